@@ -1,1 +1,24 @@
-int main() { return 0; }
+// The Blankor32Pro executable. The program's window is not built yet: it
+// starts the libraries, tells the user so and ends.
+#include <QApplication>
+
+#include "core/message_boxes.h"
+#include "core/utils_unit.h"
+#include "platform/ui/qt_message_box_presenter.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Blankor32Pro"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Blankor32Pro"));
+
+  blankor::core::StartUtilsUnit();
+  blankor::platform::QtMessageBoxPresenter presenter;
+  blankor::platform::SetMessageBoxPresenter(&presenter);
+
+  blankor::core::InfoBox(
+      QStringLiteral("Okno programu Blankor32Pro nie jest jeszcze dostępne w tej wersji."));
+
+  blankor::platform::SetMessageBoxPresenter(nullptr);
+  blankor::core::ShutDownUtilsUnit();
+  return 0;
+}

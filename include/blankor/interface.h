@@ -34,15 +34,19 @@ struct TGUID {
 namespace guid_detail {
 
 constexpr uint32_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
-  if (c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
+  if (c >= '0' && c <= '9')
+    return static_cast<uint32_t>(c - '0');
+  if (c >= 'a' && c <= 'f')
+    return static_cast<uint32_t>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F')
+    return static_cast<uint32_t>(c - 'A' + 10);
   throw "not a hexadecimal digit";  // only ever evaluated at compile time
 }
 
 constexpr uint32_t HexField(std::string_view text, std::size_t from, std::size_t digits) {
   uint32_t value = 0;
-  for (std::size_t i = 0; i < digits; ++i) value = value * 16 + HexDigit(text[from + i]);
+  for (std::size_t i = 0; i < digits; ++i)
+    value = value * 16 + HexDigit(text[from + i]);
   return value;
 }
 
@@ -50,8 +54,8 @@ constexpr uint32_t HexField(std::string_view text, std::size_t from, std::size_t
 
 // Reads the registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 consteval TGUID MakeGUID(std::string_view text) {
-  if (text.size() != 38 || text[0] != '{' || text[9] != '-' || text[14] != '-' ||
-      text[19] != '-' || text[24] != '-' || text[37] != '}')
+  if (text.size() != 38 || text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' ||
+      text[24] != '-' || text[37] != '}')
     throw "malformed GUID";
   TGUID guid;
   guid.D1 = guid_detail::HexField(text, 1, 8);
@@ -87,11 +91,10 @@ class IDispatch : public IInterface {
 
   virtual HRESULT GetTypeInfoCount(int32_t* count) noexcept = 0;
   virtual HRESULT GetTypeInfo(int32_t index, int32_t localeId, void** typeInfo) noexcept = 0;
-  virtual HRESULT GetIDsOfNames(const TGUID& iid, void* names, int32_t nameCount,
-                                int32_t localeId, void* dispIds) noexcept = 0;
+  virtual HRESULT GetIDsOfNames(const TGUID& iid, void* names, int32_t nameCount, int32_t localeId,
+                                void* dispIds) noexcept = 0;
   virtual HRESULT Invoke(int32_t dispId, const TGUID& iid, int32_t localeId, uint16_t flags,
-                         void* params, void* varResult, void* excepInfo,
-                         void* argErr) noexcept = 0;
+                         void* params, void* varResult, void* excepInfo, void* argErr) noexcept = 0;
 
  protected:
   ~IDispatch() = default;

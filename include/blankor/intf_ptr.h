@@ -2,11 +2,11 @@
 // original: assigning takes a reference, overwriting or leaving scope drops it.
 #pragma once
 
-#include <blankor/interface.h>
-
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+
+#include <blankor/interface.h>
 
 namespace blankor {
 
@@ -19,8 +19,8 @@ class IntfPtr {
   IntfPtr(const IntfPtr& other) noexcept : IntfPtr(other.intf_) {}
   IntfPtr(IntfPtr&& other) noexcept : intf_(std::exchange(other.intf_, nullptr)) {}
   template <class J>
-    requires std::is_convertible_v<J*, I*>
-  IntfPtr(const IntfPtr<J>& other) noexcept : IntfPtr(other.get()) {}
+  requires std::is_convertible_v<J*, I*> IntfPtr(const IntfPtr<J>& other)
+  noexcept : IntfPtr(other.get()) {}
   ~IntfPtr() { Release(); }
 
   IntfPtr& operator=(const IntfPtr& other) noexcept {
@@ -57,21 +57,22 @@ class IntfPtr {
   template <class J>
   IntfPtr<J> Query() const noexcept {
     void* found = nullptr;
-    if (intf_ == nullptr || intf_->QueryInterface(J::IID, &found) != S_OK) return {};
+    if (intf_ == nullptr || intf_->QueryInterface(J::IID, &found) != S_OK)
+      return {};
     return IntfPtr<J>::Attach(static_cast<J*>(found));
   }
 
-  friend bool operator==(const IntfPtr& a, const IntfPtr& b) noexcept {
-    return a.intf_ == b.intf_;
-  }
+  friend bool operator==(const IntfPtr& a, const IntfPtr& b) noexcept { return a.intf_ == b.intf_; }
   friend bool operator==(const IntfPtr& a, std::nullptr_t) noexcept { return !a.intf_; }
 
  private:
   void AddRef() const noexcept {
-    if (intf_ != nullptr) intf_->_AddRef();
+    if (intf_ != nullptr)
+      intf_->_AddRef();
   }
   void Release() noexcept {
-    if (I* old = std::exchange(intf_, nullptr)) old->_Release();
+    if (I* old = std::exchange(intf_, nullptr))
+      old->_Release();
   }
 
   I* intf_ = nullptr;

@@ -14,11 +14,14 @@ HRESULT TKemoLibInterfacedObject::QueryInterface(const TGUID& iid, void** obj) n
   return E_NOINTERFACE;
 }
 
-int32_t TKemoLibInterfacedObject::_AddRef() noexcept { return ++FRefCount; }
+int32_t TKemoLibInterfacedObject::_AddRef() noexcept {
+  return ++FRefCount;
+}
 
 int32_t TKemoLibInterfacedObject::_Release() noexcept {
   const int32_t count = --FRefCount;
-  if (FIsDestroyed) return FRefCount.load();
+  if (FIsDestroyed)
+    return FRefCount.load();
   if (count == 0) {
     FIsDestroyed = true;
     delete this;
@@ -26,7 +29,9 @@ int32_t TKemoLibInterfacedObject::_Release() noexcept {
   return count;
 }
 
-void TKemoLibInterfacedObject::AfterConstruction() noexcept { --FRefCount; }
+void TKemoLibInterfacedObject::AfterConstruction() noexcept {
+  --FRefCount;
+}
 
 void TKemoLibInterfacedObject::Free() {
   BeforeDestruction();
@@ -37,7 +42,8 @@ void TKemoLibInterfacedObject::Free() {
 }
 
 void TKemoLibInterfacedObject::BeforeDestruction() const {
-  if (FRefCount.load() != 0) throw platform::EInvalidPointer();
+  if (FRefCount.load() != 0)
+    throw platform::EInvalidPointer();
 }
 
 }  // namespace blankor::core

@@ -2,11 +2,11 @@
 // lets a class answer several interfaces on one count.
 #pragma once
 
-#include <blankor/interface.h>
-
 #include <atomic>
 #include <cstdint>
 #include <utility>
+
+#include <blankor/interface.h>
 
 namespace blankor::core {
 
@@ -60,7 +60,8 @@ class Implements : public Base, public Interfaces... {
   HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override {
     void* found = nullptr;
     (void)((iid == Interfaces::IID && (found = static_cast<Interfaces*>(this))) || ...);
-    if (found == nullptr) return Base::QueryInterface(iid, obj);
+    if (found == nullptr)
+      return Base::QueryInterface(iid, obj);
     Base::_AddRef();
     *obj = found;
     return S_OK;

@@ -1,9 +1,9 @@
 #include "platform/codepage.h"
 
-#include <QHash>
-
 #include <array>
 #include <iconv.h>
+
+#include <QHash>
 
 namespace blankor::platform {
 namespace {
@@ -28,14 +28,16 @@ class Windows1250Table {
       toUnicode_[byte - 0x80] = out;
       toAnsi_.insert(out, static_cast<char>(byte));
     }
-    if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
+    if (converter != reinterpret_cast<iconv_t>(-1))
+      iconv_close(converter);
   }
 
   char16_t ToUnicode(unsigned char byte) const {
     return byte < 0x80 ? byte : toUnicode_[byte - 0x80];
   }
   char ToAnsi(char16_t c) const {
-    if (c < 0x80) return static_cast<char>(c);
+    if (c < 0x80)
+      return static_cast<char>(c);
     return toAnsi_.value(c, '?');
   }
 
@@ -54,7 +56,8 @@ const Windows1250Table& Table() {
 QByteArray ToAnsi(QStringView text) {
   const Windows1250Table& table = Table();
   QByteArray bytes(text.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < text.size(); ++i) bytes[i] = table.ToAnsi(text[i].unicode());
+  for (qsizetype i = 0; i < text.size(); ++i)
+    bytes[i] = table.ToAnsi(text[i].unicode());
   return bytes;
 }
 

@@ -22,8 +22,12 @@ class Currency {
   constexpr Extended Units() const { return static_cast<Extended>(ticks_) / kTicksPerUnit; }
 
   friend constexpr auto operator<=>(Currency, Currency) = default;
-  friend constexpr Currency operator+(Currency a, Currency b) { return Currency(a.ticks_ + b.ticks_); }
-  friend constexpr Currency operator-(Currency a, Currency b) { return Currency(a.ticks_ - b.ticks_); }
+  friend constexpr Currency operator+(Currency a, Currency b) {
+    return Currency(a.ticks_ + b.ticks_);
+  }
+  friend constexpr Currency operator-(Currency a, Currency b) {
+    return Currency(a.ticks_ - b.ticks_);
+  }
   friend constexpr Currency operator-(Currency a) { return Currency(-a.ticks_); }
 
  private:

@@ -11,7 +11,8 @@ EListError EListError::IndexOutOfBounds(qsizetype index) {
 EInvalidPointer::EInvalidPointer() : Exception(QStringLiteral("Invalid pointer operation")) {}
 
 void Assert(bool condition, QStringView unit, QStringView message, std::source_location where) {
-  if (condition) return;
+  if (condition)
+    return;
   const QString text = message.isEmpty() ? QStringLiteral("Assertion failure") : message.toString();
   throw EAssertionFailed(
       QStringLiteral("%1 (%2, line %3)").arg(text, unit.toString()).arg(where.line()));

@@ -2,10 +2,10 @@
 // the kinds that callers tell apart.
 #pragma once
 
-#include <QString>
-
 #include <exception>
 #include <source_location>
+
+#include <QString>
 
 namespace blankor::platform {
 

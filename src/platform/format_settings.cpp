@@ -9,7 +9,8 @@ QString ToOriginalPicture(const QString& qtFormat) {
   picture.reserve(qtFormat.size());
   bool quoted = false;
   for (QChar c : qtFormat) {
-    if (c == u'\'') quoted = !quoted;
+    if (c == u'\'')
+      quoted = !quoted;
     if (quoted || c == u'\'') {
       picture += c;
     } else if (c == u'M') {
@@ -27,7 +28,8 @@ QString ToOriginalPicture(const QString& qtFormat) {
 
 QChar FirstSeparator(const QString& picture, const QString& letters, QChar fallback) {
   for (QChar c : picture)
-    if (!letters.contains(c) && c != u'\'' && !c.isSpace()) return c;
+    if (!letters.contains(c) && c != u'\'' && !c.isSpace())
+      return c;
   return fallback;
 }
 
@@ -38,8 +40,8 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& requested) {
       requested.language() == QLocale::C ? QLocale(QLocale::Polish, QLocale::Poland) : requested;
   TFormatSettings settings;
   settings.DecimalSeparator = locale.decimalPoint().at(0);
-  settings.ThousandSeparator = locale.groupSeparator().isEmpty() ? QChar(u' ')
-                                                                 : locale.groupSeparator().at(0);
+  settings.ThousandSeparator =
+      locale.groupSeparator().isEmpty() ? QChar(u' ') : locale.groupSeparator().at(0);
   settings.CurrencyString = locale.currencySymbol();
   settings.ShortDateFormat = ToOriginalPicture(locale.dateFormat(QLocale::ShortFormat));
   settings.LongDateFormat = ToOriginalPicture(locale.dateFormat(QLocale::LongFormat));

@@ -3,11 +3,11 @@
 // (a document carries its own separators).
 #pragma once
 
-#include <QLocale>
-#include <QString>
-
 #include <array>
 #include <cstdint>
+
+#include <QLocale>
+#include <QString>
 
 namespace blankor::platform {
 

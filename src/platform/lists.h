@@ -2,18 +2,19 @@
 // library: an index outside the list raises EListError.
 #pragma once
 
-#include "platform/exceptions.h"
-
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "platform/exceptions.h"
 
 namespace blankor::platform {
 
 namespace list_detail {
 
 inline void CheckIndex(qsizetype index, std::size_t count) {
-  if (index < 0 || static_cast<std::size_t>(index) >= count) throw EListError::IndexOutOfBounds(index);
+  if (index < 0 || static_cast<std::size_t>(index) >= count)
+    throw EListError::IndexOutOfBounds(index);
 }
 
 }  // namespace list_detail
@@ -32,7 +33,8 @@ class TList {
     return Count() - 1;
   }
   void Insert(qsizetype index, T* item) {
-    if (index != Count()) list_detail::CheckIndex(index, items_.size());
+    if (index != Count())
+      list_detail::CheckIndex(index, items_.size());
     items_.insert(items_.begin() + index, item);
   }
   void Delete(qsizetype index) {
@@ -46,7 +48,8 @@ class TList {
   // Removes the first occurrence; answers its index, or -1.
   qsizetype Remove(const T* item) {
     const qsizetype index = IndexOf(item);
-    if (index >= 0) Delete(index);
+    if (index >= 0)
+      Delete(index);
     return index;
   }
   void Clear() { items_.clear(); }
@@ -83,8 +86,9 @@ class TObjectList {
     return item;
   }
   qsizetype IndexOf(const T* item) const {
-    const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+    const auto found =
+        std::find_if(items_.begin(), items_.end(),
+                     [item](const std::unique_ptr<T>& p) { return p.get() == item; });
     return found == items_.end() ? -1 : static_cast<qsizetype>(found - items_.begin());
   }
   void Clear() { items_.clear(); }

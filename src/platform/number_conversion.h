@@ -1,12 +1,12 @@
 // Text-to-number conversions with the rules of the original run-time library.
 #pragma once
 
-#include "platform/currency.h"
-#include "platform/format_settings.h"
+#include <cstdint>
 
 #include <QString>
 
-#include <cstdint>
+#include "platform/currency.h"
+#include "platform/format_settings.h"
 
 namespace blankor::platform {
 

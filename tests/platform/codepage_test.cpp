@@ -16,7 +16,8 @@ TEST(Codepage, PolishLettersRoundTrip) {
 
 TEST(Codepage, EveryByteSurvivesARoundTrip) {
   QByteArray all;
-  for (int byte = 0; byte < 256; ++byte) all.append(static_cast<char>(byte));
+  for (int byte = 0; byte < 256; ++byte)
+    all.append(static_cast<char>(byte));
   EXPECT_EQ(ToAnsi(FromAnsi(all)), all);
 }
 

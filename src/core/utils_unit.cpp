@@ -1,0 +1,22 @@
+#include "core/utils_unit.h"
+
+#include <cfenv>
+
+#include "core/release_list.h"
+
+namespace blankor::core {
+
+void StartUtilsUnit() {
+  std::fesetround(FE_TONEAREST);
+  platform::FormatSettings().TwoDigitYearCenturyWindow = 95;
+}
+
+void ShutDownUtilsUnit() {
+  ReleaseRegisteredObjects();
+}
+
+void GetFormatSettingsCopy(platform::TFormatSettings& settings) {
+  settings = platform::FormatSettings();
+}
+
+}  // namespace blankor::core

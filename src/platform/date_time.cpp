@@ -1,0 +1,100 @@
+#include "platform/date_time.h"
+
+#include <cmath>
+
+namespace blankor::platform {
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
+
+// Day, month and year positions as the short date format orders them.
+QString DateOrder(const QString& picture) {
+  QString order;
+  for (QChar c : picture) {
+    const QChar letter = c.toLower();
+    if ((letter == u'd' || letter == u'm' || letter == u'y') && !order.contains(letter))
+      order += letter;
+  }
+  return order.size() == 3 ? order : QStringLiteral("dmy");
+}
+
+}  // namespace
+
+TDateTime DateToDateTime(QDate date) {
+  return static_cast<double>(kEpoch.daysTo(date));
+}
+
+TDateTime DateTimeToDateTime(const QDateTime& moment) {
+  const double days = DateToDateTime(moment.date());
+  const double fraction = moment.time().msecsSinceStartOfDay() / static_cast<double>(kMsecsPerDay);
+  return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDate DateTimeToQDate(TDateTime value) {
+  return kEpoch.addDays(static_cast<qint64>(std::trunc(value)));
+}
+
+QTime DateTimeToQTime(TDateTime value) {
+  const double fraction = std::fabs(value - std::trunc(value));
+  const qint64 msecs = std::llround(fraction * kMsecsPerDay);
+  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::min(msecs, kMsecsPerDay - 1)));
+}
+
+QDateTime DateTimeToQDateTime(TDateTime value) {
+  return QDateTime(DateTimeToQDate(value), DateTimeToQTime(value));
+}
+
+int ExpandTwoDigitYear(int year, int window, int currentYear) {
+  if (year >= 100)
+    return year;
+  if (window <= 0)
+    return currentYear / 100 * 100 + year;
+  const int threshold = currentYear - window;
+  int expanded = year + threshold / 100 * 100;
+  if (expanded < threshold)
+    expanded += 100;
+  return expanded;
+}
+
+bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& settings) {
+  const QList<QStringView> parts = text.trimmed().split(settings.DateSeparator);
+  if (parts.size() < 2 || parts.size() > 3)
+    return false;
+  QList<int> numbers;
+  for (QStringView part : parts) {
+    bool ok = false;
+    const int number = part.trimmed().toInt(&ok);
+    if (!ok || number < 0)
+      return false;
+    numbers.append(number);
+  }
+  const QString order = DateOrder(settings.ShortDateFormat);
+  const int currentYear = QDate::currentDate().year();
+  int day = 0;
+  int month = 0;
+  int year = currentYear;
+  // Without a year, the two numbers keep the order of day and month.
+  qsizetype index = 0;
+  for (QChar field : order) {
+    if (field == u'y' && numbers.size() == 2)
+      continue;
+    const bool shortYear = parts[index].trimmed().size() <= 2;
+    const int number = numbers[index++];
+    if (field == u'd')
+      day = number;
+    else if (field == u'm')
+      month = number;
+    else if (shortYear)
+      year = ExpandTwoDigitYear(number, settings.TwoDigitYearCenturyWindow, currentYear);
+    else
+      year = number;
+  }
+  const QDate date(year, month, day);
+  if (!date.isValid())
+    return false;
+  value = DateToDateTime(date);
+  return true;
+}
+
+}  // namespace blankor::platform

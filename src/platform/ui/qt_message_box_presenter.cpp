@@ -1,0 +1,90 @@
+#include "platform/ui/qt_message_box_presenter.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace blankor::platform {
+namespace {
+
+QMessageBox::Icon IconOf(int32_t flags) {
+  switch (flags & 0xF0) {
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+QMessageBox::StandardButton StandardButtonOf(int32_t buttonId) {
+  switch (buttonId) {
+    case IDCANCEL:
+      return QMessageBox::Cancel;
+    case IDABORT:
+      return QMessageBox::Abort;
+    case IDRETRY:
+      return QMessageBox::Retry;
+    case IDIGNORE:
+      return QMessageBox::Ignore;
+    case IDYES:
+      return QMessageBox::Yes;
+    case IDNO:
+      return QMessageBox::No;
+    default:
+      return QMessageBox::Ok;
+  }
+}
+
+// The Polish captions of the buttons, as the users know them from Windows.
+QString PolishCaption(int32_t buttonId) {
+  switch (buttonId) {
+    case IDCANCEL:
+      return QStringLiteral("Anuluj");
+    case IDABORT:
+      return QStringLiteral("Przerwij");
+    case IDRETRY:
+      return QStringLiteral("Ponów próbę");
+    case IDIGNORE:
+      return QStringLiteral("Ignoruj");
+    case IDYES:
+      return QStringLiteral("Tak");
+    case IDNO:
+      return QStringLiteral("Nie");
+    default:
+      return QStringLiteral("OK");
+  }
+}
+
+}  // namespace
+
+int32_t QtMessageBoxPresenter::Show(const QString& text, const QString& caption, int32_t flags) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    return 0;
+  QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  QHash<QAbstractButton*, int32_t> answers;
+  const QList<int32_t> buttons = MessageBoxButtons(flags);
+  for (int32_t id : buttons) {
+    QPushButton* button = box.addButton(StandardButtonOf(id));
+    button->setText(PolishCaption(id));
+    answers.insert(button, id);
+    if (id == MessageBoxDefaultButton(flags))
+      box.setDefaultButton(button);
+  }
+  // Closing the box answers Cancel where there is one, otherwise the only button.
+  if (buttons.contains(IDCANCEL))
+    box.setEscapeButton(box.button(QMessageBox::Cancel));
+  else if (buttons.size() == 1)
+    box.setEscapeButton(box.buttons().first());
+  box.exec();
+  return answers.value(box.clickedButton(), buttons.contains(IDCANCEL) ? IDCANCEL : 0);
+}
+
+}  // namespace blankor::platform

@@ -1,0 +1,99 @@
+#include "platform/number_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/date_time.h"
+#include "platform/exceptions.h"
+
+namespace blankor::platform {
+namespace {
+
+TEST(NumberConversion, IntegerTextsReadByTheOriginalRules) {
+  const struct {
+    const char16_t* text;
+    bool ok;
+    int32_t value;
+  } cases[] = {
+      {u"42", true, 42},
+      {u"  -17", true, -17},
+      {u"+5", true, 5},
+      {u"$1F", true, 31},
+      {u"0x10", true, 16},
+      {u"$FFFFFFFF", true, -1},
+      {u"2147483647", true, 2147483647},
+      {u"-2147483648", true, INT32_MIN},
+      {u"2147483648", false, 0},
+      {u"12 ", false, 0},
+      {u"", false, 0},
+      {u"-", false, 0},
+      {u"1.5", false, 0},
+      {u"$", false, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t value = 0;
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(TryStrToInt(text, value), c.ok) << text.toStdString();
+    if (c.ok)
+      EXPECT_EQ(value, c.value) << text.toStdString();
+  }
+  EXPECT_EQ(StrToIntDef(u"x", 7), 7);
+  EXPECT_THROW(StrToInt(u"x"), EConvertError);
+  int64_t big = 0;
+  EXPECT_TRUE(TryStrToInt64(u"-9223372036854775808", big));
+  EXPECT_EQ(big, INT64_MIN);
+}
+
+TEST(NumberConversion, FloatTextsUseTheSettingsSeparator) {
+  TFormatSettings polish;
+  polish.DecimalSeparator = u',';
+  Extended value = 0;
+  EXPECT_TRUE(TryStrToFloat(u" -12,5 ", value, polish));
+  EXPECT_EQ(value, -12.5L);
+  EXPECT_TRUE(TryStrToFloat(u"1,5E3", value, polish));
+  EXPECT_EQ(value, 1500.0L);
+  EXPECT_FALSE(TryStrToFloat(u"12.5", value, polish));
+  EXPECT_FALSE(TryStrToFloat(u"1 000,5", value, polish));
+  EXPECT_FALSE(TryStrToFloat(u",", value, polish));
+  EXPECT_THROW(StrToFloat(u"abc", polish), EConvertError);
+
+  EXPECT_EQ(FloatToStr(1234.5L, polish), QStringLiteral("1234,5"));
+  EXPECT_EQ(FloatToStr(0.1L, polish), QStringLiteral("0,1"));
+  EXPECT_EQ(FloatToStr(1e20L, polish), QStringLiteral("1E20"));
+  EXPECT_EQ(FloatToStr(-1.5e-7L, polish), QStringLiteral("-1,5E-7"));
+}
+
+TEST(DateTime, DaysCountFromTheEpochWithTheTimeAsFraction) {
+  EXPECT_EQ(DateToDateTime(QDate(1899, 12, 30)), 0.0);
+  EXPECT_EQ(DateToDateTime(QDate(2026, 12, 16)), 46372.0);
+  const QDateTime noonBefore = DateTimeToQDateTime(-1.5);
+  EXPECT_EQ(noonBefore.date(), QDate(1899, 12, 29));
+  EXPECT_EQ(noonBefore.time(), QTime(12, 0));
+  const QDateTime moment(QDate(2024, 2, 29), QTime(6, 30));
+  EXPECT_EQ(DateTimeToQDateTime(DateTimeToDateTime(moment)), moment);
+}
+
+TEST(DateTime, TwoDigitYearsFollowTheWindow) {
+  const struct {
+    int year;
+    int window;
+    int expected;
+  } cases[] = {{26, 95, 2026}, {30, 95, 2030}, {31, 95, 1931},
+               {99, 95, 1999}, {5, 0, 2005},   {1999, 95, 1999}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ExpandTwoDigitYear(c.year, c.window, 2026), c.expected) << c.year;
+
+  TFormatSettings settings;
+  settings.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+  settings.DateSeparator = u'.';
+  settings.TwoDigitYearCenturyWindow = 95;
+  TDateTime value = 0;
+  ASSERT_TRUE(TryStrToDate(u"16.12.26", value, settings));
+  EXPECT_EQ(DateTimeToQDate(value).year(), 2026);
+  ASSERT_TRUE(TryStrToDate(u"1.2.0026", value, settings));
+  EXPECT_EQ(DateTimeToQDate(value), QDate(26, 2, 1));
+  EXPECT_FALSE(TryStrToDate(u"31.02.2026", value, settings));
+  EXPECT_FALSE(TryStrToDate(u"2026-12-16", value, settings));
+}
+
+}  // namespace
+}  // namespace blankor::platform
