@@ -33,8 +33,9 @@ TEST(NumberConversion, IntegerTextsReadByTheOriginalRules) {
     int32_t value = 0;
     const QString text = QString::fromUtf16(c.text);
     EXPECT_EQ(TryStrToInt(text, value), c.ok) << text.toStdString();
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(value, c.value) << text.toStdString();
+    }
   }
   EXPECT_EQ(StrToIntDef(u"x", 7), 7);
   EXPECT_THROW(StrToInt(u"x"), EConvertError);
