@@ -59,7 +59,10 @@ class Implements : public Base, public Interfaces... {
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override {
     void* found = nullptr;
-    (void)((iid == Interfaces::IID && (found = static_cast<Interfaces*>(this))) || ...);
+    // An interface declared without a GUID (a null IID) cannot be asked for.
+    (void)((Interfaces::IID != TGUID{} && iid == Interfaces::IID &&
+            (found = static_cast<Interfaces*>(this))) ||
+           ...);
     if (found == nullptr)
       return Base::QueryInterface(iid, obj);
     Base::_AddRef();

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 
+#include "core/folder_utils.h"
 #include "core/release_list.h"
 
 namespace blankor::core {
@@ -13,6 +14,7 @@ void StartUtilsUnit() {
 
 void ShutDownUtilsUnit() {
   ReleaseRegisteredObjects();
+  ClearFolderCache();
 }
 
 void GetFormatSettingsCopy(platform::TFormatSettings& settings) {

@@ -9,7 +9,8 @@ namespace blankor::core {
 // Rounding to nearest for the rounding routines, and the 95-year window for
 // two-digit years in every date conversion.
 void StartUtilsUnit();
-// Frees the objects registered for release, last first.
+// Frees the objects registered for release, last first, and forgets the
+// cached folder names.
 void ShutDownUtilsUnit();
 
 void GetFormatSettingsCopy(platform::TFormatSettings& settings);

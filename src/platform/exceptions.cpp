@@ -10,6 +10,10 @@ EListError EListError::IndexOutOfBounds(qsizetype index) {
 
 EInvalidPointer::EInvalidPointer() : Exception(QStringLiteral("Invalid pointer operation")) {}
 
+EAbort::EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+
+void Abort() { throw EAbort(); }
+
 void Assert(bool condition, QStringView unit, QStringView message, std::source_location where) {
   if (condition)
     return;

@@ -54,6 +54,15 @@ class EZDecompressionError : public Exception {
   using Exception::Exception;
 };
 
+// The silent abort: ends an operation without a message; handlers that
+// report failures show nothing for it.
+class EAbort : public Exception {
+ public:
+  EAbort();
+};
+
+[[noreturn]] void Abort();
+
 // Raises EAssertionFailed naming `unit` and the line of the check when
 // `condition` does not hold.
 void Assert(bool condition, QStringView unit, QStringView message = {},

@@ -129,6 +129,16 @@ void TStringList::CheckIndex(qsizetype index) const {
     throw EListError::IndexOutOfBounds(index);
 }
 
+void TStringList::Changing() {
+  if (updateCount_ == 0 && OnChanging)
+    OnChanging();
+}
+
+void TStringList::BeginUpdate() {
+  Changing();
+  ++updateCount_;
+}
+
 void TStringList::Changed() {
   if (updateCount_ == 0 && OnChange)
     OnChange();
@@ -140,6 +150,7 @@ void TStringList::EndUpdate() {
 }
 
 void TStringList::InsertItem(qsizetype index, const QString& s, void* object) {
+  Changing();
   items_.insert(items_.begin() + index, Item{s, object});
   Changed();
 }
@@ -160,6 +171,15 @@ qsizetype TStringList::AddObject(const QString& s, void* object) {
   return index;
 }
 
+void TStringList::AddStrings(const TStringList& source) {
+  // A copy first: the source may be this list.
+  const std::vector<Item> added = source.items_;
+  InUpdate(*this, [&] {
+    for (const Item& item : added)
+      AddObject(item.string, item.object);
+  });
+}
+
 void TStringList::Insert(qsizetype index, const QString& s) {
   if (sorted_)
     throw SortedListError();
@@ -170,6 +190,7 @@ void TStringList::Insert(qsizetype index, const QString& s) {
 
 void TStringList::Delete(qsizetype index) {
   CheckIndex(index);
+  Changing();
   items_.erase(items_.begin() + index);
   Changed();
 }
@@ -177,6 +198,7 @@ void TStringList::Delete(qsizetype index) {
 void TStringList::Clear() {
   if (items_.empty())
     return;
+  Changing();
   items_.clear();
   Changed();
 }
@@ -184,6 +206,7 @@ void TStringList::Clear() {
 void TStringList::Exchange(qsizetype index1, qsizetype index2) {
   CheckIndex(index1);
   CheckIndex(index2);
+  Changing();
   std::swap(items_[index1], items_[index2]);
   Changed();
 }
@@ -195,6 +218,7 @@ void TStringList::Move(qsizetype curIndex, qsizetype newIndex) {
   CheckIndex(newIndex);
   if (sorted_)
     throw SortedListError();
+  Changing();
   const auto at = [this](qsizetype i) { return items_.begin() + i; };
   if (curIndex < newIndex)
     std::rotate(at(curIndex), at(curIndex + 1), at(newIndex + 1));
@@ -240,6 +264,7 @@ void TStringList::SetStrings(qsizetype index, const QString& s) {
   if (sorted_)
     throw SortedListError();
   CheckIndex(index);
+  Changing();
   items_[index].string = s;
   Changed();
 }
@@ -251,6 +276,7 @@ void* TStringList::Objects(qsizetype index) const {
 
 void TStringList::SetObjects(qsizetype index, void* object) {
   CheckIndex(index);
+  Changing();
   items_[index].object = object;
   Changed();
 }
@@ -334,6 +360,7 @@ void TStringList::SortItems() {
 void TStringList::Sort() {
   if (sorted_ || items_.size() < 2)
     return;
+  Changing();
   SortItems();
   Changed();
 }
@@ -347,6 +374,7 @@ void TStringList::CustomSort(const TStringListSortCompare& compare) {
   std::iota(order.begin(), order.end(), qsizetype{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](qsizetype a, qsizetype b) { return compare(*this, a, b) < 0; });
+  Changing();
   std::vector<Item> sorted;
   sorted.reserve(items_.size());
   for (const qsizetype i : order)

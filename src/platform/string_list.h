@@ -29,7 +29,9 @@ using TStringListSortCompare =
 
 class TStringList {
  public:
-  // Called after every change, once per outermost BeginUpdate/EndUpdate.
+  // Called before and after every change, once per outermost
+  // BeginUpdate/EndUpdate.
+  std::function<void()> OnChanging;
   std::function<void()> OnChange;
 
   qsizetype Count() const { return static_cast<qsizetype>(items_.size()); }
@@ -37,6 +39,8 @@ class TStringList {
   // Objects are not owned; callers attach pointers or small integers.
   qsizetype Add(const QString& s) { return AddObject(s, nullptr); }
   qsizetype AddObject(const QString& s, void* object);
+  // Adds every line of `source` with its object, in one update.
+  void AddStrings(const TStringList& source);
   void Insert(qsizetype index, const QString& s);
   void Delete(qsizetype index);
   void Clear();
@@ -52,7 +56,7 @@ class TStringList {
   void* Objects(qsizetype index) const;
   void SetObjects(qsizetype index, void* object);
 
-  void BeginUpdate() { ++updateCount_; }
+  void BeginUpdate();
   void EndUpdate();
 
   // Names and values: "name=value" items.
@@ -117,6 +121,7 @@ class TStringList {
   int CompareStrings(QStringView a, QStringView b) const;
   void InsertItem(qsizetype index, const QString& s, void* object);
   void CheckIndex(qsizetype index) const;
+  void Changing();
   void Changed();
   void SortItems();
   QString JoinDelimited(QChar delimiter, QChar quoteChar, bool strict) const;

@@ -112,13 +112,20 @@ TEST(StringList, AnIndexOutsideTheListRaisesAndChangesNothing) {
   }
 }
 
-TEST(StringList, OnChangeRunsOncePerChangeOutsideUpdates) {
+TEST(StringList, OnChangingAndOnChangeRunOncePerChangeOutsideUpdates) {
   TStringList list;
+  int changing = 0;
   int changes = 0;
+  list.OnChanging = [&] {
+    EXPECT_EQ(changing, changes) << "OnChanging twice before one OnChange";
+    ++changing;
+  };
   list.OnChange = [&] { ++changes; };
   const auto changesOf = [&](const std::function<void()>& action) {
+    changing = 0;
     changes = 0;
     action();
+    EXPECT_EQ(changing, changes);
     return changes;
   };
 

@@ -1,0 +1,63 @@
+#include "core/shell_open.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/process_utils.h"
+#include "core/wait_cursor.h"
+
+namespace blankor::core {
+namespace {
+
+bool OpenUrl(const QUrl& url) {
+  const TWaitCursor busy;
+  return QDesktopServices::openUrl(url);
+}
+
+// What exists on disk is a file, whatever it looks like; anything else is a
+// link ("https://...", "mailto:...", "www.example.pl").
+QUrl TargetUrl(const QString& target, const QFileInfo& file) {
+  if (file.exists())
+    return QUrl::fromLocalFile(file.absoluteFilePath());
+  return QUrl::fromUserInput(target);
+}
+
+// The list separator and the at sign are the address's own syntax.
+QString EncodeMailAddress(const QString& address) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(address, "@,"));
+}
+
+}  // namespace
+
+bool ShellOpen(const QString& target, const QStringList& parameters) {
+  if (target.isEmpty())
+    return false;
+  const QFileInfo file(target);
+  if (file.isFile() && file.isExecutable()) {
+    const TWaitCursor busy;
+    return RunProgram(target, parameters) != 0;
+  }
+  return OpenUrl(TargetUrl(target, file));
+}
+
+bool ShellOpenDocument(const QString& target) {
+  return ShellOpen(target);
+}
+
+bool SendMailTo(const QString& address, const QString& subject, const QString& body) {
+  QString link = QStringLiteral("mailto:") + EncodeMailAddress(address);
+  if (!subject.isEmpty() || !body.isEmpty())
+    link += QStringLiteral("?subject=") + EncodeMailText(subject);
+  if (!body.isEmpty())
+    link += QStringLiteral("&body=") + EncodeMailText(body);
+  return OpenUrl(QUrl(link, QUrl::StrictMode));
+}
+
+QString EncodeMailText(QStringView text) {
+  QString withoutReturns = text.toString();
+  withoutReturns.remove(u'\r');
+  return QString::fromLatin1(QUrl::toPercentEncoding(withoutReturns));
+}
+
+}  // namespace blankor::core

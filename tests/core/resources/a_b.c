@@ -1,0 +1,2 @@
+Bez znacznika
+£Ûdü
