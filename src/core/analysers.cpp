@@ -7,17 +7,15 @@
 #include <string>
 
 #include "core/date_pictures.h"
+#include "core/number_texts.h"
+#include "core/text_utils.h"
 #include "platform/exceptions.h"
 
 namespace blankor::core {
 namespace {
 
-bool IsDigit(QChar c) {
-  return c >= u'0' && c <= u'9';
-}
-
 qsizetype SkipDigits(QStringView text, qsizetype i) {
-  while (i < text.size() && IsDigit(text[i]))
+  while (i < text.size() && IsDecimalDigit(text[i]))
     ++i;
   return i;
 }
@@ -40,7 +38,7 @@ qsizetype NumberPrefixLength(QStringView text) {
     return 0;
   if (end < text.size() && (text[end] == u'e' || text[end] == u'E')) {
     const qsizetype exponent = IsSign(text, end + 1) ? end + 2 : end + 1;
-    if (exponent < text.size() && IsDigit(text[exponent]))
+    if (exponent < text.size() && IsDecimalDigit(text[exponent]))
       end = SkipDigits(text, exponent);
   }
   return end;
@@ -59,17 +57,8 @@ std::optional<platform::Extended> ReadNumber(QStringView text) {
   return value;
 }
 
-bool IsBlank(QChar c) {
-  return c.unicode() <= u' ';
-}
-
-QStringView TrimBlanks(QStringView text) {
-  while (!text.isEmpty() && IsBlank(text.front()))
-    text = text.sliced(1);
-  while (!text.isEmpty() && IsBlank(text.back()))
-    text.chop(1);
-  return text;
-}
+// Blanks and control characters, as the run-time library trims them.
+constexpr platform::CharSet kBlanks = platform::CharSet::Range(u'\0', u' ');
 
 }  // namespace
 
@@ -110,7 +99,7 @@ platform::Extended TFormula::ResultValue() {
     return 0;
   if (FState.testFlag(TFormulaState::fs_calculated))
     return FResultValue;
-  const std::optional<platform::Extended> value = ReadNumber(TrimBlanks(FFormula));
+  const std::optional<platform::Extended> value = ReadNumber(TrimChars(FFormula, kBlanks));
   if (!value) {
     FErr = 1;
     return 0;

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include "core/hex_text.h"
+#include "core/number_texts.h"
 #include "core/text_utils.h"
 #include "platform/exceptions.h"
 
@@ -16,10 +17,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr platform::CharSet kDigits = platform::CharSet::Range(u'0', u'9');
-
-bool IsDigit(QChar c) {
-  return c >= u'0' && c <= u'9';
-}
 
 bool TryEncodeDate(int year, int month, int day, platform::TDateTime& value) {
   const QDate date(year, month, day);
@@ -53,7 +50,7 @@ QList<NumberGroup> NumberGroups(QStringView text) {
   QList<NumberGroup> groups;
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const bool digit = IsDigit(text[i]);
+    const bool digit = IsDecimalDigit(text[i]);
     if (digit && i + 1 < text.size())
       continue;
     const qsizetype end = digit ? i + 1 : i;
@@ -174,7 +171,7 @@ QString ReformatDateText(const QString& text, const QString& fromPicture, const 
   qsizetype first = 0;
   while (first < text.size() && text[first] == u' ')
     ++first;
-  if (first < text.size() && !IsDigit(text[first]))
+  if (first < text.size() && !IsDecimalDigit(text[first]))
     return text;
   qsizetype last = text.size();
   while (last > first && text[last - 1] == u' ')
@@ -187,7 +184,7 @@ QString ReformatDateText(const QString& text, const QString& fromPicture, const 
   const QStringList runs = SplitKeepingSeparators(core, kDigits);
   QStringList numbers;
   for (const QString& run : runs)
-    if (IsDigit(run[0]))
+    if (IsDecimalDigit(run[0]))
       numbers.append(run);
   if (to.size() != numbers.size())
     return core;
@@ -195,7 +192,7 @@ QString ReformatDateText(const QString& text, const QString& fromPicture, const 
   QString result = text.left(first);
   qsizetype place = 0;
   for (const QString& run : runs) {
-    if (!IsDigit(run[0])) {
+    if (!IsDecimalDigit(run[0])) {
       result += run;
       continue;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/hex_text.h"
+#include "core/number_texts.h"
 #include "core/text_utils.h"
 #include "platform/number_conversion.h"
 
@@ -54,20 +55,12 @@ QString PlaceholderText(QChar kind, int32_t index) {
   return OrdinalText(index);
 }
 
-bool IsDigit(QChar c) {
-  return c >= u'0' && c <= u'9';
-}
-
-bool IsNumber(const QString& text, int32_t& value) {
-  return TryStrToIntHex(text, value);
-}
-
 // Where the common beginning of two names may be cut, so that the digits a
 // series shares stay with its numbers ("Kopia 1" of "Kopia 10", "Kopia 11").
 qsizetype CutPoint(QStringView prefix, const QString& hint) {
   const QString base = hint.section(u'_', 0, 0);
   qsizetype digitsFrom = base.size();
-  while (digitsFrom > 1 && IsDigit(base[digitsFrom - 1]))
+  while (digitsFrom > 1 && IsDecimalDigit(base[digitsFrom - 1]))
     --digitsFrom;
   const QString digits = base.mid(digitsFrom);
   if (!digits.isEmpty()) {
@@ -88,7 +81,89 @@ bool IsCutChar(QChar c) {
 }
 
 bool EndsABaseName(QChar c) {
-  return c == u' ' || c == u'.' || IsDigit(c) || c == u'Z' || c == u'_' || c == u'n' || c == u'z';
+  return c == u' ' || c == u'.' || IsDecimalDigit(c) || c == u'Z' || c == u'_' || c == u'n' ||
+         c == u'z';
+}
+
+// Two names as their common beginning and end and the middles that differ.
+struct TNameParts {
+  QString prefix;
+  QString suffix;
+  QString middle1;
+  QString middle2;
+};
+
+// False when a name is missing or the second is all of the first's beginning or end.
+bool SplitNames(const QString& name1, const QString& name2, TNameParts& parts) {
+  if (name1.isEmpty() || name2.isEmpty())
+    return false;
+  const qsizetype size1 = name1.size();
+  const qsizetype size2 = name2.size();
+  qsizetype prefixSize = 0;
+  while (prefixSize < size1 && prefixSize < size2 && name1[prefixSize] == name2[prefixSize])
+    ++prefixSize;
+  if (prefixSize == size2)
+    return false;
+  qsizetype suffixSize = 0;
+  while (suffixSize < size1 - prefixSize && suffixSize < size2 - prefixSize &&
+         name1[size1 - 1 - suffixSize] == name2[size2 - 1 - suffixSize])
+    ++suffixSize;
+  if (suffixSize == size2 && size1 > size2)
+    return false;
+  parts.prefix = name1.left(prefixSize);
+  parts.suffix = name1.right(suffixSize);
+  parts.middle1 = name1.mid(prefixSize, size1 - prefixSize - suffixSize);
+  parts.middle2 = name2.mid(prefixSize, size2 - prefixSize - suffixSize);
+  return true;
+}
+
+// Gives the characters of the beginning after a cut point back to the middles.
+void MoveCutTail(TNameParts& parts, const QString& hint) {
+  const qsizetype cut = CutPoint(parts.prefix, hint);
+  if (cut < 0 || !IsCutChar(parts.prefix[cut]))
+    return;
+  const QString tail = parts.prefix.mid(cut + 1);
+  parts.middle1.prepend(tail);
+  parts.middle2.prepend(tail);
+  parts.prefix.truncate(cut + 1);
+}
+
+bool BothNumbers(const TNameParts& parts, int32_t& number1, int32_t& number2) {
+  return TryStrToIntHex(parts.middle1, number1) && TryStrToIntHex(parts.middle2, number2);
+}
+
+// Whether the two names look like members of one series.
+bool IsSeries(const TNameParts& parts, const QString& hint) {
+  int32_t number1 = 0;
+  int32_t number2 = 0;
+  bool series = false;
+  if (parts.prefix.size() > 3) {
+    if (!parts.middle1.isEmpty() && EndsABaseName(parts.prefix.back()))
+      series = true;
+    else if (parts.middle1 == parts.middle2 || BothNumbers(parts, number1, number2))
+      series = parts.prefix == hint;
+  } else {
+    series = !parts.prefix.isEmpty();
+  }
+  return series || parts.suffix.startsWith(u' ') || parts.suffix.startsWith(u'_');
+}
+
+QString SeriesTemplate(const TNameParts& parts, bool numbered) {
+  const auto withPlaceholder = [&](const QString& placeholder) {
+    return parts.prefix + placeholder + parts.suffix;
+  };
+  int32_t number1 = 0;
+  int32_t number2 = 0;
+  if (BothNumbers(parts, number1, number2))
+    return std::abs(int64_t{number1} - number2) == 1 ? withPlaceholder(u"%N"_s) : QString();
+  const bool letters = parts.middle1.size() == 1 && parts.middle2.size() == 1 &&
+                       !TryStrToIntHex(parts.middle1, number1) &&
+                       !TryStrToIntHex(parts.middle2, number2);
+  if (numbered && letters) {
+    const int step = parts.middle1[0].unicode() - parts.middle2[0].unicode();
+    return std::abs(step) == 1 ? withPlaceholder(u"%S"_s) : QString();
+  }
+  return withPlaceholder(u"%T"_s);
 }
 
 }  // namespace
@@ -136,59 +211,16 @@ bool MatchesNameTemplate(const QString& name, const QString& nameTemplate) {
 
 QString GuessNameTemplate(const QString& name1, const QString& name2, bool numbered,
                           const QString& hint) {
-  if (name1.isEmpty() || name2.isEmpty())
+  TNameParts parts;
+  if (!SplitNames(name1, name2, parts))
     return {};
-  const qsizetype size1 = name1.size();
-  const qsizetype size2 = name2.size();
-  qsizetype prefixSize = 0;
-  while (prefixSize < size1 && prefixSize < size2 && name1[prefixSize] == name2[prefixSize])
-    ++prefixSize;
-  if (prefixSize == size2)
+  if (!numbered && !parts.prefix.isEmpty())
+    return TrimChars(parts.prefix, platform::CharSet(u" -"));
+  if (parts.prefix.size() > 3)
+    MoveCutTail(parts, hint);
+  if (!IsSeries(parts, hint))
     return {};
-  qsizetype suffixSize = 0;
-  while (suffixSize < size1 - prefixSize && suffixSize < size2 - prefixSize &&
-         name1[size1 - 1 - suffixSize] == name2[size2 - 1 - suffixSize])
-    ++suffixSize;
-  if (suffixSize == size2 && size1 > size2)
-    return {};
-  QString prefix = name1.left(prefixSize);
-  const QString suffix = name1.right(suffixSize);
-  QString middle1 = name1.mid(prefixSize, size1 - prefixSize - suffixSize);
-  QString middle2 = name2.mid(prefixSize, size2 - prefixSize - suffixSize);
-  if (!numbered && !prefix.isEmpty())
-    return TrimChars(prefix, platform::CharSet(u" -"));
-
-  int32_t number1 = 0;
-  int32_t number2 = 0;
-  bool accepted = false;
-  if (prefix.size() > 3) {
-    const qsizetype cut = CutPoint(prefix, hint);
-    if (cut >= 0 && IsCutChar(prefix[cut])) {
-      const QString tail = prefix.mid(cut + 1);
-      middle1.prepend(tail);
-      middle2.prepend(tail);
-      prefix.truncate(cut + 1);
-    }
-    if (!middle1.isEmpty() && EndsABaseName(prefix.back()))
-      accepted = true;
-    else if (middle1 == middle2 || (IsNumber(middle1, number1) && IsNumber(middle2, number2)))
-      accepted = prefix == hint;
-  } else if (!prefix.isEmpty()) {
-    accepted = true;
-  }
-  if (!accepted && (suffix.startsWith(u' ') || suffix.startsWith(u'_')))
-    accepted = true;
-  if (!accepted)
-    return {};
-
-  if (IsNumber(middle1, number1) && IsNumber(middle2, number2))
-    return std::abs(int64_t{number1} - number2) == 1 ? prefix + u"%N"_s + suffix : QString();
-  const bool letters = middle1.size() == 1 && middle2.size() == 1 && !IsNumber(middle1, number1) &&
-                       !IsNumber(middle2, number2);
-  if (numbered && letters)
-    return std::abs(middle1[0].unicode() - middle2[0].unicode()) == 1 ? prefix + u"%S"_s + suffix
-                                                                      : QString();
-  return prefix + u"%T"_s + suffix;
+  return SeriesTemplate(parts, numbered);
 }
 
 }  // namespace blankor::core

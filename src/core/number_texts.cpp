@@ -7,10 +7,6 @@
 namespace blankor::core {
 namespace {
 
-bool IsDigit(QChar c) {
-  return c >= u'0' && c <= u'9';
-}
-
 bool IsSeparator(QChar c, QChar separator) {
   return !separator.isNull() && c == separator;
 }
@@ -22,11 +18,12 @@ bool IsBlank(QStringView text) {
 
 template <class IsMember>
 QString ReplaceBetweenDigits(const QString& text, IsMember isMember, QChar newC) {
-  if (!std::all_of(text.begin(), text.end(), [&](QChar c) { return IsDigit(c) || isMember(c); }))
+  if (!std::all_of(text.begin(), text.end(),
+                   [&](QChar c) { return IsDecimalDigit(c) || isMember(c); }))
     return text;
   QString result = text;
   for (qsizetype i = 1; i + 1 < text.size(); ++i)
-    if (isMember(text[i]) && IsDigit(text[i - 1]) && IsDigit(text[i + 1]))
+    if (isMember(text[i]) && IsDecimalDigit(text[i - 1]) && IsDecimalDigit(text[i + 1]))
       result[i] = newC;
   return result;
 }
@@ -64,7 +61,7 @@ void PutNumber(QStringView piece, qsizetype offset, QChar d, QChar t, bool group
   std::vector<std::pair<QChar, qsizetype>> reversed;
   int digits = 0;
   for (qsizetype i = integerEnd - 1; i >= 0; --i) {
-    if (!IsDigit(piece[i]))
+    if (!IsDecimalDigit(piece[i]))
       continue;
     reversed.emplace_back(piece[i], offset + i);
     ++digits;
@@ -94,7 +91,7 @@ TExtractFloatsWordsArray ExtractFloatsWords(QStringView text, QChar d, QChar t) 
     run.clear();
   };
   for (QChar c : text) {
-    if (IsDigit(c) || IsSeparator(c, d) || IsSeparator(c, t)) {
+    if (IsDecimalDigit(c) || IsSeparator(c, d) || IsSeparator(c, t)) {
       if (!word.isEmpty())
         pieces.append({word, false});
       word.clear();
@@ -161,7 +158,7 @@ QString RemoveCharBetweenDigits(QStringView text, QChar c) {
   result.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
     const bool betweenDigits =
-        i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
+        i > 0 && i + 1 < text.size() && IsDecimalDigit(text[i - 1]) && IsDecimalDigit(text[i + 1]);
     if (text[i] != c || !betweenDigits)
       result += text[i];
   }

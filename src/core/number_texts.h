@@ -13,6 +13,11 @@
 
 namespace blankor::core {
 
+// The digits of number texts: 0 to 9 only, not the other digits of Unicode.
+inline bool IsDecimalDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+
 // One piece of a text; joining all pieces gives the text back.
 struct TExtractFloatsWordRec {
   QString word;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/number_texts.h"
 #include "platform/number_conversion.h"
 
 namespace blankor::core {
@@ -10,7 +11,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 bool IsNumberChar(QChar c) {
-  return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
+  return IsDecimalDigit(c) || c == u'+' || c == u'-';
 }
 
 // The values after `from` up to `to`, counting up or down; none when equal.
