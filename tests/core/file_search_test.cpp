@@ -1,5 +1,7 @@
 #include "core/file_search.h"
 
+#include "support/string_list_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,12 +15,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList Lines(const platform::TStringList& list) {
-  QStringList lines;
-  for (qsizetype i = 0; i < list.Count(); ++i)
-    lines.append(list.Strings(i));
-  return lines;
-}
+using test::LinesOf;
 
 // root: a.txt b.TXT c.dat .ukryty.txt, sub/ (d.txt e.dat .git/f.txt),
 // .ukryty/g.txt, and a link back to root that must not be followed.
@@ -44,7 +41,7 @@ class FileSearch : public testing::Test {
 
 TEST_F(FileSearch, EachMaskIsSearchedThroughTheSubfoldersBeforeTheNext) {
   FindFilesRecursive(u"*.txt,*.dat"_s, root_.path(), list_, true);
-  QStringList found = Lines(list_);
+  QStringList found = LinesOf(list_);
   ASSERT_EQ(found.size(), 5) << found.join(u'\n').toStdString();
   // Entries of one folder come in the order the file system gives them.
   std::sort(found.begin(), found.begin() + 2);
@@ -55,7 +52,7 @@ TEST_F(FileSearch, EachMaskIsSearchedThroughTheSubfoldersBeforeTheNext) {
 TEST_F(FileSearch, WithoutRecursionAndOverSeveralFolders) {
   list_.Add(u"kept"_s);
   FindFilesRecursive(u"*.dat"_s, Path(u"sub/,"_s) + root_.path() + u", nowhere"_s, list_, false);
-  EXPECT_EQ(Lines(list_), QStringList({u"kept"_s, Path(u"sub/e.dat"_s), Path(u"c.dat"_s)}));
+  EXPECT_EQ(LinesOf(list_), QStringList({u"kept"_s, Path(u"sub/e.dat"_s), Path(u"c.dat"_s)}));
 }
 
 TEST_F(FileSearch, EmptyTextsSearchNothing) {

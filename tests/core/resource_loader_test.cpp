@@ -1,5 +1,7 @@
 #include "core/resource_loader.h"
 
+#include "support/string_list_lines.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -10,21 +12,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList Lines(const platform::TStringList& list) {
-  QStringList lines;
-  for (qsizetype i = 0; i < list.Count(); ++i)
-    lines.append(list.Strings(i));
-  return lines;
-}
+using test::LinesOf;
 
 // The lines a resource loads, or "false" with the list untouched.
 QStringList Loaded(const QString& name, TModuleHandle module = nullptr) {
   platform::TStringList list;
   list.Add(u"stara linia"_s);
   if (!LoadResourceStrings(name, list, module))
-    return Lines(list) == QStringList{u"stara linia"_s} ? QStringList{u"false"_s}
+    return LinesOf(list) == QStringList{u"stara linia"_s} ? QStringList{u"false"_s}
                                                         : QStringList{u"false, list changed"_s};
-  return Lines(list);
+  return LinesOf(list);
 }
 
 TEST(ResourceLoader, NamesHoldNoDotAndIgnoreLetterCase) {

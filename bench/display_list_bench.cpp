@@ -1,0 +1,133 @@
+// Replaying a recorded form page: the page view and the print preview replay
+// the display list on every repaint, so a full A4 page must take well under a
+// frame (16 ms) at screen resolution, and a partial repaint far less.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include "formdef/display_list.h"
+#include "formdef/selected_font.h"
+
+namespace blankor::formdef {
+namespace {
+
+constexpr int kElements = 2000;
+constexpr int kColumns = 10;
+constexpr int32_t kCellWidth = 1900;  // logical units of 0.01 mm
+constexpr int32_t kCellHeight = 550;
+
+LOGFONTW Font(const char16_t* face, int32_t height, int32_t weight) {
+  LOGFONTW font;
+  font.SetFaceName(face);
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  return font;
+}
+
+// An A4 page of field boxes, ruling lines and labels in two fonts on two
+// layers, recorded the way graphic elements record themselves: layer, pen,
+// brush and font before every element, most of them repeated.
+void RecordPage(TGorv2MetaGraphic& page) {
+  const LOGPEN frame{PS_SOLID, TPoint(20, 20), RGB(0, 0, 0)};
+  const LOGPEN ruling{PS_DOT, TPoint(0, 0), RGB(90, 90, 90)};
+  const LOGBRUSH field{BS_SOLID, RGB(255, 250, 220), 0};
+  const LOGBRUSH clear{BS_NULL, 0, 0};
+  const LOGFONTW label = Font(u"Arial", -280, 400);
+  const LOGFONTW heading = Font(u"Times New Roman", -350, 700);
+  for (int i = 0; i < kElements; ++i) {
+    const int32_t x = 500 + (i % kColumns) * (kCellWidth + 100);
+    const int32_t y = 500 + (i / kColumns) * 140;
+    page.UseLayer(i % 7 == 0 ? QStringLiteral("pomoc") : QStringLiteral("druk"));
+    static const int only = qEnvironmentVariableIntValue("ONLY");
+    if (only && (i % 4 == 0 ? 1 : i % 4 == 1 ? 2 : 3) != only) continue;
+    switch (i % 4) {
+      case 0:
+        page.UsePen(frame);
+        page.UseBrush(field);
+        page.Rectangle(TPoints{{x, y}, {x + kCellWidth, y + kCellHeight}});
+        break;
+      case 1:
+        page.UsePen(ruling);
+        page.UseBrush(clear);
+        page.PolyLine(TPoints{{x, y + kCellHeight}, {x + kCellWidth, y + kCellHeight}});
+        break;
+      default: {
+        const QString text = QStringLiteral("Poz. %1 – kwota podatku").arg(i);
+        page.UseFont(i % 3 == 0 ? heading : label);
+        page.SetTextColor(0);
+        page.TextOut(x, y, text, TIntegerDynArray(text.size() + 1, kCellWidth / 26));
+        break;
+      }
+    }
+  }
+}
+
+class PageReplay {
+ public:
+  PageReplay() : FImage(794, 1123, QImage::Format_RGB32) {  // A4 at 96 dpi
+    FPage.AddActiveLayer(QStringLiteral("druk"));
+    RecordPage(FPage);
+  }
+
+  void Play(const QRegion* region) {
+    FImage.fill(Qt::white);
+    QPainter painter(&FImage);
+    TGorv2CustomCanvas canvas(&painter);
+    canvas.SetBkMode(TRANSPARENT);
+    canvas.SetTransform(ScaleXY(100, 100), 0, TPoint(0, 0));
+    FPage.SetOldTransform({TPoint(0, 0), 0, ScaleXY(100, 100)});
+    FPage.SetCanvas(&canvas);
+    FPage.SetPosition(0);
+    FPage.Play(region);
+    FPage.SetCanvas(nullptr);
+  }
+
+  qsizetype Records() const { return FPage.Count(); }
+
+ private:
+  TGorv2MetaGraphic FPage;
+  QImage FImage;
+};
+
+void BM_ReplayFullPage(benchmark::State& state) {
+  PageReplay replay;
+  for (auto _ : state)
+    replay.Play(nullptr);
+  state.counters["records"] = double(replay.Records());
+}
+BENCHMARK(BM_ReplayFullPage)->Unit(benchmark::kMillisecond);
+
+// A field edited in place repaints a small region; the rest is culled.
+void BM_ReplayRepaintRegion(benchmark::State& state) {
+  PageReplay replay;
+  const QRegion region(300, 400, 120, 40);
+  for (auto _ : state)
+    replay.Play(&region);
+}
+BENCHMARK(BM_ReplayRepaintRegion)->Unit(benchmark::kMillisecond);
+
+void BM_RecordPage(benchmark::State& state) {
+  for (auto _ : state) {
+    TGorv2MetaGraphic page;
+    RecordPage(page);
+    benchmark::DoNotOptimize(page.Count());
+  }
+}
+BENCHMARK(BM_RecordPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace blankor::formdef
+
+// Fonts need a running application, without a screen.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  blankor::formdef::InstallFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

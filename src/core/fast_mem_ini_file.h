@@ -1,0 +1,137 @@
+// The system's INI file, read whole into memory. Reads are answered from
+// memory; a change is kept as a pending copy of its section until
+// UpdateFile merges the pending sections into the file. Instances of one file
+// in a process share the stored sections; processes sharing a file take turns
+// through its writers' lock, and each merge is laid over the file as it is on
+// disk at that moment, so that nobody's changes are lost.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/custom_ini_file.h"
+#include "platform/format_settings.h"
+#include "platform/string_list.h"
+
+namespace blankor::core {
+
+// Dates "dd-MM-yyyy", times "hh:mm:ss", "." as decimal separator, no
+// thousands separator, three currency decimals: the forms INI files keep
+// whatever the user's regional settings.
+const platform::TFormatSettings& IniFormatSettings();
+
+class TFastMemIniFile : public platform::TCustomIniFile {
+ public:
+  // Without an encoding the file's byte-order mark chooses it (no mark: the
+  // Windows-1250 code page); `noWriteBOM` without an encoding means UTF-8.
+  explicit TFastMemIniFile(const QString& fileName, bool noWriteBOM = false,
+                           std::optional<platform::TEncoding> encoding = std::nullopt);
+  // Writes pending changes. Changes that cannot be written are kept for
+  // recovery (TakeUnsavedIniChanges); nothing is thrown.
+  ~TFastMemIniFile() override;
+
+  // The name given by Rename, else the name given at creation.
+  QString FileName() const override;
+
+  QString ReadString(const QString& section, const QString& ident,
+                     const QString& fallback) override;
+  void WriteString(const QString& section, const QString& ident, const QString& value) override;
+  // A text that does not read in the instance's format settings gives the
+  // fallback, as does a missing one.
+  platform::TDateTime ReadDate(const QString& section, const QString& name,
+                               platform::TDateTime fallback) override;
+  platform::TDateTime ReadDateTime(const QString& section, const QString& name,
+                                   platform::TDateTime fallback) override;
+  double ReadFloat(const QString& section, const QString& name, double fallback) override;
+  platform::TDateTime ReadTime(const QString& section, const QString& name,
+                               platform::TDateTime fallback) override;
+  void WriteDate(const QString& section, const QString& name, platform::TDateTime value) override;
+  void WriteDateTime(const QString& section, const QString& name,
+                     platform::TDateTime value) override;
+  void WriteFloat(const QString& section, const QString& name, double value) override;
+  void WriteTime(const QString& section, const QString& name, platform::TDateTime value) override;
+  void ReadSection(const QString& section, platform::TStringList& strings) override;
+  using TCustomIniFile::ReadSections;
+  void ReadSections(platform::TStringList& strings) override;
+  void ReadSectionValues(const QString& section, platform::TStringList& strings) override;
+  void EraseSection(const QString& section) override;
+  void DeleteKey(const QString& section, const QString& ident) override;
+  // Merges the pending changes into the file under its writers' lock; raises
+  // "Nie można zapisać pliku ..." when the lock does not come within five
+  // seconds or the file cannot be read or written. The file is then as it
+  // was and the changes stay pending.
+  void UpdateFile() override;
+
+  // The section becomes exactly these lines (a later line of a repeated
+  // name replacing the earlier one in its place).
+  void WriteSectionValues(const QString& section, const platform::TStringList& strings);
+  void RenameSection(const QString& oldName, const QString& newName);
+  // Reloads the stored sections when the file changed and lays the pending
+  // changes over them in memory; they stay pending.
+  bool UpdateSections();
+  // True, after UpdateSections, when the file changed since last seen.
+  bool Refresh();
+  // Holds the writers' lock until Unlock; UpdateFile keeps it.
+  bool Lock();
+  bool Unlock();
+  bool Locked() const;
+  bool Modified() const;
+  // Forgets the stored sections until the file is read again; the file is
+  // not changed.
+  void Clear();
+  // Drops the pending sections and erasures.
+  void ClearNew();
+  // The stored or the pending sections in the file's layout.
+  void GetStrings(platform::TStringList& list) const;
+  void GetStringsNew(platform::TStringList& list) const;
+  // Makes the file's content these lines: every stored section is erased and
+  // the sections of the lines become pending.
+  void SetStrings(const platform::TStringList& list);
+  // The pending sections become those of the lines, judged on trimmed text.
+  void SetStringsNew(const platform::TStringList& list);
+  // Writes the pending sections to another file, or reads them back from one.
+  bool UpdateFileNew(const QString& fileName);
+  void LoadValuesNew(const QString& fileName);
+  // Later file operations use the new name; the next UpdateFile writes the
+  // whole content there.
+  void Rename(const QString& newFileName);
+
+  // Every section that ReadSections lists with its lines, CR LF after each.
+  QString Text();
+  void SetText(const QString& text);
+
+  const platform::TFormatSettings& FormatSettings() const;
+  void SetFormatSettings(const platform::TFormatSettings& settings);
+  bool MemoryMode() const;
+  // In memory mode nothing is ever written to disk.
+  void SetMemoryMode(bool memoryMode);
+  // The encoding given, else the one the file's byte-order mark showed.
+  std::optional<platform::TEncoding> Encoding() const;
+  void SetEncoding(std::optional<platform::TEncoding> encoding);
+
+ private:
+  struct Private;
+  std::unique_ptr<Private> d_;
+};
+
+// Pending changes of an instance destroyed while its file could not be
+// written. Applied to a new instance of the file (EraseSection of each
+// erased section, then SetStringsNew) they can be written again.
+struct TUnsavedIniChanges {
+  QString fileName;
+  QStringList erasedSections;
+  platform::TStringList pendingSections;
+  QString error;
+};
+
+// The changes kept since the last call.
+std::vector<TUnsavedIniChanges> TakeUnsavedIniChanges();
+
+// The unit's end: raises EAssertionFailed naming the INI files still open.
+void ShutDownIniFiles();
+
+}  // namespace blankor::core

@@ -1,0 +1,81 @@
+#include "formdef/form_definition_model.h"
+
+#include <memory>
+
+#include <QGuiApplication>
+
+#include "formdef/vocabulary.h"
+#include "platform/exceptions.h"
+#include "platform/message_box.h"
+
+namespace blankor::formdef {
+namespace {
+
+constexpr QStringView kUnit = u"UGorv2Classes";
+
+struct TRegisters {
+  std::unique_ptr<TGorv2ClassesRegister> graphics;
+  std::unique_ptr<TGorv2ClassesRegister> data;
+  std::unique_ptr<TGorv2ClassesRegister> documents;
+};
+
+TRegisters& Registers() {
+  static TRegisters registers;
+  return registers;
+}
+
+std::unique_ptr<TGorv2ClassesRegister> FilledRegister(TVocabularyRegister governing) {
+  auto target = std::make_unique<TGorv2ClassesRegister>();
+  RegisterVocabulary(governing, *target);
+  return target;
+}
+
+TGorv2ClassesRegister& Started(const std::unique_ptr<TGorv2ClassesRegister>& target) {
+  platform::Assert(target != nullptr, kUnit);
+  return *target;
+}
+
+// The check's own text, place included, shown the way a failed check at
+// program end is shown: nothing is left to catch it.
+void ReportFailedCheck(const QString& message) {
+  try {
+    platform::Assert(false, kUnit, message);
+  } catch (const platform::EAssertionFailed& failure) {
+    platform::ShowMessageBox(failure.Message(), QGuiApplication::applicationDisplayName(),
+                             platform::MB_OK | platform::MB_ICONERROR);
+  }
+}
+
+}  // namespace
+
+void StartFormDefinitionModel() {
+  TRegisters& registers = Registers();
+  platform::Assert(registers.graphics == nullptr, kUnit);
+  registers.graphics = FilledRegister(TVocabularyRegister::Graphics);
+  registers.data = FilledRegister(TVocabularyRegister::Data);
+  registers.documents = FilledRegister(TVocabularyRegister::Documents);
+}
+
+void ShutDownFormDefinitionModel() {
+  TRegisters& registers = Registers();
+  registers.documents.reset();
+  registers.data.reset();
+  registers.graphics.reset();
+  const QString report = LiveEngineObjectsReport();
+  if (!report.isEmpty())
+    ReportFailedCheck(report);
+}
+
+TGorv2ClassesRegister& DocumentsRegister() {
+  return Started(Registers().documents);
+}
+
+TGorv2ClassesRegister& GraphicsRegister() {
+  return Started(Registers().graphics);
+}
+
+TGorv2ClassesRegister& DataRegister() {
+  return Started(Registers().data);
+}
+
+}  // namespace blankor::formdef

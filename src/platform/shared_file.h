@@ -1,0 +1,68 @@
+// Files that several processes read and rewrite: writers take turns through a
+// lock, a rewrite replaces the whole file at once, and a stamp tells readers
+// that the file changed.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+namespace blankor::platform {
+
+// A busy file is tried again every 100 ms for up to five seconds.
+inline constexpr std::chrono::milliseconds kFileLockWait{5000};
+inline constexpr std::chrono::milliseconds kFileLockRetry{100};
+
+// The writers' lock of one file: an advisory lock on the companion file
+// "<file>.lock" beside it. The lock belongs to its open file description, so
+// two holders in one process exclude each other as two processes do, and the
+// system drops it when its holder dies. The companion file stays in place:
+// removing it would let two writers lock two different files.
+class TFileWriteLock {
+ public:
+  explicit TFileWriteLock(QString filePath);
+  ~TFileWriteLock();
+  TFileWriteLock(const TFileWriteLock&) = delete;
+  TFileWriteLock& operator=(const TFileWriteLock&) = delete;
+
+  // Creates the file's folder when missing (failing at once when it cannot),
+  // then tries the lock every kFileLockRetry until `wait` has passed.
+  bool Acquire(std::chrono::milliseconds wait = kFileLockWait);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  QString lockPath_;
+  int fd_ = -1;
+};
+
+// What a file looked like when last seen. A rewrite through ReplaceFile gives
+// the file a new identity, so a change shows even within one clock tick.
+struct TFileStamp {
+  bool exists = false;
+  int64_t size = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+
+  friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+TFileStamp FileStamp(const QString& path);
+
+enum class TFileRead { Missing, Read, Failed };
+
+// Reads the whole file into `bytes` (left empty unless Read).
+TFileRead ReadWholeFile(const QString& path, QByteArray& bytes);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over the
+// old one, so that a reader sees the old file or the new one, never a part of
+// either, and a failed write leaves the old file whole. The folder must exist.
+bool ReplaceFile(const QString& path, const QByteArray& bytes,
+                 QFileDevice::FileError* error = nullptr);
+
+}  // namespace blankor::platform

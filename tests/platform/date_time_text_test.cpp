@@ -1,0 +1,58 @@
+#include "platform/date_time_text.h"
+
+#include <gtest/gtest.h>
+
+namespace blankor::platform {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TDateTime At(QDate date, int hour, int minute, int second) {
+  return DateToDateTime(date) + (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+TEST(DateTimeText, PicturesTakeTheOriginalLettersAndTheSettingsSeparators) {
+  TFormatSettings settings;
+  settings.DateSeparator = u'.';
+  settings.TimeSeparator = u':';
+  settings.LongMonthNames[2] = u"marzec"_s;
+  const TDateTime moment = At(QDate(2024, 3, 5), 13, 7, 9);
+  const struct {
+    const char16_t* picture;
+    const char16_t* text;
+  } cases[] = {
+      {u"dd-MM-yyyy", u"05-03-2024"},
+      {u"d/m/yy", u"5.3.24"},
+      {u"hh:mm:ss", u"13:07:09"},  // minutes right after the hour
+      {u"hh:nn", u"13:07"},
+      {u"h:n:s", u"13:7:9"},
+      {u"d mmmm yyyy 'r.'", u"5 marzec 2024 r."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatDateTime(QString::fromUtf16(c.picture), moment, settings),
+              QString::fromUtf16(c.text))
+        << QString::fromUtf16(c.picture).toStdString();
+}
+
+TEST(DateTimeText, TimesAndDateTimesReadBackInTheSettingsForms) {
+  TFormatSettings settings;
+  settings.ShortDateFormat = u"dd-mm-yyyy"_s;
+  settings.LongTimeFormat = u"hh:nn:ss"_s;
+  settings.DateSeparator = u'-';
+  settings.TimeSeparator = u':';
+  const TDateTime moment = At(QDate(2024, 12, 31), 23, 59, 58);
+  EXPECT_EQ(DateTimeToStr(moment, settings), u"31-12-2024 23:59:58"_s);
+  EXPECT_EQ(DateTimeToStr(DateToDateTime(QDate(2024, 12, 31)), settings), u"31-12-2024"_s);
+  TDateTime value = 0;
+  ASSERT_TRUE(TryStrToDateTime(u"31-12-2024 23:59:58", value, settings));
+  EXPECT_DOUBLE_EQ(value, moment);
+  ASSERT_TRUE(TryStrToTime(u"7:05", value, settings));
+  EXPECT_DOUBLE_EQ(value, (7 * 60 + 5) / 1440.0);
+  for (const char16_t* refused : {u"24:00", u"12", u"12:60", u"1:2:3:4", u"ab:cd"})
+    EXPECT_FALSE(TryStrToTime(refused, value, settings))
+        << QString::fromUtf16(refused).toStdString();
+  EXPECT_FALSE(TryStrToDateTime(u"31-12-2024 25:00", value, settings));
+}
+
+}  // namespace
+}  // namespace blankor::platform

@@ -1,0 +1,167 @@
+#include "platform/registry_hives.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace blankor::platform {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class RegistryHivesTest : public testing::Test {
+ protected:
+  RegistryHivesTest() : saved_(RegistryLocations()) { UseHives(false); }
+  ~RegistryHivesTest() override { SetRegistryLocations(saved_); }
+
+  // Also drops every hive held in memory.
+  void UseHives(bool machineReadOnly) {
+    SetRegistryLocations({dir_.filePath(u"machine"_s), dir_.filePath(u"user"_s), machineReadOnly});
+  }
+  static QByteArray UserFile() {
+    QFile file(UserHiveFile(RegistryLocations()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir_;
+  TRegistryLocations saved_;
+};
+
+TEST_F(RegistryHivesTest, NamesIgnoreCaseAndValuesSurviveTheFileExactly) {
+  const struct {
+    QString name;
+    uint32_t type;
+    QByteArray data;
+  } values[] = {
+      {u"Nazwa"_s, REG_SZ, RegStringData(u"Zażółć \"gęślą\"\r\njaźń"_s)},
+      {u"Odd"_s, REG_SZ, QByteArray("\x41\x00\x42", 3)},
+      {u"Count"_s, REG_DWORD, QByteArray("\xFF\xFF\xFF\xFF", 4)},
+      {u"Blob"_s, REG_BINARY, QByteArray("\x00\x01\xFE", 3)},
+      {QString(), REG_EXPAND_SZ, RegStringData(u"%HOME%"_s)},
+      {u"Multi"_s, 7, QByteArray("a\0\0\0\0\0", 6)},
+  };
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Software\\Mervant\\Łódź"_s, KEY_ALL_ACCESS, key),
+            ERROR_SUCCESS);
+  for (const auto& value : values)
+    ASSERT_EQ(RegSetValue(key, value.name, value.type, value.data), ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  UseHives(false);
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"SOFTWARE\\mervant\\ŁÓDŹ\\"_s, KEY_READ, key),
+            ERROR_SUCCESS);
+  QStringList names;
+  ASSERT_EQ(RegEnumValues(key, names), ERROR_SUCCESS);
+  EXPECT_EQ(names,
+            (QStringList{u"Nazwa"_s, u"Odd"_s, u"Count"_s, u"Blob"_s, QString(), u"Multi"_s}));
+  for (const auto& value : values) {
+    uint32_t type = REG_NONE;
+    QByteArray data;
+    ASSERT_EQ(RegQueryValue(key, value.name.toUpper(), type, data), ERROR_SUCCESS);
+    EXPECT_EQ(type, value.type);
+    EXPECT_EQ(data, value.data);
+  }
+  HKEY software = 0;
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"software"_s, KEY_READ, software), ERROR_SUCCESS);
+  ASSERT_EQ(RegEnumKeys(software, names), ERROR_SUCCESS);
+  EXPECT_EQ(names, QStringList{u"Mervant"_s});
+  EXPECT_TRUE(UserFile().contains(u"Zażółć"_s.toUtf8())) << "strings stay readable";
+}
+
+TEST_F(RegistryHivesTest, AReadOnlyMachineHiveRefusesEveryChange) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, u"Software\\Test"_s, KEY_ALL_ACCESS, key),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(key, u"V"_s, REG_SZ, RegStringData(u"m"_s)), ERROR_SUCCESS);
+  UseHives(true);
+  EXPECT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, u"Software\\New"_s, KEY_READ, key),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, u"Software\\Test"_s, KEY_ALL_ACCESS, key),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, u"Software\\Test"_s), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, u"Software\\Test"_s, KEY_READ, key), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValue(key, u"V"_s, REG_SZ, {}), ERROR_ACCESS_DENIED);
+  uint32_t type = REG_NONE;
+  QByteArray data;
+  EXPECT_EQ(RegQueryValue(key, u"v"_s, type, data), ERROR_SUCCESS);
+  EXPECT_EQ(RegDataString(data), u"m"_s);
+  EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Software\\Test"_s, KEY_ALL_ACCESS, key),
+            ERROR_SUCCESS);
+}
+
+TEST_F(RegistryHivesTest, KeysWithSubkeysStayAndDeletedKeysRefuseTheirHandles) {
+  HKEY parent = 0;
+  HKEY child = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"A\\B"_s, KEY_ALL_ACCESS, child), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"a"_s, KEY_ALL_ACCESS, parent), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, u"A"_s), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteKey(parent, u"b"_s), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValue(child, u"x"_s, REG_SZ, {}), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, u"A\\B"_s), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCloseKey(child), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(child), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, u"A"_s), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryHivesTest, AWriteKeepsWhatAnotherProcessWroteMeanwhile) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Shared"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"a"_s)), ERROR_SUCCESS);
+  {
+    QFile file(UserHiveFile(RegistryLocations()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QJsonObject top = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject root = top[u"root"].toObject();
+    QJsonObject keys = root[u"keys"].toObject();
+    QJsonObject shared = keys[u"Shared"].toObject();
+    QJsonArray list = shared[u"values"].toArray();
+    list.append(QJsonObject{{u"name"_s, u"B"_s}, {u"type"_s, 1}, {u"text"_s, u"b"_s}});
+    shared[u"values"] = list;
+    keys[u"Shared"] = shared;
+    root[u"keys"] = keys;
+    top[u"root"] = root;
+    file.resize(0);
+    file.write(QJsonDocument(top).toJson());
+  }
+  ASSERT_EQ(RegSetValue(key, u"C"_s, REG_SZ, RegStringData(u"c"_s)), ERROR_SUCCESS);
+  UseHives(false);
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Shared"_s, KEY_READ, key), ERROR_SUCCESS);
+  QStringList names;
+  RegEnumValues(key, names);
+  EXPECT_EQ(names, (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+}
+
+TEST_F(RegistryHivesTest, ACorruptHiveReadsEmptyAndIsNeverOverwritten) {
+  ASSERT_TRUE(QDir().mkpath(dir_.filePath(u"user"_s)));
+  QFile file(UserHiveFile(RegistryLocations()));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{ not a hive");
+  file.close();
+  HKEY key = 0;
+  EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"X"_s, KEY_READ, key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"X"_s, KEY_ALL_ACCESS, key), ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(UserFile(), "{ not a hive");
+}
+
+TEST_F(RegistryHivesTest, TheHivesLiveWhereTheEnvironmentOrTheConfigurationFolderSays) {
+  qputenv("BLANKOR_REGISTRY_DIR", "/srv/blankor");
+  TRegistryLocations locations = DefaultRegistryLocations();
+  EXPECT_EQ(locations.machineDir, u"/srv/blankor/machine"_s);
+  EXPECT_EQ(locations.userDir, u"/srv/blankor/user"_s);
+  qunsetenv("BLANKOR_REGISTRY_DIR");
+  locations = DefaultRegistryLocations();
+  EXPECT_EQ(locations.userDir,
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                u"/Mervant/registry"_s);
+  EXPECT_TRUE(locations.machineDir.endsWith(u"/Mervant/registry"_s));
+  EXPECT_NE(locations.machineDir, locations.userDir);
+}
+
+}  // namespace
+}  // namespace blankor::platform

@@ -1,0 +1,55 @@
+#include "platform/shared_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace blankor::platform {
+namespace {
+
+using namespace Qt::StringLiterals;
+using std::chrono::milliseconds;
+
+TEST(SharedFile, OneWriterHoldsTheLockAtATimeEvenWithinOneProcess) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"sub/deeper/table.ini"_s);
+  TFileWriteLock first(path);
+  TFileWriteLock second(path);
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_TRUE(QFileInfo(dir.filePath(u"sub/deeper"_s)).isDir());
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_FALSE(second.Acquire(milliseconds(300)));
+  EXPECT_GE(elapsed.elapsed(), 300);
+  first.Release();
+  EXPECT_TRUE(second.Acquire(milliseconds(0)));
+  EXPECT_FALSE(first.Acquire(milliseconds(0)));
+}
+
+TEST(SharedFile, AReplacedFileShowsANewStampAndAFailedReplaceKeepsTheOldOne) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"table.ini"_s);
+  ASSERT_TRUE(ReplaceFile(path, "abc"));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  const QFileDevice::Permissions permissions = QFile::permissions(path);
+  const TFileStamp before = FileStamp(path);
+  ASSERT_TRUE(ReplaceFile(path, "xyz"));
+  EXPECT_NE(FileStamp(path), before) << "same size, maybe the same clock tick";
+  EXPECT_EQ(QFile::permissions(path), permissions);
+  QByteArray bytes;
+  EXPECT_EQ(ReadWholeFile(path, bytes), TFileRead::Read);
+  EXPECT_EQ(bytes, "xyz");
+
+  QFileDevice::FileError error = QFileDevice::NoError;
+  EXPECT_FALSE(ReplaceFile(dir.filePath(u"missing/table.ini"_s), "q", &error));
+  EXPECT_NE(error, QFileDevice::NoError);
+  EXPECT_EQ(ReadWholeFile(dir.filePath(u"missing/table.ini"_s), bytes), TFileRead::Missing);
+  EXPECT_EQ(ReadWholeFile(dir.path(), bytes), TFileRead::Failed);
+  EXPECT_FALSE(FileStamp(dir.filePath(u"missing"_s)).exists);
+}
+
+}  // namespace
+}  // namespace blankor::platform
