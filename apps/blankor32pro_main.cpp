@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "core/message_boxes.h"
-#include "core/utils_unit.h"
+#include "core/core_library.h"
 #include "platform/ui/qt_message_box_presenter.h"
 
 int main(int argc, char** argv) {
@@ -11,14 +11,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Blankor32Pro"));
   QApplication::setApplicationDisplayName(QStringLiteral("Blankor32Pro"));
 
-  blankor::core::StartUtilsUnit();
+  blankor::core::StartCoreLibrary();
   blankor::platform::QtMessageBoxPresenter presenter;
   blankor::platform::SetMessageBoxPresenter(&presenter);
 
   blankor::core::InfoBox(
       QStringLiteral("Okno programu Blankor32Pro nie jest jeszcze dostępne w tej wersji."));
 
+  blankor::core::ShutDownCoreLibrary();
   blankor::platform::SetMessageBoxPresenter(nullptr);
-  blankor::core::ShutDownUtilsUnit();
   return 0;
 }

@@ -18,6 +18,7 @@ constexpr int kElements = 2000;
 constexpr int kColumns = 10;
 constexpr int32_t kCellWidth = 1900;  // logical units of 0.01 mm
 constexpr int32_t kCellHeight = 550;
+constexpr int32_t kRowPitch = 140;
 
 LOGFONTW Font(const char16_t* face, int32_t height, int32_t weight) {
   LOGFONTW font;
@@ -27,9 +28,11 @@ LOGFONTW Font(const char16_t* face, int32_t height, int32_t weight) {
   return font;
 }
 
-// An A4 page of field boxes, ruling lines and labels in two fonts on two
-// layers, recorded the way graphic elements record themselves: layer, pen,
-// brush and font before every element, most of them repeated.
+// An A4 page as dense as the busiest forms: 800 field boxes, 600 ruling
+// lines and 600 labels (field numbers and short captions, about 5,000
+// characters), in two fonts on two layers, recorded the way graphic elements
+// record themselves: layer, pen, brush and font before every element, most of
+// them repeated.
 void RecordPage(TGorv2MetaGraphic& page) {
   const LOGPEN frame{PS_SOLID, TPoint(20, 20), RGB(0, 0, 0)};
   const LOGPEN ruling{PS_DOT, TPoint(0, 0), RGB(90, 90, 90)};
@@ -39,26 +42,30 @@ void RecordPage(TGorv2MetaGraphic& page) {
   const LOGFONTW heading = Font(u"Times New Roman", -350, 700);
   for (int i = 0; i < kElements; ++i) {
     const int32_t x = 500 + (i % kColumns) * (kCellWidth + 100);
-    const int32_t y = 500 + (i / kColumns) * 140;
+    const int32_t y = 500 + (i / kColumns) * kRowPitch;
     page.UseLayer(i % 7 == 0 ? QStringLiteral("pomoc") : QStringLiteral("druk"));
-    static const int only = qEnvironmentVariableIntValue("ONLY");
-    if (only && (i % 4 == 0 ? 1 : i % 4 == 1 ? 2 : 3) != only) continue;
-    switch (i % 4) {
+    switch (i % 10) {
       case 0:
+      case 1:
+      case 2:
+      case 3:
         page.UsePen(frame);
         page.UseBrush(field);
         page.Rectangle(TPoints{{x, y}, {x + kCellWidth, y + kCellHeight}});
         break;
-      case 1:
+      case 4:
+      case 5:
+      case 6:
         page.UsePen(ruling);
         page.UseBrush(clear);
         page.PolyLine(TPoints{{x, y + kCellHeight}, {x + kCellWidth, y + kCellHeight}});
         break;
       default: {
-        const QString text = QStringLiteral("Poz. %1 – kwota podatku").arg(i);
+        const QString text =
+            i % 3 == 0 ? QStringLiteral("%1.").arg(i / 10) : QStringLiteral("Kwota podatku");
         page.UseFont(i % 3 == 0 ? heading : label);
         page.SetTextColor(0);
-        page.TextOut(x, y, text, TIntegerDynArray(text.size() + 1, kCellWidth / 26));
+        page.TextOut(x, y, text, TIntegerDynArray(text.size() + 1, kCellWidth / 14));
         break;
       }
     }

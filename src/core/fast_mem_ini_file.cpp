@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 #include <utility>
 
 #include <QDebug>
@@ -70,11 +71,22 @@ class NamedList {
 
 enum class TLineKind { Skip, Header, Content };
 
+// Lines are scanned as decoded text or, for files whose delimiters are
+// ASCII (UTF-8, the code page), as bytes.
+template <class View>
+using CharOf = std::conditional_t<std::is_same_v<View, QStringView>, char16_t, char>;
+
 bool IsBlank(QChar c) {
   return c.unicode() <= u' ';
 }
 
-QStringView TrimBlanks(QStringView text) {
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+template <class View>
+View TrimBlanks(View text) {
+  static_assert(std::is_same_v<View, QStringView> || std::is_same_v<View, QByteArrayView>);
   while (!text.isEmpty() && IsBlank(text.front()))
     text = text.sliced(1);
   while (!text.isEmpty() && IsBlank(text.back()))
@@ -84,24 +96,30 @@ QStringView TrimBlanks(QStringView text) {
 
 // Empty lines (after trimming blanks and control characters) and comments
 // are skipped; "[" first and "]" last make a header.
-TLineKind Judge(QStringView line) {
-  if (std::all_of(line.begin(), line.end(), IsBlank) || line.front() == u';')
+template <class View>
+TLineKind Judge(View line) {
+  using Char = CharOf<View>;
+  if (std::all_of(line.begin(), line.end(), [](auto c) { return IsBlank(c); }) ||
+      line.front() == Char(';'))
     return TLineKind::Skip;
-  return line.front() == u'[' && line.back() == u']' ? TLineKind::Header : TLineKind::Content;
+  return line.front() == Char('[') && line.back() == Char(']') ? TLineKind::Header
+                                                               : TLineKind::Content;
 }
 
-QString HeaderName(QStringView header) {
-  return TrimBlanks(header.sliced(1, header.size() - 2)).toString();
+template <class View>
+View HeaderName(View header) {
+  return TrimBlanks(header.sliced(1, header.size() - 2));
 }
 
 // Calls `onLine` with each line of `text` (ended by CR LF, CR or LF), the
 // position after it, and whether CR LF ended it.
-template <class OnLine>
-void ForEachLine(QStringView text, OnLine onLine) {
+template <class View, class OnLine>
+void ForEachLine(View text, OnLine onLine) {
+  using Char = CharOf<View>;
   for (qsizetype start = 0; start < text.size();) {
-    qsizetype end = text.indexOf(u'\n', start);
+    qsizetype end = text.indexOf(Char('\n'), start);
     end = end < 0 ? text.size() : end;
-    const qsizetype cr = text.sliced(start, end - start).indexOf(u'\r');
+    const qsizetype cr = text.sliced(start, end - start).indexOf(Char('\r'));
     qsizetype next = end + 1;
     bool crlf = false;
     if (cr >= 0) {
@@ -123,25 +141,28 @@ std::vector<QString> ContentLines(QStringView text) {
   return lines;
 }
 
-// A stored section keeps the text of its lines as the file had it and splits
-// it into lines only when the section is first used; an untouched clean
-// section goes back to the file as it came.
+// Bytes scanned as a file's text are in the code page or in UTF-8.
+QString DecodeScanned(QByteArrayView bytes, TEncoding encoding) {
+  return encoding == TEncoding::Ansi ? platform::FromAnsi(bytes) : QString::fromUtf8(bytes);
+}
+
+// A stored section keeps its lines as the file had them, in the scanned
+// bytes, and decodes and splits them only when the section is first used;
+// an untouched clean section goes back to the file as it came.
 struct StoredSection {
   QString name;
-  QStringView body;   // into the content's text
-  bool clean = true;  // the body is the section's lines, each ended by CR LF
+  QByteArrayView nameBytes;  // the trimmed name as the file spelled it
+  QByteArrayView body;
+  TEncoding encoding = TEncoding::UTF8;  // of the bytes: the code page or UTF-8
+  bool clean = false;                    // the body is the section's lines, each ended by CR LF
   mutable std::optional<TFastStringList> lines;
 
   const TFastStringList& Lines() const {
     if (!lines)
-      lines.emplace(ContentLines(body));
+      lines.emplace(ContentLines(DecodeScanned(body, encoding)));
     return *lines;
   }
   TFastStringList& Lines() { return const_cast<TFastStringList&>(std::as_const(*this).Lines()); }
-  // The text to write as it stands, while the lines were never taken.
-  std::optional<QStringView> Verbatim() const {
-    return !lines && clean ? std::optional<QStringView>(body) : std::nullopt;
-  }
 };
 
 // A complete copy of a section as it is to be written, with the lines it was
@@ -154,14 +175,14 @@ struct PendingSection {
   std::optional<TFastStringList> base;
 
   const TFastStringList& Lines() const { return lines; }
-  std::optional<QStringView> Verbatim() const { return std::nullopt; }
 };
 
 // What one file holds, shared by the instances of that file in the process.
 struct IniContent {
-  QString text;  // the decoded file, which the stored sections point into
+  std::optional<QByteArray> bytes;  // the file as last read or written; none: no file
+  QByteArray scanned;  // what the stored sections point into: the file's own bytes when
+                       // its delimiters are ASCII, else the file in UTF-8
   NamedList<StoredSection> sections;
-  std::optional<QByteArray> bytes;    // the file as last read or written; none: no file
   TFileStamp stamp;                   // the file's stamp when `bytes` were taken
   bool known = false;                 // sections and bytes hold what the file holds
   std::optional<TEncoding> encoding;  // shown by the file's byte-order mark
@@ -211,12 +232,12 @@ void ParseLines(const TStringList& lines, bool judgeTrimmed, OnHeader onHeader, 
   bool inSection = false;
   for (qsizetype i = 0; i < lines.Count(); ++i) {
     const QString& line = lines.Strings(i);
-    const QStringView judged = judgeTrimmed ? TrimBlanks(line) : QStringView(line);
+    const QStringView judged = judgeTrimmed ? TrimBlanks(QStringView(line)) : QStringView(line);
     switch (Judge(judged)) {
       case TLineKind::Skip:
         break;
       case TLineKind::Header:
-        onHeader(HeaderName(judged));
+        onHeader(HeaderName(judged).toString());
         inSection = true;
         break;
       case TLineKind::Content:
@@ -276,36 +297,47 @@ QByteArray Encode(QStringView text, TEncoding encoding, bool writeMark) {
   return bytes;
 }
 
+// An untouched clean section is copied as it came when its bytes are in the
+// encoding the file is built in.
+bool IsVerbatim(const StoredSection& section, TEncoding working) {
+  return !section.lines && section.clean && section.encoding == working;
+}
+
 // The file layout: a header, the lines, an empty line, CR LF after each.
+// Built in the code page or in UTF-8, whose delimiters are ASCII, so that
+// untouched sections are copied as they came, every piece once into a buffer
+// of the final size; UTF-16 is made from UTF-8.
 template <class Section>
-QString FileText(const NamedList<Section>& sections) {
-  qsizetype size = 0;
-  for (const Section& section : sections) {
-    size += section.name.size() + 6;
-    if (const std::optional<QStringView> verbatim = section.Verbatim())
-      size += verbatim->size();
-    else
-      for (qsizetype i = 0; i < section.Lines().Count(); ++i)
-        size += section.Lines().Strings(i).size() + 2;
-  }
+QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, bool writeMark) {
+  const TEncoding working = encoding == TEncoding::Ansi ? TEncoding::Ansi : TEncoding::UTF8;
+  std::vector<QByteArrayView> pieces;
+  std::vector<QByteArray> encoded;  // sections made anew, reserved so that no view moves
+  encoded.reserve(static_cast<std::size_t>(sections.Count()));
+  if (writeMark && encoding == TEncoding::UTF8)
+    pieces.push_back(kUtf8Mark);
   QString text;
-  text.reserve(size);
   for (const Section& section : sections) {
-    text += u'[';
-    text += section.name;
-    text += u"]\r\n";
-    if (const std::optional<QStringView> verbatim = section.Verbatim()) {
-      text += *verbatim;
-    } else {
-      const TFastStringList& lines = section.Lines();
-      for (qsizetype i = 0; i < lines.Count(); ++i) {
-        text += lines.Strings(i);
-        text += u"\r\n";
+    if constexpr (std::is_same_v<Section, StoredSection>)
+      if (IsVerbatim(section, working)) {
+        pieces.insert(pieces.end(), {"[", section.nameBytes, "]\r\n", section.body, "\r\n"});
+        continue;
       }
-    }
-    text += u"\r\n";
+    text = u'[' + section.name + u"]\r\n"_s;
+    const TFastStringList& lines = section.Lines();
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+      text += lines.Strings(i) + u"\r\n"_s;
+    text += u"\r\n"_s;
+    encoded.push_back(working == TEncoding::Ansi ? platform::ToAnsi(text) : text.toUtf8());
+    pieces.push_back(encoded.back());
   }
-  return text;
+  qsizetype size = 0;
+  for (const QByteArrayView piece : pieces)
+    size += piece.size();
+  QByteArray bytes(size, Qt::Uninitialized);
+  char* out = bytes.data();
+  for (const QByteArrayView piece : pieces)
+    out = std::copy(piece.begin(), piece.end(), out);
+  return working == encoding ? bytes : Encode(QString::fromUtf8(bytes), encoding, writeMark);
 }
 
 template <class Section>
@@ -322,26 +354,41 @@ void AppendFileLines(TStringList& list, const NamedList<Section>& sections) {
   list.EndUpdate();
 }
 
-// One scan over the text finds the sections; their lines are taken later.
+// One scan over the file finds the sections; their lines are taken later.
 void Parse(IniContent& content, const QByteArray& bytes) {
   const TEncoding encoding = EncodingOfMark(bytes);
   content.sections.Clear();
-  content.text = Decode(bytes, encoding);
-  const QStringView text = content.text;
+  TEncoding scannedEncoding = encoding;
+  qsizetype start = 0;
+  if (encoding == TEncoding::Ansi || encoding == TEncoding::UTF8) {
+    content.scanned = bytes;
+    start = encoding == TEncoding::UTF8 ? kUtf8Mark.size() : 0;
+  } else {
+    content.scanned = Decode(bytes, encoding).toUtf8();
+    scannedEncoding = TEncoding::UTF8;
+  }
+  const QByteArrayView text = QByteArrayView(content.scanned).sliced(start);
   qsizetype current = -1;
   qsizetype bodyStart = 0;
   bool gap = false;
-  ForEachLine(text, [&](QStringView line, qsizetype next, bool crlf) {
+  ForEachLine(text, [&](QByteArrayView line, qsizetype next, bool crlf) {
     switch (Judge(line)) {
       case TLineKind::Skip:
         gap = true;
         break;
-      case TLineKind::Header:
-        content.sections.Add({HeaderName(line), text.sliced(next, 0), true, {}});
+      case TLineKind::Header: {
+        const QByteArrayView name = HeaderName(line);
+        content.sections.Add({DecodeScanned(name, scannedEncoding),
+                              name,
+                              text.sliced(next, 0),
+                              scannedEncoding,
+                              true,
+                              {}});
         current = content.sections.Count() - 1;
         bodyStart = next;
         gap = false;
         break;
+      }
       case TLineKind::Content:
         if (current < 0)
           break;
@@ -464,8 +511,9 @@ struct TFastMemIniFile::Private {
   }
 
   std::optional<TEncoding> Encoding() const { return encoding ? encoding : content->encoding; }
-  QByteArray Encoded(QStringView text) const {
-    return Encode(text, Encoding().value_or(TEncoding::Ansi), !noWriteBOM);
+  template <class Section>
+  QByteArray Encoded(const NamedList<Section>& sections) const {
+    return FileBytes(sections, Encoding().value_or(TEncoding::Ansi), !noWriteBOM);
   }
 
   void LoadValues() {
@@ -518,7 +566,7 @@ struct TFastMemIniFile::Private {
     for (const PendingSection& section : pending) {
       const qsizetype i = target.sections.IndexOf(section.name);
       if (i < 0) {
-        target.sections.Add({section.name, {}, false, section.lines});
+        target.sections.Add({section.name, {}, {}, TEncoding::UTF8, false, section.lines});
         continue;
       }
       TFastStringList& current = target.sections.At(i).Lines();
@@ -561,6 +609,8 @@ TFastMemIniFile::~TFastMemIniFile() {
     error = e.Message();
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
+  } catch (...) {
+    error = u"?"_s;
   }
   if (Modified() && !d_->memoryMode) {
     TUnsavedIniChanges changes{FileName(), d_->erased, {}, error};
@@ -706,7 +756,7 @@ void TFastMemIniFile::UpdateFile() {
   if (!d_->renamed && !Reload(content, d_->path))
     throw LockedError(FileName());
   d_->ApplyChanges(content);
-  const QByteArray bytes = d_->Encoded(FileText(content.sections));
+  const QByteArray bytes = d_->Encoded(content.sections);
   const bool empty = content.sections.Count() == 0;
   const bool written = empty ? !QFile::exists(d_->path) || QFile::remove(d_->path)
                              : platform::ReplaceFile(d_->path, bytes);
@@ -818,7 +868,7 @@ bool TFastMemIniFile::UpdateFileNew(const QString& fileName) {
     return true;
   if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
     return false;
-  if (!platform::ReplaceFile(fileName, d_->Encoded(FileText(d_->pending))))
+  if (!platform::ReplaceFile(fileName, d_->Encoded(d_->pending)))
     return false;
   d_->stamp = platform::FileStamp(d_->path);
   return true;

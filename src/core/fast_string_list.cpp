@@ -2,6 +2,21 @@
 
 namespace blankor::core {
 
+size_t TNameIndex::FoldedHash(QStringView name) {
+  size_t hash = 14695981039346656037ULL;  // FNV-1a over case-folded code points
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    char32_t c = name[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+      c = QChar::surrogateToUcs4(static_cast<char16_t>(c), name[++i].unicode());
+    if (c < 0x80)
+      c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+    else
+      c = QChar::toCaseFolded(c);
+    hash = (hash ^ c) * 1099511628211ULL;
+  }
+  return hash;
+}
+
 QStringView TFastStringList::NameOf(QStringView line) {
   const qsizetype separator = line.indexOf(u'=');
   return separator < 0 ? line : line.first(separator);

@@ -11,22 +11,32 @@ namespace blankor::core {
 
 // A case-insensitive index from a name to the last position that holds it.
 // It is built on the first lookup, so that a whole file loads at the speed of
-// a line scan and only the parts that are looked up pay for their index.
+// a line scan and only the parts that are looked up pay for their index. It
+// keys positions by a hash of the case-folded name, which costs no
+// allocation; a lookup checks the name found and searches the list itself in
+// the rare case that another name has the same hash.
 class TNameIndex {
  public:
   template <class NameAt>
   qsizetype Find(QStringView name, qsizetype count, NameAt nameAt) const {
     if (!built_) {
+      positions_.reserve(count);
       for (qsizetype i = 0; i < count; ++i)
-        positions_.insert(Key(nameAt(i)), i);
+        positions_.insert(FoldedHash(nameAt(i)), i);
       built_ = true;
     }
-    return positions_.value(Key(name), -1);
+    const qsizetype found = positions_.value(FoldedHash(name), -1);
+    if (found < 0 || nameAt(found).compare(name, Qt::CaseInsensitive) == 0)
+      return found;
+    for (qsizetype i = count - 1; i >= 0; --i)
+      if (nameAt(i).compare(name, Qt::CaseInsensitive) == 0)
+        return i;
+    return -1;
   }
   // `position` is after every position already indexed.
   void Added(QStringView name, qsizetype position) {
     if (built_)
-      positions_.insert(Key(name), position);
+      positions_.insert(FoldedHash(name), position);
   }
   // After a change that moves positions or renames an entry.
   void Invalidate() {
@@ -35,9 +45,9 @@ class TNameIndex {
   }
 
  private:
-  static QString Key(QStringView name) { return name.toString().toCaseFolded(); }
+  static size_t FoldedHash(QStringView name);
 
-  mutable QHash<QString, qsizetype> positions_;
+  mutable QHash<size_t, qsizetype> positions_;
   mutable bool built_ = false;
 };
 

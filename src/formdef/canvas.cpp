@@ -37,22 +37,33 @@ void RotationOf(int32_t tenths, float& c, float& s) {
   s = static_cast<float>(std::sin(r));
 }
 
-QPolygonF PolygonOf(std::span<const TPoint> points) {
+// Shapes reach the device in whole device units, as the Windows graphics
+// engine rounds them; whole units also keep Qt on its fast paths.
+QPointF Snapped(const QTransform& toDevice, TPoint p) {
+  return QPointF(toDevice.map(QPointF(p)).toPoint());
+}
+
+QPolygonF DevicePolygon(const QTransform& toDevice, std::span<const TPoint> points) {
   QPolygonF polygon;
   polygon.reserve(points.size());
   for (const TPoint& p : points)
-    polygon.append(QPointF(p));
+    polygon.append(Snapped(toDevice, p));
   return polygon;
 }
 
-QPainterPath BezierPath(std::span<const TPoint> points) {
+QPainterPath BezierPath(const QPolygonF& points) {
   QPainterPath path;
-  if (points.empty())
+  if (points.isEmpty())
     return path;
   path.moveTo(points[0]);
-  for (std::size_t i = 1; i + 2 < points.size(); i += 3)
+  for (qsizetype i = 1; i + 2 < points.size(); i += 3)
     path.cubicTo(points[i], points[i + 1], points[i + 2]);
   return path;
+}
+
+// How much the transform enlarges lengths, for pen widths.
+qreal LengthScale(const QTransform& t) {
+  return std::sqrt(std::abs(t.determinant()));
 }
 
 bool IsPatternBrush(const QBrush& brush) {
@@ -95,6 +106,7 @@ void TGorv2CustomCanvas::SetHandle(QPainter* handle) {
   FDeviceWT = IdentityTransform;
   FWT = {};
   FViewportOrg = {};
+  FWorldToDevice = {};
   FInPath = false;
   FPath = {};
   if (!FHandle)
@@ -159,16 +171,12 @@ void TGorv2CustomCanvas::ApplyTransform(const XFORM& transform) {
   SetGraphicMode(GM_ADVANCED);
   FDeviceWT = transform;
   FWT = transform;
-  UpdatePainterTransform();
+  UpdateWorldToDevice();
 }
 
-QTransform TGorv2CustomCanvas::WorldToDevice() const {
-  return ToQTransform(FDeviceWT) * QTransform::fromTranslate(FViewportOrg.x(), FViewportOrg.y());
-}
-
-void TGorv2CustomCanvas::UpdatePainterTransform() {
-  if (FHandle)
-    FHandle->setWorldTransform(WorldToDevice() * FBaseTransform);
+void TGorv2CustomCanvas::UpdateWorldToDevice() {
+  FWorldToDevice =
+      ToQTransform(FDeviceWT) * QTransform::fromTranslate(FViewportOrg.x(), FViewportOrg.y());
 }
 
 void TGorv2CustomCanvas::TransformStore() {
@@ -188,13 +196,12 @@ void TGorv2CustomCanvas::TransformRestore() {
 }
 
 void TGorv2CustomCanvas::LPToDP(std::span<TPoint> points) const {
-  const QTransform t = WorldToDevice();
   for (TPoint& p : points)
-    p = t.map(QPointF(p)).toPoint();
+    p = FWorldToDevice.map(QPointF(p)).toPoint();
 }
 
 TPoint TGorv2CustomCanvas::LPToDP(TPoint point) const {
-  return WorldToDevice().map(QPointF(point)).toPoint();
+  return FWorldToDevice.map(QPointF(point)).toPoint();
 }
 
 void TGorv2CustomCanvas::LPToDP(TPoints& points) const {
@@ -210,7 +217,7 @@ TRect TGorv2CustomCanvas::LPToDP(const TRect& rect) const {
 TPoint TGorv2CustomCanvas::SetViewPortOrg(TPoint P) {
   const TPoint previous = FViewportOrg;
   FViewportOrg = P;
-  UpdatePainterTransform();
+  UpdateWorldToDevice();
   return previous;
 }
 
@@ -258,15 +265,15 @@ bool TGorv2CustomCanvas::PrepareShape(bool filled) {
     return false;
   const QTransform combined = FHandle->combinedTransform();
   QPen pen = FPen.Pen;
-  // Windows never draws a line thinner than one device pixel.
-  if (pen.style() != Qt::NoPen && !pen.isCosmetic() &&
-      pen.widthF() * std::sqrt(std::abs(combined.determinant())) < 1)
-    pen.setWidthF(0);
+  if (pen.style() != Qt::NoPen && !pen.isCosmetic()) {
+    // Windows never draws a line thinner than one device pixel.
+    const qreal width = pen.widthF() * LengthScale(FWorldToDevice);
+    pen.setWidthF(width * LengthScale(combined) < 1 ? 0 : width);
+  }
   pen.setBrush(DeviceHatch(pen.brush(), FBrushOrg, combined));
   FHandle->setPen(pen);
   FHandle->setBrush(filled ? DeviceHatch(FBrush, FBrushOrg, combined) : QBrush(Qt::NoBrush));
-  FMixing = FROP != R2_COPYPEN &&
-            FHandle->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+  FMixing = FROP != R2_COPYPEN && FHandle->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
   if (FMixing) {
     // Mixing works on whole pixels; smoothing would mix edges twice.
     FAntialiasWasOn = FHandle->testRenderHint(QPainter::Antialiasing);
@@ -287,7 +294,7 @@ void TGorv2CustomCanvas::FinishShape() {
 template <typename Draw, typename Outline>
 void TGorv2CustomCanvas::DrawOrRecord(bool filled, Draw draw, Outline outline) {
   if (FInPath) {
-    FPath.addPath(WorldToDevice().map(outline()));
+    FPath.addPath(outline());
     return;
   }
   if (!PrepareShape(filled))
@@ -296,17 +303,71 @@ void TGorv2CustomCanvas::DrawOrRecord(bool filled, Draw draw, Outline outline) {
   FinishShape();
 }
 
-QRectF TGorv2CustomCanvas::FrameRect(std::span<const TPoint> points) const {
-  QRectF rect = QRectF(QPointF(points[0]), QPointF(points[1])).normalized();
+void TGorv2CustomCanvas::FramedShape(std::span<const TPoint> points, bool rectangle) {
+  if (points.size() < 2)
+    return;
+  // While the transform keeps the axes the frame is snapped to the device;
+  // a turned one is drawn as its turned outline.
+  const bool upright = FWorldToDevice.type() <= QTransform::TxScale;
+  QRectF frame =
+      upright ? QRectF(Snapped(FWorldToDevice, points[0]), Snapped(FWorldToDevice, points[1]))
+              : QRectF(QPointF(points[0]), QPointF(points[1]));
+  frame = frame.normalized();
   if (FPen.InsideFrame) {
-    const qreal half = FPen.Pen.widthF() / 2;
-    rect.adjust(half, half, -half, -half);
+    const qreal half = FPen.Pen.widthF() / 2 * (upright ? LengthScale(FWorldToDevice) : qreal(1));
+    frame.adjust(half, half, -half, -half);
   }
-  return rect;
+  if (upright && rectangle && !FInPath) {
+    DrawUprightRectangle(frame.toRect());
+    return;
+  }
+  const auto outline = [&] {
+    QPainterPath path;
+    if (rectangle)
+      path.addRect(frame);
+    else
+      path.addEllipse(frame);
+    return upright ? path : FWorldToDevice.map(path);
+  };
+  DrawOrRecord(
+      true,
+      [&](QPainter& p) {
+        if (!upright)
+          p.drawPath(outline());
+        else if (rectangle)
+          p.drawRect(frame);
+        else
+          p.drawEllipse(frame);
+      },
+      outline);
+}
+
+void TGorv2CustomCanvas::DrawUprightRectangle(const QRect& frame) {
+  if (!PrepareShape(true))
+    return;
+  const QPen& pen = FHandle->pen();
+  // Form pages are mostly boxes with hairline frames: filled and framed by
+  // whole pixels they skip the stroker, with the same pixels as a result.
+  const bool hairline = pen.isCosmetic() && pen.style() == Qt::SolidLine &&
+                        pen.brush().style() == Qt::SolidPattern && !FMixing;
+  if (!hairline) {
+    FHandle->drawRect(QRectF(frame));
+    FinishShape();
+    return;
+  }
+  const int width = frame.width() + 1;
+  const int height = frame.height() + 1;
+  if (FHandle->brush().style() != Qt::NoBrush)
+    FHandle->fillRect(frame, FHandle->brush());
+  const QColor color = pen.color();
+  FHandle->fillRect(QRect(frame.left(), frame.top(), width, 1), color);
+  FHandle->fillRect(QRect(frame.left(), frame.top() + height - 1, width, 1), color);
+  FHandle->fillRect(QRect(frame.left(), frame.top(), 1, height), color);
+  FHandle->fillRect(QRect(frame.left() + width - 1, frame.top(), 1, height), color);
 }
 
 void TGorv2CustomCanvas::Polygon(std::span<const TPoint> points) {
-  const QPolygonF polygon = PolygonOf(points);
+  const QPolygonF polygon = DevicePolygon(FWorldToDevice, points);
   DrawOrRecord(
       true, [&](QPainter& p) { p.drawPolygon(polygon, Qt::OddEvenFill); },
       [&] {
@@ -318,7 +379,7 @@ void TGorv2CustomCanvas::Polygon(std::span<const TPoint> points) {
 }
 
 void TGorv2CustomCanvas::Polyline(std::span<const TPoint> points) {
-  const QPolygonF polygon = PolygonOf(points);
+  const QPolygonF polygon = DevicePolygon(FWorldToDevice, points);
   DrawOrRecord(
       false, [&](QPainter& p) { p.drawPolyline(polygon); },
       [&] {
@@ -329,50 +390,32 @@ void TGorv2CustomCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 void TGorv2CustomCanvas::PolyBezier(std::span<const TPoint> points) {
-  const QPainterPath path = BezierPath(points);
+  const QPainterPath path = BezierPath(DevicePolygon(FWorldToDevice, points));
   DrawOrRecord(
       false, [&](QPainter& p) { p.drawPath(path); }, [&] { return path; });
 }
 
 void TGorv2CustomCanvas::Ellipse(std::span<const TPoint> points) {
-  if (points.size() < 2)
-    return;
-  const QRectF rect = FrameRect(points);
-  DrawOrRecord(
-      true, [&](QPainter& p) { p.drawEllipse(rect); },
-      [&] {
-        QPainterPath path;
-        path.addEllipse(rect);
-        return path;
-      });
+  FramedShape(points, false);
 }
 
 void TGorv2CustomCanvas::Rectangle(std::span<const TPoint> points) {
-  if (points.size() < 2)
-    return;
-  const QRectF rect = FrameRect(points);
-  DrawOrRecord(
-      true, [&](QPainter& p) { p.drawRect(rect); },
-      [&] {
-        QPainterPath path;
-        path.addRect(rect);
-        return path;
-      });
+  FramedShape(points, true);
 }
 
 void TGorv2CustomCanvas::RoundRect(std::span<const TPoint> points, TPoint corner) {
   if (points.size() < 2)
     return;
-  const QRectF rect = FrameRect(points);
-  const qreal rx = corner.x() / 2.0;
-  const qreal ry = corner.y() / 2.0;
+  QRectF frame = QRectF(QPointF(points[0]), QPointF(points[1])).normalized();
+  if (FPen.InsideFrame) {
+    const qreal half = FPen.Pen.widthF() / 2;
+    frame.adjust(half, half, -half, -half);
+  }
+  QPainterPath world;
+  world.addRoundedRect(frame, corner.x() / 2.0, corner.y() / 2.0);
+  const QPainterPath path = FWorldToDevice.map(world);
   DrawOrRecord(
-      true, [&](QPainter& p) { p.drawRoundedRect(rect, rx, ry); },
-      [&] {
-        QPainterPath path;
-        path.addRoundedRect(rect, rx, ry);
-        return path;
-      });
+      true, [&](QPainter& p) { p.drawPath(path); }, [&] { return path; });
 }
 
 void TGorv2CustomCanvas::PolyPolygon(std::span<const int32_t> counts,
@@ -383,7 +426,7 @@ void TGorv2CustomCanvas::PolyPolygon(std::span<const int32_t> counts,
   for (int32_t count : counts) {
     if (count <= 0 || start + count > points.size())
       break;
-    path.addPolygon(PolygonOf(points.subspan(start, count)));
+    path.addPolygon(DevicePolygon(FWorldToDevice, points.subspan(start, count)));
     path.closeSubpath();
     start += count;
   }
@@ -400,9 +443,12 @@ void TGorv2CustomCanvas::PolyBezierFill(std::span<const TPoint> points) {
 }
 
 void TGorv2CustomCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
-  if (FHandle)
-    FHandle->drawImage(
-        QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top), picture);
+  if (!FHandle)
+    return;
+  FHandle->setWorldTransform(FWorldToDevice * FBaseTransform);
+  FHandle->drawImage(QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+                     picture);
+  FHandle->setWorldTransform(FBaseTransform);
 }
 
 // --- Paths and regions ---
@@ -418,15 +464,11 @@ void TGorv2CustomCanvas::EndPath() {
 
 void TGorv2CustomCanvas::FillPath() {
   const QPainterPath path = std::exchange(FPath, {});
-  if (!FHandle)
+  if (!PrepareShape(true))
     return;
-  FHandle->setWorldTransform(FBaseTransform);
-  if (PrepareShape(true)) {
-    FHandle->setPen(Qt::NoPen);
-    FHandle->drawPath(path);
-    FinishShape();
-  }
-  UpdatePainterTransform();
+  FHandle->setPen(Qt::NoPen);
+  FHandle->drawPath(path);
+  FinishShape();
 }
 
 QRegion TGorv2CustomCanvas::PathToRegion() {
@@ -455,9 +497,7 @@ int32_t TGorv2CustomCanvas::SelectClipRgn(const QRegion* region) {
     FHandle->setClipping(false);
     return SIMPLEREGION;
   }
-  FHandle->setWorldTransform(FBaseTransform);
   FHandle->setClipRegion(*region);
-  UpdatePainterTransform();
   if (region->isEmpty())
     return NULLREGION;
   return region->rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -475,11 +515,10 @@ void TGorv2CustomCanvas::PaintTextLine(QPointF reference, const QString& text,
   style.Opaque = FBkMode == OPAQUE;
   style.Align = align;
   style.MarkedChar = markedChar;
-  PaintText(*FHandle, Font(), reference, text, advances, style);
+  PaintText(*FHandle, FWorldToDevice * FBaseTransform, Font(), reference, text, advances, style);
 }
 
-QList<int32_t> TGorv2CustomCanvas::AdvancesFor(const QString& text,
-                                               const TIntegerDynArray& pitch) {
+QList<int32_t> TGorv2CustomCanvas::AdvancesFor(const QString& text, const TIntegerDynArray& pitch) {
   if (pitch.size() >= text.size())
     return pitch.first(text.size());
   QList<int32_t> advances = Font().Advances(text);
@@ -505,10 +544,13 @@ int32_t TGorv2CustomCanvas::DrawText(const QString& AText, TRect& ARect, uint32_
   if (!FHandle)
     return layout.Height;
   FHandle->save();
-  if (!(AFormat & DT_NOCLIP))
+  if (!(AFormat & DT_NOCLIP)) {
+    FHandle->setWorldTransform(FWorldToDevice * FBaseTransform);
     FHandle->setClipRect(
         QRectF(ARect.Left, ARect.Top, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top),
         Qt::IntersectClip);
+    FHandle->setWorldTransform(FBaseTransform);
+  }
   for (const TTextLine& line : layout.Lines)
     PaintTextLine(QPointF(line.X, line.Y), line.Text, Font().Advances(line.Text), TA_LEFT | TA_TOP,
                   line.MarkedChar);

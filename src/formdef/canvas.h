@@ -116,8 +116,7 @@ class TGorv2CustomCanvas {
   int32_t TextHeight(const QString& Text) { return TextExtent(Text).cy; }
   // The world-unit bounds of what TextOut draws, alignment and escapement
   // included.
-  TRect TextBounds(int32_t AX, int32_t AY, const QString& AText,
-                   const TIntegerDynArray& ATabPitch);
+  TRect TextBounds(int32_t AX, int32_t AY, const QString& AText, const TIntegerDynArray& ATabPitch);
   TEXTMETRICW GetTextMetrics();
   OUTLINETEXTMETRICW GetOutlineTextMetrics();
   TGorv2ABCS GetCharABC(char16_t FirstChar, char16_t Lastchar);
@@ -143,22 +142,27 @@ class TGorv2CustomCanvas {
 
   const TSelectedFont& Font();
   void ApplyTransform(const XFORM& transform);
-  void UpdatePainterTransform();
-  QTransform WorldToDevice() const;
+  void UpdateWorldToDevice();
   // Sets the pen, brush and mix mode for a shape; false when nothing is to be
   // drawn.
   bool PrepareShape(bool filled);
   void FinishShape();
-  QRectF FrameRect(std::span<const TPoint> points) const;
-  // In a path the shape's outline is added to it; otherwise `draw` paints it.
+  // Rectangle or ellipse in the frame of the first two points.
+  void FramedShape(std::span<const TPoint> points, bool rectangle);
+  // A rectangle in whole device units, its right and bottom edges included.
+  void DrawUprightRectangle(const QRect& frame);
+  // In a path the shape's device outline is added to it; otherwise `draw`
+  // paints it.
   template <typename Draw, typename Outline>
   void DrawOrRecord(bool filled, Draw draw, Outline outline);
   void PaintTextLine(QPointF reference, const QString& text, std::span<const int32_t> advances,
                      int32_t align, qsizetype markedChar = -1);
   QList<int32_t> AdvancesFor(const QString& text, const TIntegerDynArray& pitch);
 
+  // Shapes are drawn in device units with the painter at the caller's own
+  // transform; text and pictures set the world transform while they draw.
   QPainter* FHandle = nullptr;
-  QTransform FBaseTransform;  // the caller's own transform of the painter
+  QTransform FBaseTransform;
   // A device starts with a black hairline pen and a white brush.
   TDevicePen FPen = PenFromLogPen({});
   QBrush FBrush{Qt::white};
@@ -168,7 +172,7 @@ class TGorv2CustomCanvas {
   int32_t FROP = R2_COPYPEN;
   int32_t FTextAlign = TA_LEFT | TA_TOP;
   int32_t FGraphicMode = GM_COMPATIBLE;
-  bool FMixing = false;          // a raster operation is in force for a shape
+  bool FMixing = false;  // a raster operation is in force for a shape
   bool FAntialiasWasOn = false;
   std::unique_ptr<TABCs> FABCS;
   TPoint FBrushOrg;
@@ -177,9 +181,10 @@ class TGorv2CustomCanvas {
   int32_t FLastRotateTransform = 0;
   TScaleXY FLastScaleTransform;
   std::vector<TTransformState> FStored;
-  XFORM FWT;                            // all zero until applied or read
+  XFORM FWT;                          // all zero until applied or read
   XFORM FDeviceWT{1, 0, 0, 1, 0, 0};  // what the device holds
   TPoint FViewportOrg;
+  QTransform FWorldToDevice;  // the world transform, then the viewport offset
   bool FInPath = false;
   QPainterPath FPath;
 };

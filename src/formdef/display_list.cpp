@@ -40,8 +40,9 @@ void TMetaRecord::Paint(TGorv2MetaGraphic&) {}
 
 void TMetaShape::Paint(TGorv2MetaGraphic& AMetaGraphic) {
   if (AMetaGraphic.NullPaint() ||
-      AMetaGraphic.Culled(
-          Enlarged(AMetaGraphic.DeviceBounds(PointsBoundsRect(FPoints)), CullMargin)))
+      (AMetaGraphic.Culling() &&
+       AMetaGraphic.Culled(
+           Enlarged(AMetaGraphic.DeviceBounds(PointsBoundsRect(FPoints)), CullMargin))))
     return;
   Draw(*AMetaGraphic.Canvas());
 }
@@ -83,9 +84,10 @@ void TMetaTextOut::Paint(TGorv2MetaGraphic& AMetaGraphic) {
   TGorv2CustomCanvas& canvas = *AMetaGraphic.Canvas();
   const TPoint at = TPoint(FX, FY) - AMetaGraphic.FontAscentCorrect();
   // Italic and other overhangs reach past the advances.
-  if (AMetaGraphic.Culled(Enlarged(
-          AMetaGraphic.DeviceBounds(canvas.TextBounds(at.x(), at.y(), FText, FTabPitch)),
-          CullMargin)))
+  if (AMetaGraphic.Culling() &&
+      AMetaGraphic.Culled(
+          Enlarged(AMetaGraphic.DeviceBounds(canvas.TextBounds(at.x(), at.y(), FText, FTabPitch)),
+                   CullMargin)))
     return;
   canvas.TextOut(at.x(), at.y(), FText, FTabPitch);
 }
@@ -94,7 +96,7 @@ void TMetaDrawText::Paint(TGorv2MetaGraphic& AMetaGraphic) {
   if (AMetaGraphic.NullPaint())
     return;
   TRect rect = MovedRect(FRect, -AMetaGraphic.FontAscentCorrect());
-  if (AMetaGraphic.Culled(AMetaGraphic.DeviceBounds(rect)))
+  if (AMetaGraphic.Culling() && AMetaGraphic.Culled(AMetaGraphic.DeviceBounds(rect)))
     return;
   AMetaGraphic.Canvas()->DrawText(FText, rect, FFormat);
 }
@@ -355,10 +357,8 @@ void TGorv2MetaGraphic::Clear() {
 }
 
 bool TGorv2MetaGraphic::Culled(const TRect& deviceRect) const {
-  if (!RGPaint)
-    return false;
-  return !RGPaint->intersects(QRect(QPoint(deviceRect.Left, deviceRect.Top),
-                                    QPoint(deviceRect.Right, deviceRect.Bottom)));
+  return !RGPaint->intersects(
+      QRect(QPoint(deviceRect.Left, deviceRect.Top), QPoint(deviceRect.Right, deviceRect.Bottom)));
 }
 
 TRect TGorv2MetaGraphic::DeviceBounds(const TRect& worldRect) const {

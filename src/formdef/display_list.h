@@ -327,7 +327,9 @@ class TGorv2MetaGraphic {
   // The page painter seeds it with the transform it applies.
   const TMetaTransform& OldTransform() const { return oldTransform; }
   void SetOldTransform(const TMetaTransform& value) { oldTransform = value; }
-  // True when a device rectangle lies outside the region being repainted.
+  // Whether a region is being repainted, and whether a device rectangle lies
+  // outside it.
+  bool Culling() const { return RGPaint != nullptr; }
   bool Culled(const TRect& deviceRect) const;
   // The device bounds of a world rectangle, all four corners converted.
   TRect DeviceBounds(const TRect& worldRect) const;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include "formdef/selected_font.h"
 #include "formdef/vocabulary.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
@@ -54,6 +55,7 @@ void StartFormDefinitionModel() {
   registers.graphics = FilledRegister(TVocabularyRegister::Graphics);
   registers.data = FilledRegister(TVocabularyRegister::Data);
   registers.documents = FilledRegister(TVocabularyRegister::Documents);
+  InstallFontSubstitutions();
 }
 
 void ShutDownFormDefinitionModel() {

@@ -26,7 +26,8 @@ const QList<qreal>& CosmeticDashes(uint32_t style) {
 }
 
 const QList<qreal>& GeometricDashes(uint32_t style) {
-  static const QList<qreal> dash{3, 1}, dot{1, 1}, dashDot{3, 1, 1, 1}, dashDotDot{3, 1, 1, 1, 1, 1};
+  static const QList<qreal> dash{3, 1}, dot{1, 1}, dashDot{3, 1, 1, 1},
+      dashDotDot{3, 1, 1, 1, 1, 1};
   switch (style) {
     case PS_DOT:
       return dot;

@@ -117,10 +117,8 @@ inline constexpr int32_t COMPLEXREGION = 3;
 // Font weights and character sets.
 inline constexpr int32_t FW_DONTCARE = 0;
 inline constexpr int32_t FW_NORMAL = 400;
-inline constexpr int32_t FW_BOLD = 700;
 inline constexpr uint8_t ANSI_CHARSET = 0;
 inline constexpr uint8_t DEFAULT_CHARSET = 1;
-inline constexpr uint8_t EASTEUROPE_CHARSET = 238;
 
 // Text-metric pitch and family bits.
 inline constexpr uint8_t TMPF_FIXED_PITCH = 0x01;  // set for variable pitch

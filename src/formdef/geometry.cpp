@@ -27,8 +27,7 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
   }
   const int64_t half = divisor / 2;
   const int64_t result = (product >= 0 ? product + half : product - half) / divisor;
-  if (result > std::numeric_limits<int32_t>::max() ||
-      result < std::numeric_limits<int32_t>::min())
+  if (result > std::numeric_limits<int32_t>::max() || result < std::numeric_limits<int32_t>::min())
     return -1;
   return static_cast<int32_t>(result);
 }
@@ -38,7 +37,8 @@ void RotatePoints(TPoints& points, TPoint centre, int32_t angle) {
     return;
   // The sums keep this order and the extended precision, so that truncation
   // lands where stored figures expect it.
-  const Extended theta = (static_cast<Extended>(angle) - 3600) * std::numbers::pi_v<Extended> / 1800;
+  const Extended theta =
+      (static_cast<Extended>(angle) - 3600) * std::numbers::pi_v<Extended> / 1800;
   const Extended s = std::sin(theta);
   const Extended c = std::cos(theta);
   for (TPoint& point : points) {
@@ -110,8 +110,8 @@ int32_t PointsAngle(TPoint p1, TPoint p2) {
   else if (t > 0 && dy < 0)
     base = 1800;
   // Halves to even, as the default rounding mode does.
-  return static_cast<int32_t>(
-      std::nearbyint(std::atan(static_cast<Extended>(t)) * 1800 / std::numbers::pi_v<Extended> + base));
+  return static_cast<int32_t>(std::nearbyint(
+      std::atan(static_cast<Extended>(t)) * 1800 / std::numbers::pi_v<Extended> + base));
 }
 
 bool PtInPolygon(TPoint p, const TPoints& polygon) {

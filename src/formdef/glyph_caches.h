@@ -47,8 +47,9 @@ class TGlyphMetricCache {
   Value Get(char16_t ch) {
     if (!FRange.empty() && ch >= FirstChar && ch <= LastChar)
       return FRange[ch - FirstChar];
-    auto found = std::lower_bound(FList.begin(), FList.end(), ch,
-                                  [](const auto& entry, char16_t key) { return entry.first < key; });
+    auto found =
+        std::lower_bound(FList.begin(), FList.end(), ch,
+                         [](const auto& entry, char16_t key) { return entry.first < key; });
     if (found != FList.end() && found->first == ch)
       return found->second;
     const std::vector<Value> single = FQuery(ch, ch);

@@ -11,8 +11,8 @@ namespace {
 // Out-of-range zooms saturate instead of wrapping.
 int32_t RoundFactor(long double value) {
   const long double rounded = std::nearbyint(value);
-  return static_cast<int32_t>(std::clamp<long double>(
-      rounded, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<long double>(rounded, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -57,8 +57,7 @@ TPoints TGorv2Scaler::LogToPix(const TPoints& points) const {
 }
 
 TRect TGorv2Scaler::LogToPix(const TRect& rect) const {
-  return {LogToPixX(rect.Left), LogToPixY(rect.Top), LogToPixX(rect.Right),
-          LogToPixY(rect.Bottom)};
+  return {LogToPixX(rect.Left), LogToPixY(rect.Top), LogToPixX(rect.Right), LogToPixY(rect.Bottom)};
 }
 
 TSize TGorv2Scaler::LogToPix(TSize size) const {
@@ -82,8 +81,7 @@ TPoints TGorv2Scaler::PixToLog(std::span<const TPoint> points) const {
 }
 
 TRect TGorv2Scaler::PixtoLog(const TRect& rect) const {
-  return {PixToLogX(rect.Left), PixToLogY(rect.Top), PixToLogX(rect.Right),
-          PixToLogY(rect.Bottom)};
+  return {PixToLogX(rect.Left), PixToLogY(rect.Top), PixToLogX(rect.Right), PixToLogY(rect.Bottom)};
 }
 
 bool TGorv2Scaler::Isproportional() const {

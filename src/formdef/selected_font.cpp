@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <type_traits>
+#include <unordered_map>
 
 #include <QFont>
 #include <QHash>
@@ -14,8 +17,8 @@ namespace {
 
 // The font mapper's cell height for a record that asks for none.
 constexpr int32_t DefaultCellHeight = 16;
-// Sized faces kept per thread before the cache starts afresh.
-constexpr qsizetype MaxSizedFaces = 256;
+// Sizes and records kept per thread before their cache starts afresh.
+constexpr qsizetype MaxCachedFonts = 1024;
 
 int32_t RoundToInt(double value) {
   return static_cast<int32_t>(std::lround(value));
@@ -117,8 +120,8 @@ QString FaceKey(const LOGFONTW& logFont) {
 }
 
 // Resolving a face goes through the font database, and sizing one builds a
-// new engine: both are kept per thread, for the canvas of a printing thread
-// must not share them with the screen's.
+// new engine: faces, sizes and whole records are kept per thread, for the
+// canvas of a printing thread must not share them with the screen's.
 std::shared_ptr<const TFaceData> FaceFor(const LOGFONTW& logFont) {
   thread_local QHash<QString, std::shared_ptr<const TFaceData>> faces;
   const QString key = FaceKey(logFont);
@@ -130,19 +133,29 @@ std::shared_ptr<const TFaceData> FaceFor(const LOGFONTW& logFont) {
   return face;
 }
 
-QRawFont SizedFace(const LOGFONTW& logFont, const TFaceData& face, double emSize) {
-  thread_local QHash<QString, QRawFont> sized;
-  const QString key = FaceKey(logFont) + u'|' + QString::number(emSize, 'g', 17);
-  auto found = sized.constFind(key);
-  if (found != sized.constEnd())
-    return found.value();
-  if (sized.size() >= MaxSizedFaces)
+// Faces are never dropped, so their addresses identify them.
+QRawFont SizedFace(const TFaceData& face, double emSize) {
+  thread_local std::map<std::pair<const TFaceData*, double>, QRawFont> sized;
+  const auto key = std::make_pair(&face, emSize);
+  auto found = sized.find(key);
+  if (found != sized.end())
+    return found->second;
+  if (qsizetype(sized.size()) >= MaxCachedFonts)
     sized.clear();
   QRawFont raw = face.design;
   raw.setPixelSize(emSize);
-  sized.insert(key, raw);
+  sized.emplace(key, raw);
   return raw;
 }
+
+static_assert(std::has_unique_object_representations_v<LOGFONTW>,
+              "font records are hashed byte for byte");
+
+struct TLogFontHash {
+  std::size_t operator()(const LOGFONTW& logFont) const {
+    return qHashBits(&logFont, sizeof logFont);
+  }
+};
 
 }  // namespace
 
@@ -152,23 +165,68 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
 
-TSelectedFont::TSelectedFont(const LOGFONTW& logFont)
-    : FLogFont(logFont), FFace(FaceFor(logFont)) {
-  const TFaceData& face = *FFace;
+struct TSelectedFont::TData {
+  LOGFONTW logFont;
+  std::shared_ptr<const TFaceData> face;
+  QRawFont rawFont;
+  double emSize = 0;
+  double stretch = 1;
+};
+
+namespace {
+
+std::shared_ptr<const TSelectedFont::TData> Resolve(const LOGFONTW& logFont) {
+  auto data = std::make_shared<TSelectedFont::TData>();
+  data->logFont = logFont;
+  data->face = FaceFor(logFont);
+  const TFaceData& face = *data->face;
   if (logFont.lfHeight < 0) {
-    FEmSize = -double(logFont.lfHeight);
+    data->emSize = -double(logFont.lfHeight);
   } else {
     const double cell = logFont.lfHeight > 0 ? logFont.lfHeight : DefaultCellHeight;
     const int32_t faceCell = face.winAscent + face.winDescent;
-    FEmSize = faceCell > 0 ? cell * face.unitsPerEm / faceCell : cell;
+    data->emSize = faceCell > 0 ? cell * face.unitsPerEm / faceCell : cell;
   }
   if (logFont.lfWidth != 0 && face.avgCharWidth > 0)
-    FStretch = std::abs(double(logFont.lfWidth)) / (face.avgCharWidth * Scale());
-  FRawFont = SizedFace(logFont, face, FEmSize);
+    data->stretch =
+        std::abs(double(logFont.lfWidth)) / (face.avgCharWidth * data->emSize / face.unitsPerEm);
+  data->rawFont = SizedFace(face, data->emSize);
+  return data;
+}
+
+}  // namespace
+
+// A display list selects the same few records over and over.
+TSelectedFont::TSelectedFont(const LOGFONTW& logFont) {
+  thread_local std::unordered_map<LOGFONTW, std::shared_ptr<const TData>, TLogFontHash> fonts;
+  auto found = fonts.find(logFont);
+  if (found == fonts.end()) {
+    if (qsizetype(fonts.size()) >= MaxCachedFonts)
+      fonts.clear();
+    found = fonts.emplace(logFont, Resolve(logFont)).first;
+  }
+  FData = found->second;
+  FFace = FData->face.get();
+}
+
+const LOGFONTW& TSelectedFont::LogFont() const {
+  return FData->logFont;
+}
+
+const QRawFont& TSelectedFont::RawFont() const {
+  return FData->rawFont;
+}
+
+double TSelectedFont::EmSize() const {
+  return FData->emSize;
+}
+
+double TSelectedFont::Stretch() const {
+  return FData->stretch;
 }
 
 double TSelectedFont::Scale() const {
-  return FEmSize / FFace->unitsPerEm;
+  return FData->emSize / FFace->unitsPerEm;
 }
 
 int32_t TSelectedFont::Ascent() const {
@@ -186,26 +244,26 @@ TEXTMETRICW TSelectedFont::TextMetrics() const {
   tm.tmAscent = Ascent();
   tm.tmDescent = Descent();
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
-  tm.tmInternalLeading = tm.tmHeight - RoundToInt(FEmSize);
+  tm.tmInternalLeading = tm.tmHeight - RoundToInt(EmSize());
   // The part of the face's line gap that its cell does not already hold.
   const int32_t extraGap =
       face.macLineGap - ((face.winAscent + face.winDescent) - (face.macAscent - face.macDescent));
   tm.tmExternalLeading = std::max(0, RoundToInt(extraGap * scale));
-  tm.tmAveCharWidth = RoundToInt(face.avgCharWidth * scale * FStretch);
-  tm.tmMaxCharWidth = RoundToInt(face.maxAdvance * scale * FStretch);
-  tm.tmWeight = FLogFont.lfWeight == FW_DONTCARE ? FW_NORMAL : FLogFont.lfWeight;
+  tm.tmAveCharWidth = RoundToInt(face.avgCharWidth * scale * Stretch());
+  tm.tmMaxCharWidth = RoundToInt(face.maxAdvance * scale * Stretch());
+  tm.tmWeight = LogFont().lfWeight == FW_DONTCARE ? FW_NORMAL : LogFont().lfWeight;
   tm.tmDigitizedAspectX = 96;
   tm.tmDigitizedAspectY = 96;
   tm.tmFirstChar = face.firstChar;
   tm.tmLastChar = face.lastChar;
   tm.tmDefaultChar = face.firstChar;
   tm.tmBreakChar = u' ';
-  tm.tmItalic = FLogFont.lfItalic;
-  tm.tmUnderlined = FLogFont.lfUnderline;
-  tm.tmStruckOut = FLogFont.lfStrikeOut;
+  tm.tmItalic = LogFont().lfItalic;
+  tm.tmUnderlined = LogFont().lfUnderline;
+  tm.tmStruckOut = LogFont().lfStrikeOut;
   // The "fixed pitch" bit is set for variable-pitch faces.
   tm.tmPitchAndFamily = TMPF_TRUETYPE | TMPF_VECTOR | (face.fixedPitch ? 0 : TMPF_FIXED_PITCH);
-  tm.tmCharSet = FLogFont.lfCharSet;
+  tm.tmCharSet = LogFont().lfCharSet;
   return tm;
 }
 
@@ -245,12 +303,12 @@ double TSelectedFont::DesignAdvance(quint32 glyph) const {
 }
 
 int32_t TSelectedFont::CharWidth(char16_t ch) const {
-  return RoundToInt(DesignAdvance(GlyphIndex(ch)) * Scale() * FStretch);
+  return RoundToInt(DesignAdvance(GlyphIndex(ch)) * Scale() * Stretch());
 }
 
 ABC TSelectedFont::CharABC(char16_t ch) const {
   const quint32 glyph = GlyphIndex(ch);
-  const double factor = Scale() * FStretch;
+  const double factor = Scale() * Stretch();
   const int32_t advance = RoundToInt(DesignAdvance(glyph) * factor);
   const QRectF box = FFace->design.boundingRect(glyph);
   ABC abc;
@@ -267,7 +325,7 @@ QList<int32_t> TSelectedFont::Advances(const QString& text) const {
   QList<quint32> glyphs = FFace->design.glyphIndexesForString(text);
   const QList<QPointF> advances =
       FFace->design.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-  const double factor = Scale() * FStretch;
+  const double factor = Scale() * Stretch();
   qsizetype glyph = 0;
   for (qsizetype i = 0; i < text.size() && glyph < advances.size(); ++i, ++glyph) {
     result[i] = RoundToInt(advances[glyph].x() * factor);

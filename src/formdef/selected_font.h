@@ -23,14 +23,16 @@ struct TFaceData;
 
 class TSelectedFont {
  public:
+  struct TData;
+
   explicit TSelectedFont(const LOGFONTW& logFont = {});
 
-  const LOGFONTW& LogFont() const { return FLogFont; }
+  const LOGFONTW& LogFont() const;
   // The face drawn at the character height.
-  const QRawFont& RawFont() const { return FRawFont; }
-  double EmSize() const { return FEmSize; }
+  const QRawFont& RawFont() const;
+  double EmSize() const;
   // Horizontal factor that brings the average character width to lfWidth.
-  double Stretch() const { return FStretch; }
+  double Stretch() const;
 
   TEXTMETRICW TextMetrics() const;
   OUTLINETEXTMETRICW OutlineTextMetrics() const;
@@ -57,11 +59,8 @@ class TSelectedFont {
   quint32 GlyphIndex(char32_t ch) const;
   double DesignAdvance(quint32 glyph) const;
 
-  LOGFONTW FLogFont;
-  std::shared_ptr<const TFaceData> FFace;
-  QRawFont FRawFont;
-  double FEmSize = 0;
-  double FStretch = 1;
+  std::shared_ptr<const TData> FData;
+  const TFaceData* FFace = nullptr;  // FData's face
 };
 
 }  // namespace blankor::formdef

@@ -69,18 +69,20 @@ void PaintBar(QPainter& painter, double left, double right, double offset, doubl
 
 QPolygonF TextCell(const TSelectedFont& font, QPointF reference, int32_t align, int64_t width) {
   const TBaselineFrame frame = BaselineFrame(font, reference, align, width);
-  return frame.transform.map(QPolygonF(QRectF(0, -frame.ascent, double(width),
-                                              frame.ascent + frame.descent)));
+  return frame.transform.map(
+      QPolygonF(QRectF(0, -frame.ascent, double(width), frame.ascent + frame.descent)));
 }
 
-void PaintText(QPainter& painter, const TSelectedFont& font, QPointF reference,
-               const QString& text, std::span<const int32_t> advances, const TTextStyle& style) {
+void PaintText(QPainter& painter, const QTransform& toDevice, const TSelectedFont& font,
+               QPointF reference, const QString& text, std::span<const int32_t> advances,
+               const TTextStyle& style) {
   if (text.isEmpty())
     return;
-  const int64_t width = std::accumulate(advances.begin(), advances.begin() + text.size(), int64_t{0});
+  const int64_t width =
+      std::accumulate(advances.begin(), advances.begin() + text.size(), int64_t{0});
   const TBaselineFrame frame = BaselineFrame(font, reference, style.Align, width);
-  const QTransform world = painter.worldTransform();
-  painter.setWorldTransform(frame.transform * world);
+  const QTransform own = painter.worldTransform();
+  painter.setWorldTransform(frame.transform * toDevice);
   if (style.Opaque)
     painter.fillRect(QRectF(0, -frame.ascent, double(width), frame.ascent + frame.descent),
                      style.Background);
@@ -92,15 +94,15 @@ void PaintText(QPainter& painter, const TSelectedFont& font, QPointF reference,
     PaintBar(painter, 0, double(width), font.StrikeOutOffset(), font.StrikeOutThickness(),
              style.Color);
   if (style.MarkedChar >= 0 && style.MarkedChar < text.size()) {
-    const int64_t left = std::accumulate(advances.begin(), advances.begin() + style.MarkedChar,
-                                         int64_t{0});
+    const int64_t left =
+        std::accumulate(advances.begin(), advances.begin() + style.MarkedChar, int64_t{0});
     PaintBar(painter, double(left), double(left + advances[style.MarkedChar]),
              font.UnderlineOffset(), font.UnderlineThickness(), style.Color);
   }
-  painter.setWorldTransform(QTransform::fromScale(font.Stretch(), 1) * frame.transform * world);
+  painter.setWorldTransform(QTransform::fromScale(font.Stretch(), 1) * frame.transform * toDevice);
   painter.setPen(style.Color);
   painter.drawGlyphRun(QPointF(0, 0), GlyphRun(font, text, advances));
-  painter.setWorldTransform(world);
+  painter.setWorldTransform(own);
 }
 
 }  // namespace blankor::formdef

@@ -30,9 +30,11 @@ struct TTextStyle {
 // along the baseline.
 QPolygonF TextCell(const TSelectedFont& font, QPointF reference, int32_t align, int64_t width);
 
-// Draws in the painter's current world transform; `advances` holds at least
-// one entry per UTF-16 unit of `text`.
-void PaintText(QPainter& painter, const TSelectedFont& font, QPointF reference,
-               const QString& text, std::span<const int32_t> advances, const TTextStyle& style);
+// Draws with world units mapped by `toDevice`, leaving the painter's own
+// transform as it was; `advances` holds at least one entry per UTF-16 unit
+// of `text`.
+void PaintText(QPainter& painter, const QTransform& toDevice, const TSelectedFont& font,
+               QPointF reference, const QString& text, std::span<const int32_t> advances,
+               const TTextStyle& style);
 
 }  // namespace blankor::formdef

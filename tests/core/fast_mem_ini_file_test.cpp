@@ -71,7 +71,8 @@ TEST_F(FastMemIniFileTest, TheByteOrderMarkChoosesTheEncodingAndIsKeptOnSave) {
        {TEncoding::UTF8, TEncoding::Unicode, TEncoding::BigEndianUnicode, TEncoding::Ansi}) {
     SCOPED_TRACE(static_cast<int>(encoding));
     const QString path = Path(u"table%1.ini"_s.arg(static_cast<int>(encoding)));
-    WriteBytes(path, EncodeAs(encoding, u"[Sekcja]\r\nNazwa=Zażółć gęślą jaźń\r\n"_s));
+    WriteBytes(path,
+               EncodeAs(encoding, u"[Sekcja]\r\nNazwa=Zażółć gęślą jaźń\r\n[Źródło]\r\nx=ą\r\n"_s));
     {
       TFastMemIniFile ini(path);
       EXPECT_EQ(ini.ReadString(u"sekcja"_s, u"NAZWA"_s, {}), u"Zażółć gęślą jaźń"_s);
@@ -79,12 +80,20 @@ TEST_F(FastMemIniFileTest, TheByteOrderMarkChoosesTheEncodingAndIsKeptOnSave) {
       ini.WriteString(u"Sekcja"_s, u"Miasto"_s, u"Łódź"_s);
       ini.UpdateFile();
     }
-    EXPECT_EQ(Bytes(path),
-              EncodeAs(encoding, u"[Sekcja]\r\nNazwa=Zażółć gęślą jaźń\r\nMiasto=Łódź\r\n\r\n"_s));
+    EXPECT_EQ(Bytes(path), EncodeAs(encoding,
+                                    u"[Sekcja]\r\nNazwa=Zażółć gęślą jaźń\r\nMiasto=Łódź\r\n"
+                                    u"\r\n[Źródło]\r\nx=ą\r\n\r\n"_s));
   }
 }
 
 TEST_F(FastMemIniFileTest, TheStoreWritesNewTablesInUtf8WithTheMarkUnlessTold) {
+  WriteBytes(Path(u"old.dta"_s), platform::ToAnsi(u"[Stara]\r\nk=żółw\r\n[Inna]\r\nn=ą\r\n"_s));
+  {
+    TFastMemIniFile old(Path(u"old.dta"_s), false, TEncoding::UTF8);
+    old.WriteString(u"Stara"_s, u"m"_s, u"1"_s);
+  }
+  EXPECT_EQ(Bytes(Path(u"old.dta"_s)),
+            u"\uFEFF[Stara]\r\nk=żółw\r\nm=1\r\n\r\n[Inna]\r\nn=ą\r\n\r\n"_s.toUtf8());
   {
     TFastMemIniFile table(Path(u"new.dta"_s), false, TEncoding::UTF8);
     table.WriteString(u"S"_s, u"k"_s, u"ż"_s);
@@ -131,6 +140,20 @@ TEST_F(FastMemIniFileTest, NamesIgnoreCaseAndTheLaterOfDuplicatesAnswers) {
   ini.UpdateFile();
   EXPECT_EQ(platform::FromAnsi(Bytes(path)),
             u"[Łódź]\r\nŻółw=1\r\nk=1\r\nK=3\r\n\r\n[X]\r\na=1\r\n\r\n[x]\r\na=2\r\n\r\n"_s);
+}
+
+TEST_F(FastMemIniFileTest, SubSectionsAreTheSectionsNamedBelowASection) {
+  const QString path = Path(u"tree.ini"_s);
+  WriteBytes(path,
+             "[A]\r\nx=1\r\n[a\\B]\r\nx=1\r\n[A\\B\\C]\r\nx=1\r\n[A\\D\\E]\r\nx=1\r\n[F]\r\n");
+  TFastMemIniFile ini(path);
+  TStringList names;
+  ini.ReadSections(u"A"_s, names);
+  EXPECT_EQ(Items(names), (QStringList{u"B"_s, u"D"_s}));
+  ini.ReadSubSections(u"a"_s, names, true);
+  EXPECT_EQ(Items(names), (QStringList{u"B"_s, u"B\\C"_s, u"D"_s, u"D\\E"_s}));
+  ini.ReadSubSections(QString(), names);
+  EXPECT_EQ(Items(names), (QStringList{u"A"_s, u"F"_s}));
 }
 
 TEST_F(FastMemIniFileTest, DeletesAndErasuresShowAtOnceAndReachTheFileOnUpdate) {

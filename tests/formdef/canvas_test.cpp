@@ -1,13 +1,13 @@
 #include "formdef/canvas.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "formdef/gdi_objects.h"
 #include "platform/exceptions.h"
@@ -223,8 +223,7 @@ TEST(GdiObjectsTest, PensFollowWindowsRules) {
 
   geometric.elpPenStyle = PS_GEOMETRIC | PS_USERSTYLE;
   geometric.elpStyleEntry = {80, 40, 40};
-  EXPECT_EQ(PenFromExtLogPen(geometric).Pen.dashPattern(),
-            (QList<qreal>{2, 1, 1, 2, 1, 1}));
+  EXPECT_EQ(PenFromExtLogPen(geometric).Pen.dashPattern(), (QList<qreal>{2, 1, 1, 2, 1, 1}));
   geometric.elpBrushStyle = BS_NULL;
   EXPECT_EQ(PenFromExtLogPen(geometric).Pen.style(), Qt::NoPen);
 }
@@ -517,8 +516,8 @@ TEST_F(CanvasTest, UnderlineAndOpaqueBackground) {
   canvas.UseLogFont(Font(QStringLiteral("Arial"), -100));
   canvas.TextOut(10, 10, QStringLiteral("-"));
   painter.end();
-  EXPECT_EQ(black.pixel(12, 12), qRgb(255, 255, 255));   // inside the cell
-  EXPECT_EQ(black.pixel(12, 130), qRgb(0, 0, 0));        // below it
+  EXPECT_EQ(black.pixel(12, 12), qRgb(255, 255, 255));  // inside the cell
+  EXPECT_EQ(black.pixel(12, 130), qRgb(0, 0, 0));       // below it
 }
 
 TEST_F(CanvasTest, DrawTextMeasuresAndWrapsLines) {
@@ -660,7 +659,8 @@ TEST_F(CalcAddPitchTest, SpreadsTheDifferenceOverAllCharacters) {
     EXPECT_TRUE(canvas.CalcAddPitch(text, 1000, 1000 + c.extra, pitch, false));
     const TIntegerDynArray widths = Widths(text);
     for (qsizetype i = 0; i < text.size(); ++i)
-      EXPECT_EQ(pitch[i], widths[i] + c.added[i]) << text.toStdString() << " " << c.extra << " @" << i;
+      EXPECT_EQ(pitch[i], widths[i] + c.added[i])
+          << text.toStdString() << " " << c.extra << " @" << i;
     EXPECT_EQ(pitch.last(), -7);  // the spare entry is never written
   }
 }

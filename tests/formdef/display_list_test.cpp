@@ -1,8 +1,8 @@
 #include "formdef/display_list.h"
 
-#include <QBuffer>
-
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 #include "platform/exceptions.h"
 #include "render_helpers.h"
@@ -170,9 +170,15 @@ TEST_F(DisplayListTest, EveryShapeDrawsAtItsPoints) {
     std::function<void(TGorv2MetaGraphic&)> record;
     QRect expected;
   } cases[] = {
-      {"polygon", [](auto& l) { l.Polygon(TPoints{{20, 20}, {120, 20}, {70, 90}}); },
+      {"polygon",
+       [](auto& l) {
+         l.Polygon(TPoints{{20, 20}, {120, 20}, {70, 90}});
+       },
        QRect(QPoint(20, 20), QPoint(120, 90))},
-      {"polyline", [](auto& l) { l.PolyLine(TPoints{{20, 30}, {150, 30}, {150, 80}}); },
+      {"polyline",
+       [](auto& l) {
+         l.PolyLine(TPoints{{20, 30}, {150, 30}, {150, 80}});
+       },
        QRect(QPoint(20, 30), QPoint(150, 80))},
       {"ellipse", [](auto& l) { l.Ellipse(Corners(20, 20, 120, 80)); },
        QRect(QPoint(20, 20), QPoint(120, 80))},
@@ -181,7 +187,9 @@ TEST_F(DisplayListTest, EveryShapeDrawsAtItsPoints) {
       {"round rect", [](auto& l) { l.RoundRect(Corners(20, 20, 120, 80), TPoint(30, 30)); },
        QRect(QPoint(20, 20), QPoint(120, 80))},
       {"bezier",
-       [](auto& l) { l.PolyBezier(TPoints{{20, 20}, {20, 100}, {120, 100}, {120, 20}}, {}); },
+       [](auto& l) {
+         l.PolyBezier(TPoints{{20, 20}, {20, 100}, {120, 100}, {120, 20}}, {});
+       },
        QRect(QPoint(20, 20), QPoint(120, 80))},
       {"filled bezier",
        [](auto& l) {
@@ -192,8 +200,9 @@ TEST_F(DisplayListTest, EveryShapeDrawsAtItsPoints) {
       {"poly polygon",
        [](auto& l) {
          const int32_t counts[] = {3, 4};
-         l.PolyPolygon(counts, TPoints{{20, 20}, {60, 20}, {20, 60},
-                                       {100, 100}, {150, 100}, {150, 150}, {100, 150}});
+         l.PolyPolygon(
+             counts,
+             TPoints{{20, 20}, {60, 20}, {20, 60}, {100, 100}, {150, 100}, {150, 150}, {100, 150}});
        },
        QRect(QPoint(20, 20), QPoint(150, 150))},
   };
@@ -309,7 +318,8 @@ TEST_F(DisplayListTest, ReplayFromTheStartDropsTheLastAscentCorrection) {
   list.SetFontAscentCorrect(TPoint(0, 40));
   list.SetPosition(1);
   list.Play();
-  EXPECT_EQ(list.FontAscentCorrect(), TPoint(0, 0));  // set by the font record: Liberation needs none
+  EXPECT_EQ(list.FontAscentCorrect(),
+            TPoint(0, 0));  // set by the font record: Liberation needs none
   list.SetFontAscentCorrect(TPoint(0, 40));
   EXPECT_EQ(Play(list), fresh);
 }

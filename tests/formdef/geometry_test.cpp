@@ -1,8 +1,7 @@
 #include "formdef/geometry.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace blankor::formdef {
 namespace {
@@ -17,12 +16,12 @@ TEST(MulDivTest, RoundsHalvesAwayFromZeroAndReportsFailureAsMinusOne) {
       {1, 1, 2, 1},              // +0.5 goes up
       {-1, 1, 2, -1},            // -0.5 goes down
       {1, -1, 2, -1},
-      {-1, -1, -2, -1},          // the divisor's sign counts too
+      {-1, -1, -2, -1},  // the divisor's sign counts too
       {1, 1, -2, -1},
-      {5, 1, 3, 2},              // 1.67
-      {4, 1, 3, 1},              // 1.33
+      {5, 1, 3, 2},  // 1.67
+      {4, 1, 3, 1},  // 1.33
       {-5, 1, 3, -2},
-      {7, 3, 0, -1},             // no divisor
+      {7, 3, 0, -1},                                    // no divisor
       {std::numeric_limits<int32_t>::max(), 2, 1, -1},  // result beyond 32 bits
       {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
        std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},  // 64-bit product
@@ -36,7 +35,7 @@ TEST(RotatePointsTest, TurnsCounterClockwiseOnThePageAndTruncates) {
   const struct {
     int32_t angle;
     TPoint expected;
-  } cases[] = {{0, {10, 0}}, {900, {0, -10}}, {1800, {-10, 0}}, {450, {7, -7}},
+  } cases[] = {{0, {10, 0}},    {900, {0, -10}}, {1800, {-10, 0}}, {450, {7, -7}},
                {2700, {0, 10}}, {-900, {0, 10}}, {3600, {10, 0}}};
   for (const auto& c : cases) {
     TPoint p(10, 0);
@@ -53,10 +52,9 @@ TEST(PointsAngleTest, MeasuresCounterClockwiseInTenthsOfADegree) {
   const struct {
     TPoint to;
     int32_t expected;
-  } cases[] = {{{10, 0}, 0},        {{10, -10}, 450},   {{0, -10}, 900},
-               {{-10, -10}, 1350}, {{-10, 0}, 1800},   {{-10, 10}, 2250},
-               {{0, 10}, 2700},     {{10, 10}, 3150},   {{0, 0}, -1},
-               {{1000, -1}, 1},     {{1000, 1}, 3599}};
+  } cases[] = {{{10, 0}, 0},     {{10, -10}, 450},  {{0, -10}, 900},  {{-10, -10}, 1350},
+               {{-10, 0}, 1800}, {{-10, 10}, 2250}, {{0, 10}, 2700},  {{10, 10}, 3150},
+               {{0, 0}, -1},     {{1000, -1}, 1},   {{1000, 1}, 3599}};
   for (const auto& c : cases)
     EXPECT_EQ(PointsAngle(TPoint(0, 0), c.to), c.expected) << c.to.x() << "," << c.to.y();
 }

@@ -1,8 +1,8 @@
 #include "formdef/scaler.h"
 
-#include <QImage>
-
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 namespace blankor::formdef {
 namespace {

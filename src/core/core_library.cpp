@@ -1,0 +1,40 @@
+#include "core/core_library.h"
+
+#include "core/fast_mem_ini_file.h"
+#include "core/formula_functions.h"
+#include "core/message_boxes.h"
+#include "core/named_commands.h"
+#include "core/registry.h"
+#include "core/simple_xml.h"
+#include "core/utils_unit.h"
+#include "platform/exceptions.h"
+#include "platform/message_box.h"
+
+namespace blankor::core {
+namespace {
+
+void ShutDownReporting(void (*shutDown)()) {
+  try {
+    shutDown();
+  } catch (const platform::Exception& e) {
+    MessageBoxByIcon(e.Message(), platform::MB_ICONERROR);
+  }
+}
+
+}  // namespace
+
+void StartCoreLibrary() {
+  StartUtilsUnit();
+  StartSimpleXML();
+}
+
+void ShutDownCoreLibrary() {
+  ShutDownReporting(ShutDownRegistry);
+  ShutDownReporting(ShutDownIniFiles);
+  ShutDownReporting(ShutDownFormulaFunctions);
+  ShutDownReporting(ShutDownNamedCommands);
+  ShutDownReporting(ShutDownSimpleXML);
+  ShutDownReporting(ShutDownUtilsUnit);
+}
+
+}  // namespace blankor::core
