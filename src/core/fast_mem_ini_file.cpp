@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include "core/fast_string_list.h"
 #include "platform/codepage.h"
@@ -255,47 +253,6 @@ TStringList LinesOf(const QString& text) {
 }
 
 const QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
-const QByteArrayView kUtf16LeMark("\xFF\xFE");
-const QByteArrayView kUtf16BeMark("\xFE\xFF");
-
-TEncoding EncodingOfMark(QByteArrayView bytes) {
-  if (bytes.startsWith(kUtf8Mark))
-    return TEncoding::UTF8;
-  if (bytes.startsWith(kUtf16LeMark))
-    return TEncoding::Unicode;
-  return bytes.startsWith(kUtf16BeMark) ? TEncoding::BigEndianUnicode : TEncoding::Ansi;
-}
-
-QStringConverter::Encoding Converter(TEncoding encoding) {
-  switch (encoding) {
-    case TEncoding::Unicode:
-      return QStringConverter::Utf16LE;
-    case TEncoding::BigEndianUnicode:
-      return QStringConverter::Utf16BE;
-    default:
-      return QStringConverter::Utf8;
-  }
-}
-
-// The decoders skip the encoding's own byte-order mark at the start.
-QString Decode(QByteArrayView bytes, TEncoding encoding) {
-  if (encoding == TEncoding::Ansi)
-    return platform::FromAnsi(bytes);
-  return QStringDecoder(Converter(encoding)).decode(bytes);
-}
-
-QByteArray Encode(QStringView text, TEncoding encoding, bool writeMark) {
-  if (encoding == TEncoding::Ansi)
-    return platform::ToAnsi(text);
-  QByteArray bytes;
-  if (writeMark)
-    bytes = (encoding == TEncoding::UTF8      ? kUtf8Mark
-             : encoding == TEncoding::Unicode ? kUtf16LeMark
-                                              : kUtf16BeMark)
-                .toByteArray();
-  bytes += QStringEncoder(Converter(encoding)).encode(text);
-  return bytes;
-}
 
 // An untouched clean section is copied as it came when its bytes are in the
 // encoding the file is built in.
@@ -337,7 +294,8 @@ QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, boo
   char* out = bytes.data();
   for (const QByteArrayView piece : pieces)
     out = std::copy(piece.begin(), piece.end(), out);
-  return working == encoding ? bytes : Encode(QString::fromUtf8(bytes), encoding, writeMark);
+  return working == encoding ? bytes
+                             : platform::EncodeText(QString::fromUtf8(bytes), encoding, writeMark);
 }
 
 template <class Section>
@@ -356,7 +314,7 @@ void AppendFileLines(TStringList& list, const NamedList<Section>& sections) {
 
 // One scan over the file finds the sections; their lines are taken later.
 void Parse(IniContent& content, const QByteArray& bytes) {
-  const TEncoding encoding = EncodingOfMark(bytes);
+  const TEncoding encoding = platform::EncodingOfMark(bytes);
   content.sections.Clear();
   TEncoding scannedEncoding = encoding;
   qsizetype start = 0;
@@ -364,7 +322,7 @@ void Parse(IniContent& content, const QByteArray& bytes) {
     content.scanned = bytes;
     start = encoding == TEncoding::UTF8 ? kUtf8Mark.size() : 0;
   } else {
-    content.scanned = Decode(bytes, encoding).toUtf8();
+    content.scanned = platform::DecodeText(bytes, encoding).toUtf8();
     scannedEncoding = TEncoding::UTF8;
   }
   const QByteArrayView text = QByteArrayView(content.scanned).sliced(start);
@@ -878,7 +836,8 @@ void TFastMemIniFile::LoadValuesNew(const QString& fileName) {
   QByteArray bytes;
   if (platform::ReadWholeFile(fileName, bytes) != platform::TFileRead::Read)
     return;
-  SetStringsNew(LinesOf(Decode(bytes, d_->Encoding().value_or(EncodingOfMark(bytes)))));
+  SetStringsNew(LinesOf(
+      platform::DecodeText(bytes, d_->Encoding().value_or(platform::EncodingOfMark(bytes)))));
 }
 
 void TFastMemIniFile::Rename(const QString& newFileName) {

@@ -5,10 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-#include "platform/codepage.h"
 
 namespace blankor::platform {
 namespace {
@@ -55,66 +51,9 @@ QString ExtractQuoted(QStringView text, qsizetype& p, QChar quote) {
   return result;
 }
 
-constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
-constexpr QByteArrayView kUtf16LeBom("\xFF\xFE");
-constexpr QByteArrayView kUtf16BeBom("\xFE\xFF");
-
-QStringConverter::Encoding ConverterOf(TEncoding encoding) {
-  switch (encoding) {
-    case TEncoding::UTF8:
-      return QStringConverter::Utf8;
-    case TEncoding::Unicode:
-      return QStringConverter::Utf16LE;
-    case TEncoding::BigEndianUnicode:
-      return QStringConverter::Utf16BE;
-    case TEncoding::Ansi:
-      break;
-  }
-  return QStringConverter::Latin1;  // not reached: Ansi goes through the code page
-}
-
 QString Decode(QByteArrayView bytes, TEncoding& encoding) {
-  qsizetype bomSize = 0;
-  if (bytes.startsWith(kUtf8Bom)) {
-    encoding = TEncoding::UTF8;
-    bomSize = kUtf8Bom.size();
-  } else if (bytes.startsWith(kUtf16LeBom)) {
-    encoding = TEncoding::Unicode;
-    bomSize = kUtf16LeBom.size();
-  } else if (bytes.startsWith(kUtf16BeBom)) {
-    encoding = TEncoding::BigEndianUnicode;
-    bomSize = kUtf16BeBom.size();
-  } else {
-    encoding = TEncoding::Ansi;
-    return FromAnsi(bytes);
-  }
-  // A second mark after the first is text, as it was on the original.
-  QStringDecoder decoder(ConverterOf(encoding), QStringConverter::Flag::ConvertInitialBom);
-  return decoder.decode(bytes.sliced(bomSize));
-}
-
-QByteArray Encode(const QString& text, TEncoding encoding, bool writeBOM) {
-  if (encoding == TEncoding::Ansi)
-    return ToAnsi(text);
-  QByteArray bytes;
-  if (writeBOM) {
-    switch (encoding) {
-      case TEncoding::UTF8:
-        bytes = kUtf8Bom.toByteArray();
-        break;
-      case TEncoding::Unicode:
-        bytes = kUtf16LeBom.toByteArray();
-        break;
-      case TEncoding::BigEndianUnicode:
-        bytes = kUtf16BeBom.toByteArray();
-        break;
-      case TEncoding::Ansi:
-        break;
-    }
-  }
-  QStringEncoder encoder(ConverterOf(encoding));
-  bytes += encoder.encode(text);
-  return bytes;
+  encoding = EncodingOfMark(bytes);
+  return DecodeText(bytes, encoding);
 }
 
 }  // namespace
@@ -516,7 +455,7 @@ void TStringList::LoadFromFile(const QString& path) {
 }
 
 void TStringList::SaveToStream(QIODevice& stream, std::optional<TEncoding> encoding) const {
-  const QByteArray bytes = Encode(Text(), encoding.value_or(encoding_), writeBOM_);
+  const QByteArray bytes = EncodeText(Text(), encoding.value_or(encoding_), writeBOM_);
   if (stream.write(bytes) != bytes.size())
     throw Exception(QStringLiteral("Stream write error"));
 }
@@ -526,7 +465,7 @@ void TStringList::SaveToFile(const QString& path, std::optional<TEncoding> encod
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw Exception(QStringLiteral("Cannot create file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
-  const QByteArray bytes = Encode(Text(), encoding.value_or(encoding_), writeBOM_);
+  const QByteArray bytes = EncodeText(Text(), encoding.value_or(encoding_), writeBOM_);
   if (file.write(bytes) != bytes.size() || !file.flush())
     throw Exception(QStringLiteral("Cannot write file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));

@@ -11,14 +11,11 @@
 #include <QString>
 
 #include "platform/exceptions.h"
+#include "platform/text_encoding.h"
 
 namespace blankor::platform {
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
-
-// Ansi is the single-byte code page Windows-1250; the others are Unicode
-// forms that carry a byte-order mark in files.
-enum class TEncoding { Ansi, UTF8, Unicode, BigEndianUnicode };
 
 class TStringList;
 
