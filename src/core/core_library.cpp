@@ -2,6 +2,7 @@
 
 #include "core/fast_mem_ini_file.h"
 #include "core/formula_functions.h"
+#include "core/ini_database.h"
 #include "core/message_boxes.h"
 #include "core/named_commands.h"
 #include "core/registry.h"
@@ -30,6 +31,7 @@ void StartCoreLibrary() {
 
 void ShutDownCoreLibrary() {
   ShutDownReporting(ShutDownRegistry);
+  ShutDownReporting(ShutDownIniDataBases);
   ShutDownReporting(ShutDownIniFiles);
   ShutDownReporting(ShutDownFormulaFunctions);
   ShutDownReporting(ShutDownNamedCommands);
