@@ -1,0 +1,570 @@
+// Property bags that the program lends a form module: the settings object of
+// a computed document (IRObjectPolaFormul, reached through the services'
+// RObject) and the print-state object of a page drawing (IRObject, handed
+// over by ZerujDruk and IDruk_Formularz). Each property has a read
+// Get_<name> and a write Set_<name>; every table lists all reads first, then
+// the writes, in the same (alphabetical) order. The single-byte twins (A)
+// have the same slots and differ only where a text or a character passes.
+// Conventions in form_module.h.
+#pragma once
+
+#include <cstdint>
+
+#include <blankor/interface.h>
+#include <blankor/module_types.h>
+#include <blankor/string_list_intf.h>
+#include <blankor/wide_string.h>
+
+namespace blankor {
+
+// Text buffers (alias, bufTx) read as the address of the held text, valid
+// until the next write; the other texts read as a new BSTR.
+class IRObjectPolaFormul : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{CF2885A2-8A30-498A-B22F-1727D274A153}");
+
+  virtual const char16_t* Get_alias() noexcept = 0;
+  virtual uint8_t Get_bladSys() noexcept = 0;
+  virtual bool Get_blad_read() noexcept = 0;
+  virtual uintptr_t Get_bufGlobal() noexcept = 0;
+  virtual pBufNr Get_bufNr() noexcept = 0;
+  virtual const char16_t* Get_bufTx() noexcept = 0;
+  virtual bool Get_bylBlad() noexcept = 0;
+  virtual bool Get_bylZapisWyniku() noexcept = 0;
+  virtual TClassProcDlaDLL Get_classProc() noexcept = 0;
+  virtual bool Get_czyKoniec() noexcept = 0;
+  virtual bool Get_czyTest() noexcept = 0;
+  virtual bool Get_czyTest0() noexcept = 0;
+  virtual bool Get_czyZeraKwotWidoczne() noexcept = 0;
+  virtual bool Get_czyZeraNumerowWidoczne() noexcept = 0;
+  virtual bool Get_czyZnakKwoty() noexcept = 0;
+  virtual uint8_t Get_dokladnoscKwot() noexcept = 0;
+  virtual uint8_t Get_dokladnoscProc() noexcept = 0;
+  virtual void* Get_exportProc() noexcept = 0;
+  virtual BSTR Get_formatDaty() noexcept = 0;
+  virtual BSTR Get_formatDatyFormul() noexcept = 0;
+  virtual uintptr_t Get_hStawkiZUS() noexcept = 0;
+  virtual uintptr_t Get_hStrukPodDoch() noexcept = 0;
+  virtual uintptr_t Get_hWynik() noexcept = 0;
+  virtual uint16_t Get_ilePol() noexcept = 0;
+  virtual void* Get_Init_Druk_Formul() noexcept = 0;
+  virtual bool Get_jestZnaktysiecy() noexcept = 0;
+  virtual uint16_t Get_maxStron() noexcept = 0;
+  virtual bool Get_nieDajBleduNiezgodnosci() noexcept = 0;
+  virtual bool Get_niePokazujBleduPola() noexcept = 0;
+  virtual uint16_t Get_nrPolaZmienianego() noexcept = 0;
+  virtual uint16_t Get_nrStronicy() noexcept = 0;
+  virtual uint16_t Get_nrStronicyEdytowanej() noexcept = 0;
+  virtual uint16_t Get_numerPola() noexcept = 0;
+  virtual bool Get_obcinanieGroszy() noexcept = 0;
+  virtual bool Get_OrgValue() noexcept = 0;
+  virtual bool Get_orgValueWrite() noexcept = 0;
+  virtual int32_t Get_ostIndexBledu() noexcept = 0;
+  virtual int32_t Get_param() noexcept = 0;
+  virtual void* Get_procDajRObject() noexcept = 0;
+  virtual void* Get_procDisposeDruk() noexcept = 0;
+  virtual void* Get_procStronFormul() noexcept = 0;
+  virtual void* Get_procZerujDruk() noexcept = 0;
+  virtual uint8_t Get_resultOblPodDoch() noexcept = 0;
+  virtual char16_t Get_separatorDaty() noexcept = 0;
+  virtual tSkladnikiDaty Get_skladnikiDaty() noexcept = 0;
+  virtual bool Get_sprawdzanieBledow() noexcept = 0;
+  virtual IStringListForModules* Get_tabNumPol() noexcept = 0;
+  virtual IStringListForModules* Get_tabPodpol() noexcept = 0;
+  virtual IStringListForModules* Get_tabPodpol2() noexcept = 0;
+  virtual tTypPola Get_typPola() noexcept = 0;
+  virtual uint8_t Get_wersjaDIG() noexcept = 0;
+  virtual bool Get_wszystkieKwotyNZ() noexcept = 0;
+  virtual long double Get_WynikKwota() noexcept = 0;
+  virtual bool Get_zakanczanieKwotBezDec() noexcept = 0;
+  virtual long double Get_zaokraglenieKwot() noexcept = 0;
+  virtual BSTR Get_znakDziesietny() noexcept = 0;
+  virtual BSTR Get_znakTysiecy() noexcept = 0;
+
+  virtual void Set_alias(const char16_t* Value) noexcept = 0;
+  virtual void Set_bladSys(uint8_t Value) noexcept = 0;
+  virtual void Set_blad_read(bool Value) noexcept = 0;
+  virtual void Set_bufGlobal(uintptr_t Value) noexcept = 0;
+  virtual void Set_bufNr(pBufNr Value) noexcept = 0;
+  virtual void Set_bufTx(const char16_t* Value) noexcept = 0;
+  virtual void Set_bylBlad(bool Value) noexcept = 0;
+  virtual void Set_bylZapisWyniku(bool Value) noexcept = 0;
+  virtual void Set_classProc(TClassProcDlaDLL Value) noexcept = 0;
+  virtual void Set_czyKoniec(bool Value) noexcept = 0;
+  virtual void Set_czyTest(bool Value) noexcept = 0;
+  virtual void Set_czyTest0(bool Value) noexcept = 0;
+  virtual void Set_czyZeraKwotWidoczne(bool Value) noexcept = 0;
+  virtual void Set_czyZeraNumerowWidoczne(bool Value) noexcept = 0;
+  virtual void Set_czyZnakKwoty(bool Value) noexcept = 0;
+  virtual void Set_dokladnoscKwot(uint8_t Value) noexcept = 0;
+  virtual void Set_dokladnoscProc(uint8_t Value) noexcept = 0;
+  virtual void Set_exportProc(void* Value) noexcept = 0;
+  virtual void Set_formatDaty(const char16_t* Value) noexcept = 0;
+  virtual void Set_formatDatyFormul(const char16_t* Value) noexcept = 0;
+  virtual void Set_hStawkiZUS(uintptr_t Value) noexcept = 0;
+  virtual void Set_hStrukPodDoch(uintptr_t Value) noexcept = 0;
+  virtual void Set_hWynik(uintptr_t Value) noexcept = 0;
+  virtual void Set_ilePol(uint16_t Value) noexcept = 0;
+  virtual void Set_Init_Druk_Formul(void* Value) noexcept = 0;
+  virtual void Set_jestZnaktysiecy(bool Value) noexcept = 0;
+  virtual void Set_maxStron(uint16_t Value) noexcept = 0;
+  virtual void Set_nieDajBleduNiezgodnosci(bool Value) noexcept = 0;
+  virtual void Set_niePokazujBleduPola(bool Value) noexcept = 0;
+  virtual void Set_nrPolaZmienianego(uint16_t Value) noexcept = 0;
+  virtual void Set_nrStronicy(uint16_t Value) noexcept = 0;
+  virtual void Set_nrStronicyEdytowanej(uint16_t Value) noexcept = 0;
+  virtual void Set_numerPola(uint16_t Value) noexcept = 0;
+  virtual void Set_obcinanieGroszy(bool Value) noexcept = 0;
+  virtual void Set_OrgValue(bool Value) noexcept = 0;
+  virtual void Set_orgValueWrite(bool Value) noexcept = 0;
+  virtual void Set_ostIndexBledu(int32_t Value) noexcept = 0;
+  virtual void Set_param(int32_t Value) noexcept = 0;
+  virtual void Set_procDajRObject(void* Value) noexcept = 0;
+  virtual void Set_procDisposeDruk(void* Value) noexcept = 0;
+  virtual void Set_procStronFormul(void* Value) noexcept = 0;
+  virtual void Set_procZerujDruk(void* Value) noexcept = 0;
+  virtual void Set_resultOblPodDoch(uint8_t Value) noexcept = 0;
+  virtual void Set_separatorDaty(char16_t Value) noexcept = 0;
+  virtual void Set_skladnikiDaty(tSkladnikiDaty Value) noexcept = 0;
+  virtual void Set_sprawdzanieBledow(bool Value) noexcept = 0;
+  virtual void Set_tabNumPol(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_tabPodpol(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_tabPodpol2(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_typPola(tTypPola Value) noexcept = 0;
+  virtual void Set_wersjaDIG(uint8_t Value) noexcept = 0;
+  virtual void Set_wszystkieKwotyNZ(bool Value) noexcept = 0;
+  virtual void Set_WynikKwota(long double Value) noexcept = 0;
+  virtual void Set_zakanczanieKwotBezDec(bool Value) noexcept = 0;
+  virtual void Set_zaokraglenieKwot(long double Value) noexcept = 0;
+  virtual void Set_znakDziesietny(const char16_t* Value) noexcept = 0;
+  virtual void Set_znakTysiecy(const char16_t* Value) noexcept = 0;
+
+ protected:
+  ~IRObjectPolaFormul() = default;
+};
+
+// Texts in Windows-1250; formatDaty, formatDatyFormul, znakDziesietny and
+// znakTysiecy as ShortStrings.
+class IRObjectPolaFormulA : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{A2E7968E-4DA2-4B21-BC5A-5FDA805C9BD0}");
+
+  virtual const char* Get_alias() noexcept = 0;
+  virtual uint8_t Get_bladSys() noexcept = 0;
+  virtual bool Get_blad_read() noexcept = 0;
+  virtual uintptr_t Get_bufGlobal() noexcept = 0;
+  virtual pBufNr Get_bufNr() noexcept = 0;
+  virtual const char* Get_bufTx() noexcept = 0;
+  virtual bool Get_bylBlad() noexcept = 0;
+  virtual bool Get_bylZapisWyniku() noexcept = 0;
+  virtual TClassProcDlaDLL Get_classProc() noexcept = 0;
+  virtual bool Get_czyKoniec() noexcept = 0;
+  virtual bool Get_czyTest() noexcept = 0;
+  virtual bool Get_czyTest0() noexcept = 0;
+  virtual bool Get_czyZeraKwotWidoczne() noexcept = 0;
+  virtual bool Get_czyZeraNumerowWidoczne() noexcept = 0;
+  virtual bool Get_czyZnakKwoty() noexcept = 0;
+  virtual uint8_t Get_dokladnoscKwot() noexcept = 0;
+  virtual uint8_t Get_dokladnoscProc() noexcept = 0;
+  virtual void* Get_exportProc() noexcept = 0;
+  virtual TShortString Get_formatDaty() noexcept = 0;
+  virtual TShortString Get_formatDatyFormul() noexcept = 0;
+  virtual uintptr_t Get_hStawkiZUS() noexcept = 0;
+  virtual uintptr_t Get_hStrukPodDoch() noexcept = 0;
+  virtual uintptr_t Get_hWynik() noexcept = 0;
+  virtual uint16_t Get_ilePol() noexcept = 0;
+  virtual void* Get_Init_Druk_Formul() noexcept = 0;
+  virtual bool Get_jestZnaktysiecy() noexcept = 0;
+  virtual uint16_t Get_maxStron() noexcept = 0;
+  virtual bool Get_nieDajBleduNiezgodnosci() noexcept = 0;
+  virtual bool Get_niePokazujBleduPola() noexcept = 0;
+  virtual uint16_t Get_nrPolaZmienianego() noexcept = 0;
+  virtual uint16_t Get_nrStronicy() noexcept = 0;
+  virtual uint16_t Get_nrStronicyEdytowanej() noexcept = 0;
+  virtual uint16_t Get_numerPola() noexcept = 0;
+  virtual bool Get_obcinanieGroszy() noexcept = 0;
+  virtual bool Get_OrgValue() noexcept = 0;
+  virtual bool Get_orgValueWrite() noexcept = 0;
+  virtual int32_t Get_ostIndexBledu() noexcept = 0;
+  virtual int32_t Get_param() noexcept = 0;
+  virtual void* Get_procDajRObject() noexcept = 0;
+  virtual void* Get_procDisposeDruk() noexcept = 0;
+  virtual void* Get_procStronFormul() noexcept = 0;
+  virtual void* Get_procZerujDruk() noexcept = 0;
+  virtual uint8_t Get_resultOblPodDoch() noexcept = 0;
+  virtual char Get_separatorDaty() noexcept = 0;
+  virtual tSkladnikiDaty Get_skladnikiDaty() noexcept = 0;
+  virtual bool Get_sprawdzanieBledow() noexcept = 0;
+  virtual IStringListForModules* Get_tabNumPol() noexcept = 0;
+  virtual IStringListForModules* Get_tabPodpol() noexcept = 0;
+  virtual IStringListForModules* Get_tabPodpol2() noexcept = 0;
+  virtual tTypPola Get_typPola() noexcept = 0;
+  virtual uint8_t Get_wersjaDIG() noexcept = 0;
+  virtual bool Get_wszystkieKwotyNZ() noexcept = 0;
+  virtual long double Get_WynikKwota() noexcept = 0;
+  virtual bool Get_zakanczanieKwotBezDec() noexcept = 0;
+  virtual long double Get_zaokraglenieKwot() noexcept = 0;
+  virtual TShortString Get_znakDziesietny() noexcept = 0;
+  virtual TShortString Get_znakTysiecy() noexcept = 0;
+
+  virtual void Set_alias(const char* Value) noexcept = 0;
+  virtual void Set_bladSys(uint8_t Value) noexcept = 0;
+  virtual void Set_blad_read(bool Value) noexcept = 0;
+  virtual void Set_bufGlobal(uintptr_t Value) noexcept = 0;
+  virtual void Set_bufNr(pBufNr Value) noexcept = 0;
+  virtual void Set_bufTx(const char* Value) noexcept = 0;
+  virtual void Set_bylBlad(bool Value) noexcept = 0;
+  virtual void Set_bylZapisWyniku(bool Value) noexcept = 0;
+  virtual void Set_classProc(TClassProcDlaDLL Value) noexcept = 0;
+  virtual void Set_czyKoniec(bool Value) noexcept = 0;
+  virtual void Set_czyTest(bool Value) noexcept = 0;
+  virtual void Set_czyTest0(bool Value) noexcept = 0;
+  virtual void Set_czyZeraKwotWidoczne(bool Value) noexcept = 0;
+  virtual void Set_czyZeraNumerowWidoczne(bool Value) noexcept = 0;
+  virtual void Set_czyZnakKwoty(bool Value) noexcept = 0;
+  virtual void Set_dokladnoscKwot(uint8_t Value) noexcept = 0;
+  virtual void Set_dokladnoscProc(uint8_t Value) noexcept = 0;
+  virtual void Set_exportProc(void* Value) noexcept = 0;
+  virtual void Set_formatDaty(const TShortString& Value) noexcept = 0;
+  virtual void Set_formatDatyFormul(const TShortString& Value) noexcept = 0;
+  virtual void Set_hStawkiZUS(uintptr_t Value) noexcept = 0;
+  virtual void Set_hStrukPodDoch(uintptr_t Value) noexcept = 0;
+  virtual void Set_hWynik(uintptr_t Value) noexcept = 0;
+  virtual void Set_ilePol(uint16_t Value) noexcept = 0;
+  virtual void Set_Init_Druk_Formul(void* Value) noexcept = 0;
+  virtual void Set_jestZnaktysiecy(bool Value) noexcept = 0;
+  virtual void Set_maxStron(uint16_t Value) noexcept = 0;
+  virtual void Set_nieDajBleduNiezgodnosci(bool Value) noexcept = 0;
+  virtual void Set_niePokazujBleduPola(bool Value) noexcept = 0;
+  virtual void Set_nrPolaZmienianego(uint16_t Value) noexcept = 0;
+  virtual void Set_nrStronicy(uint16_t Value) noexcept = 0;
+  virtual void Set_nrStronicyEdytowanej(uint16_t Value) noexcept = 0;
+  virtual void Set_numerPola(uint16_t Value) noexcept = 0;
+  virtual void Set_obcinanieGroszy(bool Value) noexcept = 0;
+  virtual void Set_OrgValue(bool Value) noexcept = 0;
+  virtual void Set_orgValueWrite(bool Value) noexcept = 0;
+  virtual void Set_ostIndexBledu(int32_t Value) noexcept = 0;
+  virtual void Set_param(int32_t Value) noexcept = 0;
+  virtual void Set_procDajRObject(void* Value) noexcept = 0;
+  virtual void Set_procDisposeDruk(void* Value) noexcept = 0;
+  virtual void Set_procStronFormul(void* Value) noexcept = 0;
+  virtual void Set_procZerujDruk(void* Value) noexcept = 0;
+  virtual void Set_resultOblPodDoch(uint8_t Value) noexcept = 0;
+  virtual void Set_separatorDaty(char Value) noexcept = 0;
+  virtual void Set_skladnikiDaty(tSkladnikiDaty Value) noexcept = 0;
+  virtual void Set_sprawdzanieBledow(bool Value) noexcept = 0;
+  virtual void Set_tabNumPol(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_tabPodpol(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_tabPodpol2(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_typPola(tTypPola Value) noexcept = 0;
+  virtual void Set_wersjaDIG(uint8_t Value) noexcept = 0;
+  virtual void Set_wszystkieKwotyNZ(bool Value) noexcept = 0;
+  virtual void Set_WynikKwota(long double Value) noexcept = 0;
+  virtual void Set_zakanczanieKwotBezDec(bool Value) noexcept = 0;
+  virtual void Set_zaokraglenieKwot(long double Value) noexcept = 0;
+  virtual void Set_znakDziesietny(const TShortString& Value) noexcept = 0;
+  virtual void Set_znakTysiecy(const TShortString& Value) noexcept = 0;
+
+ protected:
+  ~IRObjectPolaFormulA() = default;
+};
+
+// The print-state object. It has no identity of its own to ask for: it is
+// only ever handed over. Text reads give the address of the held text, valid
+// until the property is written again; czcionka is a 50-byte buffer that the
+// module writes the font name into (it has no write).
+class IRObject : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual bool Get_bezBlokady() noexcept = 0;
+  virtual bool Get_blokadaRysowania() noexcept = 0;
+  virtual uintptr_t Get_bufGlobal() noexcept = 0;
+  virtual pBufNr Get_bufNr() noexcept = 0;
+  virtual const char16_t* Get_bufTx() noexcept = 0;
+  virtual const char16_t* Get_bufTxGr() noexcept = 0;
+  virtual TClassProcDlaDLL Get_classProc() noexcept = 0;
+  virtual uint8_t Get_coIlePetla() noexcept = 0;
+  virtual char16_t* Get_czcionka() noexcept = 0;
+  virtual bool Get_czyLiczenie() noexcept = 0;
+  virtual bool Get_czyMnozenie() noexcept = 0;
+  virtual bool Get_czySzukaniePola() noexcept = 0;
+  virtual bool Get_czySzukaniePoleWgPoz() noexcept = 0;
+  virtual uintptr_t Get_DCIn() noexcept = 0;
+  virtual uintptr_t Get_DCOut() noexcept = 0;
+  virtual const char16_t* Get_dlaSekcji() noexcept = 0;
+  virtual uint8_t Get_dokl() noexcept = 0;
+  virtual void* Get_exportProc() noexcept = 0;
+  virtual int32_t Get_grPodstawowa_kratka() noexcept = 0;
+  virtual int32_t Get_grPodstawowa_kreski() noexcept = 0;
+  virtual uint16_t Get_ilePol() noexcept = 0;
+  virtual bool Get_jestPole() noexcept = 0;
+  virtual int16_t Get_kt() noexcept = 0;
+  virtual int32_t Get_licznikPetliMessage() noexcept = 0;
+  virtual IStringListForModules* Get_listaSw() noexcept = 0;
+  virtual int32_t Get_maxKolorow() noexcept = 0;
+  virtual uint8_t Get_maxLin() noexcept = 0;
+  virtual uint16_t Get_maxPol() noexcept = 0;
+  virtual int32_t Get_maxX() noexcept = 0;
+  virtual int32_t Get_maxY() noexcept = 0;
+  virtual int32_t Get_minX() noexcept = 0;
+  virtual int32_t Get_minY() noexcept = 0;
+  virtual const char16_t* Get_nPlFont() noexcept = 0;
+  virtual const char16_t* Get_nPlfont2() noexcept = 0;
+  virtual uint8_t Get_nrKoloru() noexcept = 0;
+  virtual uint8_t Get_nrKoloruBrush() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_kratki() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_kreski() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_napisow() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_ramki() noexcept = 0;
+  virtual uint16_t Get_nrPolaDoOdsw() noexcept = 0;
+  virtual uint16_t Get_nrStronicy() noexcept = 0;
+  virtual bool Get_obcGr() noexcept = 0;
+  virtual bool Get_odstepPrzedGroszami() noexcept = 0;
+  virtual int32_t Get_param() noexcept = 0;
+  virtual int32_t Get_przesX() noexcept = 0;
+  virtual uint8_t Get_rodzajPola() noexcept = 0;
+  virtual TRect_ Get_rysRect() noexcept = 0;
+  virtual char16_t Get_separatorDaty() noexcept = 0;
+  virtual tSkladnikiDaty Get_skladDaty() noexcept = 0;
+  virtual int32_t Get_strKodowa() noexcept = 0;
+  virtual int32_t Get_strKodowaFont() noexcept = 0;
+  virtual uint16_t Get_stylBrush() noexcept = 0;
+  virtual int32_t Get_szerStopki() noexcept = 0;
+  virtual TPoint_ Get_szukanaPoz() noexcept = 0;
+  virtual uint16_t Get_szukanyNumerPola() noexcept = 0;
+  virtual uint8_t Get_szukanyPodnumer() noexcept = 0;
+  virtual pTabKolor Get_tabKolor() noexcept = 0;
+  virtual uintptr_t Get_tekstDlaPola() noexcept = 0;
+  virtual const char16_t* Get_trescStopki() noexcept = 0;
+  virtual bool Get_tworzListeNumerowPol() noexcept = 0;
+  virtual bool Get_tworzListeSekcji() noexcept = 0;
+  virtual bool Get_tworzListeSymboli() noexcept = 0;
+  virtual tTypPola Get_typPola() noexcept = 0;
+  virtual uint8_t Get_wersjaDIG() noexcept = 0;
+  virtual uintptr_t Get_wnd() noexcept = 0;
+  virtual bool Get_zakonczRys() noexcept = 0;
+  virtual long double Get_zaokr() noexcept = 0;
+  virtual char16_t Get_znakDec() noexcept = 0;
+
+  virtual void Set_bezBlokady(bool Value) noexcept = 0;
+  virtual void Set_blokadaRysowania(bool Value) noexcept = 0;
+  virtual void Set_bufGlobal(uintptr_t Value) noexcept = 0;
+  virtual void Set_bufNr(pBufNr Value) noexcept = 0;
+  virtual void Set_bufTx(const char16_t* Value) noexcept = 0;
+  virtual void Set_bufTxGr(const char16_t* Value) noexcept = 0;
+  virtual void Set_classProc(TClassProcDlaDLL Value) noexcept = 0;
+  virtual void Set_coIlePetla(uint8_t Value) noexcept = 0;
+  virtual void Set_czyLiczenie(bool Value) noexcept = 0;
+  virtual void Set_czyMnozenie(bool Value) noexcept = 0;
+  virtual void Set_czySzukaniePola(bool Value) noexcept = 0;
+  virtual void Set_czySzukaniePoleWgPoz(bool Value) noexcept = 0;
+  virtual void Set_DCIn(uintptr_t Value) noexcept = 0;
+  virtual void Set_DCOut(uintptr_t Value) noexcept = 0;
+  virtual void Set_dlaSekcji(const char16_t* Value) noexcept = 0;
+  virtual void Set_dokl(uint8_t Value) noexcept = 0;
+  virtual void Set_exportProc(void* Value) noexcept = 0;
+  virtual void Set_grPodstawowa_kratka(int32_t Value) noexcept = 0;
+  virtual void Set_grPodstawowa_kreski(int32_t Value) noexcept = 0;
+  virtual void Set_ilePol(uint16_t Value) noexcept = 0;
+  virtual void Set_jestPole(bool Value) noexcept = 0;
+  virtual void Set_kt(int16_t Value) noexcept = 0;
+  virtual void Set_licznikPetliMessage(int32_t Value) noexcept = 0;
+  virtual void Set_listaSw(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_maxKolorow(int32_t Value) noexcept = 0;
+  virtual void Set_maxLin(uint8_t Value) noexcept = 0;
+  virtual void Set_maxPol(uint16_t Value) noexcept = 0;
+  virtual void Set_maxX(int32_t Value) noexcept = 0;
+  virtual void Set_maxY(int32_t Value) noexcept = 0;
+  virtual void Set_minX(int32_t Value) noexcept = 0;
+  virtual void Set_minY(int32_t Value) noexcept = 0;
+  virtual void Set_nPlFont(const char16_t* Value) noexcept = 0;
+  virtual void Set_nPlfont2(const char16_t* Value) noexcept = 0;
+  virtual void Set_nrKoloru(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruBrush(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_kratki(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_kreski(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_napisow(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_ramki(uint8_t Value) noexcept = 0;
+  virtual void Set_nrPolaDoOdsw(uint16_t Value) noexcept = 0;
+  virtual void Set_nrStronicy(uint16_t Value) noexcept = 0;
+  virtual void Set_obcGr(bool Value) noexcept = 0;
+  virtual void Set_odstepPrzedGroszami(bool Value) noexcept = 0;
+  virtual void Set_param(int32_t Value) noexcept = 0;
+  virtual void Set_przesX(int32_t Value) noexcept = 0;
+  virtual void Set_rodzajPola(uint8_t Value) noexcept = 0;
+  virtual void Set_rysRect(TRect_ Value) noexcept = 0;
+  virtual void Set_separatorDaty(char16_t Value) noexcept = 0;
+  virtual void Set_skladDaty(tSkladnikiDaty Value) noexcept = 0;
+  virtual void Set_strKodowa(int32_t Value) noexcept = 0;
+  virtual void Set_strKodowaFont(int32_t Value) noexcept = 0;
+  virtual void Set_stylBrush(uint16_t Value) noexcept = 0;
+  virtual void Set_szerStopki(int32_t Value) noexcept = 0;
+  virtual void Set_szukanaPoz(TPoint_ Value) noexcept = 0;
+  virtual void Set_szukanyNumerPola(uint16_t Value) noexcept = 0;
+  virtual void Set_szukanyPodnumer(uint8_t Value) noexcept = 0;
+  virtual void Set_tabKolor(pTabKolor Value) noexcept = 0;
+  virtual void Set_tekstDlaPola(uintptr_t Value) noexcept = 0;
+  virtual void Set_trescStopki(const char16_t* Value) noexcept = 0;
+  virtual void Set_tworzListeNumerowPol(bool Value) noexcept = 0;
+  virtual void Set_tworzListeSekcji(bool Value) noexcept = 0;
+  virtual void Set_tworzListeSymboli(bool Value) noexcept = 0;
+  virtual void Set_typPola(tTypPola Value) noexcept = 0;
+  virtual void Set_wersjaDIG(uint8_t Value) noexcept = 0;
+  virtual void Set_wnd(uintptr_t Value) noexcept = 0;
+  virtual void Set_zakonczRys(bool Value) noexcept = 0;
+  virtual void Set_zaokr(long double Value) noexcept = 0;
+  virtual void Set_znakDec(char16_t Value) noexcept = 0;
+
+ protected:
+  ~IRObject() = default;
+};
+
+class IRObjectA : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{C004F63B-86F9-4103-BFEE-350B440E03BE}");
+
+  virtual bool Get_bezBlokady() noexcept = 0;
+  virtual bool Get_blokadaRysowania() noexcept = 0;
+  virtual uintptr_t Get_bufGlobal() noexcept = 0;
+  virtual pBufNr Get_bufNr() noexcept = 0;
+  virtual const char* Get_bufTx() noexcept = 0;
+  virtual const char* Get_bufTxGr() noexcept = 0;
+  virtual TClassProcDlaDLL Get_classProc() noexcept = 0;
+  virtual uint8_t Get_coIlePetla() noexcept = 0;
+  virtual char* Get_czcionka() noexcept = 0;
+  virtual bool Get_czyLiczenie() noexcept = 0;
+  virtual bool Get_czyMnozenie() noexcept = 0;
+  virtual bool Get_czySzukaniePola() noexcept = 0;
+  virtual bool Get_czySzukaniePoleWgPoz() noexcept = 0;
+  virtual uintptr_t Get_DCIn() noexcept = 0;
+  virtual uintptr_t Get_DCOut() noexcept = 0;
+  virtual const char* Get_dlaSekcji() noexcept = 0;
+  virtual uint8_t Get_dokl() noexcept = 0;
+  virtual void* Get_exportProc() noexcept = 0;
+  virtual int32_t Get_grPodstawowa_kratka() noexcept = 0;
+  virtual int32_t Get_grPodstawowa_kreski() noexcept = 0;
+  virtual uint16_t Get_ilePol() noexcept = 0;
+  virtual bool Get_jestPole() noexcept = 0;
+  virtual int16_t Get_kt() noexcept = 0;
+  virtual int32_t Get_licznikPetliMessage() noexcept = 0;
+  virtual IStringListForModules* Get_listaSw() noexcept = 0;
+  virtual int32_t Get_maxKolorow() noexcept = 0;
+  virtual uint8_t Get_maxLin() noexcept = 0;
+  virtual uint16_t Get_maxPol() noexcept = 0;
+  virtual int32_t Get_maxX() noexcept = 0;
+  virtual int32_t Get_maxY() noexcept = 0;
+  virtual int32_t Get_minX() noexcept = 0;
+  virtual int32_t Get_minY() noexcept = 0;
+  virtual const char* Get_nPlFont() noexcept = 0;
+  virtual const char* Get_nPlfont2() noexcept = 0;
+  virtual uint8_t Get_nrKoloru() noexcept = 0;
+  virtual uint8_t Get_nrKoloruBrush() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_kratki() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_kreski() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_napisow() noexcept = 0;
+  virtual uint8_t Get_nrKoloruGlownego_ramki() noexcept = 0;
+  virtual uint16_t Get_nrPolaDoOdsw() noexcept = 0;
+  virtual uint16_t Get_nrStronicy() noexcept = 0;
+  virtual bool Get_obcGr() noexcept = 0;
+  virtual bool Get_odstepPrzedGroszami() noexcept = 0;
+  virtual int32_t Get_param() noexcept = 0;
+  virtual int32_t Get_przesX() noexcept = 0;
+  virtual uint8_t Get_rodzajPola() noexcept = 0;
+  virtual TRect_ Get_rysRect() noexcept = 0;
+  virtual char Get_separatorDaty() noexcept = 0;
+  virtual tSkladnikiDaty Get_skladDaty() noexcept = 0;
+  virtual int32_t Get_strKodowa() noexcept = 0;
+  virtual int32_t Get_strKodowaFont() noexcept = 0;
+  virtual uint16_t Get_stylBrush() noexcept = 0;
+  virtual int32_t Get_szerStopki() noexcept = 0;
+  virtual TPoint_ Get_szukanaPoz() noexcept = 0;
+  virtual uint16_t Get_szukanyNumerPola() noexcept = 0;
+  virtual uint8_t Get_szukanyPodnumer() noexcept = 0;
+  virtual pTabKolor Get_tabKolor() noexcept = 0;
+  virtual uintptr_t Get_tekstDlaPola() noexcept = 0;
+  virtual const char* Get_trescStopki() noexcept = 0;
+  virtual bool Get_tworzListeNumerowPol() noexcept = 0;
+  virtual bool Get_tworzListeSekcji() noexcept = 0;
+  virtual bool Get_tworzListeSymboli() noexcept = 0;
+  virtual tTypPola Get_typPola() noexcept = 0;
+  virtual uint8_t Get_wersjaDIG() noexcept = 0;
+  virtual uintptr_t Get_wnd() noexcept = 0;
+  virtual bool Get_zakonczRys() noexcept = 0;
+  virtual long double Get_zaokr() noexcept = 0;
+  virtual char Get_znakDec() noexcept = 0;
+
+  virtual void Set_bezBlokady(bool Value) noexcept = 0;
+  virtual void Set_blokadaRysowania(bool Value) noexcept = 0;
+  virtual void Set_bufGlobal(uintptr_t Value) noexcept = 0;
+  virtual void Set_bufNr(pBufNr Value) noexcept = 0;
+  virtual void Set_bufTx(const char* Value) noexcept = 0;
+  virtual void Set_bufTxGr(const char* Value) noexcept = 0;
+  virtual void Set_classProc(TClassProcDlaDLL Value) noexcept = 0;
+  virtual void Set_coIlePetla(uint8_t Value) noexcept = 0;
+  virtual void Set_czyLiczenie(bool Value) noexcept = 0;
+  virtual void Set_czyMnozenie(bool Value) noexcept = 0;
+  virtual void Set_czySzukaniePola(bool Value) noexcept = 0;
+  virtual void Set_czySzukaniePoleWgPoz(bool Value) noexcept = 0;
+  virtual void Set_DCIn(uintptr_t Value) noexcept = 0;
+  virtual void Set_DCOut(uintptr_t Value) noexcept = 0;
+  virtual void Set_dlaSekcji(const char* Value) noexcept = 0;
+  virtual void Set_dokl(uint8_t Value) noexcept = 0;
+  virtual void Set_exportProc(void* Value) noexcept = 0;
+  virtual void Set_grPodstawowa_kratka(int32_t Value) noexcept = 0;
+  virtual void Set_grPodstawowa_kreski(int32_t Value) noexcept = 0;
+  virtual void Set_ilePol(uint16_t Value) noexcept = 0;
+  virtual void Set_jestPole(bool Value) noexcept = 0;
+  virtual void Set_kt(int16_t Value) noexcept = 0;
+  virtual void Set_licznikPetliMessage(int32_t Value) noexcept = 0;
+  virtual void Set_listaSw(IStringListForModules* Value) noexcept = 0;
+  virtual void Set_maxKolorow(int32_t Value) noexcept = 0;
+  virtual void Set_maxLin(uint8_t Value) noexcept = 0;
+  virtual void Set_maxPol(uint16_t Value) noexcept = 0;
+  virtual void Set_maxX(int32_t Value) noexcept = 0;
+  virtual void Set_maxY(int32_t Value) noexcept = 0;
+  virtual void Set_minX(int32_t Value) noexcept = 0;
+  virtual void Set_minY(int32_t Value) noexcept = 0;
+  virtual void Set_nPlFont(const char* Value) noexcept = 0;
+  virtual void Set_nPlfont2(const char* Value) noexcept = 0;
+  virtual void Set_nrKoloru(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruBrush(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_kratki(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_kreski(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_napisow(uint8_t Value) noexcept = 0;
+  virtual void Set_nrKoloruGlownego_ramki(uint8_t Value) noexcept = 0;
+  virtual void Set_nrPolaDoOdsw(uint16_t Value) noexcept = 0;
+  virtual void Set_nrStronicy(uint16_t Value) noexcept = 0;
+  virtual void Set_obcGr(bool Value) noexcept = 0;
+  virtual void Set_odstepPrzedGroszami(bool Value) noexcept = 0;
+  virtual void Set_param(int32_t Value) noexcept = 0;
+  virtual void Set_przesX(int32_t Value) noexcept = 0;
+  virtual void Set_rodzajPola(uint8_t Value) noexcept = 0;
+  virtual void Set_rysRect(TRect_ Value) noexcept = 0;
+  virtual void Set_separatorDaty(char Value) noexcept = 0;
+  virtual void Set_skladDaty(tSkladnikiDaty Value) noexcept = 0;
+  virtual void Set_strKodowa(int32_t Value) noexcept = 0;
+  virtual void Set_strKodowaFont(int32_t Value) noexcept = 0;
+  virtual void Set_stylBrush(uint16_t Value) noexcept = 0;
+  virtual void Set_szerStopki(int32_t Value) noexcept = 0;
+  virtual void Set_szukanaPoz(TPoint_ Value) noexcept = 0;
+  virtual void Set_szukanyNumerPola(uint16_t Value) noexcept = 0;
+  virtual void Set_szukanyPodnumer(uint8_t Value) noexcept = 0;
+  virtual void Set_tabKolor(pTabKolor Value) noexcept = 0;
+  virtual void Set_tekstDlaPola(uintptr_t Value) noexcept = 0;
+  virtual void Set_trescStopki(const char* Value) noexcept = 0;
+  virtual void Set_tworzListeNumerowPol(bool Value) noexcept = 0;
+  virtual void Set_tworzListeSekcji(bool Value) noexcept = 0;
+  virtual void Set_tworzListeSymboli(bool Value) noexcept = 0;
+  virtual void Set_typPola(tTypPola Value) noexcept = 0;
+  virtual void Set_wersjaDIG(uint8_t Value) noexcept = 0;
+  virtual void Set_wnd(uintptr_t Value) noexcept = 0;
+  virtual void Set_zakonczRys(bool Value) noexcept = 0;
+  virtual void Set_zaokr(long double Value) noexcept = 0;
+  virtual void Set_znakDec(char Value) noexcept = 0;
+
+ protected:
+  ~IRObjectA() = default;
+};
+
+}  // namespace blankor

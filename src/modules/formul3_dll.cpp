@@ -1,0 +1,284 @@
+#include "modules/formul3_dll.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dlfcn.h>
+#include <exception>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "modules/module_protocol.h"
+
+namespace blankor::modules {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<TFormul3DLL*>& Instances() {
+  static std::vector<TFormul3DLL*> instances;
+  return instances;
+}
+
+QString LoadLibraryError(const QString& fileName, const QString& reason) {
+  return u"LoadLibrary("_s + fileName + u") error: "_s + reason;
+}
+
+// A colour index outside 1 … length falls back to the last colour.
+int32_t ClampColourIndex(int32_t index, std::size_t length) {
+  const auto last = static_cast<int32_t>(length);
+  return index < 1 || index > last ? last : index;
+}
+
+bool IsAsciiLetterOrDigit(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Runs a call into the module. Whatever the module throws is read here,
+// inside the handler, while the module that owns the exception is still
+// loaded, and goes on as a platform exception.
+template <class Call>
+auto Guarded(const QString& fileName, Call&& call) -> decltype(call()) {
+  QString reason;
+  try {
+    return call();
+  } catch (const std::exception& error) {
+    reason = u": "_s + QString::fromLocal8Bit(error.what());
+  } catch (...) {
+  }
+  throw platform::Exception(u"Błąd w module \""_s + fileName + u'"' + reason + u'.');
+}
+
+}  // namespace
+
+TFormul3DLL::TFormul3DLL() {
+  Instances().push_back(this);
+}
+
+TFormul3DLL::~TFormul3DLL() {
+  if (OnDestroy)
+    OnDestroy(this);
+  if (FSetPolaFormul != nullptr) {
+    try {
+      Guarded(FLibFileName, [&] { FSetPolaFormul(nullptr, false); });
+    } catch (const platform::Exception&) {
+      // A module that fails while it is let go is unloaded all the same.
+    }
+  }
+  UnloadModule();
+  auto& instances = Instances();
+  instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
+}
+
+qsizetype TFormul3DLL::InstanceCount() {
+  return static_cast<qsizetype>(Instances().size());
+}
+
+void TFormul3DLL::SetLibFileName(const QString& name) {
+  if (name == FLibFileName)
+    return;
+  FLibFileName = name;
+  if (FActive) {
+    SetActive(false);
+    SetActive(true);
+  }
+}
+
+void TFormul3DLL::SetMode(TMode mode) {
+  FMode = mode;
+}
+
+void TFormul3DLL::SetActive(bool active) {
+  if (active == FActive)
+    return;
+  if (FActive)
+    UnloadModule();
+  FActive = active;
+  if (!active)
+    return;
+  try {
+    LoadModule();
+  } catch (...) {
+    FActive = false;
+    throw;
+  }
+}
+
+uint32_t TFormul3DLL::LastError() {
+  return std::exchange(FLastError, 0);
+}
+
+void TFormul3DLL::LoadModule() {
+  if (lib != nullptr)
+    return;
+  if (FLibFileName.isEmpty())
+    throw platform::Exception(u"Brak nazwy modułu."_s);
+  LoadLibrary();
+  // A load that fails from here on never leaves a half-bound library behind.
+  try {
+    BindExports();
+    FModeW = AnswerNumber(DajParam(nullptr, dp::WideMode, 0)) == 1;
+    const TGlobalBlock path = NewWideGlobalBlock(FLibFileName);
+    DajParam(nullptr, dp::LibraryPath, reinterpret_cast<intptr_t>(path.get()));
+    FSetPolaFormul = Bind<TSetPolaFormul>(kSetPolaFormulExport);
+    LoadDefParams();
+  } catch (...) {
+    UnloadModule();
+    throw;
+  }
+}
+
+// Only an absolute path is loaded, so that no library is ever picked up from
+// the current folder or the search path.
+void TFormul3DLL::LoadLibrary() {
+  if (!QDir::isAbsolutePath(FLibFileName)) {
+    FLastError = EINVAL;
+    throw platform::Exception(LoadLibraryError(FLibFileName, u"not an absolute path."_s));
+  }
+  errno = 0;
+  dlerror();
+  lib = dlopen(QFile::encodeName(FLibFileName).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (lib != nullptr)
+    return;
+  const int code = errno;
+  const QString reason = QString::fromLocal8Bit(dlerror());
+  // Room for thread-local data of loaded libraries is what runs out when
+  // too many modules are open.
+  if (reason.contains(u"static TLS"_s)) {
+    FLastError = kErrorDllInitFailed;
+    throw TRuntimeError226(LoadLibraryError(FLibFileName, reason) +
+                           u" Ilość otwartych modułów: "_s + QString::number(InstanceCount()));
+  }
+  FLastError = code != 0 ? static_cast<uint32_t>(code) : ENOEXEC;
+  throw platform::Exception(LoadLibraryError(FLibFileName, reason) + u'.');
+}
+
+template <class Proc>
+Proc TFormul3DLL::Bind(const char* name) const {
+  return reinterpret_cast<Proc>(dlsym(lib, name));
+}
+
+void TFormul3DLL::MissingExport(const char* name) {
+  UnloadModule();
+  throw platform::Exception(u"Brak "_s + QLatin1StringView(name) + u" w: "_s + FLibFileName + u'.');
+}
+
+void TFormul3DLL::BindExports() {
+  if (!DajParamFOnly) {
+    FGetPageProc = Bind<TGetPageProc>(kGetPageProcExport);
+    if (FGetPageProc == nullptr)
+      MissingExport(kGetPageProcExport);
+    FZerujDruk = Bind<TZerujDruk>(kZerujDrukExport);
+    if (FZerujDruk == nullptr)
+      MissingExport(kZerujDrukExport);
+  }
+  FDajParamF = Bind<tDajParamF>(kDajParamFExport);
+  if (FDajParamF == nullptr)
+    MissingExport(kDajParamFExport);
+}
+
+void TFormul3DLL::UnloadModule() {
+  FDajParamF = nullptr;
+  FGetPageProc = nullptr;
+  FZerujDruk = nullptr;
+  FSetPolaFormul = nullptr;
+  if (lib != nullptr)
+    dlclose(lib);
+  lib = nullptr;
+}
+
+intptr_t TFormul3DLL::DajParam(IInterface* services, uint8_t nrParam, intptr_t paramWej) {
+  tDajParamF proc = FDajParamF;
+  if (FPolaformul) {
+    if (void* own = FPolaformul->Get_ProcDajParamF())
+      proc = reinterpret_cast<tDajParamF>(own);
+  }
+  if (proc == nullptr)
+    ErrorNotActive();
+  return Guarded(FLibFileName, [&] { return proc(services, nrParam, paramWej); });
+}
+
+QString TFormul3DLL::DajParamText(uint8_t nrParam, intptr_t paramWej) {
+  return TextAtAddress(DajParam(nullptr, nrParam, paramWej), FModeW);
+}
+
+QString TFormul3DLL::DajParamBlock(uint8_t nrParam, intptr_t paramWej) {
+  return TakeGlobalBlock(DajParam(nullptr, nrParam, paramWej), FModeW);
+}
+
+void TFormul3DLL::LoadDefParams() {
+  if (DefParamsLoaded)
+    return;
+  if (!FActive)
+    ErrorNotActive();
+  LoadColours();
+  LoadFonts();
+  LoadDatePicture();
+  const TModuleSeparators separators =
+      DecodeSeparators(AnswerNumber(DajParam(nullptr, dp::Separators, 0)));
+  FSeparatorDec = separators.Decimal;
+  FSeparatorTh = separators.Thousands;
+  FUseSeparatorTh = separators.UseThousands;
+  FZakanczanieKwotBezDec = separators.AmountsEndWithoutDecimals;
+  FTabOrientation.SetText(DajParamBlock(dp::PageOrientation));
+  // Only a read that went through counts, so a failed one is read again.
+  DefParamsLoaded = true;
+}
+
+void TFormul3DLL::LoadColours() {
+  const int32_t last = AnswerNumber(DajParam(nullptr, dp::ColourCount, 0));
+  if (last < 0)
+    throw platform::Exception(u"Brak definicji tablicy kolorów."_s);
+  FColorArr.assign(static_cast<std::size_t>(last) + 1, 0);
+  for (int32_t k = 1; k <= last + 1; ++k)
+    FColorArr[static_cast<std::size_t>(k - 1)] = AnswerNumber(DajParam(nullptr, dp::Colour, k));
+  FColor_KreskiDef =
+      ClampColourIndex(AnswerNumber(DajParam(nullptr, dp::DefaultColour, 1)), FColorArr.size());
+  FColor_TekstyDef =
+      ClampColourIndex(AnswerNumber(DajParam(nullptr, dp::DefaultColour, 3)), FColorArr.size());
+}
+
+// The module's own default fonts are kept, and the module is set to
+// "Arial CE" until a page is drawn.
+void TFormul3DLL::LoadFonts() {
+  const TModuleText arialCE(u"Arial CE"_s, FModeW);
+  if (DajParam(nullptr, dp::Font1, 0) != 0) {
+    FNazwaFontowDef = DajParamText(dp::Font1);
+    DajParam(nullptr, dp::SetFont1, arialCE.Address());
+  }
+  if (DajParam(nullptr, dp::Font2, 0) != 0) {
+    FNazwaFontow2Def = DajParamText(dp::Font2);
+    DajParam(nullptr, dp::SetFont2, arialCE.Address());
+  }
+}
+
+void TFormul3DLL::LoadDatePicture() {
+  FFormatDaty = DajParamBlock(dp::DatePicture);
+  FSeparatorDaty = u'-';
+  for (QChar& c : FFormatDaty) {
+    if (!IsAsciiLetterOrDigit(c)) {
+      FSeparatorDaty = c;
+      c = u'-';
+    }
+  }
+}
+
+QString TFormul3DLL::ModuleRelativeFile(const QString& name) const {
+  const QString candidate =
+      QFileInfo(FLibFileName).absoluteDir().filePath(QFileInfo(name).fileName());
+  return QFileInfo::exists(candidate) ? candidate : name;
+}
+
+void TFormul3DLL::AddError(const QString& text) {
+  if (!text.isEmpty())
+    FErrors.append(text);
+}
+
+void TFormul3DLL::ErrorNotActive() const {
+  throw platform::Exception(u"Moduł \""_s + FLibFileName + u"\" jest nieaktywny."_s);
+}
+
+}  // namespace blankor::modules

@@ -1,0 +1,221 @@
+#include "modules/formul3_dll.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace blankor::modules {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct FreeModule {
+  void operator()(TFormul3DLL* module) const { module->Free(); }
+};
+using ModulePtr = std::unique_ptr<TFormul3DLL, FreeModule>;
+
+ModulePtr NewModule(const QString& fileName, bool dajParamFOnly = false) {
+  ModulePtr module(core::New<TFormul3DLL>());
+  module->DajParamFOnly = dajParamFOnly;
+  module->SetLibFileName(fileName);
+  return module;
+}
+
+// Keeps a fixture library loaded beside the loader, to read what it was asked.
+class FixtureLog {
+ public:
+  explicit FixtureLog(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+    read_ = reinterpret_cast<const char* (*)()>(dlsym(handle_, "ModuleQueryLog"));
+    reinterpret_cast<void (*)()>(dlsym(handle_, "ModuleClearQueryLog"))();
+  }
+  ~FixtureLog() { dlclose(handle_); }
+  std::string Text() const { return read_(); }
+
+ private:
+  void* handle_;
+  const char* (*read_)();
+};
+
+// What a new object asks a wide module, in the order the program keeps.
+const std::string kWideLoadQueries = "4:0;219:" FIXTURE_MODULE_WIDE
+                                     ";42:0;43:1;43:2;43:3;96:1;96:3;11:0;11:0;"
+                                     "9:W:Arial CE;47:0;104:0;109:0;67:0;";
+
+QString ErrorOf(TFormul3DLL& module) {
+  try {
+    module.SetActive(true);
+  } catch (const platform::Exception& error) {
+    return error.Message();
+  }
+  return {};
+}
+
+TEST(Formul3DLL, LoadsAWideModuleAndReadsItsDefaults) {
+  FixtureLog log(FIXTURE_MODULE_WIDE);
+  const ModulePtr module = NewModule(QString::fromUtf8(FIXTURE_MODULE_WIDE));
+  module->SetActive(true);
+  ASSERT_TRUE(module->GetActive());
+  EXPECT_TRUE(module->ModeW());
+  EXPECT_NE(module->GetPageProc_(), nullptr);
+  EXPECT_NE(module->ZerujDruk_(), nullptr);
+  EXPECT_NE(module->SetPolaFormulProc(), nullptr);
+
+  EXPECT_EQ(log.Text(), kWideLoadQueries);
+  EXPECT_EQ(module->ColorArr(), (std::vector<int32_t>{0x000000, 0xFF0000, 0x0000FF}));
+  EXPECT_EQ(module->Color_KreskiDef(), 2);
+  EXPECT_EQ(module->Color_ObszaryDef(), 2);
+  EXPECT_EQ(module->Color_TekstyDef(), 3);  // 7 lies outside the table
+  EXPECT_EQ(module->NazwaFontowDef(), u"Czcionka Łódź"_s);
+  EXPECT_TRUE(module->NazwaFontow2Def().isEmpty());
+  EXPECT_EQ(module->FormatDaty(), u"dd-mm-yyyy"_s);
+  EXPECT_EQ(module->SeparatorDaty(), u'.');
+  EXPECT_EQ(module->SeparatorDec(), u',');
+  EXPECT_EQ(module->SeparatorTh(), u' ');
+  EXPECT_FALSE(module->UseSeparatorTh());
+  EXPECT_TRUE(module->ZakanczanieKwotBezDec());
+  EXPECT_EQ(module->TabOrientation().Values(u"2"_s), u"1"_s);
+}
+
+TEST(Formul3DLL, AnAnsiModuleGetsAndGivesSingleByteTexts) {
+  FixtureLog log(FIXTURE_MODULE_ANSI);
+  const ModulePtr module = NewModule(QString::fromUtf8(FIXTURE_MODULE_ANSI));
+  module->SetActive(true);
+  EXPECT_FALSE(module->ModeW());
+  EXPECT_NE(log.Text().find(";9:A:Arial CE;"), std::string::npos) << log.Text();
+  // The library path always goes as UTF-16.
+  EXPECT_NE(log.Text().find("219:" FIXTURE_MODULE_ANSI ";"), std::string::npos);
+  EXPECT_EQ(module->NazwaFontowDef(), u"Czcionka Łódź"_s);
+  EXPECT_EQ(module->FormatDaty(), u"dd-mm-yyyy"_s);
+}
+
+TEST(Formul3DLL, LoadFailuresAndTheirTexts) {
+  const QString missing = QDir::temp().filePath(u"brak-takiego-modulu.KXF"_s);
+  const struct {
+    QString fileName;
+    QString text;
+  } cases[] = {
+      {QString(), u"Brak nazwy modułu."_s},
+      {u"PIT37.KXF"_s, u"LoadLibrary(PIT37.KXF) error: not an absolute path."_s},
+      {QString::fromUtf8(FIXTURE_MODULE_NO_ZERUJDRUK),
+       u"Brak ZerujDruk w: "_s + QString::fromUtf8(FIXTURE_MODULE_NO_ZERUJDRUK) + u'.'},
+      {QString::fromUtf8(FIXTURE_MODULE_EMPTY_COLOURS), u"Brak definicji tablicy kolorów."_s},
+      {QString::fromUtf8(FIXTURE_MODULE_THROWS), u"Błąd w module \""_s +
+                                                     QString::fromUtf8(FIXTURE_MODULE_THROWS) +
+                                                     u"\": no date picture."_s},
+  };
+  for (const auto& c : cases) {
+    const ModulePtr module = NewModule(c.fileName);
+    EXPECT_EQ(ErrorOf(*module), c.text);
+    EXPECT_FALSE(module->GetActive()) << c.text.toStdString();
+    EXPECT_EQ(module->DajParamF_(), nullptr) << c.text.toStdString();
+  }
+
+  const ModulePtr module = NewModule(missing);
+  const QString text = ErrorOf(*module);
+  EXPECT_TRUE(text.startsWith(u"LoadLibrary("_s + missing + u") error: "_s)) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(u'.'));
+  EXPECT_NE(module->LastError(), 0u);
+  EXPECT_EQ(module->LastError(), 0u);
+}
+
+TEST(Formul3DLL, AFileThatIsNoLibraryFailsToLoad) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"ZLY.KXF"_s);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a library");
+  file.close();
+  const ModulePtr module = NewModule(path);
+  EXPECT_TRUE(ErrorOf(*module).startsWith(u"LoadLibrary("_s + path + u") error: "_s));
+  EXPECT_NE(module->LastError(), 0u);
+}
+
+// A load that failed half-way leaves nothing loaded: the next activation
+// loads again and fails again instead of passing for loaded.
+TEST(Formul3DLL, AHalfLoadedModuleIsNeverTakenAsLoaded) {
+  FixtureLog log(FIXTURE_MODULE_EMPTY_COLOURS);
+  const ModulePtr module = NewModule(QString::fromUtf8(FIXTURE_MODULE_EMPTY_COLOURS));
+  EXPECT_EQ(ErrorOf(*module), u"Brak definicji tablicy kolorów."_s);
+  EXPECT_EQ(ErrorOf(*module), u"Brak definicji tablicy kolorów."_s);
+  EXPECT_EQ(log.Text(), "4:0;219:" FIXTURE_MODULE_EMPTY_COLOURS
+                        ";42:0;"
+                        "4:0;219:" FIXTURE_MODULE_EMPTY_COLOURS ";42:0;");
+}
+
+TEST(Formul3DLL, ExportsThatAFolderScanDoesNotNeed) {
+  const ModulePtr scanned = NewModule(QString::fromUtf8(FIXTURE_MODULE_NO_ZERUJDRUK), true);
+  scanned->SetActive(true);
+  EXPECT_TRUE(scanned->GetActive());
+  EXPECT_EQ(scanned->GetPageProc_(), nullptr);
+
+  const ModulePtr withoutSetPolaFormul =
+      NewModule(QString::fromUtf8(FIXTURE_MODULE_NO_SET_POLA_FORMUL));
+  withoutSetPolaFormul->SetActive(true);
+  EXPECT_TRUE(withoutSetPolaFormul->GetActive());
+  EXPECT_EQ(withoutSetPolaFormul->SetPolaFormulProc(), nullptr);
+}
+
+TEST(Formul3DLL, ReloadsWithoutReadingTheDefaultsAgain) {
+  FixtureLog wideLog(FIXTURE_MODULE_WIDE);
+  FixtureLog ansiLog(FIXTURE_MODULE_ANSI);
+  const ModulePtr module = NewModule(QString::fromUtf8(FIXTURE_MODULE_WIDE));
+  module->SetActive(true);
+  module->SetLibFileName(QString::fromUtf8(FIXTURE_MODULE_WIDE));
+  EXPECT_EQ(wideLog.Text(), kWideLoadQueries) << "the same name loads nothing again";
+
+  module->SetLibFileName(QString::fromUtf8(FIXTURE_MODULE_ANSI));
+  EXPECT_TRUE(module->GetActive());
+  EXPECT_FALSE(module->ModeW());
+  EXPECT_EQ(ansiLog.Text(), "4:0;219:" FIXTURE_MODULE_ANSI ";");
+  EXPECT_EQ(module->NazwaFontowDef(), u"Czcionka Łódź"_s);
+}
+
+TEST(Formul3DLL, QueriesOfAnInactiveObject) {
+  const ModulePtr module = NewModule(u"/opt/formy/PIT37.KXF"_s);
+  try {
+    module->LoadDefParams();
+    ADD_FAILURE();
+  } catch (const platform::Exception& error) {
+    EXPECT_EQ(error.Message(), u"Moduł \"/opt/formy/PIT37.KXF\" jest nieaktywny."_s);
+  }
+  EXPECT_THROW(module->DajParam(nullptr, 0, 0), platform::Exception);
+}
+
+TEST(Formul3DLL, ObjectLife) {
+  const qsizetype before = TFormul3DLL::InstanceCount();
+  TFormul3DLL* seen = nullptr;
+  {
+    FixtureLog log(FIXTURE_MODULE_WIDE);
+    ModulePtr module = NewModule(QString::fromUtf8(FIXTURE_MODULE_WIDE));
+    module->SetActive(true);
+    EXPECT_EQ(TFormul3DLL::InstanceCount(), before + 1);
+    EXPECT_EQ(module->NextID(), 1);
+    EXPECT_EQ(module->NextID(), 2);
+    module->OnDestroy = [&](TFormul3DLL* sender) {
+      seen = sender;
+      EXPECT_TRUE(sender->GetActive());  // called before anything is let go
+    };
+    TFormul3DLL* raw = module.get();
+    module.reset();
+    EXPECT_EQ(seen, raw);
+    EXPECT_NE(log.Text().find("255:nil;"), std::string::npos);
+  }
+  EXPECT_EQ(TFormul3DLL::InstanceCount(), before);
+}
+
+TEST(Formul3DLL, FilesBesideTheModule) {
+  QTemporaryDir dir;
+  QFile picture(dir.filePath(u"strona1.wmf"_s));
+  ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+  picture.close();
+  const ModulePtr module = NewModule(dir.filePath(u"PIT37.KXF"_s));
+  EXPECT_EQ(module->ModuleRelativeFile(u"inne/strona1.wmf"_s), picture.fileName());
+  EXPECT_EQ(module->ModuleRelativeFile(u"brak.wmf"_s), u"brak.wmf"_s);
+}
+
+}  // namespace
+}  // namespace blankor::modules
