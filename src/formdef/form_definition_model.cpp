@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include "formdef/graphic_attributes.h"
+#include "formdef/logo_font.h"
 #include "formdef/selected_font.h"
 #include "formdef/vocabulary.h"
 #include "platform/exceptions.h"
@@ -55,6 +57,7 @@ void StartFormDefinitionModel() {
   registers.graphics = FilledRegister(TVocabularyRegister::Graphics);
   registers.data = FilledRegister(TVocabularyRegister::Data);
   registers.documents = FilledRegister(TVocabularyRegister::Documents);
+  RegisterGraphicAttributeClasses(*registers.graphics);
   InstallFontSubstitutions();
 }
 
@@ -66,6 +69,7 @@ void ShutDownFormDefinitionModel() {
   const QString report = LiveEngineObjectsReport();
   if (!report.isEmpty())
     ReportFailedCheck(report);
+  RemoveLogoFont();
 }
 
 TGorv2ClassesRegister& DocumentsRegister() {

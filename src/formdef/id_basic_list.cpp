@@ -72,6 +72,16 @@ void TGorv2IDBasicList::SetItems(qsizetype Index, TGorv2IDBasic* Value) {
   BasicRelease(old.item, true);
 }
 
+void TGorv2IDBasicList::Insert(qsizetype Index, TGorv2IDBasic* IDBasic) {
+  platform::Assert(IDBasic != nullptr, kUnit);
+  if (Index < 0 || Index > Count())
+    throw platform::EListError::IndexOutOfBounds(Index);
+  const TEntry entry{IDBasic->ID(), IDBasic};
+  FIDList.insert(FIDList.begin() + Index, entry);
+  IndexEntry(entry);
+  BasicAddRef(IDBasic);
+}
+
 qsizetype TGorv2IDBasicList::IndexOf(const TGorv2IDBasic* IDBasic) const {
   const auto found = std::find_if(FIDList.begin(), FIDList.end(),
                                   [IDBasic](const TEntry& entry) { return entry.item == IDBasic; });

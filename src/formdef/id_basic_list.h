@@ -26,6 +26,8 @@ class TGorv2IDBasicList {
   // Both raise platform::EListError for an index outside the list.
   TGorv2IDBasic* Items(qsizetype Index) const;
   void SetItems(qsizetype Index, TGorv2IDBasic* Value);
+  // Raises platform::EListError for an index outside 0 to Count.
+  void Insert(qsizetype Index, TGorv2IDBasic* IDBasic);
   qsizetype IndexOf(const TGorv2IDBasic* IDBasic) const;
   void Delete(qsizetype Index);
   // The item's former position, or -1.

@@ -18,10 +18,9 @@ namespace {
 
 using testing::InkBounds;
 using testing::InkCount;
+using testing::kUnitDpi;
 using testing::WhiteImage;
 
-// One logical unit is one pixel on a 2540-dpi image at 100 per cent.
-constexpr int kUnitDpi = 2540;
 
 LOGFONTW Font(const QString& face, int32_t height, int32_t width = 0) {
   LOGFONTW font;

@@ -12,10 +12,9 @@ namespace {
 
 using testing::InkBounds;
 using testing::InkCount;
+using testing::kUnitDpi;
 using testing::WhiteImage;
 
-// One logical unit is one pixel on a 2540-dpi image at 100 per cent.
-constexpr int kUnitDpi = 2540;
 
 const LOGBRUSH kBlackBrush{BS_SOLID, 0, 0};
 const LOGBRUSH kWhiteBrush{BS_SOLID, RGB(255, 255, 255), 0};

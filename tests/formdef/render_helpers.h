@@ -13,6 +13,9 @@
 
 namespace blankor::formdef::testing {
 
+// One logical unit is one pixel on a 2540-dpi image at 100 per cent.
+constexpr int kUnitDpi = 2540;
+
 inline void PinLiberationFonts() {
   static const bool pinned = [] {
     const QDir folder(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
