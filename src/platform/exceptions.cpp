@@ -12,7 +12,9 @@ EInvalidPointer::EInvalidPointer() : Exception(QStringLiteral("Invalid pointer o
 
 EAbort::EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 
-void Abort() { throw EAbort(); }
+void Abort() {
+  throw EAbort();
+}
 
 void Assert(bool condition, QStringView unit, QStringView message, std::source_location where) {
   if (condition)

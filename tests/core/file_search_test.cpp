@@ -1,7 +1,5 @@
 #include "core/file_search.h"
 
-#include "support/string_list_lines.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/exceptions.h"
+#include "support/string_list_lines.h"
 
 namespace blankor::core {
 namespace {

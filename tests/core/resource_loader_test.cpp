@@ -1,11 +1,11 @@
 #include "core/resource_loader.h"
 
-#include "support/string_list_lines.h"
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include "support/string_list_lines.h"
 
 namespace blankor::core {
 namespace {
@@ -20,7 +20,7 @@ QStringList Loaded(const QString& name, TModuleHandle module = nullptr) {
   list.Add(u"stara linia"_s);
   if (!LoadResourceStrings(name, list, module))
     return LinesOf(list) == QStringList{u"stara linia"_s} ? QStringList{u"false"_s}
-                                                        : QStringList{u"false, list changed"_s};
+                                                          : QStringList{u"false, list changed"_s};
   return LinesOf(list);
 }
 

@@ -21,7 +21,6 @@ using testing::InkCount;
 using testing::kUnitDpi;
 using testing::WhiteImage;
 
-
 LOGFONTW Font(const QString& face, int32_t height, int32_t width = 0) {
   LOGFONTW font;
   font.SetFaceName(face);

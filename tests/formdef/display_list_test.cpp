@@ -15,7 +15,6 @@ using testing::InkCount;
 using testing::kUnitDpi;
 using testing::WhiteImage;
 
-
 const LOGBRUSH kBlackBrush{BS_SOLID, 0, 0};
 const LOGBRUSH kWhiteBrush{BS_SOLID, RGB(255, 255, 255), 0};
 const LOGPEN kNullPen{PS_NULL, TPoint(0, 0), 0};
