@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <dlfcn.h>
-#include <exception>
 #include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "modules/guarded_call.h"
 #include "modules/module_protocol.h"
 
 namespace blankor::modules {
@@ -37,21 +37,6 @@ bool IsAsciiLetterOrDigit(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// Runs a call into the module. Whatever the module throws is read here,
-// inside the handler, while the module that owns the exception is still
-// loaded, and goes on as a platform exception.
-template <class Call>
-auto Guarded(const QString& fileName, Call&& call) -> decltype(call()) {
-  QString reason;
-  try {
-    return call();
-  } catch (const std::exception& error) {
-    reason = u": "_s + QString::fromLocal8Bit(error.what());
-  } catch (...) {
-  }
-  throw platform::Exception(u"Błąd w module \""_s + fileName + u'"' + reason + u'.');
-}
-
 }  // namespace
 
 TFormul3DLL::TFormul3DLL() {
@@ -61,12 +46,10 @@ TFormul3DLL::TFormul3DLL() {
 TFormul3DLL::~TFormul3DLL() {
   if (OnDestroy)
     OnDestroy(this);
-  if (FSetPolaFormul != nullptr) {
-    try {
-      Guarded(FLibFileName, [&] { FSetPolaFormul(nullptr, false); });
-    } catch (const platform::Exception&) {
-      // A module that fails while it is let go is unloaded all the same.
-    }
+  try {
+    StopObliczenia(nullptr);
+  } catch (const platform::Exception&) {
+    // A module that fails while it is let go is unloaded all the same.
   }
   UnloadModule();
   auto& instances = Instances();
@@ -80,6 +63,7 @@ qsizetype TFormul3DLL::InstanceCount() {
 void TFormul3DLL::SetLibFileName(const QString& name) {
   if (name == FLibFileName)
     return;
+  ListaPodpol.reset();
   FLibFileName = name;
   if (FActive) {
     SetActive(false);
@@ -181,6 +165,10 @@ void TFormul3DLL::BindExports() {
 }
 
 void TFormul3DLL::UnloadModule() {
+  if (FSekcje)
+    FSekcje->Clear();
+  if (FSubsekcje)
+    FSubsekcje->Clear();
   FDajParamF = nullptr;
   FGetPageProc = nullptr;
   FZerujDruk = nullptr;
@@ -199,6 +187,26 @@ intptr_t TFormul3DLL::DajParam(IInterface* services, uint8_t nrParam, intptr_t p
   if (proc == nullptr)
     ErrorNotActive();
   return Guarded(FLibFileName, [&] { return proc(services, nrParam, paramWej); });
+}
+
+IntfPtr<IInterface> TFormul3DLL::ViewOf(IPolaFormulEx* services) const {
+  const IntfPtr<IPolaFormulEx> held(services);
+  if (FModeW)
+    return held.Query<IPolaFormul>();
+  return held.Query<IPolaFormulA>();
+}
+
+intptr_t TFormul3DLL::DajParamServices(uint8_t nrParam, intptr_t paramWej) {
+  const IntfPtr<IInterface> view = ServicesView();
+  return DajParam(view.get(), nrParam, paramWej);
+}
+
+QString TFormul3DLL::ServicesText(uint8_t nrParam, intptr_t paramWej) {
+  return TextAtAddress(DajParamServices(nrParam, paramWej), FModeW);
+}
+
+QString TFormul3DLL::ServicesBlock(uint8_t nrParam, intptr_t paramWej) {
+  return TakeGlobalBlock(DajParamServices(nrParam, paramWej), FModeW);
 }
 
 QString TFormul3DLL::DajParamText(uint8_t nrParam, intptr_t paramWej) {

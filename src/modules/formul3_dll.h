@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QChar>
@@ -14,6 +15,8 @@
 #include <blankor/intf_ptr.h>
 
 #include "core/interfaced_object.h"
+#include "modules/field_tables.h"
+#include "modules/formul3_dll_interface.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 
@@ -25,26 +28,24 @@ class TRuntimeError226 : public platform::Exception {
   using platform::Exception::Exception;
 };
 
-enum class TMode : uint8_t { f3m_Gorv2, f3m_Gorv4, f3m_Gorv5 };
-
 // LastError of a load that failed for want of room for more modules.
 inline constexpr uint32_t kErrorDllInitFailed = 1114;
 
-class TFormul3DLL : public core::TKemoLibInterfacedObject {
+class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFormul3DLL> {
  public:
   TFormul3DLL();
 
-  const QString& GetLibFileName() const { return FLibFileName; }
-  void SetLibFileName(const QString& name);
-  TMode GetMode() const { return FMode; }
-  void SetMode(TMode mode);
-  bool GetActive() const { return FActive; }
+  const QString& GetLibFileName() const override { return FLibFileName; }
+  void SetLibFileName(const QString& name) override;
+  TMode GetMode() const override { return FMode; }
+  void SetMode(TMode mode) override;
+  bool GetActive() const override { return FActive; }
   // Loads the library on True; a failed load leaves the object inactive and
   // unloaded and passes the error on.
-  void SetActive(bool active);
+  void SetActive(bool active) override;
   // Answers the code of the last failed load and clears it.
   uint32_t LastError();
-  bool ModeW() const { return FModeW; }
+  bool ModeW() const override { return FModeW; }
 
   // Set before activation: bind only DajParamF (and SetPolaFormul).
   bool DajParamFOnly = false;
@@ -52,6 +53,10 @@ class TFormul3DLL : public core::TKemoLibInterfacedObject {
   std::function<void(TFormul3DLL*)> OnDestroy;
 
   void SetPolaFormul_(IntfPtr<IPolaFormulEx> services) { FPolaformul = std::move(services); }
+  // The view of the services that the module's text kind needs (IPolaFormul
+  // or IPolaFormulA); null when the services offer none.
+  IntfPtr<IInterface> ViewOf(IPolaFormulEx* services) const;
+  IntfPtr<IInterface> ServicesView() const { return ViewOf(FPolaformul.get()); }
   const IntfPtr<IPolaFormulEx>& GetPolaFormul_() const { return FPolaformul; }
 
   // Default parameters.
@@ -62,18 +67,98 @@ class TFormul3DLL : public core::TKemoLibInterfacedObject {
   const QString& NazwaFontowDef() const { return FNazwaFontowDef; }
   const QString& NazwaFontow2Def() const { return FNazwaFontow2Def; }
   const platform::TStringList& TabOrientation() const { return FTabOrientation; }
-  const QString& FormatDaty() const { return FFormatDaty; }
-  void SetFormatDaty(const QString& value) { FFormatDaty = value; }
-  QChar SeparatorDaty() const { return FSeparatorDaty; }
-  void SetSeparatorDaty(QChar value) { FSeparatorDaty = value; }
-  QChar SeparatorDec() const { return FSeparatorDec; }
-  void SetSeparatorDec(QChar value) { FSeparatorDec = value; }
-  QChar SeparatorTh() const { return FSeparatorTh; }
-  void SetSeparatorTh(QChar value) { FSeparatorTh = value; }
-  bool UseSeparatorTh() const { return FUseSeparatorTh; }
-  void SetUseSeparatorTh(bool value) { FUseSeparatorTh = value; }
-  bool ZakanczanieKwotBezDec() const { return FZakanczanieKwotBezDec; }
-  void SetZakanczanieKwotBezDec(bool value) { FZakanczanieKwotBezDec = value; }
+  const QString& FormatDaty() const override { return FFormatDaty; }
+  void SetFormatDaty(const QString& value) override { FFormatDaty = value; }
+  QChar SeparatorDaty() const override { return FSeparatorDaty; }
+  void SetSeparatorDaty(QChar value) override { FSeparatorDaty = value; }
+  QChar SeparatorDec() const override { return FSeparatorDec; }
+  void SetSeparatorDec(QChar value) override { FSeparatorDec = value; }
+  QChar SeparatorTh() const override { return FSeparatorTh; }
+  void SetSeparatorTh(QChar value) override { FSeparatorTh = value; }
+  bool UseSeparatorTh() const override { return FUseSeparatorTh; }
+  void SetUseSeparatorTh(bool value) override { FUseSeparatorTh = value; }
+  bool ZakanczanieKwotBezDec() const override { return FZakanczanieKwotBezDec; }
+  void SetZakanczanieKwotBezDec(bool value) override { FZakanczanieKwotBezDec = value; }
+
+  // The form's own properties.
+  int32_t ModuleVersion() override;
+  QString FormulSymbol() override;
+  QString FormulCaption() override;
+  QString FormulShortCaption() override;
+  QString FormulFamilyCaption() override;
+  QString FormulFamilySymbol() override;
+  int32_t FormulVersion() override;
+  platform::TDateTime FormulDataWaznosciOd() override;
+  platform::TDateTime FormulDataDaznosciDo() override;
+  // Read once after each load.
+  const platform::TStringList& FormulGroups() override;
+  // Every request appends the module's answer to the kept list.
+  const platform::TStringList& FormulSubgroups() override;
+  void DajZnakDziesietnyITysieczny(QChar& ZnakDec, QChar& ZnakTys, bool& JestZnakTys,
+                                   bool& ZakanczanieKwotBezDec) override;
+  QPoint GetDefaultPrintMargins(int32_t PageNum, bool TwoPagesOption) override;
+  int32_t PageCount(bool ADualPagesMode);
+  bool DajPareStrony(int32_t DualPageNum, uint16_t& pageNum1, uint16_t& pageNum2);
+  int32_t GetPageOrientation(int32_t PageNum) const;
+  QString DataStreamDefault() override;
+  QString GetDataStream(IPolaFormulEx* APolaFormul) override;
+  QString GetDigXName(IPolaFormulEx* APolaFormul) override;
+  QString GetDigXPackID(IPolaFormulEx* APolaFormul);
+  QString GetScripts();
+  QString ProponowanyOpis(IPolaFormulEx* APolaFormul) override;
+  bool CzyPustePolaPrzekreslone() override;
+  bool KontrolaUjemnychWartosci() override;
+
+  // Field tables; the texts go to the engine as the module gave them.
+  TFormul3SubFieldsArray GetSubfields(IPolaFormulEx* APolaFormul, uint16_t FieldNum);
+  bool CzyZmianaPodpol(IPolaFormulEx* APolaFormul);
+  void PodpolaRefresh(IPolaFormulEx* APolaFormul);
+  bool AutoWchodzenieWPodpola(IPolaFormulEx* APolaFormul);
+  QString GetTabPomocy() override;
+  QString GetTabWyboru(IPolaFormulEx* APolaFormul, uint16_t ANrPola) override;
+  QString GetTabZaleZnosciPol(IPolaFormulEx* APolaFormul, bool& CzyPowiazaniaScisle);
+  QString GetTabPolZwiazanych(IPolaFormulEx* APolaFormul);
+  QString GetTabAliasowSymboli(IPolaFormulEx* APolaFormul);
+  QString GetFieldCalcQueue(IPolaFormulEx* APolaFormul);
+  QString GetFieldTabsQueue(IPolaFormulEx* APolaFormul);
+  // Filled by the page conversion: lines symbol=description and
+  // symbol=printed number, the form's sections and field symbols.
+  platform::TStringList& ListaOpisowPol() { return FListaOpisowPol; }
+  platform::TStringList& ListaTekstowychNumerPol() { return FListaTekstowychNumerPol; }
+  platform::TStringList& ListaSekcjiFormularza() { return FListaSekcjiFormularza; }
+  platform::TStringList& ListaSymboliPol() { return FListaSymboliPol; }
+  QString DajOpisPola(uint16_t nrPola, uint16_t nrPodpola) const;
+  QString DajTekstowyNumerPola(uint16_t nrPola, uint16_t nrPodpola) const;
+
+  // The calculation run.
+  void StartObliczenia(IPolaFormulEx* APolaFormul) override;
+  void StopObliczenia(IPolaFormulEx* APolaFormul) override;
+  bool ObliczPole(IPolaFormulEx* APolaFormul, uint16_t nrPola, uint16_t nrPolaZmienianego,
+                  uint16_t& nrPolaDoObliczenia);
+  void OdswierzGlobalne(IPolaFormulEx* APolaFormul);
+  void FormatujPole(IPolaFormulEx* APolaFormul, uint16_t nrPola, uint16_t nrPolaZmienianego);
+  uint8_t TrybObliczen(IPolaFormulEx* APolaFormul);
+  bool ToCalculate(IPolaFormulEx* APolaFormul);
+  void InitValues(IPolaFormulEx* APolaFormul);
+  void UpdateBeforeClose(IPolaFormulEx* APolaFormul) override;
+  void InfoDolaczonyZalacznik(IPolaFormulEx* PolaFormulChild);
+  void InfoOdlaczonyZalacznik(IPolaFormulEx* PolaFormulChild);
+  TFunkcjaPola DajFunkcjePola(IPolaFormulEx* APolaFormul, uint16_t nrPola) override;
+  void UruchomFunkcjePola(IPolaFormulEx* APolaFormul, uint16_t nrPola,
+                          uintptr_t AParentWindowHandle) override;
+  bool TrwaBlokadaRozkazow() const { return FTrwaBlokadaRozkazow; }
+  void SetTrwaBlokadaRozkazow(bool value) { FTrwaBlokadaRozkazow = value; }
+  // The module's procedures, read by the services object.
+  tDajParamF ProcDajParam() const { return FDajParamF; }
+  TProcObliczenia ProcObliczenia();
+  TProcFormatowanie ProcFormatowanie();
+  TProcInfo ProcInfo();
+
+  // The answers a field function gets to its questions.
+  static void ClassProcPytanieDoProgW(void* self, int32_t id, const void* pytanie,
+                                      intptr_t* odp) noexcept;
+  static void ClassProcPytanieDoProgA(void* self, int32_t id, const void* pytanie,
+                                      intptr_t* odp) noexcept;
 
   // Reads the default parameters once in the object's life.
   void LoadDefParams();
@@ -115,6 +200,13 @@ class TFormul3DLL : public core::TKemoLibInterfacedObject {
   template <class Proc>
   Proc Bind(const char* name) const;
   [[noreturn]] void MissingExport(const char* name);
+  intptr_t DajParamServices(uint8_t nrParam, intptr_t paramWej = 0);
+  QString ServicesText(uint8_t nrParam, intptr_t paramWej = 0);
+  QString ServicesBlock(uint8_t nrParam, intptr_t paramWej = 0);
+  void ReadSubfields();
+  static void AnswerQuestion(const void* self, const void* pytanie, bool wide,
+                             intptr_t* odp) noexcept;
+  TFunkcjaPola ModuleFieldFunction(const QString& name) const;
 
   std::vector<int32_t> FColorArr;
   int32_t FColor_KreskiDef = 0;
@@ -142,6 +234,16 @@ class TFormul3DLL : public core::TKemoLibInterfacedObject {
   bool FModeW = false;
   TSetPolaFormul FSetPolaFormul = nullptr;
   void* lib = nullptr;
+  platform::TStringList FListaOpisowPol;
+  platform::TStringList FListaSekcjiFormularza;
+  platform::TStringList FListaSymboliPol;
+  platform::TStringList FListaTekstowychNumerPol;
+  std::unique_ptr<platform::TStringList> ListaPodpol;
+  std::unique_ptr<platform::TStringList> FSekcje;
+  std::unique_ptr<platform::TStringList> FSubsekcje;
+  bool FTrwaBlokadaRozkazow = false;
+  bool trwaOdswierzGlobalne = false;
+  uintptr_t FParentWindowHandle = 0;
 };
 
 }  // namespace blankor::modules

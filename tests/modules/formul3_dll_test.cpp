@@ -1,44 +1,20 @@
 #include "modules/formul3_dll.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "modules/fixture_modules.h"
+
 namespace blankor::modules {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct FreeModule {
-  void operator()(TFormul3DLL* module) const { module->Free(); }
-};
-using ModulePtr = std::unique_ptr<TFormul3DLL, FreeModule>;
-
-ModulePtr NewModule(const QString& fileName, bool dajParamFOnly = false) {
-  ModulePtr module(core::New<TFormul3DLL>());
-  module->DajParamFOnly = dajParamFOnly;
-  module->SetLibFileName(fileName);
-  return module;
-}
-
-// Keeps a fixture library loaded beside the loader, to read what it was asked.
-class FixtureLog {
- public:
-  explicit FixtureLog(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-    read_ = reinterpret_cast<const char* (*)()>(dlsym(handle_, "ModuleQueryLog"));
-    reinterpret_cast<void (*)()>(dlsym(handle_, "ModuleClearQueryLog"))();
-  }
-  ~FixtureLog() { dlclose(handle_); }
-  std::string Text() const { return read_(); }
-
- private:
-  void* handle_;
-  const char* (*read_)();
-};
+using fixtures::FixtureLog;
+using fixtures::ModulePtr;
+using fixtures::NewModule;
 
 // What a new object asks a wide module, in the order the program keeps.
 const std::string kWideLoadQueries = "4:0;219:" FIXTURE_MODULE_WIDE
