@@ -17,6 +17,7 @@
 #include "core/interfaced_object.h"
 #include "modules/field_tables.h"
 #include "modules/formul3_dll_interface.h"
+#include "modules/project_arr_list.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 
@@ -108,6 +109,11 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   QString ProponowanyOpis(IPolaFormulEx* APolaFormul) override;
   bool CzyPustePolaPrzekreslone() override;
   bool KontrolaUjemnychWartosci() override;
+  // The page-drawing records of this symbol and version, shared with every
+  // other module object of them.
+  IntfPtr<TProjectArrList> ProjectArrList();
+  int32_t ProjectArrCount(int32_t index) override;
+  TRProjectArr GetProjectArrItems(int32_t PageIndex, int32_t Index) override;
 
   // Field tables; the texts go to the engine as the module gave them.
   TFormul3SubFieldsArray GetSubfields(IPolaFormulEx* APolaFormul, uint16_t FieldNum);
@@ -241,6 +247,7 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   std::unique_ptr<platform::TStringList> ListaPodpol;
   std::unique_ptr<platform::TStringList> FSekcje;
   std::unique_ptr<platform::TStringList> FSubsekcje;
+  IntfPtr<TProjectArrList> FProjectArrList;
   bool FTrwaBlokadaRozkazow = false;
   bool trwaOdswierzGlobalne = false;
   uintptr_t FParentWindowHandle = 0;

@@ -12,6 +12,7 @@
 #include <blankor/form_module.h>
 #include <blankor/interface.h>
 
+#include "modules/project_arr_list.h"
 #include "platform/date_time.h"
 #include "platform/string_list.h"
 
@@ -45,6 +46,7 @@ class IFormul3DLL : public IInterface {
   virtual platform::TDateTime FormulDataDaznosciDo() = 0;
   virtual const QString& GetLibFileName() const = 0;
   virtual TMode GetMode() const = 0;
+  virtual TRProjectArr GetProjectArrItems(int32_t PageIndex, int32_t Index) = 0;
   virtual QChar SeparatorDaty() const = 0;
   virtual QChar SeparatorDec() const = 0;
   virtual QChar SeparatorTh() const = 0;
@@ -53,6 +55,7 @@ class IFormul3DLL : public IInterface {
   virtual bool UseSeparatorTh() const = 0;
   virtual bool ZakanczanieKwotBezDec() const = 0;
   virtual QString GetDigXName(IPolaFormulEx* APolaFormul) = 0;
+  virtual int32_t ProjectArrCount(int32_t index) = 0;
   virtual QString ProponowanyOpis(IPolaFormulEx* APolaFormul) = 0;
   virtual void SetActive(bool active) = 0;
   virtual void SetFormatDaty(const QString& value) = 0;

@@ -172,4 +172,25 @@ bool TFormul3DLL::KontrolaUjemnychWartosci() {
   return AnswerNumber(DajParam(nullptr, dp::ChecksNegativeValues, 0)) == 1;
 }
 
+IntfPtr<TProjectArrList> TFormul3DLL::ProjectArrList() {
+  if (!FProjectArrList) {
+    const QString symbol = FormulSymbol();
+    const int32_t version = FormulVersion();
+    // Another object's list is not kept here: its owner decides its life.
+    if (TProjectArrList* shared = FindProjectArrList(symbol, version))
+      return shared;
+    FProjectArrList = core::New<TProjectArrList>(symbol, version);
+    AddProjectArrList(FProjectArrList.get());
+  }
+  return FProjectArrList;
+}
+
+int32_t TFormul3DLL::ProjectArrCount(int32_t index) {
+  return static_cast<int32_t>(ProjectArrList()->GetProjectArr(index)->Count());
+}
+
+TRProjectArr TFormul3DLL::GetProjectArrItems(int32_t PageIndex, int32_t Index) {
+  return ProjectArrList()->GetProjectArr(PageIndex)->Items(Index);
+}
+
 }  // namespace blankor::modules
