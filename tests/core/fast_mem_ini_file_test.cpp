@@ -414,7 +414,7 @@ TEST_F(FastMemIniFileTest, AnotherProcessHoldingTheLockFailsOrDelaysTheUpdateAnd
 
   QProcess child;
   child.start(QCoreApplication::applicationDirPath() + u"/ini_lock_holder"_s,
-              {path, u"5700"_s, u"Shared"_s, u"child"_s, u"1"_s});
+              {path, u"6500"_s, u"Shared"_s, u"child"_s, u"1"_s});
   ASSERT_TRUE(child.waitForReadyRead(10000)) << child.errorString().toStdString();
   ASSERT_EQ(child.readLine().trimmed(), "locked");
 
