@@ -77,7 +77,16 @@ using TGetPageProc = TCodePointer (*)(uint16_t PageNum);
 using TZerujDruk = void (*)(IInterface** RObject);
 using TSetPolaFormul = void (*)(IInterface* APolaFormul, bool AInit);
 
-// Page drawing procedures, by the module's text kind.
+// Page drawing procedures, by the module's text kind, and the modes they are
+// called with: mode 0 draws the page; modes 4, 2 and 1 ask it to tell its
+// printed field numbers, data-link symbols and texts for fields. The program
+// calls mode 3 before the others; what a module does then is its own.
+enum TPageMode : int32_t {
+  kPageDrawing = 0,
+  kPageFieldTexts = 1,
+  kPageSymbols = 2,
+  kPageNumbers = 4
+};
 using TPageProc = void (*)(IDruk_Formularz* Druk, int32_t Tryb);
 using TPageProcA = void (*)(IDruk_FormularzA* Druk, int32_t Tryb);
 

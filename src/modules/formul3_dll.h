@@ -15,6 +15,7 @@
 #include <blankor/intf_ptr.h>
 
 #include "core/interfaced_object.h"
+#include "modules/drawing_callbacks.h"
 #include "modules/field_tables.h"
 #include "modules/formul3_dll_interface.h"
 #include "modules/project_arr_list.h"
@@ -114,6 +115,12 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   IntfPtr<TProjectArrList> ProjectArrList();
   int32_t ProjectArrCount(int32_t index) override;
   TRProjectArr GetProjectArrItems(int32_t PageIndex, int32_t Index) override;
+  // The picture files every page draws, one per line; gathered once in the
+  // object's life.
+  QString GetWMFFilesRequired() override;
+  // Runs the drawing procedure of page `page` (from 1), when the module has
+  // one, with the drawing interface of `druk` that its text kind takes.
+  void DrawPage(TDruk_Formularz_implement_szukanieWMF& druk, uint16_t page, int32_t tryb);
 
   // Field tables; the texts go to the engine as the module gave them.
   TFormul3SubFieldsArray GetSubfields(IPolaFormulEx* APolaFormul, uint16_t FieldNum);
@@ -248,6 +255,7 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   std::unique_ptr<platform::TStringList> FSekcje;
   std::unique_ptr<platform::TStringList> FSubsekcje;
   IntfPtr<TProjectArrList> FProjectArrList;
+  platform::TStringList FWMFFilesRequired;
   bool FTrwaBlokadaRozkazow = false;
   bool trwaOdswierzGlobalne = false;
   uintptr_t FParentWindowHandle = 0;

@@ -69,6 +69,7 @@ class IFormul3DLL : public IInterface {
   virtual void UruchomFunkcjePola(IPolaFormulEx* APolaFormul, uint16_t nrPola,
                                   uintptr_t AParentWindowHandle) = 0;
   virtual bool KontrolaUjemnychWartosci() = 0;
+  virtual QString GetWMFFilesRequired() = 0;
   virtual void StartObliczenia(IPolaFormulEx* APolaFormul) = 0;
   virtual void StopObliczenia(IPolaFormulEx* APolaFormul) = 0;
   virtual bool ModeW() const = 0;

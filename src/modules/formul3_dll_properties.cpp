@@ -1,5 +1,6 @@
 // The form's own properties as the module answers them.
 #include "modules/formul3_dll.h"
+#include "modules/guarded_call.h"
 #include "modules/module_protocol.h"
 
 namespace blankor::modules {
@@ -191,6 +192,33 @@ int32_t TFormul3DLL::ProjectArrCount(int32_t index) {
 
 TRProjectArr TFormul3DLL::GetProjectArrItems(int32_t PageIndex, int32_t Index) {
   return ProjectArrList()->GetProjectArr(PageIndex)->Items(Index);
+}
+
+QString TFormul3DLL::GetWMFFilesRequired() {
+  if (FWMFFilesRequired.Count() == 0) {
+    const IntfPtr<TDruk_Formularz_implement_szukanieWMF> search =
+        core::New<TDruk_Formularz_implement_szukanieWMF>(FModeW);
+    const int32_t pages = PageCount(false);
+    for (int32_t page = 1; page <= pages; ++page)
+      DrawPage(*search, static_cast<uint16_t>(page), kPageDrawing);
+    FWMFFilesRequired.AddStrings(search->WMFFiles());
+  }
+  return FWMFFilesRequired.Text();
+}
+
+void TFormul3DLL::DrawPage(TDruk_Formularz_implement_szukanieWMF& druk, uint16_t page,
+                           int32_t tryb) {
+  if (FGetPageProc == nullptr)
+    return;
+  const TCodePointer proc = Guarded(FLibFileName, [&] { return FGetPageProc(page); });
+  if (proc == nullptr)
+    return;
+  Guarded(FLibFileName, [&] {
+    if (FModeW)
+      reinterpret_cast<TPageProc>(proc)(&druk, tryb);
+    else
+      reinterpret_cast<TPageProcA>(proc)(&druk, tryb);
+  });
 }
 
 }  // namespace blankor::modules

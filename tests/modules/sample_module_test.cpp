@@ -9,9 +9,11 @@
 
 #include <blankor/wide_string.h>
 
+#include "modules/drawing_callbacks.h"
 #include "modules/fixture_modules.h"
 #include "modules/pola_formul_double.h"
 #include "platform/codepage.h"
+#include "support/string_list_lines.h"
 
 namespace blankor::modules {
 namespace {
@@ -473,6 +475,56 @@ TEST_P(SampleModule, TheFieldFunctionAsksForTheServices) {
   EXPECT_TRUE(services->calls.contains(u"GetTekst(3)"_s));
   EXPECT_EQ(services->calls.last(), u"SetTekst(31,Łucja Wąsowicz)"_s);
   EXPECT_EQ(module->ServicesView().get(), services->ViewFor(GetParam().wide));
+}
+
+TEST_P(SampleModule, PageOneDrawsThroughTheProgramsDrawingObject) {
+  IntfPtr<TProjectArrList> records = module->ProjectArrList();
+  TProjectArr& page = *records->GetProjectArr(0);
+  IntfPtr<TDruk_Formularz_implement> druk =
+      core::New<TDruk_Formularz_implement>(module->ModeW(), &page, module.get());
+  // In the page converter's order.
+  const int32_t modes[] = {3, kPageDrawing, kPageNumbers, kPageSymbols, kPageFieldTexts};
+  for (int32_t mode : modes)
+    module->DrawPage(*druk, 1, mode);
+
+  using enum TProjectArrTypeId;
+  const std::vector<TProjectArrTypeId> expected = {
+      pat_TypyPol, pat_Obszary, pat_Rectangle, pat_Kreski, pat_OpisyPol, pat_Ramki,
+      pat_Rysunki, pat_Teksty,  pat_Teksty,    pat_Pola,   pat_Pola};
+  ASSERT_EQ(page.Count(), static_cast<qsizetype>(expected.size()));
+  for (qsizetype i = 0; i < page.Count(); ++i) {
+    const TRProjectArr& record = page.Items(i);
+    EXPECT_EQ(record.IdType, expected[i]) << "record " << i;
+    EXPECT_EQ(record.nrKoloru, 1) << "record " << i;
+    if (record.FontName != nullptr) {
+      EXPECT_EQ(QString::fromUtf16(record.FontName), u"Arial CE"_s) << "record " << i;
+      EXPECT_EQ(record.CharSet, 238) << "record " << i;
+    }
+  }
+  EXPECT_EQ(page.Items(1).nrKoloruBrush, 2);
+  const auto& upright = *static_cast<const TProjectHdrTeksty*>(page.Items(8).InfoHdr);
+  EXPECT_EQ(upright.ile, 1);
+  EXPECT_EQ(upright.kat, 90);
+  const auto& combs = *static_cast<const TProjectHdrPola*>(page.Items(10).InfoHdr);
+  EXPECT_EQ(combs.ile, 2);
+  EXPECT_EQ(combs.rowno, 1);
+  EXPECT_EQ(combs.grKratki, 2);
+
+  const QStringList numbers = test::LinesOf(druk->ListaNumerowPol());
+  EXPECT_EQ(numbers.size(), 15);
+  EXPECT_TRUE(numbers.contains(u"6_1=6.1"_s));
+  EXPECT_EQ(druk->ListaSymboli().Values(u"1"_s), u"NIP,PESEL"_s);
+  EXPECT_EQ(druk->ListaSymboli().IndexOfName(u"10"_s), -1) << "field 10 links no data";
+  EXPECT_EQ(test::LinesOf(module->ListaSekcjiFormularza()),
+            (QStringList{u"Dane podatnika"_s, u"Urząd skarbowy"_s, u"Przychody"_s}));
+  EXPECT_EQ(druk->TekstyDoPol().Values(u"12"_s), u"12. Dochód (poz. 10 – poz. 11)"_s);
+  EXPECT_EQ(test::LinesOf(druk->WMFFiles()), QStringList{u"godlo.wmf"_s});
+}
+
+TEST_P(SampleModule, GathersThePicturesItsPagesUse) {
+  EXPECT_EQ(module->GetWMFFilesRequired(), u"godlo.wmf\r\n"_s);
+  module->SetActive(false);
+  EXPECT_EQ(module->GetWMFFilesRequired(), u"godlo.wmf\r\n"_s) << "kept after unloading";
 }
 
 }  // namespace
