@@ -61,22 +61,14 @@ IRObjectA* TDruk_Formularz_implement_szukanieWMF::AnsiRObject() noexcept {
   return state;
 }
 
-void TDruk_Formularz_implement_szukanieWMF::SetRObject(IRObject* Value) noexcept {
-  TakeRObject(Value);
-}
-
-void TDruk_Formularz_implement_szukanieWMF::SetRObject(IRObjectA* Value) noexcept {
-  TakeRObject(Value);
-}
-
 void TDruk_Formularz_implement_szukanieWMF::TakeRObject(IInterface* Value) {
   if (Value == nullptr) {
     FRObject = nullptr;
     return;
   }
   // The records read both views of the object, which only our own offers.
-  if (auto* own = dynamic_cast<tRObject_implement*>(Value))
-    FRObject = IntfPtr<tRObject_implement>(own);
+  if (tRObject_implement* own = tRObject_implement::OwnObject(Value))
+    FRObject = own;
 }
 
 QString TDruk_Formularz_implement_szukanieWMF::ModuleText(const void* text) const {
@@ -93,6 +85,14 @@ void TDruk_Formularz_implement_szukanieWMF::RysujRysunki(const tRekRysunku* tab,
 }
 
 // --- Recording ------------------------------------------------------------
+
+void TDruk_Formularz_implement::SetRObject(IRObject* Value) noexcept {
+  TakeRObject(Value);
+}
+
+void TDruk_Formularz_implement::SetRObject(IRObjectA* Value) noexcept {
+  TakeRObject(Value);
+}
 
 TDruk_Formularz_implement::TDruk_Formularz_implement(bool modeW, TProjectArr* projectArr,
                                                      TFormul3DLL* module)

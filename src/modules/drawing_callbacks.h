@@ -88,10 +88,8 @@ class TDruk_Formularz_implement_szukanieWMF
   // The print object, made when missing.
   tRObject_implement& PrintState();
 
-  // Only the program's own print objects are taken; others are refused.
-  void SetRObject(IRObject* Value) noexcept override;
-  void SetRObject(IRObjectA* Value) noexcept override;
-
+  void SetRObject(IRObject*) noexcept override {}
+  void SetRObject(IRObjectA*) noexcept override {}
   void PrzegladajNumeryPol(const tRekNumeruPola*, int32_t, intptr_t) noexcept override {}
   void PrzegladajSymbolePol(const tRekSymbolu*, int32_t, intptr_t) noexcept override {}
   void PrzegladajTekstyDoPol(const tRekTekstuDoPola*, int32_t, intptr_t) noexcept override {}
@@ -160,11 +158,12 @@ class TDruk_Formularz_implement_szukanieWMF
   // A table text in the module's text kind.
   QString ModuleText(const void* text) const;
   bool ModeW() const { return FModeW; }
+  // Only the program's own print objects are taken; others are refused.
+  void TakeRObject(IInterface* Value);
 
  private:
   IRObject* WideRObject() noexcept override;
   IRObjectA* AnsiRObject() noexcept override;
-  void TakeRObject(IInterface* Value);
 
   bool FModeW;
   IntfPtr<tRObject_implement> FRObject;
@@ -183,6 +182,9 @@ class TDruk_Formularz_implement : public TDruk_Formularz_implement_szukanieWMF {
   const platform::TStringList& ListaNumerowPol() const { return FListaNumerowPol; }
   const platform::TStringList& ListaSymboli() const { return FListaSymboli; }
   const platform::TStringList& TekstyDoPol() const { return FTekstyDoPol; }
+
+  void SetRObject(IRObject* Value) noexcept override;
+  void SetRObject(IRObjectA* Value) noexcept override;
 
   void PrzegladajNumeryPol(const tRekNumeruPola* tab, int32_t count, intptr_t) noexcept override;
   void PrzegladajSymbolePol(const tRekSymbolu* tab, int32_t count, intptr_t) noexcept override;

@@ -105,6 +105,17 @@ TFormul3SubFieldsArray ParseSubfields(const platform::TStringList& lines, uint16
   return result;
 }
 
+// Cut as a string list cuts its text: at CR LF, CR or LF, with no empty line
+// after a final break.
+QStringList TextLines(const QString& text) {
+  platform::TStringList list;
+  list.SetText(text);
+  QStringList lines;
+  for (qsizetype i = 0; i < list.Count(); ++i)
+    lines.append(list.Strings(i));
+  return lines;
+}
+
 QString FieldDescription(const platform::TStringList& descriptions, uint16_t nrPola,
                          uint16_t nrPodpola) {
   const QString key = MakeFieldSymbol(nrPola, nrPodpola);
@@ -114,7 +125,7 @@ QString FieldDescription(const platform::TStringList& descriptions, uint16_t nrP
     if (descriptions.Names(i) == key)
       values.append(descriptions.ValueFromIndex(i));
   }
-  QStringList lines = values.join(kCrLf).split(kCrLf);
+  QStringList lines = TextLines(values.join(kCrLf));
   // The printed number of the field ("7.") goes in front of the first line.
   const QString number = QString::number(nrPola);
   for (qsizetype i = 1; i < lines.size(); ++i) {

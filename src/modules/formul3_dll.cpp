@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dlfcn.h>
+#include <link.h>
 #include <utility>
 
 #include <QDir>
@@ -23,8 +24,17 @@ std::vector<TFormul3DLL*>& Instances() {
   return instances;
 }
 
-QString LoadLibraryError(const QString& fileName, const QString& reason) {
-  return u"LoadLibrary("_s + fileName + u") error: "_s + reason;
+QString LoadLibraryError(const QString& fileName, uint32_t code) {
+  return u"LoadLibrary("_s + fileName + u") error: "_s + QString::number(code);
+}
+
+// The system's reason after the code; dlerror() names the file first, which
+// the message has named already.
+QString LoadLibraryError(const QString& fileName, uint32_t code, QString reason) {
+  const QString named = fileName + u": "_s;
+  if (reason.startsWith(named))
+    reason.remove(0, named.size());
+  return LoadLibraryError(fileName, code) + u" ("_s + reason + u")."_s;
 }
 
 // A colour index outside 1 … length falls back to the last colour.
@@ -101,6 +111,7 @@ void TFormul3DLL::LoadModule() {
   if (FLibFileName.isEmpty())
     throw platform::Exception(u"Brak nazwy modułu."_s);
   LoadLibrary();
+  FLoading = true;
   // A load that fails from here on never leaves a half-bound library behind.
   try {
     BindExports();
@@ -110,9 +121,11 @@ void TFormul3DLL::LoadModule() {
     FSetPolaFormul = Bind<TSetPolaFormul>(kSetPolaFormulExport);
     LoadDefParams();
   } catch (...) {
+    FLoading = false;
     UnloadModule();
     throw;
   }
+  FLoading = false;
 }
 
 // Only an absolute path is loaded, so that no library is ever picked up from
@@ -120,7 +133,8 @@ void TFormul3DLL::LoadModule() {
 void TFormul3DLL::LoadLibrary() {
   if (!QDir::isAbsolutePath(FLibFileName)) {
     FLastError = EINVAL;
-    throw platform::Exception(LoadLibraryError(FLibFileName, u"not an absolute path."_s));
+    throw platform::Exception(
+        LoadLibraryError(FLibFileName, FLastError, u"not an absolute path"_s));
   }
   errno = 0;
   dlerror();
@@ -133,16 +147,33 @@ void TFormul3DLL::LoadLibrary() {
   // too many modules are open.
   if (reason.contains(u"static TLS"_s)) {
     FLastError = kErrorDllInitFailed;
-    throw TRuntimeError226(LoadLibraryError(FLibFileName, reason) +
+    throw TRuntimeError226(LoadLibraryError(FLibFileName, FLastError) +
                            u" Ilość otwartych modułów: "_s + QString::number(InstanceCount()));
   }
-  FLastError = code != 0 ? static_cast<uint32_t>(code) : ENOEXEC;
-  throw platform::Exception(LoadLibraryError(FLibFileName, reason) + u'.');
+  // dlopen does not always leave errno set.
+  const int fallback = QFileInfo::exists(FLibFileName) ? ENOEXEC : ENOENT;
+  FLastError = static_cast<uint32_t>(code != 0 ? code : fallback);
+  throw platform::Exception(LoadLibraryError(FLibFileName, FLastError, reason));
+}
+
+// Only the module's own exports count: a lookup through the library handle
+// would also reach the libraries the module links, the C library among them.
+void* TFormul3DLL::OwnExport(const char* name) const {
+  if (lib == nullptr)
+    return nullptr;
+  void* symbol = dlsym(lib, name);
+  link_map* map = nullptr;
+  Dl_info found{};
+  Dl_info own{};
+  if (symbol == nullptr || dlinfo(lib, RTLD_DI_LINKMAP, &map) != 0 || dladdr(symbol, &found) == 0 ||
+      dladdr(map->l_ld, &own) == 0 || found.dli_fbase != own.dli_fbase)
+    return nullptr;
+  return symbol;
 }
 
 template <class Proc>
 Proc TFormul3DLL::Bind(const char* name) const {
-  return reinterpret_cast<Proc>(dlsym(lib, name));
+  return reinterpret_cast<Proc>(OwnExport(name));
 }
 
 void TFormul3DLL::MissingExport(const char* name) {
@@ -167,6 +198,7 @@ void TFormul3DLL::BindExports() {
 void TFormul3DLL::UnloadModule() {
   if (FSekcje)
     FSekcje->Clear();
+  FSekcjeRead = false;
   if (FSubsekcje)
     FSubsekcje->Clear();
   FDajParamF = nullptr;
@@ -179,13 +211,16 @@ void TFormul3DLL::UnloadModule() {
 }
 
 intptr_t TFormul3DLL::DajParam(IInterface* services, uint8_t nrParam, intptr_t paramWej) {
+  // The services may still hold the procedure of an earlier load, whose code
+  // is gone: nothing is asked while no library is loaded, and a load asks the
+  // library it has just bound.
+  if (lib == nullptr)
+    ErrorNotActive();
   tDajParamF proc = FDajParamF;
-  if (FPolaformul) {
+  if (FPolaformul && !FLoading) {
     if (void* own = FPolaformul->Get_ProcDajParamF())
       proc = reinterpret_cast<tDajParamF>(own);
   }
-  if (proc == nullptr)
-    ErrorNotActive();
   return Guarded(FLibFileName, [&] { return proc(services, nrParam, paramWej); });
 }
 
@@ -277,7 +312,7 @@ void TFormul3DLL::LoadDatePicture() {
 QString TFormul3DLL::ModuleRelativeFile(const QString& name) const {
   const QString candidate =
       QFileInfo(FLibFileName).absoluteDir().filePath(QFileInfo(name).fileName());
-  return QFileInfo::exists(candidate) ? candidate : name;
+  return QFileInfo(candidate).isFile() ? candidate : name;
 }
 
 void TFormul3DLL::AddError(const QString& text) {

@@ -210,6 +210,7 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   void LoadFonts();
   void LoadDatePicture();
   void UnloadModule();
+  void* OwnExport(const char* name) const;
   template <class Proc>
   Proc Bind(const char* name) const;
   [[noreturn]] void MissingExport(const char* name);
@@ -247,12 +248,14 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   bool FModeW = false;
   TSetPolaFormul FSetPolaFormul = nullptr;
   void* lib = nullptr;
+  bool FLoading = false;
   platform::TStringList FListaOpisowPol;
   platform::TStringList FListaSekcjiFormularza;
   platform::TStringList FListaSymboliPol;
   platform::TStringList FListaTekstowychNumerPol;
   std::unique_ptr<platform::TStringList> ListaPodpol;
   std::unique_ptr<platform::TStringList> FSekcje;
+  bool FSekcjeRead = false;
   std::unique_ptr<platform::TStringList> FSubsekcje;
   IntfPtr<TProjectArrList> FProjectArrList;
   platform::TStringList FWMFFilesRequired;

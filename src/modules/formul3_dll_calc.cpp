@@ -1,7 +1,6 @@
 // The calculation run: binding the services, the module's calculation,
 // formatting and information procedures, and the field functions with the
 // questions they may ask the program.
-#include <dlfcn.h>
 
 #include "modules/field_function_registry.h"
 #include "modules/formul3_dll.h"
@@ -140,19 +139,8 @@ TProcInfo TFormul3DLL::ProcInfo() {
   return reinterpret_cast<TProcInfo>(DajParamServices(dp::ProcInfo));
 }
 
-// Only the module's own exports count: a lookup through the library handle
-// would also reach the libraries the module links, the C library among them.
 TFunkcjaPola TFormul3DLL::ModuleFieldFunction(const QString& name) const {
-  if (lib == nullptr || FDajParamF == nullptr)
-    return nullptr;
-  void* symbol = dlsym(lib, name.toUtf8().constData());
-  Dl_info found{};
-  Dl_info module{};
-  if (symbol == nullptr || dladdr(symbol, &found) == 0 ||
-      dladdr(reinterpret_cast<void*>(FDajParamF), &module) == 0 ||
-      found.dli_fbase != module.dli_fbase)
-    return nullptr;
-  return reinterpret_cast<TFunkcjaPola>(symbol);
+  return reinterpret_cast<TFunkcjaPola>(OwnExport(name.toUtf8().constData()));
 }
 
 TFunkcjaPola TFormul3DLL::DajFunkcjePola(IPolaFormulEx* APolaFormul, uint16_t nrPola) {

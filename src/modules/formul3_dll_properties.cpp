@@ -85,8 +85,10 @@ platform::TDateTime TFormul3DLL::FormulDataDaznosciDo() {
 const platform::TStringList& TFormul3DLL::FormulGroups() {
   if (!FSekcje)
     FSekcje = std::make_unique<platform::TStringList>();
-  if (FSekcje->Count() == 0)
+  if (!FSekcjeRead) {
     AppendPieces(*FSekcje, DajParamText(dp::Groups), u";\\");
+    FSekcjeRead = true;
+  }
   return *FSekcje;
 }
 

@@ -26,9 +26,27 @@ std::size_t BoundedLength(const Char* buffer, std::size_t size) {
 
 }  // namespace
 
+std::vector<tRObject_implement*>& tRObject_implement::Living() {
+  static std::vector<tRObject_implement*> living;
+  return living;
+}
+
+tRObject_implement::tRObject_implement() {
+  Living().push_back(this);
+}
+
 tRObject_implement::~tRObject_implement() {
+  std::erase(Living(), this);
   if (FListaSw != nullptr)
     FListaSw->_Release();
+}
+
+tRObject_implement* tRObject_implement::OwnObject(const IInterface* intf) {
+  const auto& living = Living();
+  const auto found = std::find_if(living.begin(), living.end(), [intf](tRObject_implement* own) {
+    return static_cast<IRObject*>(own) == intf || static_cast<IRObjectA*>(own) == intf;
+  });
+  return found != living.end() ? *found : nullptr;
 }
 
 IStringListForModules* tRObject_implement::Get_listaSw() noexcept {
@@ -50,10 +68,7 @@ const char16_t* tRObject_implement::WideText(RObjectText property) noexcept {
 }
 
 const char* tRObject_implement::AnsiText(RObjectText property) noexcept {
-  QByteArray& ansi = FAnsiTexts[Index(property)];
-  if (!HasOwnAnsiValue(property))
-    ansi = platform::ToAnsi(FTexts[Index(property)]);
-  return ansi.constData();
+  return FAnsiTexts[Index(property)].constData();
 }
 
 char tRObject_implement::AnsiChar(RObjectChar property) noexcept {
@@ -83,11 +98,19 @@ QString tRObject_implement::AnsiFontName() const {
 }
 
 void tRObject_implement::SetWide(RObjectText property, const char16_t* value) {
-  FTexts[Index(property)] = value == nullptr ? QString() : QString::fromUtf16(value);
+  Hold(property, value == nullptr ? QString() : QString::fromUtf16(value));
 }
 
 void tRObject_implement::SetFromAnsi(RObjectText property, const char* value) {
-  FTexts[Index(property)] = value == nullptr ? QString() : platform::FromAnsi(value);
+  Hold(property, value == nullptr ? QString() : platform::FromAnsi(value));
+}
+
+// The single-byte copy is made here, so that an address a read handed out
+// stays valid until the next write.
+void tRObject_implement::Hold(RObjectText property, const QString& value) {
+  FTexts[Index(property)] = value;
+  if (!HasOwnAnsiValue(property))
+    FAnsiTexts[Index(property)] = platform::ToAnsi(value);
 }
 
 void tRObject_implement::SetAnsiOnly(RObjectText property, const char* value) {

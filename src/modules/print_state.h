@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -131,6 +132,12 @@ class tRObject_implement
   // Room of each font-name buffer, terminating zero included.
   static constexpr std::size_t kFontBufferBytes = 50;
 
+  tRObject_implement();
+
+  // The program's own print object behind an interface a module hands back;
+  // null for any other object, which is never read.
+  static tRObject_implement* OwnObject(const IInterface* intf);
+
 #define BLANKOR_PRINT_STATE_ACCESSORS(Type, Name) \
   Type Get_##Name() noexcept override {           \
     return F_##Name;                              \
@@ -217,10 +224,12 @@ class tRObject_implement
   static bool HasOwnAnsiValue(RObjectText property) {
     return property == RObjectText::dlaSekcji || property == RObjectText::trescStopki;
   }
+  static std::vector<tRObject_implement*>& Living();
   void SetWide(RObjectText property, const char16_t* value);
   void SetFromAnsi(RObjectText property, const char* value);
   void SetAnsiOnly(RObjectText property, const char* value);
   void SetCharCode(RObjectChar property, char value);
+  void Hold(RObjectText property, const QString& value);
 
 #define BLANKOR_PRINT_STATE_FIELD(Type, Name) Type F_##Name{};
   BLANKOR_PRINT_STATE_PLAIN_PROPERTIES(BLANKOR_PRINT_STATE_FIELD)
@@ -228,7 +237,7 @@ class tRObject_implement
 
   IStringListForModules* FListaSw = nullptr;
   std::array<QString, Index(RObjectText::count)> FTexts;
-  // The single-byte values: own ones, or the last conversion handed out.
+  // The single-byte values: own ones, or the conversion of the held text.
   std::array<QByteArray, Index(RObjectText::count)> FAnsiTexts;
   std::array<char16_t, Index(RObjectChar::count)> FChars{};
   std::unique_ptr<char16_t[]> FWideFont;

@@ -79,6 +79,10 @@ TEST(FieldTables, FieldDescriptions) {
   EXPECT_EQ(FieldDescription(descriptions, 7, 0), u"7. Przychód"_s);
   EXPECT_EQ(FieldDescription(descriptions, 7, 1), u"B\r\na"_s);
   EXPECT_EQ(FieldDescription(descriptions, 9, 0), QString());
+  // Cut into lines as a text of lines is: an empty last value adds no line.
+  const platform::TStringList uneven = Lines({u"5=Dochód"_s, u"5="_s, u"6=A\nB"_s});
+  EXPECT_EQ(FieldDescription(uneven, 5, 0), u"Dochód"_s);
+  EXPECT_EQ(FieldDescription(uneven, 6, 0), u"A\r\nB"_s);
   EXPECT_EQ(MakeFieldSymbol(12, 0), u"12"_s);
   EXPECT_EQ(MakeFieldSymbol(12, 3), u"12_3"_s);
 }

@@ -102,6 +102,11 @@ void BindProcedures(TFormul3DLL& module, TServices& services) {
   services.procInfo = reinterpret_cast<void*>(module.ProcInfo());
 }
 
+// A procedure of the services' own that answers every question with -1.
+intptr_t RefusingDajParamF(IInterface*, uint8_t, intptr_t) {
+  return -1;
+}
+
 QString ErrorOf(const std::function<void()>& call) {
   try {
     call();
@@ -151,11 +156,20 @@ TEST(Formul3DLLProperties, TheFormsOwnProperties) {
   EXPECT_EQ(module->GetPageOrientation(2), 900);
   EXPECT_EQ(module->GetPageOrientation(1), 0);
   EXPECT_EQ(module->GetPageOrientation(3), 0);
-  // The services' procedure may still be asked; the object is inactive.
+  // The services still hold the procedure of the unloaded library, which is
+  // never called again: an inactive object refuses every question.
   services->procDajParamF = reinterpret_cast<void*>(module->ProcDajParam());
   module->SetActive(false);
   EXPECT_THROW(module->PageCount(false), platform::Exception);
+  EXPECT_EQ(ErrorOf([&] { module->FormulSymbol(); }),
+            u"Moduł \""_s + QString::fromUtf8(FIXTURE_MODULE_WIDE) + u"\" jest nieaktywny."_s);
+  // A new load asks its own library, then the services' procedure again.
+  services->procDajParamF = reinterpret_cast<void*>(&RefusingDajParamF);
+  module->SetActive(true);
+  EXPECT_TRUE(module->ModeW());
+  EXPECT_EQ(module->FormulVersion(), -1);
   module->SetPolaFormul_(nullptr);
+  module->SetActive(false);
   EXPECT_EQ(module->PageCount(false), 0);
 }
 

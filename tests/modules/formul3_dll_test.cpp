@@ -75,7 +75,7 @@ TEST(Formul3DLL, LoadFailuresAndTheirTexts) {
     QString text;
   } cases[] = {
       {QString(), u"Brak nazwy modułu."_s},
-      {u"PIT37.KXF"_s, u"LoadLibrary(PIT37.KXF) error: not an absolute path."_s},
+      {u"PIT37.KXF"_s, u"LoadLibrary(PIT37.KXF) error: 22 (not an absolute path)."_s},
       {QString::fromUtf8(FIXTURE_MODULE_NO_ZERUJDRUK),
        u"Brak ZerujDruk w: "_s + QString::fromUtf8(FIXTURE_MODULE_NO_ZERUJDRUK) + u'.'},
       {QString::fromUtf8(FIXTURE_MODULE_EMPTY_COLOURS), u"Brak definicji tablicy kolorów."_s},
@@ -91,10 +91,10 @@ TEST(Formul3DLL, LoadFailuresAndTheirTexts) {
   }
 
   const ModulePtr module = NewModule(missing);
-  const QString text = ErrorOf(*module);
-  EXPECT_TRUE(text.startsWith(u"LoadLibrary("_s + missing + u") error: "_s)) << text.toStdString();
-  EXPECT_TRUE(text.endsWith(u'.'));
-  EXPECT_NE(module->LastError(), 0u);
+  EXPECT_EQ(ErrorOf(*module),
+            u"LoadLibrary("_s + missing +
+                u") error: 2 (cannot open shared object file: No such file or directory)."_s);
+  EXPECT_EQ(module->LastError(), 2u);
   EXPECT_EQ(module->LastError(), 0u);
 }
 
@@ -191,6 +191,9 @@ TEST(Formul3DLL, FilesBesideTheModule) {
   const ModulePtr module = NewModule(dir.filePath(u"PIT37.KXF"_s));
   EXPECT_EQ(module->ModuleRelativeFile(u"inne/strona1.wmf"_s), picture.fileName());
   EXPECT_EQ(module->ModuleRelativeFile(u"brak.wmf"_s), u"brak.wmf"_s);
+  // The module's folder itself is no file beside it.
+  EXPECT_EQ(module->ModuleRelativeFile(QString()), QString());
+  EXPECT_EQ(module->ModuleRelativeFile(u"rysunki/"_s), u"rysunki/"_s);
 }
 
 }  // namespace

@@ -56,6 +56,11 @@ TEST_F(PrintStateTest, ConvertedTextsReadTheSameThroughBothInterfaces) {
   EXPECT_STREQ(ansi.Get_nPlFont(), "Times New Roman CE");
   EXPECT_EQ(QByteArray(ansi.Get_nPlfont2()), Ansi(u"Żółw"_s));
 
+  // A single-byte read hands out the same copy until the next write.
+  const char* first = ansi.Get_bufTx();
+  EXPECT_EQ(ansi.Get_bufTx(), first);
+  EXPECT_EQ(QByteArray(first), lodz);
+
   wide.Set_nPlFont(nullptr);
   ansi.Set_nPlfont2(nullptr);
   EXPECT_EQ(Wide(wide.Get_nPlFont()), QString());
