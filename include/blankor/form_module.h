@@ -46,7 +46,9 @@
 //   byte packing is dropped, since addresses are now 8 bytes.
 // - No exception crosses the boundary in either direction: the program's
 //   operations for modules are noexcept and report by their results, and the
-//   program catches whatever a module's function throws at the call.
+//   program catches whatever a module's function throws at the call. The
+//   string lists (string_list_intf.h) alone keep their failures as
+//   exceptions derived from std::exception, as lists always had them.
 #pragma once
 
 #include <cstdint>

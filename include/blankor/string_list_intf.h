@@ -4,7 +4,9 @@
 // against its first 49 entries (IStringListForModules); the program uses all
 // 57 (IStringList). Objects are untyped pointers that the list does not
 // interpret. Failures (an index outside the list, a refused duplicate, an
-// unreadable file) raise C++ exceptions.
+// unreadable file) raise C++ exceptions derived from std::exception, the one
+// exception to the no-exception rule of form_module.h: a module that uses a
+// list catches them as std::exception.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "core/resource_loader.h"
 
-#include <dlfcn.h>
 #include <limits>
 #include <optional>
 #include <zlib.h>
@@ -12,6 +11,8 @@
 #include <blankor/resources.h>
 
 #include "core/zlib_inflate.h"
+#include "platform/exceptions.h"
+#include "platform/library_symbols.h"
 
 namespace blankor::core {
 namespace {
@@ -38,10 +39,19 @@ std::optional<QByteArray> OwnResource(const QString& name) {
   return std::nullopt;
 }
 
-std::optional<QByteArray> LibraryResource(const QString& name, TModuleHandle module) {
+// A table of the library's own; whatever its function throws counts as none.
+const TModuleResourceTable* ResourceTable(TModuleHandle module) {
   const auto getResources =
-      reinterpret_cast<TGetModuleResources>(dlsym(module, kResourceTableExport));
-  const TModuleResourceTable* table = getResources != nullptr ? getResources() : nullptr;
+      reinterpret_cast<TGetModuleResources>(platform::OwnSymbol(module, kResourceTableExport));
+  try {
+    return getResources != nullptr ? getResources() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+std::optional<QByteArray> LibraryResource(const QString& name, TModuleHandle module) {
+  const TModuleResourceTable* table = ResourceTable(module);
   if (table == nullptr || table->Resources == nullptr)
     return std::nullopt;
   for (std::size_t i = 0; i < table->Count; ++i) {
@@ -88,7 +98,13 @@ bool LoadResourceStrings(const QString& name, platform::TStringList& list, TModu
   QBuffer buffer;
   buffer.setData(*text);
   buffer.open(QIODevice::ReadOnly);
-  list.LoadFromStream(buffer);
+  // A list that refuses the lines (a duplicate in a list that forbids them)
+  // is a failed load like any other.
+  try {
+    list.LoadFromStream(buffer);
+  } catch (const platform::Exception&) {
+    return false;
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/shell_open.h"
 
+#include <optional>
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -15,12 +17,19 @@ bool OpenUrl(const QUrl& url) {
   return QDesktopServices::openUrl(url);
 }
 
-// What exists on disk is a file, whatever it looks like; anything else is a
-// link ("https://...", "mailto:...", "www.example.pl").
-QUrl TargetUrl(const QString& target, const QFileInfo& file) {
+// What exists on disk is a file, whatever it looks like; a link names its
+// scheme ("https://...", "mailto:...") or a web host ("www.example.pl"). Any
+// other text is a missing file, never guessed into a web address; a drive
+// letter is no scheme.
+std::optional<QUrl> TargetUrl(const QString& target, const QFileInfo& file) {
   if (file.exists())
     return QUrl::fromLocalFile(file.absoluteFilePath());
-  return QUrl::fromUserInput(target);
+  if (target.startsWith(u"www.", Qt::CaseInsensitive))
+    return QUrl::fromUserInput(target);
+  const QUrl link(target, QUrl::StrictMode);
+  if (link.isValid() && link.scheme().size() > 1)
+    return link;
+  return std::nullopt;
 }
 
 // The list separator and the at sign are the address's own syntax.
@@ -36,9 +45,12 @@ bool ShellOpen(const QString& target, const QStringList& parameters) {
   const QFileInfo file(target);
   if (file.isFile() && file.isExecutable()) {
     const TWaitCursor busy;
-    return RunProgram(target, parameters) != 0;
+    if (RunProgram(target, parameters) != 0)
+      return true;
+    // Drives that mark every file executable hold documents too.
   }
-  return OpenUrl(TargetUrl(target, file));
+  const std::optional<QUrl> url = TargetUrl(target, file);
+  return url && OpenUrl(*url);
 }
 
 bool ShellOpenDocument(const QString& target) {

@@ -141,13 +141,15 @@ class TXJQTreeGenericValueNode {
     }
   }
 
-  // The direct children only; equal ones may change places. Without a
+  // The direct children only; equal ones keep their order. Without a
   // comparer nothing happens.
   void Sort(const Comparer& comparer) {
     if (!comparer)
       return;
-    std::sort(FNodes.begin(), FNodes.end(),
-              [&comparer](const Node* a, const Node* b) { return comparer(*a, *b) < 0; });
+    // A merge sort stays within the list even for a comparer that
+    // contradicts itself.
+    std::stable_sort(FNodes.begin(), FNodes.end(),
+                     [&comparer](const Node* a, const Node* b) { return comparer(*a, *b) < 0; });
   }
 
   // A new tree of plain nodes, owned by the caller: a copy of this node with

@@ -40,7 +40,8 @@ class TGorv2CustomCanvas {
   // The painter is the caller's and must be active. Binding one starts the
   // device afresh (no world transform, no viewport offset, no clip); the
   // canvas's own pen, brush, font, colours and modes carry over. Without a
-  // painter drawing does nothing, while transforms and metrics still work.
+  // painter drawing does nothing and metrics still work, but with no device
+  // resolution a transform takes its scale as a plain ratio.
   QPainter* Handle() const { return FHandle; }
   void SetHandle(QPainter* handle);
   QPaintDevice* Device() const;

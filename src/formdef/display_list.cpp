@@ -341,6 +341,8 @@ bool TGorv2MetaGraphic::IsLayerActive(const QString& ASymbol) const {
 
 void TGorv2MetaGraphic::Play(const QRegion* ARGPaint) {
   platform::Assert(FCanvas != nullptr, kUnit, u"display list played without a canvas");
+  if (FPosition < 0)
+    throw platform::EListError::IndexOutOfBounds(FPosition);
   RGPaint = ARGPaint;
   if (FPosition == 0) {
     FNullPaint = false;
@@ -388,8 +390,10 @@ void TGorv2MetaGraphic::ReplayAttributesBefore(qsizetype index) {
     if (dynamic_cast<TMetaRecordAttribute*>(record) && seen.insert(typeid(*record)).second)
       nearest.push_back(record);
   }
-  for (TMetaRecord* record : nearest)
-    record->Paint(*this);
+  // Farthest first, so that of two classes filling one slot of the canvas
+  // (a pen and an extended pen) the nearer one ends in force.
+  for (auto record = nearest.rbegin(); record != nearest.rend(); ++record)
+    (*record)->Paint(*this);
 }
 
 }  // namespace blankor::formdef

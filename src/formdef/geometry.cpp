@@ -1,5 +1,6 @@
 #include "formdef/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -10,8 +11,22 @@ namespace {
 
 using Extended = long double;
 
+constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
+// Coordinates far outside any page saturate instead of overflowing.
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, kMinInt, kMaxInt));
+}
+
+int32_t Difference(int32_t a, int32_t b) {
+  return Saturated(int64_t{a} - b);
+}
+
 int32_t TruncToInt(Extended value) {
-  return static_cast<int32_t>(std::trunc(value));
+  if (std::isnan(value))
+    return 0;
+  return static_cast<int32_t>(std::clamp<Extended>(std::trunc(value), kMinInt, kMaxInt));
 }
 
 }  // namespace
@@ -42,8 +57,8 @@ void RotatePoints(TPoints& points, TPoint centre, int32_t angle) {
   const Extended s = std::sin(theta);
   const Extended c = std::cos(theta);
   for (TPoint& point : points) {
-    const Extended dx = point.x() - centre.x();
-    const Extended dy = point.y() - centre.y();
+    const Extended dx = static_cast<Extended>(point.x()) - centre.x();
+    const Extended dy = static_cast<Extended>(point.y()) - centre.y();
     point.setX(TruncToInt(c * dx + centre.x() + s * dy));
     point.setY(TruncToInt(c * dy + centre.y() - s * dx));
   }
@@ -80,7 +95,8 @@ TRect PointsBoundsRect(const TPoints& points) {
 
 TPoint PointsCenter(const TPoints& points) {
   const TRect rect = PointsBoundsRect(points);
-  return TPoint(rect.Left + (rect.Right - rect.Left) / 2, rect.Top + (rect.Bottom - rect.Top) / 2);
+  return TPoint(static_cast<int32_t>(rect.Left + (int64_t{rect.Right} - rect.Left) / 2),
+                static_cast<int32_t>(rect.Top + (int64_t{rect.Bottom} - rect.Top) / 2));
 }
 
 TPoints RectToPolygon(const TRect& rect, bool closed) {
@@ -92,8 +108,8 @@ TPoints RectToPolygon(const TRect& rect, bool closed) {
 }
 
 int32_t PointsAngle(TPoint p1, TPoint p2) {
-  const int32_t dx = p2.x() - p1.x();
-  const int32_t dy = p1.y() - p2.y();  // Y taken upwards
+  const int64_t dx = int64_t{p2.x()} - p1.x();
+  const int64_t dy = int64_t{p1.y()} - p2.y();  // Y taken upwards
   if (dx == 0) {
     if (dy == 0)
       return -1;
@@ -101,7 +117,7 @@ int32_t PointsAngle(TPoint p1, TPoint p2) {
   }
   if (dy == 0)
     return dx > 0 ? 0 : 1800;
-  const double t = double(dy) / dx;
+  const double t = static_cast<double>(dy) / static_cast<double>(dx);
   Extended base = 0;
   if (t < 0 && dy < 0)
     base = 3600;
@@ -121,7 +137,8 @@ bool PtInPolygon(TPoint p, const TPoints& polygon) {
     const TPoint& vi = polygon[i];
     const TPoint& vj = polygon[j];
     if ((p.y() >= vi.y()) != (p.y() >= vj.y()) &&
-        MulDiv(vj.x() - vi.x(), p.y() - vi.y(), vj.y() - vi.y()) > p.x() - vi.x())
+        MulDiv(Difference(vj.x(), vi.x()), Difference(p.y(), vi.y()), Difference(vj.y(), vi.y())) >
+            Difference(p.x(), vi.x()))
       inside = !inside;
   }
   return inside;

@@ -52,12 +52,21 @@ qsizetype TGorv2BasicGraphList::Remove(TGorv2BasicGraph* BasicGraphic) {
   return FItems.Remove(BasicGraphic);
 }
 
+bool TGorv2BasicGraphList::HeldByThisListAlone(const TGorv2BasicGraph* item) const {
+  if (item->RefCount() < 2)
+    return true;
+  qsizetype entries = 0;
+  for (qsizetype i = 0; i < Count(); ++i)
+    entries += Items(i) == item ? 1 : 0;
+  return item->RefCount() <= entries;
+}
+
 void TGorv2BasicGraphList::ReleaseAll() {
   while (Count() > 0) {
     bool deleted = false;
     // A deletion may free other items' holders and so lower their counts.
     for (qsizetype i = Count() - 1; i >= 0; --i) {
-      if (i < Count() && Items(i)->RefCount() < 2) {
+      if (i < Count() && HeldByThisListAlone(Items(i))) {
         Delete(i);
         deleted = true;
       }

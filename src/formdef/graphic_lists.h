@@ -46,6 +46,10 @@ class TGorv2BasicGraphList {
   void ReleaseAll();
 
  private:
+  // Every reference to the item is one of this list's entries (an item may
+  // be listed twice).
+  bool HeldByThisListAlone(const TGorv2BasicGraph* item) const;
+
   TGorv2IDBasicList FItems;
 };
 

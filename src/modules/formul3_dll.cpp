@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <dlfcn.h>
-#include <link.h>
 #include <utility>
 
 #include <QDir>
@@ -12,6 +11,7 @@
 
 #include "modules/guarded_call.h"
 #include "modules/module_protocol.h"
+#include "platform/library_symbols.h"
 
 namespace blankor::modules {
 
@@ -156,24 +156,9 @@ void TFormul3DLL::LoadLibrary() {
   throw platform::Exception(LoadLibraryError(FLibFileName, FLastError, reason));
 }
 
-// Only the module's own exports count: a lookup through the library handle
-// would also reach the libraries the module links, the C library among them.
-void* TFormul3DLL::OwnExport(const char* name) const {
-  if (lib == nullptr)
-    return nullptr;
-  void* symbol = dlsym(lib, name);
-  link_map* map = nullptr;
-  Dl_info found{};
-  Dl_info own{};
-  if (symbol == nullptr || dlinfo(lib, RTLD_DI_LINKMAP, &map) != 0 || dladdr(symbol, &found) == 0 ||
-      dladdr(map->l_ld, &own) == 0 || found.dli_fbase != own.dli_fbase)
-    return nullptr;
-  return symbol;
-}
-
 template <class Proc>
 Proc TFormul3DLL::Bind(const char* name) const {
-  return reinterpret_cast<Proc>(OwnExport(name));
+  return reinterpret_cast<Proc>(platform::OwnSymbol(lib, name));
 }
 
 void TFormul3DLL::MissingExport(const char* name) {

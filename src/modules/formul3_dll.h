@@ -210,7 +210,6 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   void LoadFonts();
   void LoadDatePicture();
   void UnloadModule();
-  void* OwnExport(const char* name) const;
   template <class Proc>
   Proc Bind(const char* name) const;
   [[noreturn]] void MissingExport(const char* name);

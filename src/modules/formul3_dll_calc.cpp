@@ -7,6 +7,7 @@
 #include "modules/guarded_call.h"
 #include "modules/module_protocol.h"
 #include "platform/codepage.h"
+#include "platform/library_symbols.h"
 
 namespace blankor::modules {
 
@@ -140,7 +141,7 @@ TProcInfo TFormul3DLL::ProcInfo() {
 }
 
 TFunkcjaPola TFormul3DLL::ModuleFieldFunction(const QString& name) const {
-  return reinterpret_cast<TFunkcjaPola>(OwnExport(name.toUtf8().constData()));
+  return reinterpret_cast<TFunkcjaPola>(platform::OwnSymbol(lib, name.toUtf8().constData()));
 }
 
 TFunkcjaPola TFormul3DLL::DajFunkcjePola(IPolaFormulEx* APolaFormul, uint16_t nrPola) {

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "platform/exceptions.h"
 #include "support/string_list_lines.h"
 
 namespace blankor::core {
@@ -54,6 +55,12 @@ TEST(ResourceLoader, PackedTextsAreInflatedWhole) {
 TEST(ResourceLoader, EmptyMissingAndDamagedResourcesGiveFalse) {
   for (const QString& name : {u"Pusty"_s, u"Brak.DigX"_s, u"Obciety.DigX"_s, u"Uszkodzony.DigX"_s})
     EXPECT_EQ(Loaded(name), QStringList{u"false"_s}) << name.toStdString();
+}
+
+TEST(ResourceLoader, AListThatRefusesTheLinesFailsTheLoad) {
+  platform::TStringList list;
+  list.OnChange = [] { throw platform::EStringListError(u"odmowa"_s); };
+  EXPECT_FALSE(LoadResourceStrings(u"Abc.DigX"_s, list));
 }
 
 class LibraryResources : public testing::Test {

@@ -74,6 +74,27 @@ TEST_F(ShellOpen, FilesAndLinksGoToTheDesktopUnderTheBusyCursor) {
   EXPECT_EQ(platform::ScreenCursor(), before);
 }
 
+TEST_F(ShellOpen, AMissingFileIsNoWebAddress) {
+  EXPECT_FALSE(core::ShellOpen(u"raport.pdf"_s));
+  EXPECT_FALSE(core::ShellOpen(u"C:/Dokumenty/raport.pdf"_s));
+  EXPECT_TRUE(desktop_.urls.isEmpty());
+  EXPECT_TRUE(core::ShellOpen(u"www.example.pl/pomoc"_s));
+  EXPECT_EQ(desktop_.urls, QList<QUrl>{QUrl(u"http://www.example.pl/pomoc"_s)});
+}
+
+TEST_F(ShellOpen, AnExecutableMarkedDocumentIsStillOpened) {
+  QTemporaryDir dir;
+  const QString document = dir.filePath(u"zeznanie.pdf"_s);
+  {
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  EXPECT_TRUE(ShellOpenDocument(document));
+  EXPECT_EQ(desktop_.urls, QList<QUrl>{QUrl::fromLocalFile(document)});
+}
+
 TEST_F(ShellOpen, ProgramsAreStartedWithTheirParameters) {
   QTemporaryDir dir;
   const QString script = dir.filePath(u"program"_s);

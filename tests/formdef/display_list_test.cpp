@@ -292,6 +292,20 @@ TEST_F(DisplayListTest, LayersSwitchDrawingButAttributesAlwaysApply) {
   EXPECT_EQ(InkCount(none), 20 * 20);
 }
 
+TEST_F(DisplayListTest, AfterAHiddenLayerTheNearestPenIsInForce) {
+  EXTLOGPEN thick;
+  thick.elpWidth = 20;
+  list.UseBrush(kWhiteBrush);
+  list.UseLayer(QStringLiteral("hidden"));
+  list.UseExtPen(thick);
+  list.UsePen(kHairline);
+  list.UseLayer(QStringLiteral("shown"));
+  list.UsePen(kHairline);  // the pen in force already: not recorded again
+  list.Rectangle(Corners(50, 50, 100, 100));
+  list.AddActiveLayer(QStringLiteral("shown"));
+  EXPECT_EQ(InkCount(Play(list)), 4 * 50);
+}
+
 TEST_F(DisplayListTest, EveryReplayFromTheStartDrawsTheSame) {
   BlackBox(list, Corners(10, 10, 50, 50));
   list.UseLayer(QStringLiteral("hidden"));
@@ -340,6 +354,11 @@ TEST_F(DisplayListTest, PlayContinuesFromItsPosition) {
 
   TGorv2MetaGraphic detached;
   EXPECT_THROW(detached.Play(), platform::EAssertionFailed);
+
+  TSurface third;
+  list.SetCanvas(&third.canvas);
+  list.SetPosition(-1);
+  EXPECT_THROW(list.Play(), platform::EListError);
 }
 
 TEST_F(DisplayListTest, CullingSkipsRecordsOutsideTheRepaintRegion) {

@@ -86,6 +86,25 @@ TEST(PtInPolygonTest, EvenOddInsideTest) {
   EXPECT_FALSE(PtInPolygon({5, 1}, bowTie));
 }
 
+// Figures read from a form text may lie anywhere in the 32-bit range.
+TEST(GeometryLimitsTest, FarApartPointsSaturateInsteadOfOverflowing) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(PointsCenter({TPoint(kMin, kMin), TPoint(kMax, kMax)}), TPoint(-1, -1));
+  EXPECT_EQ(PointsAngle(TPoint(kMin, 0), TPoint(kMax, 0)), 0);
+  EXPECT_EQ(PointsAngle(TPoint(0, kMax), TPoint(0, kMin)), 900);  // upwards on the page
+  EXPECT_EQ(PointsAngle(TPoint(kMin, kMax), TPoint(kMax, kMin)), 450);
+
+  TPoints far{TPoint(kMax, kMax)};
+  RotatePoints(far, TPoint(kMin, kMin), 900);
+  EXPECT_GE(far.first().x(), kMax - 1);  // truncated just below the exact figure
+  EXPECT_EQ(far.first().y(), kMin);
+
+  const TPoints huge{TPoint(kMin, kMin), TPoint(kMax, kMin), TPoint(kMax, kMax),
+                     TPoint(kMin, kMax)};
+  EXPECT_TRUE(PtInPolygon(TPoint(0, 0), huge));
+}
+
 TEST(RecordMakersTest, ScaleAndSize) {
   EXPECT_EQ(ScaleXY(1.5, 2), (TScaleXY{1.5, 2}));
   EXPECT_EQ(MakeSize(3, 4), (TSize{3, 4}));

@@ -160,11 +160,14 @@ TEST(BasicGraphList, ReleaseAllFreesItemsHeldByOneAnotherAndByOutsiders) {
   list.Add(held);
   BasicAddRef(held);
   BasicAddRef(held);
+  auto* twice = new TProbe(10, freed, u"twice"_s);
+  list.Add(twice);
+  list.Add(twice);
   const qsizetype alive = LiveEngineObjectsCount();
   list.ReleaseAll();
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(freed, QStringList{u"held"_s});
-  EXPECT_EQ(LiveEngineObjectsCount(), alive - 3);
+  EXPECT_EQ(freed, (QStringList{u"twice"_s, u"held"_s}));
+  EXPECT_EQ(LiveEngineObjectsCount(), alive - 4);
 }
 
 TEST_F(GraphicModelTest, AttributeListKeepsOneItemOfEachExactClass) {
