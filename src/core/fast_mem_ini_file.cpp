@@ -503,19 +503,49 @@ struct TFastMemIniFile::Private {
   // The pending section of each header, replacing the lines of an earlier
   // header of the same name, so that what is read is what is written.
   void ParsePending(const TStringList& lines, bool judgeTrimmed) {
+    ParseSections(pending, lines, judgeTrimmed);
+  }
+
+  static void ParseSections(NamedList<PendingSection>& into, const TStringList& lines,
+                            bool judgeTrimmed) {
     qsizetype current = -1;
     ParseLines(
         lines, judgeTrimmed,
         [&](const QString& name) {
-          current = pending.IndexOf(name);
+          current = into.IndexOf(name);
           if (current >= 0) {
-            pending.At(current).lines.Clear();
+            into.At(current).lines.Clear();
           } else {
-            pending.Add({name, {}, std::nullopt});
-            current = pending.Count() - 1;
+            into.Add({name, {}, std::nullopt});
+            current = into.Count() - 1;
           }
         },
-        [&](const QString& line) { pending.At(current).lines.Add(line); });
+        [&](const QString& line) { into.At(current).lines.Add(line); });
+  }
+
+  // The lines the pending sections were copied from, as sections of a file.
+  NamedList<PendingSection> Bases() const {
+    NamedList<PendingSection> bases;
+    for (const PendingSection& section : pending)
+      if (section.base)
+        bases.Add({section.name, *section.base, std::nullopt});
+    return bases;
+  }
+
+  void AttachBases(const TStringList& lines) {
+    NamedList<PendingSection> bases;
+    ParseSections(bases, lines, true);
+    for (const PendingSection& base : bases)
+      if (const qsizetype i = pending.IndexOf(base.name); i >= 0)
+        pending.At(i).base = base.lines;
+  }
+
+  std::optional<TStringList> FileLines(const QString& fileName) const {
+    QByteArray bytes;
+    if (platform::ReadWholeFile(fileName, bytes) != platform::TFileRead::Read)
+      return std::nullopt;
+    return LinesOf(
+        platform::DecodeText(bytes, Encoding().value_or(platform::EncodingOfMark(bytes))));
   }
 
   void ApplyChanges(IniContent& target) const {
@@ -821,23 +851,36 @@ void TFastMemIniFile::SetStringsNew(const TStringList& list) {
   d_->ParsePending(list, true);
 }
 
+QString PendingBasesFileName(const QString& fileName) {
+  return fileName + u".base"_s;
+}
+
+// The bases go beside the pending sections, so that whoever writes them back
+// later lays only this instance's changes over what the file holds by then.
+// They are written first: pending lines never stand beside older bases.
 bool TFastMemIniFile::UpdateFileNew(const QString& fileName) {
   if (d_->memoryMode)
     return true;
   if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
     return false;
-  if (!platform::ReplaceFile(fileName, d_->Encoded(d_->pending)))
+  const QString basesName = PendingBasesFileName(fileName);
+  const NamedList<PendingSection> bases = d_->Bases();
+  const bool basesWritten = bases.Count() == 0
+                                ? !QFile::exists(basesName) || QFile::remove(basesName)
+                                : platform::ReplaceFile(basesName, d_->Encoded(bases));
+  if (!basesWritten || !platform::ReplaceFile(fileName, d_->Encoded(d_->pending)))
     return false;
   d_->stamp = platform::FileStamp(d_->path);
   return true;
 }
 
 void TFastMemIniFile::LoadValuesNew(const QString& fileName) {
-  QByteArray bytes;
-  if (platform::ReadWholeFile(fileName, bytes) != platform::TFileRead::Read)
+  const std::optional<TStringList> lines = d_->FileLines(fileName);
+  if (!lines)
     return;
-  SetStringsNew(LinesOf(
-      platform::DecodeText(bytes, d_->Encoding().value_or(platform::EncodingOfMark(bytes)))));
+  SetStringsNew(*lines);
+  if (const std::optional<TStringList> bases = d_->FileLines(PendingBasesFileName(fileName)))
+    d_->AttachBases(*bases);
 }
 
 void TFastMemIniFile::Rename(const QString& newFileName) {

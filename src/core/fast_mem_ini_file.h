@@ -93,7 +93,9 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   void SetStrings(const platform::TStringList& list);
   // The pending sections become those of the lines, judged on trimmed text.
   void SetStringsNew(const platform::TStringList& list);
-  // Writes the pending sections to another file, or reads them back from one.
+  // Writes the pending sections to another file, or reads them back from one;
+  // the lines they were copied from travel beside them in the file that
+  // PendingBasesFileName names, so that a later write still merges by key.
   bool UpdateFileNew(const QString& fileName);
   void LoadValuesNew(const QString& fileName);
   // Later file operations use the new name; the next UpdateFile writes the
@@ -117,6 +119,10 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   struct Private;
   std::unique_ptr<Private> d_;
 };
+
+// The file beside a pending-changes file that holds the lines its sections
+// were copied from.
+QString PendingBasesFileName(const QString& fileName);
 
 // Pending changes of an instance destroyed while its file could not be
 // written. Applied to a new instance of the file (EraseSection of each

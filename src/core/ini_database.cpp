@@ -42,6 +42,18 @@ QStringList PendingFileNames(const QDir& folder) {
   return folder.entryList({u"*"_s + kPendingSuffix}, QDir::Files | QDir::CaseSensitive);
 }
 
+// Stored names keep whatever letter case they were once written in, which
+// Windows ignored: a file of the folder under another case is the one meant.
+QString ExistingName(const QString& folder, const QString& name) {
+  if (QFileInfo::exists(folder + name))
+    return name;
+  const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  const auto found = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
+    return entry.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  return found != entries.end() ? *found : name;
+}
+
 }  // namespace
 
 void TUseRegistryDefList::Add(const QString& dbName, const QString& keyName) {
@@ -131,11 +143,12 @@ TINIDataBase::TTable& TINIDataBase::OpenFileTable(const QString& name) {
   // reader of document files); with one, a name must not lead out of it.
   if (!FDir.isEmpty() && !IsPlainTableName(name))
     throw platform::Exception(u"Nieprawidłowa nazwa tabeli \"%1\"."_s.arg(name));
-  auto file = std::make_unique<TFastMemIniFile>(FDir + name, false, platform::TEncoding::UTF8);
+  const QString fileName = FDir.isEmpty() ? name : ExistingName(FDir, name);
+  auto file = std::make_unique<TFastMemIniFile>(FDir + fileName, false, platform::TEncoding::UTF8);
   file->SetMemoryMode(FMemoryMode);
   file->SetFormatSettings(FFormatSettings);
   TTable& table = FTabeleBazy.emplace_back(TTable{name, std::move(file)});
-  const QString pending = PendingFileName(name);
+  const QString pending = PendingFileName(table);
   if (QFile::exists(pending)) {
     table.File()->LoadValuesNew(pending);
     // A table that never writes must leave the file for one that does.
@@ -144,8 +157,10 @@ TINIDataBase::TTable& TINIDataBase::OpenFileTable(const QString& name) {
   return table;
 }
 
-QString TINIDataBase::PendingFileName(const QString& tableName) {
-  return GetDirTemp() + QFileInfo(FDir + tableName).fileName() + kPendingSuffix;
+QString TINIDataBase::PendingFileName(const TTable& table) {
+  const QString folder = GetDirTemp();
+  return folder +
+         ExistingName(folder, QFileInfo(table.File()->FileName()).fileName() + kPendingSuffix);
 }
 
 bool TINIDataBase::Changed(const TTable& table) {
@@ -177,14 +192,17 @@ bool TINIDataBase::WriteAllChanged() {
 }
 
 bool TINIDataBase::ParkPendingChanges(TTable& table) {
-  if (!table.File()->UpdateFileNew(PendingFileName(table.name)))
+  if (!table.File()->UpdateFileNew(PendingFileName(table)))
     return false;
   table.holdsPendingFile = true;
   return true;
 }
 
 void TINIDataBase::DeletePendingFile(TTable& table) {
-  const QString pending = PendingFileName(table.name);
+  const QString pending = PendingFileName(table);
+  const QString bases = PendingBasesFileName(pending);
+  if (QFile::exists(bases))
+    QFile::remove(bases);
   if (!QFile::exists(pending) || QFile::remove(pending))
     table.holdsPendingFile = false;
 }
@@ -264,7 +282,7 @@ void TINIDataBase::TakeLeftover(const QString& tableName) {
   if (open == nullptr || file == nullptr || table.holdsPendingFile || file->Modified() ||
       file->MemoryMode())
     return;
-  file->LoadValuesNew(PendingFileName(tableName));
+  file->LoadValuesNew(PendingFileName(table));
   table.holdsPendingFile = true;
 }
 

@@ -239,7 +239,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   TTable& GetTable(const QString& name);
   TTable& OpenFileTable(const QString& name);
   platform::TCustomIniFile& Ini(const QString& name) { return GetTable(name).Ini(); }
-  QString PendingFileName(const QString& tableName);
+  QString PendingFileName(const TTable& table);
   // A file table that has changes to write to disk.
   static bool Changed(const TTable& table);
   bool WriteAllChanged();

@@ -357,6 +357,35 @@ TEST_F(FastMemIniFileTest, PendingSectionsTravelThroughAPendingChangesFile) {
   EXPECT_EQ(Bytes(Path(u"table.dta"_s)), "\xEF\xBB\xBF[T]\r\nz=1\r\n\r\n");
 }
 
+TEST_F(FastMemIniFileTest, ParkedSectionsKeepTheLinesTheyWereTakenFromForTheMerge) {
+  const QString table = Path(u"table.dta"_s);
+  const QString temp = Path(u"TEMP_db_/table.dta.TEMP"_s);
+  WriteBytes(table, "[S]\r\nm=0\r\no=0\r\n\r\n");
+  {
+    TFastMemIniFile parked(table);
+    parked.WriteString(u"S"_s, u"o"_s, u"other"_s);
+    parked.WriteString(u"N"_s, u"n"_s, u"1"_s);  // new: nothing to take it from
+    ASSERT_TRUE(parked.UpdateFileNew(temp));
+    EXPECT_EQ(Bytes(PendingBasesFileName(temp)), "[S]\r\nm=0\r\no=0\r\n\r\n[N]\r\n\r\n");
+    parked.ClearNew();
+  }
+  WriteBytes(table, "[S]\r\nm=mine\r\no=0\r\n\r\n");
+
+  TFastMemIniFile recovered(table);
+  recovered.LoadValuesNew(temp);
+  recovered.UpdateFile();
+  EXPECT_EQ(Bytes(table), "[S]\r\nm=mine\r\no=other\r\n\r\n[N]\r\nn=1\r\n\r\n");
+
+  // Sections read back without their bases park without them and leave no
+  // older bases beside the file.
+  ASSERT_TRUE(QFile::remove(PendingBasesFileName(temp)));
+  TFastMemIniFile plain(table);
+  plain.LoadValuesNew(temp);
+  WriteBytes(PendingBasesFileName(temp), "[S]\r\nstale=1\r\n");
+  ASSERT_TRUE(plain.UpdateFileNew(temp));
+  EXPECT_FALSE(QFile::exists(PendingBasesFileName(temp)));
+}
+
 TEST_F(FastMemIniFileTest, TextRenameSectionAndRenameRewriteTheContent) {
   const QString path = Path(u"text.ini"_s);
   WriteBytes(path, "[A]\r\nx=1\r\n[abc]\r\nk=1\r\n");

@@ -286,6 +286,39 @@ TEST_F(IniDataBaseTest, AnotherProgramsLeftoverForAnOpenTableWaitsForItsOwnChang
   EXPECT_FALSE(db->GetTemporaryMode());
 }
 
+// The parked copy of a section carries the lines it was taken from, so that
+// writing it back later leaves what the table gained meanwhile.
+TEST_F(IniDataBaseTest, AParkedSectionWrittenBackLaterKeepsNewerValuesOfItsTable) {
+  // Another program parked its change of o, made when m was still 0 ...
+  WriteBytes(Pending(u"Dane.dta"_s), kMark + "[S]\r\nm=0\r\no=other\r\nkeep=1\r\n\r\n");
+  WriteBytes(PendingBasesFileName(Pending(u"Dane.dta"_s)),
+             kMark + "[S]\r\nm=0\r\no=0\r\nkeep=1\r\n\r\n");
+  // ... and the table was written since.
+  WriteBytes(Table(u"Dane.dta"_s), kMark + "[S]\r\nm=mine\r\no=0\r\nkeep=1\r\n\r\n");
+
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[S]\r\nm=mine\r\no=other\r\nkeep=1\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s)));
+  EXPECT_FALSE(QFile::exists(PendingBasesFileName(Pending(u"Dane.dta"_s))));
+}
+
+// Tables and their parked changes written under another letter case are the
+// same files, and a parked file goes once it was written.
+TEST_F(IniDataBaseTest, TableNamesFindTheirFilesWhateverTheLetterCase) {
+  WriteBytes(Table(u"dane.dta"_s), kMark + "[S]\r\nk=v\r\n\r\n");
+  WriteBytes(Pending(u"dane.dta"_s), kMark + "[P]\r\np=1\r\n\r\n");
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(db->ReadString(u"DANE.DTA"_s, u"S"_s, u"k"_s, {}), u"v"_s);
+  EXPECT_EQ(db->ReadString(u"Dane.Dta"_s, u"P"_s, u"p"_s, {}), u"1"_s);
+  EXPECT_FALSE(QFile::exists(Pending(u"dane.dta"_s)));
+
+  db->WriteString(u"DANE.DTA"_s, u"P"_s, u"p"_s, u"2"_s);
+  EXPECT_TRUE(db->UpdateFiles());
+  Tick(*db);
+  EXPECT_EQ(Bytes(Table(u"dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n[P]\r\np=2\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Table(u"DANE.DTA"_s)));
+}
+
 TEST_F(IniDataBaseTest, ChangesThatCannotBeWrittenAtDestructionAreParkedNotDropped) {
   {
     IntfPtr<TINIDataBase> db = Open();
