@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/path_policy.h"
 #include "platform/exceptions.h"
@@ -11,6 +12,33 @@ namespace {
 
 constexpr QDir::Filters kEveryEntry =
     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// A mask as Windows reads one: "*" and "?" are the only wildcards, a final
+// ".*" also takes names without a dot ("*.*" takes every name) and a final
+// "." takes only names without one.
+QRegularExpression MaskExpression(QString mask) {
+  QString tail;
+  QString head;
+  if (mask.endsWith(u".*")) {
+    mask.chop(2);
+    tail = QStringLiteral("(\\..*)?");
+  } else if (mask.endsWith(u'.')) {
+    mask.chop(1);
+    head = QStringLiteral("(?!.*\\.)");
+  }
+  QString pattern = head;
+  for (const QChar c : mask) {
+    if (c == u'*')
+      pattern += QStringLiteral(".*");
+    else if (c == u'?')
+      pattern += u'.';
+    else
+      pattern += QRegularExpression::escape(QString(c));
+  }
+  return QRegularExpression(
+      QRegularExpression::anchoredPattern(pattern + tail),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
 
 class TFileSearch {
  public:
@@ -27,8 +55,11 @@ class TFileSearch {
 
  private:
   void AddMatches(const QString& dir, const QString& mask) {
-    const QFileInfoList matches = QDir(dir).entryInfoList({mask}, kEveryEntry, QDir::Unsorted);
-    for (const QFileInfo& entry : matches) {
+    const QRegularExpression expression = MaskExpression(mask);
+    const QFileInfoList entries = QDir(dir).entryInfoList(kEveryEntry, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+      if (!expression.match(entry.fileName()).hasMatch())
+        continue;
       const QString path = dir + entry.fileName();
       if (!entry.isDir() && !entry.fileName().startsWith(u'.'))
         list_.Add(path);

@@ -16,7 +16,9 @@ using TFindFilesStop = std::function<bool(const QString& path)>;
 // (split at commas only, empty items skipped): appends to `list` the files
 // matching the mask, as folder + name, without those whose name begins with
 // "."; with `recurse`, then the matches of the same mask in every subfolder.
-// Masks match without regard to letter case, as they did on Windows;
+// Masks match as they did on Windows: without regard to letter case, "*"
+// and "?" the only wildcards, "*.*" every name and "name." names without a
+// dot;
 // symbolic links to folders are not followed, so that no loop can form.
 // `stop` sees every matching entry and, when recursing, every subfolder,
 // and the folder itself for every other entry; when it answers true the

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/exceptions.h"
@@ -74,6 +75,34 @@ TEST_F(FileSearch, StopSeesMatchesAndSubfoldersAndEndsTheSearchSilently) {
   EXPECT_TRUE(seen.contains(Path(u".ukryty.txt"_s)));  // matched, though not listed
   EXPECT_FALSE(seen.contains(Path(u"c.dat"_s)));
   EXPECT_EQ(seen.last(), Path(u"sub/d.txt"_s));
+}
+
+TEST(FileSearchMasks, MatchAsTheyDidOnWindows) {
+  QTemporaryDir dir;
+  for (const QString& name : {u"README"_s, u"a.txt"_s, u"x[1].txt"_s, u"b.tar.gz"_s}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    QString mask;
+    QStringList names;
+  } cases[] = {
+      {u"*.*"_s, {u"README"_s, u"a.txt"_s, u"b.tar.gz"_s, u"x[1].txt"_s}},
+      {u"*."_s, {u"README"_s}},
+      {u"readme.*"_s, {u"README"_s}},
+      {u"x[1].*"_s, {u"x[1].txt"_s}},
+      {u"?.TXT"_s, {u"a.txt"_s}},
+      {u"*.gz"_s, {u"b.tar.gz"_s}},
+  };
+  for (const auto& c : cases) {
+    platform::TStringList list;
+    FindFilesRecursive(c.mask, dir.path(), list, false);
+    QStringList names;
+    for (const QString& path : LinesOf(list))
+      names.append(QFileInfo(path).fileName());
+    names.sort();
+    EXPECT_EQ(names, c.names) << c.mask.toStdString();
+  }
 }
 
 }  // namespace
