@@ -179,10 +179,13 @@ void TKemoLIBFormulaParse::Calculate() {
 bool TKemoLIBFormulaParse::Run() {
   if (!FProgram)
     FProgram = formula::TProgram::Compile(FFormula, FS.DecimalSeparator, FS.ThousandSeparator);
+  // A name handler may give this parser another formula while the program
+  // runs; the running one stays alive until it ends.
+  const std::shared_ptr<formula::TProgram> program = FProgram;
   TParserNames names(*this);
   formula::TFailure failure;
-  if (FProgram->Run(names, failure)) {
-    ResultValues = FProgram->Result();
+  if (program->Run(names, failure)) {
+    ResultValues = program->Result();
     return true;
   }
   FErrorCode = failure.Code;

@@ -127,7 +127,7 @@ class TKemoLIBFormulaParse {
   QString FErrorText;
   platform::TFormatSettings FS;
   TFormulaValues ResultValues;
-  std::unique_ptr<formula::TProgram> FProgram;
+  std::shared_ptr<formula::TProgram> FProgram;
 };
 
 }  // namespace blankor::core

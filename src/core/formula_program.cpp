@@ -13,6 +13,8 @@ using platform::Extended;
 using enum TKemoLIBFormulaParseError;
 
 constexpr int32_t kNoClosing = -1;
+// Brackets deeper than this are refused: each level is read by recursion.
+constexpr int kMaxNesting = 256;
 constexpr char16_t kLowDoubleQuote = u'\u201E';
 
 enum class TKind : uint8_t { Operator, Integer, Float, Name, Text, Bracket };
@@ -26,6 +28,7 @@ struct TToken {
   qsizetype TxPos = 0;  // where the reading was when the token was closed
   int32_t Slot = -1;
   bool Removed = false;
+  bool FromSource = false;  // its text is the formula from Start to End, not kept in Text
 
   bool IsOperator() const { return Kind == TKind::Operator; }
   bool IsNumber() const { return Kind == TKind::Integer || Kind == TKind::Float; }
@@ -259,14 +262,17 @@ class TCompiler {
 
   // The values of every parameter, in order, make the bracket's values.
   TToken Group(int32_t closing) {
-    TToken token{.Kind = TKind::Bracket, .Start = pos_};
+    if (depth_ == kMaxNesting)
+      Fail(fpe_UnexpectedChar, QString(formula_[pos_]), pos_);
+    TToken token{.Kind = TKind::Bracket, .Start = pos_, .FromSource = true};
     ++pos_;
+    ++depth_;
     std::vector<int32_t> params;
     for (bool more = true; more;)
       params.push_back(Level(closing, more));
+    --depth_;
     token.End = pos_;
     token.TxPos = pos_ - 1;
-    token.Text = Source(token.Start, token.End);
     token.Slot = params.size() == 1 ? params.front() : Concat(params);
     return token;
   }
@@ -345,7 +351,7 @@ class TCompiler {
       if (i + 1 < tokens.size() && tokens[i + 1].Kind == TKind::Bracket) {
         TToken& bracket = tokens[i + 1];
         call.Params = bracket.Slot;
-        call.CallText += bracket.Text;
+        call.CallText += Source(bracket.Start, bracket.End);
         bracket.Removed = true;
       }
       program_.calls_.push_back(call);
@@ -360,52 +366,61 @@ class TCompiler {
            ((left.IsNumber() || leftBracket) && rightNameOrBracket);
   }
 
+  // One pass each: erasing from the token list would cost the square of a
+  // long formula's length.
   void MultiplyAdjacent(TTokens& tokens) {
-    for (std::size_t i = 0; i + 1 < tokens.size();) {
-      if (!MultipliesImplicitly(tokens[i], tokens[i + 1])) {
-        ++i;
+    TTokens out;
+    out.reserve(tokens.size());
+    for (TToken& token : tokens) {
+      if (!out.empty() && MultipliesImplicitly(out.back(), token))
+        out.back() = Product(out.back(), token, TOp::Multiply, TKind::Bracket, token.TxPos);
+      else
+        out.push_back(std::move(token));
+    }
+    tokens = std::move(out);
+  }
+
+  // Every mark that `takes` accepts stands with its two neighbours for the
+  // token that `fold` makes of the three, from left to right.
+  template <class Takes, class Fold>
+  void FoldBinary(TTokens& tokens, Takes takes, Fold fold) {
+    TTokens out;
+    out.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      TToken& token = tokens[i];
+      if (!token.IsOperator() || !takes(token.Mark)) {
+        out.push_back(std::move(token));
         continue;
       }
-      tokens[i] =
-          Product(tokens[i], tokens[i + 1], TOp::Multiply, TKind::Bracket, tokens[i + 1].TxPos);
-      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      if (out.empty() || i + 1 == tokens.size())
+        Fail(fpe_WrongPlaceMark, token.Text, token.TxPos);
+      out.back() = fold(out.back(), token, tokens[i + 1]);
+      ++i;  // the right operand is taken
     }
+    tokens = std::move(out);
   }
 
   void ApplyMultiplicative(TTokens& tokens) {
-    for (std::size_t i = 0; i < tokens.size();) {
-      const TToken& mark = tokens[i];
-      if (!mark.IsOperator() || !IsMultiplicative(mark.Mark)) {
-        ++i;
-        continue;
-      }
-      if (i == 0 || i + 1 == tokens.size())
-        Fail(fpe_WrongPlaceMark, mark.Text, mark.TxPos);
-      const TToken& left = tokens[i - 1];
-      const TToken& right = tokens[i + 1];
-      for (const TToken* side : {&left, &right}) {
-        if (side->IsOperator())
-          Fail(fpe_WrongType, side->Text, side->TxPos);
-      }
-      const TOp op = mark.Mark == u'*' ? TOp::Multiply : TOp::Divide;
-      tokens[i - 1] = Product(left, right, op, right.Kind, mark.TxPos);
-      const auto at = tokens.begin() + static_cast<std::ptrdiff_t>(i);
-      tokens.erase(at, at + 2);
-    }
+    FoldBinary(tokens, IsMultiplicative,
+               [this](const TToken& left, const TToken& mark, const TToken& right) {
+                 for (const TToken* side : {&left, &right}) {
+                   if (side->IsOperator())
+                     Fail(fpe_WrongType, side->Text, side->TxPos);
+                 }
+                 const TOp op = mark.Mark == u'*' ? TOp::Multiply : TOp::Divide;
+                 return Product(left, right, op, right.Kind, mark.TxPos);
+               });
   }
 
   TToken Product(const TToken& left, const TToken& right, TOp op, TKind kind, qsizetype pos) {
-    TToken product{.Kind = kind,
-                   .Text = Source(left.Start, right.End),
-                   .Start = left.Start,
-                   .End = right.End,
-                   .TxPos = pos};
+    TToken product{
+        .Kind = kind, .Start = left.Start, .End = right.End, .TxPos = pos, .FromSource = true};
     product.Slot = Emit({.Op = op,
                          .A = left.Slot,
                          .B = right.Slot,
-                         .TextA = Text(left.Text),
-                         .TextB = Text(right.Text),
-                         .TextAll = Text(product.Text),
+                         .TextA = TextOf(left),
+                         .TextB = TextOf(right),
+                         .TextAll = SourceText(left.Start, right.End),
                          .Pos = static_cast<int32_t>(pos)});
     return product;
   }
@@ -421,7 +436,7 @@ class TCompiler {
         compares = compares || IsComparison(token.Mark);
         continue;
       }
-      terms.push_back({token.Slot, sign, Text(token.Text), static_cast<int32_t>(token.TxPos)});
+      terms.push_back({token.Slot, sign, TextOf(token), static_cast<int32_t>(token.TxPos)});
       sign = 1;
     }
     if (terms.empty())
@@ -434,34 +449,24 @@ class TCompiler {
                  .InComparison = compares,
                  .A = first,
                  .B = static_cast<int32_t>(terms.size()),
-                 .TextAll = Text(Source(tokens.front().Start, tokens.back().End))});
+                 .TextAll = SourceText(tokens.front().Start, tokens.back().End)});
   }
 
   // Each comparison takes its two neighbours; its outcome replaces the sum.
   int32_t ApplyComparisons(TTokens& tokens, int32_t result) {
-    for (std::size_t i = 0; i < tokens.size();) {
-      const TToken& mark = tokens[i];
-      if (!mark.IsOperator() || !IsComparison(mark.Mark)) {
-        ++i;
-        continue;
-      }
-      if (i == 0 || i + 1 == tokens.size())
-        Fail(fpe_WrongPlaceMark, mark.Text, mark.TxPos);
-      const TToken& left = tokens[i - 1];
-      const TToken& right = tokens[i + 1];
-      if (left.IsOperator() || right.IsOperator())
-        Fail(fpe_WrongTypes, {}, mark.TxPos);
-      TToken outcome{
-          .Kind = TKind::Bracket, .Start = left.Start, .End = right.End, .TxPos = mark.TxPos};
-      outcome.Slot = result = Emit({.Op = TOp::Compare,
-                                    .Mark = mark.Mark.unicode(),
-                                    .A = left.Slot,
-                                    .B = right.Slot,
-                                    .Pos = static_cast<int32_t>(mark.TxPos)});
-      tokens[i - 1] = outcome;
-      const auto at = tokens.begin() + static_cast<std::ptrdiff_t>(i);
-      tokens.erase(at, at + 2);
-    }
+    FoldBinary(
+        tokens, IsComparison, [&](const TToken& left, const TToken& mark, const TToken& right) {
+          if (left.IsOperator() || right.IsOperator())
+            Fail(fpe_WrongTypes, {}, mark.TxPos);
+          TToken outcome{
+              .Kind = TKind::Bracket, .Start = left.Start, .End = right.End, .TxPos = mark.TxPos};
+          outcome.Slot = result = Emit({.Op = TOp::Compare,
+                                        .Mark = mark.Mark.unicode(),
+                                        .A = left.Slot,
+                                        .B = right.Slot,
+                                        .Pos = static_cast<int32_t>(mark.TxPos)});
+          return outcome;
+        });
     return result;
   }
 
@@ -525,8 +530,18 @@ class TCompiler {
   }
 
   int32_t Text(const QString& text) {
-    program_.texts_.push_back(text);
+    program_.ownTexts_.push_back(text);
+    program_.texts_.push_back({.Own = Index(program_.ownTexts_) - 1});
     return Index(program_.texts_) - 1;
+  }
+
+  int32_t SourceText(qsizetype start, qsizetype end) {
+    program_.texts_.push_back({.Start = start, .Length = end - start});
+    return Index(program_.texts_) - 1;
+  }
+
+  int32_t TextOf(const TToken& token) {
+    return token.FromSource ? SourceText(token.Start, token.End) : Text(token.Text);
   }
 
   [[noreturn]] void Fail(TKemoLIBFormulaParseError code, const QString& detail, qsizetype pos) {
@@ -555,13 +570,22 @@ class TCompiler {
   TProgram& program_;
   std::vector<bool> constant_;  // per slot: its values are known now
   qsizetype pos_ = 0;
+  int depth_ = 0;  // brackets open at pos_
 };
 
 std::unique_ptr<TProgram> TProgram::Compile(const QString& formula, QChar decimalSeparator,
                                             QChar thousandSeparator) {
   auto program = std::make_unique<TProgram>();
+  program->source_ = formula;
   TCompiler(formula, decimalSeparator, thousandSeparator, *program).Compile();
   return program;
+}
+
+QString TProgram::TextAt(int32_t text) const {
+  const TTextRef& ref = texts_[static_cast<std::size_t>(text)];
+  if (ref.Own >= 0)
+    return ownTexts_[static_cast<std::size_t>(ref.Own)];
+  return source_.mid(ref.Start, ref.Length).trimmed();
 }
 
 bool TProgram::Run(TNameResolver& names, TFailure& failure) {

@@ -98,11 +98,20 @@ class TProgram {
   bool Fail(TFailure& failure, TKemoLIBFormulaParseError code, int32_t text, int32_t pos) const;
 
   TFormulaValues& SlotAt(int32_t slot) { return slots_[static_cast<std::size_t>(slot)]; }
-  const QString& TextAt(int32_t text) const { return texts_[static_cast<std::size_t>(text)]; }
+  QString TextAt(int32_t text) const;
 
   std::vector<TInstr> code_;
   std::vector<TFormulaValues> slots_;  // constants are filled once by the compiler
-  std::vector<QString> texts_;
+  // A text of a step: a stretch of the formula, trimmed when read (so that
+  // long formulas hold no copies of themselves), or a text of its own.
+  struct TTextRef {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    int32_t Own = -1;
+  };
+  QString source_;
+  std::vector<TTextRef> texts_;
+  std::vector<QString> ownTexts_;
   std::vector<TSumTerm> terms_;
   std::vector<int32_t> lists_;
   std::vector<TNameCall> calls_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QSet>
 #include <QStringList>
 
 namespace blankor::core {
@@ -84,16 +85,28 @@ struct FreeParserCtxt {
 };
 using TDocPtr = std::unique_ptr<xmlDoc, FreeDoc>;
 
-// Per parse, so that parses share no state.
+// Per parse, so that parses share no state. A damaged text can yield an
+// error for every line; the first hundred tell enough, and the parse stops.
+struct TParseMessages {
+  static constexpr qsizetype kMost = 100;
+  QStringList lines;
+  QSet<QString> seen;
+};
+
 void CollectParseMessage(void* context, xmlErrorPtr error) {
   if (error->level < XML_ERR_ERROR)
     return;
-  auto* messages = static_cast<QStringList*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  auto* messages = static_cast<TParseMessages*>(parser->_private);
   const QString line = QStringLiteral("line %1: %2")
                            .arg(error->line)
                            .arg(QString::fromUtf8(error->message).trimmed());
-  if (!messages->contains(line))
-    messages->append(line);
+  if (messages->seen.contains(line))
+    return;
+  messages->seen.insert(line);
+  messages->lines.append(line);
+  if (messages->lines.size() == TParseMessages::kMost)
+    xmlStopParser(parser);
 }
 
 TDocPtr ParseDocument(QByteArrayView text) {
@@ -102,13 +115,13 @@ TDocPtr ParseDocument(QByteArrayView text) {
   const std::unique_ptr<xmlParserCtxt, FreeParserCtxt> context(xmlNewParserCtxt());
   if (context == nullptr)
     throw std::bad_alloc();
-  QStringList messages;
+  TParseMessages messages;
   context->_private = &messages;
   context->sax->serror = CollectParseMessage;
   TDocPtr doc(xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr,
                                 nullptr, kParseOptions));
-  if (doc == nullptr)
-    throw EXMLParseError(messages.join(u'\n'));
+  if (doc == nullptr || messages.lines.size() == TParseMessages::kMost)
+    throw EXMLParseError(messages.lines.join(u'\n'));
   return doc;
 }
 

@@ -197,8 +197,11 @@ int32_t TKemoLibXMLLoader::AttachChild(
 }
 
 void TKemoLibXMLLoader::AddError(const QString& errText) {
-  if (!FErrors.contains(errText, Qt::CaseInsensitive))
-    FErrors.append(errText);
+  const QString key = errText.toCaseFolded();
+  if (FErrorKeys.contains(key))
+    return;
+  FErrorKeys.insert(key);
+  FErrors.append(errText);
 }
 
 const QString& TKemoLibXMLLoader::Errors(qsizetype index) const {

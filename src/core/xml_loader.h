@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -210,6 +211,7 @@ class TKemoLibXMLLoader {
                    const TKemoLibXMLStructureNode& kind);
 
   QStringList FErrors;
+  QSet<QString> FErrorKeys;  // the lines case-folded, so that none is added twice
   IntfPtr<IKemoLIBSimpleXMLParser> FXMLParser;
 };
 

@@ -324,5 +324,34 @@ TEST_F(FormulaParse, EvaluatesOnceUntilTheFormulaIsSetAgain) {
   EXPECT_EQ(parser.ResultValue(), 4.5);
 }
 
+TEST_F(FormulaParse, LongAndDeepFormulasStayWithinBounds) {
+  // Twenty thousand factors: every step keeps where its text lies, not a copy.
+  QString product = QStringLiteral("1");
+  for (int i = 0; i < 20'000; ++i)
+    product += QStringLiteral("*1");
+  parser.SetFormula(product);
+  EXPECT_EQ(parser.ResultValue(), 1);
+
+  const auto nested = [](int depth) { return QString(depth, u'(') + u'1' + QString(depth, u')'); };
+  parser.SetFormula(nested(200));
+  EXPECT_EQ(parser.ResultValue(), 1);
+  parser.SetFormula(nested(20'000));
+  EXPECT_EQ(parser.ErrorCode(), fpe_UnexpectedChar);
+  EXPECT_EQ(parser.ErrorPos(), 256);
+}
+
+TEST_F(FormulaParse, AHandlerMayGiveItsParserAnotherFormula) {
+  parser.OnGetValue = [](TKemoLIBFormulaParse* sender, const QString&, const TFormulaValues&,
+                         TFormulaValue& value, bool& handled) {
+    sender->SetFormula(QStringLiteral("2+2"));
+    value = int64_t{5};
+    handled = true;
+  };
+  parser.SetFormula(QStringLiteral("x*3+x"));
+  EXPECT_EQ(parser.Results().size(), 1u);
+  parser.OnGetValue = nullptr;
+  EXPECT_EQ(parser.ResultValue(), 4) << "the formula the handler gave";
+}
+
 }  // namespace
 }  // namespace blankor::core

@@ -222,6 +222,18 @@ TEST(SimpleXML, MalformedXMLRaisesWithTheParsersReport) {
   EXPECT_EQ(FirstChild(parser->GetNode())->GetName(), u"a"_s);
 }
 
+TEST(SimpleXML, AThoroughlyDamagedTextIsRefusedWithItsFirstHundredMessages) {
+  QString text = u"<r>"_s;
+  for (int line = 0; line < 60'000; ++line)
+    text += u"&#0;\n"_s;
+  try {
+    Parse(text);
+    FAIL() << "no exception";
+  } catch (const EXMLParseError& e) {
+    EXPECT_EQ(e.Message().count(u'\n'), 99);
+  }
+}
+
 QString Entities(int levels) {
   QString dtd = u"<!DOCTYPE root [<!ENTITY lol0 \"lol\">"_s;
   for (int level = 1; level <= levels; ++level) {

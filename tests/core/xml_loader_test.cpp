@@ -153,6 +153,16 @@ TEST_F(XMLLoader, MessagesGatherOverLoadsWithoutRepeatingALine) {
   EXPECT_EQ(loader.afterLoads, 2);
 }
 
+TEST_F(XMLLoader, ManyUnknownElementsAreEachReportedOnce) {
+  QString xml = u"<FDEF>"_s;
+  for (int i = 0; i < 20'000; ++i)
+    xml += u"<OBCY%1/>"_s.arg(i);
+  Load(xml + u"<obcy7/></FDEF>"_s);
+  const QStringList errors = Errors();
+  EXPECT_EQ(errors.size(), 2 * 20'000);
+  EXPECT_EQ(errors.filter(u"OBCY7\""_s, Qt::CaseInsensitive).size(), 2) << "one of each kind";
+}
+
 TEST_F(XMLLoader, TheRootWrapperAndItsFirstElement) {
   // With or without the wrapper, and of a root only the first element counts.
   for (const QString& xml : {u"<FDEF ID=\"1\"/>"_s, u"<root><FDEF ID=\"1\"/></root>"_s,
