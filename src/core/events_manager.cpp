@@ -36,8 +36,9 @@ TKemoLIBEventsManager::TKemoLIBEventsManager() = default;
 // manager.
 TKemoLIBEventsManager::~TKemoLIBEventsManager() = default;
 
+// An empty event has nothing to call.
 void TKemoLIBEventsManager::AddEvent(TNotifyEvent_ Event) {
-  if (!Listens(Event))
+  if (Event && !Listens(Event))
     FEvents.push_back(Event);
 }
 

@@ -71,6 +71,7 @@ TEST_F(EventsManager, AListenerIsTheMethodTogetherWithItsObject) {
   manager->AddEvent(listeners[0].Event());
   manager->AddEvent(listeners[0].Event());
   manager->AddEvent(listeners[1].Event());
+  manager->AddEvent({});  // nothing to call: not taken
   manager->FireEvents(false);
   EXPECT_EQ(log, Expected({0, 1}));
   EXPECT_EQ(listeners[0].lastSender, static_cast<void*>(manager));
