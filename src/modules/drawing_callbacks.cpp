@@ -146,6 +146,13 @@ void TDruk_Formularz_implement::WithAngle(int16_t kat, Draw&& draw) {
   PrintState().Set_kt(0);
 }
 
+template <class Draw>
+void TDruk_Formularz_implement::WithoutFieldTextFlag(Draw&& draw) {
+  ClearFieldTextFlag();
+  draw();
+  ClearFieldTextFlag();
+}
+
 void TDruk_Formularz_implement::ClearFieldTextFlag() {
   PrintState().Set_param(PrintState().Get_param() & ~kFieldTextFlag);
 }
@@ -289,9 +296,7 @@ void TDruk_Formularz_implement::RysujTeksty1A(const tRekTekstowA* tab, int32_t c
 void TDruk_Formularz_implement::RysujTekstyWPolach(const tRekTekstowWPolach* tab, int32_t count,
                                                    int32_t szer, int32_t wys, uint8_t wyr,
                                                    uint8_t nrf, uint8_t str) noexcept {
-  ClearFieldTextFlag();
-  RysujTekstyWPolach0(tab, count, szer, wys, wyr, nrf, str);
-  ClearFieldTextFlag();
+  WithoutFieldTextFlag([&] { RysujTekstyWPolach0(tab, count, szer, wys, wyr, nrf, str); });
 }
 
 void TDruk_Formularz_implement::RysujTekstyWPolach0(const tRekTekstowWPolach* tab, int32_t ile,
@@ -304,9 +309,8 @@ void TDruk_Formularz_implement::RysujTekstyWPolachEx(const tRekTekstowWPolach* t
                                                      int32_t szer, int32_t wys, uint8_t wyr,
                                                      uint8_t nrf, uint8_t rowno, int8_t grKratki,
                                                      uint8_t str) noexcept {
-  ClearFieldTextFlag();
-  RysujTekstyWPolachEx0(tab, count, szer, wys, wyr, nrf, rowno, grKratki, str);
-  ClearFieldTextFlag();
+  WithoutFieldTextFlag(
+      [&] { RysujTekstyWPolachEx0(tab, count, szer, wys, wyr, nrf, rowno, grKratki, str); });
 }
 
 void TDruk_Formularz_implement::RysujTekstyWPolachEx0(const tRekTekstowWPolach* tab, int32_t ile,
@@ -319,9 +323,7 @@ void TDruk_Formularz_implement::RysujTekstyWPolachEx0(const tRekTekstowWPolach* 
 void TDruk_Formularz_implement::RysujTekstyWPolachA(const tRekTekstowWPolachA* tab, int32_t count,
                                                     int32_t szer, int32_t wys, uint8_t wyr,
                                                     uint8_t nrf, uint8_t str) noexcept {
-  ClearFieldTextFlag();
-  RysujTekstyWPolach0A(tab, count, szer, wys, wyr, nrf, str);
-  ClearFieldTextFlag();
+  WithoutFieldTextFlag([&] { RysujTekstyWPolach0A(tab, count, szer, wys, wyr, nrf, str); });
 }
 
 void TDruk_Formularz_implement::RysujTekstyWPolach0A(const tRekTekstowWPolachA* tab, int32_t ile,
@@ -334,9 +336,8 @@ void TDruk_Formularz_implement::RysujTekstyWPolachExA(const tRekTekstowWPolachA*
                                                       int32_t szer, int32_t wys, uint8_t wyr,
                                                       uint8_t nrf, uint8_t rowno, int8_t grKratki,
                                                       uint8_t str) noexcept {
-  ClearFieldTextFlag();
-  RysujTekstyWPolachEx0A(tab, count, szer, wys, wyr, nrf, rowno, grKratki, str);
-  ClearFieldTextFlag();
+  WithoutFieldTextFlag(
+      [&] { RysujTekstyWPolachEx0A(tab, count, szer, wys, wyr, nrf, rowno, grKratki, str); });
 }
 
 void TDruk_Formularz_implement::RysujTekstyWPolachEx0A(const tRekTekstowWPolachA* tab, int32_t ile,

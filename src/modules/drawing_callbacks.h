@@ -272,7 +272,10 @@ class TDruk_Formularz_implement : public TDruk_Formularz_implement_szukanieWMF {
   // Draws with the print object's angle set to `kat`, which returns to 0.
   template <class Draw>
   void WithAngle(int16_t kat, Draw&& draw);
-  // The field-text operations drop the print object's field-text flag.
+  // The field-text operations drop the print object's field-text flag, the
+  // open-array forms once more after their twin.
+  template <class Draw>
+  void WithoutFieldTextFlag(Draw&& draw);
   void ClearFieldTextFlag();
   void BrowseNumbers(const tRekNumeruPola* tab, int32_t count);
   void BrowseSymbols(const tRekSymbolu* tab, int32_t count);
