@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "core/message_boxes.h"
+#include "platform/exceptions.h"
+#include "platform/message_box.h"
+
 namespace blankor::core {
 namespace {
 
@@ -33,9 +37,13 @@ class TAppEventsList : public QObject {
   bool Empty() const { return members_.empty(); }
 
   void ActiveControlChangeProc() {
-    for (const QPointer<TKemoAppEvents>& member : Snapshot())
-      if (member && member->Active() && member->OnActiveControlChange)
-        member->OnActiveControlChange(member);
+    for (const QPointer<TKemoAppEvents>& member : Snapshot()) {
+      if (!member || !member->Active() || !member->OnActiveControlChange)
+        continue;
+      const auto handler = member->OnActiveControlChange;
+      if (!Called([&] { handler(member); }))
+        return;
+    }
   }
   void ActiveFormChangeProc() { ActiveControlChangeProc(); }
 
@@ -43,15 +51,33 @@ class TAppEventsList : public QObject {
     TAppMessage message{receiver, event};
     bool handled = false;
     for (const QPointer<TKemoAppEvents>& member : Snapshot()) {
-      if (member && member->Active() && member->OnMessage)
-        member->OnMessage(message, handled);
-      if (handled)
+      if (!member || !member->Active() || !member->OnMessage)
+        continue;
+      const auto handler = member->OnMessage;
+      if (!Called([&] { handler(message, handled); }) || handled)
         break;
     }
     return handled;
   }
 
  private:
+  // The handler runs from a copy, since it may replace or destroy its own
+  // member. Its exception ends the walk, as it left the original's dispatch,
+  // and is shown as the application shows errors: unwinding into Qt's event
+  // loop would end the program.
+  template <class Call>
+  static bool Called(Call&& call) {
+    try {
+      call();
+      return true;
+    } catch (const platform::Exception& error) {
+      MessageBoxByIcon(error.Message(), platform::MB_ICONERROR);
+    } catch (const std::exception& error) {
+      MessageBoxByIcon(QString::fromLocal8Bit(error.what()), platform::MB_ICONERROR);
+    }
+    return false;
+  }
+
   // A handler may create or destroy members: walk a copy that notices
   // members destroyed meanwhile.
   std::vector<QPointer<TKemoAppEvents>> Snapshot() const {

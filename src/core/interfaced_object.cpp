@@ -18,15 +18,15 @@ int32_t TKemoLibInterfacedObject::_AddRef() noexcept {
   return ++FRefCount;
 }
 
+// Only the release that reaches 0 may touch the object afterwards: any other
+// may find it already destroyed by a release on another thread.
 int32_t TKemoLibInterfacedObject::_Release() noexcept {
   const int32_t count = --FRefCount;
-  if (FIsDestroyed)
-    return FRefCount.load();
-  if (count == 0) {
-    FIsDestroyed = true;
-    delete this;
-  }
-  return count;
+  if (count != 0 || FIsDestroyed)
+    return count;
+  FIsDestroyed = true;
+  delete this;
+  return 0;
 }
 
 void TKemoLibInterfacedObject::AfterConstruction() noexcept {

@@ -28,9 +28,10 @@ void TMKTimer::SetOnTimer(TTimerEvent value) {
   ApplyTimerState();
 }
 
+// From a copy: the handler may replace itself or free the timer.
 void TMKTimer::FireTimer() {
-  if (FOnTimer)
-    FOnTimer(this);
+  if (const TTimerEvent handler = FOnTimer)
+    handler(this);
 }
 
 void TMKTimer::ApplyTimerState() {

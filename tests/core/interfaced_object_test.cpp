@@ -1,5 +1,7 @@
 #include "core/interfaced_object.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -141,6 +143,37 @@ TEST(InterfacedObject, ReferencesTakenOnSeveralThreadsDestroyOnce) {
   EXPECT_EQ(destroyed, 0);
   shared = nullptr;
   EXPECT_EQ(destroyed, 1);
+}
+
+TEST(InterfacedObject, TwoThreadsDroppingTheLastReferencesDestroyOnce) {
+  constexpr int kRounds = 20'000;
+  std::vector<int> destroyed(kRounds, 0);
+  std::vector<IFirst*> objects;
+  for (int& count : destroyed) {
+    IFirst* object = New<Probe>(count);
+    object->_AddRef();
+    object->_AddRef();
+    objects.push_back(object);
+  }
+  // Each round both threads drop their reference to one object at once.
+  std::atomic<int> round{-1};
+  std::atomic<int> done{0};
+  std::thread other([&] {
+    for (int r = 0; r < kRounds; ++r) {
+      while (round.load() < r)
+        std::this_thread::yield();
+      objects[static_cast<std::size_t>(r)]->_Release();
+      done.fetch_add(1);
+    }
+  });
+  for (int r = 0; r < kRounds; ++r) {
+    round.store(r);
+    objects[static_cast<std::size_t>(r)]->_Release();
+    while (done.load() <= r)
+      std::this_thread::yield();
+  }
+  other.join();
+  EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), 1), kRounds);
 }
 
 }  // namespace

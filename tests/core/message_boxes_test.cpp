@@ -10,6 +10,7 @@
 #include "core/app_events.h"
 #include "core/wait_cursor.h"
 #include "core/window_routines.h"
+#include "platform/exceptions.h"
 #include "platform/message_box.h"
 
 namespace blankor::core {
@@ -121,6 +122,38 @@ TEST_F(AppEventsTest, FirstHandlerThatHandlesAMessageStopsTheWalk) {
   first->SetActive(false);
   Deliver(&receiver_);
   EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST_F(AppEventsTest, AHandlersErrorEndsTheWalkAndIsShown) {
+  platform::ScriptedMessageBoxes boxes;
+  int later = 0;
+  auto* failing = new TKemoAppEvents(&owner_);
+  failing->SetActive(true);
+  failing->OnMessage = [&](TAppMessage& message, bool&) {
+    if (message.receiver == &receiver_)
+      throw platform::Exception(QStringLiteral("Awaria obsługi"));
+  };
+  auto* next = new TKemoAppEvents(&owner_);
+  next->SetActive(true);
+  next->OnMessage = [&](TAppMessage& message, bool&) { later += message.receiver == &receiver_; };
+
+  Deliver(&receiver_);
+  EXPECT_EQ(later, 0);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Awaria obsługi"));
+}
+
+TEST_F(AppEventsTest, AHandlerMayDestroyItsOwnMember) {
+  int calls = 0;
+  auto* member = new TKemoAppEvents(nullptr);
+  member->SetActive(true);
+  member->OnMessage = [&calls, member](TAppMessage&, bool&) {
+    ++calls;
+    delete member;
+    ++calls;  // the closure still stands
+  };
+  Deliver(&receiver_);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(AppEventsTest, DestroyingTheLastMemberUnhooksTheApplication) {
