@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/exceptions.h"
+
 namespace blankor::platform {
 namespace {
 
@@ -31,14 +33,42 @@ TDateTime DateTimeToDateTime(const QDateTime& moment) {
   return days >= 0 ? days + fraction : days - fraction;
 }
 
+namespace {
+
+// Days from the epoch to 1 January 1 and to 31 December 9999, the range the
+// original's dates have.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
+
+struct TDayAndTime {
+  qint64 days = 0;
+  qint64 msecs = 0;
+};
+
+// Rounded to whole milliseconds first, as the original decodes a value, so
+// that a hair below midnight is the next day; the fraction is the time
+// whatever the sign of the value.
+TDayAndTime Split(TDateTime value) {
+  if (!(value >= kFirstDay && value < kLastDay + 1))
+    throw EConvertError(QStringLiteral("Invalid date: %1").arg(value));
+  const double days = std::trunc(value);
+  TDayAndTime split{static_cast<qint64>(days),
+                    std::llround(std::fabs(value - days) * kMsecsPerDay)};
+  if (split.msecs == kMsecsPerDay) {
+    split.msecs = 0;
+    split.days += value >= 0 ? 1 : -1;
+  }
+  return split;
+}
+
+}  // namespace
+
 QDate DateTimeToQDate(TDateTime value) {
-  return kEpoch.addDays(static_cast<qint64>(std::trunc(value)));
+  return kEpoch.addDays(Split(value).days);
 }
 
 QTime DateTimeToQTime(TDateTime value) {
-  const double fraction = std::fabs(value - std::trunc(value));
-  const qint64 msecs = std::llround(fraction * kMsecsPerDay);
-  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::min(msecs, kMsecsPerDay - 1)));
+  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(Split(value).msecs));
 }
 
 QDateTime DateTimeToQDateTime(TDateTime value) {
@@ -91,7 +121,7 @@ bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& set
       year = number;
   }
   const QDate date(year, month, day);
-  if (!date.isValid())
+  if (!date.isValid() || year < 1 || year > 9999)
     return false;
   value = DateToDateTime(date);
   return true;

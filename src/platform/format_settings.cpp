@@ -3,7 +3,9 @@
 namespace blankor::platform {
 namespace {
 
-// Qt writes months as M and minutes as m; the original writes m and n.
+// Qt writes months as M and minutes as m; the original writes m and n. Qt's
+// time-zone letter (t) and day period (AP) have no counterpart in the
+// original's pictures, where "t" means the short time: they are left out.
 QString ToOriginalPicture(const QString& qtFormat) {
   QString picture;
   picture.reserve(qtFormat.size());
@@ -13,6 +15,8 @@ QString ToOriginalPicture(const QString& qtFormat) {
       quoted = !quoted;
     if (quoted || c == u'\'') {
       picture += c;
+    } else if (QStringView(u"tAaPp").contains(c)) {
+      continue;
     } else if (c == u'M') {
       picture += u'm';
     } else if (c == u'm') {
@@ -23,7 +27,7 @@ QString ToOriginalPicture(const QString& qtFormat) {
       picture += c;
     }
   }
-  return picture;
+  return picture.trimmed();
 }
 
 QChar FirstSeparator(const QString& picture, const QString& letters, QChar fallback) {
@@ -53,7 +57,8 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& requested) {
   settings.TimePMString = locale.pmText();
   for (int month = 1; month <= 12; ++month) {
     settings.ShortMonthNames[month - 1] = locale.monthName(month, QLocale::ShortFormat);
-    settings.LongMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat);
+    // The name of the month itself ("styczeń"), not the form a date uses.
+    settings.LongMonthNames[month - 1] = locale.standaloneMonthName(month, QLocale::LongFormat);
   }
   for (int day = 0; day < 7; ++day) {
     const int qtDay = day == 0 ? 7 : day;  // Qt counts from Monday

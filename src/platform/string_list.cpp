@@ -349,8 +349,11 @@ QString TStringList::JoinDelimited(QChar delimiter, QChar quoteChar, bool strict
   return result;
 }
 
-void TStringList::SplitDelimited(const QString& text, QChar delimiter, QChar quoteChar,
+void TStringList::SplitDelimited(const QString& given, QChar delimiter, QChar quoteChar,
                                  bool strict) {
+  // Held apart: the text may be one of this list's own strings, which the
+  // list is about to clear.
+  const QString text = given;
   // The original read a C string, so a NUL ends the text.
   const qsizetype nul = text.indexOf(QChar(0));
   const QStringView value = nul < 0 ? QStringView(text) : QStringView(text).left(nul);
@@ -411,7 +414,8 @@ QString TStringList::Text() const {
   return result;
 }
 
-void TStringList::SetText(const QString& text) {
+void TStringList::SetText(const QString& given) {
+  const QString text = given;  // may be one of this list's own strings
   InUpdate(*this, [&] {
     Clear();
     qsizetype p = 0;

@@ -1,6 +1,10 @@
 #include "platform/date_time_text.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+
+#include "platform/exceptions.h"
+#include "platform/format_settings.h"
 
 namespace blankor::platform {
 namespace {
@@ -52,6 +56,29 @@ TEST(DateTimeText, TimesAndDateTimesReadBackInTheSettingsForms) {
     EXPECT_FALSE(TryStrToTime(refused, value, settings))
         << QString::fromUtf16(refused).toStdString();
   EXPECT_FALSE(TryStrToDateTime(u"31-12-2024 25:00", value, settings));
+}
+
+TEST(DateTimeText, ValuesAreRoundedToTheMillisecondAndKeptWithinTheCalendar) {
+  TFormatSettings settings;
+  settings.DateSeparator = u'.';
+  settings.TimeSeparator = u':';
+  // A hair below midnight is the next day.
+  EXPECT_EQ(FormatDateTime(u"dd.mm.yyyy hh:nn:ss"_s, 1.99999999999, settings),
+            u"01.01.1900 00:00:00"_s);
+  for (const double outside : {1e12, -1e12, std::nan(""), HUGE_VAL})
+    EXPECT_THROW(FormatDateTime(u"dd mmmm yyyy"_s, outside, settings), EConvertError) << outside;
+  TDateTime value = 0;
+  EXPECT_FALSE(TryStrToDate(u"1.1.10000", value, settings));
+}
+
+TEST(FormatSettings, TakeTheOriginalsPicturesAndNamesFromTheLocale) {
+  const TFormatSettings polish = TFormatSettings::FromLocale(QLocale(QLocale::Polish));
+  EXPECT_EQ(polish.LongTimeFormat, u"hh:nn:ss"_s);
+  EXPECT_EQ(polish.LongMonthNames[0], u"styczeń"_s);
+  EXPECT_EQ(TimeToStr(0.5, polish), u"12:00:00"_s);
+  const TFormatSettings english = TFormatSettings::FromLocale(QLocale(QLocale::English));
+  EXPECT_FALSE(english.LongTimeFormat.contains(u't')) << english.LongTimeFormat.toStdString();
+  EXPECT_FALSE(english.LongTimeFormat.contains(u'A')) << english.LongTimeFormat.toStdString();
 }
 
 }  // namespace

@@ -371,6 +371,18 @@ TEST(StringListCommaText, RoundTripsAnyItems) {
   EXPECT_EQ(Items(copy), items);
 }
 
+TEST(StringListCommaText, AListMayTakeOneOfItsOwnStrings) {
+  TStringList list;
+  list.Add(QStringLiteral("a,\"b c\",d"));
+  list.SetCommaText(list.Strings(0));
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Strings(1), QStringLiteral("b c"));
+  list.SetText(list.Strings(2) + QStringLiteral("\r\ne"));
+  list.SetText(list.Strings(0));
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Strings(0), QStringLiteral("d"));
+}
+
 TEST(StringListDelimitedText, FollowsDelimiterQuoteAndStrictness) {
   TStringList list;
   list.SetDelimiter(u';');
