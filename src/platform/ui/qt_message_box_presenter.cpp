@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -62,6 +63,22 @@ QString PolishCaption(int32_t buttonId) {
   }
 }
 
+// A box with no button to answer Esc ignores Esc and the close button, as
+// Windows does; Qt would take the No or Abort button for it.
+class TWithoutEscape : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 int32_t QtMessageBoxPresenter::Show(const QString& text, const QString& caption, int32_t flags) {
@@ -79,10 +96,13 @@ int32_t QtMessageBoxPresenter::Show(const QString& text, const QString& caption,
       box.setDefaultButton(button);
   }
   // Closing the box answers Cancel where there is one, otherwise the only button.
+  TWithoutEscape withoutEscape;
   if (buttons.contains(IDCANCEL))
     box.setEscapeButton(box.button(QMessageBox::Cancel));
   else if (buttons.size() == 1)
     box.setEscapeButton(box.buttons().first());
+  else
+    box.installEventFilter(&withoutEscape);
   box.exec();
   return answers.value(box.clickedButton(), buttons.contains(IDCANCEL) ? IDCANCEL : 0);
 }
