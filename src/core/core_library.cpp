@@ -19,6 +19,8 @@ void ShutDownReporting(void (*shutDown)()) {
     shutDown();
   } catch (const platform::Exception& e) {
     MessageBoxByIcon(e.Message(), platform::MB_ICONERROR);
+  } catch (const std::exception& e) {
+    MessageBoxByIcon(QString::fromLocal8Bit(e.what()), platform::MB_ICONERROR);
   }
 }
 

@@ -55,9 +55,12 @@ int32_t TKemoMainObjectNOCOM::ErrorCount() noexcept {
   return FParent != nullptr ? own + FParent->ErrorCount() : own;
 }
 
+// A parent's failure is reported as E_UNEXPECTED, like any failure here.
 HRESULT TKemoMainObjectNOCOM::ErrorsClear() noexcept {
   FErrors.clear();
-  return FParent != nullptr ? FParent->ErrorsClear() : S_OK;
+  if (FParent != nullptr && FParent->ErrorsClear() < 0)
+    return E_UNEXPECTED;
+  return S_OK;
 }
 
 HRESULT TKemoMainObjectNOCOM::Get_Errors(int32_t index, int32_t* result) noexcept {

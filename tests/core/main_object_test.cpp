@@ -107,5 +107,20 @@ TEST(MainObject, ErrorsRunThroughTheChainOfAncestors) {
   EXPECT_EQ(parent->ErrorCount(), 0);
 }
 
+// A parent that cannot clear its errors.
+class StuckNode : public Node {
+ public:
+  using Node::Node;
+  HRESULT ErrorsClear() noexcept override { return E_FAIL; }
+};
+
+TEST(MainObject, AParentsFailureToClearIsReportedAsUnexpected) {
+  IntfPtr<IBase> parent(New<StuckNode>(nullptr));
+  IntfPtr<IBase> child(New<Node>(static_cast<StuckNode*>(parent.get())));
+  static_cast<Node*>(child.get())->AddError(10);
+  EXPECT_EQ(child->ErrorsClear(), E_UNEXPECTED);
+  EXPECT_EQ(child->ErrorCount(), 0) << "its own errors are cleared all the same";
+}
+
 }  // namespace
 }  // namespace blankor::core
