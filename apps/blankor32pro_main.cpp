@@ -2,8 +2,8 @@
 // starts the libraries, tells the user so and ends.
 #include <QApplication>
 
-#include "core/core_library.h"
-#include "core/message_boxes.h"
+#include "core/app/core_library.h"
+#include "core/app/message_boxes.h"
 #include "platform/ui/qt_message_box_presenter.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 // compilation of a changed text.
 #include <benchmark/benchmark.h>
 
-#include "core/formula_parse.h"
+#include "core/formula/formula_parse.h"
 
 namespace blankor::core {
 namespace {

@@ -9,7 +9,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
-#include "core/fast_mem_ini_file.h"
+#include "core/ini/fast_mem_ini_file.h"
 #include "platform/shared_file.h"
 
 namespace {

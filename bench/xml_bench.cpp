@@ -8,7 +8,7 @@
 
 #include <blankor/intf_ptr.h>
 
-#include "core/simple_xml.h"
+#include "core/xml/simple_xml.h"
 
 namespace blankor::core {
 namespace {

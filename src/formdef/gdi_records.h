@@ -10,7 +10,7 @@
 #include <QColor>
 #include <QString>
 
-#include "core/points.h"
+#include "core/objects/points.h"
 
 namespace blankor::formdef {
 

@@ -8,7 +8,7 @@
 
 #include <QList>
 
-#include "core/points.h"
+#include "core/objects/points.h"
 
 namespace blankor::formdef {
 

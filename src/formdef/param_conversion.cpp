@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/hex_text.h"
+#include "core/text/hex_text.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
 #include "platform/number_conversion.h"

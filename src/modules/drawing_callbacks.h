@@ -12,7 +12,7 @@
 #include <blankor/druk_formularz.h>
 #include <blankor/intf_ptr.h>
 
-#include "core/interfaced_object.h"
+#include "core/objects/interfaced_object.h"
 #include "modules/print_state.h"
 #include "modules/project_arr_list.h"
 #include "platform/string_list.h"

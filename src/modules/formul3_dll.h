@@ -14,7 +14,7 @@
 #include <blankor/form_module.h>
 #include <blankor/intf_ptr.h>
 
-#include "core/interfaced_object.h"
+#include "core/objects/interfaced_object.h"
 #include "modules/drawing_callbacks.h"
 #include "modules/field_tables.h"
 #include "modules/formul3_dll_interface.h"

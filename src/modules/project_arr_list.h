@@ -13,7 +13,7 @@
 
 #include <blankor/interface.h>
 
-#include "core/interfaced_object.h"
+#include "core/objects/interfaced_object.h"
 
 namespace blankor::modules {
 

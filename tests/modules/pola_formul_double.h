@@ -7,7 +7,7 @@
 
 #include <blankor/pola_formul.h>
 
-#include "core/interfaced_object.h"
+#include "core/objects/interfaced_object.h"
 
 namespace blankor::modules::fixtures {
 

@@ -7,7 +7,7 @@
 
 #include <blankor/intf_ptr.h>
 
-#include "core/string_list_intf.h"
+#include "core/objects/string_list_intf.h"
 #include "platform/codepage.h"
 
 namespace blankor::modules {

@@ -1,0 +1,197 @@
+#include "core/formula/formula_parse.h"
+
+#include <iterator>
+
+#include "core/formula/formula_functions.h"
+#include "core/formula/formula_program.h"
+
+namespace blankor::core {
+namespace {
+
+using platform::Extended;
+using enum TKemoLIBFormulaParseError;
+
+constexpr const char16_t* kMessages[] = {
+    u"",
+    u"Wystąpiło dzielenie przez zero.",
+    u"Składnik \"%1\" jest niewłaściwego typu - oczekiwano liczby.",
+    u"Wystąpiły różne typy składników.",
+    u"Znak \"%1\" jest na niewłaściwym miejscu",
+    u"Wystąpił nieoczekiwany znak \"%1\".",
+    u"Zbyt duża liczba \"%1\".",
+    u"Tekstów nie można odejmować.",
+    u"Błąd obliczeń w \"%1\".",
+    u"Nie wystąpił oczekiwany znak \"%1\".",
+    u"W liczbie %1 wpisano zbyt dużo znaków dziesiętnych.",
+    u"W tekście %1 znak separatora tysięcy jest na niewłaściwym miejscu.",
+    u"",
+    u"Parametr %1 funkcji \"%2\" jest niewłaściwego typu.",
+    u"Wystąpił nieznany symbol \"%1\".",
+    u"Niewłaściwy typ wyniku.",
+};
+static_assert(std::size(kMessages) == static_cast<std::size_t>(fpe_ResultWrongType) + 1);
+
+// Names go to the caller's events first, then to the registered functions.
+class TParserNames final : public formula::TNameResolver {
+ public:
+  explicit TParserNames(TKemoLIBFormulaParse& parser) : parser_(parser) {}
+
+  bool ResolveName(formula::TNameCall& call, const TFormulaValues& params, TFormulaValues& values,
+                   formula::TFailure& failure) override {
+    try {
+      if (AskEvents(call.Name, params, values))
+        return true;
+    } catch (...) {
+      failure = formula::MakeFailure(fpe_MathFunctionErr, call.CallText, call.Pos);
+      return false;
+    }
+    TKemoLIBMathFunction* function = Function(call);
+    if (function == nullptr) {
+      failure = formula::MakeFailure(fpe_unknownSymbol, call.Name, call.StartPos);
+      return false;
+    }
+    try {
+      function->Evaluate(params, values);
+    } catch (...) {
+      failure = formula::MakeFailure(fpe_MathFunctionErr, call.CallText, call.Pos);
+      return false;
+    }
+    if (function->ErrorCode() == fpe_none)
+      return true;
+    failure = {function->ErrorCode(), function->ErrorText(), call.Pos};
+    return false;
+  }
+
+ private:
+  bool AskEvents(const QString& name, const TFormulaValues& params, TFormulaValues& values) {
+    bool handled = false;
+    if (parser_.OnGetValueExt) {
+      values.clear();
+      parser_.OnGetValueExt(&parser_, name, params, values, handled);
+    } else if (parser_.OnGetValue) {
+      values.resize(1);
+      values.front() = std::monostate();
+      parser_.OnGetValue(&parser_, name, params, values.front(), handled);
+    }
+    return handled;
+  }
+
+  // The call keeps the function it found until the registry frees it.
+  static TKemoLIBMathFunction* Function(formula::TNameCall& call) {
+    const uint32_t generation = MathFunctionsGeneration();
+    if (call.Function == nullptr || call.Generation != generation) {
+      call.Function = FindMathFunction(call.Name);
+      call.Generation = generation;
+    }
+    return call.Function;
+  }
+
+  TKemoLIBFormulaParse& parser_;
+};
+
+}  // namespace
+
+QString FormulaParseErrorMessage(TKemoLIBFormulaParseError code) {
+  return QString::fromUtf16(kMessages[static_cast<std::size_t>(code)]);
+}
+
+TKemoLIBFormulaParse::TKemoLIBFormulaParse() {
+  FS.DecimalSeparator = QChar(0x00AE);
+  FS.ThousandSeparator = QChar(0x00A0);
+  RegisterStandardMathFunctions();
+}
+
+TKemoLIBFormulaParse::~TKemoLIBFormulaParse() = default;
+
+void TKemoLIBFormulaParse::SetFormula(const QString& Value) {
+  if (Value != FFormula) {
+    FFormula = Value;
+    FProgram.reset();
+  }
+  FCalculated = false;
+  ResultValues.clear();
+  FErrorCode = fpe_none;
+  FErrorText.clear();
+  FErrorPos = -1;
+}
+
+void TKemoLIBFormulaParse::SetInternalDecimalSeparator(QChar Value) {
+  SetSeparator(FS.DecimalSeparator, Value);
+}
+
+void TKemoLIBFormulaParse::SetInternalThousandSeparator(QChar Value) {
+  SetSeparator(FS.ThousandSeparator, Value);
+}
+
+void TKemoLIBFormulaParse::SetSeparator(QChar& separator, QChar Value) {
+  if (separator == Value)
+    return;
+  separator = Value;
+  FProgram.reset();
+}
+
+TKemoLIBFormulaParseError TKemoLIBFormulaParse::ErrorCode() {
+  EnsureCalculated();
+  return FErrorCode;
+}
+
+const QString& TKemoLIBFormulaParse::ErrorText() {
+  EnsureCalculated();
+  return FErrorText;
+}
+
+const TFormulaValues& TKemoLIBFormulaParse::Results() {
+  EnsureCalculated();
+  return ResultValues;
+}
+
+Extended TKemoLIBFormulaParse::ResultValue() {
+  EnsureCalculated();
+  if (ResultValues.empty())
+    return 0;
+  if (IsNumericValue(ResultValues.front()))
+    return NumericValue(ResultValues.front());
+  FErrorCode = fpe_ResultWrongType;
+  FErrorText = FormulaParseErrorMessage(fpe_ResultWrongType);
+  return 0;
+}
+
+void TKemoLIBFormulaParse::EnsureCalculated() {
+  if (!FCalculated)
+    Calculate();
+}
+
+void TKemoLIBFormulaParse::Calculate() {
+  FCalculated = true;
+  FErrorCode = fpe_none;
+  FErrorText.clear();
+  FErrorPos = -1;
+  try {
+    if (!FFormula.isEmpty() && Run())
+      return;
+  } catch (...) {
+    // Anything but a formula error ends the evaluation without a result or
+    // a message.
+  }
+  ResultValues.clear();
+}
+
+bool TKemoLIBFormulaParse::Run() {
+  if (!FProgram)
+    FProgram = formula::TProgram::Compile(FFormula, FS.DecimalSeparator, FS.ThousandSeparator);
+  // A name handler may give this parser another formula while the program
+  // runs; the running one stays alive until it ends.
+  const std::shared_ptr<formula::TProgram> program = FProgram;
+  TParserNames names(*this);
+  formula::TFailure failure;
+  if (program->Run(names, failure)) {
+    ResultValues = program->Result();
+    return true;
+  }
+  FErrorCode = failure.Code;
+  FErrorText = failure.Text;
+  FErrorPos = failure.Pos;
+  return false;
+}
+
+}  // namespace blankor::core

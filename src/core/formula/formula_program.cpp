@@ -1,0 +1,786 @@
+#include "core/formula/formula_program.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/number_conversion.h"
+
+namespace blankor::core::formula {
+namespace {
+
+using platform::Extended;
+using enum TKemoLIBFormulaParseError;
+
+constexpr int32_t kNoClosing = -1;
+// Brackets deeper than this are refused: each level is read by recursion.
+constexpr int kMaxNesting = 256;
+constexpr char16_t kLowDoubleQuote = u'\u201E';
+
+enum class TKind : uint8_t { Operator, Integer, Float, Name, Text, Bracket };
+
+struct TToken {
+  TKind Kind = TKind::Operator;
+  QChar Mark;  // the operator's character
+  QString Text;
+  qsizetype Start = 0;
+  qsizetype End = 0;
+  qsizetype TxPos = 0;  // where the reading was when the token was closed
+  int32_t Slot = -1;
+  bool Removed = false;
+  bool FromSource = false;  // its text is the formula from Start to End, not kept in Text
+
+  bool IsOperator() const { return Kind == TKind::Operator; }
+  bool IsNumber() const { return Kind == TKind::Integer || Kind == TKind::Float; }
+};
+
+bool IsOperatorChar(QChar c) {
+  return QStringView(u"*+-/:<=>").contains(c);
+}
+
+bool IsMultiplicative(QChar c) {
+  return c == u'*' || c == u'/' || c == u':';
+}
+
+bool IsComparison(QChar c) {
+  return c == u'<' || c == u'=' || c == u'>';
+}
+
+int32_t ClosingOf(QChar opening) {
+  return opening == u'(' ? u')' : opening == u'[' ? u']' : u'}';
+}
+
+// Thrown once a formula error has been compiled in: nothing after it runs.
+struct TStop {};
+
+const TFormulaValues kNoParams;
+
+const TFormulaValue* Single(const TFormulaValues& values) {
+  return values.size() == 1 ? &values.front() : nullptr;
+}
+
+const TFormulaValue* Numeric(const TFormulaValues& values) {
+  const TFormulaValue* value = Single(values);
+  return value != nullptr && IsNumericValue(*value) ? value : nullptr;
+}
+
+template <class T>
+void SetSingle(TFormulaValues& slot, T&& value) {
+  if (slot.size() == 1) {
+    slot.front() = std::forward<T>(value);
+    return;
+  }
+  slot.clear();
+  slot.emplace_back(std::forward<T>(value));
+}
+
+// Int64 arithmetic falls back to extended when the sum does not fit.
+bool AddSigned(int64_t& sum, int64_t value, int32_t sign) {
+  int64_t result = 0;
+  if (sign > 0 ? __builtin_add_overflow(sum, value, &result)
+               : __builtin_sub_overflow(sum, value, &result))
+    return false;
+  sum = result;
+  return true;
+}
+
+template <class T>
+int ThreeWay(T a, T b) {
+  return (a > b) - (a < b);
+}
+
+bool Order(const TFormulaValue& a, const TFormulaValue& b, int& order) {
+  if (IsNumericValue(a) && IsNumericValue(b)) {
+    const int64_t* x = std::get_if<int64_t>(&a);
+    const int64_t* y = std::get_if<int64_t>(&b);
+    order = x && y ? ThreeWay(*x, *y) : ThreeWay(NumericValue(a), NumericValue(b));
+    return true;
+  }
+  const QString* s = std::get_if<QString>(&a);
+  const QString* t = std::get_if<QString>(&b);
+  if (s && t) {
+    order = QString::compare(*s, *t, Qt::CaseSensitive);
+    return true;
+  }
+  const bool* p = std::get_if<bool>(&a);
+  const bool* q = std::get_if<bool>(&b);
+  if (p && q) {
+    order = int(*p) - int(*q);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TFailure MakeFailure(TKemoLIBFormulaParseError code, const QString& detail, qsizetype pos) {
+  QString text = FormulaParseErrorMessage(code);
+  if (text.contains(u"%1"))
+    text = text.arg(detail);
+  return {code, text, pos};
+}
+
+// Reads the formula the way the parser's passes do and writes, for every
+// pass, the steps that the values decide; whatever the text alone decides
+// (numbers, token order, misplaced marks) is settled here.
+class TCompiler {
+ public:
+  TCompiler(const QString& formula, QChar decimalSeparator, QChar thousandSeparator,
+            TProgram& program)
+      : formula_(formula),
+        size_(formula.size()),
+        decimal_(decimalSeparator),
+        thousand_(thousandSeparator),
+        program_(program) {
+    settings_.DecimalSeparator = decimalSeparator;
+  }
+
+  void Compile() {
+    try {
+      bool more = false;
+      program_.result_ = Level(kNoClosing, more);
+    } catch (const TStop&) {
+    }
+  }
+
+ private:
+  enum class TPendingKind : uint8_t { None, Integer, Float, Name };
+
+  struct TPending {
+    TPendingKind Kind = TPendingKind::None;
+    QString Text;
+    qsizetype Start = 0;
+    qsizetype End = 0;
+  };
+
+  using TTokens = std::vector<TToken>;
+
+  // Reads up to `closing`, a ";" (then `more`) or the end; answers the slot
+  // of the values it yields.
+  int32_t Level(int32_t closing, bool& more) {
+    TTokens tokens;
+    TPending pending;
+    more = false;
+    while (pos_ < size_) {
+      const QChar c = formula_[pos_];
+      if (c.unicode() == closing || c == u';') {
+        // At the top level a ";" would silently drop the rest of the formula.
+        if (c == u';' && closing == kNoClosing)
+          Fail(fpe_UnexpectedChar, QString(c), pos_);
+        Close(pending, tokens);
+        ++pos_;
+        more = c == u';';
+        return Evaluate(tokens);
+      }
+      Read(c, pending, tokens);
+    }
+    Close(pending, tokens);
+    if (closing != kNoClosing)
+      Fail(fpe_bracketInExpectedEndOff, QString(QChar(closing)), size_);
+    return Evaluate(tokens);
+  }
+
+  void Read(QChar c, TPending& pending, TTokens& tokens) {
+    const bool nothing = pending.Kind == TPendingKind::None;
+    if (c == decimal_) {
+      Append(pending, c,
+             nothing || pending.Kind == TPendingKind::Integer ? TPendingKind::Float : pending.Kind);
+    } else if (c == thousand_) {
+      if (nothing)
+        Fail(fpe_ThousandSeparatorInWrongPlace, formula_, pos_);
+      Append(pending, c, pending.Kind);
+    } else if (c == u' ' || c == kLowDoubleQuote) {
+      if (!nothing)
+        Append(pending, c, pending.Kind);
+      else
+        ++pos_;
+    } else if (c == u'"') {
+      Close(pending, tokens);
+      tokens.push_back(TextLiteral());
+    } else if (c == u'(' || c == u'[' || c == u'{') {
+      Close(pending, tokens);
+      tokens.push_back(Group(ClosingOf(c)));
+    } else if (c == u')' || c == u']' || c == u'}') {
+      Fail(fpe_UnexpectedChar, QString(c), pos_);
+    } else if (IsOperatorChar(c)) {
+      Close(pending, tokens);
+      tokens.push_back(
+          TToken{.Mark = c, .Text = QString(c), .Start = pos_, .End = pos_ + 1, .TxPos = pos_});
+      ++pos_;
+    } else if (c >= u'0' && c <= u'9') {
+      Append(pending, c, nothing ? TPendingKind::Integer : pending.Kind);
+    } else {
+      // A digit run ends here; "1,5x" goes on as one name.
+      if (pending.Kind == TPendingKind::Integer)
+        Close(pending, tokens);
+      Append(pending, c, TPendingKind::Name);
+    }
+  }
+
+  void Append(TPending& pending, QChar c, TPendingKind kind) {
+    if (pending.Kind == TPendingKind::None)
+      pending.Start = pos_;
+    pending.Kind = kind;
+    pending.Text += c;
+    if (!c.isSpace())
+      pending.End = pos_ + 1;
+    ++pos_;
+  }
+
+  void Close(TPending& pending, TTokens& tokens) const {
+    if (pending.Kind == TPendingKind::None)
+      return;
+    constexpr TKind kinds[] = {TKind::Operator, TKind::Integer, TKind::Float, TKind::Name};
+    tokens.push_back(TToken{.Kind = kinds[static_cast<int>(pending.Kind)],
+                            .Text = pending.Text.trimmed(),
+                            .Start = pending.Start,
+                            .End = std::max(pending.End, pending.Start + 1),
+                            .TxPos = pos_});
+    pending = {};
+  }
+
+  // The literal's text is taken as written; a doubled quote stands for one.
+  TToken TextLiteral() {
+    TToken token{.Kind = TKind::Text, .Start = pos_};
+    ++pos_;
+    while (pos_ < size_) {
+      const QChar c = formula_[pos_++];
+      if (c != u'"') {
+        token.Text += c;
+      } else if (pos_ < size_ && formula_[pos_] == u'"') {
+        token.Text += c;
+        ++pos_;
+      } else {
+        token.End = pos_;
+        token.TxPos = pos_ - 1;
+        token.Slot = Constant(token.Text);
+        return token;
+      }
+    }
+    Fail(fpe_bracketInExpectedEndOff, QStringLiteral("\""), size_);
+  }
+
+  // The values of every parameter, in order, make the bracket's values.
+  TToken Group(int32_t closing) {
+    if (depth_ == kMaxNesting)
+      Fail(fpe_UnexpectedChar, QString(formula_[pos_]), pos_);
+    TToken token{.Kind = TKind::Bracket, .Start = pos_, .FromSource = true};
+    ++pos_;
+    ++depth_;
+    std::vector<int32_t> params;
+    for (bool more = true; more;)
+      params.push_back(Level(closing, more));
+    --depth_;
+    token.End = pos_;
+    token.TxPos = pos_ - 1;
+    token.Slot = params.size() == 1 ? params.front() : Concat(params);
+    return token;
+  }
+
+  int32_t Evaluate(TTokens& tokens) {
+    ReadNumbers(tokens);
+    ResolveNames(tokens);
+    std::erase_if(tokens, [](const TToken& token) { return token.Removed; });
+    MultiplyAdjacent(tokens);
+    ApplyMultiplicative(tokens);
+    return ApplyComparisons(tokens, AddUp(tokens));
+  }
+
+  // The operators before an operand: the nearest one stays binary, further
+  // signs fold into the operand's sign, and at "*", "/", ":" or a comparison
+  // the nearest sign folds too, so that 2*-3 and 1<-2 read as meant.
+  static int32_t FoldSign(TTokens& tokens, std::size_t operand) {
+    int32_t sign = 1;
+    TToken* nearest = nullptr;
+    for (std::size_t j = operand; j-- > 0;) {
+      TToken& token = tokens[j];
+      if (!token.IsOperator())
+        break;
+      if (nearest == nullptr) {
+        nearest = &token;
+      } else if (token.Mark == u'+' || token.Mark == u'-') {
+        token.Removed = true;
+        sign = token.Mark == u'-' ? -sign : sign;
+      } else {
+        if (nearest->Mark == u'+' || nearest->Mark == u'-') {
+          nearest->Removed = true;
+          sign = nearest->Mark == u'-' ? -sign : sign;
+        }
+        break;
+      }
+    }
+    return sign;
+  }
+
+  void ReadNumbers(TTokens& tokens) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      if (!tokens[i].IsNumber())
+        continue;
+      const int32_t sign = FoldSign(tokens, i);
+      tokens[i].Slot = Constant(NumberValue(tokens[i], sign));
+    }
+  }
+
+  TFormulaValue NumberValue(const TToken& token, int32_t sign) {
+    QString digits = token.Text;
+    digits.remove(thousand_);
+    if (token.Kind == TKind::Integer) {
+      int64_t value = 0;
+      if (!platform::TryStrToInt64(digits, value))
+        Fail(fpe_FloatError, token.Text, token.TxPos);
+      return value * sign;
+    }
+    Extended value = 0;
+    if (!platform::TryStrToFloat(digits, value, settings_))
+      Fail(token.Text.count(decimal_) >= 2 ? fpe_TooManyDecimalSeparators : fpe_FloatError,
+           token.Text, token.TxPos);
+    return value * sign;
+  }
+
+  // A bracket right after a name holds its parameters.
+  void ResolveNames(TTokens& tokens) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      TToken& token = tokens[i];
+      if (token.Kind != TKind::Name)
+        continue;
+      TNameCall call{.Name = token.Text,
+                     .CallText = token.Text,
+                     .Negate = FoldSign(tokens, i) < 0,
+                     .Pos = token.TxPos,
+                     .StartPos = token.Start};
+      if (i + 1 < tokens.size() && tokens[i + 1].Kind == TKind::Bracket) {
+        TToken& bracket = tokens[i + 1];
+        call.Params = bracket.Slot;
+        call.CallText += Source(bracket.Start, bracket.End);
+        bracket.Removed = true;
+      }
+      program_.calls_.push_back(call);
+      token.Slot = Emit({.Op = TOp::Resolve, .A = Index(program_.calls_) - 1});
+    }
+  }
+
+  static bool MultipliesImplicitly(const TToken& left, const TToken& right) {
+    const bool leftBracket = left.Kind == TKind::Bracket;
+    const bool rightNameOrBracket = right.Kind == TKind::Name || right.Kind == TKind::Bracket;
+    return (leftBracket && (right.IsNumber() || rightNameOrBracket)) ||
+           ((left.IsNumber() || leftBracket) && rightNameOrBracket);
+  }
+
+  // One pass each: erasing from the token list would cost the square of a
+  // long formula's length.
+  void MultiplyAdjacent(TTokens& tokens) {
+    TTokens out;
+    out.reserve(tokens.size());
+    for (TToken& token : tokens) {
+      if (!out.empty() && MultipliesImplicitly(out.back(), token))
+        out.back() = Product(out.back(), token, TOp::Multiply, TKind::Bracket, token.TxPos);
+      else
+        out.push_back(std::move(token));
+    }
+    tokens = std::move(out);
+  }
+
+  // Every mark that `takes` accepts stands with its two neighbours for the
+  // token that `fold` makes of the three, from left to right.
+  template <class Takes, class Fold>
+  void FoldBinary(TTokens& tokens, Takes takes, Fold fold) {
+    TTokens out;
+    out.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      TToken& token = tokens[i];
+      if (!token.IsOperator() || !takes(token.Mark)) {
+        out.push_back(std::move(token));
+        continue;
+      }
+      if (out.empty() || i + 1 == tokens.size())
+        Fail(fpe_WrongPlaceMark, token.Text, token.TxPos);
+      out.back() = fold(out.back(), token, tokens[i + 1]);
+      ++i;  // the right operand is taken
+    }
+    tokens = std::move(out);
+  }
+
+  void ApplyMultiplicative(TTokens& tokens) {
+    FoldBinary(tokens, IsMultiplicative,
+               [this](const TToken& left, const TToken& mark, const TToken& right) {
+                 for (const TToken* side : {&left, &right}) {
+                   if (side->IsOperator())
+                     Fail(fpe_WrongType, side->Text, side->TxPos);
+                 }
+                 const TOp op = mark.Mark == u'*' ? TOp::Multiply : TOp::Divide;
+                 return Product(left, right, op, right.Kind, mark.TxPos);
+               });
+  }
+
+  TToken Product(const TToken& left, const TToken& right, TOp op, TKind kind, qsizetype pos) {
+    TToken product{
+        .Kind = kind, .Start = left.Start, .End = right.End, .TxPos = pos, .FromSource = true};
+    product.Slot = Emit({.Op = op,
+                         .A = left.Slot,
+                         .B = right.Slot,
+                         .TextA = TextOf(left),
+                         .TextB = TextOf(right),
+                         .TextAll = SourceText(left.Start, right.End),
+                         .Pos = static_cast<int32_t>(pos)});
+    return product;
+  }
+
+  // "+" keeps the running sign, "-" flips it, comparisons are passed over.
+  int32_t AddUp(const TTokens& tokens) {
+    std::vector<TSumTerm> terms;
+    int32_t sign = 1;
+    bool compares = false;
+    for (const TToken& token : tokens) {
+      if (token.IsOperator()) {
+        sign = token.Mark == u'-' ? -sign : sign;
+        compares = compares || IsComparison(token.Mark);
+        continue;
+      }
+      terms.push_back({token.Slot, sign, TextOf(token), static_cast<int32_t>(token.TxPos)});
+      sign = 1;
+    }
+    if (terms.empty())
+      return Constant(TFormulaValues());
+    if (terms.size() == 1 && terms.front().Sign > 0)
+      return terms.front().Slot;
+    const int32_t first = Index(program_.terms_);
+    program_.terms_.insert(program_.terms_.end(), terms.begin(), terms.end());
+    return Emit({.Op = TOp::Sum,
+                 .InComparison = compares,
+                 .A = first,
+                 .B = static_cast<int32_t>(terms.size()),
+                 .TextAll = SourceText(tokens.front().Start, tokens.back().End)});
+  }
+
+  // Each comparison takes its two neighbours; its outcome replaces the sum.
+  int32_t ApplyComparisons(TTokens& tokens, int32_t result) {
+    FoldBinary(
+        tokens, IsComparison, [&](const TToken& left, const TToken& mark, const TToken& right) {
+          if (left.IsOperator() || right.IsOperator())
+            Fail(fpe_WrongTypes, {}, mark.TxPos);
+          TToken outcome{
+              .Kind = TKind::Bracket, .Start = left.Start, .End = right.End, .TxPos = mark.TxPos};
+          outcome.Slot = result = Emit({.Op = TOp::Compare,
+                                        .Mark = mark.Mark.unicode(),
+                                        .A = left.Slot,
+                                        .B = right.Slot,
+                                        .Pos = static_cast<int32_t>(mark.TxPos)});
+          return outcome;
+        });
+    return result;
+  }
+
+  int32_t Concat(const std::vector<int32_t>& params) {
+    const int32_t first = Index(program_.lists_);
+    program_.lists_.insert(program_.lists_.end(), params.begin(), params.end());
+    return Emit({.Op = TOp::Concat, .A = first, .B = static_cast<int32_t>(params.size())});
+  }
+
+  int32_t Emit(TInstr in) {
+    in.Dst = NewSlot({}, false);
+    if (Folds(in))
+      constant_[static_cast<std::size_t>(in.Dst)] = true;
+    else
+      program_.code_.push_back(in);
+    return in.Dst;
+  }
+
+  // A step over constants that succeeds is done here, once; one that fails
+  // stays in the program, so that its error comes in its turn.
+  bool Folds(const TInstr& in) {
+    TFailure failure;
+    return ReadsOnlyConstants(in) && program_.Compute(in, failure);
+  }
+
+  bool ReadsOnlyConstants(const TInstr& in) const {
+    const auto constant = [this](int32_t slot) {
+      return constant_[static_cast<std::size_t>(slot)];
+    };
+    const auto all = [&](const auto& list) {
+      const auto first = list.begin() + in.A;
+      return std::all_of(first, first + in.B,
+                         [&](const auto& entry) { return constant(Slot(entry)); });
+    };
+    switch (in.Op) {
+      case TOp::Multiply:
+      case TOp::Divide:
+      case TOp::Compare:
+        return constant(in.A) && constant(in.B);
+      case TOp::Sum:
+        return all(program_.terms_);
+      case TOp::Concat:
+        return all(program_.lists_);
+      case TOp::Fail:
+      case TOp::Resolve:
+        break;
+    }
+    return false;
+  }
+
+  static int32_t Slot(const TSumTerm& term) { return term.Slot; }
+  static int32_t Slot(int32_t slot) { return slot; }
+
+  int32_t Constant(TFormulaValue value) { return NewSlot(TFormulaValues{std::move(value)}, true); }
+  int32_t Constant(TFormulaValues values) { return NewSlot(std::move(values), true); }
+
+  int32_t NewSlot(TFormulaValues values, bool constant) {
+    program_.slots_.push_back(std::move(values));
+    constant_.push_back(constant);
+    return Index(program_.slots_) - 1;
+  }
+
+  int32_t Text(const QString& text) {
+    program_.ownTexts_.push_back(text);
+    program_.texts_.push_back({.Own = Index(program_.ownTexts_) - 1});
+    return Index(program_.texts_) - 1;
+  }
+
+  int32_t SourceText(qsizetype start, qsizetype end) {
+    program_.texts_.push_back({.Start = start, .Length = end - start});
+    return Index(program_.texts_) - 1;
+  }
+
+  int32_t TextOf(const TToken& token) {
+    return token.FromSource ? SourceText(token.Start, token.End) : Text(token.Text);
+  }
+
+  [[noreturn]] void Fail(TKemoLIBFormulaParseError code, const QString& detail, qsizetype pos) {
+    const TFailure failure = MakeFailure(code, detail, pos);
+    program_.code_.push_back(TInstr{.Op = TOp::Fail,
+                                    .Code = code,
+                                    .TextA = Text(failure.Text),
+                                    .Pos = static_cast<int32_t>(pos)});
+    throw TStop{};
+  }
+
+  QString Source(qsizetype start, qsizetype end) const {
+    return formula_.mid(start, end - start).trimmed();
+  }
+
+  template <class List>
+  static int32_t Index(const List& list) {
+    return static_cast<int32_t>(list.size());
+  }
+
+  const QString& formula_;
+  const qsizetype size_;
+  const QChar decimal_;
+  const QChar thousand_;
+  platform::TFormatSettings settings_;
+  TProgram& program_;
+  std::vector<bool> constant_;  // per slot: its values are known now
+  qsizetype pos_ = 0;
+  int depth_ = 0;  // brackets open at pos_
+};
+
+std::unique_ptr<TProgram> TProgram::Compile(const QString& formula, QChar decimalSeparator,
+                                            QChar thousandSeparator) {
+  auto program = std::make_unique<TProgram>();
+  program->source_ = formula;
+  TCompiler(formula, decimalSeparator, thousandSeparator, *program).Compile();
+  return program;
+}
+
+QString TProgram::TextAt(int32_t text) const {
+  const TTextRef& ref = texts_[static_cast<std::size_t>(text)];
+  if (ref.Own >= 0)
+    return ownTexts_[static_cast<std::size_t>(ref.Own)];
+  return source_.mid(ref.Start, ref.Length).trimmed();
+}
+
+bool TProgram::Run(TNameResolver& names, TFailure& failure) {
+  for (const TInstr& in : code_) {
+    if (!Step(in, names, failure))
+      return false;
+  }
+  return true;
+}
+
+bool TProgram::Step(const TInstr& in, TNameResolver& names, TFailure& failure) {
+  switch (in.Op) {
+    case TOp::Fail:
+      failure = {in.Code, TextAt(in.TextA), in.Pos};
+      return false;
+    case TOp::Resolve:
+      return Resolve(in, names, failure);
+    default:
+      return Compute(in, failure);
+  }
+}
+
+bool TProgram::Compute(const TInstr& in, TFailure& failure) {
+  switch (in.Op) {
+    case TOp::Concat:
+      return Concat(in);
+    case TOp::Multiply:
+      return Multiply(in, failure);
+    case TOp::Divide:
+      return Divide(in, failure);
+    case TOp::Sum:
+      return Sum(in, failure);
+    case TOp::Compare:
+      return Compare(in, failure);
+    case TOp::Fail:
+    case TOp::Resolve:
+      break;
+  }
+  return false;
+}
+
+bool TProgram::Concat(const TInstr& in) {
+  TFormulaValues& out = SlotAt(in.Dst);
+  out.clear();
+  for (int32_t k = 0; k < in.B; ++k) {
+    const TFormulaValues& part = SlotAt(lists_[static_cast<std::size_t>(in.A + k)]);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  return true;
+}
+
+bool TProgram::Resolve(const TInstr& in, TNameResolver& names, TFailure& failure) {
+  TNameCall& call = calls_[static_cast<std::size_t>(in.A)];
+  const TFormulaValues& params = call.Params < 0 ? kNoParams : SlotAt(call.Params);
+  TFormulaValues& values = SlotAt(in.Dst);
+  if (!names.ResolveName(call, params, values, failure))
+    return false;
+  return !call.Negate || Negate(values, call.Name, call.Pos, failure);
+}
+
+bool TProgram::Multiply(const TInstr& in, TFailure& failure) {
+  const TFormulaValue* a = Numeric(SlotAt(in.A));
+  if (a == nullptr)
+    return Fail(failure, fpe_WrongType, in.TextA, in.Pos);
+  const TFormulaValue* b = Numeric(SlotAt(in.B));
+  if (b == nullptr)
+    return Fail(failure, fpe_WrongType, in.TextB, in.Pos);
+  const int64_t* x = std::get_if<int64_t>(a);
+  const int64_t* y = std::get_if<int64_t>(b);
+  int64_t product = 0;
+  if (x && y && !__builtin_mul_overflow(*x, *y, &product)) {
+    SetSingle(SlotAt(in.Dst), product);
+    return true;
+  }
+  return StoreFloat(in.Dst, NumericValue(*a) * NumericValue(*b), in, failure);
+}
+
+bool TProgram::Divide(const TInstr& in, TFailure& failure) {
+  const TFormulaValue* a = Numeric(SlotAt(in.A));
+  if (a == nullptr)
+    return Fail(failure, fpe_WrongType, in.TextA, in.Pos);
+  const TFormulaValue* b = Numeric(SlotAt(in.B));
+  if (b == nullptr)
+    return Fail(failure, fpe_WrongType, in.TextB, in.Pos);
+  const Extended divisor = NumericValue(*b);
+  if (divisor == 0)
+    return Fail(failure, fpe_divideByZero, -1, in.Pos);
+  return StoreFloat(in.Dst, NumericValue(*a) / divisor, in, failure);
+}
+
+// Texts join, numbers add; a lone operand that is neither is the result as
+// it is (an array of several values, for one).
+bool TProgram::Sum(const TInstr& in, TFailure& failure) {
+  enum class TState : uint8_t { None, Integer, Float, Text } state = TState::None;
+  int64_t integer = 0;
+  Extended real = 0;
+  QString text;
+  for (int32_t k = 0; k < in.B; ++k) {
+    const TSumTerm& term = terms_[static_cast<std::size_t>(in.A + k)];
+    const TFormulaValues& values = SlotAt(term.Slot);
+    const TFormulaValue* value = Single(values);
+    const QString* piece = value ? std::get_if<QString>(value) : nullptr;
+    const bool numeric = value && IsNumericValue(*value);
+    if (in.B == 1 && !numeric && !piece) {
+      SlotAt(in.Dst) = values;
+      return Negate(SlotAt(in.Dst), TextAt(term.Text), term.Pos, failure);
+    }
+    if (piece) {
+      if (term.Sign < 0)
+        return Fail(failure, fpe_SubtractText, -1, term.Pos);
+      if (state != TState::None && state != TState::Text)
+        return Fail(failure, fpe_WrongTypes, -1, term.Pos);
+      text += *piece;
+      state = TState::Text;
+      continue;
+    }
+    if (!numeric) {
+      // A Boolean stands there to be compared; the comparison's outcome
+      // replaces the sum.
+      if (in.InComparison && value)
+        continue;
+      return Fail(failure, fpe_WrongTypes, -1, term.Pos);
+    }
+    if (state == TState::Text)
+      return Fail(failure, fpe_WrongTypes, -1, term.Pos);
+    const int64_t* whole = std::get_if<int64_t>(value);
+    if (whole && state != TState::Float && AddSigned(integer, *whole, term.Sign)) {
+      state = TState::Integer;
+      continue;
+    }
+    if (state != TState::Float)
+      real = static_cast<Extended>(integer);
+    const Extended addend = NumericValue(*value);
+    real = term.Sign > 0 ? real + addend : real - addend;
+    state = TState::Float;
+  }
+  TFormulaValues& out = SlotAt(in.Dst);
+  switch (state) {
+    case TState::None:
+      out.clear();
+      return true;
+    case TState::Integer:
+      SetSingle(out, integer);
+      return true;
+    case TState::Float:
+      return StoreFloat(in.Dst, real, in, failure);
+    case TState::Text:
+      SetSingle(out, std::move(text));
+      return true;
+  }
+  return false;
+}
+
+bool TProgram::Compare(const TInstr& in, TFailure& failure) {
+  const TFormulaValue* a = Single(SlotAt(in.A));
+  const TFormulaValue* b = Single(SlotAt(in.B));
+  int order = 0;
+  if (a == nullptr || b == nullptr || !Order(*a, *b, order))
+    return Fail(failure, fpe_WrongTypes, -1, in.Pos);
+  const bool outcome = in.Mark == u'<' ? order < 0 : in.Mark == u'=' ? order == 0 : order > 0;
+  SetSingle(SlotAt(in.Dst), outcome);
+  return true;
+}
+
+// An overflowing result is reported as a too large number, not kept as an
+// infinity.
+bool TProgram::StoreFloat(int32_t dst, Extended value, const TInstr& in, TFailure& failure) {
+  if (!std::isfinite(value))
+    return Fail(failure, fpe_FloatError, in.TextAll, in.Pos);
+  SetSingle(SlotAt(dst), value);
+  return true;
+}
+
+bool TProgram::Negate(TFormulaValues& values, const QString& text, qsizetype pos,
+                      TFailure& failure) {
+  for (TFormulaValue& value : values) {
+    if (int64_t* whole = std::get_if<int64_t>(&value)) {
+      if (*whole == std::numeric_limits<int64_t>::min())
+        value = -static_cast<Extended>(*whole);
+      else
+        *whole = -*whole;
+    } else if (Extended* real = std::get_if<Extended>(&value)) {
+      *real = -*real;
+    } else {
+      failure = MakeFailure(fpe_WrongType, text, pos);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TProgram::Fail(TFailure& failure, TKemoLIBFormulaParseError code, int32_t text,
+                    int32_t pos) const {
+  failure = MakeFailure(code, text >= 0 ? TextAt(text) : QString(), pos);
+  return false;
+}
+
+}  // namespace blankor::core::formula

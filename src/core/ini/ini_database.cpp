@@ -1,0 +1,501 @@
+#include "core/ini/ini_database.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/files/path_policy.h"
+#include "platform/exceptions.h"
+#include "platform/registry_hives.h"
+
+namespace blankor::core {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::TDateTime;
+using platform::TStringList;
+
+constexpr uint32_t kIdleCheckInterval = 60'000;
+constexpr uint32_t kTemporaryCheckInterval = 10'000;
+constexpr qint64 kRefreshPause = 1'000;
+const QString kPendingSuffix = u".TEMP"_s;
+
+std::vector<const TINIDataBase*>& OpenIniDataBases() {
+  static std::vector<const TINIDataBase*> databases;
+  return databases;
+}
+
+// A plain table name stays inside the database folder.
+bool IsPlainTableName(const QString& name) {
+  return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
+         !name.contains(u'\\');
+}
+
+// Listed by exact name: a pending-changes file is found under the very name
+// it was written with, and deleted under it too.
+QStringList PendingFileNames(const QDir& folder) {
+  return folder.entryList({u"*"_s + kPendingSuffix}, QDir::Files | QDir::CaseSensitive);
+}
+
+// Stored names keep whatever letter case they were once written in, which
+// Windows ignored: a file of the folder under another case is the one meant.
+QString ExistingName(const QString& folder, const QString& name) {
+  if (QFileInfo::exists(folder + name))
+    return name;
+  const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  const auto found = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
+    return entry.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  return found != entries.end() ? *found : name;
+}
+
+}  // namespace
+
+void TUseRegistryDefList::Add(const QString& dbName, const QString& keyName) {
+  FList.SetValues(dbName, keyName);
+}
+
+bool TUseRegistryDefList::IsRegistry(const QString& dbName) const {
+  return FList.IndexOfName(dbName) >= 0;
+}
+
+QString TUseRegistryDefList::KeyName(const QString& dbName) const {
+  return FList.Values(dbName);
+}
+
+void TDBRegistryIniFile::WriteSectionValues(const QString& section, const TStringList& strings) {
+  for (qsizetype i = 0; i < strings.Count(); ++i) {
+    const QString& line = strings.Strings(i);
+    const qsizetype separator = line.indexOf(u'=');
+    if (separator > 0)
+      WriteString(section, line.left(separator), line.mid(separator + 1));
+    else
+      WriteString(section, line, QString());
+  }
+}
+
+void TDBRegistryIniFile::RenameSection(const QString& oldSection, const QString& newSection) {
+  TStringList lines;
+  ReadSectionValues(oldSection, lines);
+  // Key names ignore case: a new name that differs only in case is the old
+  // key, which must go before the lines come back.
+  const bool sameKey = oldSection.compare(newSection, Qt::CaseInsensitive) == 0;
+  if (sameKey)
+    EraseSection(oldSection);
+  if (!newSection.isEmpty())
+    WriteSectionValues(newSection, lines);
+  if (!sameKey)
+    EraseSection(oldSection);
+}
+
+platform::TCustomIniFile& TINIDataBase::TTable::Ini() const {
+  return std::visit([](const auto& table) -> platform::TCustomIniFile& { return *table; }, ini);
+}
+
+TFastMemIniFile* TINIDataBase::TTable::File() const {
+  const auto* file = std::get_if<std::unique_ptr<TFastMemIniFile>>(&ini);
+  return file != nullptr ? file->get() : nullptr;
+}
+
+TINIDataBase::TINIDataBase() : FFormatSettings(IniFormatSettings()) {
+  OpenIniDataBases().push_back(this);
+}
+
+TINIDataBase::~TINIDataBase() {
+  TempTimer.reset();
+  std::erase(OpenIniDataBases(), this);
+  for (TTable& table : FTabeleBazy)
+    if (table.File() != nullptr)
+      SaveOrPark(table);
+}
+
+void TINIDataBase::AddUseRegistry(const QString& dbName, const QString& keyName) {
+  if (!FUseRegistryDef)
+    FUseRegistryDef = std::make_unique<TUseRegistryDefList>();
+  FUseRegistryDef->Add(dbName, keyName);
+}
+
+TINIDataBase::TTable* TINIDataBase::FindTable(const QString& name) {
+  const auto found = std::find_if(FTabeleBazy.begin(), FTabeleBazy.end(), [&](const TTable& t) {
+    return t.name.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  return found != FTabeleBazy.end() ? &*found : nullptr;
+}
+
+TINIDataBase::TTable& TINIDataBase::GetTable(const QString& name) {
+  if (TTable* table = FindTable(name))
+    return *table;
+  if (FAllUseRegistry || (FUseRegistryDef && FUseRegistryDef->IsRegistry(name))) {
+    const QString key = FAllUseRegistry ? FAllUseRegistryKeyName : FUseRegistryDef->KeyName(name);
+    return FTabeleBazy.emplace_back(
+        TTable{name, std::make_unique<TDBRegistryIniFile>(key, platform::KEY_ALL_ACCESS)});
+  }
+  return OpenFileTable(name);
+}
+
+TINIDataBase::TTable& TINIDataBase::OpenFileTable(const QString& name) {
+  // Without a folder the names are full paths on purpose (the read-only
+  // reader of document files); with one, a name must not lead out of it.
+  if (!FDir.isEmpty() && !IsPlainTableName(name))
+    throw platform::Exception(u"Nieprawidłowa nazwa tabeli \"%1\"."_s.arg(name));
+  const QString fileName = FDir.isEmpty() ? name : ExistingName(FDir, name);
+  auto file = std::make_unique<TFastMemIniFile>(FDir + fileName, false, platform::TEncoding::UTF8);
+  file->SetMemoryMode(FMemoryMode);
+  file->SetFormatSettings(FFormatSettings);
+  TTable& table = FTabeleBazy.emplace_back(TTable{name, std::move(file)});
+  const QString pending = PendingFileName(table);
+  if (QFile::exists(pending)) {
+    table.File()->LoadValuesNew(pending);
+    // A table that never writes must leave the file for one that does.
+    table.holdsPendingFile = !FMemoryMode;
+  }
+  return table;
+}
+
+QString TINIDataBase::PendingFileName(const TTable& table) {
+  const QString folder = GetDirTemp();
+  return folder +
+         ExistingName(folder, QFileInfo(table.File()->FileName()).fileName() + kPendingSuffix);
+}
+
+bool TINIDataBase::Changed(const TTable& table) {
+  const TFastMemIniFile* file = table.File();
+  return file != nullptr && file->Modified() && !file->MemoryMode();
+}
+
+// Every changed table is locked before any is written; every lock, also one
+// a caller took, is released at the end.
+bool TINIDataBase::WriteAllChanged() {
+  bool written = false;
+  try {
+    const bool locked = std::all_of(FTabeleBazy.begin(), FTabeleBazy.end(), [](TTable& table) {
+      return !Changed(table) || table.File()->Lock();
+    });
+    if (locked) {
+      for (TTable& table : FTabeleBazy)
+        if (Changed(table))
+          table.File()->UpdateFile();
+      written = true;
+    }
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "INI database" << FDataBaseName << "not saved:" << e.what();
+  }
+  for (TTable& table : FTabeleBazy)
+    if (table.File() != nullptr && table.File()->Locked())
+      table.File()->Unlock();
+  return written;
+}
+
+bool TINIDataBase::ParkPendingChanges(TTable& table) {
+  if (!table.File()->UpdateFileNew(PendingFileName(table)))
+    return false;
+  table.holdsPendingFile = true;
+  return true;
+}
+
+void TINIDataBase::DeletePendingFile(TTable& table) {
+  const QString pending = PendingFileName(table);
+  const QString bases = PendingBasesFileName(pending);
+  if (QFile::exists(bases))
+    QFile::remove(bases);
+  if (!QFile::exists(pending) || QFile::remove(pending))
+    table.holdsPendingFile = false;
+}
+
+// The table's own destruction would keep unwritten changes in memory only;
+// parked, they outlive the program.
+void TINIDataBase::SaveOrPark(TTable& table) {
+  TFastMemIniFile& file = *table.File();
+  try {
+    if (Changed(table))
+      file.UpdateFile();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "INI table" << file.FileName() << "parked:" << e.what();
+  }
+  try {
+    if (!Changed(table)) {
+      if (table.holdsPendingFile)
+        DeletePendingFile(table);
+    } else if (ParkPendingChanges(table)) {
+      file.ClearNew();
+    }
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "INI table" << file.FileName() << "not parked:" << e.what();
+  }
+}
+
+bool TINIDataBase::UpdateFiles() {
+  if (FMemoryMode)
+    return true;
+  if (!WriteAllChanged()) {
+    SetTemporaryMode(true);
+    for (TTable& table : FTabeleBazy)
+      if (Changed(table))
+        ParkPendingChanges(table);
+    return false;
+  }
+  for (TTable& table : FTabeleBazy)
+    if (table.holdsPendingFile)
+      DeletePendingFile(table);
+  if (FTemporaryMode)
+    CheckTempFiles();
+  return true;
+}
+
+void TINIDataBase::CheckTempFiles() {
+  // Tables of a database without a folder are full paths, which the name of
+  // a pending-changes file cannot lead back to.
+  if (FCheckingTempFiles || FDir.isEmpty())
+    return;
+  const QDir folder(GetDirTemp());
+  if (!folder.exists())
+    return;
+  FCheckingTempFiles = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{FCheckingTempFiles};
+  const QStringList leftovers = PendingFileNames(folder);
+  SetTemporaryMode(!leftovers.isEmpty());
+  if (!FTemporaryMode)
+    return;
+  for (const QString& leftover : leftovers)
+    TakeLeftover(leftover.chopped(kPendingSuffix.size()));
+  if (UpdateFiles())
+    SetTemporaryMode(!PendingFileNames(folder).isEmpty());
+}
+
+// A table opened now takes its pending-changes file as it opens. One already
+// open takes it only when it has no changes of its own, which the file's
+// content would replace; otherwise it waits for a later check.
+void TINIDataBase::TakeLeftover(const QString& tableName) {
+  if (!IsPlainTableName(tableName))
+    return;
+  const TTable* open = FindTable(tableName);
+  TTable& table = GetTable(tableName);
+  TFastMemIniFile* file = table.File();
+  if (open == nullptr || file == nullptr || table.holdsPendingFile || file->Modified() ||
+      file->MemoryMode())
+    return;
+  file->LoadValuesNew(PendingFileName(table));
+  table.holdsPendingFile = true;
+}
+
+bool TINIDataBase::Refresh(bool allways) {
+  if (!allways && FRefreshTime.isValid() && FRefreshTime.elapsed() <= kRefreshPause)
+    return false;
+  FRefreshTime.start();
+  bool changed = false;
+  for (auto table = FTabeleBazy.rbegin(); table != FTabeleBazy.rend(); ++table)
+    if (TFastMemIniFile* file = table->File())
+      changed = file->Refresh() || changed;
+  return changed;
+}
+
+void TINIDataBase::StartRecovery() {
+  if (FDir.isEmpty() || FDataBaseName.isEmpty())
+    return;
+  StartTimer(kIdleCheckInterval);
+  CheckTempFiles();
+}
+
+void TINIDataBase::StartTimer(uint32_t interval) {
+  if (!TempTimer) {
+    TempTimer = std::make_unique<TMKTimer>();
+    TempTimer->SetEnabled(false);
+    TempTimer->SetOnTimer([this](TMKTimer*) { CheckTempFiles(); });
+  }
+  TempTimer->SetEnabled(false);
+  TempTimer->SetInterval(interval);
+  TempTimer->SetEnabled(true);
+}
+
+void TINIDataBase::SetDataBaseName(const QString& value) {
+  FDataBaseName = value;
+  StartRecovery();
+}
+
+void TINIDataBase::SetFormatSettings(const platform::TFormatSettings& value) {
+  FFormatSettings = value;
+  for (TTable& table : FTabeleBazy)
+    if (TFastMemIniFile* file = table.File())
+      file->SetFormatSettings(FFormatSettings);
+}
+
+void TINIDataBase::SetDir(const QString& value) {
+  FDir = AddPathDelimiter(value);
+  StartRecovery();
+}
+
+void TINIDataBase::SetDirTemp(const QString& value) {
+  FDirTemp = AddPathDelimiter(value);
+}
+
+void TINIDataBase::SetTemporaryMode(bool value) {
+  if (value == FTemporaryMode)
+    return;
+  FTemporaryMode = value;
+  StartTimer(value ? kTemporaryCheckInterval : kIdleCheckInterval);
+}
+
+QString TINIDataBase::GetDirTemp() {
+  if (!FDirTemp.isEmpty())
+    return FDirTemp;
+  return FDir + u"TEMP_"_s + FDataBaseName + u'_' + PathDelimiter;
+}
+
+bool TINIDataBase::Lock(const QString& name) {
+  TFastMemIniFile* file = GetTable(name).File();
+  return file == nullptr || file->Lock();
+}
+
+bool TINIDataBase::Unlock(const QString& name) {
+  TFastMemIniFile* file = GetTable(name).File();
+  return file == nullptr || file->Unlock();
+}
+
+bool TINIDataBase::SectionExists(const QString& name, const QString& section) {
+  return Ini(name).SectionExists(section);
+}
+
+bool TINIDataBase::ValueExists(const QString& name, const QString& section, const QString& ident) {
+  return Ini(name).ValueExists(section, ident);
+}
+
+QString TINIDataBase::ReadString(const QString& name, const QString& section, const QString& ident,
+                                 const QString& fallback) {
+  return Ini(name).ReadString(section, ident, fallback);
+}
+
+QChar TINIDataBase::ReadChar(const QString& name, const QString& section, const QString& ident,
+                             QChar fallback) {
+  const QString text = ReadString(name, section, ident, QString(fallback));
+  if (text.isEmpty())
+    return QChar(0);
+  return text.size() == 3 ? text[1] : text[0];
+}
+
+void TINIDataBase::WriteChar(const QString& name, const QString& section, const QString& ident,
+                             QChar value) {
+  WriteString(name, section, ident, value.isNull() ? QString() : u'"' + QString(value) + u'"');
+}
+
+void TINIDataBase::WriteString(const QString& name, const QString& section, const QString& ident,
+                               const QString& value) {
+  Ini(name).WriteString(section, ident, value);
+}
+
+int32_t TINIDataBase::ReadInteger(const QString& name, const QString& section, const QString& ident,
+                                  int32_t fallback) {
+  return Ini(name).ReadInteger(section, ident, fallback);
+}
+
+void TINIDataBase::WriteInteger(const QString& name, const QString& section, const QString& ident,
+                                int32_t value) {
+  Ini(name).WriteInteger(section, ident, value);
+}
+
+bool TINIDataBase::ReadBool(const QString& name, const QString& section, const QString& ident,
+                            bool fallback) {
+  return Ini(name).ReadBool(section, ident, fallback);
+}
+
+void TINIDataBase::WriteBool(const QString& name, const QString& section, const QString& ident,
+                             bool value) {
+  Ini(name).WriteBool(section, ident, value);
+}
+
+int32_t TINIDataBase::ReadBinaryStream(const QString& name, const QString& section,
+                                       const QString& ident, QIODevice& value) {
+  return static_cast<int32_t>(Ini(name).ReadBinaryStream(section, ident, value));
+}
+
+void TINIDataBase::WriteBinaryStream(const QString& name, const QString& section,
+                                     const QString& ident, QIODevice& value) {
+  Ini(name).WriteBinaryStream(section, ident, value);
+}
+
+TDateTime TINIDataBase::ReadDate(const QString& name, const QString& section, const QString& ident,
+                                 TDateTime fallback) {
+  return Ini(name).ReadDate(section, ident, fallback);
+}
+
+void TINIDataBase::WriteDate(const QString& name, const QString& section, const QString& ident,
+                             TDateTime value) {
+  Ini(name).WriteDate(section, ident, value);
+}
+
+TDateTime TINIDataBase::ReadDateTime(const QString& name, const QString& section,
+                                     const QString& ident, TDateTime fallback) {
+  return Ini(name).ReadDateTime(section, ident, fallback);
+}
+
+void TINIDataBase::WriteDateTime(const QString& name, const QString& section, const QString& ident,
+                                 TDateTime value) {
+  Ini(name).WriteDateTime(section, ident, value);
+}
+
+double TINIDataBase::ReadFloat(const QString& name, const QString& section, const QString& ident,
+                               double fallback) {
+  return Ini(name).ReadFloat(section, ident, fallback);
+}
+
+void TINIDataBase::WriteFloat(const QString& name, const QString& section, const QString& ident,
+                              double value) {
+  Ini(name).WriteFloat(section, ident, value);
+}
+
+TDateTime TINIDataBase::ReadTime(const QString& name, const QString& section, const QString& ident,
+                                 TDateTime fallback) {
+  return Ini(name).ReadTime(section, ident, fallback);
+}
+
+void TINIDataBase::WriteTime(const QString& name, const QString& section, const QString& ident,
+                             TDateTime value) {
+  Ini(name).WriteTime(section, ident, value);
+}
+
+void TINIDataBase::ReadSection(const QString& name, const QString& section, TStringList& strings) {
+  Ini(name).ReadSection(section, strings);
+}
+
+void TINIDataBase::ReadSections(const QString& name, TStringList& strings) {
+  Ini(name).ReadSections(strings);
+}
+
+void TINIDataBase::ReadSectionValues(const QString& name, const QString& section,
+                                     TStringList& strings) {
+  Ini(name).ReadSectionValues(section, strings);
+}
+
+void TINIDataBase::WriteSectionValues(const QString& name, const QString& section,
+                                      const TStringList& strings) {
+  std::visit([&](const auto& table) { table->WriteSectionValues(section, strings); },
+             GetTable(name).ini);
+}
+
+void TINIDataBase::DeleteKey(const QString& name, const QString& section, const QString& ident) {
+  Ini(name).DeleteKey(section, ident);
+}
+
+void TINIDataBase::EraseSection(const QString& name, const QString& section) {
+  Ini(name).EraseSection(section);
+}
+
+void TINIDataBase::RenameSection(const QString& name, const QString& oldSection,
+                                 const QString& newSection) {
+  std::visit([&](const auto& table) { table->RenameSection(oldSection, newSection); },
+             GetTable(name).ini);
+}
+
+void ShutDownIniDataBases() {
+  platform::Assert(OpenIniDataBases().empty(), u"UKemoINIDatabase",
+                   u"Pozostały otwarte bazy danych INI !");
+}
+
+}  // namespace blankor::core

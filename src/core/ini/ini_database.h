@@ -1,0 +1,272 @@
+// The INI-file database: a folder of INI tables (or registry keys standing in
+// for some of them) opened by name and kept open. Changes stay in memory
+// until UpdateFiles writes every changed table in one go; when that fails the
+// changes are parked in pending-changes files ("<table>.TEMP" in the folder
+// "TEMP_<database name>_" beside the tables) and a timer retries until a
+// save succeeds. Pending-changes files left by an earlier run are written
+// into their tables when the database is next set up.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <variant>
+
+#include <QChar>
+#include <QElapsedTimer>
+#include <QIODevice>
+#include <QString>
+
+#include <blankor/interface.h>
+
+#include "core/app/mk_timer.h"
+#include "core/ini/fast_mem_ini_file.h"
+#include "core/ini/registry.h"
+#include "core/objects/interfaced_object.h"
+#include "platform/date_time.h"
+#include "platform/format_settings.h"
+#include "platform/string_list.h"
+
+namespace blankor::core {
+
+// Every operation names its table first. Handed over, never asked for.
+class IIniDataBase : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  // A file table's writers' lock; a registry table has none (true).
+  virtual bool Lock(const QString& name) = 0;
+  virtual bool Unlock(const QString& name) = 0;
+  virtual bool SectionExists(const QString& name, const QString& section) = 0;
+  virtual bool ValueExists(const QString& name, const QString& section, const QString& ident) = 0;
+  virtual QString ReadString(const QString& name, const QString& section, const QString& ident,
+                             const QString& fallback) = 0;
+  // A character is kept between double quotes; code 0 as an empty value.
+  virtual QChar ReadChar(const QString& name, const QString& section, const QString& ident,
+                         QChar fallback) = 0;
+  virtual void WriteChar(const QString& name, const QString& section, const QString& ident,
+                         QChar value) = 0;
+  virtual void WriteString(const QString& name, const QString& section, const QString& ident,
+                           const QString& value) = 0;
+  virtual int32_t ReadInteger(const QString& name, const QString& section, const QString& ident,
+                              int32_t fallback) = 0;
+  virtual void WriteInteger(const QString& name, const QString& section, const QString& ident,
+                            int32_t value) = 0;
+  virtual bool ReadBool(const QString& name, const QString& section, const QString& ident,
+                        bool fallback) = 0;
+  virtual void WriteBool(const QString& name, const QString& section, const QString& ident,
+                         bool value) = 0;
+  virtual int32_t ReadBinaryStream(const QString& name, const QString& section,
+                                   const QString& ident, QIODevice& value) = 0;
+  virtual void WriteBinaryStream(const QString& name, const QString& section, const QString& ident,
+                                 QIODevice& value) = 0;
+  virtual platform::TDateTime ReadDate(const QString& name, const QString& section,
+                                       const QString& ident, platform::TDateTime fallback) = 0;
+  virtual void WriteDate(const QString& name, const QString& section, const QString& ident,
+                         platform::TDateTime value) = 0;
+  virtual platform::TDateTime ReadDateTime(const QString& name, const QString& section,
+                                           const QString& ident, platform::TDateTime fallback) = 0;
+  virtual void WriteDateTime(const QString& name, const QString& section, const QString& ident,
+                             platform::TDateTime value) = 0;
+  virtual double ReadFloat(const QString& name, const QString& section, const QString& ident,
+                           double fallback) = 0;
+  virtual void WriteFloat(const QString& name, const QString& section, const QString& ident,
+                          double value) = 0;
+  virtual platform::TDateTime ReadTime(const QString& name, const QString& section,
+                                       const QString& ident, platform::TDateTime fallback) = 0;
+  virtual void WriteTime(const QString& name, const QString& section, const QString& ident,
+                         platform::TDateTime value) = 0;
+  virtual void ReadSection(const QString& name, const QString& section,
+                           platform::TStringList& strings) = 0;
+  virtual void ReadSections(const QString& name, platform::TStringList& strings) = 0;
+  virtual void ReadSectionValues(const QString& name, const QString& section,
+                                 platform::TStringList& strings) = 0;
+  // A file table's section becomes exactly these lines; a registry table's
+  // section keeps the values the lines do not name.
+  virtual void WriteSectionValues(const QString& name, const QString& section,
+                                  const platform::TStringList& strings) = 0;
+  virtual void DeleteKey(const QString& name, const QString& section, const QString& ident) = 0;
+  virtual void EraseSection(const QString& name, const QString& section) = 0;
+  virtual void RenameSection(const QString& name, const QString& oldSection,
+                             const QString& newSection) = 0;
+  // True when every changed table was written; never throws.
+  virtual bool UpdateFiles() = 0;
+  // Picks up changes other programs made to the open table files; unless
+  // `allways`, at most once a second.
+  virtual bool Refresh(bool allways) = 0;
+  virtual bool GetMemoryMode() = 0;
+  // Tables opened from now on never write to disk; open ones keep their mode.
+  virtual void SetMemoryMode(bool value) = 0;
+  virtual void SetDataBaseName(const QString& value) = 0;
+  virtual void SetFormatSettings(const platform::TFormatSettings& value) = 0;
+  virtual platform::TFormatSettings GetFormatSettings() = 0;
+  virtual bool GetTemporaryMode() = 0;
+  virtual void SetDir(const QString& value) = 0;
+  virtual void SetDirTemp(const QString& value) = 0;
+  virtual void SetTemporaryMode(bool value) = 0;
+  virtual QString GetDir() = 0;
+  // The folder set, else "TEMP_<database name>_/" in the tables' folder.
+  virtual QString GetDirTemp() = 0;
+  virtual QString GetDataBaseName() = 0;
+
+ protected:
+  ~IIniDataBase() = default;
+};
+
+// The tables kept in the registry: table name = registry key.
+class TUseRegistryDefList {
+ public:
+  // An empty key takes the table out of the list.
+  void Add(const QString& dbName, const QString& keyName);
+  bool IsRegistry(const QString& dbName) const;
+  QString KeyName(const QString& dbName) const;
+
+ private:
+  platform::TStringList FList;
+};
+
+// A registry key as a table: sections are subkeys, values registry values.
+class TDBRegistryIniFile : public TRegistryIniFile {
+ public:
+  using TRegistryIniFile::TRegistryIniFile;
+
+  // Adds to the section without removing anything: each line's text after
+  // its first "=" as a string value of the name before it, a line without
+  // a name as a value named by the whole line with an empty text.
+  void WriteSectionValues(const QString& section, const platform::TStringList& strings);
+  void RenameSection(const QString& oldSection, const QString& newSection);
+};
+
+class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
+ public:
+  TINIDataBase();
+
+  // Keeps the table in the registry key `keyName` under HKEY_CURRENT_USER.
+  void AddUseRegistry(const QString& dbName, const QString& keyName);
+  bool AllUseRegistry() const { return FAllUseRegistry; }
+  // Every table in the one key AllUseRegistryKeyName.
+  void SetAllUseRegistry(bool value) { FAllUseRegistry = value; }
+  QString AllUseRegistryKeyName() const { return FAllUseRegistryKeyName; }
+  void SetAllUseRegistryKeyName(const QString& value) { FAllUseRegistryKeyName = value; }
+  // Null until the recovery check is first started; its handler runs the
+  // check.
+  TMKTimer* RecoveryTimer() const { return TempTimer.get(); }
+
+  bool Lock(const QString& name) override;
+  bool Unlock(const QString& name) override;
+  bool SectionExists(const QString& name, const QString& section) override;
+  bool ValueExists(const QString& name, const QString& section, const QString& ident) override;
+  QString ReadString(const QString& name, const QString& section, const QString& ident,
+                     const QString& fallback) override;
+  QChar ReadChar(const QString& name, const QString& section, const QString& ident,
+                 QChar fallback) override;
+  void WriteChar(const QString& name, const QString& section, const QString& ident,
+                 QChar value) override;
+  void WriteString(const QString& name, const QString& section, const QString& ident,
+                   const QString& value) override;
+  int32_t ReadInteger(const QString& name, const QString& section, const QString& ident,
+                      int32_t fallback) override;
+  void WriteInteger(const QString& name, const QString& section, const QString& ident,
+                    int32_t value) override;
+  bool ReadBool(const QString& name, const QString& section, const QString& ident,
+                bool fallback) override;
+  void WriteBool(const QString& name, const QString& section, const QString& ident,
+                 bool value) override;
+  int32_t ReadBinaryStream(const QString& name, const QString& section, const QString& ident,
+                           QIODevice& value) override;
+  void WriteBinaryStream(const QString& name, const QString& section, const QString& ident,
+                         QIODevice& value) override;
+  platform::TDateTime ReadDate(const QString& name, const QString& section, const QString& ident,
+                               platform::TDateTime fallback) override;
+  void WriteDate(const QString& name, const QString& section, const QString& ident,
+                 platform::TDateTime value) override;
+  platform::TDateTime ReadDateTime(const QString& name, const QString& section,
+                                   const QString& ident, platform::TDateTime fallback) override;
+  void WriteDateTime(const QString& name, const QString& section, const QString& ident,
+                     platform::TDateTime value) override;
+  double ReadFloat(const QString& name, const QString& section, const QString& ident,
+                   double fallback) override;
+  void WriteFloat(const QString& name, const QString& section, const QString& ident,
+                  double value) override;
+  platform::TDateTime ReadTime(const QString& name, const QString& section, const QString& ident,
+                               platform::TDateTime fallback) override;
+  void WriteTime(const QString& name, const QString& section, const QString& ident,
+                 platform::TDateTime value) override;
+  void ReadSection(const QString& name, const QString& section,
+                   platform::TStringList& strings) override;
+  void ReadSections(const QString& name, platform::TStringList& strings) override;
+  void ReadSectionValues(const QString& name, const QString& section,
+                         platform::TStringList& strings) override;
+  void WriteSectionValues(const QString& name, const QString& section,
+                          const platform::TStringList& strings) override;
+  void DeleteKey(const QString& name, const QString& section, const QString& ident) override;
+  void EraseSection(const QString& name, const QString& section) override;
+  void RenameSection(const QString& name, const QString& oldSection,
+                     const QString& newSection) override;
+  bool UpdateFiles() override;
+  bool Refresh(bool allways) override;
+  bool GetMemoryMode() override { return FMemoryMode; }
+  void SetMemoryMode(bool value) override { FMemoryMode = value; }
+  void SetDataBaseName(const QString& value) override;
+  void SetFormatSettings(const platform::TFormatSettings& value) override;
+  platform::TFormatSettings GetFormatSettings() override { return FFormatSettings; }
+  bool GetTemporaryMode() override { return FTemporaryMode; }
+  void SetDir(const QString& value) override;
+  void SetDirTemp(const QString& value) override;
+  void SetTemporaryMode(bool value) override;
+  QString GetDir() override { return FDir; }
+  QString GetDirTemp() override;
+  QString GetDataBaseName() override { return FDataBaseName; }
+
+ protected:
+  // Writes what it can; changes that cannot be written are parked in
+  // pending-changes files. Never throws.
+  ~TINIDataBase() override;
+
+ private:
+  struct TTable {
+    QString name;  // as first asked for
+    std::variant<std::unique_ptr<TFastMemIniFile>, std::unique_ptr<TDBRegistryIniFile>> ini;
+    // The pending-changes file holds nothing the table does not, so it goes
+    // once the table is written.
+    bool holdsPendingFile = false;
+
+    platform::TCustomIniFile& Ini() const;
+    TFastMemIniFile* File() const;
+  };
+
+  TTable* FindTable(const QString& name);
+  TTable& GetTable(const QString& name);
+  TTable& OpenFileTable(const QString& name);
+  platform::TCustomIniFile& Ini(const QString& name) { return GetTable(name).Ini(); }
+  QString PendingFileName(const TTable& table);
+  // A file table that has changes to write to disk.
+  static bool Changed(const TTable& table);
+  bool WriteAllChanged();
+  bool ParkPendingChanges(TTable& table);
+  void DeletePendingFile(TTable& table);
+  void SaveOrPark(TTable& table);
+  void StartRecovery();
+  void StartTimer(uint32_t interval);
+  void CheckTempFiles();
+  void TakeLeftover(const QString& tableName);
+
+  std::deque<TTable> FTabeleBazy;
+  QString FDataBaseName;
+  platform::TFormatSettings FFormatSettings;
+  QString FDir;
+  QString FDirTemp;
+  bool FTemporaryMode = false;
+  std::unique_ptr<TMKTimer> TempTimer;
+  bool FMemoryMode = false;
+  QElapsedTimer FRefreshTime;  // invalid until the first look
+  bool FAllUseRegistry = false;
+  std::unique_ptr<TUseRegistryDefList> FUseRegistryDef;
+  QString FAllUseRegistryKeyName;
+  bool FCheckingTempFiles = false;
+};
+
+// The unit's end: raises EAssertionFailed while databases are still alive.
+void ShutDownIniDataBases();
+
+}  // namespace blankor::core

@@ -1,0 +1,213 @@
+#include "core/xml/xml_loader.h"
+
+#include <utility>
+
+#include "core/objects/release_list.h"
+#include "platform/exceptions.h"
+
+namespace blankor::core {
+namespace {
+
+TKemoLibXMLStructure* globalXMLStructure = nullptr;
+
+// Only the letters a to z change, as names are compared in the vocabulary.
+QString UpperCaseAscii(QString text) {
+  for (QChar& c : text) {
+    if (c >= u'a' && c <= u'z')
+      c = QChar(c.unicode() - u'a' + u'A');
+  }
+  return text;
+}
+
+bool ContainsName(const QStringList& names, const QString& upperName) {
+  for (const QString& name : names) {
+    if (UpperCaseAscii(name) == upperName)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TKemoLibInterfacedObjectForStructureXML::AddAttribute(const QString&, const QString&) {
+  return false;
+}
+
+int32_t TKemoLibInterfacedObjectForStructureXML::AddElement(
+    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>&, const QString&) {
+  return -1;
+}
+
+bool TKemoLibInterfacedObjectForStructureXML::AddValue(const QString&) {
+  return false;
+}
+
+TKemoLibXMLStructure::TKemoLibXMLStructure() {
+  FFindList.SetSorted(true);
+  FFindList.SetDuplicates(platform::TDuplicates::dupError);
+}
+
+TKemoLibXMLStructure::~TKemoLibXMLStructure() {
+  // The release list frees the global vocabulary; a registration after that
+  // starts a new one instead of writing into freed memory.
+  if (globalXMLStructure == this)
+    globalXMLStructure = nullptr;
+}
+
+TKemoLibXMLStructureNode* TKemoLibXMLStructure::RegisterNode(
+    TKemoLibInterfacedObjectForStructureXMLClass cls, const QStringList& xmlNames, int32_t min,
+    int32_t max) {
+  auto* node =
+      FList.Items(FList.Add(std::make_unique<TKemoLibXMLStructureNode>(cls, xmlNames, min, max)));
+  for (const QString& name : xmlNames)
+    FFindList.AddObject(name, node);
+  return node;
+}
+
+TKemoLibXMLStructureNode* TKemoLibXMLStructure::FindXMLName(const QString& xmlName) const {
+  qsizetype index = 0;
+  if (!FFindList.Find(xmlName, index))
+    return nullptr;
+  return static_cast<TKemoLibXMLStructureNode*>(FFindList.Objects(index));
+}
+
+TKemoLibXMLStructureNode::TKemoLibXMLStructureNode(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                                                   QStringList xmlNames, int32_t min, int32_t max)
+    : FMax(max), FMin(min), FObjectClass(cls), FXMLNames(std::move(xmlNames)) {}
+
+TKemoLibXMLStructureNode::~TKemoLibXMLStructureNode() = default;
+
+bool TKemoLibXMLStructureNode::AddXMLAttribute(const QStringList& xmlNames,
+                                               const QList<int32_t>& vTypes, int32_t min,
+                                               int32_t max) {
+  FAttributes.push_back({max, min, vTypes, xmlNames});
+  return true;
+}
+
+TKemoLibXMLStructureNode* TKemoLibXMLStructureNode::AddXMLStructureNode(
+    TKemoLibInterfacedObjectForStructureXMLClass cls, const QStringList& xmlNames, int32_t min,
+    int32_t max) {
+  if (FXMLStructure == nullptr)
+    FXMLStructure = std::make_unique<TKemoLibXMLStructure>();
+  return FXMLStructure->RegisterNode(cls, xmlNames, min, max);
+}
+
+bool TKemoLibXMLStructureNode::XMLAttributeExists(const QString& xmlName) const {
+  const QString upperName = UpperCaseAscii(xmlName);
+  for (const TKemoLibXMLStructureAttribute& attribute : FAttributes) {
+    if (ContainsName(attribute.FXMLNames, upperName))
+      return true;
+  }
+  return false;
+}
+
+TKemoLibXMLStructure* GlobalXMLStructure() {
+  return globalXMLStructure;
+}
+
+TKemoLibXMLStructureNode* RegisterXMLStructureNode(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                                                   const QStringList& xmlNames, int32_t min,
+                                                   int32_t max) {
+  if (globalXMLStructure == nullptr)
+    globalXMLStructure = RegisterForRelease(std::make_unique<TKemoLibXMLStructure>());
+  return globalXMLStructure->RegisterNode(cls, xmlNames, min, max);
+}
+
+TKemoLibXMLLoader::TKemoLibXMLLoader(IntfPtr<IKemoLIBSimpleXMLParser> xmlParser)
+    : FXMLParser(std::move(xmlParser)) {}
+
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadFromXML(
+    const platform::TStringList& strings, TKemoLibXMLStructure* xmlStructure) {
+  if (FXMLParser == nullptr || xmlStructure == nullptr)
+    return nullptr;
+  FXMLParser->SetAllTreeVisible(false);
+  FXMLParser->SetRootAutoAppend(true);
+  FXMLParser->SetXML(strings.Text());
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
+      LoadNode(nullptr, FXMLParser->GetNode(), xmlStructure);
+  AfterLoad();
+  return result;
+}
+
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadNode(
+    TKemoLibInterfacedObjectForStructureXML* parent, const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode,
+    TKemoLibXMLStructure* xmlStructure) {
+  if (xmlNode == nullptr)
+    return nullptr;
+  const QString name = xmlNode->GetName();
+  const TKemoLibXMLStructureNode* kind =
+      xmlStructure != nullptr ? xmlStructure->FindXMLName(name) : nullptr;
+  if (kind == nullptr) {
+    if (name.toLower() != u"root") {
+      AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(xmlNode->GetFullName()));
+      return nullptr;
+    }
+    // The wrapper around the text: only its first element counts.
+    if (!xmlNode->FirstChildNode())
+      return nullptr;
+    return LoadNode(nullptr, xmlNode->ChildNode(), xmlStructure);
+  }
+  TKemoLibInterfacedObjectForStructureXML* object = kind->ObjectClass()();
+  const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = object;
+  object->FParent = parent;
+  LoadContent(*object, result, xmlNode, *kind);
+  return result;
+}
+
+void TKemoLibXMLLoader::LoadContent(
+    TKemoLibInterfacedObjectForStructureXML& object,
+    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
+    const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode, const TKemoLibXMLStructureNode& kind) {
+  // A refused text is no fault worth a message.
+  if (const QString value = xmlNode->GetValue(); !value.isEmpty())
+    object.AddValue(value);
+
+  while (xmlNode->NextAttribute()) {
+    const IntfPtr<IKemoLIBSimpleXMLAttribute> attribute = xmlNode->GetAttribute();
+    const QString name = attribute->GetName();
+    if (!object.AddAttribute(UpperCaseAscii(name), attribute->GetValue()))
+      AddError(QStringLiteral("Nieznany atrybut \"%1\" w gałęzi \"%2\".")
+                   .arg(name, xmlNode->GetFullName()));
+  }
+
+  while (xmlNode->NextChildNode()) {
+    const IntfPtr<IKemoLIBSimpleXMLNode> child = xmlNode->ChildNode();
+    const QString childName = child->GetName();
+    // A leaf may stand for an attribute of its parent.
+    if (kind.XMLAttributeExists(childName) &&
+        object.AddAttribute(UpperCaseAscii(childName), child->GetValue()))
+      continue;
+    const int32_t code =
+        AttachChild(objectIntf, LoadNode(&object, child, kind.XMLStructure()), childName);
+    if (code == -1)
+      AddError(QStringLiteral("Niezdefiniowana gałąź \"%1\" w elemencie \"%2\".")
+                   .arg(childName, xmlNode->GetName()));
+    else if (code < 0)
+      AddError(QStringLiteral("Wystąpił problem z załadowaniem do elementu: \"%1\" gałęzi \"%2\".")
+                   .arg(xmlNode->GetName(), childName));
+  }
+}
+
+int32_t TKemoLibXMLLoader::AttachChild(
+    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& parent,
+    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& child, const QString& xmlName) {
+  if (child == nullptr)
+    return -1;
+  return parent->AddElement(child, xmlName);
+}
+
+void TKemoLibXMLLoader::AddError(const QString& errText) {
+  const QString key = errText.toCaseFolded();
+  if (FErrorKeys.contains(key))
+    return;
+  FErrorKeys.insert(key);
+  FErrors.append(errText);
+}
+
+const QString& TKemoLibXMLLoader::Errors(qsizetype index) const {
+  if (index < 0 || index >= FErrors.size())
+    throw platform::EListError::IndexOutOfBounds(index);
+  return FErrors[index];
+}
+
+}  // namespace blankor::core

@@ -1,0 +1,174 @@
+#include "core/xml/xml_value_holders.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "core/text/hex_text.h"
+#include "platform/format_settings.h"
+#include "platform/number_conversion.h"
+#include "platform/string_list.h"
+
+namespace blankor::core {
+namespace {
+
+QStringList CommaItems(const QString& text) {
+  platform::TStringList list;
+  list.SetCommaText(text);
+  QStringList items;
+  items.reserve(list.Count());
+  for (qsizetype i = 0; i < list.Count(); ++i)
+    items.append(list.Strings(i));
+  return items;
+}
+
+// Hexadecimal after "#", otherwise a 64-bit decimal; either way its low
+// 32 bits, so that large values wrap instead of failing.
+bool ReadArrayItem(QStringView item, int32_t& value) {
+  int64_t wide = 0;
+  const bool read = item.startsWith(u'#') ? TryHexToInt64(item.sliced(1), wide)
+                                          : platform::TryStrToInt64(item, wide);
+  if (read)
+    value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
+  return read;
+}
+
+bool ReadTime(QStringView text, QTime& time) {
+  for (const QString& format : {QStringLiteral("h:m:s"), QStringLiteral("h:m")}) {
+    time = QTime::fromString(text.toString(), format);
+    if (time.isValid())
+      return true;
+  }
+  return false;
+}
+
+// The vocabulary's fixed forms, whatever the user's regional settings:
+// "yyyy-mm-dd", "hh:mm", or the date and the time apart by a space.
+bool ReadDateTime(QStringView text, platform::TDateTime& value) {
+  platform::TFormatSettings settings = platform::FormatSettings();
+  settings.DateSeparator = u'-';
+  settings.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+  const QList<QStringView> parts = text.trimmed().split(u' ', Qt::SkipEmptyParts);
+  if (parts.isEmpty() || parts.size() > 2)
+    return false;
+  QDate date(1899, 12, 30);
+  QTime time(0, 0);
+  const bool timeOnly = parts.size() == 1 && parts[0].contains(u':');
+  if (!timeOnly) {
+    platform::TDateTime day = 0;
+    if (!platform::TryStrToDate(parts[0], day, settings))
+      return false;
+    date = platform::DateTimeToQDate(day);
+  }
+  if ((timeOnly || parts.size() == 2) && !ReadTime(parts.last(), time))
+    return false;
+  value = platform::DateTimeToDateTime(QDateTime(date, time));
+  return true;
+}
+
+}  // namespace
+
+bool TKemoLIBString::AddValue(const QString& value) {
+  FValue = value;
+  return true;
+}
+
+bool TKemoLIBPoint::AddValue(const QString& value) {
+  const QStringList items = CommaItems(value);
+  FValue.setY(0);
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    int32_t number = 0;
+    if (!ReadArrayItem(items[i], number))
+      return false;
+    if (i == 0)
+      FValue.setX(number);
+    else if (i == 1)
+      FValue.setY(number);
+  }
+  return items.size() <= 2;
+}
+
+bool TKemoLIBInteger::AddValue(const QString& value) {
+  int32_t number = 0;
+  if (!TryStrToIntHex(value, number))
+    return false;
+  FValue = number;
+  return true;
+}
+
+bool TKemoLIBDouble::AddValue(const QString& value) {
+  platform::TFormatSettings settings = platform::FormatSettings();
+  settings.DecimalSeparator = u'.';
+  platform::Extended number = 0;
+  if (!platform::TryStrToFloat(QStringView(value).mid(1), number, settings))
+    return false;
+  FValue = static_cast<double>(number);
+  return true;
+}
+
+bool TKemoLIBTDateTime::AddValue(const QString& value) {
+  return ReadDateTime(QStringView(value).mid(1), FValue);
+}
+
+bool TKemoLIBBoolean::AddValue(const QString& value) {
+  FValue = value.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
+           value.compare(u"T", Qt::CaseInsensitive) == 0 || value == u"1";
+  return true;
+}
+
+TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
+    : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w IntegerDynArray") {}
+
+bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
+  const QStringList items = CommaItems(value);
+  FItems.resize(items.size());
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    if (!ReadArrayItem(items[i], FItems[i]))
+      return false;
+  }
+  return true;
+}
+
+int32_t TKemoLIBIntegerDynArray::Add(int32_t value) {
+  FItems.append(value);
+  return Count() - 1;
+}
+
+TKemoLIBStringDynArray::TKemoLIBStringDynArray()
+    : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w StringDynArray") {}
+
+bool TKemoLIBStringDynArray::AddValue(const QString& value) {
+  FItems = CommaItems(value);
+  return true;
+}
+
+TKemoLIBPointDynArray::TKemoLIBPointDynArray()
+    : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w PointDynArray") {}
+
+TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPointDynArray() {
+  FItems = points;
+}
+
+bool TKemoLIBPointDynArray::AddValue(const QString& value) {
+  const QStringList items = CommaItems(value);
+  FItems.resize((items.size() + 1) / 2);
+  if (items.size() % 2 != 0)
+    FItems.last().setY(0);
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    int32_t number = 0;
+    if (!ReadArrayItem(items[i], number))
+      return false;
+    TPoint& point = FItems[i / 2];
+    if (i % 2 == 0)
+      point.setX(number);
+    else
+      point.setY(number);
+  }
+  return true;
+}
+
+void TKemoLIBPointDynArray::Delete(int32_t index) {
+  if (index >= 0 && index < FItems.size())
+    FItems.removeAt(index);
+}
+
+}  // namespace blankor::core

@@ -1,0 +1,465 @@
+#include "core/ini/fast_mem_ini_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "platform/codepage.h"
+#include "platform/date_time.h"
+#include "platform/exceptions.h"
+#include "platform/shared_file.h"
+
+namespace blankor::core {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::TEncoding;
+using platform::TStringList;
+using testing::HasSubstr;
+
+QStringList Items(const TStringList& list) {
+  QStringList items;
+  for (qsizetype i = 0; i < list.Count(); ++i)
+    items.append(list.Strings(i));
+  return items;
+}
+
+class FastMemIniFileTest : public testing::Test {
+ protected:
+  void TearDown() override { TakeUnsavedIniChanges(); }
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  static void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir_;
+};
+
+QByteArray EncodeAs(TEncoding encoding, const QString& text) {
+  switch (encoding) {
+    case TEncoding::Ansi:
+      return platform::ToAnsi(text);
+    case TEncoding::UTF8:
+      return "\xEF\xBB\xBF" + text.toUtf8();
+    case TEncoding::Unicode:
+      return "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case TEncoding::BigEndianUnicode:
+      break;
+  }
+  return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE).encode(text);
+}
+
+TEST_F(FastMemIniFileTest, TheByteOrderMarkChoosesTheEncodingAndIsKeptOnSave) {
+  for (const TEncoding encoding :
+       {TEncoding::UTF8, TEncoding::Unicode, TEncoding::BigEndianUnicode, TEncoding::Ansi}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    const QString path = Path(u"table%1.ini"_s.arg(static_cast<int>(encoding)));
+    WriteBytes(path,
+               EncodeAs(encoding, u"[Sekcja]\r\nNazwa=Zażółć gęślą jaźń\r\n[Źródło]\r\nx=ą\r\n"_s));
+    {
+      TFastMemIniFile ini(path);
+      EXPECT_EQ(ini.ReadString(u"sekcja"_s, u"NAZWA"_s, {}), u"Zażółć gęślą jaźń"_s);
+      EXPECT_EQ(ini.Encoding(), encoding);
+      ini.WriteString(u"Sekcja"_s, u"Miasto"_s, u"Łódź"_s);
+      ini.UpdateFile();
+    }
+    EXPECT_EQ(Bytes(path), EncodeAs(encoding,
+                                    u"[Sekcja]\r\nNazwa=Zażółć gęślą jaźń\r\nMiasto=Łódź\r\n"
+                                    u"\r\n[Źródło]\r\nx=ą\r\n\r\n"_s));
+  }
+}
+
+TEST_F(FastMemIniFileTest, TheStoreWritesNewTablesInUtf8WithTheMarkUnlessTold) {
+  WriteBytes(Path(u"old.dta"_s), platform::ToAnsi(u"[Stara]\r\nk=żółw\r\n[Inna]\r\nn=ą\r\n"_s));
+  {
+    TFastMemIniFile old(Path(u"old.dta"_s), false, TEncoding::UTF8);
+    old.WriteString(u"Stara"_s, u"m"_s, u"1"_s);
+  }
+  EXPECT_EQ(Bytes(Path(u"old.dta"_s)),
+            u"\uFEFF[Stara]\r\nk=żółw\r\nm=1\r\n\r\n[Inna]\r\nn=ą\r\n\r\n"_s.toUtf8());
+  {
+    TFastMemIniFile table(Path(u"new.dta"_s), false, TEncoding::UTF8);
+    table.WriteString(u"S"_s, u"k"_s, u"ż"_s);
+    TFastMemIniFile plain(Path(u"plain.ini"_s), true);
+    plain.WriteString(u"S"_s, u"k"_s, u"ż"_s);
+  }
+  EXPECT_EQ(Bytes(Path(u"new.dta"_s)), "\xEF\xBB\xBF[S]\r\nk=\xC5\xBC\r\n\r\n");
+  EXPECT_EQ(Bytes(Path(u"plain.ini"_s)), "[S]\r\nk=\xC5\xBC\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, LinesAreJudgedOnTheirRawTextAndWrittenBackUnchanged) {
+  const QString path = Path(u"raw.ini"_s);
+  WriteBytes(path,
+             "przed=1\r\n; komentarz\r\n[S]\r\n ;nie komentarz\r\n [nie sekcja]\r\n[inna] \n"
+             "k=a=b\rbez\r\n   \r\n"
+             "[U]\nu=1\n;c\nv=2\r\n[C]\r\nc=1\r\n\r\n\r\n[E]\r\n[L]\r\nlast=1");
+  TFastMemIniFile ini(path);
+  TStringList sections;
+  ini.ReadSections(sections);
+  EXPECT_EQ(Items(sections), (QStringList{u"S"_s, u"U"_s, u"C"_s, u"E"_s, u"L"_s}));
+  EXPECT_EQ(ini.ReadString(u"S"_s, u"K"_s, {}), u"a=b"_s);
+  EXPECT_EQ(ini.ReadString(u"S"_s, u"bez"_s, u"x"_s), QString());
+  EXPECT_TRUE(ini.ValueExists(u"S"_s, u" ;nie komentarz"_s));
+  ini.WriteString(u"S"_s, u"n"_s, u"1"_s);
+  ini.UpdateFile();
+  // Sections left untouched are written back in the file's own layout too.
+  EXPECT_EQ(Bytes(path),
+            "[S]\r\n ;nie komentarz\r\n [nie sekcja]\r\n[inna] \r\nk=a=b\r\nbez\r\nn=1\r\n\r\n"
+            "[U]\r\nu=1\r\nv=2\r\n\r\n[C]\r\nc=1\r\n\r\n[E]\r\n\r\n[L]\r\nlast=1\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, NamesIgnoreCaseAndTheLaterOfDuplicatesAnswers) {
+  const QString path = Path(u"dup.ini"_s);
+  WriteBytes(path,
+             platform::ToAnsi(u"[Łódź]\r\nŻółw=1\r\nk=1\r\nk=2\r\n[X]\r\na=1\r\n[x]\r\na=2\r\n"_s));
+  TFastMemIniFile ini(path);
+  EXPECT_EQ(ini.ReadString(u"ŁÓDŹ"_s, u"żÓŁW"_s, {}), u"1"_s);
+  EXPECT_EQ(ini.ReadString(u"Łódź"_s, u"k"_s, {}), u"2"_s);
+  EXPECT_EQ(ini.ReadString(u"X"_s, u"a"_s, {}), u"2"_s);
+  TStringList keys;
+  ini.ReadSection(u"Łódź"_s, keys);
+  EXPECT_EQ(Items(keys), (QStringList{u"Żółw"_s, u"k"_s, u"k"_s}));
+  ini.WriteString(u"Łódź"_s, u"K"_s, u"3"_s);
+  ini.UpdateFile();
+  EXPECT_EQ(platform::FromAnsi(Bytes(path)),
+            u"[Łódź]\r\nŻółw=1\r\nk=1\r\nK=3\r\n\r\n[X]\r\na=1\r\n\r\n[x]\r\na=2\r\n\r\n"_s);
+}
+
+TEST_F(FastMemIniFileTest, SubSectionsAreTheSectionsNamedBelowASection) {
+  const QString path = Path(u"tree.ini"_s);
+  WriteBytes(path,
+             "[A]\r\nx=1\r\n[a\\B]\r\nx=1\r\n[A\\B\\C]\r\nx=1\r\n[A\\D\\E]\r\nx=1\r\n[F]\r\n");
+  TFastMemIniFile ini(path);
+  TStringList names;
+  ini.ReadSections(u"A"_s, names);
+  EXPECT_EQ(Items(names), (QStringList{u"B"_s, u"D"_s}));
+  ini.ReadSubSections(u"a"_s, names, true);
+  EXPECT_EQ(Items(names), (QStringList{u"B"_s, u"B\\C"_s, u"D"_s, u"D\\E"_s}));
+  ini.ReadSubSections(QString(), names);
+  EXPECT_EQ(Items(names), (QStringList{u"A"_s, u"F"_s}));
+}
+
+TEST_F(FastMemIniFileTest, DeletesAndErasuresShowAtOnceAndReachTheFileOnUpdate) {
+  const QString path = Path(u"erase.ini"_s);
+  WriteBytes(path, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+  TFastMemIniFile ini(path);
+  ini.DeleteKey(u"Nowhere"_s, u"x"_s);
+  EXPECT_FALSE(ini.Modified());
+  ini.DeleteKey(u"A"_s, u"x"_s);
+  EXPECT_FALSE(ini.ValueExists(u"A"_s, u"x"_s));
+  EXPECT_EQ(ini.ReadString(u"A"_s, u"x"_s, u"def"_s), u"def"_s);
+  ini.EraseSection(u"B"_s);
+  ini.DeleteKey(u"B"_s, u"z"_s);  // an erased section does not come back
+  EXPECT_FALSE(ini.SectionExists(u"B"_s));
+  ini.WriteString(u"B"_s, u"new"_s, u"1"_s);
+  EXPECT_EQ(ini.ReadString(u"B"_s, u"z"_s, u"def"_s), u"def"_s);
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(path), "[A]\r\ny=2\r\n\r\n[B]\r\nnew=1\r\n\r\n");
+
+  const platform::TFileStamp stamp = platform::FileStamp(path);
+  ini.UpdateFile();
+  EXPECT_EQ(platform::FileStamp(path), stamp);
+
+  ini.EraseSection(u"A"_s);
+  ini.EraseSection(u"B"_s);
+  ini.UpdateFile();
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(FastMemIniFileTest, TypedValuesKeepTheirFixedFormsWhateverTheRegionalSettings) {
+  const QString path = Path(u"typed.ini"_s);
+  WriteBytes(path,
+             "[T]\r\ncomma=1,5\r\nhex=0x1F\r\nbare=0x\r\nneg=-12\r\nbad=31-02-2024\r\n"
+             "blob=00AB10zz\r\n");
+  TFastMemIniFile ini(path);
+  const platform::TDateTime day = platform::DateToDateTime(QDate(2024, 12, 31));
+  const platform::TDateTime moment = day + (13 * 3600 + 45 * 60 + 30) / 86400.0;
+  ini.WriteDateTime(u"T"_s, u"midnight"_s, day);
+  ini.WriteDateTime(u"T"_s, u"moment"_s, moment);
+  ini.WriteDate(u"T"_s, u"date"_s, moment);
+  ini.WriteTime(u"T"_s, u"time"_s, moment);
+  ini.WriteFloat(u"T"_s, u"float"_s, 1234.5);
+  ini.WriteFloat(u"T"_s, u"large"_s, 1e20);
+  EXPECT_EQ(ini.ReadString(u"T"_s, u"midnight"_s, {}), u"31-12-2024"_s);
+  EXPECT_EQ(ini.ReadString(u"T"_s, u"moment"_s, {}), u"31-12-2024 13:45:30"_s);
+  EXPECT_EQ(ini.ReadString(u"T"_s, u"date"_s, {}), u"31-12-2024"_s);
+  EXPECT_EQ(ini.ReadString(u"T"_s, u"time"_s, {}), u"13:45:30"_s);
+  EXPECT_EQ(ini.ReadString(u"T"_s, u"float"_s, {}), u"1234.5"_s);
+  EXPECT_EQ(ini.ReadString(u"T"_s, u"large"_s, {}), u"1E20"_s);
+
+  EXPECT_DOUBLE_EQ(ini.ReadDateTime(u"T"_s, u"moment"_s, 0), moment);
+  EXPECT_DOUBLE_EQ(ini.ReadDate(u"T"_s, u"date"_s, 0), day);
+  EXPECT_NEAR(ini.ReadTime(u"T"_s, u"time"_s, 0), moment - day, 1e-9);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat(u"T"_s, u"float"_s, 0), 1234.5);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat(u"T"_s, u"comma"_s, -1), -1);
+  EXPECT_DOUBLE_EQ(ini.ReadDate(u"T"_s, u"bad"_s, -1), -1);
+  EXPECT_DOUBLE_EQ(ini.ReadDate(u"T"_s, u"missing"_s, -1), -1);
+  EXPECT_EQ(ini.ReadInteger(u"T"_s, u"hex"_s, 0), 31);
+  EXPECT_EQ(ini.ReadInteger(u"T"_s, u"bare"_s, 7), 7);
+  EXPECT_EQ(ini.ReadInteger(u"T"_s, u"neg"_s, 0), -12);
+  ini.WriteBool(u"T"_s, u"flag"_s, true);
+  EXPECT_TRUE(ini.ReadBool(u"T"_s, u"flag"_s, false));
+  EXPECT_TRUE(ini.ReadBool(u"T"_s, u"hex"_s, false));
+
+  QBuffer stream;
+  stream.open(QIODevice::ReadWrite);
+  EXPECT_EQ(ini.ReadBinaryStream(u"T"_s, u"blob"_s, stream), 3);
+  EXPECT_EQ(stream.data(), QByteArray("\x00\xAB\x10", 3));
+  stream.seek(1);
+  ini.WriteBinaryStream(u"T"_s, u"tail"_s, stream);
+  EXPECT_EQ(ini.ReadString(u"T"_s, u"tail"_s, {}), u"AB10"_s);
+}
+
+TEST_F(FastMemIniFileTest, InstancesOfOneFileShareWhatIsWrittenAndKeepTheirOwnChanges) {
+  const QString path = Path(u"shared.ini"_s);
+  WriteBytes(path, "[A]\r\nx=1\r\n[B]\r\ny=1\r\n");
+  TFastMemIniFile first(path);
+  TFastMemIniFile second(path);
+  second.WriteString(u"B"_s, u"y"_s, u"second"_s);
+  first.WriteString(u"A"_s, u"x"_s, u"2"_s);
+  first.WriteString(u"B"_s, u"w"_s, u"first"_s);
+  first.UpdateFile();
+  EXPECT_EQ(second.ReadString(u"A"_s, u"x"_s, {}), u"2"_s);
+  EXPECT_EQ(second.ReadString(u"B"_s, u"y"_s, {}), u"second"_s);
+  second.UpdateFile();
+  EXPECT_EQ(Bytes(path), "[A]\r\nx=2\r\n\r\n[B]\r\ny=second\r\nw=first\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, AChangeOnDiskIsNeverLostWhateverTheStampSays) {
+  const QString path = Path(u"stamp.ini"_s);
+  WriteBytes(path, "[A]\r\nx=1\r\n[B]\r\ny=1\r\n");
+  const QDateTime modified = QFileInfo(path).lastModified();
+  TFastMemIniFile ini(path);
+  ini.WriteString(u"A"_s, u"w"_s, u"3"_s);
+  ini.WriteString(u"B"_s, u"z"_s, u"2"_s);
+  {
+    // Another writer rewrites the file in place, same size, same time.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write("[A]\r\nx=9\r\n[B]\r\ny=8\r\n");
+    file.setFileTime(modified, QFileDevice::FileModificationTime);
+  }
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(path), "[A]\r\nx=9\r\nw=3\r\n\r\n[B]\r\ny=8\r\nz=2\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, AFailedLoadNeverLetsThePendingSectionsAloneOverwriteTheFile) {
+  const QString path = Path(u"unreadable.ini"_s);
+  ASSERT_TRUE(QDir().mkpath(path));  // a folder cannot be read as a table
+  TFastMemIniFile ini(path);
+  EXPECT_FALSE(ini.SectionExists(u"A"_s));
+  ini.WriteString(u"C"_s, u"k"_s, u"v"_s);
+  EXPECT_THROW(ini.UpdateFile(), platform::Exception);
+  ASSERT_TRUE(QDir().rmdir(path));
+  WriteBytes(path, "[A]\r\na=1\r\n[B]\r\nb=1\r\n");
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(path), "[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n\r\n[C]\r\nk=v\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, AFailedSaveKeepsTheChangesUntilASaveSucceeds) {
+  const QString blocker = Path(u"blocker"_s);
+  WriteBytes(blocker, "a file where the folder should be");
+  const QString path = blocker + u"/sub/table.ini"_s;
+  TFastMemIniFile ini(path);
+  ini.WriteString(u"S"_s, u"k"_s, u"v"_s);
+  try {
+    ini.UpdateFile();
+    FAIL() << "the folder cannot be made";
+  } catch (const platform::Exception& error) {
+    EXPECT_EQ(error.Message(),
+              u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(path));
+  }
+  EXPECT_TRUE(ini.Modified());
+  EXPECT_EQ(ini.ReadString(u"S"_s, u"k"_s, {}), u"v"_s);
+  ASSERT_TRUE(QFile::remove(blocker));
+  ini.UpdateFile();
+  EXPECT_FALSE(ini.Modified());
+  EXPECT_EQ(Bytes(path), "[S]\r\nk=v\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, ChangesThatCannotBeWrittenAtDestructionAreKeptForRecovery) {
+  const QString blocker = Path(u"blocker"_s);
+  WriteBytes(blocker, "x");
+  const QString path = blocker + u"/table.ini"_s;
+  {
+    TFastMemIniFile ini(path);
+    ini.WriteString(u"S"_s, u"k"_s, u"v"_s);
+    ini.EraseSection(u"Old"_s);
+  }
+  std::vector<TUnsavedIniChanges> kept = TakeUnsavedIniChanges();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].fileName, path);
+  EXPECT_EQ(kept[0].erasedSections, QStringList{u"Old"_s});
+  EXPECT_EQ(Items(kept[0].pendingSections), (QStringList{u"[S]"_s, u"k=v"_s, QString()}));
+  EXPECT_THAT(kept[0].error.toStdString(), HasSubstr("zablokowany"));
+  EXPECT_TRUE(TakeUnsavedIniChanges().empty());
+
+  ASSERT_TRUE(QFile::remove(blocker));
+  ASSERT_TRUE(QDir().mkpath(blocker));
+  WriteBytes(path, "[Old]\r\no=1\r\n[Keep]\r\nq=1\r\n");
+  {
+    TFastMemIniFile ini(path);
+    for (const QString& section : kept[0].erasedSections)
+      ini.EraseSection(section);
+    ini.SetStringsNew(kept[0].pendingSections);
+  }
+  EXPECT_EQ(Bytes(path), "[Keep]\r\nq=1\r\n\r\n[S]\r\nk=v\r\n\r\n");
+  EXPECT_TRUE(TakeUnsavedIniChanges().empty());
+}
+
+TEST_F(FastMemIniFileTest, MemoryModeNeverWrites) {
+  const QString path = Path(u"memory.ini"_s);
+  {
+    TFastMemIniFile ini(path);
+    ini.SetMemoryMode(true);
+    ini.WriteString(u"S"_s, u"k"_s, u"v"_s);
+    ini.UpdateFile();
+    EXPECT_EQ(ini.ReadString(u"S"_s, u"k"_s, {}), u"v"_s);
+    EXPECT_TRUE(ini.UpdateFileNew(Path(u"pending.TEMP"_s)));
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(QFile::exists(Path(u"pending.TEMP"_s)));
+  EXPECT_TRUE(TakeUnsavedIniChanges().empty());
+}
+
+TEST_F(FastMemIniFileTest, PendingSectionsTravelThroughAPendingChangesFile) {
+  const QString temp = Path(u"TEMP_db_/table.dta.TEMP"_s);
+  TFastMemIniFile ini(Path(u"table.dta"_s), false, TEncoding::UTF8);
+  ini.WriteString(u"S"_s, u"k"_s, u"ż"_s);
+  ASSERT_TRUE(ini.UpdateFileNew(temp));
+  EXPECT_EQ(Bytes(temp), "\xEF\xBB\xBF[S]\r\nk=\xC5\xBC\r\n\r\n");
+
+  WriteBytes(temp, "\xEF\xBB\xBF  [T]  \r\n  ;komentarz\r\n k=\xC5\xBC\r\n[T]\r\nz=1\r\n");
+  ini.ClearNew();
+  ini.LoadValuesNew(temp);
+  TStringList lines;
+  ini.ReadSectionValues(u"T"_s, lines);
+  EXPECT_EQ(Items(lines), QStringList{u"z=1"_s});
+  EXPECT_FALSE(ini.SectionExists(u"S"_s));
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(Path(u"table.dta"_s)), "\xEF\xBB\xBF[T]\r\nz=1\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, ParkedSectionsKeepTheLinesTheyWereTakenFromForTheMerge) {
+  const QString table = Path(u"table.dta"_s);
+  const QString temp = Path(u"TEMP_db_/table.dta.TEMP"_s);
+  WriteBytes(table, "[S]\r\nm=0\r\no=0\r\n\r\n");
+  {
+    TFastMemIniFile parked(table);
+    parked.WriteString(u"S"_s, u"o"_s, u"other"_s);
+    parked.WriteString(u"N"_s, u"n"_s, u"1"_s);  // new: nothing to take it from
+    ASSERT_TRUE(parked.UpdateFileNew(temp));
+    EXPECT_EQ(Bytes(PendingBasesFileName(temp)), "[S]\r\nm=0\r\no=0\r\n\r\n[N]\r\n\r\n");
+    parked.ClearNew();
+  }
+  WriteBytes(table, "[S]\r\nm=mine\r\no=0\r\n\r\n");
+
+  TFastMemIniFile recovered(table);
+  recovered.LoadValuesNew(temp);
+  recovered.UpdateFile();
+  EXPECT_EQ(Bytes(table), "[S]\r\nm=mine\r\no=other\r\n\r\n[N]\r\nn=1\r\n\r\n");
+
+  // Sections read back without their bases park without them and leave no
+  // older bases beside the file.
+  ASSERT_TRUE(QFile::remove(PendingBasesFileName(temp)));
+  TFastMemIniFile plain(table);
+  plain.LoadValuesNew(temp);
+  WriteBytes(PendingBasesFileName(temp), "[S]\r\nstale=1\r\n");
+  ASSERT_TRUE(plain.UpdateFileNew(temp));
+  EXPECT_FALSE(QFile::exists(PendingBasesFileName(temp)));
+}
+
+TEST_F(FastMemIniFileTest, TextRenameSectionAndRenameRewriteTheContent) {
+  const QString path = Path(u"text.ini"_s);
+  WriteBytes(path, "[A]\r\nx=1\r\n[abc]\r\nk=1\r\n");
+  TFastMemIniFile ini(path);
+  EXPECT_EQ(ini.Text(), u"[A]\r\nx=1\r\n[abc]\r\nk=1\r\n"_s);
+  ini.RenameSection(u"abc"_s, u"ABC"_s);
+  EXPECT_EQ(ini.ReadString(u"ABC"_s, u"k"_s, {}), u"1"_s);
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[ABC]\r\nk=1\r\n\r\n");
+
+  ini.SetText(u"[C]\r\nz=3\r\n"_s);
+  EXPECT_EQ(ini.Text(), u"[C]\r\nz=3\r\n"_s);
+  ini.Rename(Path(u"renamed.ini"_s));
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(Path(u"renamed.ini"_s)), "[C]\r\nz=3\r\n\r\n");
+  EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[ABC]\r\nk=1\r\n\r\n");
+}
+
+TEST_F(FastMemIniFileTest, LockIsHeldUntilUnlockAndTheUnitEndNamesOpenFiles) {
+  const QString path = Path(u"lock.ini"_s);
+  {
+    TFastMemIniFile ini(path);
+    EXPECT_TRUE(ini.Lock());
+    EXPECT_TRUE(ini.Lock());
+    EXPECT_TRUE(ini.Locked());
+    platform::TFileWriteLock other(path);
+    EXPECT_FALSE(other.Acquire(std::chrono::milliseconds(0)));
+    ini.WriteString(u"S"_s, u"k"_s, u"v"_s);
+    ini.UpdateFile();
+    EXPECT_TRUE(ini.Locked());
+    EXPECT_TRUE(ini.Unlock());
+    EXPECT_FALSE(ini.Unlock());
+    EXPECT_TRUE(other.Acquire(std::chrono::milliseconds(0)));
+    try {
+      ShutDownIniFiles();
+      FAIL() << "an instance is still open";
+    } catch (const platform::EAssertionFailed& error) {
+      EXPECT_THAT(
+          error.Message().toStdString(),
+          HasSubstr((u"Pozostały otwarte pliki INI !\r\n"_s + path + u"\r\n"_s).toStdString()));
+    }
+  }
+  EXPECT_NO_THROW(ShutDownIniFiles());
+}
+
+// A second process holds the table's lock longer than the wait, then
+// releases it while the next update waits: the first update fails, the
+// second is only delayed, and both processes' changes reach the file.
+TEST_F(FastMemIniFileTest, AnotherProcessHoldingTheLockFailsOrDelaysTheUpdateAndNothingIsLost) {
+  const QString path = Path(u"contended.ini"_s);
+  WriteBytes(path, "[Shared]\r\ncommon=0\r\n");
+  TFastMemIniFile ini(path);
+  ini.WriteString(u"Shared"_s, u"parent"_s, u"1"_s);
+  ini.WriteString(u"Parent"_s, u"a"_s, u"1"_s);
+
+  QProcess child;
+  child.start(QCoreApplication::applicationDirPath() + u"/ini_lock_holder"_s,
+              {path, u"6500"_s, u"Shared"_s, u"child"_s, u"1"_s});
+  ASSERT_TRUE(child.waitForReadyRead(10000)) << child.errorString().toStdString();
+  ASSERT_EQ(child.readLine().trimmed(), "locked");
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_THROW(ini.UpdateFile(), platform::Exception);
+  EXPECT_GE(elapsed.elapsed(), 5000);
+  EXPECT_TRUE(ini.Modified());
+  elapsed.restart();
+  ini.UpdateFile();
+  EXPECT_LT(elapsed.elapsed(), 5000);
+  ASSERT_TRUE(child.waitForFinished(5000));
+  EXPECT_EQ(child.exitCode(), 0);
+  EXPECT_EQ(Bytes(path),
+            "[Shared]\r\ncommon=0\r\nchild=1\r\nparent=1\r\n\r\n[Parent]\r\na=1\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace blankor::core

@@ -1,0 +1,426 @@
+#include "core/ini/ini_database.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <blankor/intf_ptr.h>
+
+#include "core/ini/fast_mem_ini_file.h"
+#include "core/ini/registry.h"
+#include "platform/exceptions.h"
+#include "platform/registry_hives.h"
+#include "platform/shared_file.h"
+
+namespace blankor::core {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::TStringList;
+using testing::HasSubstr;
+
+const QByteArray kMark("\xEF\xBB\xBF");
+
+QStringList Items(const TStringList& list) {
+  QStringList items;
+  for (qsizetype i = 0; i < list.Count(); ++i)
+    items.append(list.Strings(i));
+  return items;
+}
+
+TStringList Lines(const QStringList& items) {
+  TStringList list;
+  for (const QString& item : items)
+    list.Add(item);
+  return list;
+}
+
+// Every test has its own folder of tables and its own registry hives.
+class IniDataBaseTest : public testing::Test {
+ protected:
+  IniDataBaseTest() : saved_(platform::RegistryLocations()) {
+    platform::SetRegistryLocations({dir_.filePath(u"machine"_s), dir_.filePath(u"user"_s), false});
+  }
+  ~IniDataBaseTest() override {
+    TakeUnsavedIniChanges();
+    ShutDownRegistry();
+    platform::SetRegistryLocations(saved_);
+  }
+
+  QString Dir() const { return dir_.path() + u"/Dane/"_s; }
+  QString Table(const QString& name) const { return Dir() + name; }
+  QString Pending(const QString& name) const {
+    return Dir() + u"TEMP_Blankor.DTA_/"_s + name + u".TEMP"_s;
+  }
+
+  static IntfPtr<TINIDataBase> Open(const QString& dir) {
+    IntfPtr<TINIDataBase> db(New<TINIDataBase>());
+    db->SetDir(dir);
+    db->SetDataBaseName(u"Blankor.DTA"_s);
+    return db;
+  }
+  IntfPtr<TINIDataBase> Open() const { return Open(Dir()); }
+
+  static void Tick(TINIDataBase& db) {
+    ASSERT_NE(db.RecoveryTimer(), nullptr);
+    db.RecoveryTimer()->OnTimer()(db.RecoveryTimer());
+  }
+  static void WriteBytes(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_TRUE(platform::ReplaceFile(path, bytes));
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+  }
+  // A folder standing where a table file should be makes its save fail at once.
+  static void Block(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }
+  static void Unblock(const QString& path) { ASSERT_TRUE(QDir().rmdir(path)); }
+
+  static QString RegistryValue(const QString& key, const QString& name) {
+    TRegistry registry;
+    if (!registry.OpenKeyReadOnly(key, name))
+      return u"<no key>"_s;
+    return registry.ValueExists(name) ? registry.ReadString(name) : u"<no value>"_s;
+  }
+
+  QTemporaryDir dir_;
+  platform::TRegistryLocations saved_;
+};
+
+TEST_F(IniDataBaseTest, TablesAreOpenedByNameReadChangedAndSavedInUtf8WithTheMark) {
+  {
+    IntfPtr<TINIDataBase> db = Open();
+    db->WriteString(u"Dane.dta"_s, u"Dokument"_s, u"Nazwa"_s, u"Zażółć"_s);
+    db->WriteInteger(u"DANE.DTA"_s, u"Dokument"_s, u"Liczba"_s, 7);
+    EXPECT_EQ(db->ReadString(u"dane.dta"_s, u"Dokument"_s, u"Nazwa"_s, {}), u"Zażółć"_s);
+    EXPECT_FALSE(QFile::exists(Table(u"Dane.dta"_s))) << "changes stay in memory until saved";
+    EXPECT_TRUE(db->UpdateFiles());
+    EXPECT_FALSE(db->GetTemporaryMode());
+  }
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)),
+            kMark + u"[Dokument]\r\nNazwa=Zażółć\r\nLiczba=7\r\n\r\n"_s.toUtf8());
+  EXPECT_FALSE(QFileInfo::exists(Dir() + u"TEMP_Blankor.DTA_"_s));
+
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_TRUE(db->SectionExists(u"Dane.dta"_s, u"Dokument"_s));
+  EXPECT_FALSE(db->SectionExists(u"Dane.dta"_s, u"Brak"_s));
+  EXPECT_TRUE(db->ValueExists(u"Dane.dta"_s, u"Dokument"_s, u"liczba"_s));
+  EXPECT_EQ(db->ReadInteger(u"Dane.dta"_s, u"Dokument"_s, u"Liczba"_s, 0), 7);
+  TStringList names;
+  db->ReadSection(u"Dane.dta"_s, u"Dokument"_s, names);
+  EXPECT_EQ(Items(names), (QStringList{u"Nazwa"_s, u"Liczba"_s}));
+
+  // New settings reach the tables already open.
+  platform::TFormatSettings comma = db->GetFormatSettings();
+  EXPECT_EQ(comma.DecimalSeparator, u'.');
+  comma.DecimalSeparator = u',';
+  db->SetFormatSettings(comma);
+  db->WriteFloat(u"Dane.dta"_s, u"Kwoty"_s, u"K"_s, 1.5);
+  EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"Kwoty"_s, u"K"_s, {}), u"1,5"_s);
+}
+
+TEST_F(IniDataBaseTest, ACharacterIsKeptBetweenDoubleQuotesAndCodeZeroAsAnEmptyValue) {
+  IntfPtr<TINIDataBase> db = Open();
+  const QString t = u"Znaki.dta"_s;
+  db->WriteChar(t, u"S"_s, u"A"_s, u'A');
+  EXPECT_EQ(db->ReadString(t, u"S"_s, u"A"_s, {}), u"\"A\""_s);
+  db->WriteChar(t, u"S"_s, u"Zero"_s, QChar(0));
+  EXPECT_EQ(db->ReadString(t, u"S"_s, u"Zero"_s, u"?"_s), QString());
+  db->WriteString(t, u"S"_s, u"Trzy"_s, u"xyz"_s);
+  db->WriteString(t, u"S"_s, u"Dwa"_s, u"ab"_s);
+  const struct {
+    QString ident;
+    QChar expected;
+  } cases[] = {{u"A"_s, u'A'},
+               {u"Zero"_s, QChar(0)},
+               {u"Trzy"_s, u'y'},
+               {u"Dwa"_s, u'a'},
+               {u"Brak"_s, u'd'}};
+  for (const auto& c : cases)
+    EXPECT_EQ(db->ReadChar(t, u"S"_s, c.ident, u'd'), c.expected) << c.ident.toStdString();
+}
+
+TEST_F(IniDataBaseTest, FoldersEndWithASeparatorAndThePendingFolderIsNamedAfterTheDatabase) {
+  IntfPtr<TINIDataBase> db(New<TINIDataBase>());
+  db->SetDir(dir_.path() + u"/Dane"_s);
+  db->SetDataBaseName(u"Blankor.DTA"_s);
+  EXPECT_EQ(db->GetDir(), Dir());
+  EXPECT_EQ(db->GetDirTemp(), Dir() + u"TEMP_Blankor.DTA_/"_s);
+  ASSERT_NE(db->RecoveryTimer(), nullptr);
+  EXPECT_EQ(db->RecoveryTimer()->Interval(), 60'000u);
+  EXPECT_TRUE(db->RecoveryTimer()->Enabled());
+  db->SetDirTemp(dir_.path() + u"/Odlozone"_s);
+  EXPECT_EQ(db->GetDirTemp(), dir_.path() + u"/Odlozone/"_s);
+}
+
+TEST_F(IniDataBaseTest, RefreshLooksAtTheFilesAtMostOnceASecondUnlessForced) {
+  WriteBytes(Table(u"Dane.dta"_s), "[S]\r\nk=1\r\n");
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"S"_s, u"k"_s, {}), u"1"_s);
+  EXPECT_FALSE(db->Refresh(false));
+  WriteBytes(Table(u"Dane.dta"_s), "[S]\r\nk=2\r\n");
+  EXPECT_FALSE(db->Refresh(false));
+  EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"S"_s, u"k"_s, {}), u"1"_s);
+  EXPECT_TRUE(db->Refresh(true));
+  EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"S"_s, u"k"_s, {}), u"2"_s);
+}
+
+TEST_F(IniDataBaseTest, MemoryModeNeverWritesAndUpdateFilesReleasesEveryLock) {
+  {
+    IntfPtr<TINIDataBase> db = Open();
+    db->SetMemoryMode(true);
+    db->WriteString(u"Dane.dta"_s, u"S"_s, u"k"_s, u"v"_s);
+    EXPECT_TRUE(db->UpdateFiles());
+    EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"S"_s, u"k"_s, {}), u"v"_s);
+  }
+  EXPECT_FALSE(QFileInfo::exists(Dir()));
+
+  IntfPtr<TINIDataBase> db = Open();
+  ASSERT_TRUE(db->Lock(u"Dane.dta"_s));
+  platform::TFileWriteLock other(Table(u"Dane.dta"_s));
+  EXPECT_FALSE(other.Acquire(std::chrono::milliseconds(0)));
+  EXPECT_TRUE(db->UpdateFiles());
+  EXPECT_TRUE(other.Acquire(std::chrono::milliseconds(0)));
+}
+
+TEST_F(IniDataBaseTest, AFailedSaveIsParkedAndTheTimerWritesItOnceTheTableIsFree) {
+  IntfPtr<TINIDataBase> db = Open();
+  db->WriteString(u"A.dta"_s, u"S"_s, u"k"_s, u"1"_s);
+  db->WriteString(u"B.dta"_s, u"S"_s, u"k"_s, u"2"_s);
+  Block(Table(u"B.dta"_s));
+
+  EXPECT_FALSE(db->UpdateFiles());
+  EXPECT_TRUE(db->GetTemporaryMode());
+  EXPECT_EQ(db->RecoveryTimer()->Interval(), 10'000u);
+  EXPECT_EQ(Bytes(Table(u"A.dta"_s)), kMark + "[S]\r\nk=1\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"A.dta"_s))) << "a table that was written is not parked";
+  EXPECT_EQ(Bytes(Pending(u"B.dta"_s)), kMark + "[S]\r\nk=2\r\n\r\n");
+  EXPECT_EQ(db->ReadString(u"B.dta"_s, u"S"_s, u"k"_s, {}), u"2"_s);
+
+  Tick(*db);  // still blocked: nothing changes
+  EXPECT_TRUE(db->GetTemporaryMode());
+  EXPECT_TRUE(QFile::exists(Pending(u"B.dta"_s)));
+
+  Unblock(Table(u"B.dta"_s));
+  Tick(*db);
+  EXPECT_EQ(Bytes(Table(u"B.dta"_s)), kMark + "[S]\r\nk=2\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"B.dta"_s)));
+  EXPECT_FALSE(db->GetTemporaryMode());
+  EXPECT_EQ(db->RecoveryTimer()->Interval(), 60'000u);
+}
+
+TEST_F(IniDataBaseTest, WhileAnotherHolderHasOneTableLockedNoTableIsWrittenAndAllAreParked) {
+  IntfPtr<TINIDataBase> db = Open();
+  db->WriteString(u"A.dta"_s, u"S"_s, u"a"_s, u"1"_s);
+  db->WriteString(u"B.dta"_s, u"S"_s, u"b"_s, u"2"_s);
+  platform::TFileWriteLock other(Table(u"A.dta"_s));
+  ASSERT_TRUE(other.Acquire());
+
+  EXPECT_FALSE(db->UpdateFiles());  // waits out the five seconds once
+  EXPECT_TRUE(db->GetTemporaryMode());
+  EXPECT_FALSE(QFile::exists(Table(u"A.dta"_s)));
+  EXPECT_FALSE(QFile::exists(Table(u"B.dta"_s)));
+  EXPECT_EQ(Bytes(Pending(u"A.dta"_s)), kMark + "[S]\r\na=1\r\n\r\n");
+  EXPECT_EQ(Bytes(Pending(u"B.dta"_s)), kMark + "[S]\r\nb=2\r\n\r\n");
+
+  other.Release();
+  Tick(*db);
+  EXPECT_EQ(Bytes(Table(u"A.dta"_s)), kMark + "[S]\r\na=1\r\n\r\n");
+  EXPECT_EQ(Bytes(Table(u"B.dta"_s)), kMark + "[S]\r\nb=2\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"A.dta"_s)));
+  EXPECT_FALSE(QFile::exists(Pending(u"B.dta"_s)));
+  EXPECT_FALSE(db->GetTemporaryMode());
+}
+
+TEST_F(IniDataBaseTest, LeftoversOfAnEarlierRunAreWrittenWhenTheDatabaseIsSetUp) {
+  WriteBytes(Table(u"Dane.dta"_s), kMark + "[Keep]\r\nq=1\r\n\r\n[S]\r\nk=old\r\n\r\n");
+  WriteBytes(Pending(u"Dane.dta"_s), kMark + "[S]\r\nk=v\r\n\r\n");
+  WriteBytes(Pending(u"Nowa.dta"_s), kMark + "[N]\r\nn=1\r\n\r\n");
+
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[Keep]\r\nq=1\r\n\r\n[S]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(Bytes(Table(u"Nowa.dta"_s)), kMark + "[N]\r\nn=1\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s)));
+  EXPECT_FALSE(QFile::exists(Pending(u"Nowa.dta"_s)));
+  EXPECT_FALSE(db->GetTemporaryMode());
+  EXPECT_EQ(db->RecoveryTimer()->Interval(), 60'000u);
+}
+
+TEST_F(IniDataBaseTest, ALeftoverIsDeletedOnlyOnceItsTableWasWritten) {
+  WriteBytes(Pending(u"Dane.dta"_s), kMark + "[S]\r\nk=v\r\n\r\n");
+  Block(Table(u"Dane.dta"_s));
+
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_TRUE(db->GetTemporaryMode());
+  EXPECT_EQ(Bytes(Pending(u"Dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"S"_s, u"k"_s, {}), u"v"_s);
+
+  Unblock(Table(u"Dane.dta"_s));
+  Tick(*db);
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s)));
+  EXPECT_FALSE(db->GetTemporaryMode());
+}
+
+// Another program sharing the database parked changes of a table this one
+// has open and is changing: its own changes are written first, the other's
+// file is taken at the next check and goes only after it was written.
+TEST_F(IniDataBaseTest, AnotherProgramsLeftoverForAnOpenTableWaitsForItsOwnChanges) {
+  IntfPtr<TINIDataBase> db = Open();
+  db->WriteString(u"Dane.dta"_s, u"Moje"_s, u"m"_s, u"1"_s);
+  WriteBytes(Pending(u"Dane.dta"_s), kMark + "[Obce]\r\no=2\r\n\r\n");
+
+  Tick(*db);
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[Moje]\r\nm=1\r\n\r\n");
+  EXPECT_TRUE(QFile::exists(Pending(u"Dane.dta"_s)));
+  EXPECT_TRUE(db->GetTemporaryMode());
+
+  Tick(*db);
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[Moje]\r\nm=1\r\n\r\n[Obce]\r\no=2\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s)));
+  EXPECT_FALSE(db->GetTemporaryMode());
+}
+
+// The parked copy of a section carries the lines it was taken from, so that
+// writing it back later leaves what the table gained meanwhile.
+TEST_F(IniDataBaseTest, AParkedSectionWrittenBackLaterKeepsNewerValuesOfItsTable) {
+  // Another program parked its change of o, made when m was still 0 ...
+  WriteBytes(Pending(u"Dane.dta"_s), kMark + "[S]\r\nm=0\r\no=other\r\nkeep=1\r\n\r\n");
+  WriteBytes(PendingBasesFileName(Pending(u"Dane.dta"_s)),
+             kMark + "[S]\r\nm=0\r\no=0\r\nkeep=1\r\n\r\n");
+  // ... and the table was written since.
+  WriteBytes(Table(u"Dane.dta"_s), kMark + "[S]\r\nm=mine\r\no=0\r\nkeep=1\r\n\r\n");
+
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[S]\r\nm=mine\r\no=other\r\nkeep=1\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s)));
+  EXPECT_FALSE(QFile::exists(PendingBasesFileName(Pending(u"Dane.dta"_s))));
+}
+
+// Tables and their parked changes written under another letter case are the
+// same files, and a parked file goes once it was written.
+TEST_F(IniDataBaseTest, TableNamesFindTheirFilesWhateverTheLetterCase) {
+  WriteBytes(Table(u"dane.dta"_s), kMark + "[S]\r\nk=v\r\n\r\n");
+  WriteBytes(Pending(u"dane.dta"_s), kMark + "[P]\r\np=1\r\n\r\n");
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(db->ReadString(u"DANE.DTA"_s, u"S"_s, u"k"_s, {}), u"v"_s);
+  EXPECT_EQ(db->ReadString(u"Dane.Dta"_s, u"P"_s, u"p"_s, {}), u"1"_s);
+  EXPECT_FALSE(QFile::exists(Pending(u"dane.dta"_s)));
+
+  db->WriteString(u"DANE.DTA"_s, u"P"_s, u"p"_s, u"2"_s);
+  EXPECT_TRUE(db->UpdateFiles());
+  Tick(*db);
+  EXPECT_EQ(Bytes(Table(u"dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n[P]\r\np=2\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Table(u"DANE.DTA"_s)));
+}
+
+TEST_F(IniDataBaseTest, ChangesThatCannotBeWrittenAtDestructionAreParkedNotDropped) {
+  {
+    IntfPtr<TINIDataBase> db = Open();
+    db->WriteString(u"Dane.dta"_s, u"S"_s, u"k"_s, u"v"_s);
+    db->WriteString(u"Inna.dta"_s, u"S"_s, u"i"_s, u"1"_s);
+    Block(Table(u"Dane.dta"_s));
+  }
+  EXPECT_EQ(Bytes(Pending(u"Dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(Bytes(Table(u"Inna.dta"_s)), kMark + "[S]\r\ni=1\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Inna.dta"_s)));
+  EXPECT_TRUE(TakeUnsavedIniChanges().empty()) << "parked, not left to the table";
+
+  Unblock(Table(u"Dane.dta"_s));
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s)));
+}
+
+TEST_F(IniDataBaseTest, RegistryTablesLiveInTheirKeysAndOnlyAddSectionValues) {
+  const QString key = u"Software\\Mervant\\Test\\Profil"_s;
+  IntfPtr<TINIDataBase> db = Open();
+  db->AddUseRegistry(u"Profil.dta"_s, key);
+  db->WriteString(u"Profil.dta"_s, u"Okno"_s, u"a"_s, u"1"_s);
+  db->WriteString(u"PROFIL.DTA"_s, u"Okno"_s, u"b"_s, u"2"_s);
+  EXPECT_EQ(RegistryValue(key + u"\\Okno"_s, u"a"_s), u"1"_s);
+  EXPECT_FALSE(QFile::exists(Table(u"Profil.dta"_s)));
+  EXPECT_TRUE(db->Lock(u"Profil.dta"_s));
+  EXPECT_TRUE(db->UpdateFiles());
+
+  const TStringList given = Lines({u"b=3"_s, u"c"_s, u"=d"_s});
+  db->WriteSectionValues(u"Profil.dta"_s, u"Okno"_s, given);
+  TStringList values;
+  db->ReadSectionValues(u"Profil.dta"_s, u"Okno"_s, values);
+  EXPECT_EQ(Items(values), (QStringList{u"a=1"_s, u"b=3"_s, u"c="_s, u"=d="_s}));
+
+  db->WriteString(u"Plik.dta"_s, u"Okno"_s, u"a"_s, u"1"_s);
+  db->WriteSectionValues(u"Plik.dta"_s, u"Okno"_s, given);
+  db->ReadSectionValues(u"Plik.dta"_s, u"Okno"_s, values);
+  EXPECT_EQ(Items(values), (QStringList{u"b=3"_s, u"c"_s, u"=d"_s}));
+
+  db->RenameSection(u"Profil.dta"_s, u"Okno"_s, u"Widok"_s);
+  EXPECT_FALSE(db->SectionExists(u"Profil.dta"_s, u"Okno"_s));
+  EXPECT_EQ(db->ReadString(u"Profil.dta"_s, u"Widok"_s, u"b"_s, {}), u"3"_s);
+  db->RenameSection(u"Profil.dta"_s, u"Widok"_s, u"WIDOK"_s);
+  EXPECT_EQ(db->ReadString(u"Profil.dta"_s, u"Widok"_s, u"b"_s, {}), u"3"_s)
+      << "a new name differing only in case is the same key and keeps its values";
+
+  TUseRegistryDefList list;
+  list.Add(u"X.dta"_s, key);
+  EXPECT_TRUE(list.IsRegistry(u"x.DTA"_s));
+  EXPECT_EQ(list.KeyName(u"X.dta"_s), key);
+  list.Add(u"X.dta"_s, QString());
+  EXPECT_FALSE(list.IsRegistry(u"X.dta"_s));
+}
+
+TEST_F(IniDataBaseTest, WithAllTablesInTheRegistryEveryTableUsesTheOneKey) {
+  const QString key = u"Software\\Mervant\\Test\\Wszystko"_s;
+  IntfPtr<TINIDataBase> db = Open();
+  db->SetAllUseRegistry(true);
+  db->SetAllUseRegistryKeyName(key);
+  db->WriteString(u"A.dta"_s, u"S"_s, u"a"_s, u"1"_s);
+  db->WriteString(u"B.dta"_s, u"S"_s, u"b"_s, u"2"_s);
+  EXPECT_EQ(RegistryValue(key + u"\\S"_s, u"a"_s), u"1"_s);
+  EXPECT_EQ(RegistryValue(key + u"\\S"_s, u"b"_s), u"2"_s);
+  EXPECT_FALSE(QFileInfo::exists(Dir()));
+}
+
+TEST_F(IniDataBaseTest, TableNamesCannotLeadOutOfTheFolder) {
+  IntfPtr<TINIDataBase> db = Open();
+  for (const QString& name :
+       {u"../Obcy.dta"_s, u"Pod/Obcy.dta"_s, u"Pod\\Obcy.dta"_s, u".."_s, u"."_s, QString()}) {
+    try {
+      db->WriteString(name, u"S"_s, u"k"_s, u"v"_s);
+      ADD_FAILURE() << "accepted " << name.toStdString();
+    } catch (const platform::Exception& e) {
+      EXPECT_THAT(e.what(), HasSubstr("Nieprawidłowa nazwa tabeli"));
+    }
+  }
+  db->WriteString(u"a..b.dta"_s, u"S"_s, u"k"_s, u"v"_s);
+  EXPECT_TRUE(db->UpdateFiles());
+  EXPECT_TRUE(QFile::exists(Table(u"a..b.dta"_s)));
+  EXPECT_FALSE(QFile::exists(dir_.filePath(u"Obcy.dta"_s)));
+
+  // The reader of document files has no folder and names its tables by full path.
+  const QString document = dir_.filePath(u"Dokumenty/Deklaracja.kdx"_s);
+  WriteBytes(document, "[Dane]\r\nPole=42\r\n");
+  IntfPtr<TINIDataBase> reader(New<TINIDataBase>());
+  EXPECT_EQ(reader->ReadString(document, u"Dane"_s, u"Pole"_s, {}), u"42"_s);
+}
+
+TEST_F(IniDataBaseTest, TheUnitEndNamesDatabasesStillAlive) {
+  {
+    IntfPtr<TINIDataBase> db(New<TINIDataBase>());
+    try {
+      ShutDownIniDataBases();
+      ADD_FAILURE() << "a database is alive";
+    } catch (const platform::EAssertionFailed& e) {
+      EXPECT_THAT(e.what(), HasSubstr("Pozostały otwarte bazy danych INI !"));
+    }
+  }
+  EXPECT_NO_THROW(ShutDownIniDataBases());
+}
+
+}  // namespace
+}  // namespace blankor::core
