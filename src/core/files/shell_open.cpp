@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include "core/app/wait_cursor.h"
-#include "core/files/process_utils.h"
 
 namespace blankor::core {
 namespace {
@@ -39,17 +38,10 @@ QString EncodeMailAddress(const QString& address) {
 
 }  // namespace
 
-bool ShellOpen(const QString& target, const QStringList& parameters) {
+bool ShellOpen(const QString& target, const QStringList& /*parameters*/) {
   if (target.isEmpty())
     return false;
-  const QFileInfo file(target);
-  if (file.isFile() && file.isExecutable()) {
-    const TWaitCursor busy;
-    if (RunProgram(target, parameters) != 0)
-      return true;
-    // Drives that mark every file executable hold documents too.
-  }
-  const std::optional<QUrl> url = TargetUrl(target, file);
+  const std::optional<QUrl> url = TargetUrl(target, QFileInfo(target));
   return url && OpenUrl(*url);
 }
 

@@ -7,10 +7,11 @@
 
 namespace blankor::core {
 
-// False at once for an empty target. An executable file is started with the
-// parameters, one argument each; any other file, folder or link opens in the
-// program the desktop chooses for it, and the parameters play no part, as
-// with documents on Windows. True when the desktop took it.
+// False at once for an empty target. Files, folders and links open in the
+// program the desktop chooses for their type; nothing is ever run, even a
+// script with the execute bit (every file has it on FAT, NTFS and SMB
+// mounts), so the parameters play no part. A caller that means to start a
+// program names it to RunProgram. True when the desktop took it.
 bool ShellOpen(const QString& target, const QStringList& parameters = {});
 bool ShellOpenDocument(const QString& target);
 

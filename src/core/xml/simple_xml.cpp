@@ -77,6 +77,24 @@ bool IsXMLName(const QByteArray& utf8) {
   return !utf8.isEmpty() && xmlValidateName(XmlChars(utf8), 0) == 0;
 }
 
+// XML 1.0 carries no other characters, not even as references, and a lone
+// surrogate has no UTF-8 form: a value holding one would come back changed
+// or make the whole written text unreadable, so it is refused like a bad name.
+bool IsXMLText(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;  // every pair is a character of the planes above, all allowed
+      continue;
+    }
+    const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                         (c >= 0xE000 && c <= 0xFFFD);
+    if (!allowed)
+      return false;
+  }
+  return true;
+}
+
 struct FreeDoc {
   void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
@@ -251,7 +269,7 @@ class TKemoLIBSimpleXMLNode
 
   bool AddAttribute(const QString& name, const QString& value) override {
     const QByteArray utf8Name = name.toUtf8();
-    if (FAlNode == nullptr || !IsXMLName(utf8Name))
+    if (FAlNode == nullptr || !IsXMLName(utf8Name) || !IsXMLText(value))
       return false;
     return xmlSetProp(FAlNode, XmlChars(utf8Name), XmlChars(value.toUtf8())) != nullptr;
   }
@@ -347,7 +365,7 @@ class TKemoLIBSimpleXMLNode
 IntfPtr<IKemoLIBSimpleXMLNode> TKemoLIBSimpleXMLNode::AddChildNode(const QString& name,
                                                                    const QString& value) {
   const QByteArray utf8Name = name.toUtf8();
-  if (FAlNode == nullptr || !IsXMLName(utf8Name))
+  if (FAlNode == nullptr || !IsXMLName(utf8Name) || !IsXMLText(value))
     return nullptr;
   if (const xmlNodePtr text = OnlyText(FAlNode)) {
     xmlUnlinkNode(text);

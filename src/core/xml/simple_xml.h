@@ -40,11 +40,12 @@ class IKemoLIBSimpleXMLNode : public IInterface {
  public:
   static constexpr TGUID IID{};
 
-  // False for an empty or malformed name; replaces an attribute of that name.
+  // False for an empty or malformed name, or a value with a character that
+  // XML 1.0 cannot carry (U+001D, say); replaces an attribute of that name.
   virtual bool AddAttribute(const QString& name, const QString& value) = 0;
   // Appended after the existing children, replacing a text the element held
   // alone; the new child is also the current child. Null for an empty or
-  // malformed name.
+  // malformed name, or a value that XML 1.0 cannot carry.
   virtual IntfPtr<IKemoLIBSimpleXMLNode> AddChildNode(const QString& name) = 0;
   virtual IntfPtr<IKemoLIBSimpleXMLNode> AddChildNode(const QString& name,
                                                       const QString& value) = 0;

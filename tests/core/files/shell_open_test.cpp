@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -82,38 +80,21 @@ TEST_F(ShellOpen, AMissingFileIsNoWebAddress) {
   EXPECT_EQ(desktop_.urls, QList<QUrl>{QUrl(u"http://www.example.pl/pomoc"_s)});
 }
 
-TEST_F(ShellOpen, AnExecutableMarkedDocumentIsStillOpened) {
+// A saved "faktura.pdf" may really be a script, and mounts of foreign file
+// systems mark every file executable: documents are opened, never run.
+TEST_F(ShellOpen, AnExecutableFileIsOpenedAsADocumentNeverRun) {
   QTemporaryDir dir;
-  const QString document = dir.filePath(u"zeznanie.pdf"_s);
-  {
+  for (const QString& name : {u"zeznanie.pdf"_s, u"faktura.pdf"_s}) {
+    const QString document = dir.filePath(name);
     QFile file(document);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n");
+    file.write(name.startsWith(u'z') ? "%PDF-1.4\n" : "#!/bin/sh\nexit 0\n");
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    file.close();
+    desktop_.urls.clear();
+    EXPECT_TRUE(core::ShellOpen(document, {u"a b"_s})) << name.toStdString();
+    EXPECT_EQ(desktop_.urls, QList<QUrl>{QUrl::fromLocalFile(document)}) << name.toStdString();
   }
-  EXPECT_TRUE(ShellOpenDocument(document));
-  EXPECT_EQ(desktop_.urls, QList<QUrl>{QUrl::fromLocalFile(document)});
-}
-
-TEST_F(ShellOpen, ProgramsAreStartedWithTheirParameters) {
-  QTemporaryDir dir;
-  const QString script = dir.filePath(u"program"_s);
-  const QString output = dir.filePath(u"argumenty"_s);
-  {
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
-               output.toUtf8() + "\"\n");
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  ASSERT_TRUE(core::ShellOpen(script, {u"a b"_s, u"; c"_s}));
-  QDeadlineTimer deadline(10000);
-  while (!QFile::exists(output) && !deadline.hasExpired())
-    QThread::msleep(10);
-  QFile file(output);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), "a b\n; c\n");
-  EXPECT_TRUE(desktop_.urls.isEmpty());
 }
 
 TEST_F(ShellOpen, MailLinkHoldsOnlyTheFieldsItIsGiven) {

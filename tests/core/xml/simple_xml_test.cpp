@@ -187,6 +187,44 @@ TEST(SimpleXML, AddingAttributesAndChildren) {
   EXPECT_EQ(FirstChild(again)->GetValue(), u"v"_s);
 }
 
+// Every value the calls take comes back unchanged from the text the
+// document writes; what XML 1.0 cannot carry is refused at the call, so that
+// one typed or imported character never makes a saved text unreadable.
+TEST(SimpleXML, WhatTheDocumentTakesItReadsBack) {
+  const QString kept[] = {u"a\tb"_s,  u"a\nb"_s, u"a\r\nb"_s,     u"\r"_s,
+                          u"  a  "_s, u"   "_s,  u"\t\n"_s,       u"]]>&amp;<!--"_s,
+                          u"\"q\""_s, u"\"q"_s,  u"\U0001F600"_s, u"\uFFFD\uE000\uD7FF"_s};
+  const QString refused[] = {u"\x1D"_s,
+                             u"a\x01"_s,
+                             u"\uFFFE"_s,
+                             u"\uFFFF"_s,
+                             QString(QChar(0xD800)),
+                             QString(QChar(0xDC00)) + u"a"_s};
+  const ParserPtr parser = Parse(u"<a/>"_s);
+  const NodePtr a = FirstChild(parser->GetNode());
+  QStringList names, childValues;
+  for (const QString& value : kept) {
+    names.append(u"v%1"_s.arg(names.size()));
+    EXPECT_TRUE(a->AddAttribute(names.last(), value));
+    const NodePtr child = a->AddChildNode(names.last(), value);
+    ASSERT_NE(child, nullptr);
+    childValues.append(child->GetValue());
+  }
+  for (const QString& value : refused) {
+    EXPECT_FALSE(a->AddAttribute(u"bad"_s, value)) << value.toStdString();
+    EXPECT_EQ(a->AddChildNode(u"bad"_s, value), nullptr) << value.toStdString();
+  }
+  const NodePtr again = FirstChild(Parse(parser->GetXML())->GetNode());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(again->AttributeValue(names[i]), kept[i]) << names[i].toStdString();
+    ASSERT_TRUE(again->NextChildNode());
+    const NodePtr child = again->ChildNode();
+    EXPECT_EQ(child->GetName(), names[i]);
+    EXPECT_EQ(child->GetValue(), childValues[i]) << names[i].toStdString();
+  }
+  EXPECT_FALSE(again->NextChildNode());
+}
+
 TEST(SimpleXML, NodeXMLReplacesTheElementInPlace) {
   const ParserPtr parser = Parse(u"<a><b old=\"1\"><x/></b><c/></a>"_s);
   const NodePtr a = FirstChild(parser->GetNode());
