@@ -1,8 +1,8 @@
-// Opening the fixture modules in tests: module objects freed at scope end, and
-// a second handle on a fixture library to read what it was asked.
+// Opening the fixture modules in tests: module objects freed at scope end,
+// and what a fixture library was asked, kept by the test program so that it
+// outlives the library and never holds it loaded.
 #pragma once
 
-#include <dlfcn.h>
 #include <memory>
 #include <string>
 
@@ -22,31 +22,24 @@ inline ModulePtr NewModule(const QString& fileName, bool dajParamFOnly = false) 
   return module;
 }
 
-// Keeps a fixture library loaded beside the loader, to read what it was asked
-// and which services it was given.
+// Whether the system still holds the library at `path` loaded.
+bool IsLoaded(const char* path);
+
+// What the fixture library at `path` reported: the queries and calls it was
+// asked and the services it was given. Starts empty.
 class FixtureLog {
  public:
-  explicit FixtureLog(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-    read_ = Export<const char* (*)()>("ModuleQueryLog");
-    Export<void (*)()>("ModuleClearQueryLog")();
-  }
+  explicit FixtureLog(const char* path);
   FixtureLog(const FixtureLog&) = delete;
   FixtureLog& operator=(const FixtureLog&) = delete;
-  ~FixtureLog() { dlclose(handle_); }
 
-  std::string Text() const { return read_(); }
-  void Clear() const { Export<void (*)()>("ModuleClearQueryLog")(); }
-  IInterface* LastServices() const { return Export<IInterface* (*)()>("ModuleLastServices")(); }
-  IInterface* KeptServices() const { return Export<IInterface* (*)()>("ModuleKeptServices")(); }
+  std::string Text() const;
+  void Clear() const;
+  IInterface* LastServices() const;
+  IInterface* KeptServices() const;
 
  private:
-  template <class F>
-  F Export(const char* name) const {
-    return reinterpret_cast<F>(dlsym(handle_, name));
-  }
-
-  void* handle_;
-  const char* (*read_)();
+  std::string path_;
 };
 
 }  // namespace blankor::modules::fixtures

@@ -150,6 +150,21 @@ TEST(Formul3DLL, ReloadsWithoutReadingTheDefaultsAgain) {
   EXPECT_EQ(module->NazwaFontowDef(), u"Czcionka Łódź"_s);
 }
 
+// The library really goes when the object is unloaded, and a new load
+// starts it afresh.
+TEST(Formul3DLL, UnloadingLetsTheLibraryGo) {
+  for (const char* path : {FIXTURE_MODULE_WIDE, SAMPLE_DECLARATION_WIDE}) {
+    const ModulePtr module = NewModule(QString::fromUtf8(path));
+    module->SetActive(true);
+    EXPECT_TRUE(fixtures::IsLoaded(path));
+    module->SetActive(false);
+    EXPECT_FALSE(fixtures::IsLoaded(path)) << path;
+    module->SetActive(true);
+    EXPECT_TRUE(fixtures::IsLoaded(path));
+    EXPECT_EQ(module->ModuleVersion(), 3);
+  }
+}
+
 TEST(Formul3DLL, QueriesOfAnInactiveObject) {
   const ModulePtr module = NewModule(u"/opt/formy/PIT37.KXF"_s);
   try {
