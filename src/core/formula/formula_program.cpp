@@ -46,6 +46,17 @@ bool IsComparison(QChar c) {
   return c == u'<' || c == u'=' || c == u'>';
 }
 
+// Tokens lose the blanks and control characters around them, not other
+// spaces: a no-break space in a literal is meant.
+QString Trimmed(QStringView text) {
+  const auto blank = [](QChar c) { return c.unicode() <= u' '; };
+  while (!text.isEmpty() && blank(text.front()))
+    text = text.sliced(1);
+  while (!text.isEmpty() && blank(text.back()))
+    text.chop(1);
+  return text.toString();
+}
+
 int32_t ClosingOf(QChar opening) {
   return opening == u'(' ? u')' : opening == u'[' ? u']' : u'}';
 }
@@ -232,24 +243,25 @@ class TCompiler {
       return;
     constexpr TKind kinds[] = {TKind::Operator, TKind::Integer, TKind::Float, TKind::Name};
     tokens.push_back(TToken{.Kind = kinds[static_cast<int>(pending.Kind)],
-                            .Text = pending.Text.trimmed(),
+                            .Text = Trimmed(pending.Text),
                             .Start = pending.Start,
                             .End = std::max(pending.End, pending.Start + 1),
                             .TxPos = pos_});
     pending = {};
   }
 
-  // The literal's text is taken as written; a doubled quote stands for one.
+  // Each stretch up to a quote is read like a token and trimmed; a doubled
+  // quote stands for one and the literal goes on after it.
   TToken TextLiteral() {
     TToken token{.Kind = TKind::Text, .Start = pos_};
-    ++pos_;
+    qsizetype part = ++pos_;
     while (pos_ < size_) {
-      const QChar c = formula_[pos_++];
-      if (c != u'"') {
-        token.Text += c;
-      } else if (pos_ < size_ && formula_[pos_] == u'"') {
-        token.Text += c;
-        ++pos_;
+      if (formula_[pos_++] != u'"')
+        continue;
+      token.Text += Trimmed(QStringView(formula_).sliced(part, pos_ - 1 - part));
+      if (pos_ < size_ && formula_[pos_] == u'"') {
+        token.Text += u'"';
+        part = ++pos_;
       } else {
         token.End = pos_;
         token.TxPos = pos_ - 1;
@@ -554,7 +566,7 @@ class TCompiler {
   }
 
   QString Source(qsizetype start, qsizetype end) const {
-    return formula_.mid(start, end - start).trimmed();
+    return Trimmed(QStringView(formula_).mid(start, end - start));
   }
 
   template <class List>
@@ -585,7 +597,7 @@ QString TProgram::TextAt(int32_t text) const {
   const TTextRef& ref = texts_[static_cast<std::size_t>(text)];
   if (ref.Own >= 0)
     return ownTexts_[static_cast<std::size_t>(ref.Own)];
-  return source_.mid(ref.Start, ref.Length).trimmed();
+  return Trimmed(QStringView(source_).mid(ref.Start, ref.Length));
 }
 
 bool TProgram::Run(TNameResolver& names, TFailure& failure) {

@@ -92,13 +92,18 @@ TEST_F(FormulaParse, ComparisonsTakeTheirNeighboursAndReplaceTheSum) {
   }
 }
 
-TEST_F(FormulaParse, TextLiteralsJoinAndKeepWhatIsWritten) {
+// A literal is read like a token: blanks around it go, and so do those
+// around each doubled quote, which stands for one.
+TEST_F(FormulaParse, TextLiteralsJoinTrimmedLikeTokens) {
   const struct {
     const char16_t* formula;
     const char16_t* text;
   } cases[] = {
-      {u"\"a\"+\"b\"", u"ab"},      {u"\"a\"\"b\"", u"a\"b"}, {u"\"\"", u""},
-      {u"\" x (1) \"", u" x (1) "}, {u"\"a;b\"", u"a;b"},
+      {u"\"a\"+\"b\"", u"ab"},  {u"\" a \"+\" b\"", u"ab"},      {u"\" x (1) \"", u"x (1)"},
+      {u"\"a\"\"b\"", u"a\"b"}, {u"\"a \"\" b \"", u"a\"b"},     {u"\"\"", u""},
+      {u"\"   \"", u""},        {u"\"\t a\u00A0\"", u"a\u00A0"},  // only blanks and control
+                                                                  // characters are trimmed
+      {u"\"a;b\"", u"a;b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString());
