@@ -1,7 +1,12 @@
-// The store's tables are read and rewritten whole: loading a 5,000-section
-// table (about 700 KB) against a plain line scan and against QSettings, and
-// changing one value and merging it back against writing the file once.
+// The store's tables are read and rewritten whole: loading a table of 1,000
+// to 20,000 sections (5,000 make about 700 KB) and reading one key of every
+// section, against a plain line scan of the same file, with each style of
+// line ends; against QSettings; and changing one value and merging it back
+// against writing the file once.
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include <QDateTime>
 #include <QFile>
@@ -19,46 +24,74 @@ using namespace Qt::StringLiterals;
 
 constexpr int kSections = 5000;
 
-QByteArray GenerateTable() {
+enum LineEnds { kCrLf, kLf, kCr, kMixed };
+
+QByteArray LineEnd(LineEnds style, int line) {
+  static const QByteArray ends[] = {"\r\n", "\n", "\r"};
+  return style == kMixed ? ends[line % 3] : ends[style == kCrLf ? 0 : style == kLf ? 1 : 2];
+}
+
+QString SectionName(int i) {
+  return u"Dokument %1"_s.arg(i, 5, 10, QChar(u'0'));
+}
+
+QByteArray GenerateTable(int sections, LineEnds style) {
   QByteArray table = "\xEF\xBB\xBF";
-  for (int i = 0; i < kSections; ++i) {
-    table += QStringLiteral(
-                 "[Dokument %1]\r\nSymbol=PIT-37\r\nNazwa=Zeznanie o wysokości osiągniętego "
-                 "dochodu\r\nData=31-12-2024\r\nKwota=%2.55\r\nStatus=1\r\nPlik=dok%1.dta\r\n\r\n")
-                 .arg(i, 5, 10, QChar(u'0'))
-                 .arg(i * 37)
-                 .toUtf8();
+  int line = 0;
+  for (int i = 0; i < sections; ++i) {
+    const QStringList lines = {
+        u'[' + SectionName(i) + u']',
+        u"Symbol=PIT-37"_s,
+        u"Nazwa=Zeznanie o wysokości osiągniętego dochodu"_s,
+        u"Data=31-12-2024"_s,
+        u"Kwota=%1.55"_s.arg(i * 37),
+        u"Status=1"_s,
+        u"Plik=dok%1.dta"_s.arg(i, 5, 10, QChar(u'0')),
+        QString(),
+    };
+    for (const QString& text : lines)
+      table += text.toUtf8() + LineEnd(style, line++);
   }
   return table;
 }
 
 struct Table {
-  Table() : bytes(GenerateTable()), path(dir.filePath(u"Dokumenty.dta"_s)) { Restore(); }
+  Table(int sections, LineEnds style)
+      : bytes(GenerateTable(sections, style)), path(dir.filePath(u"Dokumenty.dta"_s)) {
+    for (int i = 0; i < sections; ++i)
+      names.append(SectionName(i));
+    Restore();
+  }
   void Restore() const { blankor::platform::ReplaceFile(path, bytes); }
 
   QTemporaryDir dir;
   QByteArray bytes;
   QString path;
+  QStringList names;
 };
 
-const Table& TheTable() {
-  static const Table table;
-  return table;
+const Table& TheTable(int sections = kSections, LineEnds style = kCrLf) {
+  static std::map<std::pair<int, LineEnds>, std::unique_ptr<Table>> tables;
+  std::unique_ptr<Table>& table = tables[{sections, style}];
+  if (!table)
+    table = std::make_unique<Table>(sections, style);
+  return *table;
 }
 
-// What any loader must at least do: read the bytes, decode and split lines.
+// The least any loader does: read the file's bytes, decode them to text and
+// walk its lines once.
 void BM_PlainLineScan(benchmark::State& state) {
-  const Table& table = TheTable();
+  const Table& table = TheTable(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     QFile file(table.path);
     file.open(QIODevice::ReadOnly);
     const QString text = QStringDecoder(QStringConverter::Utf8).decode(file.readAll());
+    const QStringView view(text);
     qsizetype lines = 0;
-    for (qsizetype start = 0; start < text.size();) {
-      qsizetype end = text.indexOf(u'\n', start);
-      end = end < 0 ? text.size() : end;
-      QString line = text.sliced(start, end - start);
-      benchmark::DoNotOptimize(line);
+    for (qsizetype start = 0; start < view.size();) {
+      qsizetype end = view.indexOf(u'\n', start);
+      end = end < 0 ? view.size() : end;
+      benchmark::DoNotOptimize(view.sliced(start, end - start));
       ++lines;
       start = end + 1;
     }
@@ -67,11 +100,14 @@ void BM_PlainLineScan(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * table.bytes.size());
 }
 
-void BM_FastMemIniFileLoad(benchmark::State& state) {
-  const Table& table = TheTable();
+// Loading the file and reading one key of every section.
+void BM_ReadOneKeyOfEverySection(benchmark::State& state) {
+  const Table& table =
+      TheTable(static_cast<int>(state.range(0)), static_cast<LineEnds>(state.range(1)));
   for (auto _ : state) {
     TFastMemIniFile ini(table.path, false, blankor::platform::TEncoding::UTF8);
-    benchmark::DoNotOptimize(ini.ReadString(u"Dokument 02500"_s, u"Kwota"_s, {}));
+    for (const QString& name : table.names)
+      benchmark::DoNotOptimize(ini.ReadString(name, u"Kwota"_s, {}));
   }
   state.SetBytesProcessed(state.iterations() * table.bytes.size());
 }
@@ -115,8 +151,11 @@ void BM_ChangeOneValueAndMerge(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * table.bytes.size());
 }
 
-BENCHMARK(BM_PlainLineScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastMemIniFileLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLineScan)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneKeyOfEverySection)
+    ->ArgNames({"sections", "ends"})
+    ->ArgsProduct({{1000, 5000, 20000}, {kCrLf, kLf, kCr, kMixed}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSettingsLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteTheFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeOneValueAndMerge)->Unit(benchmark::kMillisecond);

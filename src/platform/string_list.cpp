@@ -418,9 +418,8 @@ void TStringList::SetText(const QString& given) {
   const QString text = given;  // may be one of this list's own strings
   InUpdate(*this, [&] {
     Clear();
-    qsizetype p = 0;
     if (lineBreak_ != u"\r\n" && !lineBreak_.isEmpty()) {
-      while (p < text.size()) {
+      for (qsizetype p = 0; p < text.size();) {
         qsizetype end = text.indexOf(lineBreak_, p);
         if (end < 0)
           end = text.size();
@@ -429,16 +428,8 @@ void TStringList::SetText(const QString& given) {
       }
       return;
     }
-    while (p < text.size()) {
-      const qsizetype start = p;
-      while (p < text.size() && text[p] != u'\r' && text[p] != u'\n')
-        ++p;
-      Add(text.sliced(start, p - start));
-      if (p < text.size() && text[p] == u'\r')
-        ++p;
-      if (p < text.size() && text[p] == u'\n')
-        ++p;
-    }
+    ForEachLine(QStringView(text),
+                [this](QStringView line, qsizetype, bool) { Add(line.toString()); });
   });
 }
 

@@ -422,6 +422,8 @@ TEST(StringListText, SplitsAtAnyLineBreak) {
       {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
       {"a\n\rb", {"a", "", "b"}},
       {"a\r\r\nb\n\n", {"a", "", "b", ""}},
+      {"a\rb\r\rc\r", {"a", "b", "", "c"}},
+      {"\r\r", {"", ""}},
   };
   for (const auto& [text, lines] : cases) {
     TStringList list;

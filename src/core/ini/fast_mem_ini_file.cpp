@@ -17,6 +17,7 @@
 #include "platform/exceptions.h"
 #include "platform/number_conversion.h"
 #include "platform/shared_file.h"
+#include "platform/text_encoding.h"
 
 namespace blankor::core {
 namespace {
@@ -109,30 +110,9 @@ View HeaderName(View header) {
   return TrimBlanks(header.sliced(1, header.size() - 2));
 }
 
-// Calls `onLine` with each line of `text` (ended by CR LF, CR or LF), the
-// position after it, and whether CR LF ended it.
-template <class View, class OnLine>
-void ForEachLine(View text, OnLine onLine) {
-  using Char = CharOf<View>;
-  for (qsizetype start = 0; start < text.size();) {
-    qsizetype end = text.indexOf(Char('\n'), start);
-    end = end < 0 ? text.size() : end;
-    const qsizetype cr = text.sliced(start, end - start).indexOf(Char('\r'));
-    qsizetype next = end + 1;
-    bool crlf = false;
-    if (cr >= 0) {
-      crlf = start + cr == end - 1 && end < text.size();
-      next = crlf ? end + 1 : start + cr + 1;
-      end = start + cr;
-    }
-    onLine(text.sliced(start, end - start), std::min(next, text.size()), crlf);
-    start = next;
-  }
-}
-
 std::vector<QString> ContentLines(QStringView text) {
   std::vector<QString> lines;
-  ForEachLine(text, [&](QStringView line, qsizetype, bool) {
+  platform::ForEachLine(text, [&](QStringView line, qsizetype, bool) {
     if (Judge(line) != TLineKind::Skip)
       lines.push_back(line.toString());
   });
@@ -329,7 +309,7 @@ void Parse(IniContent& content, const QByteArray& bytes) {
   qsizetype current = -1;
   qsizetype bodyStart = 0;
   bool gap = false;
-  ForEachLine(text, [&](QByteArrayView line, qsizetype next, bool crlf) {
+  platform::ForEachLine(text, [&](QByteArrayView line, qsizetype next, bool crlf) {
     switch (Judge(line)) {
       case TLineKind::Skip:
         gap = true;

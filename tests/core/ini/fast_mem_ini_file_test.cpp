@@ -125,6 +125,31 @@ TEST_F(FastMemIniFileTest, LinesAreJudgedOnTheirRawTextAndWrittenBackUnchanged) 
             "[U]\r\nu=1\r\nv=2\r\n\r\n[C]\r\nc=1\r\n\r\n[E]\r\n\r\n[L]\r\nlast=1\r\n\r\n");
 }
 
+TEST_F(FastMemIniFileTest, LinesEndWithCrLfCrOrLfMixedAsTheyCome) {
+  const std::pair<const char*, QByteArray> files[] = {
+      {"CR LF", "[A]\r\nx=1\r\n\r\ny=2\r\n[B]\r\nz=3\r\n"},
+      {"LF", "[A]\nx=1\n\ny=2\n[B]\nz=3\n"},
+      {"CR", "[A]\rx=1\r\ry=2\r[B]\rz=3\r"},
+      {"mixed", "[A]\rx=1\n\r\ny=2\r[B]\r\nz=3"},
+      {"LF CR", "[A]\n\rx=1\n\ry=2\n\r[B]\n\rz=3\n\r"},
+      {"CR CR LF", "[A]\r\r\nx=1\r\r\ny=2\r[B]\r\r\nz=3\r\r\n"},
+  };
+  for (const auto& [style, bytes] : files) {
+    SCOPED_TRACE(style);
+    const QString path = Path(QString::fromLatin1(style) + u".ini"_s);
+    WriteBytes(path, bytes);
+    TFastMemIniFile ini(path);
+    TStringList lines;
+    ini.ReadSectionValues(u"A"_s, lines);
+    EXPECT_EQ(Items(lines), (QStringList{u"x=1"_s, u"y=2"_s}));
+    ini.ReadSectionValues(u"B"_s, lines);
+    EXPECT_EQ(Items(lines), QStringList{u"z=3"_s});
+    ini.WriteString(u"B"_s, u"w"_s, u"4"_s);
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\nw=4\r\n\r\n");
+  }
+}
+
 TEST_F(FastMemIniFileTest, NamesIgnoreCaseAndTheLaterOfDuplicatesAnswers) {
   const QString path = Path(u"dup.ini"_s);
   WriteBytes(path,
