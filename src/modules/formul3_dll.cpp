@@ -120,6 +120,7 @@ void TFormul3DLL::LoadModule() {
     DajParam(nullptr, dp::LibraryPath, reinterpret_cast<intptr_t>(path.get()));
     FSetPolaFormul = Bind<TSetPolaFormul>(kSetPolaFormulExport);
     LoadDefParams();
+    HandServicesTheProcedures();
   } catch (...) {
     FLoading = false;
     UnloadModule();
@@ -180,7 +181,37 @@ void TFormul3DLL::BindExports() {
     MissingExport(kDajParamFExport);
 }
 
+// The services keep the module's procedures; those of an earlier load point
+// into a library that is gone.
+void TFormul3DLL::HandServicesTheProcedures() {
+  if (!FPolaformul)
+    return;
+  FPolaformul->Set_ProcDajParamF(reinterpret_cast<void*>(FDajParamF));
+  FPolaformul->Set_ProcObliczenia(reinterpret_cast<void*>(ProcObliczenia()));
+  FPolaformul->Set_ProcFormatowanie(reinterpret_cast<void*>(ProcFormatowanie()));
+  FPolaformul->Set_ProcInfo(reinterpret_cast<void*>(ProcInfo()));
+}
+
+// The records point into the module's drawing tables, which go with the
+// library.
+void TFormul3DLL::ForgetDrawingRecords() {
+  if (FProjectArrList)
+    FProjectArrList->Clear();
+  if (!FProjectArrKey)
+    return;
+  if (TProjectArrList* reached = FindProjectArrList(FProjectArrKey->first, FProjectArrKey->second))
+    reached->Clear();
+  FProjectArrKey.reset();
+}
+
 void TFormul3DLL::UnloadModule() {
+  ForgetDrawingRecords();
+  if (FPolaformul) {
+    FPolaformul->Set_ProcDajParamF(nullptr);
+    FPolaformul->Set_ProcObliczenia(nullptr);
+    FPolaformul->Set_ProcFormatowanie(nullptr);
+    FPolaformul->Set_ProcInfo(nullptr);
+  }
   if (FSekcje)
     FSekcje->Clear();
   FSekcjeRead = false;
@@ -195,12 +226,15 @@ void TFormul3DLL::UnloadModule() {
   lib = nullptr;
 }
 
-intptr_t TFormul3DLL::DajParam(IInterface* services, uint8_t nrParam, intptr_t paramWej) {
-  // The services may still hold the procedure of an earlier load, whose code
-  // is gone: nothing is asked while no library is loaded, and a load asks the
-  // library it has just bound.
+void TFormul3DLL::RequireLoaded() const {
   if (lib == nullptr)
     ErrorNotActive();
+}
+
+intptr_t TFormul3DLL::DajParam(IInterface* services, uint8_t nrParam, intptr_t paramWej) {
+  // Nothing is asked while no library is loaded, and a load asks the library
+  // it has just bound before the services hold its procedures.
+  RequireLoaded();
   tDajParamF proc = FDajParamF;
   if (FPolaformul && !FLoading) {
     if (void* own = FPolaformul->Get_ProcDajParamF())

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QChar>
@@ -210,6 +211,9 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   void LoadFonts();
   void LoadDatePicture();
   void UnloadModule();
+  void HandServicesTheProcedures();
+  void ForgetDrawingRecords();
+  void RequireLoaded() const;
   template <class Proc>
   Proc Bind(const char* name) const;
   [[noreturn]] void MissingExport(const char* name);
@@ -257,6 +261,9 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   bool FSekcjeRead = false;
   std::unique_ptr<platform::TStringList> FSubsekcje;
   IntfPtr<TProjectArrList> FProjectArrList;
+  // Symbol and version of the records this object last reached, kept or
+  // shared with another object.
+  std::optional<std::pair<QString, int32_t>> FProjectArrKey;
   platform::TStringList FWMFFilesRequired;
   bool FTrwaBlokadaRozkazow = false;
   bool trwaOdswierzGlobalne = false;

@@ -56,8 +56,11 @@ void TFormul3DLL::StopObliczenia(IPolaFormulEx*) {
     Guarded(FLibFileName, [&] { FSetPolaFormul(nullptr, false); });
 }
 
+// The services' procedures are the module's code: nothing runs them while
+// no library is loaded.
 bool TFormul3DLL::ObliczPole(IPolaFormulEx* APolaFormul, uint16_t nrPola,
                              uint16_t nrPolaZmienianego, uint16_t& nrPolaDoObliczenia) {
+  RequireLoaded();
   if (nrPola == 0) {
     // Rebinding to another document must not set off the module's requests
     // for later work.
@@ -79,6 +82,7 @@ bool TFormul3DLL::ObliczPole(IPolaFormulEx* APolaFormul, uint16_t nrPola,
 }
 
 void TFormul3DLL::OdswierzGlobalne(IPolaFormulEx*) {
+  RequireLoaded();
   if (trwaOdswierzGlobalne || !FPolaformul)
     return;
   const TFlagScope running(trwaOdswierzGlobalne, true);
@@ -90,6 +94,7 @@ void TFormul3DLL::OdswierzGlobalne(IPolaFormulEx*) {
 
 void TFormul3DLL::FormatujPole(IPolaFormulEx* APolaFormul, uint16_t nrPola,
                                uint16_t nrPolaZmienianego) {
+  RequireLoaded();
   SetPolaFormul_(APolaFormul);
   if (APolaFormul == nullptr)
     return;

@@ -179,6 +179,7 @@ IntfPtr<TProjectArrList> TFormul3DLL::ProjectArrList() {
   if (!FProjectArrList) {
     const QString symbol = FormulSymbol();
     const int32_t version = FormulVersion();
+    FProjectArrKey.emplace(symbol, version);
     // Another object's list is not kept here: its owner decides its life.
     if (TProjectArrList* shared = FindProjectArrList(symbol, version))
       return shared;

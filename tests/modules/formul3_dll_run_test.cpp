@@ -60,6 +60,10 @@ class TServices : public fixtures::TNeutralPolaFormulEx {
   void* Get_ProcObliczenia() noexcept override { return procObliczenia; }
   void* Get_ProcFormatowanie() noexcept override { return procFormatowanie; }
   void* Get_ProcInfo() noexcept override { return procInfo; }
+  void Set_ProcDajParamF(void* Value) noexcept override { procDajParamF = Value; }
+  void Set_ProcObliczenia(void* Value) noexcept override { procObliczenia = Value; }
+  void Set_ProcFormatowanie(void* Value) noexcept override { procFormatowanie = Value; }
+  void Set_ProcInfo(void* Value) noexcept override { procInfo = Value; }
 
   IInterface* WideView() { return static_cast<IPolaFormul*>(this); }
   IInterface* AnsiViewOf() { return &ansi_; }
@@ -156,21 +160,40 @@ TEST(Formul3DLLProperties, TheFormsOwnProperties) {
   EXPECT_EQ(module->GetPageOrientation(2), 900);
   EXPECT_EQ(module->GetPageOrientation(1), 0);
   EXPECT_EQ(module->GetPageOrientation(3), 0);
-  // The services still hold the procedure of the unloaded library, which is
-  // never called again: an inactive object refuses every question.
-  services->procDajParamF = reinterpret_cast<void*>(module->ProcDajParam());
-  module->SetActive(false);
-  EXPECT_THROW(module->PageCount(false), platform::Exception);
-  EXPECT_EQ(ErrorOf([&] { module->FormulSymbol(); }),
-            u"Moduł \""_s + QString::fromUtf8(FIXTURE_MODULE_WIDE) + u"\" jest nieaktywny."_s);
-  // A new load asks its own library, then the services' procedure again.
-  services->procDajParamF = reinterpret_cast<void*>(&RefusingDajParamF);
-  module->SetActive(true);
-  EXPECT_TRUE(module->ModeW());
-  EXPECT_EQ(module->FormulVersion(), -1);
   module->SetPolaFormul_(nullptr);
   module->SetActive(false);
   EXPECT_EQ(module->PageCount(false), 0);
+  EXPECT_EQ(ErrorOf([&] { module->FormulSymbol(); }),
+            u"Moduł \""_s + QString::fromUtf8(FIXTURE_MODULE_WIDE) + u"\" jest nieaktywny."_s);
+}
+
+// The services keep the module's procedures; none of an unloaded library
+// is left with them or called, and every load hands them its own.
+TEST(Formul3DLLRun, EveryLoadHandsTheServicesItsProcedures) {
+  const IntfPtr<TServices> services = NewServices();
+  const ModulePtr module = Active(FIXTURE_MODULE_WIDE);
+  BindProcedures(*module, *services);
+  services->procDajParamF = reinterpret_cast<void*>(module->ProcDajParam());
+  module->SetActive(false);
+  ASSERT_FALSE(fixtures::IsLoaded(FIXTURE_MODULE_WIDE));
+  for (void* kept : {services->procDajParamF, services->procObliczenia, services->procFormatowanie,
+                     services->procInfo})
+    EXPECT_EQ(kept, nullptr);
+  uint16_t next = 0;
+  EXPECT_THROW(module->ObliczPole(services.get(), 3, 0, next), platform::Exception);
+  EXPECT_THROW(module->FormatujPole(services.get(), 3, 0), platform::Exception);
+
+  module->SetActive(true);
+  EXPECT_EQ(services->procDajParamF, reinterpret_cast<void*>(module->ProcDajParam()));
+  EXPECT_EQ(services->procObliczenia, reinterpret_cast<void*>(module->ProcObliczenia()));
+  EXPECT_EQ(services->procFormatowanie, reinterpret_cast<void*>(module->ProcFormatowanie()));
+  EXPECT_EQ(services->procInfo, reinterpret_cast<void*>(module->ProcInfo()));
+  services->amounts = {{1, 2}, {2, 3}};
+  EXPECT_TRUE(module->ObliczPole(services.get(), 3, 0, next));
+  EXPECT_EQ(services->amounts[3], 5);
+  // A procedure given to the services afterwards is the one asked.
+  services->procDajParamF = reinterpret_cast<void*>(&RefusingDajParamF);
+  EXPECT_EQ(module->FormulVersion(), -1);
 }
 
 // The engine holds the object through its interface alone.

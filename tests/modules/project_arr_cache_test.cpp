@@ -75,15 +75,43 @@ TEST(ProjectArrCache, ObjectsOfOneFormVersionShareTheirRecords) {
   EXPECT_EQ(kept.kat, 90);
 }
 
+// Page 1 drawn by `module` into its records.
+void DrawFirstPage(TFormul3DLL& module) {
+  TProjectArr& page = *module.ProjectArrList()->GetProjectArr(0);
+  const IntfPtr<TDruk_Formularz_implement> druk =
+      core::New<TDruk_Formularz_implement>(module.ModeW(), &page, &module);
+  module.DrawPage(*druk, 1, kPageDrawing);
+  ASSERT_GT(page.Count(), 0);
+}
+
+// The records point into the tables of the library that drew them, kept by
+// the object or reached in another's list.
+TEST(ProjectArrCache, RecordsGoWithTheLibraryThatDrewThem) {
+  ModulePtr maker = ActiveModule(SAMPLE_DECLARATION_WIDE);
+  ModulePtr reader = ActiveModule(SAMPLE_DECLARATION_ANSI);
+  const IntfPtr<TProjectArrList> list = maker->ProjectArrList();
+
+  DrawFirstPage(*reader);
+  EXPECT_EQ(reader->ProjectArrList(), list);
+  reader->SetActive(false);
+  EXPECT_EQ(list->GetProjectArr(0)->Count(), 0);
+
+  DrawFirstPage(*maker);
+  maker->SetActive(false);
+  EXPECT_FALSE(fixtures::IsLoaded(SAMPLE_DECLARATION_WIDE));
+  EXPECT_EQ(maker->ProjectArrCount(0), 0);
+  EXPECT_EQ(FindProjectArrList(u"PIT-PROBNY"_s, 2), list.get()) << "the list itself stays";
+}
+
 TEST(ProjectArrCache, AListLivesWhileReferencedAndThenLeavesTheCache) {
   ModulePtr first = ActiveModule(SAMPLE_DECLARATION_WIDE);
   IntfPtr<TProjectArrList> held = first->ProjectArrList();
-  AddText(*held->GetProjectArr(0), TextHeader{}, nullptr);
   first.reset();
 
-  // The records survive their maker while someone still reads them.
+  // The list survives its maker while someone still holds it.
   ModulePtr second = ActiveModule(SAMPLE_DECLARATION_WIDE);
   EXPECT_EQ(second->ProjectArrList(), held);
+  AddText(*held->GetProjectArr(0), TextHeader{}, nullptr);
   EXPECT_EQ(second->ProjectArrCount(0), 1);
   EXPECT_EQ(second->GetProjectArrItems(0, 0).FontName, nullptr);
 
