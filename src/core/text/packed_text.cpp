@@ -22,10 +22,10 @@ int Unpack(QByteArrayView packed, QString& text) {
   if (!decoded)
     return Z_DATA_ERROR;
   QByteArray bytes;
-  const int result = InflateZlib(decoded.decoded, bytes);
+  // A last odd byte adds no character.
+  const int result = InflateZlib(decoded.decoded, bytes, 2 * kMaxUnpackedTextLength + 1);
   if (result != Z_OK)
     return result;
-  // A last odd byte is no character.
   const qsizetype length = bytes.size() / 2;
   text.resize(length);
   qFromLittleEndian<char16_t>(bytes.constData(), length, text.data());

@@ -7,9 +7,15 @@
 
 namespace blankor::core {
 
+// The longest text that unpacks, in characters: far above any settings text
+// or list, so that a small damaged or hostile packed text cannot ask for any
+// amount of memory; a longer one is refused as damaged.
+constexpr qsizetype kMaxUnpackedTextLength = 8 * 1024 * 1024;
+
 // An empty text packs to an empty string.
 QByteArray PackText(QStringView text);
-// False, with `text` empty, for bad Base64 or bad or truncated zlib data.
+// False, with `text` empty, for bad Base64, bad or truncated zlib data, or a
+// text longer than kMaxUnpackedTextLength.
 bool UnpackText(QStringView packed, QString& text);
 // Raises EZDecompressionError where UnpackText answers false.
 QString UnpackAnsiText(QByteArrayView packed);

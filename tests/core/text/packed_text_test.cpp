@@ -1,7 +1,9 @@
 #include "core/text/packed_text.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include "core/text/zlib_inflate.h"
 #include "platform/exceptions.h"
 
 namespace blankor::core {
@@ -74,6 +76,30 @@ TEST(PackedText, BadInputFails) {
   }
   // A character outside the code page cannot be Base64.
   EXPECT_EQ(Unpacked(u"eNpLZ€gCAAGIAMQ=", false), QString());
+}
+
+TEST(PackedText, ATextLongerThanTheBoundIsRefusedAsDamaged) {
+  const QString longest(kMaxUnpackedTextLength, u'ą');
+  const QByteArray fits = PackText(longest);
+  const QByteArray over = PackText(longest + u'ą');
+  EXPECT_LT(over.size(), 100 * 1024);  // small input, large demand
+  EXPECT_EQ(Unpacked(QString::fromLatin1(fits)), longest);
+  EXPECT_EQ(Unpacked(QString::fromLatin1(over), false), QString());
+  EXPECT_THROW(UnpackAnsiText(over), platform::EZDecompressionError);
+}
+
+TEST(ZlibInflate, StopsAsSoonAsTheOutputPassesTheBound) {
+  const QByteArray bytes(4 * 1024 * 1024, 'a');
+  const QByteArray stream = qCompress(bytes, 9).sliced(4);  // after Qt's size prefix
+  QByteArray output;
+  EXPECT_EQ(InflateZlib(stream, output, bytes.size()), Z_OK);
+  EXPECT_EQ(output, bytes);
+  EXPECT_EQ(InflateZlib(stream, output, bytes.size() - 1), Z_MEM_ERROR);
+  EXPECT_TRUE(output.isEmpty());
+  // Cut short far past the bound: inflating on would find the cut instead.
+  const QByteArray cut = stream.first(stream.size() * 3 / 4);
+  EXPECT_EQ(InflateZlib(cut, output), Z_BUF_ERROR);
+  EXPECT_EQ(InflateZlib(cut, output, bytes.size() / 4), Z_MEM_ERROR);
 }
 
 TEST(PackedText, EmptyInputIsEmptyText) {
