@@ -48,7 +48,8 @@ QDate DecodePackedDate(int32_t answer) {
   const int day = static_cast<int>(bits & 0xFF);
   const int month = static_cast<int>((bits >> 8) & 0xFF);
   const int year = static_cast<int>(bits >> 16);
-  if (!QDate::isValid(year, month, day))
+  // Dates are only taken within the calendar years the program works with.
+  if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
     return {};
   return QDate(year, month, day);
 }

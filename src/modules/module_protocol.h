@@ -105,8 +105,8 @@ using TGlobalBlock = std::unique_ptr<void, FreeBlock>;
 // A global block holding `text` as UTF-16 and a terminating zero.
 TGlobalBlock NewWideGlobalBlock(const QString& text);
 
-// Packed date: day in bits 0-7, month 8-15, year 16-31; a null date for 0
-// and for a day that the month does not have.
+// Packed date: day in bits 0-7, month 8-15, year 16-31; a null date for 0,
+// for a year outside 1-9999 and for a day that the month does not have.
 QDate DecodePackedDate(int32_t answer);
 
 struct TModuleSeparators {

@@ -52,6 +52,11 @@ TEST(ModuleProtocol, PackedDates) {
       {(2021 << 16) | (2 << 8) | 29, QDate()},
       {(2024 << 16) | (2 << 8) | 29, QDate(2024, 2, 29)},
       {(2020 << 16) | (13 << 8) | 1, QDate()},
+      {(1 << 16) | (1 << 8) | 1, QDate(1, 1, 1)},
+      {(9999 << 16) | (12 << 8) | 31, QDate(9999, 12, 31)},
+      {(10000 << 16) | (1 << 8) | 1, QDate()},
+      {static_cast<int32_t>((65535u << 16) | (1 << 8) | 1), QDate()},
+      {(1 << 8) | 1, QDate()},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DecodePackedDate(c.answer), c.date) << c.answer;
