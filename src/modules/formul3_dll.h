@@ -119,6 +119,8 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   // The picture files every page draws, one per line; gathered once in the
   // object's life.
   QString GetWMFFilesRequired() override;
+  // Raises an error: the form-definition writer is not built yet.
+  QString GetXML() override;
   // Runs the drawing procedure of page `page` (from 1), when the module has
   // one, with the drawing interface of `druk` that its text kind takes.
   void DrawPage(TDruk_Formularz_implement_szukanieWMF& druk, uint16_t page, int32_t tryb);
@@ -141,6 +143,9 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   platform::TStringList& ListaTekstowychNumerPol() { return FListaTekstowychNumerPol; }
   platform::TStringList& ListaSekcjiFormularza() { return FListaSekcjiFormularza; }
   platform::TStringList& ListaSymboliPol() { return FListaSymboliPol; }
+  // No data fields are made yet: the page conversion that makes them is not
+  // built, so no field has one.
+  TFormul3DataField* DataFieldByNrPola(int32_t nrPola) override;
   QString DajOpisPola(uint16_t nrPola, uint16_t nrPodpola) const;
   QString DajTekstowyNumerPola(uint16_t nrPola, uint16_t nrPodpola) const;
 

@@ -20,6 +20,9 @@ namespace blankor::modules {
 
 enum class TMode : uint8_t { f3m_Gorv2, f3m_Gorv4, f3m_Gorv5 };
 
+// A data field of the form, made by the page conversion.
+class TFormul3DataField;
+
 class IFormul3DLL : public IInterface {
  public:
   static constexpr TGUID IID{};
@@ -29,6 +32,7 @@ class IFormul3DLL : public IInterface {
   virtual TFunkcjaPola DajFunkcjePola(IPolaFormulEx* APolaFormul, uint16_t nrPola) = 0;
   virtual void DajZnakDziesietnyITysieczny(QChar& ZnakDec, QChar& ZnakTys, bool& JestZnakTys,
                                            bool& ZakanczanieKwotBezDec) = 0;
+  virtual TFormul3DataField* DataFieldByNrPola(int32_t nrPola) = 0;
   virtual bool GetActive() const = 0;
   virtual QString GetDataStream(IPolaFormulEx* APolaFormul) = 0;
   virtual QString DataStreamDefault() = 0;
@@ -53,6 +57,8 @@ class IFormul3DLL : public IInterface {
   virtual QString GetTabPomocy() = 0;
   virtual QString GetTabWyboru(IPolaFormulEx* APolaFormul, uint16_t ANrPola) = 0;
   virtual bool UseSeparatorTh() const = 0;
+  // The form-definition text of the module.
+  virtual QString GetXML() = 0;
   virtual bool ZakanczanieKwotBezDec() const = 0;
   virtual QString GetDigXName(IPolaFormulEx* APolaFormul) = 0;
   virtual int32_t ProjectArrCount(int32_t index) = 0;

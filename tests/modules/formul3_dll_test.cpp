@@ -1,5 +1,7 @@
 #include "modules/formul3_dll.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,13 +23,17 @@ const std::string kWideLoadQueries = "4:0;219:" FIXTURE_MODULE_WIDE
                                      ";42:0;43:1;43:2;43:3;96:1;96:3;11:0;11:0;"
                                      "9:W:Arial CE;47:0;104:0;109:0;67:0;";
 
-QString ErrorOf(TFormul3DLL& module) {
+QString ErrorOf(const std::function<void()>& call) {
   try {
-    module.SetActive(true);
+    call();
   } catch (const platform::Exception& error) {
     return error.Message();
   }
   return {};
+}
+
+QString ErrorOf(TFormul3DLL& module) {
+  return ErrorOf([&] { module.SetActive(true); });
 }
 
 TEST(Formul3DLL, LoadsAWideModuleAndReadsItsDefaults) {
@@ -196,6 +202,96 @@ TEST(Formul3DLL, ObjectLife) {
     EXPECT_NE(log.Text().find("255:nil;"), std::string::npos);
   }
   EXPECT_EQ(TFormul3DLL::InstanceCount(), before);
+}
+
+// Under the Itanium C++ ABI a pointer to a virtual member function holds one
+// more than the byte offset of its table slot.
+template <class Op>
+std::ptrdiff_t SlotOf(Op op) {
+  struct {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adj;
+  } repr;
+  static_assert(sizeof op == sizeof repr);
+  std::memcpy(&repr, &op, sizeof repr);
+  return static_cast<std::ptrdiff_t>((repr.ptr - 1) / sizeof(void*));
+}
+
+// The engine reaches the object by slot: every operation in its place.
+TEST(Formul3DLL, InterfaceOperationsStandInTheirSlots) {
+  using I = IFormul3DLL;
+  const struct {
+    std::ptrdiff_t actual;
+    const char* name;
+  } slots[] = {
+      {SlotOf(&I::ModuleVersion), "ModuleVersion"},
+      {SlotOf(&I::CzyPustePolaPrzekreslone), "CzyPustePolaPrzekreslone"},
+      {SlotOf(&I::DajFunkcjePola), "DajFunkcjePola"},
+      {SlotOf(&I::DajZnakDziesietnyITysieczny), "DajZnakDziesietnyITysieczny"},
+      {SlotOf(&I::DataFieldByNrPola), "DataFieldByNrPola"},
+      {SlotOf(&I::GetActive), "GetActive"},
+      {SlotOf(&I::GetDataStream), "GetDataStream"},
+      {SlotOf(&I::DataStreamDefault), "DataStreamDefault"},
+      {SlotOf(&I::GetDefaultPrintMargins), "GetDefaultPrintMargins"},
+      {SlotOf(&I::FormatDaty), "FormatDaty"},
+      {SlotOf(&I::FormulCaption), "FormulCaption"},
+      {SlotOf(&I::FormulFamilyCaption), "FormulFamilyCaption"},
+      {SlotOf(&I::FormulFamilySymbol), "FormulFamilySymbol"},
+      {SlotOf(&I::FormulGroups), "FormulGroups"},
+      {SlotOf(&I::FormulShortCaption), "FormulShortCaption"},
+      {SlotOf(&I::FormulSubgroups), "FormulSubgroups"},
+      {SlotOf(&I::FormulSymbol), "FormulSymbol"},
+      {SlotOf(&I::FormulVersion), "FormulVersion"},
+      {SlotOf(&I::FormulDataWaznosciOd), "FormulDataWaznosciOd"},
+      {SlotOf(&I::FormulDataDaznosciDo), "FormulDataDaznosciDo"},
+      {SlotOf(&I::GetLibFileName), "GetLibFileName"},
+      {SlotOf(&I::GetMode), "GetMode"},
+      {SlotOf(&I::GetProjectArrItems), "GetProjectArrItems"},
+      {SlotOf(&I::SeparatorDaty), "SeparatorDaty"},
+      {SlotOf(&I::SeparatorDec), "SeparatorDec"},
+      {SlotOf(&I::SeparatorTh), "SeparatorTh"},
+      {SlotOf(&I::GetTabPomocy), "GetTabPomocy"},
+      {SlotOf(&I::GetTabWyboru), "GetTabWyboru"},
+      {SlotOf(&I::UseSeparatorTh), "UseSeparatorTh"},
+      {SlotOf(&I::GetXML), "GetXML"},
+      {SlotOf(&I::ZakanczanieKwotBezDec), "ZakanczanieKwotBezDec"},
+      {SlotOf(&I::GetDigXName), "GetDigXName"},
+      {SlotOf(&I::ProjectArrCount), "ProjectArrCount"},
+      {SlotOf(&I::ProponowanyOpis), "ProponowanyOpis"},
+      {SlotOf(&I::SetActive), "SetActive"},
+      {SlotOf(&I::SetFormatDaty), "SetFormatDaty"},
+      {SlotOf(&I::SetLibFileName), "SetLibFileName"},
+      {SlotOf(&I::SetMode), "SetMode"},
+      {SlotOf(&I::SetSeparatorDaty), "SetSeparatorDaty"},
+      {SlotOf(&I::SetSeparatorDec), "SetSeparatorDec"},
+      {SlotOf(&I::SetSeparatorTh), "SetSeparatorTh"},
+      {SlotOf(&I::SetUseSeparatorTh), "SetUseSeparatorTh"},
+      {SlotOf(&I::SetZakanczanieKwotBezDec), "SetZakanczanieKwotBezDec"},
+      {SlotOf(&I::UruchomFunkcjePola), "UruchomFunkcjePola"},
+      {SlotOf(&I::KontrolaUjemnychWartosci), "KontrolaUjemnychWartosci"},
+      {SlotOf(&I::GetWMFFilesRequired), "GetWMFFilesRequired"},
+      {SlotOf(&I::StartObliczenia), "StartObliczenia"},
+      {SlotOf(&I::StopObliczenia), "StopObliczenia"},
+      {SlotOf(&I::ModeW), "ModeW"},
+      {SlotOf(&I::UpdateBeforeClose), "UpdateBeforeClose"},
+  };
+  // Slots 0 to 2 are QueryInterface, _AddRef and _Release.
+  std::ptrdiff_t expected = 3;
+  for (const auto& slot : slots)
+    EXPECT_EQ(slot.actual, expected++) << slot.name;
+  EXPECT_EQ(SlotOf(&I::_Release), 2);
+}
+
+// Operations whose conversion of the module's pages is not built answer as
+// for a module without them, and say so.
+TEST(Formul3DLL, OperationsOfThePageConversion) {
+  const ModulePtr module = NewModule(QString::fromUtf8(FIXTURE_MODULE_WIDE));
+  IFormul3DLL& intf = *module;
+  EXPECT_EQ(ErrorOf([&] { intf.GetXML(); }),
+            u"Moduł \""_s + QString::fromUtf8(FIXTURE_MODULE_WIDE) + u"\" jest nieaktywny."_s);
+  module->SetActive(true);
+  EXPECT_TRUE(ErrorOf([&] { intf.GetXML(); }).endsWith(u"nie jest jeszcze dostępna."_s));
+  EXPECT_EQ(intf.DataFieldByNrPola(12), nullptr);
 }
 
 TEST(Formul3DLL, FilesBesideTheModule) {
