@@ -4,6 +4,9 @@
 
 #include <QGuiApplication>
 
+#include "formdef/corrections/field_corrections.h"
+#include "formdef/fields/field_definition.h"
+#include "formdef/formul_design.h"
 #include "formdef/graphic_attributes.h"
 #include "formdef/logo_font.h"
 #include "formdef/selected_font.h"
@@ -58,10 +61,14 @@ void StartFormDefinitionModel() {
   registers.data = FilledRegister(TVocabularyRegister::Data);
   registers.documents = FilledRegister(TVocabularyRegister::Documents);
   RegisterGraphicAttributeClasses(*registers.graphics);
+  RegisterFieldDefinitionClasses(*registers.graphics);
+  RegisterFieldCorrectClasses(*registers.graphics);
+  registers.documents->RegisterFactory<TGorv2FormulDesign>();
   InstallFontSubstitutions();
 }
 
 void ShutDownFormDefinitionModel() {
+  FreeGlobalFieldsCorrectList();
   TRegisters& registers = Registers();
   registers.documents.reset();
   registers.data.reset();

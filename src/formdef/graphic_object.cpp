@@ -152,7 +152,9 @@ void TGorv2BasicGraph::UpdateTextAndParam(const TPaintParams& APaintParams) {
   if (ID() == 0 || FState.testFlag(TGorv2BasicGraphState::bgs_NoTextChange))
     return;
   QString text;
-  if (FFormulDesign->GetVisibleTextAndParamForElement(*this, APaintParams.FormulDataID, text))
+  TRParamForFieldData param;
+  if (FFormulDesign->GetVisibleTextAndParamForElement(*this, APaintParams.FormulDataID, text,
+                                                      param))
     SetText(text);
   else
     FState |= TGorv2BasicGraphState::bgs_NoTextChange;

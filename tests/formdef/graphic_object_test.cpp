@@ -66,7 +66,8 @@ class TGroup : public TBox {
 class TTextDesign : public TGorv2FormulDesign {
  public:
   bool GetVisibleTextAndParamForElement(const TGorv2BasicGraph& element,
-                                        const QString& formulDataID, QString& text) override {
+                                        const QString& formulDataID, QString& text,
+                                        TRParamForFieldData&) override {
     ++lookups;
     if (!texts.contains(element.ID()))
       return false;
