@@ -1,8 +1,10 @@
 // The drawing interface a form module's page procedure draws a page through:
 // IDruk_Formularz for a wide module, IDruk_FormularzA for a single-byte one,
 // and the tables the module hands it. Units are tenths of a millimetre.
-// Tables are read by address and entry count (at most kMaxTabEntries) and
-// must stay valid while the module is loaded. Conventions in form_module.h.
+// Tables are read by address and entry count (at most kMaxTabEntries: the
+// program reads no table with more and refuses the page that hands it one)
+// and must stay valid while the module is loaded. Conventions in
+// form_module.h.
 #pragma once
 
 #include <cstdint>

@@ -17,12 +17,6 @@ constexpr int32_t kEastEuropeCharset = 238;
 // Set in the print object's param while a module draws field texts.
 constexpr int32_t kFieldTextFlag = 0x400000;
 
-template <class Entry>
-std::span<const Entry> Entries(const Entry* tab, int32_t count) {
-  return tab == nullptr || count <= 0 ? std::span<const Entry>()
-                                      : std::span(tab, static_cast<std::size_t>(count));
-}
-
 // Lines of one name after sorting become name_1, name_2, ...
 void NumberRepeatedNames(platform::TStringList& list) {
   for (qsizetype first = 0; first < list.Count();) {
@@ -71,6 +65,22 @@ void TDruk_Formularz_implement_szukanieWMF::TakeRObject(IInterface* Value) {
     FRObject = own;
 }
 
+bool TDruk_Formularz_implement_szukanieWMF::TableFits(int32_t count) {
+  if (count <= kMaxTabEntries)
+    return true;
+  if (!FOversizedTable)
+    FOversizedTable = count;
+  return false;
+}
+
+template <class Entry>
+std::span<const Entry> TDruk_Formularz_implement_szukanieWMF::Entries(const Entry* tab,
+                                                                      int32_t count) {
+  if (tab == nullptr || count <= 0 || !TableFits(count))
+    return {};
+  return std::span(tab, static_cast<std::size_t>(count));
+}
+
 QString TDruk_Formularz_implement_szukanieWMF::ModuleText(const void* text) const {
   if (text == nullptr)
     return {};
@@ -105,8 +115,10 @@ QString TDruk_Formularz_implement::FontName(Font font) {
 }
 
 template <class Header>
-TRProjectArr& TDruk_Formularz_implement::Record(TProjectArrTypeId kind, const Header& header,
+TRProjectArr* TDruk_Formularz_implement::Record(TProjectArrTypeId kind, const Header& header,
                                                 Font font) {
+  if (!TableFits(header.ile))
+    return nullptr;
   tRObject_implement& state = PrintState();
   const QString fontName = font == Font::none ? QString() : FontName(font);
   TRProjectArr& record = FProjectArr->Add(
@@ -117,12 +129,14 @@ TRProjectArr& TDruk_Formularz_implement::Record(TProjectArrTypeId kind, const He
     record.CharSet = charSet == 0 ? kEastEuropeCharset : charSet;
   }
   record.nrKoloru = state.Get_nrKoloru();
-  return record;
+  return &record;
 }
 
-void TDruk_Formularz_implement::RecordBrush(TRProjectArr& record) {
-  record.nrKoloruBrush = PrintState().Get_nrKoloruBrush();
-  record.StylBrush = static_cast<int16_t>(PrintState().Get_stylBrush());
+void TDruk_Formularz_implement::RecordBrush(TRProjectArr* record) {
+  if (record == nullptr)
+    return;
+  record->nrKoloruBrush = PrintState().Get_nrKoloruBrush();
+  record->StylBrush = static_cast<int16_t>(PrintState().Get_stylBrush());
 }
 
 void TDruk_Formularz_implement::RecordTeksty(TProjectArrTypeId kind, const void* tab, int32_t ile,

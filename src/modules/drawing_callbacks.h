@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include <QString>
 
@@ -85,6 +87,9 @@ class TDruk_Formularz_implement_szukanieWMF
   explicit TDruk_Formularz_implement_szukanieWMF(bool modeW) : FModeW(modeW) {}
 
   const platform::TStringList& WMFFiles() const { return FWMFFiles; }
+  // The entry count of the first table the module handed over with more
+  // entries than a table holds; such a table is neither read nor recorded.
+  std::optional<int32_t> OversizedTable() const { return FOversizedTable; }
   // The print object, made when missing.
   tRObject_implement& PrintState();
 
@@ -160,6 +165,12 @@ class TDruk_Formularz_implement_szukanieWMF
   bool ModeW() const { return FModeW; }
   // Only the program's own print objects are taken; others are refused.
   void TakeRObject(IInterface* Value);
+  // Whether a table of `count` entries fits the protocol; one that does not
+  // is noted.
+  bool TableFits(int32_t count);
+  // The entries of a module table that fits; none otherwise.
+  template <class Entry>
+  std::span<const Entry> Entries(const Entry* tab, int32_t count);
 
  private:
   IRObject* WideRObject() noexcept override;
@@ -168,6 +179,7 @@ class TDruk_Formularz_implement_szukanieWMF
   bool FModeW;
   IntfPtr<tRObject_implement> FRObject;
   platform::TStringList FWMFFiles;
+  std::optional<int32_t> FOversizedTable;
 };
 
 // Records each drawing call of one page into that page's record list.
@@ -261,10 +273,11 @@ class TDruk_Formularz_implement : public TDruk_Formularz_implement_szukanieWMF {
  private:
   // Which font buffer of the print object a call's record reads.
   enum class Font { none, wide, ansi, byMode };
-  // Appends a record of the current print state with a copy of `header`.
+  // Appends a record of the current print state with a copy of `header`;
+  // none for a table that does not fit.
   template <class Header>
-  TRProjectArr& Record(TProjectArrTypeId kind, const Header& header, Font font);
-  void RecordBrush(TRProjectArr& record);
+  TRProjectArr* Record(TProjectArrTypeId kind, const Header& header, Font font);
+  void RecordBrush(TRProjectArr* record);
   void RecordTeksty(TProjectArrTypeId kind, const void* tab, int32_t ile, int16_t szer, int16_t wys,
                     int16_t gr, int16_t kat, Font font);
   void RecordPola(const void* tab, int32_t ile, int32_t szer, int32_t wys, uint8_t wyr, uint8_t nrf,

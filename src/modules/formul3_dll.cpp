@@ -37,6 +37,9 @@ QString LoadLibraryError(const QString& fileName, uint32_t code, QString reason)
   return LoadLibraryError(fileName, code) + u" ("_s + reason + u")."_s;
 }
 
+// Drawing records name a colour by an 8-bit number, so no table is longer.
+constexpr int32_t kMaxColours = 256;
+
 // A colour index outside 1 … length falls back to the last colour.
 int32_t ClampColourIndex(int32_t index, std::size_t length) {
   const auto last = static_cast<int32_t>(length);
@@ -294,6 +297,10 @@ void TFormul3DLL::LoadColours() {
   const int32_t last = AnswerNumber(DajParam(nullptr, dp::ColourCount, 0));
   if (last < 0)
     throw platform::Exception(u"Brak definicji tablicy kolorów."_s);
+  if (last >= kMaxColours)
+    throw platform::Exception(u"Tablica kolorów modułu ma "_s + QString::number(int64_t{last} + 1) +
+                              u" pozycji, a może mieć najwyżej "_s + QString::number(kMaxColours) +
+                              u'.');
   FColorArr.assign(static_cast<std::size_t>(last) + 1, 0);
   for (int32_t k = 1; k <= last + 1; ++k)
     FColorArr[static_cast<std::size_t>(k - 1)] = AnswerNumber(DajParam(nullptr, dp::Colour, k));

@@ -33,6 +33,8 @@ class TRuntimeError226 : public platform::Exception {
 
 // LastError of a load that failed for want of room for more modules.
 inline constexpr uint32_t kErrorDllInitFailed = 1114;
+// The highest page number a module's page procedure can be asked for.
+inline constexpr int32_t kMaxPageNumber = 65535;
 
 class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFormul3DLL> {
  public:
@@ -100,6 +102,7 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   void DajZnakDziesietnyITysieczny(QChar& ZnakDec, QChar& ZnakTys, bool& JestZnakTys,
                                    bool& ZakanczanieKwotBezDec) override;
   QPoint GetDefaultPrintMargins(int32_t PageNum, bool TwoPagesOption) override;
+  // Raises an error for a count beyond the page numbers.
   int32_t PageCount(bool ADualPagesMode);
   bool DajPareStrony(int32_t DualPageNum, uint16_t& pageNum1, uint16_t& pageNum2);
   int32_t GetPageOrientation(int32_t PageNum) const;

@@ -122,7 +122,14 @@ int32_t TFormul3DLL::PageCount(bool ADualPagesMode) {
     return 0;
   if (!FActive)
     ErrorNotActive();
-  return AnswerNumber(DajParam(nullptr, dp::PageCount, ADualPagesMode ? 1 : 0));
+  const int32_t count = AnswerNumber(DajParam(nullptr, dp::PageCount, ADualPagesMode ? 1 : 0));
+  // Pages are numbered by a 16-bit value from 1.
+  if (count < 0 || count > kMaxPageNumber)
+    throw platform::Exception(u"Moduł \""_s + FLibFileName + u"\" podaje liczbę "_s +
+                              (ADualPagesMode ? u"par stron"_s : u"stron"_s) + u' ' +
+                              QString::number(count) + u", a może ich mieć najwyżej "_s +
+                              QString::number(kMaxPageNumber) + u'.');
+  return count;
 }
 
 bool TFormul3DLL::DajPareStrony(int32_t DualPageNum, uint16_t& pageNum1, uint16_t& pageNum2) {
@@ -229,6 +236,11 @@ void TFormul3DLL::DrawPage(TDruk_Formularz_implement_szukanieWMF& druk, uint16_t
     else
       reinterpret_cast<TPageProcA>(proc)(&druk, tryb);
   });
+  if (const std::optional<int32_t> entries = druk.OversizedTable())
+    throw platform::Exception(u"Moduł \""_s + FLibFileName + u"\" podał na stronie "_s +
+                              QString::number(page) + u" tabelę o "_s + QString::number(*entries) +
+                              u" pozycjach, a tabela może mieć najwyżej "_s +
+                              QString::number(kMaxTabEntries) + u'.');
 }
 
 }  // namespace blankor::modules

@@ -203,6 +203,33 @@ TEST_P(DrawingCallbacksTest, PicturesAreRecordedAndTheirFilesCollected) {
   EXPECT_EQ(test::LinesOf(search->WMFFiles()), test::LinesOf(druk->WMFFiles()));
 }
 
+// A module table holds at most kMaxTabEntries entries: a longer count is
+// neither read nor recorded, and the drawing object tells of it.
+TEST_P(DrawingCallbacksTest, TablesLongerThanTheProtocolAllowsAreRefused) {
+  const int32_t beyond = kMaxTabEntries + 1;
+  const tRekNumeruPola numbers[] = {{5, 0, Tx(u"a"_s)}};
+  const tRekSymbolu symbols[] = {{9, 0, Tx(u"X1"_s), Tx(u"Dane"_s), 0, 0}};
+  const tRekTekstuDoPola texts[] = {{12, 0, nullptr}};
+  const tRekRysunku pictures[] = {{0, 0, 10, 10, 0, Tx(u"godło.wmf"_s)}};
+  const tRekKreski lines[1] = {};
+  wide.PrzegladajNumeryPol(numbers, beyond, 0);
+  ansi.PrzegladajSymbolePolA(symbols, beyond, 0);
+  wide.PrzegladajTekstyDoPol(texts, beyond, 0);
+  wide.RysujRysunki(pictures, beyond, 0, 0, 0);
+  wide.RysujKreski(lines, beyond + 1, 0);
+  EXPECT_EQ(druk->ListaNumerowPol().Count(), 0);
+  EXPECT_EQ(druk->ListaSymboli().Count(), 0);
+  EXPECT_EQ(module->ListaSekcjiFormularza().Count(), 0);
+  EXPECT_EQ(druk->WMFFiles().Count(), 0);
+  EXPECT_EQ(page.Count(), 0);
+  EXPECT_EQ(druk->OversizedTable(), beyond) << "the first one is told";
+
+  wide.PrzegladajNumeryPol(numbers, 1, 0);
+  wide.RysujKreski(lines, 1, 0);
+  EXPECT_EQ(druk->ListaNumerowPol().Count(), 1);
+  EXPECT_EQ(page.Count(), 1);
+}
+
 TEST_P(DrawingCallbacksTest, ThePrintObjectIsAlwaysAtHandAndOnlyOursIsTaken) {
   IRObject* lent = wide.GetRObject();
   IRObjectA* lentA = ansi.GetRObject();

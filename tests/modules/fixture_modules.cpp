@@ -10,6 +10,7 @@ struct Report {
   std::string log;
   IInterface* lastServices = nullptr;
   IInterface* keptServices = nullptr;
+  std::map<uint8_t, intptr_t> answers;
 };
 
 std::map<std::string, Report>& Reports() {
@@ -27,7 +28,11 @@ bool IsLoaded(const char* path) {
 }
 
 FixtureLog::FixtureLog(const char* path) : path_(path) {
-  Clear();
+  Reports()[path_] = Report();
+}
+
+FixtureLog::~FixtureLog() {
+  Reports()[path_].answers.clear();
 }
 
 std::string FixtureLog::Text() const {
@@ -46,6 +51,10 @@ IInterface* FixtureLog::KeptServices() const {
   return Reports()[path_].keptServices;
 }
 
+void FixtureLog::Answer(uint8_t code, intptr_t answer) const {
+  Reports()[path_].answers[code] = answer;
+}
+
 }  // namespace blankor::modules::fixtures
 
 // Found by the fixture libraries in the test program (see loading_module.cpp).
@@ -54,6 +63,16 @@ extern "C" {
 __attribute__((visibility("default"))) void FixtureModuleNote(const char* module,
                                                               const char* entry) {
   blankor::modules::fixtures::Reports()[module].log += entry;
+}
+
+__attribute__((visibility("default"))) bool FixtureModuleAnswer(const char* module, uint8_t code,
+                                                                intptr_t* answer) {
+  const auto& answers = blankor::modules::fixtures::Reports()[module].answers;
+  const auto found = answers.find(code);
+  if (found == answers.end())
+    return false;
+  *answer = found->second;
+  return true;
 }
 
 __attribute__((visibility("default"))) void FixtureModuleServices(const char* module,

@@ -32,11 +32,15 @@ class FixtureLog {
   explicit FixtureLog(const char* path);
   FixtureLog(const FixtureLog&) = delete;
   FixtureLog& operator=(const FixtureLog&) = delete;
+  // The library answers by itself again.
+  ~FixtureLog();
 
   std::string Text() const;
   void Clear() const;
   IInterface* LastServices() const;
   IInterface* KeptServices() const;
+  // From now on the library answers query `code` with `answer`.
+  void Answer(uint8_t code, intptr_t answer) const;
 
  private:
   std::string path_;

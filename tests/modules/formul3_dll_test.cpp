@@ -156,6 +156,52 @@ TEST(Formul3DLL, ReloadsWithoutReadingTheDefaultsAgain) {
   EXPECT_EQ(module->NazwaFontowDef(), u"Czcionka Łódź"_s);
 }
 
+// Counts a module answers are bounded by what the protocol carries: colour
+// numbers of 8 bits, page numbers of 16 bits, tables of kMaxTabEntries.
+TEST(Formul3DLL, CountsBeyondTheProtocolAreRefused) {
+  const QString path = QString::fromUtf8(FIXTURE_MODULE_WIDE);
+  FixtureLog log(FIXTURE_MODULE_WIDE);
+  const ModulePtr module = NewModule(path);
+  log.Answer(42, INT32_MAX);
+  EXPECT_EQ(ErrorOf(*module),
+            u"Tablica kolorów modułu ma 2147483648 pozycji, a może mieć najwyżej 256."_s);
+  EXPECT_FALSE(module->GetActive());
+  EXPECT_EQ(log.Text().find("43:"), std::string::npos) << "no colour is asked";
+  log.Answer(42, 255);
+  module->SetActive(true);
+  EXPECT_EQ(module->ColorArr().size(), 256u);
+
+  const QString refused = u"Moduł \""_s + path + u"\" podaje liczbę stron "_s;
+  const struct {
+    intptr_t answer;
+    QString error;
+  } counts[] = {
+      {65535, QString()},
+      {70000, refused + u"70000, a może ich mieć najwyżej 65535."_s},
+      {-1, refused + u"-1, a może ich mieć najwyżej 65535."_s},
+  };
+  for (const auto& c : counts) {
+    log.Answer(2, c.answer);
+    EXPECT_EQ(ErrorOf([&] { module->PageCount(false); }), c.error) << c.answer;
+  }
+  log.Answer(2, 70000);
+  uint16_t first = 0;
+  uint16_t second = 0;
+  EXPECT_EQ(ErrorOf([&] { module->DajPareStrony(1, first, second); }),
+            u"Moduł \""_s + path +
+                u"\" podaje liczbę par stron 70000, a może ich mieć najwyżej 65535."_s);
+  log.Clear();
+  EXPECT_FALSE(ErrorOf([&] { module->GetWMFFilesRequired(); }).isEmpty());
+  EXPECT_EQ(log.Text(), "2:0;") << "no page is drawn";
+
+  // Page 3 of the fixture hands over a picture table longer than a table.
+  log.Answer(2, 3);
+  EXPECT_EQ(
+      ErrorOf([&] { module->GetWMFFilesRequired(); }),
+      u"Moduł \""_s + path +
+          u"\" podał na stronie 3 tabelę o 2001 pozycjach, a tabela może mieć najwyżej 2000."_s);
+}
+
 // The library really goes when the object is unloaded, and a new load
 // starts it afresh.
 TEST(Formul3DLL, UnloadingLetsTheLibraryGo) {
