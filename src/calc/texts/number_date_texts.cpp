@@ -1,0 +1,377 @@
+#include "calc/texts/number_date_texts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <QDate>
+
+#include "core/text/rounding.h"
+#include "platform/date_time_text.h"
+#include "platform/number_conversion.h"
+
+namespace blankor::calc {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Long doubles carry about 18 significant decimal digits; digits beyond are
+// noise of the binary form.
+constexpr int kSignificantDigits = 18;
+constexpr int kMaxGroupedDecimals = 9;
+
+QString NormalisedForComparison(QString text, bool dropBreaksAndSpaces) {
+  if (text.contains(QChar(0x00A0)) && !text.contains(u' '))
+    text.replace(QChar(0x00A0), u' ');
+  if (dropBreaksAndSpaces)
+    text.remove(u"\r\n"_s).remove(u' ');
+  return text;
+}
+
+QString FixedText(Extended value, int decimals) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
+  return QString::fromLatin1(buffer);
+}
+
+int IntegerDigits(Extended magnitude) {
+  int digits = 1;
+  for (Extended limit = 10; magnitude >= limit && digits < 60; limit *= 10)
+    ++digits;
+  return digits;
+}
+
+// |x| with `decimals` digits, rounded on its decimal form where the digits
+// allow, "." as decimal point.
+QString PlainDigits(Extended magnitude, int decimals) {
+  const int shown = std::min(decimals, std::max(0, kSignificantDigits - IntegerDigits(magnitude)));
+  if (shown <= kMaxGroupedDecimals)
+    magnitude = core::RoundToDecimals(-shown, magnitude);
+  QString text = FixedText(magnitude, shown);
+  if (shown < decimals)
+    text += (shown == 0 ? u"."_s : QString()) + QString(decimals - shown, u'0');
+  return text;
+}
+
+QString Grouped(const QString& integerPart, QChar thousandsSep) {
+  if (thousandsSep.isNull())
+    return integerPart;
+  QString grouped;
+  for (qsizetype i = 0; i < integerPart.size(); ++i) {
+    if (i > 0 && (integerPart.size() - i) % 3 == 0)
+      grouped += thousandsSep;
+    grouped += integerPart[i];
+  }
+  return grouped;
+}
+
+bool HasNonZeroDigit(const QString& text) {
+  for (QChar c : text) {
+    if (c >= u'1' && c <= u'9')
+      return true;
+  }
+  return false;
+}
+
+bool IsDateLetter(QChar c) {
+  const QChar lower = c.toLower();
+  return lower == u'd' || lower == u'm' || lower == u'y';
+}
+
+QString WithSeparator(const QString& picture, QChar sep) {
+  if (sep.isNull())
+    return picture;
+  QString result = picture;
+  for (QChar& c : result) {
+    if (!IsDateLetter(c))
+      c = sep;
+  }
+  return result;
+}
+
+void RemoveSeparatorsAtEnds(QString& text, QChar sep) {
+  while (text.startsWith(sep))
+    text.remove(0, 1);
+  while (text.endsWith(sep))
+    text.chop(1);
+}
+
+}  // namespace
+
+core::TKemoLIBFormulaParse& SharedFormulaParse() {
+  static core::TKemoLIBFormulaParse* parse = [] {
+    auto* made = new core::TKemoLIBFormulaParse;
+    made->SetInternalDecimalSeparator(EngineDecimalSeparator);
+    made->SetInternalThousandSeparator(EngineThousandSeparator);
+    return made;
+  }();
+  return *parse;
+}
+
+bool TekstyZgodne(const QString& a, const QString& b) {
+  if (a == b)
+    return true;
+  const bool breaks = a.contains(u"\r\n"_s) || b.contains(u"\r\n"_s);
+  return NormalisedForComparison(a, breaks) == NormalisedForComparison(b, breaks);
+}
+
+bool ZawieraNieCyfre(const QString& text) {
+  for (QChar c : text) {
+    if (c < u'0' || c > u'9')
+      return true;
+  }
+  return false;
+}
+
+Extended ZaokraglijDoJednostki(Extended x, Extended jednostka) {
+  if (!(jednostka > 0) || !std::isfinite(x))
+    return x;
+  // Beyond 18 digits the fixed form of the value has an exponent.
+  if (std::fabs(x) >= 1e18L)
+    return std::round(x);
+  const Extended sign = x < 0 ? -1 : 1;
+  if (jednostka >= 1)
+    return core::RoundToDecimals(0, x / jednostka) * jednostka;
+  const int decimals = IntegerDigits(std::round(1 / jednostka)) - 1;
+  if (decimals > kMaxGroupedDecimals)
+    return x;
+  const Extended power = std::pow(10.0L, -decimals);
+  if (std::fabs(jednostka - power) < power * 1e-9L)
+    return core::RoundToDecimals(-decimals, x);
+  const Extended kept = core::TruncToDecimals(-decimals, x);
+  return core::RoundToDecimals(-decimals, x) != kept ? kept + sign * jednostka : kept;
+}
+
+Extended ZaokraglijKwote(bool obcinanie, Extended x, Extended jednostka) {
+  if (x == 0)
+    return 0;
+  if (obcinanie && std::isfinite(x))
+    x = std::trunc(x);
+  const Extended result = ZaokraglijDoJednostki(x, jednostka);
+  return result == 0 ? 0 : result;
+}
+
+QString KwotaNaTekstFormat(uint8_t minWidth, uint8_t decimals, QChar decimalSep, bool dash,
+                           QChar thousandsSep, Extended x) {
+  if (!std::isfinite(x))
+    return QString();
+  const int shown = std::min<int>(decimals, 30);
+  const QString digits = PlainDigits(std::fabs(x), shown);
+  const qsizetype point = digits.indexOf(u'.');
+  QString integerPart = point < 0 ? digits : digits.left(point);
+  QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+  const bool negative = x < 0 && HasNonZeroDigit(digits);
+  if (decimals >= 1 && decimals <= 9 && dash && std::trunc(x) == x)
+    fraction.clear();
+  if (decimals >= 10) {
+    while (fraction.endsWith(u'0'))
+      fraction.chop(1);
+  }
+  QString text = (negative ? u"-"_s : QString()) + Grouped(integerPart, thousandsSep);
+  if (!fraction.isEmpty())
+    text += decimalSep + fraction;
+  else if (dash)
+    text += decimalSep + u"-"_s;
+  if (text.size() < minWidth)
+    text.prepend(QString(std::min<qsizetype>(minWidth - text.size(), 39), u' '));
+  return text;
+}
+
+Extended TekstNaLiczbe(const QString& text, int32_t& blad, QChar decimalSep, QChar thousandsSep) {
+  blad = 0;
+  QString plain = text.trimmed();
+  if (!thousandsSep.isNull())
+    plain.remove(thousandsSep);
+  if (plain.isEmpty())
+    return 0;
+  platform::TFormatSettings settings;
+  settings.DecimalSeparator = decimalSep;
+  Extended value = 0;
+  if (!platform::TryStrToFloat(plain, value, settings) || !std::isfinite(value)) {
+    blad = 1;
+    return 0;
+  }
+  return value;
+}
+
+int64_t TekstNaLiczbeCalkowita(const QString& text, int32_t& blad, QChar thousandsSep) {
+  blad = 0;
+  QString plain = text.trimmed();
+  if (!thousandsSep.isNull())
+    plain.remove(thousandsSep);
+  int64_t value = 0;
+  if (!platform::TryStrToInt64(plain, value)) {
+    blad = 1;
+    return 0;
+  }
+  return value;
+}
+
+QString FormatujKwotePola(const TModuleSettings& settings, Extended x) {
+  return KwotaNaTekstFormat(0, settings.dokladnoscKwot, EngineDecimalSeparator,
+                            settings.zakanczanieKwotBezDec, EngineThousandSeparator, x);
+}
+
+Extended TekstNaKwoteAuto(const TModuleSettings& settings, const QString& text, int32_t& blad) {
+  if (text.contains(EngineDecimalSeparator) || text.contains(EngineThousandSeparator))
+    return TekstNaLiczbe(text, blad, EngineDecimalSeparator, EngineThousandSeparator);
+  return TekstNaLiczbe(text, blad, settings.DecimalChar(), settings.ThousandsChar());
+}
+
+int WidenTwoDigitYear(int year) {
+  if (year >= 100 || year < 0)
+    return year;
+  const int current = QDate::currentDate().year();
+  int widened = current / 100 * 100 + year;
+  if (widened > current + 10)
+    widened -= 100;
+  return widened;
+}
+
+std::optional<TDateTime> ReadDateByPicture(const QString& text, const QString& picture,
+                                           const QString& separators) {
+  QStringList pieces{QString()};
+  for (QChar c : text) {
+    if (separators.contains(c))
+      pieces.append(QString());
+    else if (c != u' ')
+      pieces.last() += c;
+  }
+  QStringList parts{QString()};
+  for (QChar c : picture.toLower()) {
+    if (IsDateLetter(c))
+      parts.last() += c;
+    else if (!parts.last().isEmpty())
+      parts.append(QString());
+  }
+  if (parts.last().isEmpty())
+    parts.removeLast();
+  if (text.trimmed().isEmpty() || pieces.size() != parts.size())
+    return std::nullopt;
+  int year = 1900;
+  int month = 1;
+  int day = 1;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    bool ok = false;
+    const int number = pieces[i].toInt(&ok);
+    if (!ok || number < 0 || ZawieraNieCyfre(pieces[i]))
+      return std::nullopt;
+    const QChar letter = parts[i][0];
+    if (letter == u'y')
+      year = pieces[i].size() <= 2 ? WidenTwoDigitYear(number) : number;
+    else if (letter == u'm')
+      month = number;
+    else
+      day = number;
+  }
+  const QDate date(year, month, day);
+  if (!date.isValid() || year < 1 || year > 9999)
+    return std::nullopt;
+  return platform::DateToDateTime(date);
+}
+
+QString FormatDatyWgSkladnikow(const QString& picture, QChar sep, tSkladnikiDaty parts) {
+  if (parts == 0)
+    return picture;
+  QString result = picture.toLower();
+  if ((parts & sd_dzien) == 0)
+    result.remove(u'd');
+  if ((parts & sd_mies) == 0)
+    result.remove(u'm');
+  if ((parts & sd_rok) == 0)
+    result.remove(u"yy"_s);
+  if ((parts & sd_rok) != 0 && (parts & sd_rok2) != 0) {
+    result.replace(result.indexOf(u"yyyy"_s), 4, u"yy"_s);
+  } else if ((parts & sd_rok) != 0 && (parts & sd_rok1) != 0) {
+    if (const qsizetype at = result.indexOf(u"yyyy"_s); at >= 0)
+      result.replace(at, 4, u"y"_s);
+    else if (const qsizetype two = result.indexOf(u"yy"_s); two >= 0)
+      result.replace(two, 2, u"y"_s);
+  }
+  if (!sep.isNull()) {
+    RemoveSeparatorsAtEnds(result, sep);
+    if (const qsizetype doubled = result.indexOf(QString(2, sep)); doubled >= 0)
+      result.remove(doubled, 1);
+    RemoveSeparatorsAtEnds(result, sep);
+  }
+  return result;
+}
+
+QString DataNaTekst(const QString& picture, QChar sep, TDateTime date) {
+  return platform::FormatDateTime(WithSeparator(picture, sep), date);
+}
+
+TDateTime TekstNaDate(const QString& text, const QString& picture, QChar sep, int32_t& blad,
+                      tSkladnikiDaty parts) {
+  blad = 0;
+  if ((parts & sd_rok1) != 0) {
+    if (text.isEmpty())
+      return 0;
+    if (text.back().isDigit() && text.back() <= u'9') {
+      return platform::DateToDateTime(QDate(1990 + text.back().digitValue(), 1, 1));
+    }
+    blad = 1;
+    return 0;
+  }
+  QString c = text;
+  while (!c.isEmpty() && !(c.front() >= u'0' && c.front() <= u'9'))
+    c.remove(0, 1);
+  while (!c.isEmpty() && !(c.back() >= u'0' && c.back() <= u'9'))
+    c.chop(1);
+  for (QChar other : {u' ', u'-', u'.', u'/', u'|'}) {
+    if (!sep.isNull())
+      c.replace(other, sep);
+  }
+  qsizetype separators = sep.isNull() ? 0 : c.count(sep);
+  bool hasYear = (parts & sd_rok) != 0;
+  bool hasMonth = (parts & sd_mies) != 0;
+  bool hasDay = (parts & sd_dzien) != 0;
+  while (separators <= 1) {
+    if (!hasYear) {
+      c += sep + ((parts & sd_rok2) != 0 ? u"90"_s : u"1990"_s);
+      hasYear = true;
+    } else if (!hasMonth) {
+      c.prepend(u"01"_s + sep);
+      hasMonth = true;
+    } else if (!hasDay) {
+      c.prepend(u"01"_s + sep);
+      hasDay = true;
+    }
+    ++separators;
+  }
+  if (const auto date = ReadDateByPicture(c, picture, QString(sep)))
+    return *date;
+  blad = 1;
+  return 0;
+}
+
+QString DataNaTekstPola(const TModuleSettings& settings, TDateTime date) {
+  const QString picture = FormatDatyWgSkladnikow(settings.formatDatyFormul, settings.separatorDaty,
+                                                 settings.skladnikiDaty);
+  return DataNaTekst(picture, settings.separatorDaty, date);
+}
+
+TDateTime TekstNaDatePola(const TModuleSettings& settings, const QString& text, int32_t& blad) {
+  return TekstNaDate(text, settings.formatDatyFormul, settings.separatorDaty, blad,
+                     settings.skladnikiDaty);
+}
+
+QString ZbiorNaTekstBitow(const TBitsValue& bits) {
+  if (bits.none())
+    return u"00"_s;
+  int highest = 0;
+  for (int i = 0; i < static_cast<int>(bits.size()); ++i) {
+    if (bits.test(i))
+      highest = i;
+  }
+  QString text;
+  for (int i = 0; i <= highest; ++i)
+    text += bits.test(i) ? u'1' : u'0';
+  return text;
+}
+
+bool ZawieraBladSumy(const QString& text) {
+  return text.toUpper().contains(u"ERROR=SUM("_s);
+}
+
+}  // namespace blankor::calc

@@ -1,0 +1,162 @@
+#include "calc/texts/number_date_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "platform/date_time.h"
+
+namespace blankor::calc {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct RoundCase {
+  platform::Extended x;
+  platform::Extended unit;
+  platform::Extended rounded;
+};
+
+class RoundingToUnit : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundingToUnit, HalvesGoAwayFromZero) {
+  EXPECT_EQ(ZaokraglijDoJednostki(GetParam().x, GetParam().unit), GetParam().rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundingToUnit,
+                         testing::Values(RoundCase{2.345L, 0.01L, 2.35L},
+                                         RoundCase{-2.345L, 0.01L, -2.35L}, RoundCase{2.5L, 1, 3},
+                                         RoundCase{-2.5L, 1, -3}, RoundCase{14.99L, 10, 10},
+                                         RoundCase{25, 10, 30}, RoundCase{2.345L, 0, 2.345L},
+                                         RoundCase{2.344L, 0.01L, 2.34L},
+                                         RoundCase{1.25L, 0.1L, 1.3L}));
+
+TEST(Rounding, CuttingTheCentsComesFirst) {
+  EXPECT_EQ(ZaokraglijKwote(true, 2.99L, 1), 2);
+  EXPECT_EQ(ZaokraglijKwote(true, -2.99L, 0), -2);
+  EXPECT_EQ(ZaokraglijKwote(false, 2.99L, 0), 2.99L);
+}
+
+TEST(Rounding, ZeroIsPositive) {
+  EXPECT_FALSE(std::signbit(ZaokraglijKwote(false, -0.001L, 1)));
+}
+
+TEST(Rounding, BeyondEighteenDigitsRoundsToWholeNumbers) {
+  EXPECT_EQ(ZaokraglijDoJednostki(1e19L + 0.5L, 0.01L), std::round(1e19L + 0.5L));
+}
+
+struct FormatCase {
+  uint8_t width;
+  uint8_t decimals;
+  bool dash;
+  QChar thousands;
+  platform::Extended x;
+  QString text;
+};
+
+class AmountFormatting : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(AmountFormatting, WritesTheText) {
+  const FormatCase& c = GetParam();
+  EXPECT_EQ(KwotaNaTekstFormat(c.width, c.decimals, u',', c.dash, c.thousands, c.x), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AmountFormatting,
+                         testing::Values(FormatCase{0, 10, false, u' ', 1234.5L, u"1 234,5"_s},
+                                         FormatCase{0, 2, true, u' ', 1234, u"1 234,-"_s},
+                                         FormatCase{0, 2, true, u' ', 1234.5L, u"1 234,50"_s},
+                                         FormatCase{0, 2, false, QChar(), 1234567.891L,
+                                                    u"1234567,89"_s},
+                                         FormatCase{0, 0, false, u'.', -1234567, u"-1.234.567"_s},
+                                         FormatCase{0, 0, true, QChar(), 7, u"7,-"_s},
+                                         FormatCase{0, 10, false, QChar(), 12, u"12"_s},
+                                         FormatCase{6, 2, false, QChar(), 1.5L, u"  1,50"_s},
+                                         FormatCase{0, 2, false, QChar(), -0.001L, u"0,00"_s},
+                                         FormatCase{0, 2, false, u' ', 922337203685477.5807L,
+                                                    u"922 337 203 685 477,58"_s}));
+
+TEST(NumberTexts, ReadsWithTheGivenSeparators) {
+  int32_t blad = -1;
+  EXPECT_EQ(TekstNaLiczbe(u" 1 234,5 "_s, blad, u',', u' '), 1234.5L);
+  EXPECT_EQ(blad, 0);
+  EXPECT_EQ(TekstNaLiczbe(QString(), blad, u',', u' '), 0);
+  EXPECT_EQ(blad, 0);
+  EXPECT_EQ(TekstNaLiczbe(u"12a"_s, blad, u',', u' '), 0);
+  EXPECT_EQ(blad, 1);
+  EXPECT_EQ(TekstNaLiczbe(u"1e5000"_s, blad, u',', u' '), 0);
+  EXPECT_EQ(blad, 1);
+  EXPECT_EQ(TekstNaLiczbeCalkowita(u"12\u00A0345"_s, blad, EngineThousandSeparator), 12345);
+  EXPECT_EQ(blad, 0);
+  EXPECT_EQ(TekstNaLiczbeCalkowita(u"99999999999999999999"_s, blad, QChar()), 0);
+  EXPECT_EQ(blad, 1);
+}
+
+TEST(NumberTexts, AutoReadingPrefersTheEngineSeparators) {
+  const IntfPtr<TModuleSettings> settings = core::New<TModuleSettings>();
+  settings->SetZnakDziesietny(u","_s);
+  settings->SetZnakTysiecy(u"."_s);
+  int32_t blad = 0;
+  EXPECT_EQ(TekstNaKwoteAuto(*settings, u"1\u00A0234\u00B75"_s, blad), 1234.5L);
+  EXPECT_EQ(TekstNaKwoteAuto(*settings, u"1.234,5"_s, blad), 1234.5L);
+  EXPECT_EQ(blad, 0);
+}
+
+TEST(Texts, ResultsCompareWithoutTheirBlanks) {
+  EXPECT_TRUE(TekstyZgodne(u"a b"_s, u"a\u00A0b"_s));
+  EXPECT_TRUE(TekstyZgodne(u"a\r\nb c"_s, u"ab c"_s));
+  EXPECT_FALSE(TekstyZgodne(u"a b"_s, u"ab"_s));
+  EXPECT_TRUE(ZawieraNieCyfre(u"12a"_s));
+  EXPECT_FALSE(ZawieraNieCyfre(u"0123"_s));
+  EXPECT_TRUE(ZawieraBladSumy(u"x error=sum(1;a)"_s));
+}
+
+TEST(Texts, BitsAsText) {
+  TBitsValue bits;
+  EXPECT_EQ(ZbiorNaTekstBitow(bits), u"00"_s);
+  bits.set(1).set(3);
+  EXPECT_EQ(ZbiorNaTekstBitow(bits), u"0101"_s);
+}
+
+TDateTime Date(int y, int m, int d) {
+  return platform::DateToDateTime(QDate(y, m, d));
+}
+
+TEST(DateTexts, PicturesReducedToTheParts) {
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-MM-yyyy"_s, u'-', 0), u"dd-MM-yyyy"_s);
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-MM-yyyy"_s, u'-', sd_mies | sd_rok), u"mm-yyyy"_s);
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'-', sd_dzien | sd_mies), u"dd-mm"_s);
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'-', sd_mies | sd_rok | sd_rok2), u"mm-yy"_s);
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'-', sd_rok | sd_rok1), u"y"_s);
+}
+
+TEST(DateTexts, PartialDatesAreCompleted) {
+  int32_t blad = -1;
+  EXPECT_EQ(TekstNaDate(u"3.2014"_s, u"dd-mm-yyyy"_s, u'-', blad, sd_mies | sd_rok),
+            Date(2014, 3, 1));
+  EXPECT_EQ(blad, 0);
+  EXPECT_EQ(TekstNaDate(u"7"_s, u"y"_s, u'-', blad, sd_rok | sd_rok1), Date(1997, 1, 1));
+  EXPECT_EQ(TekstNaDate(u"24.12"_s, u"dd-mm-yyyy"_s, u'-', blad, sd_dzien | sd_mies),
+            Date(1990, 12, 24));
+  EXPECT_EQ(TekstNaDate(u"31.02.2026"_s, u"dd-mm-yyyy"_s, u'-', blad, sd_dzien | sd_mies | sd_rok),
+            0);
+  EXPECT_EQ(blad, 1);
+  EXPECT_EQ(TekstNaDate(u"x"_s, u"y"_s, u'-', blad, sd_rok | sd_rok1), 0);
+  EXPECT_EQ(blad, 1);
+}
+
+TEST(DateTexts, TwoDigitYearsStayWithinTenYearsAhead) {
+  const int year = QDate::currentDate().year();
+  const int ahead = (year + 10) % 100;
+  const int beyond = (year + 11) % 100;
+  EXPECT_EQ(WidenTwoDigitYear(ahead), year + 10);
+  EXPECT_EQ(WidenTwoDigitYear(beyond), year + 11 - 100);
+  EXPECT_EQ(WidenTwoDigitYear(150), 150);
+}
+
+TEST(DateTexts, WrittenWithTheGivenSeparator) {
+  EXPECT_EQ(DataNaTekst(u"dd-mm-yyyy"_s, u'.', Date(2026, 5, 1)), u"01.05.2026"_s);
+  EXPECT_EQ(DataNaTekst(u"yyyy-MM-dd"_s, u'-', Date(2015, 5, 1)), u"2015-05-01"_s);
+}
+
+}  // namespace
+}  // namespace blankor::calc
