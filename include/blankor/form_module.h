@@ -16,10 +16,12 @@
 // - A 32-bit value that carries an address (an argument or an answer of
 //   DajParamF holding a text address or a global block) is intptr_t; other
 //   answers keep their values in its low 32 bits.
-// - A global block is a block of the C heap (malloc) holding a text with its
-//   terminating zero. A block a module answers belongs to the program, which
-//   frees it with free; the block the program passes with query 219 stays
-//   the program's and is freed after the call.
+// - A global block is a block of the C heap that knows its size, made and
+//   freed with the routines of global_block.h, holding a text with its
+//   terminating zero; the text is read within the block alone. A block a
+//   module answers belongs to the program, which frees it; the block the
+//   program passes with query 219 stays the program's and is freed after
+//   the call.
 // - Texts: wide texts are UTF-16 (char16_t), single-byte texts Windows-1250
 //   (char). A WideString argument is `const char16_t*`; a WideString result
 //   is a BSTR of wide_string.h, allocated by the callee with SysAllocStringLen
@@ -54,6 +56,7 @@
 #include <cstdint>
 
 #include <blankor/druk_formularz.h>
+#include <blankor/global_block.h>
 #include <blankor/interface.h>
 #include <blankor/module_types.h>
 #include <blankor/pola_formul.h>

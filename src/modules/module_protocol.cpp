@@ -1,7 +1,9 @@
 #include "modules/module_protocol.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include <blankor/global_block.h>
 
 #include "platform/codepage.h"
 
@@ -15,9 +17,20 @@ QString TextAtAddress(intptr_t answer, bool modeW) {
   return platform::FromAnsi(QByteArrayView(reinterpret_cast<const char*>(answer)));
 }
 
+// The text of a block runs to its terminating zero or, without one, to the
+// end of the block.
 QString TakeGlobalBlock(intptr_t answer, bool modeW) {
-  const TGlobalBlock block(reinterpret_cast<void*>(answer));
-  return TextAtAddress(answer, modeW);
+  const TGlobalBlock block(reinterpret_cast<HGLOBAL>(answer));
+  const void* data = GlobalLock(block.get());
+  const std::size_t bytes = GlobalSize(block.get());
+  if (data == nullptr || bytes == 0)
+    return {};
+  if (modeW) {
+    const std::u16string_view units(static_cast<const char16_t*>(data), bytes / sizeof(char16_t));
+    return QStringView(units.substr(0, units.find(u'\0'))).toString();
+  }
+  const std::string_view chars(static_cast<const char*>(data), bytes);
+  return platform::FromAnsi(QByteArrayView(chars.substr(0, chars.find('\0'))));
 }
 
 TModuleText::TModuleText(const QString& text, bool modeW) {
@@ -31,15 +44,15 @@ TModuleText::TModuleText(const QString& text, bool modeW) {
 }
 
 void FreeBlock::operator()(void* block) const {
-  std::free(block);
+  GlobalFree(block);
 }
 
 TGlobalBlock NewWideGlobalBlock(const QString& text) {
   const std::size_t bytes = (static_cast<std::size_t>(text.size()) + 1) * sizeof(char16_t);
-  TGlobalBlock block(std::calloc(1, bytes));
+  TGlobalBlock block(GlobalAlloc(bytes));
   if (!block)
     throw std::bad_alloc();
-  std::memcpy(block.get(), text.utf16(), bytes - sizeof(char16_t));
+  std::memcpy(GlobalLock(block.get()), text.utf16(), bytes - sizeof(char16_t));
   return block;
 }
 

@@ -84,7 +84,8 @@ inline intptr_t FieldArgument(uint16_t nrPola) {
 // Copies a text the module keeps at the answered address (0: empty), in the
 // module's text kind: UTF-16 when wide, Windows-1250 otherwise.
 QString TextAtAddress(intptr_t answer, bool modeW);
-// Copies the text of an answered global block and frees the block.
+// Copies the text of an answered global block, never reading past the block,
+// and frees the block.
 QString TakeGlobalBlock(intptr_t answer, bool modeW);
 
 // A text the program hands a module for one call, in the module's text kind.
@@ -100,6 +101,7 @@ class TModuleText {
 struct FreeBlock {
   void operator()(void* block) const;
 };
+// A global block of the program (global_block.h).
 using TGlobalBlock = std::unique_ptr<void, FreeBlock>;
 
 // A global block holding `text` as UTF-16 and a terminating zero.

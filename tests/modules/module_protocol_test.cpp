@@ -4,14 +4,16 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <blankor/global_block.h>
+
 namespace blankor::modules {
 namespace {
 
 using namespace Qt::StringLiterals;
 
 intptr_t Block(const void* text, std::size_t bytes) {
-  void* block = std::malloc(bytes);
-  std::memcpy(block, text, bytes);
+  const HGLOBAL block = GlobalAlloc(bytes);
+  std::memcpy(GlobalLock(block), text, bytes);
   return reinterpret_cast<intptr_t>(block);
 }
 
@@ -26,6 +28,12 @@ TEST(ModuleProtocol, TextsByTheModulesTextKind) {
   EXPECT_EQ(TakeGlobalBlock(Block(wide, sizeof wide), true), u"Zeznanie PIT-37 – ąę"_s);
   EXPECT_EQ(TakeGlobalBlock(Block(ansi, sizeof ansi), false), u"Zeznanie ąę"_s);
   EXPECT_TRUE(TakeGlobalBlock(0, false).isEmpty());
+
+  // A text is read within its block, up to a zero or to the block's end.
+  EXPECT_EQ(TakeGlobalBlock(Block(wide, 8 * sizeof(char16_t)), true), u"Zeznanie"_s);
+  EXPECT_EQ(TakeGlobalBlock(Block(ansi, 8), false), u"Zeznanie"_s);
+  EXPECT_EQ(TakeGlobalBlock(Block(wide, 3), true), u"Z"_s) << "half a unit is no character";
+  EXPECT_TRUE(TakeGlobalBlock(Block(ansi, 0), false).isEmpty());
 }
 
 TEST(ModuleProtocol, TextsHandedToAModule) {
@@ -37,8 +45,9 @@ TEST(ModuleProtocol, TextsHandedToAModule) {
                "d\x9F");
 
   const TGlobalBlock block = NewWideGlobalBlock(u"/opt/formy/PIT37.KXF"_s);
-  EXPECT_EQ(std::u16string_view(static_cast<const char16_t*>(block.get())),
+  EXPECT_EQ(std::u16string_view(static_cast<const char16_t*>(GlobalLock(block.get()))),
             u"/opt/formy/PIT37.KXF");
+  EXPECT_EQ(GlobalSize(block.get()), 21 * sizeof(char16_t));
 }
 
 TEST(ModuleProtocol, PackedDates) {
