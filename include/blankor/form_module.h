@@ -51,6 +51,11 @@
 //   program catches whatever a module's function throws at the call. The
 //   string lists (string_list_intf.h) alone keep their failures as
 //   exceptions derived from std::exception, as lists always had them.
+// - A module's initialisation (its static constructors and constructor
+//   functions) must not throw. On Windows a failed initialisation made the
+//   load fail with error 1114; here the system's loader lets no exception
+//   out of it: the C++ run-time and the loader end the program at once, so
+//   the program can neither catch it nor report it.
 #pragma once
 
 #include <cstdint>
