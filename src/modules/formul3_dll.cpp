@@ -187,12 +187,18 @@ void TFormul3DLL::BindExports() {
 // The services keep the module's procedures; those of an earlier load point
 // into a library that is gone.
 void TFormul3DLL::HandServicesTheProcedures() {
-  if (!FPolaformul)
-    return;
-  FPolaformul->Set_ProcDajParamF(reinterpret_cast<void*>(FDajParamF));
-  FPolaformul->Set_ProcObliczenia(reinterpret_cast<void*>(ProcObliczenia()));
-  FPolaformul->Set_ProcFormatowanie(reinterpret_cast<void*>(ProcFormatowanie()));
-  FPolaformul->Set_ProcInfo(reinterpret_cast<void*>(ProcInfo()));
+  if (FPolaformul)
+    SetServicesProcedures(
+        reinterpret_cast<void*>(FDajParamF), reinterpret_cast<void*>(ProcObliczenia()),
+        reinterpret_cast<void*>(ProcFormatowanie()), reinterpret_cast<void*>(ProcInfo()));
+}
+
+void TFormul3DLL::SetServicesProcedures(void* dajParamF, void* obliczenia, void* formatowanie,
+                                        void* info) {
+  FPolaformul->Set_ProcDajParamF(dajParamF);
+  FPolaformul->Set_ProcObliczenia(obliczenia);
+  FPolaformul->Set_ProcFormatowanie(formatowanie);
+  FPolaformul->Set_ProcInfo(info);
 }
 
 // The records point into the module's drawing tables, which go with the
@@ -209,12 +215,8 @@ void TFormul3DLL::ForgetDrawingRecords() {
 
 void TFormul3DLL::UnloadModule() {
   ForgetDrawingRecords();
-  if (FPolaformul) {
-    FPolaformul->Set_ProcDajParamF(nullptr);
-    FPolaformul->Set_ProcObliczenia(nullptr);
-    FPolaformul->Set_ProcFormatowanie(nullptr);
-    FPolaformul->Set_ProcInfo(nullptr);
-  }
+  if (FPolaformul)
+    SetServicesProcedures(nullptr, nullptr, nullptr, nullptr);
   if (FSekcje)
     FSekcje->Clear();
   FSekcjeRead = false;

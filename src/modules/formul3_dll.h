@@ -220,6 +220,7 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   void LoadDatePicture();
   void UnloadModule();
   void HandServicesTheProcedures();
+  void SetServicesProcedures(void* dajParamF, void* obliczenia, void* formatowanie, void* info);
   void ForgetDrawingRecords();
   void RequireLoaded() const;
   template <class Proc>
