@@ -42,11 +42,17 @@ QString ParamText(const TFormulaValue& param) {
   return {};
 }
 
+// The platform's invalid-operation error, which the parser reports as a
+// calculation error in the call.
+[[noreturn]] void ThrowInvalidOperation() {
+  throw platform::Exception(QStringLiteral("Invalid floating point operation"));
+}
+
+// Small enough to be inlined: an extended argument passed to a call goes
+// through memory.
 Extended SquareRoot(Extended value) {
-  // The platform's invalid-operation error, which the parser reports as a
-  // calculation error in the call.
   if (value < 0)
-    throw platform::Exception(QStringLiteral("Invalid floating point operation"));
+    ThrowInvalidOperation();
   return std::sqrt(value);
 }
 
@@ -78,23 +84,12 @@ void TKemoLIBMathFunction::SetWrongParameter(const TFormulaValue& param,
                    .arg(u'"' + ParamText(param) + u'"', functionName);
 }
 
-void TKemoLIBMathFunction::MapNumericParams(TFormulaValues& Result, const QString& functionName,
-                                            Extended (*compute)(Extended)) {
-  Result.clear();
-  for (const TFormulaValue& param : FParams) {
-    if (IsNumericValue(param))
-      Result.emplace_back(compute(NumericValue(param)));
-    else
-      SetWrongParameter(param, functionName);
-  }
-}
-
 void TKemoLIB_sqrt::ResultArray(TFormulaValues& Result) {
-  MapNumericParams(Result, Name(), SquareRoot);
+  MapNumericParams<SquareRoot>(Result, Name());
 }
 
 void TKemoLIB_sqr::ResultArray(TFormulaValues& Result) {
-  MapNumericParams(Result, Name(), Square);
+  MapNumericParams<Square>(Result, Name());
 }
 
 void RegisterMathFunction(const QString& name, TKemoLIBMathFunctionFactory create) {

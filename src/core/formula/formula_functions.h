@@ -37,10 +37,18 @@ class TKemoLIBMathFunction {
  protected:
   // Records fpe_WrongTypeOfParameters for a parameter of `functionName`.
   void SetWrongParameter(const TFormulaValue& param, const QString& functionName);
-  // One result per numeric parameter, `compute` of its value; any other
+  // One result per numeric parameter, `Compute` of its value; any other
   // parameter records the wrong-parameter error and is passed over.
-  void MapNumericParams(TFormulaValues& Result, const QString& functionName,
-                        platform::Extended (*compute)(platform::Extended));
+  template <platform::Extended (*Compute)(platform::Extended)>
+  void MapNumericParams(TFormulaValues& Result, const QString& functionName) {
+    Result.clear();
+    for (const TFormulaValue& param : FParams) {
+      if (IsNumericValue(param))
+        Result.emplace_back(Compute(NumericValue(param)));
+      else
+        SetWrongParameter(param, functionName);
+    }
+  }
 
   TFormulaValues FParams;
   TKemoLIBFormulaParseError FErrorCode = TKemoLIBFormulaParseError::fpe_none;

@@ -104,12 +104,13 @@ TKemoLIBFormulaParse::TKemoLIBFormulaParse() {
 TKemoLIBFormulaParse::~TKemoLIBFormulaParse() = default;
 
 void TKemoLIBFormulaParse::SetFormula(const QString& Value) {
+  FCalculated = false;
+  FResult = nullptr;
+  ResultValues.clear();
   if (Value != FFormula) {
     FFormula = Value;
-    FProgram.reset();
+    DropProgram();
   }
-  FCalculated = false;
-  ResultValues.clear();
   FErrorCode = fpe_none;
   FErrorText.clear();
   FErrorPos = -1;
@@ -127,7 +128,20 @@ void TKemoLIBFormulaParse::SetSeparator(QChar& separator, QChar Value) {
   if (separator == Value)
     return;
   separator = Value;
+  DropProgram();
+}
+
+void TKemoLIBFormulaParse::DropProgram() {
+  TakeResults();
   FProgram.reset();
+  ++FProgramsDropped;
+}
+
+void TKemoLIBFormulaParse::TakeResults() {
+  if (FResult == nullptr)
+    return;
+  FResult->CopyTo(ResultValues);
+  FResult = nullptr;
 }
 
 TKemoLIBFormulaParseError TKemoLIBFormulaParse::ErrorCode() {
@@ -142,23 +156,22 @@ const QString& TKemoLIBFormulaParse::ErrorText() {
 
 const TFormulaValues& TKemoLIBFormulaParse::Results() {
   EnsureCalculated();
+  TakeResults();
   return ResultValues;
 }
 
 Extended TKemoLIBFormulaParse::ResultValue() {
   EnsureCalculated();
-  if (ResultValues.empty())
+  if (FResult != nullptr && FResult->IsNumber())
+    return FResult->Number();
+  const TFormulaValues& results = Results();
+  if (results.empty())
     return 0;
-  if (IsNumericValue(ResultValues.front()))
-    return NumericValue(ResultValues.front());
+  if (IsNumericValue(results.front()))
+    return NumericValue(results.front());
   FErrorCode = fpe_ResultWrongType;
   FErrorText = FormulaParseErrorMessage(fpe_ResultWrongType);
   return 0;
-}
-
-void TKemoLIBFormulaParse::EnsureCalculated() {
-  if (!FCalculated)
-    Calculate();
 }
 
 void TKemoLIBFormulaParse::Calculate() {
@@ -166,32 +179,50 @@ void TKemoLIBFormulaParse::Calculate() {
   FErrorCode = fpe_none;
   FErrorText.clear();
   FErrorPos = -1;
+  FResult = nullptr;
+  ResultValues.clear();
+  if (FFormula.isEmpty())
+    return;
   try {
-    if (!FFormula.isEmpty() && Run())
+    if (!FProgram) [[unlikely]]
+      FProgram = formula::TProgram::Compile(FFormula, FS.DecimalSeparator, FS.ThousandSeparator);
+    // A name handler may give this parser another formula, or evaluate it
+    // again, while the program runs: the running program is held here, and
+    // goes back only when nothing dropped it meanwhile.
+    std::unique_ptr<formula::TProgram> program = std::move(FProgram);
+    const uint32_t dropped = FProgramsDropped;
+    TParserNames names(*this);
+    const bool succeeded = program->Run(names);
+    if (!succeeded || dropped != FProgramsDropped || FProgram) [[unlikely]] {
+      Finish(std::move(program), succeeded, dropped == FProgramsDropped);
       return;
+    }
+    FResult = &program->Result();
+    FProgram = std::move(program);
   } catch (...) {
     // Anything but a formula error ends the evaluation without a result or
     // a message.
+    FResult = nullptr;
+    ResultValues.clear();
   }
-  ResultValues.clear();
 }
 
-bool TKemoLIBFormulaParse::Run() {
-  if (!FProgram)
-    FProgram = formula::TProgram::Compile(FFormula, FS.DecimalSeparator, FS.ThousandSeparator);
-  // A name handler may give this parser another formula while the program
-  // runs; the running one stays alive until it ends.
-  const std::shared_ptr<formula::TProgram> program = FProgram;
-  TParserNames names(*this);
-  formula::TFailure failure;
-  if (program->Run(names, failure)) {
-    ResultValues = program->Result();
-    return true;
+void TKemoLIBFormulaParse::Finish(std::unique_ptr<formula::TProgram> program, bool succeeded,
+                                  bool fits) {
+  FResult = nullptr;
+  if (!succeeded) {
+    const formula::TFailure& failure = program->Failure();
+    FErrorCode = failure.Code;
+    FErrorText = failure.Text;
+    FErrorPos = failure.Pos;
+    ResultValues.clear();
+  } else if (fits) {
+    FResult = &program->Result();
+  } else {
+    program->Result().CopyTo(ResultValues);
   }
-  FErrorCode = failure.Code;
-  FErrorText = failure.Text;
-  FErrorPos = failure.Pos;
-  return false;
+  if (fits)
+    FProgram = std::move(program);
 }
 
 }  // namespace blankor::core

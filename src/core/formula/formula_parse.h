@@ -63,7 +63,8 @@ inline platform::Extended NumericValue(const TFormulaValue& value) {
 
 namespace formula {
 class TProgram;
-}
+struct TSlot;
+}  // namespace formula
 
 // A formula is compiled once, when it is first evaluated after a change of
 // its text or of the separators, and evaluated from the compiled program;
@@ -115,10 +116,18 @@ class TKemoLIBFormulaParse {
   TGetValueExtEvent OnGetValueExt;
 
  private:
-  void EnsureCalculated();
-  // Compiles when needed and runs; false when the formula ends in an error.
-  bool Run();
+  void EnsureCalculated() {
+    if (!FCalculated)
+      Calculate();
+  }
+  // After a run that failed, or during which the program was dropped or
+  // another compiled.
+  void Finish(std::unique_ptr<formula::TProgram> program, bool succeeded, bool fits);
   void SetSeparator(QChar& separator, QChar Value);
+  // The compiled program no longer fits the text or the separators.
+  void DropProgram();
+  // Brings the outcome of the program's last run into ResultValues.
+  void TakeResults();
 
   QString FFormula;
   bool FCalculated = false;
@@ -126,8 +135,14 @@ class TKemoLIBFormulaParse {
   qsizetype FErrorPos = -1;
   QString FErrorText;
   platform::TFormatSettings FS;
+  // Filled from the program only when asked for: ResultValue reads a number
+  // from the program's result, which FResult points at until then.
   TFormulaValues ResultValues;
-  std::shared_ptr<formula::TProgram> FProgram;
+  const formula::TSlot* FResult = nullptr;
+  std::unique_ptr<formula::TProgram> FProgram;
+  // Counts the programs dropped, so that a run knows whether its program
+  // still fits when it ends.
+  uint32_t FProgramsDropped = 0;
 };
 
 }  // namespace blankor::core

@@ -66,23 +66,14 @@ struct TStop {};
 
 const TFormulaValues kNoParams;
 
-const TFormulaValue* Single(const TFormulaValues& values) {
-  return values.size() == 1 ? &values.front() : nullptr;
-}
-
-const TFormulaValue* Numeric(const TFormulaValues& values) {
-  const TFormulaValue* value = Single(values);
-  return value != nullptr && IsNumericValue(*value) ? value : nullptr;
-}
-
 template <class T>
-void SetSingle(TFormulaValues& slot, T&& value) {
-  if (slot.size() == 1) {
-    slot.front() = std::forward<T>(value);
+void SetSingle(TFormulaValues& values, T&& value) {
+  if (values.size() == 1) {
+    values.front() = std::forward<T>(value);
     return;
   }
-  slot.clear();
-  slot.emplace_back(std::forward<T>(value));
+  values.clear();
+  values.emplace_back(std::forward<T>(value));
 }
 
 // Int64 arithmetic falls back to extended when the sum does not fit.
@@ -100,21 +91,25 @@ int ThreeWay(T a, T b) {
   return (a > b) - (a < b);
 }
 
-bool Order(const TFormulaValue& a, const TFormulaValue& b, int& order) {
-  if (IsNumericValue(a) && IsNumericValue(b)) {
-    const int64_t* x = std::get_if<int64_t>(&a);
-    const int64_t* y = std::get_if<int64_t>(&b);
-    order = x && y ? ThreeWay(*x, *y) : ThreeWay(NumericValue(a), NumericValue(b));
+bool Order(const TSlot& a, const TSlot& b, int& order) {
+  if (a.IsNumber() && b.IsNumber()) {
+    order = a.Shape == TSlot::TShape::Integer && b.Shape == TSlot::TShape::Integer
+                ? ThreeWay(a.Integer, b.Integer)
+                : ThreeWay(a.Number(), b.Number());
     return true;
   }
-  const QString* s = std::get_if<QString>(&a);
-  const QString* t = std::get_if<QString>(&b);
+  const TFormulaValue* x = a.Single();
+  const TFormulaValue* y = b.Single();
+  if (x == nullptr || y == nullptr)
+    return false;
+  const QString* s = std::get_if<QString>(x);
+  const QString* t = std::get_if<QString>(y);
   if (s && t) {
     order = QString::compare(*s, *t, Qt::CaseSensitive);
     return true;
   }
-  const bool* p = std::get_if<bool>(&a);
-  const bool* q = std::get_if<bool>(&b);
+  const bool* p = std::get_if<bool>(x);
+  const bool* q = std::get_if<bool>(y);
   if (p && q) {
     order = int(*p) - int(*q);
     return true;
@@ -499,10 +494,7 @@ class TCompiler {
 
   // A step over constants that succeeds is done here, once; one that fails
   // stays in the program, so that its error comes in its turn.
-  bool Folds(const TInstr& in) {
-    TFailure failure;
-    return ReadsOnlyConstants(in) && program_.Compute(in, failure);
-  }
+  bool Folds(const TInstr& in) { return ReadsOnlyConstants(in) && program_.Compute(in); }
 
   bool ReadsOnlyConstants(const TInstr& in) const {
     const auto constant = [this](int32_t slot) {
@@ -532,11 +524,16 @@ class TCompiler {
   static int32_t Slot(const TSumTerm& term) { return term.Slot; }
   static int32_t Slot(int32_t slot) { return slot; }
 
-  int32_t Constant(TFormulaValue value) { return NewSlot(TFormulaValues{std::move(value)}, true); }
-  int32_t Constant(TFormulaValues values) { return NewSlot(std::move(values), true); }
+  int32_t Constant(TFormulaValue value) { return Constant(TFormulaValues{std::move(value)}); }
+  int32_t Constant(TFormulaValues values) {
+    TSlot slot;
+    slot.List = std::move(values);
+    slot.ListWritten();
+    return NewSlot(std::move(slot), true);
+  }
 
-  int32_t NewSlot(TFormulaValues values, bool constant) {
-    program_.slots_.push_back(std::move(values));
+  int32_t NewSlot(TSlot slot, bool constant) {
+    program_.slots_.push_back(std::move(slot));
     constant_.push_back(constant);
     return Index(program_.slots_) - 1;
   }
@@ -593,6 +590,8 @@ std::unique_ptr<TProgram> TProgram::Compile(const QString& formula, QChar decima
   return program;
 }
 
+TProgram::~TProgram() = default;
+
 QString TProgram::TextAt(int32_t text) const {
   const TTextRef& ref = texts_[static_cast<std::size_t>(text)];
   if (ref.Own >= 0)
@@ -600,38 +599,30 @@ QString TProgram::TextAt(int32_t text) const {
   return Trimmed(QStringView(source_).mid(ref.Start, ref.Length));
 }
 
-bool TProgram::Run(TNameResolver& names, TFailure& failure) {
-  for (const TInstr& in : code_) {
-    if (!Step(in, names, failure))
-      return false;
-  }
-  return true;
-}
-
-bool TProgram::Step(const TInstr& in, TNameResolver& names, TFailure& failure) {
+bool TProgram::Step(const TInstr& in, TNameResolver& names) {
   switch (in.Op) {
     case TOp::Fail:
-      failure = {in.Code, TextAt(in.TextA), in.Pos};
+      failure_ = {in.Code, TextAt(in.TextA), in.Pos};
       return false;
     case TOp::Resolve:
-      return Resolve(in, names, failure);
+      return Resolve(in, names);
     default:
-      return Compute(in, failure);
+      return Compute(in);
   }
 }
 
-bool TProgram::Compute(const TInstr& in, TFailure& failure) {
+bool TProgram::Compute(const TInstr& in) {
   switch (in.Op) {
     case TOp::Concat:
       return Concat(in);
     case TOp::Multiply:
-      return Multiply(in, failure);
+      return Multiply(in);
     case TOp::Divide:
-      return Divide(in, failure);
+      return Divide(in);
     case TOp::Sum:
-      return Sum(in, failure);
+      return Sum(in);
     case TOp::Compare:
-      return Compare(in, failure);
+      return Compare(in);
     case TOp::Fail:
     case TOp::Resolve:
       break;
@@ -640,140 +631,171 @@ bool TProgram::Compute(const TInstr& in, TFailure& failure) {
 }
 
 bool TProgram::Concat(const TInstr& in) {
-  TFormulaValues& out = SlotAt(in.Dst);
-  out.clear();
-  for (int32_t k = 0; k < in.B; ++k) {
-    const TFormulaValues& part = SlotAt(lists_[static_cast<std::size_t>(in.A + k)]);
-    out.insert(out.end(), part.begin(), part.end());
-  }
+  TSlot& out = SlotAt(in.Dst);
+  out.List.clear();
+  for (int32_t k = 0; k < in.B; ++k)
+    SlotAt(lists_[static_cast<std::size_t>(in.A + k)]).AppendTo(out.List);
+  out.ListWritten();
   return true;
 }
 
-bool TProgram::Resolve(const TInstr& in, TNameResolver& names, TFailure& failure) {
+bool TProgram::Resolve(const TInstr& in, TNameResolver& names) {
   TNameCall& call = calls_[static_cast<std::size_t>(in.A)];
-  const TFormulaValues& params = call.Params < 0 ? kNoParams : SlotAt(call.Params);
-  TFormulaValues& values = SlotAt(in.Dst);
-  if (!names.ResolveName(call, params, values, failure))
+  const TFormulaValues& params = call.Params < 0 ? kNoParams : SlotAt(call.Params).Values();
+  TSlot& out = SlotAt(in.Dst);
+  if (!names.ResolveName(call, params, out.List, failure_))
     return false;
-  return !call.Negate || Negate(values, call.Name, call.Pos, failure);
+  out.ListWritten();
+  return !call.Negate || Negate(out, call.Name, call.Pos);
 }
 
-bool TProgram::Multiply(const TInstr& in, TFailure& failure) {
-  const TFormulaValue* a = Numeric(SlotAt(in.A));
-  if (a == nullptr)
-    return Fail(failure, fpe_WrongType, in.TextA, in.Pos);
-  const TFormulaValue* b = Numeric(SlotAt(in.B));
-  if (b == nullptr)
-    return Fail(failure, fpe_WrongType, in.TextB, in.Pos);
-  const int64_t* x = std::get_if<int64_t>(a);
-  const int64_t* y = std::get_if<int64_t>(b);
+bool TProgram::Multiply(const TInstr& in) {
+  const TSlot& a = SlotAt(in.A);
+  if (!a.IsNumber())
+    return Fail(fpe_WrongType, in.TextA, in.Pos);
+  const TSlot& b = SlotAt(in.B);
+  if (!b.IsNumber())
+    return Fail(fpe_WrongType, in.TextB, in.Pos);
+  TSlot& out = SlotAt(in.Dst);
   int64_t product = 0;
-  if (x && y && !__builtin_mul_overflow(*x, *y, &product)) {
-    SetSingle(SlotAt(in.Dst), product);
+  if (a.Shape == TSlot::TShape::Integer && b.Shape == TSlot::TShape::Integer &&
+      !__builtin_mul_overflow(a.Integer, b.Integer, &product)) {
+    out.SetInteger(product);
     return true;
   }
-  return StoreFloat(in.Dst, NumericValue(*a) * NumericValue(*b), in, failure);
+  return StoreFloat(out, a.Number() * b.Number(), in);
 }
 
-bool TProgram::Divide(const TInstr& in, TFailure& failure) {
-  const TFormulaValue* a = Numeric(SlotAt(in.A));
-  if (a == nullptr)
-    return Fail(failure, fpe_WrongType, in.TextA, in.Pos);
-  const TFormulaValue* b = Numeric(SlotAt(in.B));
-  if (b == nullptr)
-    return Fail(failure, fpe_WrongType, in.TextB, in.Pos);
-  const Extended divisor = NumericValue(*b);
+bool TProgram::Divide(const TInstr& in) {
+  const TSlot& a = SlotAt(in.A);
+  if (!a.IsNumber())
+    return Fail(fpe_WrongType, in.TextA, in.Pos);
+  const TSlot& b = SlotAt(in.B);
+  if (!b.IsNumber())
+    return Fail(fpe_WrongType, in.TextB, in.Pos);
+  const Extended divisor = b.Number();
   if (divisor == 0)
-    return Fail(failure, fpe_divideByZero, -1, in.Pos);
-  return StoreFloat(in.Dst, NumericValue(*a) / divisor, in, failure);
+    return Fail(fpe_divideByZero, -1, in.Pos);
+  return StoreFloat(SlotAt(in.Dst), a.Number() / divisor, in);
+}
+
+// The common sum of numbers alone, in loops plain enough to keep the
+// running sum in a register: Int64 while it fits, extended from the first
+// float or overflow on. Any other sum goes the general way.
+bool TProgram::Sum(const TInstr& in) {
+  const TSumTerm* const terms = &terms_[static_cast<std::size_t>(in.A)];
+  int32_t k = 0;
+  int64_t integer = 0;
+  for (; k < in.B; ++k) {
+    const TSlot& slot = SlotAt(terms[k].Slot);
+    if (slot.Shape != TSlot::TShape::Integer || !AddSigned(integer, slot.Integer, terms[k].Sign))
+      break;
+  }
+  if (k == in.B) {
+    SlotAt(in.Dst).SetInteger(integer);
+    return true;
+  }
+  Extended real = static_cast<Extended>(integer);
+  for (; k < in.B; ++k) {
+    const TSlot& slot = SlotAt(terms[k].Slot);
+    if (!slot.IsNumber())
+      return SumOfAny(in);
+    real = terms[k].Sign > 0 ? real + slot.Number() : real - slot.Number();
+  }
+  return StoreFloat(SlotAt(in.Dst), real, in);
 }
 
 // Texts join, numbers add; a lone operand that is neither is the result as
 // it is (an array of several values, for one).
-bool TProgram::Sum(const TInstr& in, TFailure& failure) {
+bool TProgram::SumOfAny(const TInstr& in) {
   enum class TState : uint8_t { None, Integer, Float, Text } state = TState::None;
   int64_t integer = 0;
   Extended real = 0;
   QString text;
   for (int32_t k = 0; k < in.B; ++k) {
     const TSumTerm& term = terms_[static_cast<std::size_t>(in.A + k)];
-    const TFormulaValues& values = SlotAt(term.Slot);
-    const TFormulaValue* value = Single(values);
+    const TSlot& slot = SlotAt(term.Slot);
+    if (slot.IsNumber()) {
+      if (state == TState::Text)
+        return Fail(fpe_WrongTypes, -1, term.Pos);
+      if (slot.Shape == TSlot::TShape::Integer && state != TState::Float &&
+          AddSigned(integer, slot.Integer, term.Sign)) {
+        state = TState::Integer;
+        continue;
+      }
+      if (state != TState::Float)
+        real = static_cast<Extended>(integer);
+      real = term.Sign > 0 ? real + slot.Number() : real - slot.Number();
+      state = TState::Float;
+      continue;
+    }
+    const TFormulaValue* value = slot.Single();
     const QString* piece = value ? std::get_if<QString>(value) : nullptr;
-    const bool numeric = value && IsNumericValue(*value);
-    if (in.B == 1 && !numeric && !piece) {
-      SlotAt(in.Dst) = values;
-      return Negate(SlotAt(in.Dst), TextAt(term.Text), term.Pos, failure);
+    if (in.B == 1 && !piece) {
+      TSlot& out = SlotAt(in.Dst);
+      out = slot;
+      return Negate(out, TextAt(term.Text), term.Pos);
     }
     if (piece) {
       if (term.Sign < 0)
-        return Fail(failure, fpe_SubtractText, -1, term.Pos);
+        return Fail(fpe_SubtractText, -1, term.Pos);
       if (state != TState::None && state != TState::Text)
-        return Fail(failure, fpe_WrongTypes, -1, term.Pos);
+        return Fail(fpe_WrongTypes, -1, term.Pos);
       text += *piece;
       state = TState::Text;
       continue;
     }
-    if (!numeric) {
-      // A Boolean stands there to be compared; the comparison's outcome
-      // replaces the sum.
-      if (in.InComparison && value)
-        continue;
-      return Fail(failure, fpe_WrongTypes, -1, term.Pos);
-    }
-    if (state == TState::Text)
-      return Fail(failure, fpe_WrongTypes, -1, term.Pos);
-    const int64_t* whole = std::get_if<int64_t>(value);
-    if (whole && state != TState::Float && AddSigned(integer, *whole, term.Sign)) {
-      state = TState::Integer;
+    // A Boolean stands there to be compared; the comparison's outcome
+    // replaces the sum.
+    if (in.InComparison && value)
       continue;
-    }
-    if (state != TState::Float)
-      real = static_cast<Extended>(integer);
-    const Extended addend = NumericValue(*value);
-    real = term.Sign > 0 ? real + addend : real - addend;
-    state = TState::Float;
+    return Fail(fpe_WrongTypes, -1, term.Pos);
   }
-  TFormulaValues& out = SlotAt(in.Dst);
+  TSlot& out = SlotAt(in.Dst);
   switch (state) {
     case TState::None:
-      out.clear();
+      out.List.clear();
+      out.ListWritten();
       return true;
     case TState::Integer:
-      SetSingle(out, integer);
+      out.SetInteger(integer);
       return true;
     case TState::Float:
-      return StoreFloat(in.Dst, real, in, failure);
+      return StoreFloat(out, real, in);
     case TState::Text:
-      SetSingle(out, std::move(text));
+      SetSingle(out.List, std::move(text));
+      out.ListWritten();
       return true;
   }
   return false;
 }
 
-bool TProgram::Compare(const TInstr& in, TFailure& failure) {
-  const TFormulaValue* a = Single(SlotAt(in.A));
-  const TFormulaValue* b = Single(SlotAt(in.B));
+bool TProgram::Compare(const TInstr& in) {
   int order = 0;
-  if (a == nullptr || b == nullptr || !Order(*a, *b, order))
-    return Fail(failure, fpe_WrongTypes, -1, in.Pos);
+  if (!Order(SlotAt(in.A), SlotAt(in.B), order))
+    return Fail(fpe_WrongTypes, -1, in.Pos);
   const bool outcome = in.Mark == u'<' ? order < 0 : in.Mark == u'=' ? order == 0 : order > 0;
-  SetSingle(SlotAt(in.Dst), outcome);
+  TSlot& out = SlotAt(in.Dst);
+  SetSingle(out.List, outcome);
+  out.ListWritten();
   return true;
 }
 
-// An overflowing result is reported as a too large number, not kept as an
-// infinity.
-bool TProgram::StoreFloat(int32_t dst, Extended value, const TInstr& in, TFailure& failure) {
-  if (!std::isfinite(value))
-    return Fail(failure, fpe_FloatError, in.TextAll, in.Pos);
-  SetSingle(SlotAt(dst), value);
-  return true;
-}
-
-bool TProgram::Negate(TFormulaValues& values, const QString& text, qsizetype pos,
-                      TFailure& failure) {
-  for (TFormulaValue& value : values) {
+bool TProgram::Negate(TSlot& slot, const QString& text, qsizetype pos) {
+  switch (slot.Shape) {
+    case TSlot::TShape::Integer:
+      if (slot.Integer == std::numeric_limits<int64_t>::min())
+        slot.SetFloat(-static_cast<Extended>(slot.Integer));
+      else
+        slot.Integer = -slot.Integer;
+      return true;
+    case TSlot::TShape::Float:
+      slot.Float = -slot.Float;
+      return true;
+    case TSlot::TShape::List:
+      break;
+  }
+  for (TFormulaValue& value : slot.List) {
     if (int64_t* whole = std::get_if<int64_t>(&value)) {
       if (*whole == std::numeric_limits<int64_t>::min())
         value = -static_cast<Extended>(*whole);
@@ -782,17 +804,25 @@ bool TProgram::Negate(TFormulaValues& values, const QString& text, qsizetype pos
     } else if (Extended* real = std::get_if<Extended>(&value)) {
       *real = -*real;
     } else {
-      failure = MakeFailure(fpe_WrongType, text, pos);
+      failure_ = MakeFailure(fpe_WrongType, text, pos);
       return false;
     }
   }
   return true;
 }
 
-bool TProgram::Fail(TFailure& failure, TKemoLIBFormulaParseError code, int32_t text,
-                    int32_t pos) const {
-  failure = MakeFailure(code, text >= 0 ? TextAt(text) : QString(), pos);
+bool TProgram::Fail(TKemoLIBFormulaParseError code, int32_t text, int32_t pos) {
+  failure_ = MakeFailure(code, text >= 0 ? TextAt(text) : QString(), pos);
   return false;
+}
+
+void TSlot::AppendTo(TFormulaValues& values) const {
+  if (Shape == TShape::Integer)
+    values.emplace_back(Integer);
+  else if (Shape == TShape::Float)
+    values.emplace_back(Float);
+  else
+    values.insert(values.end(), List.begin(), List.end());
 }
 
 }  // namespace blankor::core::formula

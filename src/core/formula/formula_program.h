@@ -3,10 +3,12 @@
 // (nested brackets first, then signs and numbers, names, implicit products,
 // "*" "/" ":", the sum, the comparisons), so that errors and calls of the
 // caller's events come in that order too. Every step writes a slot of its
-// own, and the slots keep their storage between runs. Steps over constants
-// that succeed are done once by the compiler.
+// own, and the slots keep their storage between runs, so that a run of a
+// compiled formula allocates nothing. Steps over constants that succeed are
+// done once by the compiler.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,62 @@ class TNameResolver {
   ~TNameResolver() = default;
 };
 
+// The values of a step. The one number that most steps give is held as it
+// is; any other outcome (none, several values, a text, a Boolean) is the
+// list. A single number is never left in the list.
+struct TSlot {
+  enum class TShape : uint8_t { Integer, Float, List };
+
+  bool IsNumber() const { return Shape != TShape::List; }
+  platform::Extended Number() const {
+    return Shape == TShape::Integer ? static_cast<platform::Extended>(Integer) : Float;
+  }
+  // The list's one value; null for a number and for a list of another size.
+  const TFormulaValue* Single() const {
+    return Shape == TShape::List && List.size() == 1 ? &List.front() : nullptr;
+  }
+  void SetInteger(int64_t value) {
+    Shape = TShape::Integer;
+    Integer = value;
+  }
+  void SetFloat(platform::Extended value) {
+    Shape = TShape::Float;
+    Float = value;
+  }
+  // After List was written: a single number in it becomes the slot's number.
+  void ListWritten() {
+    Shape = TShape::List;
+    if (List.size() != 1)
+      return;
+    if (const int64_t* whole = std::get_if<int64_t>(&List.front()))
+      SetInteger(*whole);
+    else if (const platform::Extended* real = std::get_if<platform::Extended>(&List.front()))
+      SetFloat(*real);
+  }
+  // The values as a list, for those who take them so (the parameters of a
+  // call); a number is written into the list, whose storage stays.
+  const TFormulaValues& Values() {
+    if (IsNumber()) {
+      List.resize(1);
+      if (Shape == TShape::Integer)
+        List.front() = Integer;
+      else
+        List.front() = Float;
+    }
+    return List;
+  }
+  void AppendTo(TFormulaValues& values) const;
+  void CopyTo(TFormulaValues& values) const {
+    values.clear();
+    AppendTo(values);
+  }
+
+  TShape Shape = TShape::List;
+  int64_t Integer = 0;
+  platform::Extended Float = 0;
+  TFormulaValues List;
+};
+
 enum class TOp : uint8_t { Fail, Concat, Resolve, Multiply, Divide, Sum, Compare };
 
 struct TInstr {
@@ -75,33 +133,50 @@ class TProgram {
  public:
   static std::unique_ptr<TProgram> Compile(const QString& formula, QChar decimalSeparator,
                                            QChar thousandSeparator);
+  // Out of line, so that the places that may free a program stay small.
+  ~TProgram();
 
-  // False with `failure` set when the formula ends in an error.
-  bool Run(TNameResolver& names, TFailure& failure);
+  // False when the formula ends in an error, which Failure() then tells.
+  bool Run(TNameResolver& names) {
+    for (const TInstr& in : code_) {
+      if (!Step(in, names))
+        return false;
+    }
+    return true;
+  }
+  const TFailure& Failure() const { return failure_; }
   // The values of a run that succeeded.
-  const TFormulaValues& Result() const { return slots_[static_cast<std::size_t>(result_)]; }
+  const TSlot& Result() const { return slots_[static_cast<std::size_t>(result_)]; }
 
  private:
   friend class TCompiler;
 
-  bool Step(const TInstr& in, TNameResolver& names, TFailure& failure);
+  bool Step(const TInstr& in, TNameResolver& names);
   // The steps that depend on nothing but their operands.
-  bool Compute(const TInstr& in, TFailure& failure);
+  bool Compute(const TInstr& in);
   bool Concat(const TInstr& in);
-  bool Resolve(const TInstr& in, TNameResolver& names, TFailure& failure);
-  bool Multiply(const TInstr& in, TFailure& failure);
-  bool Divide(const TInstr& in, TFailure& failure);
-  bool Sum(const TInstr& in, TFailure& failure);
-  bool Compare(const TInstr& in, TFailure& failure);
-  bool StoreFloat(int32_t dst, platform::Extended value, const TInstr& in, TFailure& failure);
-  bool Negate(TFormulaValues& values, const QString& text, qsizetype pos, TFailure& failure);
-  bool Fail(TFailure& failure, TKemoLIBFormulaParseError code, int32_t text, int32_t pos) const;
+  bool Resolve(const TInstr& in, TNameResolver& names);
+  bool Multiply(const TInstr& in);
+  bool Divide(const TInstr& in);
+  bool Sum(const TInstr& in);
+  bool SumOfAny(const TInstr& in);
+  bool Compare(const TInstr& in);
+  // An overflowing result is reported as a too large number, not kept as an
+  // infinity. Inline: an extended argument of a call goes through memory.
+  bool StoreFloat(TSlot& slot, platform::Extended value, const TInstr& in) {
+    if (!std::isfinite(value))
+      return Fail(TKemoLIBFormulaParseError::fpe_FloatError, in.TextAll, in.Pos);
+    slot.SetFloat(value);
+    return true;
+  }
+  bool Negate(TSlot& slot, const QString& text, qsizetype pos);
+  bool Fail(TKemoLIBFormulaParseError code, int32_t text, int32_t pos);
 
-  TFormulaValues& SlotAt(int32_t slot) { return slots_[static_cast<std::size_t>(slot)]; }
+  TSlot& SlotAt(int32_t slot) { return slots_[static_cast<std::size_t>(slot)]; }
   QString TextAt(int32_t text) const;
 
   std::vector<TInstr> code_;
-  std::vector<TFormulaValues> slots_;  // constants are filled once by the compiler
+  std::vector<TSlot> slots_;  // constants are filled once by the compiler
   // A text of a step: a stretch of the formula, trimmed when read (so that
   // long formulas hold no copies of themselves), or a text of its own.
   struct TTextRef {
@@ -116,6 +191,8 @@ class TProgram {
   std::vector<int32_t> lists_;
   std::vector<TNameCall> calls_;
   int32_t result_ = -1;
+  // Only written when a step fails.
+  TFailure failure_;
 };
 
 // The message of `code` with `detail` in place of its "%1".

@@ -99,10 +99,15 @@ TEST_F(FormulaParse, TextLiteralsJoinTrimmedLikeTokens) {
     const char16_t* formula;
     const char16_t* text;
   } cases[] = {
-      {u"\"a\"+\"b\"", u"ab"},  {u"\" a \"+\" b\"", u"ab"},      {u"\" x (1) \"", u"x (1)"},
-      {u"\"a\"\"b\"", u"a\"b"}, {u"\"a \"\" b \"", u"a\"b"},     {u"\"\"", u""},
-      {u"\"   \"", u""},        {u"\"\t a\u00A0\"", u"a\u00A0"},  // only blanks and control
-                                                                  // characters are trimmed
+      {u"\"a\"+\"b\"", u"ab"},
+      {u"\" a \"+\" b\"", u"ab"},
+      {u"\" x (1) \"", u"x (1)"},
+      {u"\"a\"\"b\"", u"a\"b"},
+      {u"\"a \"\" b \"", u"a\"b"},
+      {u"\"\"", u""},
+      {u"\"   \"", u""},
+      {u"\"\t a\u00A0\"", u"a\u00A0"},  // only blanks and control
+                                        // characters are trimmed
       {u"\"a;b\"", u"a;b"},
   };
   for (const auto& c : cases) {
@@ -327,6 +332,36 @@ TEST_F(FormulaParse, EvaluatesOnceUntilTheFormulaIsSetAgain) {
   parser.SetInternalDecimalSeparator(u'.');
   parser.SetFormula(QStringLiteral("x+1.5"));
   EXPECT_EQ(parser.ResultValue(), 4.5);
+}
+
+TEST_F(FormulaParse, ASeparatorChangeKeepsTheOutcomeUntilTheFormulaIsSetAgain) {
+  for (const char16_t* formula : {u"1,5", u"\"a\""}) {
+    SCOPED_TRACE(QString::fromUtf16(formula).toStdString());
+    parser.SetInternalDecimalSeparator(u',');
+    const TFormulaValues kept = Evaluate(formula);
+    ASSERT_EQ(kept.size(), 1u);
+    parser.SetInternalDecimalSeparator(u'.');
+    EXPECT_EQ(parser.Results(), kept);
+  }
+}
+
+// Each evaluation reads values of its own: the one that a handler starts
+// does not change those the outer one has read so far.
+TEST_F(FormulaParse, AHandlerMayEvaluateItsParserAgain) {
+  int64_t calls = 0;
+  bool nested = false;
+  parser.OnGetValue = [&](TKemoLIBFormulaParse* sender, const QString& name, const TFormulaValues&,
+                          TFormulaValue& value, bool& handled) {
+    if (name == u"x" && !nested) {
+      nested = true;
+      sender->Calculate();
+      EXPECT_EQ(sender->ResultValue(), 23) << "y = 2, x = 3";
+    }
+    value = ++calls;
+    handled = true;
+  };
+  parser.SetFormula(QStringLiteral("y*10+x"));
+  EXPECT_EQ(parser.ResultValue(), 14) << "y = 1, x = 4";
 }
 
 TEST_F(FormulaParse, LongAndDeepFormulasStayWithinBounds) {
