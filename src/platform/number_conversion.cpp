@@ -10,6 +10,52 @@
 namespace blankor::platform {
 namespace {
 
+// The significant digits of FloatToStr and FloatToDecimal.
+constexpr int kFloatDigits = 15;
+constexpr uint64_t kFloatDigitsLimit = 1'000'000'000'000'000;
+
+struct ScientificDigits {
+  uint64_t digits = 0;
+  int32_t firstExponent = 0;  // of the first digit
+};
+
+// |value| (finite) to `count` significant digits (at most 19), rounded to
+// the nearest.
+ScientificDigits NearestDigits(Extended value, int count) {
+  // "-d.ddde+XX"
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                     std::chars_format::scientific, count - 1);
+  ScientificDigits result;
+  const char* c = buffer;
+  for (; *c != 'e'; ++c) {
+    if (*c != '.')
+      result.digits = result.digits * 10 + static_cast<uint64_t>(*c - '0');
+  }
+  ++c;
+  if (*c == '+')
+    ++c;
+  std::from_chars(c, written.ptr, result.firstExponent);
+  return result;
+}
+
+// Whether `magnitude` is exactly digits x 10^exponent, for odd digits: that
+// is (digits x 5^exponent) x 2^exponent, which an extended holds only where
+// the first factor is a whole number of at most 64 bits.
+bool IsExactly(Extended magnitude, uint64_t digits, int32_t exponent) {
+  for (int32_t i = exponent; i > 0; --i) {
+    if (digits > std::numeric_limits<uint64_t>::max() / 5)
+      return false;
+    digits *= 5;
+  }
+  for (int32_t i = exponent; i < 0; ++i) {
+    if (digits % 5 != 0)
+      return false;
+    digits /= 5;
+  }
+  return magnitude == std::ldexp(static_cast<Extended>(digits), exponent);
+}
+
 int DigitValue(QChar c, int base) {
   const char16_t u = c.unicode();
   int digit = -1;
@@ -152,27 +198,54 @@ Extended StrToFloat(QStringView text, const TFormatSettings& settings) {
   return value;
 }
 
+FloatDecimal FloatToDecimal(Extended value) {
+  if (!std::isfinite(value))
+    return {};  // no digits to give; callers pass finite values
+  // Halves go away from zero, as in the original run-time library; a sixteenth
+  // digit shows whether the value lies on a half or only near one.
+  const ScientificDigits near = NearestDigits(value, kFloatDigits + 1);
+  uint64_t digits = near.digits / 10;
+  int32_t firstExponent = near.firstExponent;
+  if (near.digits % 10 == 5 &&
+      !IsExactly(std::fabs(value), near.digits, near.firstExponent - kFloatDigits)) {
+    const ScientificDigits kept = NearestDigits(value, kFloatDigits);
+    digits = kept.digits;
+    firstExponent = kept.firstExponent;
+  } else if (near.digits % 10 >= 5) {
+    ++digits;
+  }
+  if (digits == kFloatDigitsLimit) {
+    digits /= 10;
+    ++firstExponent;
+  }
+  const auto magnitude = static_cast<int64_t>(digits);
+  return {value < 0 ? -magnitude : magnitude, firstExponent - (kFloatDigits - 1)};
+}
+
 QString FloatToStr(Extended value, const TFormatSettings& settings) {
   if (std::isnan(value))
     return QStringLiteral("NAN");
   if (std::isinf(value))
     return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-  const qsizetype e = text.indexOf(u'e');
-  if (e >= 0) {
-    // "1.5e-07" becomes "1.5E-7", "1e+20" becomes "1E20".
-    const bool negativeExponent = text[e + 1] == u'-';
-    QString exponentDigits = text.mid(e + 2);
-    while (exponentDigits.size() > 1 && exponentDigits.startsWith(u'0'))
-      exponentDigits.remove(0, 1);
-    text =
-        text.left(e) + u'E' + (negativeExponent ? QStringLiteral("-") : QString()) + exponentDigits;
+  const FloatDecimal decimal = FloatToDecimal(value);
+  QString digits = QString::number(decimal.digits < 0 ? -decimal.digits : decimal.digits);
+  const int32_t firstDigitExponent = decimal.exponent + kFloatDigits - 1;
+  while (digits.size() > 1 && digits.endsWith(u'0'))
+    digits.chop(1);
+  QString text = decimal.digits < 0 ? QStringLiteral("-") : QString();
+  if (firstDigitExponent < -5 || firstDigitExponent >= kFloatDigits) {
+    text += digits.front();
+    if (digits.size() > 1)
+      text += settings.DecimalSeparator + digits.mid(1);
+    return text + u'E' + QString::number(firstDigitExponent);
   }
-  text.replace(u'.', settings.DecimalSeparator);
-  return text;
+  if (firstDigitExponent < 0)
+    return text + u'0' + settings.DecimalSeparator + QString(-firstDigitExponent - 1, u'0') +
+           digits;
+  const qsizetype integerDigits = firstDigitExponent + 1;
+  if (digits.size() <= integerDigits)
+    return text + digits + QString(integerDigits - digits.size(), u'0');
+  return text + digits.left(integerDigits) + settings.DecimalSeparator + digits.mid(integerDigits);
 }
 
 }  // namespace blankor::platform

@@ -28,8 +28,17 @@ Extended StrToFloatDef(QStringView text, Extended fallback,
 // Raises EConvertError for a text TryStrToFloat refuses.
 Extended StrToFloat(QStringView text, const TFormatSettings& settings = FormatSettings());
 
-// Fifteen significant digits, exponent form ("1E20", "1,5E-7") only for
-// very large or very small values.
+// A finite value at fifteen significant digits: digits x 10^exponent, the
+// digits signed and counted with their trailing zeros (0 for zero, and for
+// infinities and NaN, which have no digits).
+struct FloatDecimal {
+  int64_t digits = 0;
+  int32_t exponent = 0;
+};
+FloatDecimal FloatToDecimal(Extended value);
+
+// The value's FloatDecimal without trailing zeros, in fixed notation from
+// 1E-5 up to fifteen digits before the point, otherwise as "1E20", "1,5E-7".
 QString FloatToStr(Extended value, const TFormatSettings& settings = FormatSettings());
 
 }  // namespace blankor::platform

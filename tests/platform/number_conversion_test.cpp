@@ -58,9 +58,51 @@ TEST(NumberConversion, FloatTextsUseTheSettingsSeparator) {
   EXPECT_THROW(StrToFloat(u"abc", polish), EConvertError);
 
   EXPECT_EQ(FloatToStr(1234.5L, polish), QStringLiteral("1234,5"));
-  EXPECT_EQ(FloatToStr(0.1L, polish), QStringLiteral("0,1"));
-  EXPECT_EQ(FloatToStr(1e20L, polish), QStringLiteral("1E20"));
-  EXPECT_EQ(FloatToStr(-1.5e-7L, polish), QStringLiteral("-1,5E-7"));
+}
+
+// Fifteen significant digits; fixed notation from 1E-5 up to fifteen digits
+// before the point, decided on the digits after rounding.
+TEST(NumberConversion, FloatToStrSwitchesToExponentsOnlyBeyondTheFixedRange) {
+  const struct {
+    Extended value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {0.1L, "0.1"},
+      {0.30000000000000004, "0.3"},
+      {100, "100"},
+      {0.00001L, "0.00001"},
+      {-0.00001L, "-0.00001"},
+      {0.000012345L, "0.000012345"},
+      {0.000012345, "0.000012345"},
+      {9.99999999999999999e-6L, "0.00001"},  // rounds up into the fixed range
+      {9.9999e-6L, "9.9999E-6"},
+      {-1.5e-7L, "-1.5E-7"},
+      {1e-300L, "1E-300"},
+      {100000000000000.0L, "100000000000000"},
+      {123456789012345.0L, "123456789012345"},
+      {999999999999999.0L, "999999999999999"},
+      {999999999999999.9L, "1E15"},  // rounds to sixteen digits before the point
+      {1e15L, "1E15"},
+      {1234567890123456.0L, "1.23456789012346E15"},
+      {1e20L, "1E20"},
+      {-2.5e300L, "-2.5E300"},
+      // Halves of the last digit go away from zero; only exact ones are halves.
+      {100000000000000.5L, "100000000000001"},
+      {-100000000000000.5L, "-100000000000001"},
+      {1234567890123445.0L, "1.23456789012345E15"},
+      {1.0000000000000005, "1"},  // just below the half
+      {0.3000000000000005, "0.3"},
+      {1.7976931348623157e308, "1.79769313486232E308"},
+  };
+  TFormatSettings point;
+  point.DecimalSeparator = u'.';
+  for (const auto& c : cases)
+    EXPECT_EQ(FloatToStr(c.value, point).toStdString(), c.text) << c.text;
+  TFormatSettings polish;
+  polish.DecimalSeparator = u',';
+  EXPECT_EQ(FloatToStr(0.000012345L, polish).toStdString(), "0,000012345");
+  EXPECT_EQ(FloatToStr(-1.5e-7L, polish).toStdString(), "-1,5E-7");
 }
 
 TEST(DateTime, DaysCountFromTheEpochWithTheTimeAsFraction) {
