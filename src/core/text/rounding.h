@@ -8,6 +8,10 @@
 
 namespace blankor::core {
 
+// The extended routines round the fifteen significant digits that FloatToStr
+// shows, so that a value read from "10.235" is the tie it was written as; a
+// step finer than the last of them leaves the value unchanged.
+
 // Halves go away from zero.
 platform::Extended RoundToDecimals(int32_t exponent, platform::Extended value);
 // Any remainder of 1e-9 of a step or more goes away from zero.
@@ -15,6 +19,8 @@ platform::Extended RoundUpToDecimals(int32_t exponent, platform::Extended value)
 // Toward zero.
 platform::Extended TruncToDecimals(int32_t exponent, platform::Extended value);
 
+// Exact on the count of ten-thousandths; a result past the currency's range
+// is its largest or smallest amount.
 platform::Currency RoundCurrToDecimals(int32_t exponent, platform::Currency value);
 platform::Currency RoundUpCurrToDecimals(int32_t exponent, platform::Currency value);
 platform::Currency TruncCurrToDecimals(int32_t exponent, platform::Currency value);
