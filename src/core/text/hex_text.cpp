@@ -1,5 +1,8 @@
 #include "core/text/hex_text.h"
 
+#include <limits>
+#include <new>
+
 #include "platform/codepage.h"
 #include "platform/number_conversion.h"
 
@@ -69,9 +72,13 @@ bool TryStrToIntHex(QStringView text, int32_t& value) {
 }
 
 QString BufferToHex(const void* buffer, qsizetype size) {
-  if (size <= 0)
+  if (buffer == nullptr || size <= 0 || size > std::numeric_limits<qsizetype>::max() / 2)
     return {};
-  return QString::fromLatin1(UpperHex(QByteArrayView(static_cast<const char*>(buffer), size)));
+  try {
+    return QString::fromLatin1(UpperHex(QByteArrayView(static_cast<const char*>(buffer), size)));
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 QByteArray StrToUTF8(QStringView text) {

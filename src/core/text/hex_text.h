@@ -15,7 +15,8 @@ int64_t HexToInt64Def(QStringView text, int64_t fallback);
 // "#1F" is hexadecimal (its low 32 bits); anything else reads as "31" does.
 bool TryStrToIntHex(QStringView text, int32_t& value);
 
-// Two upper-case digits per byte.
+// Two upper-case digits per byte; empty for no buffer or a text too long to
+// make.
 QString BufferToHex(const void* buffer, qsizetype size);
 
 QByteArray StrToUTF8(QStringView text);

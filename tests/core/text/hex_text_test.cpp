@@ -64,6 +64,9 @@ TEST(HexText, BufferToHex) {
   EXPECT_EQ(BufferToHex(bytes, 1), u"00"_s);
   EXPECT_EQ(BufferToHex(bytes, 0), QString());
   EXPECT_EQ(BufferToHex(bytes, -1), QString());
+  EXPECT_EQ(BufferToHex(nullptr, 4), QString());
+  // Twice this size is beyond any text: the conversion fails into an empty text.
+  EXPECT_EQ(BufferToHex(bytes, std::numeric_limits<qsizetype>::max() / 2 + 1), QString());
 }
 
 TEST(HexText, UTF8Hex) {
