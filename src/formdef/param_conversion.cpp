@@ -23,11 +23,18 @@ const platform::TFormatSettings& PointSettings() {
   return settings;
 }
 
-// A value the kind cannot hold fails like a text that is no number.
+// Spaces may lead the number and nothing may follow it, where the platform
+// reading would take white space at both ends. A value the kind cannot hold
+// fails like a text that is no number.
 template <class Float>
 QVariant FloatValue(const QString& text) {
+  QStringView number(text);
+  while (number.startsWith(u' '))
+    number = number.sliced(1);
+  if (number.isEmpty() || number.front().isSpace() || number.back().isSpace())
+    return {};
   Extended value = 0;
-  if (!platform::TryStrToFloat(text, value, PointSettings()))
+  if (!platform::TryStrToFloat(number, value, PointSettings()))
     return {};
   const Float rounded = static_cast<Float>(value);
   return std::isfinite(rounded) ? QVariant(rounded) : QVariant();
