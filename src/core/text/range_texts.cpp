@@ -1,8 +1,11 @@
 #include "core/text/range_texts.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "core/text/number_texts.h"
+#include "platform/exceptions.h"
 #include "platform/number_conversion.h"
 
 namespace blankor::core {
@@ -14,31 +17,58 @@ bool IsNumberChar(QChar c) {
   return IsDecimalDigit(c) || c == u'+' || c == u'-';
 }
 
-// The values after `from` up to `to`, counting up or down; none when equal.
-// The counter is wide so that a range ending at the integer limits stops.
-void AppendSteps(QList<int32_t>& values, int64_t from, int64_t to) {
-  const int64_t step = to > from ? 1 : -1;
-  for (int64_t value = from; value != to;) {
-    value += step;
-    values.append(static_cast<int32_t>(value));
+// Collects the numbers of a range text, refusing any beyond the caller's
+// bound before they are made, so that a wide range costs nothing.
+class BoundedValues {
+ public:
+  explicit BoundedValues(qsizetype maxCount) : maxCount_(std::max<qsizetype>(maxCount, 0)) {}
+
+  void Append(int32_t value) {
+    Reserve(1);
+    values_.append(value);
   }
-}
+
+  // The values after `from` up to `to`, counting up or down; none when equal.
+  // The counter is wide so that a range ending at the integer limits stops.
+  void AppendSteps(int64_t from, int32_t to) {
+    Reserve(to > from ? to - from : from - to);
+    const int64_t step = to > from ? 1 : -1;
+    for (int64_t value = from; value != to;) {
+      value += step;
+      values_.append(static_cast<int32_t>(value));
+    }
+  }
+
+  bool IsEmpty() const { return values_.isEmpty(); }
+  int32_t Last() const { return values_.last(); }
+  QList<int32_t> Take() { return std::move(values_); }
+
+ private:
+  void Reserve(int64_t count) {
+    if (count > maxCount_ - values_.size())
+      throw platform::EConvertError(
+          QStringLiteral("Zakres obejmuje zbyt wiele liczb (najwyżej %1).").arg(maxCount_));
+  }
+
+  qsizetype maxCount_;
+  QList<int32_t> values_;
+};
 
 }  // namespace
 
-QList<int32_t> RangeTextToIntegers(QStringView text) {
+QList<int32_t> RangeTextToIntegers(QStringView text, qsizetype maxCount) {
   QString plain = text.toString();
   plain.remove(u' ').replace(u".."_s, u"x"_s);
-  QList<int32_t> values;
+  BoundedValues values(maxCount);
   QString number;
   QChar separator;
   const auto endNumber = [&](QChar next) {
     if (!number.isEmpty()) {
       const int32_t value = platform::StrToInt(number);
       if (separator == u'x')
-        AppendSteps(values, values.isEmpty() ? -1 : values.last(), value);
+        values.AppendSteps(values.IsEmpty() ? -1 : values.Last(), value);
       else
-        values.append(value);
+        values.Append(value);
     }
     number.clear();
     separator = next;
@@ -50,11 +80,11 @@ QList<int32_t> RangeTextToIntegers(QStringView text) {
       number += c;
   }
   endNumber(QChar());
-  return values;
+  return values.Take();
 }
 
-QList<int32_t> RangeTextToIntegerArray(QStringView text) {
-  QList<int32_t> values;
+QList<int32_t> RangeTextToIntegerArray(QStringView text, qsizetype maxCount) {
+  BoundedValues values(maxCount);
   QString number;
   bool hasStart = false;
   int32_t start = 0;
@@ -63,13 +93,13 @@ QList<int32_t> RangeTextToIntegerArray(QStringView text) {
     if (!number.isEmpty()) {
       const int32_t value = platform::StrToInt(number);
       if (hasStart && points >= 2) {
-        values.append(start);
+        values.Append(start);
         if (value == start)
-          values.append(value);
+          values.Append(value);
         else
-          AppendSteps(values, start, value);
+          values.AppendSteps(start, value);
       } else {
-        values.append(value);
+        values.Append(value);
       }
     }
     number.clear();
@@ -91,7 +121,7 @@ QList<int32_t> RangeTextToIntegerArray(QStringView text) {
     }
   }
   endNumber();
-  return values;
+  return values.Take();
 }
 
 QString IntegersToRangeText(const QList<int32_t>& values) {

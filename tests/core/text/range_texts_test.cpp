@@ -13,6 +13,7 @@ using Values = QList<int32_t>;
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr qsizetype kRoomy = 100;
 
 struct RangeCase {
   QString text;
@@ -33,9 +34,9 @@ TEST(RangeTexts, RangeTextToIntegers) {
       {QString(), {}},
   };
   for (const RangeCase& c : cases)
-    EXPECT_EQ(RangeTextToIntegers(c.text), c.values) << c.text.toStdString();
+    EXPECT_EQ(RangeTextToIntegers(c.text, kRoomy), c.values) << c.text.toStdString();
   for (const char16_t* bad : {u"-", u"1,+", u"1-2", u"99999999999"})
-    EXPECT_THROW(RangeTextToIntegers(bad), platform::EConvertError)
+    EXPECT_THROW(RangeTextToIntegers(bad, kRoomy), platform::EConvertError)
         << QString::fromUtf16(bad).toStdString();
 }
 
@@ -51,10 +52,30 @@ TEST(RangeTexts, RangeTextToIntegerArray) {
       {QString(), {}},
   };
   for (const RangeCase& c : cases)
-    EXPECT_EQ(RangeTextToIntegerArray(c.text), c.values) << c.text.toStdString();
+    EXPECT_EQ(RangeTextToIntegerArray(c.text, kRoomy), c.values) << c.text.toStdString();
   for (const char16_t* bad : {u"-", u"1a", u"3 ..7", u"1-2"})
-    EXPECT_THROW(RangeTextToIntegerArray(bad), platform::EConvertError)
+    EXPECT_THROW(RangeTextToIntegerArray(bad, kRoomy), platform::EConvertError)
         << QString::fromUtf16(bad).toStdString();
+}
+
+// A text asking for more numbers than the caller can take is refused before
+// they are made, however wide its ranges.
+TEST(RangeTexts, NoMoreNumbersThanTheBound) {
+  using Reader = Values (*)(QStringView, qsizetype);
+  for (const Reader read : {Reader(RangeTextToIntegers), Reader(RangeTextToIntegerArray)}) {
+    EXPECT_EQ(read(u"1..10", 10).size(), 10);
+    EXPECT_EQ(read(u"", 0), Values());
+    EXPECT_EQ(read(u"3,1", 2), (Values{3, 1}));
+    for (const char16_t* tooMany : {u"1..10", u"1..2000000000", u"2147483647..-2147483648",
+                                    u"1,2,3,4,5,6,7,8,9,10,11", u"1..9,9,9"}) {
+      EXPECT_THROW(read(tooMany, 9), platform::EConvertError)
+          << QString::fromUtf16(tooMany).toStdString();
+    }
+    EXPECT_THROW(read(u"1", 0), platform::EConvertError);
+    EXPECT_THROW(read(u"1", -1), platform::EConvertError);
+  }
+  EXPECT_THROW(RangeTextToIntegerArray(u"5..5", 1), platform::EConvertError);  // gives 5, 5
+  EXPECT_EQ(RangeTextToIntegers(u"..2", 3), (Values{0, 1, 2}));
 }
 
 TEST(RangeTexts, IntegersToRangeTextAndBack) {
@@ -74,8 +95,8 @@ TEST(RangeTexts, IntegersToRangeTextAndBack) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IntegersToRangeText(c.values), c.text) << c.text.toStdString();
-    EXPECT_EQ(RangeTextToIntegers(c.text), c.values) << c.text.toStdString();
-    EXPECT_EQ(RangeTextToIntegerArray(c.text), c.values) << c.text.toStdString();
+    EXPECT_EQ(RangeTextToIntegers(c.text, kRoomy), c.values) << c.text.toStdString();
+    EXPECT_EQ(RangeTextToIntegerArray(c.text, kRoomy), c.values) << c.text.toStdString();
   }
 }
 
