@@ -1,0 +1,135 @@
+// Form-definition texts from the catalogue and from stored documents: any
+// text parses or is refused as malformed, the document-order walk ends, what
+// the reader writes reads again, graphics sections load without a message
+// box and leave no engine object behind, and parameter texts convert by the
+// rules of their kind.
+#include <memory>
+#include <optional>
+
+#include "core/text/hex_text.h"
+#include "formdef/engine_basic.h"
+#include "formdef/form_definition_model.h"
+#include "formdef/formul_design.h"
+#include "formdef/param_conversion.h"
+#include "formdef/xml_parser.h"
+#include "fuzz_support.h"
+#include "platform/message_box.h"
+#include "platform/number_conversion.h"
+#include "platform/string_list.h"
+
+using namespace blankor;
+using namespace blankor::formdef;
+using namespace Qt::StringLiterals;
+using fuzz::Require;
+
+namespace {
+
+// A box during a load is an internal check that failed.
+class TNoBoxes : public platform::MessageBoxPresenter {
+ public:
+  int32_t Show(const QString& text, const QString&, int32_t) override {
+    fuzz::Fail("no message box while a text loads", text);
+  }
+};
+
+qsizetype CountNodes(TGorv2XMLNode node) {
+  qsizetype count = 0;
+  for (TGorv2XMLNode child = node.FirstChild(); child; child = child.NextSibling())
+    count += 1 + CountNodes(child);
+  return count;
+}
+
+void CheckWalk(TGorv2XMLParser& parser) {
+  const qsizetype nodes = CountNodes(parser.DocumentElement());
+  QString name;
+  QString id;
+  parser.SetFirstAsActualNode(name);
+  for (qsizetype step = 0; step <= nodes + 1; ++step) {
+    const QString result = parser.GetNextNode(name, id);
+    if (result == u"-1" && name == u"-1" && id == u"-1")
+      return;
+    Require(result == name, "a step of the walk answers the node's name", name);
+  }
+  fuzz::Fail("the document-order walk ends within the text's nodes");
+}
+
+// The declaration and the current node.
+void CheckWrittenBack(const TGorv2XMLParser& parser) {
+  const std::unique_ptr<platform::TStringList> written = parser.GetXMLStrings();
+  TGorv2XMLParser again;
+  Require(fuzz::CompletesOr<EXMLDocError>([&] { again.CheckXML(*written); }),
+          "what the reader writes reads again", written->Text());
+}
+
+bool IsHexNumber(QStringView text) {
+  int64_t value = 0;
+  return text.startsWith(u'#') && core::TryHexToInt64(text.mid(1), value);
+}
+
+void CheckConversions(const QString& text) {
+  for (const uint16_t kind :
+       {varInteger, varSingle, varDouble, varCurrency, varDate, varBoolean, varString, varEmpty}) {
+    QString error = u"stale"_s;
+    const QVariant value = ParamTextToVariant(text, kind, u"K"_s, error);
+    Require(error.isEmpty() != value.isNull(), "a value or a message, never both", text);
+  }
+  QString error;
+  int32_t number = 0;
+  Require(ParamTextToVariant(text, varInteger, u"K"_s, error).isNull() !=
+              (IsHexNumber(text) || platform::TryStrToInt(text, number)),
+          "an integer reads as decimal or as hexadecimal after #", text);
+  const bool no =
+      text.isEmpty() || text == u"0" || text.compare(u"false", Qt::CaseInsensitive) == 0;
+  Require(ParamTextToVariant(text, varBoolean, u"K"_s, error) == QVariant(!no),
+          "a flag is false for nothing, 0 and false only", text);
+  Require(ParamTextToVariant(text, varString, u"K"_s, error) == QVariant(text),
+          "a text stays as it is", text);
+}
+
+// Loads every graphics section and converts every parameter text.
+void LoadElements(TGorv2XMLNode node) {
+  for (const TGorv2XMLNode& child : node.ChildElements()) {
+    if (const std::optional<QString> value = child.NodeValue())
+      CheckConversions(*value);
+    const QString name = child.NodeName();
+    if (name.compare(u"GRAPHICS", Qt::CaseInsensitive) == 0 ||
+        name.compare(u"GRAPH", Qt::CaseInsensitive) == 0) {
+      TGorv2FormulDesign design;
+      platform::TStringList lines;
+      lines.SetText(u"<root>"_s + child.XML() + u"</root>"_s);
+      design.LoadFromStrings(lines);
+    }
+    LoadElements(child);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::StartQt();
+  StartFormDefinitionModel();
+  static TNoBoxes noBoxes;
+  platform::SetMessageBoxPresenter(&noBoxes);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::TStringList lines;
+  lines.SetText(fuzz::Utf8Text(
+      QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
+  const qsizetype liveBefore = LiveEngineObjectsCount();
+  {
+    TGorv2XMLParser parser;
+    if (!fuzz::CompletesOr<EXMLDocError>([&] { parser.CheckXML(lines); }))
+      return 0;
+    const TGorv2XMLNode root = parser.FindNode(u"ROOT"_s);
+    if (root)
+      CheckWrittenBack(parser);
+    CheckWalk(parser);
+    if (root)
+      LoadElements(root);
+  }
+  Require(LiveEngineObjectsCount() == liveBefore, "a load leaves no engine object behind",
+          LiveEngineObjectsReport());
+  return 0;
+}
