@@ -52,10 +52,11 @@
 //   string lists (string_list_intf.h) alone keep their failures as
 //   exceptions derived from std::exception, as lists always had them.
 // - A module's initialisation (its static constructors and constructor
-//   functions) must not throw. On Windows a failed initialisation made the
-//   load fail with error 1114; here the system's loader lets no exception
-//   out of it: the C++ run-time and the loader end the program at once, so
-//   the program can neither catch it nor report it.
+//   functions) must not throw. The program refuses a module whose
+//   initialisation throws with load error 1114, as a failed initialisation
+//   was refused on Windows, but the system's loader is left locked for every
+//   other thread (their loading of libraries waits for ever) and the failed
+//   library stays mapped.
 #pragma once
 
 #include <cstdint>

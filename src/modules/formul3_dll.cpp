@@ -46,6 +46,11 @@ int32_t ClampColourIndex(int32_t index, std::size_t length) {
   return index < 1 || index > last ? last : index;
 }
 
+// dlopen is declared not to throw, so an exception of the library's
+// initialisation would end the program at a direct call; through this
+// pointer, which the compiler cannot see through, it reaches the caller.
+void* (*volatile OpenLibrary)(const char*, int) = &dlopen;
+
 bool IsAsciiLetterOrDigit(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
@@ -142,22 +147,30 @@ void TFormul3DLL::LoadLibrary() {
   }
   errno = 0;
   dlerror();
-  lib = dlopen(QFile::encodeName(FLibFileName).constData(), RTLD_NOW | RTLD_LOCAL);
+  try {
+    lib = OpenLibrary(QFile::encodeName(FLibFileName).constData(), RTLD_NOW | RTLD_LOCAL);
+  } catch (...) {
+    // The library's initialisation threw: it failed to initialise.
+    InitialisationFailed();
+  }
   if (lib != nullptr)
     return;
   const int code = errno;
   const QString reason = QString::fromLocal8Bit(dlerror());
   // Room for thread-local data of loaded libraries is what runs out when
   // too many modules are open.
-  if (reason.contains(u"static TLS"_s)) {
-    FLastError = kErrorDllInitFailed;
-    throw TRuntimeError226(LoadLibraryError(FLibFileName, FLastError) +
-                           u" Ilość otwartych modułów: "_s + QString::number(InstanceCount()));
-  }
+  if (reason.contains(u"static TLS"_s))
+    InitialisationFailed();
   // dlopen does not always leave errno set.
   const int fallback = QFileInfo::exists(FLibFileName) ? ENOEXEC : ENOENT;
   FLastError = static_cast<uint32_t>(code != 0 ? code : fallback);
   throw platform::Exception(LoadLibraryError(FLibFileName, FLastError, reason));
+}
+
+void TFormul3DLL::InitialisationFailed() {
+  FLastError = kErrorDllInitFailed;
+  throw TRuntimeError226(LoadLibraryError(FLibFileName, FLastError) +
+                         u" Ilość otwartych modułów: "_s + QString::number(InstanceCount()));
 }
 
 template <class Proc>

@@ -226,6 +226,7 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   template <class Proc>
   Proc Bind(const char* name) const;
   [[noreturn]] void MissingExport(const char* name);
+  [[noreturn]] void InitialisationFailed();
   intptr_t DajParamServices(uint8_t nrParam, intptr_t paramWej = 0);
   QString ServicesText(uint8_t nrParam, intptr_t paramWej = 0);
   QString ServicesBlock(uint8_t nrParam, intptr_t paramWej = 0);

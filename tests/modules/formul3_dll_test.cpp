@@ -1,5 +1,6 @@
 #include "modules/formul3_dll.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -102,6 +103,25 @@ TEST(Formul3DLL, LoadFailuresAndTheirTexts) {
                 u") error: 2 (cannot open shared object file: No such file or directory)."_s);
   EXPECT_EQ(module->LastError(), 2u);
   EXPECT_EQ(module->LastError(), 0u);
+}
+
+// A module whose initialisation throws is refused as one whose
+// initialisation failed. The system's loader stays locked for other threads
+// after it, so the load runs in a process of its own.
+TEST(Formul3DLLDeathTest, AModuleWhoseInitialisationThrowsIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QString path = QString::fromUtf8(FIXTURE_MODULE_THROWS_AT_LOAD);
+  EXPECT_EXIT(
+      {
+        const ModulePtr module = NewModule(path);
+        const QString error = ErrorOf(*module);
+        const bool refused = error == u"LoadLibrary("_s + path +
+                                          u") error: 1114 Ilość otwartych modułów: "_s +
+                                          QString::number(TFormul3DLL::InstanceCount()) &&
+                             !module->GetActive() && module->LastError() == kErrorDllInitFailed;
+        std::_Exit(refused ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(Formul3DLL, AFileThatIsNoLibraryFailsToLoad) {
