@@ -38,13 +38,33 @@ class TParserNames final : public formula::TNameResolver {
 
   bool ResolveName(formula::TNameCall& call, const TFormulaValues& params, TFormulaValues& values,
                    formula::TFailure& failure) override {
+    bool handled = false;
     try {
-      if (AskEvents(call.Name, params, values))
-        return true;
+      handled = AskEvents(call.Name, params, values);
     } catch (...) {
       failure = formula::MakeFailure(fpe_MathFunctionErr, call.CallText, call.Pos);
       return false;
     }
+    return handled || CallFunction(call, params, values, failure);
+  }
+
+ private:
+  bool AskEvents(const QString& name, const TFormulaValues& params, TFormulaValues& values) {
+    bool handled = false;
+    if (parser_.OnGetValueExt) {
+      values.clear();
+      parser_.OnGetValueExt(&parser_, name, params, values, handled);
+    } else if (parser_.OnGetValue) {
+      values.resize(1);
+      values.front() = std::monostate();
+      parser_.OnGetValue(&parser_, name, params, values.front(), handled);
+    }
+    return handled;
+  }
+
+  // Names that no event handled go to the registered functions.
+  static bool CallFunction(formula::TNameCall& call, const TFormulaValues& params,
+                           TFormulaValues& values, formula::TFailure& failure) {
     TKemoLIBMathFunction* function = Function(call);
     if (function == nullptr) {
       failure = formula::MakeFailure(fpe_unknownSymbol, call.Name, call.StartPos);
@@ -60,20 +80,6 @@ class TParserNames final : public formula::TNameResolver {
       return true;
     failure = {function->ErrorCode(), function->ErrorText(), call.Pos};
     return false;
-  }
-
- private:
-  bool AskEvents(const QString& name, const TFormulaValues& params, TFormulaValues& values) {
-    bool handled = false;
-    if (parser_.OnGetValueExt) {
-      values.clear();
-      parser_.OnGetValueExt(&parser_, name, params, values, handled);
-    } else if (parser_.OnGetValue) {
-      values.resize(1);
-      values.front() = std::monostate();
-      parser_.OnGetValue(&parser_, name, params, values.front(), handled);
-    }
-    return handled;
   }
 
   // The call keeps the function it found until the registry frees it.

@@ -600,19 +600,14 @@ QString TProgram::TextAt(int32_t text) const {
 }
 
 bool TProgram::Step(const TInstr& in, TNameResolver& names) {
-  switch (in.Op) {
-    case TOp::Fail:
-      failure_ = {in.Code, TextAt(in.TextA), in.Pos};
-      return false;
-    case TOp::Resolve:
-      return Resolve(in, names);
-    default:
-      return Compute(in);
-  }
+  return in.Op == TOp::Resolve ? Resolve(in, names) : Compute(in);
 }
 
 bool TProgram::Compute(const TInstr& in) {
   switch (in.Op) {
+    case TOp::Fail:
+      failure_ = {in.Code, TextAt(in.TextA), in.Pos};
+      return false;
     case TOp::Concat:
       return Concat(in);
     case TOp::Multiply:
@@ -623,7 +618,6 @@ bool TProgram::Compute(const TInstr& in) {
       return Sum(in);
     case TOp::Compare:
       return Compare(in);
-    case TOp::Fail:
     case TOp::Resolve:
       break;
   }

@@ -152,7 +152,8 @@ class TProgram {
   friend class TCompiler;
 
   bool Step(const TInstr& in, TNameResolver& names);
-  // The steps that depend on nothing but their operands.
+  // The steps that depend on nothing but their operands (and the failure
+  // that the compiler put in).
   bool Compute(const TInstr& in);
   bool Concat(const TInstr& in);
   bool Resolve(const TInstr& in, TNameResolver& names);
