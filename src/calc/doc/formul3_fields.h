@@ -1,0 +1,251 @@
+// TFormul3Fields: the field set of one filled-in document. It owns the
+// document's fields (through its services object), binds them to the form
+// module that computes them, and keeps the document's settings, notes,
+// named data streams, outside errors and related documents.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <QChar>
+#include <QString>
+
+#include <blankor/intf_ptr.h>
+
+#include "calc/doc/pelvor_interfaces.h"
+#include "calc/doc/pola_formul_implement.h"
+#include "calc/values/engine_types.h"
+#include "core/objects/interfaced_object.h"
+#include "modules/formul3_dll.h"
+
+namespace blankor::calc {
+
+class TFormul3Field;
+
+// Recognises the field set behind an IPelvor_Doc.
+class IFormul3Fields : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{5B0C4E2A-7D1F-4A8E-9C36-2F8E1B7A4D90}");
+
+ protected:
+  ~IFormul3Fields() = default;
+};
+
+// The catalogue's call-back through which a document's data streams are saved.
+class IMainFormXJQMan_Events_ver1_0 : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual void SaveDataStream(IPelvor_DataStream* stream, const QString& dataArea) = 0;
+
+ protected:
+  ~IMainFormXJQMan_Events_ver1_0() = default;
+};
+
+class TFormul3Fields
+    : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_Doc, IFormul3Fields> {
+ public:
+  TFormul3Fields();
+
+  // Binding and construction.
+  void SetFeedBack(IMainFormXJQMan_Events_ver1_0* value) { FFeedBack = value; }
+  modules::TFormul3DLL* Formul3DLL() const { return FFormul3DLL.get(); }
+  void SetFormul3DLL(modules::TFormul3DLL* module);
+  void UstawDomyslneParametry();
+  // The field list is built from the module's declarations; fields built so
+  // far are kept.
+  void UpdatePolaFormul();
+  TPolaFormul_implement& PolaFormul() const { return *FPolaFormul; }
+  // Registers a field in the document's list.
+  void AddField(TFormul3Field* field);
+
+  IntfPtr<IPelvor_DataStream> AddDataStream(const QString& ADataStreamSymbol,
+                                            const QString& ADataStream);
+  IntfPtr<IPelvor_DataStream> DataStreamBySymbol(const QString& ADataStreamSymbol);
+  void SaveDataStream(IPelvor_DataStream* ADataStream);
+
+  // Notes of fields, listed under their symbols.
+  QString& NewNotes(TFormul3Field* AField);
+  QString* FindNotes(TFormul3Field* AField);
+  void ClearNotes();
+
+  // Field numbers waiting for recalculation.
+  void MarkDependentFields(uint16_t nrPola) { FPolaDoPrzeliczenia.insert(nrPola); }
+  const std::set<uint16_t>& PolaDoPrzeliczenia() const { return FPolaDoPrzeliczenia; }
+  bool TrwajaObliczenia() const { return FTrwajaObliczenia; }
+  void SetTrwajaObliczenia(bool value) { FTrwajaObliczenia = value; }
+  bool KontrolaUjemnychWartosci() const { return FKontrolaUjemnychWartosci; }
+  void SetKontrolaUjemnychWartosci(bool value) { FKontrolaUjemnychWartosci = value; }
+  TFormul3States States() const { return FFStates; }
+  // The module offers a special function for the field number.
+  bool ModuleHasFieldFunction(uint16_t nrPola);
+  void RunModuleFieldFunction(uint16_t nrPola, intptr_t parentWindow);
+  // The form symbol the module declares.
+  QString GetSymbol();
+
+  // IPelvor_Doc
+  QString GetAlias() override;
+  void SetAlias(const QString& Value) override { FAlias = Value; }
+  void Calculate(IPelvor_DataField* ASenderDataField, bool TestOnly, bool CheckingDetailed,
+                 bool FormatOnly, bool FullCalc) override;
+  void CalculateDocs(const TPelvor_Docs& Docs, IPelvor_DataField* ASenderDataField, bool TestOnly,
+                     bool CheckingDetailed, bool FormatOnly, bool FullCalc) override;
+  int32_t ParentDocCount() override { return static_cast<int32_t>(FParents.size()); }
+  int32_t ChildDocCount() override { return static_cast<int32_t>(FChildrens.size()); }
+  IntfPtr<IPelvor_DataField> DataFieldBySymbol(const QString& ASymbol) override;
+  int32_t DataFieldCount() override;
+  IntfPtr<IPelvor_DataField> DataFieldNext(IPelvor_DataField* ADataField) override;
+  void DataFieldsClear() override;
+  int32_t DataStreamCount() override;
+  QString DefaultCaption(bool ForEmptyData) override;
+  int32_t ErrorCount() override;
+  TPelvor_ErrorRange ErrorRange() override;
+  QString GetAllNotes() override;
+  bool GetAlwaysNullVisibleInCurrencyResult() override {
+    return FAlwaysNullVisibleInCurrencyResult;
+  }
+  bool GetAlwaysNullVisibleInNumbersResult() override { return FAlwaysNullVisibleInNumbersResult; }
+  QString GetAsString(const QStringList& OnlyDataLinkSectionsID,
+                      const QStringList& ExcludeDataLinkSectionsID) override;
+  bool GetCheckAllErrors() override { return FCheckAllErrors; }
+  IntfPtr<IPelvor_Doc> GetParentDoc(int32_t Index) override;
+  IntfPtr<IPelvor_Doc> GetChildDoc(int32_t Index) override;
+  bool GetCrossedFieldsBlank() override { return FCrossedFieldsBlank; }
+  QString GetDataArea() override { return FDataArea; }
+  IntfPtr<IPelvor_DataField> GetDataFields(int32_t index) override;
+  IntfPtr<IPelvor_DataStream> GetDataStreams(int32_t Index) override;
+  QString GetDataStreamsAsString() override;
+  QString GetDateFormat() override { return FDateFormat; }
+  QChar GetDateSeparator() override { return FDateSeparator; }
+  QChar GetDecimalSeparator() override { return FDecimalSeparator; }
+  TCrossType GetDefaultCrossType() override { return FDefaultCrossType; }
+  IntfPtr<IPelvor_Error> GetErrors(int32_t Index) override;
+  QString GetFontNameData() override { return FFontNameData; }
+  QString GetHelpURL() override { return FHelpURL; }
+  QString GetID() override;
+  bool GetItalicFontData() override { return FItalicFontData; }
+  bool GetModifiedFlag() override { return FModifiedFlag; }
+  QString GetNotes() override { return FNotes; }
+  IntfPtr<IOnGetDataStream> GetOnGetDataStream() override { return FOnGetDataStream; }
+  bool GetTerminatesAmountWithoutDecimal() override { return FTerminatesAmountWithoutDecimal; }
+  QChar GetThousandSeparator() override { return FThousandSeparator; }
+  bool GetUpperCaseOutputText() override { return FUpperCaseOutputText; }
+  bool GetUseThousandsSeparator() override { return FUseThousandsSeparator; }
+  IntfPtr<IPelvor_GraphDefinition> Graph() override { return FGraph; }
+  bool HelpExists() override { return !GetHelpURL().isEmpty(); }
+  bool AddChildDocs(const TPelvor_Docs& Docs, const QStringList& AliasMatrices, bool Calculate,
+                    bool CheckingDetailed, bool TestOnly) override;
+  bool AddChildDoc(IPelvor_Doc* AChildDoc, const QString& AAliasMatrix, bool ACalculate,
+                   bool ACheckingDetailed, bool ATestOnly) override;
+  int32_t RemoveChildDoc(IPelvor_Doc* AChildDoc, bool ACalculate, bool ACheckingDetailed) override;
+  void SetAllNotes(const QString& Value) override;
+  void SetAlwaysNullVisibleInCurrencyResult(bool Value) override;
+  void SetAlwaysNullVisibleInNumbersResult(bool Value) override;
+  void SetAsString(const QStringList& OnlyDataLinkSectionsID,
+                   const QStringList& ExcludeDataLinkSectionsID, const QString& Value) override;
+  void SetCheckAllErrors(bool Value) override { FCheckAllErrors = Value; }
+  void SetCrossedFieldsBlank(bool Value) override { FCrossedFieldsBlank = Value; }
+  void SetDataArea(const QString& Value) override;
+  void SetDataStreams(int32_t Index, IPelvor_DataStream* Value) override;
+  void SetDateFormat(const QString& Value) override;
+  void SetDateSeparator(QChar Value) override;
+  void SetDecimalSeparator(QChar Value) override;
+  void SetDefaultCrossType(TCrossType Value) override { FDefaultCrossType = Value; }
+  void SetFontNameData(const QString& Value) override { FFontNameData = Value; }
+  void SetHelpURL(const QString& Value) override { FHelpURL = Value; }
+  void SetID(const QString& Value) override { FID = Value; }
+  void SetItalicFontData(bool Value) override { FItalicFontData = Value; }
+  void SetModifiedFlag(bool Value) override;
+  void SetNotes(const QString& Value) override { FNotes = Value; }
+  void SetOnGetDataStream(IOnGetDataStream* Value) override { FOnGetDataStream = Value; }
+  void SetTerminatesAmountWithoutDecimal(bool Value) override;
+  void SetThousandSeparator(QChar Value) override;
+  void SetUpperCaseOutputText(bool Value) override;
+  void SetUseThousandsSeparator(bool Value) override;
+  bool GetSysValues() override { return FSysValues; }
+  void SetSysValues(bool Value) override { FSysValues = Value; }
+  void AddError(const QString& ID, TPelvor_ErrorRange err_Range, const QString& ErrText,
+                const QString& ExtErrText, const QString& URL) override;
+  void DeleteError(const QString& ID) override;
+  int32_t ParentDocSpecCount() override { return 0; }
+  IntfPtr<IParentDocSpec> GetParentDocSpec(int32_t) override { return {}; }
+  int32_t ChildDocSpecCount() override { return 0; }
+  IntfPtr<IChildDocSpec> GetChildDocSpec(int32_t) override { return {}; }
+  bool IsChildDoc(IPelvor_Doc* doc) override;
+  bool IsParentDoc(IPelvor_Doc* doc) override;
+  int16_t DigXExists() override;
+  QString DigXName() override;
+  QString GetDigX(const QString& DigXName) override;
+  QString GetSpecification() override;
+  QString GetDigXPackID() override;
+  IntfPtr<IPelvor_DataLinkSection> GetDefaultDataLinkSection(int32_t) override { return {}; }
+  int32_t DataLinkSectionCount() override { return 0; }
+  IntfPtr<IPelvor_DataLinkSection> DefaultDataLinkSectionByID(const QString&) override {
+    return {};
+  }
+  bool GetDefaultDataLinkSectionParams(const QString& SectionID, QString& Caption,
+                                       int32_t& DataSourceVariant,
+                                       int32_t& DataSourceType) override;
+  void InitValues() override;
+  QString GetScripts() override;
+  void SetAppEvents(IAppEvents* Value) override { FAppEvents = Value; }
+  IntfPtr<IAppEvents> GetAppEvents() override { return FAppEvents; }
+  void UpdateBeforeClose() override;
+  void SetTrwaWpisywanieDanych(bool Value) override;
+  bool GetTrwaWpisywanieDanych() override;
+
+ protected:
+  ~TFormul3Fields() override;
+
+ private:
+  // Hands the separators, the date format and the amount completion to the
+  // module's settings.
+  void ApplyFormatSettings();
+  // Runs a call into the module; a failing module leaves `fallback`.
+  template <class Call, class Result>
+  Result AskModule(Call call, Result fallback);
+
+  bool FAlwaysNullVisibleInCurrencyResult = false;
+  bool FAlwaysNullVisibleInNumbersResult = false;
+  bool FCheckAllErrors = false;
+  std::vector<TFormul3Fields*> FChildrens;
+  std::vector<TFormul3Fields*> FParents;
+  bool FCrossedFieldsBlank = false;
+  QString FDataArea;
+  QString FDateFormat;
+  QChar FDateSeparator;
+  QChar FDecimalSeparator;
+  TCrossType FDefaultCrossType = TCrossType::ct_x;
+  IntfPtr<IMainFormXJQMan_Events_ver1_0> FFeedBack;
+  QString FFontNameData;
+  IntfPtr<modules::TFormul3DLL> FFormul3DLL;
+  IntfPtr<IPelvor_GraphDefinition> FGraph;
+  QString FHelpURL;
+  QString FID;
+  bool FItalicFontData = false;
+  bool FModifiedFlag = false;
+  QString FNotes;
+  std::map<QString, QString> FNotesList;
+  IntfPtr<IOnGetDataStream> FOnGetDataStream;
+  QString FAlias;
+  IntfPtr<TPolaFormul_implement> FPolaFormul;
+  bool FSysValues = false;
+  bool FTerminatesAmountWithoutDecimal = false;
+  QChar FThousandSeparator;
+  bool FUpperCaseOutputText = false;
+  bool FUseThousandsSeparator = false;
+  bool FKontrolaUjemnychWartosci = false;
+  std::set<uint16_t> FPolaDoPrzeliczenia;
+  TFormul3States FFStates{TFormul3State::fs_TworzenieFormularza};
+  IntfPtr<IAppEvents> FAppEvents;
+  bool FTrwajaObliczenia = false;
+  bool FTrwaDestroy = false;
+  std::vector<IntfPtr<IPelvor_Error>> FExtErrors;
+  QString FDefaultCaptionForEmptyData;
+  QString FScripts;
+  bool FScriptsRead = false;
+};
+
+}  // namespace blankor::calc
