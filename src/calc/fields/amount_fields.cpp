@@ -1,0 +1,250 @@
+#include "calc/fields/amount_fields.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "calc/fields/field_checks.h"
+#include "calc/texts/number_date_texts.h"
+#include "platform/number_conversion.h"
+
+namespace blankor::calc {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr Extended kCurrencyMax = 922337203685477.5807L;
+constexpr Extended kZeroTolerance = 1e-9L;
+
+Currency ClampedCurrency(Extended value) {
+  if (!(value < kCurrencyMax))
+    return Currency::FromTicks(INT64_MAX);
+  if (!(value > -kCurrencyMax))
+    return Currency::FromTicks(INT64_MIN + 1);
+  return Currency::FromUnits(value);
+}
+
+}  // namespace
+
+TKwotaField::TKwotaField(TFormul3Fields* owner) : TValueField(owner), FMax(kCurrencyMax) {}
+
+void TKwotaField::SetLimits(Extended min, Extended max) {
+  FMin = min;
+  FMax = max;
+}
+
+Extended TKwotaField::AsKwota() {
+  return GetZmienioneObliczane() ? FOrgValue : FValue;
+}
+
+int64_t TKwotaField::AsNumer() {
+  const Extended value = AsKwota();
+  if (!(std::fabs(value) < 0x1p62L))
+    return value < 0 ? INT64_MIN : INT64_MAX;
+  return std::llrint(value);
+}
+
+Extended TKwotaField::RoundedByField(Extended value) const {
+  return ZaokraglijKwote(FTrunc, value, FRound);
+}
+
+void TKwotaField::SetAsKwota(Extended Value) {
+  FOrgValue = Value;
+  const Extended rounded = RoundedByField(Value);
+  if (rounded != FValue) {
+    SetModified(true);
+    MarkDependentFields(GetnrPola());
+    if (!GetZmienioneObliczane())
+      FInputText.clear();
+  }
+  FValue = rounded;
+  FEmptyValue = false;
+  FBlednyTekst.clear();
+  FErrorText.clear();
+  FTekstWyswietlany.clear();
+  SetJestTekstWyswietlany(false);
+  if (GetCzyZeraWidoczne())
+    SetWartoscPelna(true);
+  ErrClear();
+  MirrorToDuplicates([&](TFormul3Field& other) { other.SetAsKwota(FValue); });
+}
+
+void TKwotaField::SetAsTekst(const QString& Value) {
+  if (FLockTekst)
+    return;
+  int32_t blad = 0;
+  if (!Value.isEmpty()) {
+    const QString trimmed = Value.trimmed().isEmpty() ? Value : Value.trimmed();
+    const Extended amount =
+        SysValues() ? TekstNaLiczbe(trimmed, blad, EngineDecimalSeparator, EngineThousandSeparator)
+                    : TekstNaLiczbe(trimmed, blad, ModuleDecimal(), ModuleThousands());
+    SetAsKwota(amount);
+    SetWartoscPelna(!trimmed.trimmed().isEmpty());
+  } else {
+    SetAsKwota(0);
+    SetTekstWyswietlany(QString());
+    if (WartoscPelna()) {
+      SetModified(true);
+      MarkDependentFields(GetnrPola());
+    }
+    SetWartoscPelna(false);
+  }
+  FBlednyTekst = blad != 0 ? Value : QString();
+  FErrorText.clear();
+}
+
+void TKwotaField::SetInputText(const QString& Value) {
+  if (!Value.isEmpty() && IsAdder() && !Value.toUpper().contains(u"=SUM("_s))
+    return;
+  if (Value != FInputText)
+    SetModified(true);
+  if (!FLockInputCalc) {
+    Extended result = 0;
+    QString message;
+    const bool evaluated =
+        !IsCrossMark(Value) && ObliczWzor(QString(Value).remove(u' '), result, message) == 0;
+    if (evaluated) {
+      SetAsKwota(result);
+      SetWartoscPelna(!Value.trimmed().isEmpty());
+      FBlednyTekst.clear();
+      FErrorText.clear();
+    } else {
+      InSysValues([&] { SetAsTekst(Value); });
+      if (!FBlednyTekst.isEmpty())
+        FErrorText = message;
+    }
+  }
+  StoreInputText(Value);
+}
+
+bool TKwotaField::GetCzyZeraWidoczne() {
+  return FCzyZeraWidoczne || !FInputText.isEmpty() ||
+         (FFormul3Fields != nullptr && FFormul3Fields->GetAlwaysNullVisibleInCurrencyResult());
+}
+
+QString TKwotaField::AsTekst() {
+  if (!FBlednyTekst.isEmpty())
+    return FBlednyTekst;
+  if (!(std::fabs(FValue) > kZeroTolerance) && !(GetCzyZeraWidoczne() && WartoscPelna()))
+    return QString();
+  if (SysValues())
+    return KwotaNaTekstFormat(0, FDec, EngineDecimalSeparator, false, QChar(), FValue);
+  const TModuleSettings* settings = GetRObject();
+  const bool dash = settings != nullptr && settings->zakanczanieKwotBezDec;
+  return ToModuleSeparators(
+      KwotaNaTekstFormat(0, FDec, EngineDecimalSeparator, dash, QChar(), FValue));
+}
+
+QString TKwotaField::TekstWyswietlany() {
+  if (JestTekstWyswietlany() || !FTekstWyswietlany.isEmpty())
+    return FTekstWyswietlany;
+  if (!(GetCzyZeraWidoczne() && WartoscPelna()) && FInputText.trimmed().isEmpty() &&
+      !(std::fabs(FValue) > kZeroTolerance)) {
+    FTekstWyswietlany = FInputText;
+    return FTekstWyswietlany;
+  }
+  const bool showsValue =
+      ((!GetObliczeniaZablokowane() || IsAdder()) && !IsCrossMark(FBlednyTekst) &&
+       (!FNiePokazujBleduPola || FBlednyTekst.isEmpty())) ||
+      FBlednyTekst.startsWith(u"ERROR=SUM("_s);
+  if (showsValue) {
+    const TModuleSettings* settings = GetRObject();
+    const bool dash = settings != nullptr && settings->zakanczanieKwotBezDec;
+    const QChar grouping = GetMaxLength() <= 0 ? EngineThousandSeparator : QChar();
+    FTekstWyswietlany = ToModuleSeparators(
+        KwotaNaTekstFormat(0, FDec, EngineDecimalSeparator, dash, grouping, FValue));
+  } else {
+    FTekstWyswietlany = ToModuleSeparators(FBlednyTekst.isEmpty() ? FInputText : FBlednyTekst);
+  }
+  return FTekstWyswietlany;
+}
+
+Extended TKwotaField::CompareAsKwota(Extended Value) {
+  const Extended difference = AsKwota() - RoundedByField(Value);
+  return std::fabs(difference) < 0.0001L ? 0 : difference;
+}
+
+Extended TKwotaField::CompareAsProcent(Extended Value) {
+  const Extended difference = AsProcent() - RoundedByField(Value);
+  return std::fabs(difference) < 1e-9L ? 0 : difference;
+}
+
+QString TKwotaField::GetValueAsText() {
+  if (!SysValues())
+    return AsTekst();
+  if (FValue != 0 || (!FEmptyValue && WartoscPelna())) {
+    platform::TFormatSettings plain;
+    plain.DecimalSeparator = u'.';
+    return platform::FloatToStr(FValue, plain);
+  }
+  return QString();
+}
+
+void TKwotaField::SetValueAsText(const QString& Value) {
+  if (!SysValues()) {
+    SetAsTekst(Value);
+    return;
+  }
+  int32_t blad = 0;
+  const Extended amount = TekstNaLiczbe(Value, blad, u'.', QChar());
+  if (blad == 0)
+    SetAsKwota(amount);
+}
+
+const TKwotaField::TKindChecks& TKwotaField::Checks() const {
+  static const TKindChecks checks{
+      u"kwotę"_s,
+      922337203685476.5807L,
+      -922337203685476.5807L,
+      0.0001L,
+  };
+  return checks;
+}
+
+void TKwotaField::Test() {
+  const TModuleSettings* settings = GetRObject();
+  if (settings == nullptr || !settings->czyTest)
+    return;
+  const TKindChecks& checks = Checks();
+  if (!FBlednyTekst.isEmpty() && !IsCrossMark(FBlednyTekst)) {
+    AddSysErr(2, InvalidTextError(FBlednyTekst, FErrorText, UserSymbol(), checks.kindWords));
+    return;
+  }
+  const QString rangeError = RangeError(
+      {FValue, FMin, FMax, checks.aboveMaxTolerance, checks.technicalMin, checks.technicalMax,
+       FFormul3Fields != nullptr && FFormul3Fields->KontrolaUjemnychWartosci(),
+       [settings](Extended limit) { return FormatujKwotePola(*settings, limit); }});
+  if (!rangeError.isEmpty())
+    AddSysErr(2, rangeError);
+  AddLengthError(TekstWyswietlany());
+}
+
+Currency TKwotaField::GetMax() {
+  return ClampedCurrency(FMax);
+}
+
+Currency TKwotaField::GetMin() {
+  return ClampedCurrency(FMin);
+}
+
+TProcentField::TProcentField(TFormul3Fields* owner) : Implements(owner) {
+  FMax = LDBL_MAX / 10 - 1;
+}
+
+HRESULT TProcentField::QueryInterface(const TGUID& iid, void** obj) noexcept {
+  if (iid == IPelvor_Value::IID)
+    return TKwotaField::QueryInterface(iid, obj);
+  return Implements::QueryInterface(iid, obj);
+}
+
+const TKwotaField::TKindChecks& TProcentField::Checks() const {
+  static const TKindChecks checks{
+      u"wartość liczbową"_s,
+      LDBL_MAX / 10 - 1,
+      -LDBL_MAX + 1,
+      0,
+  };
+  return checks;
+}
+
+}  // namespace blankor::calc
