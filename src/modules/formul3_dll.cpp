@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "modules/guarded_call.h"
 #include "modules/module_protocol.h"
@@ -50,6 +51,12 @@ int32_t ClampColourIndex(int32_t index, std::size_t length) {
 // initialisation would end the program at a direct call; through this
 // pointer, which the compiler cannot see through, it reaches the caller.
 void* (*volatile OpenLibrary)(const char*, int) = &dlopen;
+
+// Libraries whose initialisation threw, by their real path.
+QSet<QString>& HalfMadeLibraries() {
+  static QSet<QString> libraries;
+  return libraries;
+}
 
 bool IsAsciiLetterOrDigit(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -145,12 +152,17 @@ void TFormul3DLL::LoadLibrary() {
     throw platform::Exception(
         LoadLibraryError(FLibFileName, FLastError, u"not an absolute path"_s));
   }
+  // A library whose initialisation threw stays with the system, half made,
+  // and a new dlopen would hand it out: it is refused again without one.
+  const QString identity = QFileInfo(FLibFileName).canonicalFilePath();
+  if (HalfMadeLibraries().contains(identity))
+    InitialisationFailed();
   errno = 0;
   dlerror();
   try {
     lib = OpenLibrary(QFile::encodeName(FLibFileName).constData(), RTLD_NOW | RTLD_LOCAL);
   } catch (...) {
-    // The library's initialisation threw: it failed to initialise.
+    HalfMadeLibraries().insert(identity);
     InitialisationFailed();
   }
   if (lib != nullptr)

@@ -111,17 +111,16 @@ TEST(Formul3DLL, LoadFailuresAndTheirTexts) {
 TEST(Formul3DLLDeathTest, AModuleWhoseInitialisationThrowsIsRefused) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const QString path = QString::fromUtf8(FIXTURE_MODULE_THROWS_AT_LOAD);
-  EXPECT_EXIT(
-      {
-        const ModulePtr module = NewModule(path);
-        const QString error = ErrorOf(*module);
-        const bool refused = error == u"LoadLibrary("_s + path +
-                                          u") error: 1114 Ilość otwartych modułów: "_s +
-                                          QString::number(TFormul3DLL::InstanceCount()) &&
-                             !module->GetActive() && module->LastError() == kErrorDllInitFailed;
-        std::_Exit(refused ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  const auto refused = [&] {
+    const ModulePtr module = NewModule(path);
+    const QString error = ErrorOf(*module);
+    return error == u"LoadLibrary("_s + path + u") error: 1114 Ilość otwartych modułów: "_s +
+                        QString::number(TFormul3DLL::InstanceCount()) &&
+           !module->GetActive() && module->LastError() == kErrorDllInitFailed;
+  };
+  // The half-made library stays with the system: a second load is refused
+  // as well, not handed that library.
+  EXPECT_EXIT(std::_Exit(refused() && refused() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(Formul3DLL, AFileThatIsNoLibraryFailsToLoad) {
