@@ -298,7 +298,10 @@ QString FormatDatyWgSkladnikow(const QString& picture, QChar sep, tSkladnikiDaty
 }
 
 QString DataNaTekst(const QString& picture, QChar sep, TDateTime date) {
-  return platform::FormatDateTime(WithSeparator(picture, sep), date);
+  platform::TFormatSettings settings;
+  settings.DateSeparator = sep.isNull() ? QChar(u'/') : sep;
+  return platform::FormatDateTime(WithSeparator(picture, sep.isNull() ? QChar() : QChar(u'/')),
+                                  date, settings);
 }
 
 TDateTime TekstNaDate(const QString& text, const QString& picture, QChar sep, int32_t& blad,
