@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <QDateTime>
 #include <QFile>
@@ -151,10 +152,16 @@ void BM_ChangeOneValueAndMerge(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * table.bytes.size());
 }
 
-BENCHMARK(BM_PlainLineScan)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+const std::vector<int64_t> kTableSizes = {1000, 5000, 20000};
+
+BENCHMARK(BM_PlainLineScan)
+    ->ArgName("sections")
+    ->ArgsProduct({kTableSizes})
+    ->Unit(benchmark::kMillisecond);
+// ends: 0 CR LF, 1 LF, 2 CR, 3 mixed.
 BENCHMARK(BM_ReadOneKeyOfEverySection)
     ->ArgNames({"sections", "ends"})
-    ->ArgsProduct({{1000, 5000, 20000}, {kCrLf, kLf, kCr, kMixed}})
+    ->ArgsProduct({kTableSizes, {kCrLf, kLf, kCr, kMixed}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSettingsLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteTheFileOnce)->Unit(benchmark::kMillisecond);
@@ -162,4 +169,16 @@ BENCHMARK(BM_ChangeOneValueAndMerge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Every table is made before the first measurement, so that each benchmark
+// meets the allocator in the same state, and none pays for making one.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  for (const int64_t sections : kTableSizes)
+    for (const LineEnds style : {kCrLf, kLf, kCr, kMixed})
+      TheTable(static_cast<int>(sections), style);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

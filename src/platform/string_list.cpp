@@ -428,8 +428,7 @@ void TStringList::SetText(const QString& given) {
       }
       return;
     }
-    ForEachLine(QStringView(text),
-                [this](QStringView line, qsizetype, bool) { Add(line.toString()); });
+    ForEachLine(QStringView(text), [this](QStringView line, bool) { Add(line.toString()); });
   });
 }
 

@@ -1,5 +1,9 @@
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -64,6 +68,26 @@ QByteArray EncodeText(QStringView text, TEncoding encoding, bool writeMark) {
     bytes = MarkOf(encoding).toByteArray();
   bytes += QStringEncoder(ConverterOf(encoding)).encode(text);
   return bytes;
+}
+
+qsizetype LineEndAfter(QStringView text, qsizetype from) {
+  // Four characters at a time pass while none is at or below CR, of which
+  // text has few: a lane below 0x0E borrows into its top bit.
+  constexpr std::uint64_t kLanes = 0x0001000100010001;
+  constexpr std::uint64_t kTopBits = 0x8000800080008000;
+  const char16_t* chars = text.utf16();
+  const qsizetype size = text.size();
+  for (qsizetype i = from; i < size;) {
+    for (std::uint64_t four; i + 4 <= size; i += 4) {
+      std::memcpy(&four, chars + i, sizeof four);
+      if (((four - kLanes * 0x0E) & ~four & kTopBits) != 0)
+        break;
+    }
+    for (const qsizetype end = std::min(i + 4, size); i < end; ++i)
+      if (chars[i] == u'\r' || chars[i] == u'\n')
+        return i;
+  }
+  return size;
 }
 
 }  // namespace blankor::platform

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <type_traits>
 
 #include <QByteArray>
 #include <QString>
@@ -18,32 +17,20 @@ TEncoding EncodingOfMark(QByteArrayView bytes);
 QString DecodeText(QByteArrayView bytes, TEncoding encoding);
 QByteArray EncodeText(QStringView text, TEncoding encoding, bool writeMark);
 
+// The position of the first CR or LF at or after `from`, or the text's size.
+qsizetype LineEndAfter(QStringView text, qsizetype from);
+
 // Lines end with CR LF, CR or LF, mixed as they come; a line end at the very
-// end of the text starts no further line. Calls onLine(line, next, endedByCrLf)
-// for each line of `text` (a QStringView or a QByteArrayView), `next` being
-// the position after the line's end.
-template <class View, class OnLine>
-void ForEachLine(View text, OnLine onLine) {
-  using Char = std::conditional_t<std::is_same_v<View, QStringView>, QChar, char>;
+// end of the text starts no further line. Calls onLine(line, endedByCrLf)
+// for each line of `text`.
+template <class OnLine>
+void ForEachLine(QStringView text, OnLine onLine) {
   const qsizetype size = text.size();
-  // The first CR and the first LF at or after the line's start; each is
-  // searched for again only once the lines have passed it, so that no part
-  // of the text is searched twice whatever its line ends.
-  qsizetype cr = -1;
-  qsizetype lf = -1;
-  const auto firstAfter = [&](qsizetype& found, char16_t c, qsizetype from) {
-    if (found < from) {
-      found = text.indexOf(Char(c), from);
-      found = found < 0 ? size : found;
-    }
-    return found;
-  };
   for (qsizetype start = 0; start < size;) {
-    const qsizetype end = std::min(firstAfter(cr, u'\r', start), firstAfter(lf, u'\n', start));
-    const bool crlf = end == cr && lf == end + 1;
-    const qsizetype next = std::min(end + (crlf ? 2 : 1), size);
-    onLine(text.sliced(start, end - start), next, crlf);
-    start = next;
+    const qsizetype end = LineEndAfter(text, start);
+    const bool crlf = end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n';
+    onLine(text.sliced(start, end - start), crlf);
+    start = std::min(end + (crlf ? 2 : 1), size);
   }
 }
 

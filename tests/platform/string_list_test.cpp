@@ -424,6 +424,11 @@ TEST(StringListText, SplitsAtAnyLineBreak) {
       {"a\r\r\nb\n\n", {"a", "", "b", ""}},
       {"a\rb\r\rc\r", {"a", "b", "", "c"}},
       {"\r\r", {"", ""}},
+      // Control characters other than CR and LF, and characters above 0x8000
+      // whose low byte is CR, end no line.
+      {"ab\tcdefg\rhi\x0b\x0cjklmn\nopq", {"ab\tcdefg", "hi\x0b\x0cjklmn", "opq"}},
+      {"\xe8\x80\x8d\xe8\x80\x8d\xea\xb0\x80\xeb\x82\x98\xeb\x8b\xa4\r\n\xe8\x80\x8a",
+       {"\xe8\x80\x8d\xe8\x80\x8d\xea\xb0\x80\xeb\x82\x98\xeb\x8b\xa4", "\xe8\x80\x8a"}},
   };
   for (const auto& [text, lines] : cases) {
     TStringList list;

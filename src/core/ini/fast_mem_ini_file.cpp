@@ -53,9 +53,8 @@ class NamedList {
     index_.Invalidate();
   }
   void RemoveAll(QStringView name) {
-    std::erase_if(sections_, [name](const Section& section) {
-      return QStringView(section.name).compare(name, Qt::CaseInsensitive) == 0;
-    });
+    std::erase_if(sections_,
+                  [name](const Section& section) { return SameName(section.name, name); });
     index_.Invalidate();
   }
   void Clear() {
@@ -70,22 +69,11 @@ class NamedList {
 
 enum class TLineKind { Skip, Header, Content };
 
-// Lines are scanned as decoded text or, for files whose delimiters are
-// ASCII (UTF-8, the code page), as bytes.
-template <class View>
-using CharOf = std::conditional_t<std::is_same_v<View, QStringView>, char16_t, char>;
-
 bool IsBlank(QChar c) {
   return c.unicode() <= u' ';
 }
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
-template <class View>
-View TrimBlanks(View text) {
-  static_assert(std::is_same_v<View, QStringView> || std::is_same_v<View, QByteArrayView>);
+QStringView TrimBlanks(QStringView text) {
   while (!text.isEmpty() && IsBlank(text.front()))
     text = text.sliced(1);
   while (!text.isEmpty() && IsBlank(text.back()))
@@ -95,52 +83,50 @@ View TrimBlanks(View text) {
 
 // Empty lines (after trimming blanks and control characters) and comments
 // are skipped; "[" first and "]" last make a header.
-template <class View>
-TLineKind Judge(View line) {
-  using Char = CharOf<View>;
-  if (std::all_of(line.begin(), line.end(), [](auto c) { return IsBlank(c); }) ||
-      line.front() == Char(';'))
+TLineKind Judge(QStringView line) {
+  if (std::all_of(line.begin(), line.end(), IsBlank) || line.front() == u';')
     return TLineKind::Skip;
-  return line.front() == Char('[') && line.back() == Char(']') ? TLineKind::Header
-                                                               : TLineKind::Content;
+  return line.front() == u'[' && line.back() == u']' ? TLineKind::Header : TLineKind::Content;
 }
 
-template <class View>
-View HeaderName(View header) {
+QStringView HeaderName(QStringView header) {
   return TrimBlanks(header.sliced(1, header.size() - 2));
 }
 
-std::vector<QString> ContentLines(QStringView text) {
-  std::vector<QString> lines;
-  platform::ForEachLine(text, [&](QStringView line, qsizetype, bool) {
-    if (Judge(line) != TLineKind::Skip)
-      lines.push_back(line.toString());
-  });
-  return lines;
-}
-
-// Bytes scanned as a file's text are in the code page or in UTF-8.
-QString DecodeScanned(QByteArrayView bytes, TEncoding encoding) {
-  return encoding == TEncoding::Ansi ? platform::FromAnsi(bytes) : QString::fromUtf8(bytes);
-}
-
-// A stored section keeps its lines as the file had them, in the scanned
-// bytes, and decodes and splits them only when the section is first used;
-// an untouched clean section goes back to the file as it came.
+// A stored section read from the file keeps its name and lines as places in
+// the file's text, which the content holds; an untouched clean one goes back
+// to the file as it came.
 struct StoredSection {
-  QString name;
-  QByteArrayView nameBytes;  // the trimmed name as the file spelled it
-  QByteArrayView body;
-  TEncoding encoding = TEncoding::UTF8;  // of the bytes: the code page or UTF-8
-  bool clean = false;                    // the body is the section's lines, each ended by CR LF
-  mutable std::optional<TFastStringList> lines;
+  QStringView name;  // in the file's text, or in `ownName`
+  QString ownName;   // of a section that a merge added
+  TFastStringList lines;
+  bool clean = false;  // read from the file, each line ended by CR LF, no line between them
 
-  const TFastStringList& Lines() const {
-    if (!lines)
-      lines.emplace(ContentLines(DecodeScanned(body, encoding)));
-    return *lines;
+  static StoredSection Added(const QString& name, TFastStringList lines) {
+    StoredSection section{{}, name, std::move(lines), false};
+    section.name = section.ownName;
+    return section;
   }
-  TFastStringList& Lines() { return const_cast<TFastStringList&>(std::as_const(*this).Lines()); }
+
+  const TFastStringList& Lines() const { return lines; }
+  TFastStringList& LinesToChange() {
+    clean = false;
+    return lines;
+  }
+  // The section's lines with their line ends, as the file had them.
+  std::optional<QStringView> Verbatim() const {
+    if (!clean)
+      return std::nullopt;
+    if (lines.Count() == 0)
+      return QStringView();
+    const QStringView first = lines.Strings(0);
+    const QStringView last = lines.Strings(lines.Count() - 1);
+    return QStringView(first.data(), last.data() + last.size() + 2);
+  }
+};
+
+struct ErasedSection {
+  QString name;
 };
 
 // A complete copy of a section as it is to be written, with the lines it was
@@ -157,9 +143,8 @@ struct PendingSection {
 
 // What one file holds, shared by the instances of that file in the process.
 struct IniContent {
-  std::optional<QByteArray> bytes;  // the file as last read or written; none: no file
-  QByteArray scanned;  // what the stored sections point into: the file's own bytes when
-                       // its delimiters are ASCII, else the file in UTF-8
+  std::optional<QByteArray> bytes;          // the file as last read or written; none: no file
+  std::shared_ptr<TSharedLines> fileLines;  // of `bytes`, which the stored sections point into
   NamedList<StoredSection> sections;
   TFileStamp stamp;                   // the file's stamp when `bytes` were taken
   bool known = false;                 // sections and bytes hold what the file holds
@@ -232,50 +217,30 @@ TStringList LinesOf(const QString& text) {
   return lines;
 }
 
-const QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
-
-// An untouched clean section is copied as it came when its bytes are in the
-// encoding the file is built in.
-bool IsVerbatim(const StoredSection& section, TEncoding working) {
-  return !section.lines && section.clean && section.encoding == working;
-}
-
-// The file layout: a header, the lines, an empty line, CR LF after each.
-// Built in the code page or in UTF-8, whose delimiters are ASCII, so that
-// untouched sections are copied as they came, every piece once into a buffer
-// of the final size; UTF-16 is made from UTF-8.
+// The file layout: a header, the lines, an empty line, CR LF after each;
+// untouched clean sections are copied as they came.
 template <class Section>
 QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, bool writeMark) {
-  const TEncoding working = encoding == TEncoding::Ansi ? TEncoding::Ansi : TEncoding::UTF8;
-  std::vector<QByteArrayView> pieces;
-  std::vector<QByteArray> encoded;  // sections made anew, reserved so that no view moves
-  encoded.reserve(static_cast<std::size_t>(sections.Count()));
-  if (writeMark && encoding == TEncoding::UTF8)
-    pieces.push_back(kUtf8Mark);
   QString text;
   for (const Section& section : sections) {
+    text += u'[';
+    text += section.name;
+    text += u"]\r\n"_s;
+    std::optional<QStringView> verbatim;
     if constexpr (std::is_same_v<Section, StoredSection>)
-      if (IsVerbatim(section, working)) {
-        pieces.insert(pieces.end(), {"[", section.nameBytes, "]\r\n", section.body, "\r\n"});
-        continue;
+      verbatim = section.Verbatim();
+    if (verbatim) {
+      text += *verbatim;
+    } else {
+      const TFastStringList& lines = section.Lines();
+      for (qsizetype i = 0; i < lines.Count(); ++i) {
+        text += lines.Strings(i);
+        text += u"\r\n"_s;
       }
-    text = u'[' + section.name + u"]\r\n"_s;
-    const TFastStringList& lines = section.Lines();
-    for (qsizetype i = 0; i < lines.Count(); ++i)
-      text += lines.Strings(i) + u"\r\n"_s;
+    }
     text += u"\r\n"_s;
-    encoded.push_back(working == TEncoding::Ansi ? platform::ToAnsi(text) : text.toUtf8());
-    pieces.push_back(encoded.back());
   }
-  qsizetype size = 0;
-  for (const QByteArrayView piece : pieces)
-    size += piece.size();
-  QByteArray bytes(size, Qt::Uninitialized);
-  char* out = bytes.data();
-  for (const QByteArrayView piece : pieces)
-    out = std::copy(piece.begin(), piece.end(), out);
-  return working == encoding ? bytes
-                             : platform::EncodeText(QString::fromUtf8(bytes), encoding, writeMark);
+  return platform::EncodeText(text, encoding, writeMark);
 }
 
 template <class Section>
@@ -283,60 +248,57 @@ void AppendFileLines(TStringList& list, const NamedList<Section>& sections) {
   list.BeginUpdate();
   list.Clear();
   for (const Section& section : sections) {
-    list.Add(u'[' + section.name + u']');
+    list.Add(u'[' + QStringView(section.name).toString() + u']');
     const TFastStringList& lines = section.Lines();
     for (qsizetype i = 0; i < lines.Count(); ++i)
-      list.Add(lines.Strings(i));
+      list.Add(lines.Strings(i).toString());
     list.Add(QString());
   }
   list.EndUpdate();
 }
 
-// One scan over the file finds the sections; their lines are taken later.
+// One scan over the file's text finds the sections and their lines, which
+// stay places in that text.
 void Parse(IniContent& content, const QByteArray& bytes) {
+  // A guess at the count of lines, which spares most regrowth of the list.
+  constexpr qsizetype kUsualLineLength = 16;
   const TEncoding encoding = platform::EncodingOfMark(bytes);
-  content.sections.Clear();
-  TEncoding scannedEncoding = encoding;
-  qsizetype start = 0;
-  if (encoding == TEncoding::Ansi || encoding == TEncoding::UTF8) {
-    content.scanned = bytes;
-    start = encoding == TEncoding::UTF8 ? kUtf8Mark.size() : 0;
-  } else {
-    content.scanned = platform::DecodeText(bytes, encoding).toUtf8();
-    scannedEncoding = TEncoding::UTF8;
-  }
-  const QByteArrayView text = QByteArrayView(content.scanned).sliced(start);
-  qsizetype current = -1;
-  qsizetype bodyStart = 0;
+  auto shared = std::make_shared<TSharedLines>();
+  shared->text = platform::DecodeText(bytes, encoding);
+  std::vector<TLine>& lines = shared->lines;
+  lines.reserve(static_cast<std::size_t>(shared->text.size() / kUsualLineLength));
+  NamedList<StoredSection>& sections = content.sections;
+  sections.Clear();
+  qsizetype first = 0;  // the line that begins the last section
+  const auto endSection = [&] {
+    if (sections.Count() > 0)
+      sections.At(sections.Count() - 1).lines =
+          TFastStringList(shared, first, static_cast<qsizetype>(lines.size()) - first);
+  };
   bool gap = false;
-  platform::ForEachLine(text, [&](QByteArrayView line, qsizetype next, bool crlf) {
+  platform::ForEachLine(QStringView(shared->text), [&](QStringView line, bool crlf) {
     switch (Judge(line)) {
       case TLineKind::Skip:
         gap = true;
         break;
-      case TLineKind::Header: {
-        const QByteArrayView name = HeaderName(line);
-        content.sections.Add({DecodeScanned(name, scannedEncoding),
-                              name,
-                              text.sliced(next, 0),
-                              scannedEncoding,
-                              true,
-                              {}});
-        current = content.sections.Count() - 1;
-        bodyStart = next;
+      case TLineKind::Header:
+        endSection();
+        sections.Add({HeaderName(line), {}, {}, true});
+        first = static_cast<qsizetype>(lines.size());
         gap = false;
         break;
-      }
       case TLineKind::Content:
-        if (current < 0)
+        if (sections.Count() == 0)
           break;
-        StoredSection& section = content.sections.At(current);
+        StoredSection& section = sections.At(sections.Count() - 1);
         section.clean = section.clean && crlf && !gap;
-        section.body = text.sliced(bodyStart, next - bodyStart);
+        lines.push_back({line.data() - shared->text.constData(), line.size()});
         gap = false;
         break;
     }
   });
+  endSection();
+  content.fileLines = std::move(shared);
   content.encoding = encoding;
   content.bytes = bytes;
 }
@@ -353,6 +315,7 @@ bool Reload(IniContent& content, const QString& path) {
     case platform::TFileRead::Missing:
       if (!content.known || content.bytes) {
         content.sections.Clear();
+        content.fileLines.reset();
         content.bytes.reset();
       }
       break;
@@ -427,8 +390,7 @@ struct TFastMemIniFile::Private {
   QString path;  // the current file name made absolute
   std::shared_ptr<IniContent> content;
   NamedList<PendingSection> pending;
-  QStringList erased;  // applied before the pending sections, kept until written
-  QSet<QString> erasedKeys;
+  NamedList<ErasedSection> erased;  // applied before the pending sections, kept until written
   platform::TFormatSettings settings = IniFormatSettings();
   bool memoryMode = false;
   bool noWriteBOM = false;
@@ -438,14 +400,16 @@ struct TFastMemIniFile::Private {
   bool locked = false;   // by Lock, until Unlock
   bool renamed = false;  // the content goes whole to the new name
 
-  bool IsErased(const QString& section) const {
-    return erasedKeys.contains(section.toCaseFolded());
-  }
+  bool IsErased(QStringView section) const { return erased.IndexOf(section) >= 0; }
   void AddErased(const QString& section) {
-    if (!IsErased(section)) {
-      erased.append(section);
-      erasedKeys.insert(section.toCaseFolded());
-    }
+    if (!IsErased(section))
+      erased.Add({section});
+  }
+  QStringList ErasedNames() const {
+    QStringList names;
+    for (const ErasedSection& section : erased)
+      names.append(section.name);
+    return names;
   }
 
   std::optional<TEncoding> Encoding() const { return encoding ? encoding : content->encoding; }
@@ -529,17 +493,17 @@ struct TFastMemIniFile::Private {
   }
 
   void ApplyChanges(IniContent& target) const {
-    for (const QString& name : erased)
-      target.sections.RemoveAll(name);
+    for (const ErasedSection& section : erased)
+      target.sections.RemoveAll(section.name);
     for (const PendingSection& section : pending) {
       const qsizetype i = target.sections.IndexOf(section.name);
       if (i < 0) {
-        target.sections.Add({section.name, {}, {}, TEncoding::UTF8, false, section.lines});
+        target.sections.Add(StoredSection::Added(section.name, section.lines));
         continue;
       }
-      TFastStringList& current = target.sections.At(i).Lines();
-      if (current == section.lines)
+      if (target.sections.At(i).Lines() == section.lines)
         continue;
+      TFastStringList& current = target.sections.At(i).LinesToChange();
       if (!section.base || current == *section.base)
         current = section.lines;
       else
@@ -581,7 +545,7 @@ TFastMemIniFile::~TFastMemIniFile() {
     error = u"?"_s;
   }
   if (Modified() && !d_->memoryMode) {
-    TUnsavedIniChanges changes{FileName(), d_->erased, {}, error};
+    TUnsavedIniChanges changes{FileName(), d_->ErasedNames(), {}, error};
     GetStringsNew(changes.pendingSections);
     qWarning().noquote() << "INI changes kept for recovery:" << changes.fileName << error;
     UnsavedChanges().push_back(std::move(changes));
@@ -675,8 +639,8 @@ void TFastMemIniFile::ReadSections(TStringList& strings) {
   QSet<QString> listed;
   for (const StoredSection& section : d_->content->sections)
     if (!d_->IsErased(section.name)) {
-      strings.Add(section.name);
-      listed.insert(section.name.toCaseFolded());
+      strings.Add(section.name.toString());
+      listed.insert(section.name.toString().toCaseFolded());
     }
   for (const PendingSection& section : d_->pending)
     if (!listed.contains(section.name.toCaseFolded())) {
@@ -691,7 +655,7 @@ void TFastMemIniFile::ReadSectionValues(const QString& section, TStringList& str
   strings.Clear();
   if (const TFastStringList* lines = d_->SectionLines(section))
     for (qsizetype i = 0; i < lines->Count(); ++i)
-      strings.Add(lines->Strings(i));
+      strings.Add(lines->Strings(i).toString());
   strings.EndUpdate();
 }
 
@@ -797,7 +761,7 @@ bool TFastMemIniFile::Locked() const {
 }
 
 bool TFastMemIniFile::Modified() const {
-  return d_->pending.Count() > 0 || !d_->erased.isEmpty();
+  return d_->pending.Count() > 0 || d_->erased.Count() > 0;
 }
 
 void TFastMemIniFile::Clear() {
@@ -807,8 +771,7 @@ void TFastMemIniFile::Clear() {
 
 void TFastMemIniFile::ClearNew() {
   d_->pending.Clear();
-  d_->erased.clear();
-  d_->erasedKeys.clear();
+  d_->erased.Clear();
 }
 
 void TFastMemIniFile::GetStrings(TStringList& list) const {
@@ -822,7 +785,7 @@ void TFastMemIniFile::GetStringsNew(TStringList& list) const {
 void TFastMemIniFile::SetStrings(const TStringList& list) {
   ClearNew();
   for (const StoredSection& section : d_->content->sections)
-    d_->AddErased(section.name);
+    d_->AddErased(section.name.toString());
   d_->ParsePending(list, false);
 }
 

@@ -1,5 +1,8 @@
 #include "core/ini/fast_string_list.h"
 
+#include <string>
+#include <utility>
+
 namespace blankor::core {
 
 size_t TNameIndex::FoldedHash(QStringView name) {
@@ -17,40 +20,103 @@ size_t TNameIndex::FoldedHash(QStringView name) {
   return hash;
 }
 
-QStringView TFastStringList::NameOf(QStringView line) {
-  const qsizetype separator = line.indexOf(u'=');
-  return separator < 0 ? line : line.first(separator);
-}
-
 QStringView TFastStringList::Values(qsizetype index) const {
-  const QStringView line = lines_[index];
-  const qsizetype separator = line.indexOf(u'=');
-  return separator < 0 ? QStringView() : line.sliced(separator + 1);
+  const QStringView line = Strings(index);
+  const qsizetype nameSize = NameOf(line).size();
+  return nameSize == line.size() ? QStringView() : line.sliced(nameSize + 1);
 }
 
-void TFastStringList::Add(const QString& line) {
-  lines_.push_back(line);
-  index_.Added(NameOf(line), Count() - 1);
+void TFastStringList::Add(QStringView line) {
+  const auto left = MakeOwn();
+  QString& text = shared_->text;
+  const qsizetype start = text.size();
+  text.append(line);  // safe even when `line` views this text
+  shared_->lines.push_back({start, line.size()});
+  ++count_;
+  index_.Added(Names(count_ - 1), count_ - 1);
 }
 
-void TFastStringList::SetStrings(qsizetype index, const QString& line) {
-  if (NameOf(line).compare(Names(index), Qt::CaseInsensitive) != 0)
+void TFastStringList::SetStrings(qsizetype index, QStringView line) {
+  if (!SameName(NameOf(line), Names(index)))
     index_.Invalidate();
-  lines_[index] = line;
+  const auto left = MakeOwn();
+  QString& text = shared_->text;
+  TLine& at = shared_->lines[index];
+  if (line.size() <= at.size) {
+    // A view into this very text may overlap its target.
+    std::char_traits<char16_t>::move(reinterpret_cast<char16_t*>(text.data()) + at.start,
+                                     line.utf16(), line.size());
+    unusedChars_ += at.size - line.size();
+  } else {
+    unusedChars_ += at.size;
+    at.start = text.size();
+    text.append(line);
+  }
+  at.size = line.size();
+  DropUnusedText();
 }
 
 void TFastStringList::Delete(qsizetype index) {
-  lines_.erase(lines_.begin() + index);
+  const auto left = MakeOwn();
+  std::vector<TLine>& lines = shared_->lines;
+  unusedChars_ += lines[index].size;
+  lines.erase(lines.begin() + index);
+  --count_;
   index_.Invalidate();
+  DropUnusedText();
 }
 
 void TFastStringList::Clear() {
-  lines_.clear();
-  index_.Invalidate();
+  *this = TFastStringList();
 }
 
 qsizetype TFastStringList::IndexOfName(QStringView name) const {
   return index_.Find(name, Count(), [this](qsizetype i) { return Names(i); });
+}
+
+bool operator==(const TFastStringList& a, const TFastStringList& b) {
+  if (a.Count() != b.Count())
+    return false;
+  for (qsizetype i = 0; i < a.Count(); ++i)
+    if (a.Strings(i) != b.Strings(i))
+      return false;
+  return true;
+}
+
+// Only the run's own lines are copied, never the rest of a file's text.
+std::shared_ptr<TSharedLines> TFastStringList::MakeOwn() {
+  if (shared_ && shared_.use_count() == 1 && first_ == 0 &&
+      count_ == static_cast<qsizetype>(shared_->lines.size()))
+    return nullptr;
+  auto own = std::make_shared<TSharedLines>();
+  qsizetype size = 0;
+  for (qsizetype i = 0; i < count_; ++i)
+    size += LineAt(i).size;
+  own->text.reserve(size);
+  own->lines.reserve(static_cast<std::size_t>(count_));
+  for (qsizetype i = 0; i < count_; ++i) {
+    own->lines.push_back({own->text.size(), LineAt(i).size});
+    own->text.append(Strings(i));
+  }
+  first_ = 0;
+  unusedChars_ = 0;
+  return std::exchange(shared_, std::move(own));
+}
+
+void TFastStringList::DropUnusedText() {
+  constexpr qsizetype kTolerated = 256;
+  QString& text = shared_->text;
+  if (unusedChars_ <= kTolerated || unusedChars_ < text.size() / 2)
+    return;
+  QString used;
+  used.reserve(text.size() - unusedChars_);
+  for (TLine& line : shared_->lines) {
+    const qsizetype start = used.size();
+    used.append(QStringView(text).sliced(line.start, line.size));
+    line.start = start;
+  }
+  text = std::move(used);
+  unusedChars_ = 0;
 }
 
 }  // namespace blankor::core

@@ -2,6 +2,8 @@
 // without regard to letter case, the last of equal names answering.
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <QHash>
@@ -9,16 +11,27 @@
 
 namespace blankor::core {
 
+// Equal names compare equal without regard to letter case, non-ASCII
+// letters included.
+inline bool SameName(QStringView a, QStringView b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // A case-insensitive index from a name to the last position that holds it.
-// It is built on the first lookup, so that a whole file loads at the speed of
-// a line scan and only the parts that are looked up pay for their index. It
-// keys positions by a hash of the case-folded name, which costs no
-// allocation; a lookup checks the name found and searches the list itself in
-// the rare case that another name has the same hash.
+// A short list is searched from its end, which is quicker than any index; a
+// longer one builds its index on the first lookup, so that a whole file loads
+// at the speed of a line scan and only the parts that are looked up pay for
+// their index. It keys positions by a hash of the case-folded name, which
+// costs no allocation; a lookup checks the name found and searches the list
+// itself in the rare case that another name has the same hash.
 class TNameIndex {
  public:
+  static constexpr qsizetype kSearchedListSize = 16;
+
   template <class NameAt>
   qsizetype Find(QStringView name, qsizetype count, NameAt nameAt) const {
+    if (count <= kSearchedListSize)
+      return LastOf(name, count, nameAt);
     if (!built_) {
       positions_.reserve(count);
       for (qsizetype i = 0; i < count; ++i)
@@ -26,12 +39,7 @@ class TNameIndex {
       built_ = true;
     }
     const qsizetype found = positions_.value(FoldedHash(name), -1);
-    if (found < 0 || nameAt(found).compare(name, Qt::CaseInsensitive) == 0)
-      return found;
-    for (qsizetype i = count - 1; i >= 0; --i)
-      if (nameAt(i).compare(name, Qt::CaseInsensitive) == 0)
-        return i;
-    return -1;
+    return found < 0 || SameName(nameAt(found), name) ? found : LastOf(name, count, nameAt);
   }
   // `position` is after every position already indexed.
   void Added(QStringView name, qsizetype position) {
@@ -45,40 +53,80 @@ class TNameIndex {
   }
 
  private:
+  template <class NameAt>
+  static qsizetype LastOf(QStringView name, qsizetype count, NameAt nameAt) {
+    for (qsizetype i = count - 1; i >= 0; --i)
+      if (SameName(nameAt(i), name))
+        return i;
+    return -1;
+  }
   static size_t FoldedHash(QStringView name);
 
   mutable QHash<size_t, qsizetype> positions_;
   mutable bool built_ = false;
 };
 
-// The lines of one section; the name of a line is its text before the first
-// "=", or the whole line when it has none.
+// A line as a place in a text.
+struct TLine {
+  qsizetype start;
+  qsizetype size;
+};
+
+// A text with the places of its lines: a file's, shared by the sections
+// read from it, or a changed list's own.
+struct TSharedLines {
+  QString text;
+  std::vector<TLine> lines;
+};
+
+// The lines of one section, a run of lines of a shared text. Read from a
+// file, they are a run of the file's lines, so that a loaded section costs no
+// memory of its own; the first change gives the list a text of its own, and
+// copies share it until one of them changes.
 class TFastStringList {
  public:
   TFastStringList() = default;
-  explicit TFastStringList(std::vector<QString> lines) : lines_(std::move(lines)) {}
+  TFastStringList(std::shared_ptr<TSharedLines> shared, qsizetype first, qsizetype count)
+      : shared_(std::move(shared)), first_(first), count_(count) {}
 
-  qsizetype Count() const { return static_cast<qsizetype>(lines_.size()); }
-  const QString& Strings(qsizetype index) const { return lines_[index]; }
-  QStringView Names(qsizetype index) const { return NameOf(lines_[index]); }
+  qsizetype Count() const { return count_; }
+  QStringView Strings(qsizetype index) const {
+    const TLine& line = LineAt(index);
+    return QStringView(shared_->text).sliced(line.start, line.size);
+  }
+  QStringView Names(qsizetype index) const { return NameOf(Strings(index)); }
   // The text after the first "=", empty for a line without one.
   QStringView Values(qsizetype index) const;
 
-  void Add(const QString& line);
-  void SetStrings(qsizetype index, const QString& line);
+  void Add(QStringView line);
+  void SetStrings(qsizetype index, QStringView line);
   void Delete(qsizetype index);
   void Clear();
   // The last line of that name, or -1.
   qsizetype IndexOfName(QStringView name) const;
 
-  friend bool operator==(const TFastStringList& a, const TFastStringList& b) {
-    return a.lines_ == b.lines_;
+  friend bool operator==(const TFastStringList& a, const TFastStringList& b);
+
+  // The text before the first "=", or the whole line when it has none.
+  static QStringView NameOf(QStringView line) {
+    // Names are short: a plain loop beats a vectorised search here.
+    return line.first(std::find(line.begin(), line.end(), u'=') - line.begin());
   }
 
-  static QStringView NameOf(QStringView line);
-
  private:
-  std::vector<QString> lines_;
+  const TLine& LineAt(qsizetype index) const { return shared_->lines[first_ + index]; }
+  // Makes the text the list's alone before a change; answers the shared
+  // lines it leaves, for the caller to keep while a line it was given may
+  // view them.
+  std::shared_ptr<TSharedLines> MakeOwn();
+  // Text left behind by changed and deleted lines is dropped once it
+  // outweighs the lines themselves.
+  void DropUnusedText();
+
+  std::shared_ptr<TSharedLines> shared_;
+  qsizetype first_ = 0;
+  qsizetype count_ = 0;
+  qsizetype unusedChars_ = 0;  // of an own text
   TNameIndex index_;
 };
 

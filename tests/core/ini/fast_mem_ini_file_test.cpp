@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "core/ini/fast_string_list.h"
 #include "platform/codepage.h"
 #include "platform/date_time.h"
 #include "platform/exceptions.h"
@@ -165,6 +166,39 @@ TEST_F(FastMemIniFileTest, NamesIgnoreCaseAndTheLaterOfDuplicatesAnswers) {
   ini.UpdateFile();
   EXPECT_EQ(platform::FromAnsi(Bytes(path)),
             u"[Łódź]\r\nŻółw=1\r\nk=1\r\nK=3\r\n\r\n[X]\r\na=1\r\n\r\n[x]\r\na=2\r\n\r\n"_s);
+}
+
+// Long sections and long tables are found through an index, short ones by a
+// search; both must give the same answers.
+TEST_F(FastMemIniFileTest, LongSectionsAndTablesAnswerAsShortOnes) {
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    QString text;
+    for (int i = 0; i < count; ++i) {
+      text += u"[Sekcja %1]\r\n"_s.arg(i);
+      for (int k = 0; k < count; ++k)
+        text += u"Klucz%1=%2\r\n"_s.arg(k).arg(i);
+      text += u"Żółw=pierwszy\r\nżÓŁW=drugi\r\n"_s;
+    }
+    text += u"[sekcja 1]\r\nKlucz0=później\r\n"_s;
+    const QString path = Path(u"long%1.ini"_s.arg(count));
+    WriteBytes(path, EncodeAs(TEncoding::UTF8, text));
+    TFastMemIniFile ini(path);
+    EXPECT_EQ(ini.ReadString(u"SEKCJA 0"_s, u"klucz%1"_s.arg(count - 1), {}), u"0"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 0"_s, u"ŻÓŁW"_s, {}), u"drugi"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 1"_s, u"Klucz0"_s, {}), u"później"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 1"_s, u"Klucz1"_s, u"brak"_s), u"brak"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 2"_s, u"Klucz"_s, u"brak"_s), u"brak"_s);
+
+    ini.DeleteKey(u"Sekcja 2"_s, u"Klucz0"_s);
+    ini.WriteString(u"Sekcja 2"_s, u"klucz1"_s, u"zmieniony"_s);
+    ini.WriteString(u"Sekcja 2"_s, u"Nowy"_s, u"1"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 2"_s, u"Klucz0"_s, u"brak"_s), u"brak"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 2"_s, u"Klucz1"_s, {}), u"zmieniony"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 2"_s, u"Klucz2"_s, {}), u"2"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 2"_s, u"nowy"_s, {}), u"1"_s);
+    EXPECT_EQ(ini.ReadString(u"Sekcja 2"_s, u"żółw"_s, {}), u"drugi"_s);
+  }
 }
 
 TEST_F(FastMemIniFileTest, SubSectionsAreTheSectionsNamedBelowASection) {
@@ -484,6 +518,46 @@ TEST_F(FastMemIniFileTest, AnotherProcessHoldingTheLockFailsOrDelaysTheUpdateAnd
   EXPECT_EQ(child.exitCode(), 0);
   EXPECT_EQ(Bytes(path),
             "[Shared]\r\ncommon=0\r\nchild=1\r\nparent=1\r\n\r\n[Parent]\r\na=1\r\n\r\n");
+}
+
+TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
+  auto shared = std::make_shared<TSharedLines>();
+  shared->text = u"a=1|B=2|a=3|c"_s;
+  shared->lines = {{0, 3}, {4, 3}, {8, 3}, {12, 1}};
+  const TFastStringList run(shared, 1, 3);  // B=2, a=3, c
+  EXPECT_EQ(run.IndexOfName(u"A"), 1);
+  EXPECT_EQ(run.Values(1), u"3");
+  EXPECT_EQ(run.Names(2), u"c");
+  EXPECT_TRUE(run.Values(2).isEmpty());
+
+  TFastStringList changed = run;
+  changed.SetStrings(0, u"b=22");   // longer: moves to the end of its text
+  changed.SetStrings(1, u"a=");     // shorter: written in place
+  changed.SetStrings(2, u"d=4");    // renamed
+  changed.Add(changed.Strings(0));  // a view into its own text
+  changed.Delete(1);
+  std::vector<QString> lines;
+  for (qsizetype i = 0; i < changed.Count(); ++i)
+    lines.push_back(changed.Strings(i).toString());
+  EXPECT_EQ(lines, (std::vector<QString>{u"b=22"_s, u"d=4"_s, u"b=22"_s}));
+  EXPECT_EQ(changed.IndexOfName(u"B"), 2);
+  EXPECT_EQ(changed.IndexOfName(u"c"), -1);
+  EXPECT_EQ(changed.IndexOfName(u"a"), -1);
+
+  EXPECT_EQ(shared->text, u"a=1|B=2|a=3|c"_s);
+  EXPECT_EQ(run.Strings(0), u"B=2");
+  EXPECT_EQ(run.IndexOfName(u"c"), 2);
+}
+
+TEST(FastStringList, ManyChangesOfOneListKeepEveryLineRight) {
+  TFastStringList list;
+  for (int i = 0; i < 20; ++i)
+    list.Add(u"k%1=0"_s.arg(i));
+  for (int round = 0; round < 2000; ++round)
+    list.SetStrings(round % 20, u"k%1=%2"_s.arg(round % 20).arg(QString(round % 50, u'x')));
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(list.IndexOfName(u"K%1"_s.arg(i)), i);
+  EXPECT_EQ(list.Values(19), QString(1999 % 50, u'x'));
 }
 
 }  // namespace
