@@ -45,6 +45,9 @@ TEST(FieldTextItems, JoinedItemsReadBack) {
   const QString joined = JoinFieldTextItems(items);
   EXPECT_EQ(joined, u"\"V=a b\",\"N=\"\"q\"\"\",\"I=1,5\",\"O=\tx\",CL"_s);
   EXPECT_EQ(SplitFieldTextItems(joined), items);
+  const QStringList empty{QString()};
+  EXPECT_EQ(JoinFieldTextItems(empty), u"\"\""_s);
+  EXPECT_EQ(SplitFieldTextItems(JoinFieldTextItems(empty)), empty);
 }
 
 TEST(FieldText, TextWithTwoLinesKeepsThemOnOneLine) {

@@ -8,6 +8,8 @@ constexpr QChar kQuote = u'"';
 constexpr QChar kDelimiter = u',';
 
 bool NeedsQuotes(const QString& item) {
+  if (item.isEmpty())
+    return true;
   for (QChar c : item) {
     if ((c.unicode() >= 1 && c.unicode() <= 32) || c == kQuote || c == kDelimiter)
       return true;

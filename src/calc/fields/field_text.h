@@ -1,6 +1,7 @@
 // The one-line comma text in which a field's state is stored inside a
 // document: items divided by commas, an item with a space, a control
-// character, a quote or a comma enclosed in quotes with its quotes doubled.
+// character, a quote or a comma enclosed in quotes with its quotes doubled
+// (and an empty item as two quotes, so that it reads back).
 #pragma once
 
 #include <optional>
