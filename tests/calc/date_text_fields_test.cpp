@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <QDate>
 
+#include "calc/fields/amount_fields.h"
 #include "calc/fields/date_field.h"
+#include "calc/fields/number_field.h"
 #include "calc/fields/text_field.h"
 #include "document_fixture.h"
 #include "platform/date_time.h"
@@ -178,6 +181,35 @@ TEST(TextField, ReadAndWrittenAsOtherKinds) {
   field->SetAsBits(bits);
   EXPECT_EQ(field->AsTekst(), u"001"_s);
   EXPECT_EQ(field->AsBits(), bits);
+}
+
+}  // namespace
+}  // namespace blankor::calc
+
+namespace blankor::calc {
+namespace {
+
+TEST(HostileValues, ExtremeValuesThroughTheValueInterfacesGiveTexts) {
+  testing_support::TestDocument d;
+  const auto date = d.Add<TDataField>(1);
+  const auto amount = d.Add<TKwotaField>(2);
+  const auto number = d.Add<TNumerField>(3);
+  for (const TDateTime value : {1e18, -1e18, std::numeric_limits<double>::quiet_NaN()}) {
+    date->SetAsData(value);
+    (void)date->AsTekst();
+    (void)date->TekstWyswietlany();
+  }
+  for (const Extended value : {std::numeric_limits<Extended>::infinity(),
+                               std::numeric_limits<Extended>::quiet_NaN(), 1e4000L, -1e4000L}) {
+    amount->SetAsKwota(value);
+    (void)amount->AsTekst();
+    (void)amount->TekstWyswietlany();
+    (void)amount->AsNumer();
+    number->SetAsKwota(value);
+    (void)number->TekstWyswietlany();
+  }
+  number->SetAsNumer(INT64_MIN);
+  EXPECT_EQ(number->AsTekst(), u"-9 223 372 036 854 775 808"_s);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "calc/texts/number_date_texts.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <QDate>
 
@@ -156,6 +157,18 @@ TEST(DateTexts, TwoDigitYearsStayWithinTenYearsAhead) {
 TEST(DateTexts, WrittenWithTheGivenSeparator) {
   EXPECT_EQ(DataNaTekst(u"dd-mm-yyyy"_s, u'.', Date(2026, 5, 1)), u"01.05.2026"_s);
   EXPECT_EQ(DataNaTekst(u"yyyy-MM-dd"_s, u'-', Date(2015, 5, 1)), u"2015-05-01"_s);
+}
+
+}  // namespace
+}  // namespace blankor::calc
+
+namespace blankor::calc {
+namespace {
+
+TEST(DateTexts, DaysOutsideTheCalendarHaveNoText) {
+  EXPECT_EQ(DataNaTekst(u"dd-mm-yyyy"_s, u'.', 1e18), QString());
+  EXPECT_EQ(DataNaTekst(u"dd-mm-yyyy"_s, u'.', std::numeric_limits<double>::quiet_NaN()),
+            QString());
 }
 
 }  // namespace

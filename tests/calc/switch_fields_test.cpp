@@ -143,7 +143,7 @@ TEST(Switch, CalculationLockIsTheGroups) {
   EXPECT_TRUE(g.group->GetCalcLock());
   EXPECT_TRUE(g.switches[3]->GetCalcLock());
   EXPECT_EQ(g.switches[3]->ParentField().get(), static_cast<IPelvor_DataField*>(g.group.get()));
-  EXPECT_TRUE(g.group->IsSubfield(g.switches[3].get()) == false);
+  EXPECT_FALSE(g.group->IsSubfield(g.switches[3].get()));
 }
 
 TEST(Switch, SystemValuesAcceptWordsForOn) {

@@ -7,6 +7,7 @@
 
 #include "core/text/rounding.h"
 #include "platform/date_time_text.h"
+#include "platform/exceptions.h"
 #include "platform/number_conversion.h"
 
 namespace blankor::calc {
@@ -300,8 +301,13 @@ QString FormatDatyWgSkladnikow(const QString& picture, QChar sep, tSkladnikiDaty
 QString DataNaTekst(const QString& picture, QChar sep, TDateTime date) {
   platform::TFormatSettings settings;
   settings.DateSeparator = sep.isNull() ? QChar(u'/') : sep;
-  return platform::FormatDateTime(WithSeparator(picture, sep.isNull() ? QChar() : QChar(u'/')),
-                                  date, settings);
+  try {
+    return platform::FormatDateTime(WithSeparator(picture, sep.isNull() ? QChar() : QChar(u'/')),
+                                    date, settings);
+  } catch (const platform::Exception&) {
+    // A day count outside the calendar has no text.
+    return QString();
+  }
 }
 
 TDateTime TekstNaDate(const QString& text, const QString& picture, QChar sep, int32_t& blad,

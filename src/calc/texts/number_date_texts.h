@@ -62,7 +62,8 @@ std::optional<TDateTime> ReadDateByPicture(const QString& text, const QString& p
 
 // The picture reduced to the given parts, its separators tidied.
 QString FormatDatyWgSkladnikow(const QString& picture, QChar sep, tSkladnikiDaty parts);
-// The picture's separators become `sep` (null: kept).
+// The picture's separators become `sep` (null: kept); empty for a day count
+// outside the calendar.
 QString DataNaTekst(const QString& picture, QChar sep, TDateTime date);
 // A partial text is completed by the missing parts first; unreadable: 0 with blad = 1.
 TDateTime TekstNaDate(const QString& text, const QString& picture, QChar sep, int32_t& blad,
