@@ -6,10 +6,12 @@
 
 #include "formdef/corrections/field_corrections.h"
 #include "formdef/fields/field_definition.h"
+#include "formdef/figures/figure_elements.h"
 #include "formdef/formul_design.h"
 #include "formdef/graphic_attributes.h"
 #include "formdef/logo_font.h"
 #include "formdef/selected_font.h"
+#include "formdef/shapes/simple_elements.h"
 #include "formdef/vocabulary.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
@@ -63,6 +65,8 @@ void StartFormDefinitionModel() {
   RegisterGraphicAttributeClasses(*registers.graphics);
   RegisterFieldDefinitionClasses(*registers.graphics);
   RegisterFieldCorrectClasses(*registers.graphics);
+  RegisterSimpleElementClasses(*registers.graphics);
+  RegisterFigureElementClasses(*registers.graphics);
   registers.documents->RegisterFactory<TGorv2FormulDesign>();
   InstallFontSubstitutions();
 }

@@ -9,6 +9,7 @@
 #include "formdef/engine/param_writer.h"
 #include "formdef/fields/field_definition.h"
 #include "formdef/figures/figure_definition.h"
+#include "formdef/figures/figure_elements.h"
 #include "formdef/form_definition_model.h"
 #include "formdef/graphic_element.h"
 #include "formdef/painter/page_painter.h"
@@ -48,7 +49,9 @@ class TDesignWriter {
   QXmlStreamWriter& Xml() { return FXml; }
 
   void Figure(TGorv2FigureDefinition& figure) {
-    if (figure.State().testFlag(TGorv2BasicGraphState::bgs_noSave) ||
+    // A figure of a class the vocabulary has no name for cannot be read back.
+    const QString name = GraphicName(figure);
+    if (name.isEmpty() || figure.State().testFlag(TGorv2BasicGraphState::bgs_noSave) ||
         FWrittenFigures.contains(&figure))
       return;
     FWrittenFigures.insert(&figure);
@@ -56,7 +59,7 @@ class TDesignWriter {
       if (auto* element = dynamic_cast<TGorv2GraphicElement*>(figure.GetElements(i)))
         UsedFigures(*element);
     }
-    FXml.writeStartElement(GraphicName(figure));
+    FXml.writeStartElement(name);
     if (figure.ID() != 0)
       FXml.writeAttribute(QStringLiteral("ID"), QString::number(figure.ID()));
     WriteParams(FXml, figure);
@@ -230,7 +233,22 @@ void TGorv2FormulDesign::CheckDrawnFigures() {
   }
 }
 
-void TGorv2FormulDesign::ReleaseResolvedFigures() {}
+// A figure may repeat or draw a figure that holds it; the holds are let go
+// first so that the lists free every figure.
+void TGorv2FormulDesign::ReleaseResolvedFigures() {
+  for (const TGorv2BasicGraphList* list : {&FFigureDefsList, &FPageDefsList}) {
+    for (qsizetype i = 0; i < list->Count(); ++i) {
+      TGorv2BasicGraph* figure = list->Items(i);
+      for (int32_t j = 0; j < figure->ElementCount(); ++j) {
+        TGorv2BasicGraph* element = figure->GetElements(j);
+        if (auto* repeat = dynamic_cast<TGorv2Repeat*>(element))
+          repeat->ReleaseResolved();
+        else if (auto* draw = dynamic_cast<TGorv2Draw*>(element))
+          draw->ReleaseResolved();
+      }
+    }
+  }
+}
 
 void TGorv2FormulDesign::SaveToStrings(platform::TStringList& AStrings, bool, bool) const {
   const TBusyCursor busy;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "../figures/design_fixtures.h"
 #include "../render_helpers.h"
 #include "formdef/canvas.h"
+#include "formdef/figures/figure_elements.h"
+#include "formdef/graphic_attributes.h"
+#include "formdef/shapes/simple_elements.h"
 
 namespace blankor::formdef {
 namespace {
@@ -146,6 +151,47 @@ TEST_F(PagePainterTest, TemporaryTextsAreKeptByDocumentPainterAndElement) {
   EXPECT_EQ(text, u"mf"_s);
   design.Clear();
   EXPECT_TRUE(design.GetTempTextForElement(*element, u"D1"_s, 5, text));
+}
+
+// The reader gives every element the attributes current at its place, so
+// the writer makes an attribute current again wherever the next element
+// uses another one than the reader would give it.
+TEST_F(PagePainterTest, WriterRepeatsAnAttributeWhereTheReaderWouldGiveAnother) {
+  TGorv2FormulDesign source;
+  auto* written = new TGorv2PageDef(&source);
+  written->SetID(1);
+  source.PageDefsList().Add(written);
+  auto* first = new TGorv2Pen(&source);
+  first->SetID(1);
+  auto* second = new TGorv2Pen(&source);
+  second->SetID(2);
+  second->SetWidth(40);
+  source.AttributesList().Add(first);
+  source.AttributesList().Add(second);
+  for (TGorv2Pen* pen : {first, first, second, first, second}) {
+    auto* element = new TGorv2Rectangle(&source);
+    element->SetXY({{0, 0}, {10, 10}});
+    element->AddAttribute(pen);
+    written->AddElement(element);
+  }
+  platform::TStringList text;
+  source.SaveToStrings(text, false, false);
+  // Pens and rectangles in the order written; "/" marks a reference by ID.
+  QStringList order;
+  static const QRegularExpression tag(uR"re(<(PN|RC)( ID="(\d+)")?(/?)>)re"_s);
+  for (const QRegularExpressionMatch& match : tag.globalMatch(text.Text()))
+    order << match.captured(1) + match.captured(3) + match.captured(4);
+  EXPECT_EQ(order.join(u' '), u"PN1 RC RC PN2 RC PN1/ RC PN2/ RC"_s);
+
+  TGorv2FormulDesign reread;
+  LoadDesign(reread, text.Text());
+  TGorv2PageDefinition& page = *reread.PageDefByID(1);
+  QList<int32_t> pens;
+  for (int32_t i = 0; i < page.ElementCount(); ++i)
+    pens << static_cast<TGorv2GraphicElement*>(page.GetElements(i))
+                ->AttributeByClass(u"TGorv2Pen"_s)
+                ->ID();
+  EXPECT_EQ(pens, (QList<int32_t>{1, 1, 2, 1, 2}));
 }
 
 TEST_F(PagePainterTest, PaintersGoWithTheDesignOrLoseIt) {
