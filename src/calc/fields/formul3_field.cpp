@@ -177,7 +177,6 @@ void TFormul3Field_::Clear() {
   SetAsTekst(QString());
   FInputText.clear();
   FTekstWyswietlany.clear();
-  SetInvalidTextValue(QString());
   FBlednyTekst.clear();
   FErrorText.clear();
   SetJestTekstWyswietlany(false);

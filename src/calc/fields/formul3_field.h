@@ -129,7 +129,6 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   virtual void SetZmienioneObliczane(bool Value) = 0;
   virtual TModuleSettings* GetRObject() = 0;
   virtual void SetRObject(TModuleSettings* Value) = 0;
-  virtual QString GetTekstWyswietlany() { return TekstWyswietlany(); }
   // Reads a field text into the field when it is not locked and has no
   // typed input; a text that leaves the value null is undone.
   virtual void AddAsString(const QString& text) = 0;
