@@ -128,20 +128,6 @@ inline TGorv2PageDefinition* AddPage(TGorv2FormulDesign& design, int32_t id) {
   return page;
 }
 
-inline TGorv2StringFieldDefinition* AddField(TGorv2DataFieldsDefinitions& section,
-                                             const QString& symbol, QList<int32_t> elements,
-                                             int32_t id = 0) {
-  auto* field = new TGorv2StringFieldDefinition;
-  field->SetFormulDesign(section.FormulDesign());
-  field->SetSymbol(symbol);
-  if (id != 0)
-    field->SetID(id);
-  for (int32_t element : elements)
-    field->AddGraphicElementID(element, false);
-  section.FieldList().Add(field);
-  return field;
-}
-
 // A design that goes before the model's end-of-test check.
 class DesignTest : public GraphicModelTest {
  protected:
