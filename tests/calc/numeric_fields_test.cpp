@@ -105,8 +105,7 @@ TEST(AmountField, FieldTextQuotesADecimalCommaOutsideSystemValues) {
   EXPECT_EQ(field->GetAsString(), text);
 
   d.Doc().SetSysValues(true);
-  EXPECT_EQ(field->GetAsString(), u"V=12\u00B750,I=12,50,O=12,50"_s.replace(
-                                      u"I=12,50,O=12,50"_s, u"\"I=12,50\",\"O=12,50\""_s));
+  EXPECT_EQ(field->GetAsString(), u"V=12\u00B750,\"I=12,50\",\"O=12,50\""_s);
   const auto copy = d.Add<TKwotaField>(2);
   copy->SetAsString(u"V=12\u00B75"_s);
   EXPECT_EQ(copy->AsKwota(), 12.5L);

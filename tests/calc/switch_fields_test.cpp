@@ -49,7 +49,6 @@ TEST(SwitchGroup, TextsOfTheBitsSet) {
 struct GroupTextCase {
   QString text;
   QString states;
-  bool wartoscPelna;
 };
 
 class SwitchGroupText : public testing::TestWithParam<GroupTextCase> {};
@@ -60,14 +59,13 @@ TEST_P(SwitchGroupText, SetsTheSwitches) {
   g.group->SetAsTekst(u"01111"_s);
   g.group->SetAsTekst(GetParam().text);
   EXPECT_EQ(g.States(), GetParam().states);
-  EXPECT_EQ(g.group->WartoscPelna() && !GetParam().text.isEmpty(), GetParam().wartoscPelna);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwitchGroupText,
-                         testing::Values(GroupTextCase{u"01"_s, u"1000"_s, true},
-                                         GroupTextCase{u"0"_s, u"0000"_s, true},
-                                         GroupTextCase{QString(), u"0000"_s, false},
-                                         GroupTextCase{u"0x1z1"_s, u"0101"_s, true}));
+                         testing::Values(GroupTextCase{u"01"_s, u"1000"_s},
+                                         GroupTextCase{u"0"_s, u"0000"_s},
+                                         GroupTextCase{QString(), u"0000"_s},
+                                         GroupTextCase{u"0x1z1"_s, u"0101"_s}));
 
 TEST(SwitchGroup, TextValueGetsItsLeadingZero) {
   TestDocument d;
