@@ -10,6 +10,7 @@
 
 #include <blankor/resources.h>
 
+#include "core/text/packed_text.h"
 #include "core/text/zlib_inflate.h"
 #include "platform/exceptions.h"
 #include "platform/library_symbols.h"
@@ -75,7 +76,7 @@ std::optional<QByteArray> FindResource(const QString& name, TModuleHandle module
 
 std::optional<QByteArray> Inflate(QByteArrayView packed) {
   QByteArray text;
-  if (InflateZlib(packed, text) != Z_OK)
+  if (InflateZlib(packed, text, kMaxUnpackedTextBytes) != Z_OK)
     return std::nullopt;
   return text;
 }

@@ -23,7 +23,7 @@ int Unpack(QByteArrayView packed, QString& text) {
     return Z_DATA_ERROR;
   QByteArray bytes;
   // A last odd byte adds no character.
-  const int result = InflateZlib(decoded.decoded, bytes, 2 * kMaxUnpackedTextLength + 1);
+  const int result = InflateZlib(decoded.decoded, bytes, kMaxUnpackedTextBytes + 1);
   if (result != Z_OK)
     return result;
   const qsizetype length = bytes.size() / 2;

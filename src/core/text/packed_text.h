@@ -11,6 +11,8 @@ namespace blankor::core {
 // or list, so that a small damaged or hostile packed text cannot ask for any
 // amount of memory; a longer one is refused as damaged.
 constexpr qsizetype kMaxUnpackedTextLength = 8 * 1024 * 1024;
+// The same bound in bytes, for texts packed in any encoding (resources).
+constexpr qsizetype kMaxUnpackedTextBytes = 2 * kMaxUnpackedTextLength;
 
 // An empty text packs to an empty string.
 QByteArray PackText(QStringView text);

@@ -1,8 +1,6 @@
 // Inflating one zlib stream whose unpacked size is stored nowhere.
 #pragma once
 
-#include <limits>
-
 #include <QByteArray>
 
 namespace blankor::core {
@@ -12,7 +10,6 @@ namespace blankor::core {
 // stream that unpacks to more than `maxSize` bytes is Z_MEM_ERROR, found as
 // soon as the output passes the bound, so that a small hostile stream never
 // takes more memory than that.
-int InflateZlib(QByteArrayView input, QByteArray& output,
-                qsizetype maxSize = std::numeric_limits<qsizetype>::max());
+int InflateZlib(QByteArrayView input, QByteArray& output, qsizetype maxSize);
 
 }  // namespace blankor::core

@@ -52,8 +52,10 @@ TEST(ResourceLoader, PackedTextsAreInflatedWhole) {
   EXPECT_EQ(Loaded(u"Utf16.DigX"_s), QStringList({u"UTF-16 spakowany"_s, u"Żółw"_s}));
 }
 
-TEST(ResourceLoader, EmptyMissingAndDamagedResourcesGiveFalse) {
-  for (const QString& name : {u"Pusty"_s, u"Brak.DigX"_s, u"Obciety.DigX"_s, u"Uszkodzony.DigX"_s})
+// Ogromny: 16 KB that would unpack to more than 16 MiB.
+TEST(ResourceLoader, EmptyMissingDamagedAndOversizedResourcesGiveFalse) {
+  for (const QString& name :
+       {u"Pusty"_s, u"Brak.DigX"_s, u"Obciety.DigX"_s, u"Uszkodzony.DigX"_s, u"Ogromny.DigX"_s})
     EXPECT_EQ(Loaded(name), QStringList{u"false"_s}) << name.toStdString();
 }
 

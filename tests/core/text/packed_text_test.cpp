@@ -98,7 +98,7 @@ TEST(ZlibInflate, StopsAsSoonAsTheOutputPassesTheBound) {
   EXPECT_TRUE(output.isEmpty());
   // Cut short far past the bound: inflating on would find the cut instead.
   const QByteArray cut = stream.first(stream.size() * 3 / 4);
-  EXPECT_EQ(InflateZlib(cut, output), Z_BUF_ERROR);
+  EXPECT_EQ(InflateZlib(cut, output, bytes.size()), Z_BUF_ERROR);
   EXPECT_EQ(InflateZlib(cut, output, bytes.size() / 4), Z_MEM_ERROR);
 }
 
