@@ -225,5 +225,27 @@ TEST(FieldSetBinding, TakesTheModulesDefaults) {
   }
 }
 
+TEST(FieldSetBinding, SectionParametersFromTheModulesSectionList) {
+  const IntfPtr<modules::TFormul3DLL> module = core::New<modules::TFormul3DLL>();
+  module->SetLibFileName(QString::fromUtf8(SAMPLE_DECLARATION_WIDE));
+  module->SetActive(true);
+  module->ListaSekcjiFormularza().AddObject(
+      u"Dane podatnika"_s, reinterpret_cast<void*>(static_cast<uintptr_t>((2 << 16) | 5)));
+  const IntfPtr<TFormul3Fields> doc = core::New<TFormul3Fields>();
+  QString caption = u"stary"_s;
+  int32_t variant = 0;
+  int32_t type = 0;
+  EXPECT_FALSE(doc->GetDefaultDataLinkSectionParams(u"S1"_s, caption, variant, type));
+  EXPECT_EQ(caption, QString());
+  doc->SetFormul3DLL(module.get());
+  ASSERT_TRUE(doc->GetDefaultDataLinkSectionParams(u"S1"_s, caption, variant, type));
+  EXPECT_EQ(caption, u"Dane podatnika"_s);
+  EXPECT_EQ(variant, 5);
+  EXPECT_EQ(type, 2);
+  EXPECT_FALSE(doc->GetDefaultDataLinkSectionParams(u"S2"_s, caption, variant, type));
+  EXPECT_FALSE(doc->GetDefaultDataLinkSectionParams(u"S0"_s, caption, variant, type));
+  EXPECT_FALSE(doc->GetDefaultDataLinkSectionParams(u"Sx"_s, caption, variant, type));
+}
+
 }  // namespace
 }  // namespace blankor::calc

@@ -505,10 +505,22 @@ QString TFormul3Fields::GetDigXPackID() {
   return AskModule([](auto& m) { return m.GetDigXPackID(nullptr); }, QString());
 }
 
-bool TFormul3Fields::GetDefaultDataLinkSectionParams(const QString&, QString& Caption, int32_t&,
-                                                     int32_t&) {
+bool TFormul3Fields::GetDefaultDataLinkSectionParams(const QString& SectionID, QString& Caption,
+                                                     int32_t& DataSourceVariant,
+                                                     int32_t& DataSourceType) {
   Caption.clear();
-  return false;
+  if (!FFormul3DLL)
+    return false;
+  const platform::TStringList& sections = FFormul3DLL->ListaSekcjiFormularza();
+  bool isNumber = false;
+  const qsizetype index = SectionID.mid(1).toInt(&isNumber) - 1;
+  if (!isNumber || index < 0 || index >= sections.Count())
+    return false;
+  Caption = sections.Strings(index);
+  const auto packed = reinterpret_cast<uintptr_t>(sections.Objects(index));
+  DataSourceVariant = static_cast<int32_t>(packed & 0xFFFF);
+  DataSourceType = static_cast<int32_t>((packed >> 16) & 0xFFFF);
+  return true;
 }
 
 void TFormul3Fields::InitValues() {
