@@ -1,6 +1,7 @@
 #include "core/app/message_report_list.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -33,15 +34,33 @@ bool WaitFor(Done done) {
   return done();
 }
 
-TEST(RaportList, ABurstGivesOneBoxAfterItsLastNewTextWithEachTextOnce) {
+// The list waits 100 ms after its last new text. A loaded machine can stall
+// a wait past that, and such a round shows nothing, so it is run again.
+struct TBurstRound {
   ScriptedMessageBoxes boxes;
-  TRaportList list;
-  list.Add(u"Pierwszy"_s);
-  Wait(60);
-  list.Add(u"drugi"_s);
-  list.Add(u"PIERWSZY"_s);
-  list.Add(u"trzeci"_s);
-  Wait(50);
+  TRaportList list;  // goes first, showing what still waits to the round's own boxes
+};
+
+TEST(RaportList, ABurstGivesOneBoxAfterItsLastNewTextWithEachTextOnce) {
+  std::optional<TBurstRound> round;
+  for (int attempt = 0; attempt < 10 && !round; ++attempt) {
+    round.emplace();
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    round->list.Add(u"Pierwszy"_s);
+    Wait(60);
+    round->list.Add(u"drugi"_s);
+    round->list.Add(u"PIERWSZY"_s);
+    round->list.Add(u"trzeci"_s);
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    Wait(50);
+    if (sinceFirst.elapsed() - sinceLast.elapsed() >= 90 || sinceLast.elapsed() >= 90)
+      round.reset();
+  }
+  ASSERT_TRUE(round) << "the machine never ran the waits in time";
+  const ScriptedMessageBoxes& boxes = round->boxes;
+  TRaportList& list = round->list;
   EXPECT_TRUE(boxes.shown().isEmpty()) << "the last new text restarts the wait";
   ASSERT_TRUE(WaitFor([&] { return !boxes.shown().isEmpty(); }));
   EXPECT_EQ(list.Count(), 3);
