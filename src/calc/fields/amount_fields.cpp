@@ -51,18 +51,8 @@ Extended TKwotaField::RoundedByField(Extended value) const {
 void TKwotaField::SetAsKwota(Extended Value) {
   FOrgValue = Value;
   const Extended rounded = RoundedByField(Value);
-  if (rounded != FValue) {
-    SetModified(true);
-    MarkDependentFields(GetnrPola());
-    if (!GetZmienioneObliczane())
-      FInputText.clear();
-  }
+  TakeAssignedValue(rounded != FValue);
   FValue = rounded;
-  FEmptyValue = false;
-  FBlednyTekst.clear();
-  FErrorText.clear();
-  FTekstWyswietlany.clear();
-  SetJestTekstWyswietlany(false);
   if (GetCzyZeraWidoczne())
     SetWartoscPelna(true);
   ErrClear();

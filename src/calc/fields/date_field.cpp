@@ -85,19 +85,9 @@ QString TDataField::AsTekst() {
 }
 
 void TDataField::SetAsData(TDateTime Value) {
-  if (Value != FValue.value_or(0)) {
-    SetModified(true);
-    MarkDependentFields(GetnrPola());
-    if (!GetZmienioneObliczane())
-      FInputText.clear();
-  }
+  TakeAssignedValue(Value != FValue.value_or(0));
   FValue = Value;
-  SetJestTekstWyswietlany(false);
-  FTekstWyswietlany.clear();
-  FBlednyTekst.clear();
-  FErrorText.clear();
   SetWartoscPelna(true);
-  FEmptyValue = false;
   ErrClear();
   MirrorToDuplicates([&](TFormul3Field& other) { other.SetAsData(Value); });
 }

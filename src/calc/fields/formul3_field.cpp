@@ -463,6 +463,20 @@ void TFormul3Field_::SetEmptyValue(bool Value) {
   FEmptyValue = Value;
 }
 
+void TFormul3Field_::TakeAssignedValue(bool changed) {
+  if (changed) {
+    SetModified(true);
+    MarkDependentFields(GetnrPola());
+    if (!GetZmienioneObliczane())
+      FInputText.clear();
+  }
+  FEmptyValue = false;
+  FBlednyTekst.clear();
+  FErrorText.clear();
+  FTekstWyswietlany.clear();
+  SetJestTekstWyswietlany(false);
+}
+
 void TFormul3Field_::StoreInputText(const QString& text) {
   if (text != FInputText)
     SetModified(true);

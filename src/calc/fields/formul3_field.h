@@ -289,6 +289,10 @@ class TFormul3Field_ : public TFormul3Field {
   // The base part of every kind's input: modified flags, the text stored,
   // the shown text and adder dropped.
   void StoreInputText(const QString& text);
+  // The base part of every kind's new value set by the program: a change
+  // marks the field and its dependents and drops the typed text (unless a
+  // computed field was changed by hand); invalid, shown and error texts go.
+  void TakeAssignedValue(bool changed);
   // Mirrors a change into the other fields of the same user symbol.
   template <class Write>
   void MirrorToDuplicates(Write write);

@@ -35,18 +35,8 @@ void TNumerField::SetAsKwota(Extended Value) {
 }
 
 void TNumerField::SetAsNumer(int64_t Value) {
-  if (Value != FValue) {
-    SetModified(true);
-    MarkDependentFields(GetnrPola());
-    if (!GetZmienioneObliczane())
-      FInputText.clear();
-  }
+  TakeAssignedValue(Value != FValue);
   FValue = Value;
-  FEmptyValue = false;
-  FBlednyTekst.clear();
-  FErrorText.clear();
-  FTekstWyswietlany.clear();
-  SetJestTekstWyswietlany(false);
   if (GetCzyZeraWidoczne())
     SetWartoscPelna(true);
   ErrClear();

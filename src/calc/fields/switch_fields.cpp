@@ -34,18 +34,10 @@ QString TPrzelacznikField::AsTekst() {
 }
 
 void TPrzelacznikField::SetAsBool(bool Value) {
-  if (Value != FValue) {
-    SetModified(true);
-    MarkDependentFields(GetnrPola());
-  }
-  FValue = Value;
-  SetJestTekstWyswietlany(false);
-  FTekstWyswietlany.clear();
-  FBlednyTekst.clear();
-  FErrorText.clear();
+  TakeAssignedValue(Value != FValue);
   if (!GetZmienioneObliczane())
-    FInputText.clear();
-  FEmptyValue = false;
+    FInputText.clear();  // a switch drops it even when its value stays
+  FValue = Value;
   ErrClear();
   SetWartoscPelna(true);
   if (FPrzelaczniki != nullptr)
