@@ -8,7 +8,6 @@
 // terminating zero) or a number; a query without a record answers 0.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include <blankor/form_module.h>
+#include <blankor/global_block.h>
 
 using blankor::IInterface;
 
@@ -73,12 +73,9 @@ bool Among(const uint8_t* codes, size_t count, uint8_t code) {
 }
 
 intptr_t Block(const TAnswer& answer, size_t zero) {
-  const bool terminated = answer.form != 3;
-  const size_t size = answer.text.size() + (terminated ? zero : 0);
-  void* block = std::malloc(size == 0 ? 1 : size);
-  std::memcpy(block, answer.text.data(), answer.text.size());
-  if (terminated)
-    std::memset(static_cast<char*>(block) + answer.text.size(), 0, zero);
+  const size_t size = answer.text.size() + (answer.form == 3 ? 0 : zero);
+  const blankor::HGLOBAL block = blankor::GlobalAlloc(size);
+  std::memcpy(blankor::GlobalLock(block), answer.text.data(), answer.text.size());
   return reinterpret_cast<intptr_t>(block);
 }
 
