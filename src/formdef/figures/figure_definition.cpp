@@ -14,6 +14,7 @@ namespace blankor::formdef {
 namespace {
 
 constexpr QStringView kUnit = u"UGorv2GraphicClasses";
+constexpr int kMaxFigureDepth = 8;
 
 bool IsEmptyRect(const TRect& rect) {
   return rect.Right <= rect.Left || rect.Bottom <= rect.Top;
@@ -216,6 +217,15 @@ int32_t TGorv2FigureDefinition::AddElement(TGorv2BasicGraph* AElement) {
 void TGorv2FigureDefinition::GetElementsByPoint(const TPaintParams& APaintParams, TPoint APoint,
                                                 TGorv2BasicGraphList& AElements,
                                                 bool ElementsWithIdOnly) {
+  CollectByPoint(APaintParams, APoint, AElements, ElementsWithIdOnly, 0);
+}
+
+// A figure reached through its own repeat would be searched without end.
+void TGorv2FigureDefinition::CollectByPoint(const TPaintParams& APaintParams, TPoint APoint,
+                                            TGorv2BasicGraphList& AElements,
+                                            bool ElementsWithIdOnly, int depth) {
+  if (depth > kMaxFigureDepth)
+    return;
   for (int32_t i = 0; i < ElementCount(); ++i) {
     TGorv2BasicGraph* element = GetElements(i);
     if ((ElementsWithIdOnly && element->ID() == 0) || !element->PtIn(APaintParams, APoint))
@@ -226,7 +236,7 @@ void TGorv2FigureDefinition::GetElementsByPoint(const TPaintParams& APaintParams
       if (child == nullptr)
         continue;
       if (auto* figure = dynamic_cast<TGorv2FigureDefinition*>(child))
-        figure->GetElementsByPoint(APaintParams, APoint, AElements, ElementsWithIdOnly);
+        figure->CollectByPoint(APaintParams, APoint, AElements, ElementsWithIdOnly, depth + 1);
       else if (child->PtIn(APaintParams, APoint))
         AElements.Add(child);
     }

@@ -56,6 +56,8 @@ class TGorv2FigureDefinition : public TGorv2BasicGraph {
 
  private:
   void LoadChild(TGorv2XMLParser& XMLParser, TGorv2XMLNode child);
+  void CollectByPoint(const TPaintParams& APaintParams, TPoint APoint,
+                      TGorv2BasicGraphList& AElements, bool ElementsWithIdOnly, int depth);
   void PaintCorrected(TGorv2BasicGraph& AElement, const TCorrectPositionElement& ACorrection,
                       const TPaintParams& APaintParams);
 

@@ -15,7 +15,7 @@ constexpr QStringView kUnit = u"UGorv2GraphicElements";
 
 // Bounds on what one page may make of its draw and repeat elements, so that
 // a figure that draws itself, or repeats of repeats, end.
-constexpr int kMaxNesting = 8;
+constexpr int kMaxNesting = 6;
 constexpr int64_t kMaxRepetitions = 100000;
 constexpr qsizetype kMaxOffsets = 10000;
 
@@ -391,7 +391,7 @@ void TGorv2Repeat::SetText(const QString& Value) {
 }
 
 TGorv2BasicGraph* TGorv2Repeat::ElementByID(int32_t AID) const {
-  const TNesting nesting;
+  const TNesting nesting(FDrawElementsID.size());
   if (!nesting)
     return nullptr;
   Resolve(false);
@@ -419,15 +419,17 @@ TGorv2BasicGraph* TGorv2Repeat::GetDuplicate(bool) {
 
 TPoints TGorv2Repeat::GetPoints(const TPaintParams& APaintParams, bool AUseTransformate,
                                 bool AOnlyRect) {
-  const TNesting nesting;
+  const TNesting nesting(FDrawElementsID.size());
   TPoints points;
   if (!nesting)
     return points;
   Resolve(false);
+  // A copy: the repeat may be reached again inside its own elements.
+  const TPoints offsets = FXY;
   for (qsizetype i = 0; i < FDrawElements.Count(); ++i) {
     const TPoints own =
         FDrawElements.Items(i)->GetPoints(APaintParams, AUseTransformate, AOnlyRect);
-    for (const TPoint& offset : FXY) {
+    for (const TPoint& offset : offsets) {
       TPoints moved = own;
       OffsetPoints(moved, offset);
       points += moved;
@@ -437,14 +439,15 @@ TPoints TGorv2Repeat::GetPoints(const TPaintParams& APaintParams, bool AUseTrans
 }
 
 TRect TGorv2Repeat::GetRect(const TPaintParams& APaintParams, bool AUseTransformate) {
-  const TNesting nesting;
+  const TNesting nesting(FDrawElementsID.size());
   TRect result;
   if (!nesting)
     return result;
   Resolve(false);
+  const TPoints offsets = FXY;
   for (qsizetype i = 0; i < FDrawElements.Count(); ++i) {
     const TRect own = FDrawElements.Items(i)->GetRect(APaintParams, AUseTransformate);
-    for (const TPoint& offset : FXY)
+    for (const TPoint& offset : offsets)
       result = UnionRect(result, Moved(own, offset));
   }
   return result;
@@ -455,6 +458,12 @@ void TGorv2Repeat::MovePosition(TPoint DXY) {
   OffsetPoints(FXY, DXY);
 }
 
+// The hit test walks into the repeated figures, which may hold this repeat.
+bool TGorv2Repeat::PtIn(const TPaintParams& APaintParams, TPoint APoint) {
+  const TNesting nesting(FDrawElementsID.size());
+  return nesting && TGorv2GraphicElement::PtIn(APaintParams, APoint);
+}
+
 void TGorv2Repeat::Paint(const TPaintParams& APaintParams) {
   platform::Assert(APaintParams.MetaGraphic != nullptr, kUnit);
   if (!CheckPaint(APaintParams))
@@ -463,13 +472,14 @@ void TGorv2Repeat::Paint(const TPaintParams& APaintParams) {
   Transform(APaintParams);
   if (IsHidden() || FDrawElements.Count() == 0)
     return;
-  const TNesting nesting(FXY.size());
+  const TNesting nesting(FXY.size() * FDrawElements.Count());
   if (!nesting) {
     ReportRefused(*this, nesting, QStringLiteral("REPEAT"));
     return;
   }
   TGorv2MetaGraphic& list = *APaintParams.MetaGraphic;
-  for (const TPoint& offset : FXY) {
+  const TPoints offsets = FXY;
+  for (const TPoint& offset : offsets) {
     list.IncXY(offset);
     for (qsizetype i = 0; i < FDrawElements.Count(); ++i)
       FDrawElements.Items(i)->Paint(APaintParams);
@@ -479,7 +489,7 @@ void TGorv2Repeat::Paint(const TPaintParams& APaintParams) {
 
 void TGorv2Repeat::Rotate(TPoint ARotatePoint, int32_t AAngle) {
   TGorv2GraphicElement::Rotate(ARotatePoint, AAngle);
-  const TNesting nesting;
+  const TNesting nesting(FDrawElementsID.size());
   if (!nesting)
     return;
   Resolve(true);
@@ -493,7 +503,7 @@ void TGorv2Repeat::Rotate(TPoint ARotatePoint, int32_t AAngle) {
 
 void TGorv2Repeat::ScaleSize(const TGorv2Scaler& AScaler) {
   TGorv2GraphicElement::ScaleSize(AScaler);
-  const TNesting nesting;
+  const TNesting nesting(FDrawElementsID.size());
   if (!nesting)
     return;
   Resolve(true);

@@ -87,6 +87,7 @@ class TGorv2Repeat : public TGorv2GraphicElement {
   TRect GetRect(const TPaintParams& APaintParams, bool AUseTransformate) override;
   // Moves the offsets; the repeated elements keep their places.
   void MovePosition(TPoint DXY) override;
+  bool PtIn(const TPaintParams& APaintParams, TPoint APoint) override;
   void Paint(const TPaintParams& APaintParams) override;
   // Both work on private duplicates of the repeated elements.
   void Rotate(TPoint ARotatePoint, int32_t AAngle) override;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "design_fixtures.h"
+#include "formdef/canvas.h"
 #include "formdef/graphic_attributes.h"
 #include "formdef/paint_params.h"
+#include "formdef/painter/page_painter.h"
 
 namespace blankor::formdef {
 namespace {
@@ -165,6 +167,31 @@ TEST_F(FigureElementsTest, FiguresThatDrawThemselvesEnd) {
   EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const QString& error) {
     return error.contains(u"zbyt głęboko"_s);
   })) << errors.join(u'\n').toStdString();
+}
+
+// Each walk into a figure that repeats and draws itself ends: painting,
+// hit lists, rectangles, and placed copies made while the repeat is painted.
+TEST_F(FigureElementsTest, FiguresThatRepeatThemselvesAreWalkedWithinBounds) {
+  LoadDesign(design,
+             uR"(<GRAPHICS><FIELDSDEF><SF S="P_1"><GID>5</GID></SF></FIELDSDEF>
+      <FSC ID="K"><FC S="P_1"><XY>0,0,80,60</XY></FC></FSC>
+      <FD ID="100"><RC><R>0,0,100,100</R></RC><RT ID="6"><E>100,6</E><XY>0,0,10,10</XY></RT>
+        <DW ID="5"><E>100</E><RC>0,0,50,50</RC></DW></FD>
+      <PD ID="1"><RT><E>100</E><XY>0,0,0,1000</XY></RT></PD></GRAPHICS>)"_s);
+  TGorv2PagePainter* painter = design.NewPagePainter(1, {});
+  painter->SetFieldsCorrectID(u"K"_s);
+  TGorv2CustomCanvas canvas;
+  painter->CreateMetaFile(canvas, {}, {});
+  EXPECT_GT(painter->MetaGraphic()->Count(), 0);
+  TGorv2BasicGraphList hits;
+  design.PageDefByID(1)->GetElementsByPoint({}, TPoint(20, 20), hits, false);
+  EXPECT_GT(hits.Count(), 0);
+  // Every level walked into adds its offset, up to the bound.
+  const TRect rect = design.PageDefByID(1)->GetRect({}, true);
+  EXPECT_EQ(rect.Left, 0);
+  EXPECT_GE(rect.Right, 100);
+  EXPECT_LT(rect.Right, 200);
+  EXPECT_LT(rect.Bottom, 1200);
 }
 
 TEST_F(FigureElementsTest, RepeatCountsAreBounded) {
