@@ -174,20 +174,10 @@ void TGorv2FormulDesign::Notification(TGorv2BasicComponent* AComponent, TOperati
 
 bool TGorv2FormulDesign::LoadFromNode(TGorv2XMLParser& XMLParser, TGorv2XMLNode ActualNode) {
   for (const TGorv2XMLNode& child : ActualNode.ChildElements()) {
-    const QString name = child.NodeName();
-    std::unique_ptr<TGorv2Basic> object(GraphicsRegister().CreateByKeyName(name));
-    if (!object) {
-      if (!LoadParamsFromNode(child, GraphicsRegister()) ||
-          !IsKnownParam(*this, name, GraphicsRegister()))
-        ReportProblem(QStringLiteral("Nieznany element %1.").arg(name));
-      continue;
-    }
-    if (auto* graph = dynamic_cast<TGorv2BasicGraph*>(object.get()))
-      graph->SetFormulDesign(this);
-    const bool loaded = object->LoadFromNode(XMLParser, child);
-    PassErrorsOn(*object, *this);
+    bool loaded = false;
+    std::unique_ptr<TGorv2Basic> object = LoadChildObject(*this, this, XMLParser, child, loaded);
     if (loaded)
-      PlaceLoaded(object.release(), name);
+      PlaceLoaded(object.release(), child.NodeName());
   }
   CheckDrawnFigures();
   return true;

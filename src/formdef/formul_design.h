@@ -113,6 +113,8 @@ class TGorv2FormulDesign : public TGorv2BasicManager {
 
   // A problem met while painting, reported once in the error list.
   void ReportProblem(const QString& AText);
+  // The design's list holds each message once, whoever reports it.
+  void AddErr(const QString& AErrText) override { ReportProblem(AErrText); }
 
   TGetDefaultParamsEvent OnGetDefaultParams;
   TGetTextAndParamForFieldEvent OnGetTextForField;

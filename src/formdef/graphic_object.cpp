@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "formdef/engine/load_errors.h"
 #include "formdef/form_definition_model.h"
 #include "formdef/formul_design.h"
 #include "platform/exceptions.h"
@@ -231,6 +232,25 @@ bool TGorv2GraphicAttribute::NoParam(QString& ASymbol, TVariants& Values, bool& 
   Values.clear();
   IsNull = false;
   return false;
+}
+
+std::unique_ptr<TGorv2Basic> LoadChildObject(TGorv2Basic& owner, TGorv2FormulDesign* design,
+                                             TGorv2XMLParser& XMLParser, TGorv2XMLNode child,
+                                             bool& loaded) {
+  loaded = false;
+  const QString name = child.NodeName();
+  std::unique_ptr<TGorv2Basic> object(GraphicsRegister().CreateByKeyName(name));
+  if (!object) {
+    if (!owner.LoadParamsFromNode(child, GraphicsRegister()) ||
+        !IsKnownParam(owner, name, GraphicsRegister()))
+      owner.AddErr(QStringLiteral("Nieznany element %1.").arg(name));
+    return nullptr;
+  }
+  if (auto* graph = dynamic_cast<TGorv2BasicGraph*>(object.get()))
+    graph->SetFormulDesign(design);
+  loaded = object->LoadFromNode(XMLParser, child);
+  PassErrorsOn(*object, owner);
+  return object;
 }
 
 }  // namespace blankor::formdef

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QFlags>
@@ -153,6 +154,15 @@ class TGorv2GraphicAttribute : public TGorv2BasicGraph {
                    TVariants& Values, bool& IsNull) const;
   static bool NoParam(QString& ASymbol, TVariants& Values, bool& IsNull);
 };
+
+// The object that a child element of a definition names, made by the
+// graphics register, given `design` and loaded, its messages handed on to
+// `owner`; `loaded` tells whether its own load succeeded. Null where the
+// element is a parameter that `owner` takes, or names nothing at all (reported
+// to `owner`).
+std::unique_ptr<TGorv2Basic> LoadChildObject(TGorv2Basic& owner, TGorv2FormulDesign* design,
+                                             TGorv2XMLParser& XMLParser, TGorv2XMLNode child,
+                                             bool& loaded);
 
 }  // namespace blankor::formdef
 

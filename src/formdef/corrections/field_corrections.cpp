@@ -65,25 +65,16 @@ bool TGorv2CustomFieldsCorrect::LoadFromNode(TGorv2XMLParser& XMLParser, TGorv2X
     FID = ActualNode.Attribute(QStringLiteral("ID"));
   FTitle = AttributeOr(ActualNode, QStringLiteral("TITLE"), QStringLiteral("T"));
   for (const TGorv2XMLNode& child : ActualNode.ChildElements()) {
-    const QString name = child.NodeName();
-    std::unique_ptr<TGorv2Basic> object(GraphicsRegister().CreateByKeyName(name));
-    if (!object) {
-      if (!LoadParamsFromNode(child, GraphicsRegister()) ||
-          !IsKnownParam(*this, name, GraphicsRegister()))
-        AddErr(QStringLiteral("Nieznany element %1.").arg(name));
-      continue;
-    }
-    if (auto* graph = dynamic_cast<TGorv2BasicGraph*>(object.get()))
-      graph->SetFormulDesign(FormulDesign());
-    const bool loaded = object->LoadFromNode(XMLParser, child);
-    PassErrorsOn(*object, *this);
+    bool loaded = false;
+    std::unique_ptr<TGorv2Basic> object =
+        LoadChildObject(*this, FormulDesign(), XMLParser, child, loaded);
     if (!loaded)
       continue;
     if (auto* correct = dynamic_cast<TGorv2CustomFieldCorrect*>(object.get())) {
       FFieldList.Add(correct);
       object.release();
     } else {
-      AddErr(QStringLiteral("Niewłaściwe miejsce elementu %1.").arg(name));
+      AddErr(QStringLiteral("Niewłaściwe miejsce elementu %1.").arg(child.NodeName()));
     }
   }
   return true;

@@ -132,25 +132,16 @@ void TGorv2DataFieldsDefinitions::Clear() {
 bool TGorv2DataFieldsDefinitions::LoadFromNode(TGorv2XMLParser& XMLParser,
                                                TGorv2XMLNode ActualNode) {
   for (const TGorv2XMLNode& child : ActualNode.ChildElements()) {
-    const QString name = child.NodeName();
-    std::unique_ptr<TGorv2Basic> object(GraphicsRegister().CreateByKeyName(name));
-    if (!object) {
-      if (!LoadParamsFromNode(child, GraphicsRegister()) ||
-          !IsKnownParam(*this, name, GraphicsRegister()))
-        AddErr(QStringLiteral("Nieznany element %1.").arg(name));
-      continue;
-    }
-    if (auto* graph = dynamic_cast<TGorv2BasicGraph*>(object.get()))
-      graph->SetFormulDesign(FormulDesign());
-    const bool loaded = object->LoadFromNode(XMLParser, child);
-    PassErrorsOn(*object, *this);
+    bool loaded = false;
+    std::unique_ptr<TGorv2Basic> object =
+        LoadChildObject(*this, FormulDesign(), XMLParser, child, loaded);
     if (!loaded)
       continue;
     if (auto* field = dynamic_cast<TGorv2FieldDefinition*>(object.get())) {
       FFieldList.Add(field);
       object.release();
     } else {
-      AddErr(QStringLiteral("Niewłaściwe miejsce elementu %1.").arg(name));
+      AddErr(QStringLiteral("Niewłaściwe miejsce elementu %1.").arg(child.NodeName()));
     }
   }
   return true;

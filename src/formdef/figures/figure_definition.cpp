@@ -66,18 +66,11 @@ bool TGorv2FigureDefinition::LoadFromNode(TGorv2XMLParser& XMLParser, TGorv2XMLN
 
 void TGorv2FigureDefinition::LoadChild(TGorv2XMLParser& XMLParser, TGorv2XMLNode child) {
   const QString name = child.NodeName();
-  std::unique_ptr<TGorv2Basic> object(GraphicsRegister().CreateByKeyName(name));
-  if (!object) {
-    if (!LoadParamsFromNode(child, GraphicsRegister()) ||
-        !IsKnownParam(*this, name, GraphicsRegister()))
-      AddErr(QStringLiteral("Nieznany element %1.").arg(name));
-    return;
-  }
   TGorv2FormulDesign& design = *FormulDesign();
-  if (auto* graph = dynamic_cast<TGorv2BasicGraph*>(object.get()))
-    graph->SetFormulDesign(&design);
-  object->LoadFromNode(XMLParser, child);
-  PassErrorsOn(*object, *this);
+  bool loaded = false;  // a figure keeps what it could read of an element
+  std::unique_ptr<TGorv2Basic> object = LoadChildObject(*this, &design, XMLParser, child, loaded);
+  if (!object)
+    return;
   if (auto* figure = dynamic_cast<TGorv2FigureDefinition*>(object.get())) {
     design.FigureDefsList().Add(figure);
     object.release();
