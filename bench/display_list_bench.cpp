@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QRegion>
 
-#include "formdef/display_list.h"
-#include "formdef/selected_font.h"
+#include "formdef/drawing/display_list.h"
+#include "formdef/drawing/selected_font.h"
 
 namespace blankor::formdef {
 namespace {

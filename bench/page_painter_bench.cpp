@@ -9,15 +9,15 @@
 #include <QImage>
 #include <QPainter>
 
-#include "formdef/canvas.h"
-#include "formdef/display_list.h"
+#include "formdef/drawing/canvas.h"
+#include "formdef/drawing/display_list.h"
+#include "formdef/drawing/selected_font.h"
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/figures/figure_definition.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
-#include "formdef/graphic_attributes.h"
-#include "formdef/paint_params.h"
+#include "formdef/graphics/graphic_attributes.h"
+#include "formdef/graphics/paint_params.h"
+#include "formdef/painter/formul_design.h"
 #include "formdef/painter/page_painter.h"
-#include "formdef/selected_font.h"
 #include "formdef/shapes/simple_elements.h"
 
 namespace blankor::formdef {

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "core/text/hex_text.h"
-#include "formdef/engine_basic.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
-#include "formdef/param_conversion.h"
-#include "formdef/xml_parser.h"
+#include "formdef/engine/engine_basic.h"
+#include "formdef/engine/form_definition_model.h"
+#include "formdef/painter/formul_design.h"
+#include "formdef/reader/param_conversion.h"
+#include "formdef/reader/xml_parser.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
 #include "platform/number_conversion.h"

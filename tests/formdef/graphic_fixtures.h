@@ -9,11 +9,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "formdef/display_list.h"
-#include "formdef/engine_basic.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
-#include "formdef/graphic_element.h"
+#include "formdef/drawing/display_list.h"
+#include "formdef/engine/engine_basic.h"
+#include "formdef/engine/form_definition_model.h"
+#include "formdef/graphics/graphic_element.h"
+#include "formdef/painter/formul_design.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
 

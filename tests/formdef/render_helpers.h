@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "formdef/selected_font.h"
+#include "formdef/drawing/selected_font.h"
 
 namespace blankor::formdef::testing {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/engine/load_errors.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
+#include "formdef/painter/formul_design.h"
 
 namespace blankor::formdef {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "formdef/graphic_lists.h"
-#include "formdef/graphic_object.h"
+#include "formdef/graphics/graphic_lists.h"
+#include "formdef/graphics/graphic_object.h"
 
 namespace blankor::formdef {
 

@@ -16,10 +16,10 @@
 #include <QString>
 #include <QVariant>
 
-#include "formdef/colors.h"
+#include "formdef/drawing/colors.h"
 #include "formdef/engine/counted_ref.h"
-#include "formdef/engine_component.h"
-#include "formdef/graphic_attributes.h"
+#include "formdef/engine/engine_component.h"
+#include "formdef/graphics/graphic_attributes.h"
 
 namespace blankor::formdef {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "formdef/engine_basic.h"
+#include "formdef/engine/engine_basic.h"
 
 namespace blankor::formdef {
 

@@ -3,9 +3,9 @@
 // the check that a child element names a parameter the object knows.
 #pragma once
 
-#include "formdef/classes_register.h"
-#include "formdef/engine_basic.h"
-#include "formdef/xml_parser.h"
+#include "formdef/engine/classes_register.h"
+#include "formdef/engine/engine_basic.h"
+#include "formdef/reader/xml_parser.h"
 
 namespace blankor::formdef {
 

@@ -5,7 +5,7 @@
 
 #include <QXmlStreamWriter>
 
-#include "formdef/engine_basic.h"
+#include "formdef/engine/engine_basic.h"
 
 namespace blankor::formdef {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/engine/load_errors.h"
 #include "formdef/engine/param_writer.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
+#include "formdef/painter/formul_design.h"
 #include "platform/exceptions.h"
 
 namespace blankor::formdef {

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QXmlStreamWriter>
 
-#include "formdef/graphic_object.h"
-#include "formdef/id_basic_list.h"
+#include "formdef/engine/id_basic_list.h"
+#include "formdef/graphics/graphic_object.h"
 
 namespace blankor::formdef {
 

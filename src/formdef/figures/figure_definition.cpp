@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "formdef/corrections/field_corrections.h"
+#include "formdef/drawing/scaler.h"
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/engine/load_errors.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
-#include "formdef/graphic_element.h"
-#include "formdef/scaler.h"
+#include "formdef/graphics/graphic_element.h"
+#include "formdef/painter/formul_design.h"
 #include "platform/exceptions.h"
 
 namespace blankor::formdef {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "formdef/engine/counted_ref.h"
-#include "formdef/graphic_lists.h"
-#include "formdef/graphic_object.h"
+#include "formdef/graphics/graphic_lists.h"
+#include "formdef/graphics/graphic_object.h"
 
 namespace blankor::formdef {
 

@@ -1,10 +1,10 @@
 #include "formdef/figures/figure_elements.h"
 
-#include "formdef/display_list.h"
+#include "formdef/drawing/display_list.h"
+#include "formdef/drawing/scaler.h"
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/engine/load_errors.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
-#include "formdef/scaler.h"
+#include "formdef/painter/formul_design.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 

@@ -12,10 +12,10 @@
 #include <QRegion>
 #include <QString>
 
+#include "formdef/drawing/geometry.h"
 #include "formdef/engine/counted_ref.h"
-#include "formdef/engine_component.h"
-#include "formdef/geometry.h"
-#include "formdef/id_basic_list.h"
+#include "formdef/engine/engine_component.h"
+#include "formdef/engine/id_basic_list.h"
 
 namespace blankor::formdef {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "formdef/display_list.h"
+#include "formdef/drawing/display_list.h"
+#include "formdef/drawing/scaler.h"
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/engine/load_errors.h"
-#include "formdef/form_definition_model.h"
-#include "formdef/formul_design.h"
-#include "formdef/graphic_attributes.h"
-#include "formdef/scaler.h"
+#include "formdef/graphics/graphic_attributes.h"
+#include "formdef/painter/formul_design.h"
 #include "platform/exceptions.h"
 
 namespace blankor::formdef {

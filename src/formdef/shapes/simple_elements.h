@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 
-#include "formdef/colors.h"
-#include "formdef/engine_types.h"
-#include "formdef/graphic_element.h"
+#include "formdef/drawing/colors.h"
+#include "formdef/engine/engine_types.h"
+#include "formdef/graphics/graphic_element.h"
 
 namespace blankor::formdef {
 

@@ -9,12 +9,12 @@
 #include <QList>
 
 #include "../graphic_fixtures.h"
-#include "formdef/display_list.h"
+#include "formdef/drawing/display_list.h"
+#include "formdef/drawing/scaler.h"
 #include "formdef/fields/field_definition.h"
 #include "formdef/figures/figure_definition.h"
-#include "formdef/formul_design.h"
-#include "formdef/graphic_element.h"
-#include "formdef/scaler.h"
+#include "formdef/graphics/graphic_element.h"
+#include "formdef/painter/formul_design.h"
 
 namespace blankor::formdef::testing {
 

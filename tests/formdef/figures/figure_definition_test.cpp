@@ -4,7 +4,7 @@
 
 #include "design_fixtures.h"
 #include "formdef/corrections/field_corrections.h"
-#include "formdef/paint_params.h"
+#include "formdef/graphics/paint_params.h"
 
 namespace blankor::formdef {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "design_fixtures.h"
-#include "formdef/canvas.h"
-#include "formdef/graphic_attributes.h"
-#include "formdef/paint_params.h"
+#include "formdef/drawing/canvas.h"
+#include "formdef/graphics/graphic_attributes.h"
+#include "formdef/graphics/paint_params.h"
 #include "formdef/painter/page_painter.h"
 
 namespace blankor::formdef {

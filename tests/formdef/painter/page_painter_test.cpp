@@ -6,9 +6,9 @@
 
 #include "../figures/design_fixtures.h"
 #include "../render_helpers.h"
-#include "formdef/canvas.h"
+#include "formdef/drawing/canvas.h"
 #include "formdef/figures/figure_elements.h"
-#include "formdef/graphic_attributes.h"
+#include "formdef/graphics/graphic_attributes.h"
 #include "formdef/shapes/simple_elements.h"
 
 namespace blankor::formdef {

@@ -8,7 +8,7 @@
 
 #include "../figures/design_fixtures.h"
 #include "../render_helpers.h"
-#include "formdef/canvas.h"
+#include "formdef/drawing/canvas.h"
 #include "formdef/painter/page_painter.h"
 
 namespace blankor::formdef {

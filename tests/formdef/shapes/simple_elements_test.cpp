@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../figures/design_fixtures.h"
-#include "formdef/graphic_attributes.h"
-#include "formdef/paint_params.h"
+#include "formdef/graphics/graphic_attributes.h"
+#include "formdef/graphics/paint_params.h"
 
 namespace blankor::formdef {
 namespace {

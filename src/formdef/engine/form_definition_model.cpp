@@ -1,0 +1,98 @@
+#include "formdef/engine/form_definition_model.h"
+
+#include <memory>
+
+#include <QGuiApplication>
+
+#include "formdef/corrections/field_corrections.h"
+#include "formdef/drawing/logo_font.h"
+#include "formdef/drawing/selected_font.h"
+#include "formdef/fields/field_definition.h"
+#include "formdef/figures/figure_elements.h"
+#include "formdef/graphics/graphic_attributes.h"
+#include "formdef/painter/formul_design.h"
+#include "formdef/reader/vocabulary.h"
+#include "formdef/shapes/simple_elements.h"
+#include "platform/exceptions.h"
+#include "platform/message_box.h"
+
+namespace blankor::formdef {
+namespace {
+
+constexpr QStringView kUnit = u"UGorv2Classes";
+
+struct TRegisters {
+  std::unique_ptr<TGorv2ClassesRegister> graphics;
+  std::unique_ptr<TGorv2ClassesRegister> data;
+  std::unique_ptr<TGorv2ClassesRegister> documents;
+};
+
+TRegisters& Registers() {
+  static TRegisters registers;
+  return registers;
+}
+
+std::unique_ptr<TGorv2ClassesRegister> FilledRegister(TVocabularyRegister governing) {
+  auto target = std::make_unique<TGorv2ClassesRegister>();
+  RegisterVocabulary(governing, *target);
+  return target;
+}
+
+TGorv2ClassesRegister& Started(const std::unique_ptr<TGorv2ClassesRegister>& target) {
+  platform::Assert(target != nullptr, kUnit);
+  return *target;
+}
+
+// The check's own text, place included, shown the way a failed check at
+// program end is shown: nothing is left to catch it.
+void ReportFailedCheck(const QString& message) {
+  try {
+    platform::Assert(false, kUnit, message);
+  } catch (const platform::EAssertionFailed& failure) {
+    platform::ShowMessageBox(failure.Message(), QGuiApplication::applicationDisplayName(),
+                             platform::MB_OK | platform::MB_ICONERROR);
+  }
+}
+
+}  // namespace
+
+void StartFormDefinitionModel() {
+  TRegisters& registers = Registers();
+  platform::Assert(registers.graphics == nullptr, kUnit);
+  registers.graphics = FilledRegister(TVocabularyRegister::Graphics);
+  registers.data = FilledRegister(TVocabularyRegister::Data);
+  registers.documents = FilledRegister(TVocabularyRegister::Documents);
+  RegisterGraphicAttributeClasses(*registers.graphics);
+  RegisterFieldDefinitionClasses(*registers.graphics);
+  RegisterFieldCorrectClasses(*registers.graphics);
+  RegisterSimpleElementClasses(*registers.graphics);
+  RegisterFigureElementClasses(*registers.graphics);
+  registers.documents->RegisterFactory<TGorv2FormulDesign>();
+  InstallFontSubstitutions();
+}
+
+void ShutDownFormDefinitionModel() {
+  FreeGlobalFieldsCorrectList();
+  TRegisters& registers = Registers();
+  registers.documents.reset();
+  registers.data.reset();
+  registers.graphics.reset();
+  const QString report = LiveEngineObjectsReport();
+  if (!report.isEmpty())
+    ReportFailedCheck(report);
+  RemoveLogoFont();
+}
+
+TGorv2ClassesRegister& DocumentsRegister() {
+  return Started(Registers().documents);
+}
+
+TGorv2ClassesRegister& GraphicsRegister() {
+  return Started(Registers().graphics);
+}
+
+TGorv2ClassesRegister& DataRegister() {
+  return Started(Registers().data);
+}
+
+}  // namespace blankor::formdef
