@@ -342,8 +342,14 @@ std::unique_ptr<platform::TStringList> TGorv2XMLParser::GetXMLStrings() const {
   auto strings = std::make_unique<platform::TStringList>();
   if (!FEncodingString.isEmpty())
     strings->Add(QStringLiteral("<?xml ") + FEncodingString + QStringLiteral("?>"));
-  if (FActualNode)
-    strings->Add(FActualNode.XML());
+  if (!FActualNode)
+    return strings;
+  // Entities are never expanded, so the node may refer to the document's own
+  // declarations; they go along, or the text would not read again.
+  auto* declarations = reinterpret_cast<_xmlNode*>(FDocument->intSubset);
+  if (declarations != nullptr && FActualNode.FNode != declarations)
+    strings->Add(TGorv2XMLNode(declarations).XML());
+  strings->Add(FActualNode.XML());
   return strings;
 }
 

@@ -122,6 +122,25 @@ TEST_F(XMLParserTest, CurrentNodeComesBackAsTextWithTheDeclaration) {
   EXPECT_EQ(strings->Strings(1), u"<PN ID=\"3\"><C>#FF</C><W>20</W></PN>"_s);
 }
 
+// Entity references stay references in the tree; the text of a node must
+// bring their declarations along to read again.
+TEST(XMLParser, TheWrittenTextOfANodeReadsAgain) {
+  platform::TStringList lines;
+  lines.SetText(
+      u"<?xml version=\"1.0\"?><!DOCTYPE ROOT [<!ENTITY n \"w\">]>"
+      u"<ROOT><PN><S>&n;,a&amp;b</S></PN></ROOT>"_s);
+  TGorv2XMLParser parser;
+  ASSERT_TRUE(parser.CheckXML(lines));
+  for (const QString& path : {u"ROOT"_s, u"PN"_s}) {
+    ASSERT_TRUE(parser.FindNode(path));
+    const auto written = parser.GetXMLStrings();
+    TGorv2XMLParser again;
+    ASSERT_NO_THROW(again.CheckXML(*written)) << written->Text().toStdString();
+    ASSERT_TRUE(again.FindNode(path));
+    EXPECT_EQ(again.GetXMLStrings()->Text(), written->Text());
+  }
+}
+
 TEST(XMLParser, MalformedTextRaisesWithTheParsersReason) {
   TGorv2XMLParser parser;
   platform::TStringList lines;
