@@ -72,12 +72,7 @@ void TKwotaField::SetAsTekst(const QString& Value) {
     SetWartoscPelna(!trimmed.trimmed().isEmpty());
   } else {
     SetAsKwota(0);
-    SetTekstWyswietlany(QString());
-    if (WartoscPelna()) {
-      SetModified(true);
-      MarkDependentFields(GetnrPola());
-    }
-    SetWartoscPelna(false);
+    TakeEmptyText();
   }
   FBlednyTekst = blad != 0 ? Value : QString();
   FErrorText.clear();

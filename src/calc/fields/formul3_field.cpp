@@ -477,6 +477,15 @@ void TFormul3Field_::TakeAssignedValue(bool changed) {
   SetJestTekstWyswietlany(false);
 }
 
+void TFormul3Field_::TakeEmptyText() {
+  SetTekstWyswietlany(QString());
+  if (WartoscPelna()) {
+    SetModified(true);
+    MarkDependentFields(GetnrPola());
+  }
+  SetWartoscPelna(false);
+}
+
 void TFormul3Field_::StoreInputText(const QString& text) {
   if (text != FInputText)
     SetModified(true);

@@ -293,6 +293,9 @@ class TFormul3Field_ : public TFormul3Field {
   // marks the field and its dependents and drops the typed text (unless a
   // computed field was changed by hand); invalid, shown and error texts go.
   void TakeAssignedValue(bool changed);
+  // After an empty text set the value to 0: no shown text, and a field that
+  // was filled in is no longer, which its dependents learn.
+  void TakeEmptyText();
   // Mirrors a change into the other fields of the same user symbol.
   template <class Write>
   void MirrorToDuplicates(Write write);

@@ -56,12 +56,7 @@ void TNumerField::SetAsTekst(const QString& Value) {
     SetWartoscPelna(!trimmed.trimmed().isEmpty());
   } else {
     SetAsNumer(0);
-    SetTekstWyswietlany(QString());
-    if (WartoscPelna()) {
-      SetModified(true);
-      MarkDependentFields(GetnrPola());
-    }
-    SetWartoscPelna(false);
+    TakeEmptyText();
   }
   FBlednyTekst = blad != 0 ? Value : QString();
   FErrorText.clear();
