@@ -47,10 +47,14 @@ struct TDayAndTime {
 
 // Rounded to whole milliseconds first, as the original decodes a value, so
 // that a hair below midnight is the next day; the fraction is the time
-// whatever the sign of the value.
+// whatever the sign of the value, so the first day runs down to -693594
+// exclusive.
 TDayAndTime Split(TDateTime value) {
-  if (!(value >= kFirstDay && value < kLastDay + 1))
-    throw EConvertError(QStringLiteral("Invalid date: %1").arg(value));
+  const auto invalid = [value] {
+    return EConvertError(QStringLiteral("Invalid date: %1").arg(value));
+  };
+  if (!(value > kFirstDay - 1 && value < kLastDay + 1))
+    throw invalid();
   const double days = std::trunc(value);
   TDayAndTime split{static_cast<qint64>(days),
                     std::llround(std::fabs(value - days) * kMsecsPerDay)};
@@ -58,6 +62,8 @@ TDayAndTime Split(TDateTime value) {
     split.msecs = 0;
     split.days += value >= 0 ? 1 : -1;
   }
+  if (split.days < kFirstDay || split.days > kLastDay)
+    throw invalid();
   return split;
 }
 

@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountFormatting,
                                          FormatCase{0, 2, false, u' ', 922337203685477.5807L,
                                                     u"922 337 203 685 477,58"_s}));
 
+TEST(AmountFormatting, AHugeAmountIsWrittenWholeAndReadsBack) {
+  const platform::Extended huge = 1.34233342e3333L;
+  const QString text = KwotaNaTekstFormat(0, 2, u',', false, QChar(), huge);
+  EXPECT_EQ(text.size(), 3334 + 3);
+  int32_t blad = -1;
+  EXPECT_EQ(TekstNaLiczbe(text, blad, u',', QChar()), huge);
+  EXPECT_EQ(blad, 0);
+}
+
 TEST(NumberTexts, ReadsWithTheGivenSeparators) {
   int32_t blad = -1;
   EXPECT_EQ(TekstNaLiczbe(u" 1 234,5 "_s, blad, u',', u' '), 1234.5L);

@@ -65,10 +65,13 @@ TEST(DateTimeText, ValuesAreRoundedToTheMillisecondAndKeptWithinTheCalendar) {
   // A hair below midnight is the next day.
   EXPECT_EQ(FormatDateTime(u"dd.mm.yyyy hh:nn:ss"_s, 1.99999999999, settings),
             u"01.01.1900 00:00:00"_s);
-  for (const double outside : {1e12, -1e12, std::nan(""), HUGE_VAL})
+  for (const double outside : {1e12, -1e12, std::nan(""), HUGE_VAL, -693593.9999999999})
     EXPECT_THROW(FormatDateTime(u"dd mmmm yyyy"_s, outside, settings), EConvertError) << outside;
   TDateTime value = 0;
   EXPECT_FALSE(TryStrToDate(u"1.1.10000", value, settings));
+  // The first day's afternoon lies below the first day's own number.
+  ASSERT_TRUE(TryStrToDateTime(u"1.1.0001 13:04", value, settings));
+  EXPECT_EQ(DateTimeToStr(value, settings), u"01.01.0001 13:04:00"_s);
 }
 
 TEST(FormatSettings, TakeTheOriginalsPicturesAndNamesFromTheLocale) {

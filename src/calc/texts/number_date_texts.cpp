@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QByteArray>
 #include <QDate>
 
 #include "core/text/rounding.h"
@@ -29,10 +30,12 @@ QString NormalisedForComparison(QString text, bool dropBreaksAndSpaces) {
   return text;
 }
 
+// Sized by the value: a long double's integer part can run to 4,933 digits.
 QString FixedText(Extended value, int decimals) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
-  return QString::fromLatin1(buffer);
+  const int length = std::snprintf(nullptr, 0, "%.*Lf", decimals, value);
+  QByteArray text(length, Qt::Uninitialized);
+  std::snprintf(text.data(), static_cast<std::size_t>(length) + 1, "%.*Lf", decimals, value);
+  return QString::fromLatin1(text);
 }
 
 int IntegerDigits(Extended magnitude) {

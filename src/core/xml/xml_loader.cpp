@@ -142,10 +142,11 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadNode(
       AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(xmlNode->GetFullName()));
       return nullptr;
     }
-    // The wrapper around the text: only its first element counts.
+    // The wrapper around the text: only its first element counts. Met within
+    // an element, what it wraps still belongs to that element.
     if (!xmlNode->FirstChildNode())
       return nullptr;
-    return LoadNode(nullptr, xmlNode->ChildNode(), xmlStructure);
+    return LoadNode(parent, xmlNode->ChildNode(), xmlStructure);
   }
   TKemoLibInterfacedObjectForStructureXML* object = kind->ObjectClass()();
   const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = object;

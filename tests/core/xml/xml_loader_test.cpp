@@ -47,7 +47,8 @@ class TForm : public TKemoLibInterfacedObjectForStructureXML {
       caption = element;
       return 0;
     }
-    if (name == u"PAGE" || name == u"PG") {
+    // A page wrapped in a root comes under the wrapper's name.
+    if (name == u"PAGE" || name == u"PG" || name == u"ROOT") {
       pages.append(element);
       return static_cast<int32_t>(pages.size() - 1);
     }
@@ -184,6 +185,16 @@ TEST_F(XMLLoader, TheRootWrapperAndItsFirstElement) {
   lines.SetText(u"<FDEF/>"_s);
   EXPECT_EQ(loader.LoadFromXML(lines, nullptr), nullptr);
   EXPECT_EQ(TKemoLibXMLLoader(nullptr).LoadFromXML(lines, &vocabulary), nullptr);
+}
+
+TEST_F(XMLLoader, ARootWithinAnElementHandsItsFirstElementToThatElement) {
+  const ObjectPtr result =
+      Load(u"<root><FDEF><root><PG NR=\"3\"/><PG NR=\"4\"/></root></FDEF></root>"_s);
+  const TForm& form = AsForm(result);
+  ASSERT_EQ(form.pages.size(), 1);
+  EXPECT_EQ(dynamic_cast<TPage&>(*form.pages[0]->MainObject()).nr, u"3"_s);
+  EXPECT_EQ(form.pages[0]->Parent(),
+            static_cast<IKemoLIBInterfacedObjectForStructureXML*>(&AsForm(result)));
 }
 
 TEST_F(XMLLoader, TextOfAnElementWithChildrenIsNotOffered) {
