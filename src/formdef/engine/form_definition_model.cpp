@@ -12,6 +12,7 @@
 #include "formdef/graphics/graphic_attributes.h"
 #include "formdef/painter/formul_design.h"
 #include "formdef/reader/vocabulary.h"
+#include "formdef/shapes/field_rectangle.h"
 #include "formdef/shapes/simple_elements.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
@@ -66,6 +67,7 @@ void StartFormDefinitionModel() {
   RegisterFieldDefinitionClasses(*registers.graphics);
   RegisterFieldCorrectClasses(*registers.graphics);
   RegisterSimpleElementClasses(*registers.graphics);
+  RegisterFieldRectangleClass(*registers.graphics);
   RegisterFigureElementClasses(*registers.graphics);
   registers.documents->RegisterFactory<TGorv2FormulDesign>();
   InstallFontSubstitutions();

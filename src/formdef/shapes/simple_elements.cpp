@@ -15,19 +15,6 @@ namespace {
 
 constexpr QStringView kUnit = u"UGorv2GraphicElements";
 
-TPoints PointsFrom(const TVariants& values) {
-  TPoints points;
-  points.reserve(values.size() / 2);
-  for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
-    const std::optional<int32_t> x = ParamInteger(values[i]);
-    const std::optional<int32_t> y = ParamInteger(values[i + 1]);
-    // A value that is no number was reported by the reader; its pair goes.
-    if (x && y)
-      points.append(TPoint(*x, *y));
-  }
-  return points;
-}
-
 bool TakesPenBrushLayer(const TGorv2GraphicAttribute* attribute) {
   return dynamic_cast<const TGorv2CustomPen*>(attribute) != nullptr ||
          dynamic_cast<const TGorv2CustomBrush*>(attribute) != nullptr ||
@@ -155,6 +142,19 @@ bool TGorv2SimpleElement::Answer(int32_t KeyCode, TVariants AValues, bool AIsNul
   Values = std::move(AValues);
   IsNull = AIsNull;
   return true;
+}
+
+TPoints TGorv2SimpleElement::PointsFrom(const TVariants& values) {
+  TPoints points;
+  points.reserve(values.size() / 2);
+  for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+    const std::optional<int32_t> x = ParamInteger(values[i]);
+    const std::optional<int32_t> y = ParamInteger(values[i + 1]);
+    // A value that is no number was reported by the reader; its pair goes.
+    if (x && y)
+      points.append(TPoint(*x, *y));
+  }
+  return points;
 }
 
 TVariants TGorv2SimpleElement::PointValues(const TPoints& points) {

@@ -101,6 +101,13 @@ TEST_F(FieldCorrectionsTest, SetIsWrittenAsTheCorrectionsTextAndReadBack) {
   ASSERT_EQ(reread.FieldsCorrectCount(), 1);
   EXPECT_EQ(reread.GetFieldsCorrect(0)->Title(), set->Title());
   EXPECT_EQ(reread.GetFieldsCorrect(0)->FieldCorrect(0)->RectNew(), (TRect{10, 20, 30, 40}));
+
+  testing::THeld<TGorv2FieldsCorrect> empty(NewSet(design, u"K"_s, u"Pusty"_s));
+  platform::TStringList emptyLines;
+  empty->SaveToStrings(emptyLines, false, false);
+  ASSERT_EQ(emptyLines.Count(), 2);
+  EXPECT_EQ(emptyLines.Strings(0), uR"(<FSC ID="K" T="Pusty">)"_s);
+  EXPECT_EQ(emptyLines.Strings(1), u"</FSC>"_s);
 }
 
 TEST_F(FieldCorrectionsTest, AssignedSetHoldsCopiesOfTheCorrections) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QXmlStreamWriter>
 
 #include "../graphic_fixtures.h"
 #include "../render_helpers.h"
@@ -13,6 +14,7 @@
 #include "formdef/drawing/display_list.h"
 #include "formdef/drawing/logo_font.h"
 #include "formdef/drawing/scaler.h"
+#include "formdef/engine/param_writer.h"
 #include "formdef/graphics/paint_params.h"
 #include "platform/exceptions.h"
 
@@ -165,6 +167,34 @@ TEST_F(AttributesTest, WrittenParametersLeaveOutDefaultsAndReadBack) {
     const QString name = c.element.mid(1, 2);
     THeld reread(LoadGraphic<TGorv2GraphicAttribute>(u"<%1>%2</%1>"_s.arg(name, written)));
     EXPECT_EQ(WrittenParams(*reread), written) << c.element.toStdString();
+  }
+}
+
+// Read back through the design's own writer; a number would read as one
+// style's ordinal.
+TEST_F(AttributesTest, EveryFontStyleIsWrittenInWordsThatReadBack) {
+  const TFontStyles styles[] = {
+      {},
+      fsBold,
+      fsItalic,
+      fsUnderline,
+      fsStrikeOut,
+      fsBold | fsUnderline,
+      fsBold | fsItalic | fsUnderline | fsStrikeOut,
+  };
+  for (const TFontStyles style : styles) {
+    TGorv2Font font;
+    font.SetStyle(style);
+    QString written;
+    {
+      QXmlStreamWriter xml(&written);
+      xml.writeStartElement(u"FN"_s);
+      WriteParams(xml, font);
+      xml.writeEndElement();
+    }
+    THeld reread(LoadGraphic<TGorv2Font>(written));
+    EXPECT_EQ(reread->Style(), style) << written.toStdString();
+    EXPECT_TRUE(reread->ErrorsList().isEmpty()) << written.toStdString();
   }
 }
 

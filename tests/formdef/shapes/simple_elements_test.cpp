@@ -167,5 +167,25 @@ TEST_F(SimpleElementsTest, ParametersAreWrittenAsTheyAreRead) {
   }
 }
 
+// Through the design's writer and reader, as a stored definition travels.
+TEST_F(SimpleElementsTest, CurveFillSurvivesWritingAndReading) {
+  for (const QString& style : {u"<S>FILL</S>"_s, u"<STYLE>0</STYLE>"_s, QString()}) {
+    TGorv2FormulDesign source;
+    LoadDesign(source,
+               u"<GRAPHICS><PAGEDEF ID=\"1\"><PB><XY>0,0,10,20,30,20,40,0</XY>%1</PB>"
+               "</PAGEDEF></GRAPHICS>"_s.arg(style));
+    const auto& curve = static_cast<TGorv2PolyBezier&>(*source.PageDefByID(1)->GetElements(0));
+    platform::TStringList written;
+    source.SaveToStrings(written, false, false);
+    TGorv2FormulDesign reread;
+    LoadDesign(reread, written.Text());
+    const auto* back = dynamic_cast<TGorv2PolyBezier*>(reread.PageDefByID(1)->GetElements(0));
+    ASSERT_NE(back, nullptr) << written.Text().toStdString();
+    EXPECT_EQ(back->Style(), curve.Style()) << written.Text().toStdString();
+    EXPECT_EQ(back->Style().testFlag(TGorv2PolyBezierStyle::pbs_Fill), !style.isEmpty());
+    EXPECT_TRUE(reread.ErrorsList().isEmpty()) << reread.ErrorsList().join(u'\n').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace blankor::formdef
