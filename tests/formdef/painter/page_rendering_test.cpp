@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 
 #include "../figures/design_fixtures.h"
 #include "../render_helpers.h"
@@ -71,8 +70,10 @@ QString DemoGraphics() {
 </GRAPHICS>)"_s.arg(PictureHex());
 }
 
+// Not beside __FILE__: a build through ccache with a base folder names the
+// source relative to the build folder, which is not where the tests run.
 QString ReferenceFolder() {
-  return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(u"../reference"_s);
+  return QDir(QString::fromUtf8(BLANKOR_FORMDEF_TESTS_DIR)).filePath(u"reference"_s);
 }
 
 // Pixels that differ by more than anti-aliasing would make them differ.
