@@ -77,6 +77,12 @@ bool IsXMLName(const QByteArray& utf8) {
   return !utf8.isEmpty() && xmlValidateName(XmlChars(utf8), 0) == 0;
 }
 
+// A namespace declaration is no attribute once read again: the reader keeps
+// it apart, so the document would lose it.
+bool IsAttributeName(const QByteArray& utf8) {
+  return IsXMLName(utf8) && utf8 != "xmlns" && !utf8.startsWith("xmlns:");
+}
+
 // XML 1.0 carries no other characters, not even as references, and a lone
 // surrogate has no UTF-8 form: a value holding one would come back changed
 // or make the whole written text unreadable, so it is refused like a bad name.
@@ -269,7 +275,7 @@ class TKemoLIBSimpleXMLNode
 
   bool AddAttribute(const QString& name, const QString& value) override {
     const QByteArray utf8Name = name.toUtf8();
-    if (FAlNode == nullptr || !IsXMLName(utf8Name) || !IsXMLText(value))
+    if (FAlNode == nullptr || !IsAttributeName(utf8Name) || !IsXMLText(value))
       return false;
     return xmlSetProp(FAlNode, XmlChars(utf8Name), XmlChars(value.toUtf8())) != nullptr;
   }

@@ -174,6 +174,10 @@ TEST(SimpleXML, AddingAttributesAndChildren) {
     EXPECT_FALSE(a->AddAttribute(bad, u"v"_s));
     EXPECT_EQ(a->AddChildNode(bad), nullptr);
   }
+  // Read again, a namespace declaration is no attribute.
+  for (const QString& declaration : {u"xmlns"_s, u"xmlns:p"_s})
+    EXPECT_FALSE(a->AddAttribute(declaration, u"urn:x"_s));
+  EXPECT_TRUE(a->AddAttribute(u"xmlnsy"_s, u"1"_s));
   const NodePtr b = a->AddChildNode(u"b"_s, u"v"_s);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->ChildNode(), b);
@@ -182,7 +186,7 @@ TEST(SimpleXML, AddingAttributesAndChildren) {
 
   // What was written reads back the same.
   const NodePtr again = FirstChild(Parse(parser->GetXML())->GetNode());
-  EXPECT_EQ(Attributes(again), QStringList({u"x=2"_s, u"y=<&\">"_s}));
+  EXPECT_EQ(Attributes(again), QStringList({u"x=2"_s, u"y=<&\">"_s, u"xmlnsy=1"_s}));
   EXPECT_EQ(ChildNames(again), QStringList({u"b"_s, u"c"_s}));
   EXPECT_EQ(FirstChild(again)->GetValue(), u"v"_s);
 }
