@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "core/ini/fast_mem_ini_file.h"
+#include "platform/heap_policy.h"
 #include "platform/shared_file.h"
 
 namespace {
@@ -170,8 +171,10 @@ BENCHMARK(BM_ChangeOneValueAndMerge)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // Every table is made before the first measurement, so that each benchmark
-// meets the allocator in the same state, and none pays for making one.
+// meets the allocator in the same state, and none pays for making one. The
+// heap keeps freed memory as the program's start-up tells it to.
 int main(int argc, char** argv) {
+  blankor::platform::KeepFreedHeapForReuse();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

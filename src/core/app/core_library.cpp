@@ -9,6 +9,7 @@
 #include "core/ini/registry.h"
 #include "core/xml/simple_xml.h"
 #include "platform/exceptions.h"
+#include "platform/heap_policy.h"
 #include "platform/message_box.h"
 
 namespace blankor::core {
@@ -27,6 +28,7 @@ void ShutDownReporting(void (*shutDown)()) {
 }  // namespace
 
 void StartCoreLibrary() {
+  platform::KeepFreedHeapForReuse();
   StartUtilsUnit();
   StartSimpleXML();
 }

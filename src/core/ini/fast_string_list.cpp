@@ -1,9 +1,69 @@
 #include "core/ini/fast_string_list.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 namespace blankor::core {
+
+bool SameName(QStringView a, QStringView b) {
+  if (a.size() != b.size())
+    return false;
+  // Most names are ASCII: compare those letters directly and leave Qt only
+  // the rest of a name from its first non-ASCII character.
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t x = a[i].unicode();
+    char16_t y = b[i].unicode();
+    if (x >= 0x80 || y >= 0x80)
+      return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive) == 0;
+    if (x == y)
+      continue;
+    x = x >= u'A' && x <= u'Z' ? x + (u'a' - u'A') : x;
+    y = y >= u'A' && y <= u'Z' ? y + (u'a' - u'A') : y;
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+void TNameIndex::TTable::Reserve(qsizetype entries) {
+  std::size_t size = std::max<std::size_t>(slots.size(), 2 * kSearchedListSize);
+  while (size * 3 < 4 * static_cast<std::size_t>(entries))
+    size *= 2;
+  if (size == slots.size())
+    return;
+  std::vector<TSlot> old = std::exchange(slots, std::vector<TSlot>(size, TSlot{0, -1}));
+  used = 0;
+  for (const TSlot& slot : old)
+    if (slot.position >= 0)
+      Insert(slot.hash, slot.position);
+}
+
+void TNameIndex::TTable::Insert(size_t hash, qsizetype position) {
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    TSlot& slot = slots[i];
+    if (slot.position < 0) {
+      slot = {hash, position};
+      ++used;
+      return;
+    }
+    if (slot.hash == hash) {
+      slot.position = std::max(slot.position, position);
+      distinct = false;
+      return;
+    }
+  }
+}
+
+qsizetype TNameIndex::TTable::Lookup(size_t hash) const {
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = slots[i];
+    if (slot.position < 0 || slot.hash == hash)
+      return slot.position;
+  }
+}
 
 size_t TNameIndex::FoldedHash(QStringView name) {
   size_t hash = 14695981039346656037ULL;  // FNV-1a over case-folded code points
@@ -17,7 +77,8 @@ size_t TNameIndex::FoldedHash(QStringView name) {
       c = QChar::toCaseFolded(c);
     hash = (hash ^ c) * 1099511628211ULL;
   }
-  return hash;
+  // The table takes the low bits, which FNV mixes least.
+  return hash ^ (hash >> 32);
 }
 
 QStringView TFastStringList::Values(qsizetype index) const {

@@ -6,53 +6,86 @@
 #include <memory>
 #include <vector>
 
-#include <QHash>
 #include <QString>
 
 namespace blankor::core {
 
 // Equal names compare equal without regard to letter case, non-ASCII
 // letters included.
-inline bool SameName(QStringView a, QStringView b) {
-  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(QStringView a, QStringView b);
 
 // A case-insensitive index from a name to the last position that holds it.
 // A short list is searched from its end, which is quicker than any index; a
 // longer one builds its index on the first lookup, so that a whole file loads
 // at the speed of a line scan and only the parts that are looked up pay for
-// their index. It keys positions by a hash of the case-folded name, which
-// costs no allocation; a lookup checks the name found and searches the list
-// itself in the rare case that another name has the same hash.
+// their index. It keys positions by a hash of the case-folded name in an
+// open-addressed table; a lookup checks the name found and searches the list
+// itself in the rare case that another name has the same hash. Unbuilt, the
+// index is one null pointer, which every short section of a file carries.
 class TNameIndex {
  public:
   static constexpr qsizetype kSearchedListSize = 16;
+
+  TNameIndex() = default;
+  // A copy builds its own table when first asked.
+  TNameIndex(const TNameIndex&) {}
+  TNameIndex& operator=(const TNameIndex&) {
+    Invalidate();
+    return *this;
+  }
+  TNameIndex(TNameIndex&&) noexcept = default;
+  TNameIndex& operator=(TNameIndex&&) noexcept = default;
 
   template <class NameAt>
   qsizetype Find(QStringView name, qsizetype count, NameAt nameAt) const {
     if (count <= kSearchedListSize)
       return LastOf(name, count, nameAt);
-    if (!built_) {
-      positions_.reserve(count);
+    if (!table_) {
+      table_ = std::make_unique<TTable>();
+      table_->Reserve(count);
       for (qsizetype i = 0; i < count; ++i)
-        positions_.insert(FoldedHash(nameAt(i)), i);
-      built_ = true;
+        table_->Insert(FoldedHash(nameAt(i)), i);
     }
-    const qsizetype found = positions_.value(FoldedHash(name), -1);
-    return found < 0 || SameName(nameAt(found), name) ? found : LastOf(name, count, nameAt);
+    TTable& table = *table_;
+    // Names read in their order are found beside the last one, which holds
+    // while no two names share a hash.
+    if (table.distinct)
+      for (const qsizetype near : {table.lastFound + 1, table.lastFound})
+        if (near >= 0 && near < count && SameName(nameAt(near), name))
+          return table.lastFound = near;
+    const qsizetype found = table.Lookup(FoldedHash(name));
+    if (found < 0 || SameName(nameAt(found), name))
+      return found < 0 ? found : table.lastFound = found;
+    return LastOf(name, count, nameAt);
   }
   // `position` is after every position already indexed.
   void Added(QStringView name, qsizetype position) {
-    if (built_)
-      positions_.insert(FoldedHash(name), position);
+    if (!table_)
+      return;
+    table_->Reserve(table_->used + 1);
+    table_->Insert(FoldedHash(name), position);
   }
   // After a change that moves positions or renames an entry.
-  void Invalidate() {
-    built_ = false;
-    positions_.clear();
-  }
+  void Invalidate() { table_.reset(); }
 
  private:
+  struct TSlot {
+    size_t hash;
+    qsizetype position;  // -1: free
+  };
+  struct TTable {
+    // Keeps the table at most three quarters full.
+    void Reserve(qsizetype entries);
+    // A later position of the same hash replaces the earlier one.
+    void Insert(size_t hash, qsizetype position);
+    qsizetype Lookup(size_t hash) const;
+
+    std::vector<TSlot> slots;  // a power of two of them
+    qsizetype used = 0;
+    bool distinct = true;  // no two positions indexed share a hash
+    qsizetype lastFound = -1;
+  };
+
   template <class NameAt>
   static qsizetype LastOf(QStringView name, qsizetype count, NameAt nameAt) {
     for (qsizetype i = count - 1; i >= 0; --i)
@@ -62,8 +95,7 @@ class TNameIndex {
   }
   static size_t FoldedHash(QStringView name);
 
-  mutable QHash<size_t, qsizetype> positions_;
-  mutable bool built_ = false;
+  mutable std::unique_ptr<TTable> table_;
 };
 
 // A line as a place in a text.

@@ -201,6 +201,31 @@ TEST_F(FastMemIniFileTest, LongSectionsAndTablesAnswerAsShortOnes) {
   }
 }
 
+// An indexed table read in the order of its sections, backwards or at random
+// answers the same, sections added later included.
+TEST_F(FastMemIniFileTest, SectionsReadInAnyOrderAnswerTheirOwnLines) {
+  QString text;
+  for (int i = 0; i < 40; ++i)
+    text += u"[S%1]\r\nk=%1\r\n"_s.arg(i);
+  const QString path = Path(u"order.ini"_s);
+  WriteBytes(path, EncodeAs(TEncoding::UTF8, text));
+  TFastMemIniFile ini(path);
+  QList<int> order;
+  for (int i = 0; i < 40; ++i)
+    order.append(i);
+  for (int i = 39; i >= 0; --i)
+    order.append(i);
+  order.append({7, 8, 8, 3, 39, 0, 1});
+  for (const int i : order)
+    EXPECT_EQ(ini.ReadString(u"s%1"_s.arg(i), u"K"_s, {}), QString::number(i)) << i;
+  EXPECT_EQ(ini.ReadString(u"S40"_s, u"k"_s, u"brak"_s), u"brak"_s);
+
+  ini.WriteString(u"S40"_s, u"k"_s, u"40"_s);
+  ini.UpdateFile();
+  EXPECT_EQ(ini.ReadString(u"S39"_s, u"k"_s, {}), u"39"_s);
+  EXPECT_EQ(ini.ReadString(u"S40"_s, u"k"_s, {}), u"40"_s);
+}
+
 TEST_F(FastMemIniFileTest, SubSectionsAreTheSectionsNamedBelowASection) {
   const QString path = Path(u"tree.ini"_s);
   WriteBytes(path,
@@ -518,6 +543,19 @@ TEST_F(FastMemIniFileTest, AnotherProcessHoldingTheLockFailsOrDelaysTheUpdateAnd
   EXPECT_EQ(child.exitCode(), 0);
   EXPECT_EQ(Bytes(path),
             "[Shared]\r\ncommon=0\r\nchild=1\r\nparent=1\r\n\r\n[Parent]\r\na=1\r\n\r\n");
+}
+
+TEST(FastStringList, NamesCompareWithoutRegardToLetterCase) {
+  const struct {
+    const char16_t* a;
+    const char16_t* b;
+    bool same;
+  } cases[] = {{u"Kwota", u"kWOTA", true}, {u"Łódź", u"łÓDŹ", true}, {u"k1Ż", u"K1ż", true},
+               {u"a", u"ą", false},        {u"ab", u"abc", false},   {u"Ab1", u"aB2", false},
+               {u"[", u"{", false},        {u"", u"", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SameName(c.a, c.b), c.same)
+        << QString::fromUtf16(c.a).toStdString() << " " << QString::fromUtf16(c.b).toStdString();
 }
 
 TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
