@@ -2,7 +2,6 @@
 
 #include "formdef/drawing/display_list.h"
 #include "formdef/drawing/scaler.h"
-#include "formdef/engine/form_definition_model.h"
 #include "formdef/graphics/graphic_attributes.h"
 #include "formdef/painter/formul_design.h"
 #include "platform/exceptions.h"
