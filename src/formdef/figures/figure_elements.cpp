@@ -96,24 +96,6 @@ bool Answer(const TGorv2Basic& object, int32_t KeyCode, TVariants AValues, bool 
   return true;
 }
 
-TPoints PointsFrom(const TVariants& values) {
-  TPoints points;
-  for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
-    const std::optional<int32_t> x = ParamInteger(values[i]);
-    const std::optional<int32_t> y = ParamInteger(values[i + 1]);
-    if (x && y)
-      points.append(TPoint(*x, *y));
-  }
-  return points;
-}
-
-TVariants PointValues(const TPoints& points) {
-  TVariants values;
-  for (const TPoint& point : points)
-    values << point.x() << point.y();
-  return values;
-}
-
 TVariants RectValues(const TRect& rect) {
   return {rect.Left, rect.Top, rect.Right, rect.Bottom};
 }

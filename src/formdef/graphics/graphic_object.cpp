@@ -34,6 +34,26 @@ std::optional<int32_t> ParamInteger(const QVariant& Value) {
   return ok ? std::optional<int32_t>(number) : std::nullopt;
 }
 
+TPoints PointsFrom(const TVariants& values) {
+  TPoints points;
+  points.reserve(values.size() / 2);
+  for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+    const std::optional<int32_t> x = ParamInteger(values[i]);
+    const std::optional<int32_t> y = ParamInteger(values[i + 1]);
+    if (x && y)
+      points.append(TPoint(*x, *y));
+  }
+  return points;
+}
+
+TVariants PointValues(const TPoints& points) {
+  TVariants values;
+  values.reserve(points.size() * 2);
+  for (const TPoint& point : points)
+    values << point.x() << point.y();
+  return values;
+}
+
 // --- TGorv2BasicGraph ---
 
 bool TGorv2BasicGraph::AddParamValues(const QString& KeyName, const TVariants& Values) {

@@ -36,6 +36,10 @@ using TGorv2BasicGraphStates = QFlags<TGorv2BasicGraphState>;
 // A parameter value as an integer; none for a null value or one that does
 // not read as one.
 std::optional<int32_t> ParamInteger(const QVariant& Value);
+// A point list read in pairs: an unpaired last value is ignored, and a pair
+// holding a value that is no number (which the reader reported) goes.
+TPoints PointsFrom(const TVariants& values);
+TVariants PointValues(const TPoints& points);
 
 // The abstract operations are pure: a class that leaves one out cannot be
 // made at all.

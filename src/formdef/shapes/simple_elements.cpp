@@ -144,27 +144,6 @@ bool TGorv2SimpleElement::Answer(int32_t KeyCode, TVariants AValues, bool AIsNul
   return true;
 }
 
-TPoints TGorv2SimpleElement::PointsFrom(const TVariants& values) {
-  TPoints points;
-  points.reserve(values.size() / 2);
-  for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
-    const std::optional<int32_t> x = ParamInteger(values[i]);
-    const std::optional<int32_t> y = ParamInteger(values[i + 1]);
-    // A value that is no number was reported by the reader; its pair goes.
-    if (x && y)
-      points.append(TPoint(*x, *y));
-  }
-  return points;
-}
-
-TVariants TGorv2SimpleElement::PointValues(const TPoints& points) {
-  TVariants values;
-  values.reserve(points.size() * 2);
-  for (const TPoint& point : points)
-    values << point.x() << point.y();
-  return values;
-}
-
 void TGorv2SimpleElement::RequireDisplayList(const TPaintParams& APaintParams) const {
   platform::Assert(APaintParams.MetaGraphic != nullptr, kUnit);
 }

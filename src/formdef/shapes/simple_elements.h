@@ -48,9 +48,6 @@ class TGorv2SimpleElement : public TGorv2GraphicElement {
   // Answers GetParamValues for the key with that code.
   bool Answer(int32_t KeyCode, TVariants AValues, bool AIsNull, QString& ASymbol, TVariants& Values,
               bool& IsNull) const;
-  // Read in pairs; an unpaired last value is ignored.
-  static TPoints PointsFrom(const TVariants& values);
-  static TVariants PointValues(const TPoints& points);
   void RequireDisplayList(const TPaintParams& APaintParams) const;
   // Asserts a display list; false when the paint check refuses.
   bool BeginPaint(const TPaintParams& APaintParams);
