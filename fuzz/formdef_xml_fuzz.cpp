@@ -1,14 +1,17 @@
 // Form-definition texts from the catalogue and from stored documents: any
 // text parses or is refused as malformed, the document-order walk ends, what
-// the reader writes reads again, graphics sections load without a message
-// box and leave no engine object behind, and parameter texts convert by the
-// rules of their kind.
+// the reader writes reads again, graphics sections and field values load
+// without a message box and leave no engine object behind, every parameter
+// text given to a value of every field kind is read and shown, and parameter
+// texts convert by the rules of their kind.
 #include <memory>
 #include <optional>
 
 #include "core/text/hex_text.h"
+#include "formdef/data/field_values.h"
 #include "formdef/engine/engine_basic.h"
 #include "formdef/engine/form_definition_model.h"
+#include "formdef/fields/data_field_definitions.h"
 #include "formdef/painter/formul_design.h"
 #include "formdef/reader/param_conversion.h"
 #include "formdef/reader/xml_parser.h"
@@ -86,11 +89,48 @@ void CheckConversions(const QString& text) {
           "a text stays as it is", text);
 }
 
-// Loads every graphics section and converts every parameter text.
-void LoadElements(TGorv2XMLNode node) {
+class TDocument : public TGorv2CustomFormulData {
+ public:
+  void GetDefaultParams(TRDefaultParams&) override {}
+};
+
+// Every text read as the value of every field of the design, and shown.
+void SetFieldValues(const TGorv2FormulDesign& design, const QStringList& texts) {
+  const TGorv2DataFieldsDefinitions* fields = design.DataFieldsDefinitions();
+  if (fields == nullptr)
+    return;
+  TDocument document;
+  for (qsizetype i = 0; i < fields->Count(); ++i) {
+    std::unique_ptr<TGorv2CustomFieldData> value(
+        fields->FieldDefinition(i)->CreateDataField(&document));
+    if (value == nullptr)
+      continue;
+    for (const QString& text : texts) {
+      value->SetValue(0, text);
+      value->GetValueVisible(0);
+    }
+  }
+}
+
+// A field value from a document's element, loaded and shown.
+void LoadFieldValue(TGorv2XMLParser& parser, TGorv2XMLNode node) {
+  std::unique_ptr<TGorv2Basic> object(DataRegister().CreateByKeyName(node.NodeName()));
+  auto* value = dynamic_cast<TGorv2CustomFieldData*>(object.get());
+  if (value == nullptr)
+    return;
+  value->LoadFromNode(parser, node);
+  value->GetValueVisible(0);
+}
+
+// Loads every graphics section and field value and converts every
+// parameter text.
+void LoadElements(TGorv2XMLParser& parser, TGorv2XMLNode node, QStringList& texts) {
   for (const TGorv2XMLNode& child : node.ChildElements()) {
-    if (const std::optional<QString> value = child.NodeValue())
+    if (const std::optional<QString> value = child.NodeValue()) {
       CheckConversions(*value);
+      texts.append(*value);
+    }
+    LoadElements(parser, child, texts);
     const QString name = child.NodeName();
     if (name.compare(u"GRAPHICS", Qt::CaseInsensitive) == 0 ||
         name.compare(u"GRAPH", Qt::CaseInsensitive) == 0) {
@@ -98,8 +138,12 @@ void LoadElements(TGorv2XMLNode node) {
       platform::TStringList lines;
       lines.SetText(u"<root>"_s + child.XML() + u"</root>"_s);
       design.LoadFromStrings(lines);
+      SetFieldValues(design, texts);
+    } else if (name.compare(u"DOCUMENTSDATA", Qt::CaseInsensitive) == 0 ||
+               name.compare(u"DOCDATA", Qt::CaseInsensitive) == 0) {
+      for (const TGorv2XMLNode& field : child.ChildElements())
+        LoadFieldValue(parser, field);
     }
-    LoadElements(child);
   }
 }
 
@@ -126,8 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (root)
       CheckWrittenBack(parser);
     CheckWalk(parser);
+    QStringList texts;
     if (root)
-      LoadElements(root);
+      LoadElements(parser, root, texts);
   }
   Require(LiveEngineObjectsCount() == liveBefore, "a load leaves no engine object behind",
           LiveEngineObjectsReport());

@@ -10,6 +10,8 @@ EListError EListError::IndexOutOfBounds(qsizetype index) {
 
 EInvalidPointer::EInvalidPointer() : Exception(QStringLiteral("Invalid pointer operation")) {}
 
+EAbstractError::EAbstractError() : Exception(QStringLiteral("Abstract Error")) {}
+
 EAbort::EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 
 void Abort() {

@@ -44,6 +44,12 @@ class EInvalidPointer : public Exception {
   EInvalidPointer();
 };
 
+// A call of an operation that the object's class leaves unimplemented.
+class EAbstractError : public Exception {
+ public:
+  EAbstractError();
+};
+
 // An internal check that failed; the message names the unit that checked.
 class EAssertionFailed : public Exception {
   using Exception::Exception;

@@ -1,5 +1,6 @@
 #include "platform/number_conversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -246,6 +247,71 @@ QString FloatToStr(Extended value, const TFormatSettings& settings) {
   if (digits.size() <= integerDigits)
     return text + digits + QString(integerDigits - digits.size(), u'0');
   return text + digits.left(integerDigits) + settings.DecimalSeparator + digits.mid(integerDigits);
+}
+
+namespace {
+
+// Adds one to a text of decimal digits.
+QString IncrementDigits(QString digits) {
+  for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+    if (digits[i] != u'9') {
+      digits[i] = QChar(digits[i].unicode() + 1);
+      return digits;
+    }
+    digits[i] = u'0';
+  }
+  return u'1' + digits;
+}
+
+// Digits that stand for digits x 10^exponent, rounded to `decimals` places
+// and given as the count of 10^-decimals.
+QString DigitsAtDecimals(QString digits, int32_t exponent, int32_t decimals) {
+  const int32_t drop = -exponent - decimals;
+  if (drop > digits.size())
+    return QStringLiteral("0");
+  if (drop > 0) {
+    const bool up = digits[digits.size() - drop] >= u'5';
+    digits.chop(drop);
+    if (digits.isEmpty())
+      digits = QStringLiteral("0");
+    return up ? IncrementDigits(digits) : digits;
+  }
+  return digits + QString(-drop, u'0');
+}
+
+QString GroupedThousands(const QString& integerDigits, QChar separator) {
+  if (separator.isNull())
+    return integerDigits;
+  QString grouped;
+  for (qsizetype i = 0; i < integerDigits.size(); ++i) {
+    if (i > 0 && (integerDigits.size() - i) % 3 == 0)
+      grouped += separator;
+    grouped += integerDigits[i];
+  }
+  return grouped;
+}
+
+}  // namespace
+
+QString FloatToStrFNumber(Extended value, int32_t decimals, const TFormatSettings& settings) {
+  if (!std::isfinite(value))
+    return FloatToStr(value, settings);
+  decimals = std::clamp(decimals, 0, 18);
+  const FloatDecimal decimal = FloatToDecimal(value);
+  QString digits =
+      DigitsAtDecimals(QString::number(decimal.digits < 0 ? -decimal.digits : decimal.digits),
+                       decimal.exponent, decimals);
+  if (digits.size() <= decimals)
+    digits.prepend(QString(decimals - digits.size() + 1, u'0'));
+  QString integerDigits = digits.left(digits.size() - decimals);
+  while (integerDigits.size() > 1 && integerDigits.front() == u'0')
+    integerDigits.remove(0, 1);
+  const bool zero = !std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != u'0'; });
+  QString text = decimal.digits < 0 && !zero ? QStringLiteral("-") : QString();
+  text += GroupedThousands(integerDigits, settings.ThousandSeparator);
+  if (decimals > 0)
+    text += settings.DecimalSeparator + digits.right(decimals);
+  return text;
 }
 
 }  // namespace blankor::platform

@@ -41,4 +41,10 @@ FloatDecimal FloatToDecimal(Extended value);
 // 1E-5 up to fifteen digits before the point, otherwise as "1E20", "1,5E-7".
 QString FloatToStr(Extended value, const TFormatSettings& settings = FormatSettings());
 
+// The value at FloatToDecimal's digits with `decimals` decimals (halves
+// away from zero) and the settings' thousands separator between each three
+// digits of the integer part; a zero keeps no sign.
+QString FloatToStrFNumber(Extended value, int32_t decimals,
+                          const TFormatSettings& settings = FormatSettings());
+
 }  // namespace blankor::platform

@@ -105,6 +105,30 @@ TEST(NumberConversion, FloatToStrSwitchesToExponentsOnlyBeyondTheFixedRange) {
   EXPECT_EQ(FloatToStr(-1.5e-7L, polish).toStdString(), "-1,5E-7");
 }
 
+TEST(NumberConversion, NumbersWithThousandsAndFixedDecimals) {
+  const struct {
+    Extended value;
+    int32_t decimals;
+    const char* text;
+  } cases[] = {
+      {1234567.5L, 2, "1.234.567,50"},
+      {2.125L, 2, "2,13"},  // the tie FloatToStr shows rounds away from zero
+      {-2.125L, 2, "-2,13"},
+      {999.995L, 2, "1.000,00"},
+      {0.004L, 2, "0,00"},
+      {-0.004L, 2, "0,00"},  // a zero has no sign
+      {123L, 0, "123"},
+      {-1234L, 0, "-1.234"},
+      {1e20L, 1, "100.000.000.000.000.000.000,0"},
+      {0.5L, 0, "1"},
+  };
+  TFormatSettings settings;
+  settings.DecimalSeparator = u',';
+  settings.ThousandSeparator = u'.';
+  for (const auto& c : cases)
+    EXPECT_EQ(FloatToStrFNumber(c.value, c.decimals, settings).toStdString(), c.text) << c.text;
+}
+
 TEST(DateTime, DaysCountFromTheEpochWithTheTimeAsFraction) {
   EXPECT_EQ(DateToDateTime(QDate(1899, 12, 30)), 0.0);
   EXPECT_EQ(DateToDateTime(QDate(2026, 12, 16)), 46372.0);

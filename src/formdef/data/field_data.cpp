@@ -44,6 +44,15 @@ void TGorv2CustomFieldData::SetValue(int32_t, const QVariant& NewValue) {
     FValue = NewValue;
     FState |= TDataState::ds_Modified;
   }
+  DropValueVisible();
+}
+
+void TGorv2CustomFieldData::KeepValueVisible(const QString& Value) const {
+  FValueVisible = Value;
+  FState |= TDataState::ds_SetValueVisible;
+}
+
+void TGorv2CustomFieldData::DropValueVisible() {
   FState.setFlag(TDataState::ds_SetValueVisible, false);
   FValueVisible.clear();
 }

@@ -88,16 +88,26 @@ class TGorv2CustomFieldData : public TGorv2Basic {
   const QString& Symbol() const { return FSymbol; }
   void SetSymbol(const QString& Value) { FSymbol = Value; }
 
+ protected:
+  // For the kinds, which keep and convert the value themselves.
+  const QVariant& StoredValue() const { return FValue; }
+  const QString& StoredValueVisible() const { return FValueVisible; }
+  void StoreValue(const QVariant& Value) { FValue = Value; }
+  // A text made from the value is kept for later reads; it changes no flag
+  // but ds_SetValueVisible.
+  void KeepValueVisible(const QString& Value) const;
+  void DropValueVisible();
+
  private:
   QString FErrTx;
   TGorv2CustomFormulData* FFormulData;
   TRParamForFieldData FParamForFieldData;
   TCountedRef<TGorv2FieldDefinition> FFieldDef;
   QString FFormula;
-  TDataStates FState;
+  mutable TDataStates FState;
   QString FSymbol;
   QVariant FValue;
-  QString FValueVisible;
+  mutable QString FValueVisible;
 };
 
 // Owns its values outright: Clear destroys them whoever else counts them.

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 
 #include "formdef/corrections/field_corrections.h"
+#include "formdef/data/field_values.h"
 #include "formdef/drawing/logo_font.h"
 #include "formdef/drawing/selected_font.h"
+#include "formdef/fields/data_field_definitions.h"
 #include "formdef/fields/field_definition.h"
 #include "formdef/figures/figure_elements.h"
 #include "formdef/graphics/graphic_attributes.h"
@@ -65,6 +67,8 @@ void StartFormDefinitionModel() {
   registers.documents = FilledRegister(TVocabularyRegister::Documents);
   RegisterGraphicAttributeClasses(*registers.graphics);
   RegisterFieldDefinitionClasses(*registers.graphics);
+  RegisterDataFieldDefinitionClasses(*registers.graphics);
+  RegisterFieldValueClasses(*registers.data);
   RegisterFieldCorrectClasses(*registers.graphics);
   RegisterSimpleElementClasses(*registers.graphics);
   RegisterFieldRectangleClass(*registers.graphics);

@@ -124,7 +124,6 @@ TEST_F(FieldCorrectionsTest, AssignedSetHoldsCopiesOfTheCorrections) {
 
 // The defined width counts one unit more than the new one.
 TEST_F(FieldCorrectionsTest, PainterTurnsTheChosenSetIntoPositionCorrections) {
-  testing::RegisterStringField();
   LoadDesign(design,
              uR"(<GRAPHICS>
       <FIELDSDEF><SF S="P_1"><GID>5,6</GID></SF><SF S="P_2"><GID>40</GID></SF>

@@ -56,7 +56,7 @@ TEST_F(FieldDataTest, ValueAndVisibleTextKeepTheirFlags) {
 
 TEST_F(FieldDataTest, ValueKeepsItsDefinitionAlive) {
   const qsizetype before = LiveEngineObjectsCount();
-  auto* definition = new testing::TGorv2StringFieldDefinition;
+  auto* definition = new TGorv2StringFieldDefinition;
   {
     TGorv2CustomFieldData value(definition, &document);
     EXPECT_EQ(definition->RefCount(), 1);

@@ -1,7 +1,6 @@
 // What the tests of figures, fields, corrections and painters share: a
-// field definition of the vocabulary's text kind (symbol, graphic IDs and
-// sub-fields, no more), a rectangle element that moves and scales, and a
-// design of pages built in code.
+// rectangle element that moves and scales, and a design of pages built in
+// code.
 #pragma once
 
 #include <memory>
@@ -11,68 +10,12 @@
 #include "../graphic_fixtures.h"
 #include "formdef/drawing/display_list.h"
 #include "formdef/drawing/scaler.h"
-#include "formdef/fields/field_definition.h"
+#include "formdef/fields/data_field_definitions.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/graphics/graphic_element.h"
 #include "formdef/painter/formul_design.h"
 
 namespace blankor::formdef::testing {
-
-// Named as the vocabulary's text field, so that the register makes it for
-// StringField and knows its keys.
-class TGorv2StringFieldDefinition : public TGorv2FieldDefinition {
- public:
-  bool AddParamValues(const QString& KeyName, const TVariants& Values) override {
-    if (TGorv2FieldDefinition::AddParamValues(KeyName, Values))
-      return true;
-    switch (ValueIDByName(KeyName)) {
-      case 1:
-        SetSymbol(Values.value(0).toString());
-        return true;
-      case 4:
-        for (const QVariant& value : Values)
-          AddGraphicElementID(value.toInt(), false);
-        return true;
-      default:
-        return false;
-    }
-  }
-  bool GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
-                      bool& IsNull) const override {
-    IsNull = false;
-    Values.clear();
-    if (Index == 1) {
-      ASymbol = ValueNameByID(1);
-      Values.append(Symbol());
-      return true;
-    }
-    if (Index == 2 || Index == 3) {
-      IsNull = true;
-      return true;
-    }
-    if (Index == 4) {
-      ASymbol = ValueNameByID(4);
-      for (const TRGraphicElementsID& entry : GraphicElementsID())
-        Values.append(entry.ID);
-      return true;
-    }
-    return TGorv2FieldDefinition::GetParamValues(Index, ASymbol, Values, IsNull);
-  }
-  void Validate() override {}
-  int32_t SubFieldCount() const override { return int32_t(subFields.size()); }
-  int32_t GetSubFieldID(int32_t Index) const override { return subFields.value(Index); }
-
-  QList<int32_t> subFields;
-
- protected:
-  TGorv2BasicGraph* NewInstance(TGorv2FormulDesign*) const override {
-    return new TGorv2StringFieldDefinition;
-  }
-};
-
-inline void RegisterStringField() {
-  GraphicsRegister().RegisterFactory<TGorv2StringFieldDefinition>();
-}
 
 // Moves and scales its rectangle and its attributes; paints a rectangle.
 class TRectBox : public TGorv2GraphicElement {

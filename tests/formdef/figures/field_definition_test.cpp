@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "design_fixtures.h"
+#include "formdef/fields/data_field_definitions.h"
 #include "platform/exceptions.h"
 
 namespace blankor::formdef {
@@ -11,19 +12,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using testing::DesignTest;
 using testing::LoadDesign;
-using testing::TGorv2StringFieldDefinition;
-
 class FieldDefinitionTest : public DesignTest {
  protected:
-  void SetUp() override {
-    DesignTest::SetUp();
-    testing::RegisterStringField();
-  }
-
   TGorv2DataFieldsDefinitions& Fields() { return *design.DataFieldsDefinitions(); }
-  TGorv2StringFieldDefinition& Field(qsizetype index) {
-    return static_cast<TGorv2StringFieldDefinition&>(*Fields().FieldDefinition(index));
-  }
+  TGorv2FieldDefinition& Field(qsizetype index) { return *Fields().FieldDefinition(index); }
 };
 
 TEST_F(FieldDefinitionTest, SectionLoadsItsFieldsAndReportsWhatItCannotPlace) {
@@ -50,12 +42,11 @@ TEST_F(FieldDefinitionTest, SectionLoadsItsFieldsAndReportsWhatItCannotPlace) {
 TEST_F(FieldDefinitionTest, AnElementShownByTwoFieldsBelongsToTheFirstReached) {
   LoadDesign(design,
              uR"(<GRAPHICS><FIELDSDEF>
-      <SF ID="1" S="A"><GID>5</GID></SF>
+      <BIF ID="1" S="A"><GID>5</GID><BI>3</BI></BIF>
       <SF ID="2" S="B"><GID>7,8</GID></SF>
-      <SF ID="3" S="C"><GID>7,5</GID></SF>
+      <BF ID="3" S="C"><GID>7,5</GID><BI>1</BI></BF>
     </FIELDSDEF></GRAPHICS>)"_s);
   // A's sub-field C is reached right after A, before B.
-  Field(0).subFields = {3};
 
   EXPECT_EQ(Fields().GetFieldByElementID(5), &Field(0));
   EXPECT_EQ(Fields().GetFieldByElementID(7), &Field(2));
@@ -66,10 +57,8 @@ TEST_F(FieldDefinitionTest, AnElementShownByTwoFieldsBelongsToTheFirstReached) {
 TEST_F(FieldDefinitionTest, SubFieldsThatLoopBackEndTheIndex) {
   LoadDesign(design,
              uR"(<GRAPHICS><FIELDSDEF>
-      <SF ID="1" S="A"><GID>5</GID></SF><SF ID="2" S="B"><GID>6</GID></SF>
+      <BIF ID="1" S="A"><GID>5</GID><BI>2</BI></BIF><BIF ID="2" S="B"><GID>6</GID><BI>1</BI></BIF>
     </FIELDSDEF></GRAPHICS>)"_s);
-  Field(0).subFields = {2};
-  Field(1).subFields = {1};
   EXPECT_EQ(Fields().GetFieldByElementID(6), &Field(1));
 }
 

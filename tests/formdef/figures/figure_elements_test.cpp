@@ -18,10 +18,7 @@ using testing::RecordedRectangles;
 
 class FigureElementsTest : public DesignTest {
  protected:
-  void SetUp() override {
-    DesignTest::SetUp();
-    testing::RegisterStringField();
-  }
+  void SetUp() override { DesignTest::SetUp(); }
 
   TGorv2MetaGraphic& PaintPage(int32_t id = 1, const QString& dataID = {}) {
     TPaintParams params;

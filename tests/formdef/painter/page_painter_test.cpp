@@ -25,7 +25,6 @@ class PagePainterTest : public DesignTest {
  protected:
   void SetUp() override {
     DesignTest::SetUp();
-    testing::RegisterStringField();
     page = AddPage(design, 1);
     box = new TRectBox(&design, {1000, 2000, 3000, 2500}, 5);
     page->AddElement(new TRectBox(&design, {0, 0, 21000, 29700}));

@@ -93,7 +93,6 @@ class PageRenderingTest : public DesignTest {
   void SetUp() override {
     DesignTest::SetUp();
     testing::PinLiberationFonts();
-    testing::RegisterStringField();
     LoadDesign(design, DemoGraphics());
     ConnectFields(design);
   }
