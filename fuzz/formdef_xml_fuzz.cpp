@@ -1,9 +1,10 @@
 // Form-definition texts from the catalogue and from stored documents: any
 // text parses or is refused as malformed, the document-order walk ends, what
-// the reader writes reads again, graphics sections and field values load
-// without a message box and leave no engine object behind, every parameter
-// text given to a value of every field kind is read and shown, and parameter
-// texts convert by the rules of their kind.
+// the reader writes reads again, graphics sections, field values and whole
+// texts of definitions and documents load without a message box and leave
+// no engine object behind, what the document manager writes reads again,
+// every parameter text given to a value of every field kind is read and
+// shown, and parameter texts convert by the rules of their kind.
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "formdef/engine/engine_basic.h"
 #include "formdef/engine/form_definition_model.h"
 #include "formdef/fields/data_field_definitions.h"
+#include "formdef/forms/definition_texts.h"
 #include "formdef/painter/formul_design.h"
 #include "formdef/reader/param_conversion.h"
 #include "formdef/reader/xml_parser.h"
@@ -147,6 +149,27 @@ void LoadElements(TGorv2XMLParser& parser, TGorv2XMLNode node, QStringList& text
   }
 }
 
+// The whole text through the document manager, which asks the same text
+// for the definitions its documents lack.
+void LoadDocuments(const platform::TStringList& lines) {
+  TGorv2FormulDefinitionTexts texts;
+  texts.RegisterText(lines.Text());
+  TGorv2Formuls formuls;
+  formuls.OnGetFormulDefinition = texts.Handler();
+  formuls.LoadFromStrings(lines);
+  for (qsizetype i = 0; i < formuls.FormulDataCount(); ++i) {
+    const TGorv2DataList& values = formuls.FormulData(i)->FieldDataList();
+    for (qsizetype j = 0; j < values.Count(); ++j)
+      values.Items(j)->GetValueVisible(0);
+  }
+  platform::TStringList written;
+  if (!fuzz::CompletesOr<EXMLDocError>([&] { formuls.SaveToStrings(written, true, true); }))
+    return;
+  TGorv2Formuls again;
+  Require(again.LoadFromStrings(written), "what the document manager writes reads again",
+          written.Text());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -174,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (root)
       LoadElements(parser, root, texts);
   }
+  LoadDocuments(lines);
   Require(LiveEngineObjectsCount() == liveBefore, "a load leaves no engine object behind",
           LiveEngineObjectsReport());
   return 0;

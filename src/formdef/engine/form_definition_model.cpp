@@ -11,6 +11,9 @@
 #include "formdef/fields/data_field_definitions.h"
 #include "formdef/fields/field_definition.h"
 #include "formdef/figures/figure_elements.h"
+#include "formdef/forms/formul_data.h"
+#include "formdef/forms/formul_definition.h"
+#include "formdef/forms/registered_formul_files.h"
 #include "formdef/graphics/graphic_attributes.h"
 #include "formdef/painter/formul_design.h"
 #include "formdef/reader/vocabulary.h"
@@ -74,11 +77,14 @@ void StartFormDefinitionModel() {
   RegisterFieldRectangleClass(*registers.graphics);
   RegisterFigureElementClasses(*registers.graphics);
   registers.documents->RegisterFactory<TGorv2FormulDesign>();
+  registers.documents->RegisterFactory<TGorv2FormulDefinition>();
+  registers.documents->RegisterFactory<TGorv2FormulData>();
   InstallFontSubstitutions();
 }
 
 void ShutDownFormDefinitionModel() {
   FreeGlobalFieldsCorrectList();
+  FreeGlobalRegisteredFormulFiles();
   TRegisters& registers = Registers();
   registers.documents.reset();
   registers.data.reset();
