@@ -19,6 +19,8 @@
 #include "formdef/reader/vocabulary.h"
 #include "formdef/shapes/field_rectangle.h"
 #include "formdef/shapes/simple_elements.h"
+#include "formdef/texts/footer_setting.h"
+#include "formdef/texts/text_classes.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 
@@ -76,6 +78,7 @@ void StartFormDefinitionModel() {
   RegisterSimpleElementClasses(*registers.graphics);
   RegisterFieldRectangleClass(*registers.graphics);
   RegisterFigureElementClasses(*registers.graphics);
+  RegisterTextElementClasses(*registers.graphics);
   registers.documents->RegisterFactory<TGorv2FormulDesign>();
   registers.documents->RegisterFactory<TGorv2FormulDefinition>();
   registers.documents->RegisterFactory<TGorv2FormulData>();
@@ -93,6 +96,7 @@ void ShutDownFormDefinitionModel() {
   if (!report.isEmpty())
     ReportFailedCheck(report);
   RemoveLogoFont();
+  ClearFooterSetting();
 }
 
 TGorv2ClassesRegister& DocumentsRegister() {

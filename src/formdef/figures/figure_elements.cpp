@@ -222,44 +222,6 @@ TGorv2PageDef* CurrentPage() {
   return gCurrentPage;
 }
 
-// --- TVisibleFilter ---
-
-bool TVisibleFilter::Hides(const QString& text) const {
-  return FEntries && !FEntries->contains(text, Qt::CaseInsensitive);
-}
-
-TVariants TVisibleFilter::Values() const {
-  TVariants values;
-  if (FEntries) {
-    for (const QString& entry : *FEntries)
-      values.append(entry);
-  }
-  return values;
-}
-
-void TVisibleFilter::SetValues(const TVariants& values) {
-  FEntries = QStringList();
-  for (const QVariant& value : values)
-    FEntries->append(value.toString());
-}
-
-QString TVisibleFilter::CommaText() const {
-  platform::TStringList list;
-  if (FEntries) {
-    for (const QString& entry : *FEntries)
-      list.Add(entry);
-  }
-  return list.CommaText();
-}
-
-void TVisibleFilter::SetCommaText(const QString& text) {
-  platform::TStringList list;
-  list.SetCommaText(text);
-  FEntries = QStringList();
-  for (qsizetype i = 0; i < list.Count(); ++i)
-    FEntries->append(list.Strings(i));
-}
-
 // --- TGorv2Repeat ---
 
 bool TGorv2Repeat::LoadFromNode(TGorv2XMLParser& XMLParser, TGorv2XMLNode ActualNode) {

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-#include <QStringList>
+#include <QString>
 
 #include "formdef/engine/counted_ref.h"
 #include "formdef/figures/figure_definition.h"
+#include "formdef/graphics/text_filter.h"
 #include "formdef/shapes/simple_elements.h"
 
 namespace blankor::formdef {
@@ -50,18 +50,10 @@ TGorv2PageDef* CurrentPage();
 
 // Shown for the texts of its visible filter (letter case ignored), or always
 // without one.
-class TVisibleFilter {
+class TVisibleFilter : public TTextFilter {
  public:
   // Whether the text hides the element.
-  bool Hides(const QString& text) const;
-  bool HasEntries() const { return FEntries.has_value(); }
-  TVariants Values() const;
-  void SetValues(const TVariants& values);
-  QString CommaText() const;
-  void SetCommaText(const QString& text);
-
- private:
-  std::optional<QStringList> FEntries;
+  bool Hides(const QString& text) const { return HasEntries() && !Contains(text); }
 };
 
 class TGorv2Repeat : public TGorv2GraphicElement {

@@ -170,15 +170,21 @@ void TGorv2BasicGraph::UpdateDefaultParams(const QString&) {}
 
 void TGorv2BasicGraph::UpdateTextAndParam(const TPaintParams& APaintParams) {
   platform::Assert(FFormulDesign != nullptr, kUnit);
-  if (ID() == 0 || FState.testFlag(TGorv2BasicGraphState::bgs_NoTextChange))
-    return;
   QString text;
   TRParamForFieldData param;
-  if (FFormulDesign->GetVisibleTextAndParamForElement(*this, APaintParams.FormulDataID, text,
-                                                      param))
+  if (LookUpFieldText(APaintParams, text, param))
     SetText(text);
-  else
-    FState |= TGorv2BasicGraphState::bgs_NoTextChange;
+}
+
+bool TGorv2BasicGraph::LookUpFieldText(const TPaintParams& APaintParams, QString& AText,
+                                       TRParamForFieldData& AParam) {
+  if (ID() == 0 || FState.testFlag(TGorv2BasicGraphState::bgs_NoTextChange))
+    return false;
+  if (FFormulDesign->GetVisibleTextAndParamForElement(*this, APaintParams.FormulDataID, AText,
+                                                      AParam))
+    return true;
+  FState |= TGorv2BasicGraphState::bgs_NoTextChange;
+  return false;
 }
 
 // --- TGorv2BasicGraphNoAbstract ---

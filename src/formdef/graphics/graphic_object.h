@@ -20,6 +20,7 @@ namespace blankor::formdef {
 
 class TGorv2FormulDesign;
 class TGorv2Scaler;
+struct TRParamForFieldData;
 
 enum class TGorv2BasicGraphState : uint8_t {
   // The prepared drawing records (pen, brush) are up to date.
@@ -106,6 +107,11 @@ class TGorv2BasicGraph : public TGorv2IDBasic {
   // The constructor with a design of the object's own class, which
   // duplicates are made by.
   virtual TGorv2BasicGraph* NewInstance(TGorv2FormulDesign* ADesigner) const = 0;
+  // The text and parameters of the field bound to the object's ID; false
+  // for ID 0 and once the design has known no field for it, after which it
+  // is not asked again. The caller checks that there is a design.
+  bool LookUpFieldText(const TPaintParams& APaintParams, QString& AText,
+                       TRParamForFieldData& AParam);
 
  private:
   TGorv2FormulDesign* FFormulDesign;

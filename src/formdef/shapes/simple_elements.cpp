@@ -160,15 +160,10 @@ bool TGorv2SimpleElement::BeginPaint(const TPaintParams& APaintParams) {
 
 void TGorv2SimpleGraphElement::UpdateTextAndParam(const TPaintParams& APaintParams) {
   platform::Assert(FormulDesign() != nullptr, kUnit);
-  if (ID() == 0 || State().testFlag(TGorv2BasicGraphState::bgs_NoTextChange))
-    return;
   QString text;
   TRParamForFieldData param;
-  if (!FormulDesign()->GetVisibleTextAndParamForElement(*this, APaintParams.FormulDataID, text,
-                                                        param)) {
-    SetState(State() | TGorv2BasicGraphState::bgs_NoTextChange);
+  if (!LookUpFieldText(APaintParams, text, param))
     return;
-  }
   SetText(text);
   SetPenColor(param.DataColor);
   SetBrushColor(param.DataColor);
