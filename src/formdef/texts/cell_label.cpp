@@ -7,71 +7,25 @@
 #include "formdef/drawing/scaler.h"
 
 namespace blankor::formdef {
-namespace {
-
-enum TCellLabelKey : int32_t {
-  kText = 2,
-  kAngle = 3,
-  kAlign = 6,
-  kHideFilter = 7,
-  kFirstAlignWord = 21,
-};
-
-// The writer's order: the points, TEXT, ANGLE, then these two.
-constexpr int32_t kAlignIndex = 4;
-constexpr int32_t kHideFilterIndex = 5;
-
-}  // namespace
 
 // --- Parameters and properties ---
 
 bool TGorv2CellLabelElement::AddParamValues(const QString& KeyName, const TVariants& Values) {
-  if (TGorv2TextElement::AddParamValues(KeyName, Values)) {
-    if (KeyCode(KeyName) == kPointsKey)
-      SetTruncate(FTruncate);
-    return true;
-  }
-  switch (KeyCode(KeyName)) {
-    case kText:
-      SetText(Values.value(0).toString());
-      return true;
-    case kAngle:
-      SetAngle(ParamInteger(Values.value(0)).value_or(FAngle));
-      return true;
-    case kAlign:
-      if (const std::optional<int32_t> align = NumberOrWord(Values.value(0), kFirstAlignWord))
-        SetAlign(static_cast<TGorv2TextAlign>(*align));
-      return true;
-    case kHideFilter:
-      SetHideFilterValues(Values);
-      return true;
-    default:
-      return false;
-  }
+  if (!TGorv2TextElement::AddParamValues(KeyName, Values))
+    return false;
+  if (KeyCode(KeyName) == kPointsKey)
+    SetTruncate(FTruncate);
+  return true;
 }
 
-bool TGorv2CellLabelElement::GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
-                                            bool& IsNull) const {
-  switch (Index) {
-    case kText:
-      return Answer(kText, {WrittenText(FText)}, false, ASymbol, Values, IsNull);
-    case kAngle:
-      return Answer(kAngle, {FAngle}, false, ASymbol, Values, IsNull);
-    case kAlignIndex:
-      return Answer(kAlign, {int32_t(FAlign)}, false, ASymbol, Values, IsNull);
-    case kHideFilterIndex:
-      return Answer(kHideFilter, HideFilterValues(), !HasHideFilter(), ASymbol, Values, IsNull);
-    default:
-      return TGorv2TextElement::GetParamValues(Index, ASymbol, Values, IsNull);
-  }
+// XY, TEXT, ANGLE, ALIGN, HIDEFILTER.
+int32_t TGorv2CellLabelElement::ParamKey(int32_t Index) const {
+  constexpr int32_t kKeys[] = {0, 0, 2, 3, 6, 7};
+  return Index >= 0 && Index < int32_t(std::size(kKeys)) ? kKeys[Index] : 0;
 }
 
 void TGorv2CellLabelElement::SetText(const QString& Value) {
-  TGorv2TextElement::SetText(Value);
-  if (Value == FText)
-    return;
-  FText = Value;
-  ClearLayout();
+  StoreText(FText, Value);
 }
 
 TGorv2BasicGraph* TGorv2CellLabelElement::GetDuplicate(bool ACopy) {

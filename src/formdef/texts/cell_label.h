@@ -24,9 +24,8 @@ class TGorv2CellLabelElement : public TGorv2TextElement {
  public:
   using TGorv2TextElement::TGorv2TextElement;
 
+  // Reading the cells applies the truncate rule again.
   bool AddParamValues(const QString& KeyName, const TVariants& Values) override;
-  bool GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
-                      bool& IsNull) const override;
   QString Text() const override { return FText; }
   void SetText(const QString& Value) override;
   // A copy keeps the flag, so that a copy of a grid is still a grid.
@@ -61,6 +60,7 @@ class TGorv2CellLabelElement : public TGorv2TextElement {
   const std::vector<TRCellPosition>& CellPositions() const { return PStart; }
 
  protected:
+  int32_t ParamKey(int32_t Index) const override;
   bool LayOut(const TPaintParams& APaintParams, TGorv2CustomCanvas& ACanvas) override;
   void PaintText(TGorv2MetaGraphic& AMetaGraphic) const override;
   TGorv2BasicGraph* NewInstance(TGorv2FormulDesign* ADesigner) const override;

@@ -10,51 +10,22 @@
 namespace blankor::formdef {
 namespace {
 
-enum TLabelKey : int32_t { kText = 2, kAngle = 3, kHideFilter = 4 };
+// RECT, TEXT, ANGLE and HIDEFILTER: the writer writes them in the order
+// of their codes.
+constexpr int32_t kText = 2;
+constexpr int32_t kHideFilter = 4;
 
 // 135 mm: the imprint line's box never grows wider than this.
 constexpr int32_t kMaxFooterWidth = 13500;
 
 }  // namespace
 
-bool TGorv2LabelElement::AddParamValues(const QString& KeyName, const TVariants& Values) {
-  if (TGorv2TextElement::AddParamValues(KeyName, Values))
-    return true;
-  switch (KeyCode(KeyName)) {
-    case kText:
-      SetText(Values.value(0).toString());
-      return true;
-    case kAngle:
-      SetAngle(ParamInteger(Values.value(0)).value_or(FAngle));
-      return true;
-    case kHideFilter:
-      SetHideFilterValues(Values);
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool TGorv2LabelElement::GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
-                                        bool& IsNull) const {
-  switch (Index) {
-    case kText:
-      return Answer(kText, {WrittenText(FText)}, false, ASymbol, Values, IsNull);
-    case kAngle:
-      return Answer(kAngle, {FAngle}, false, ASymbol, Values, IsNull);
-    case kHideFilter:
-      return Answer(kHideFilter, HideFilterValues(), !HasHideFilter(), ASymbol, Values, IsNull);
-    default:
-      return TGorv2TextElement::GetParamValues(Index, ASymbol, Values, IsNull);
-  }
+int32_t TGorv2LabelElement::ParamKey(int32_t Index) const {
+  return Index >= kText && Index <= kHideFilter ? Index : 0;
 }
 
 void TGorv2LabelElement::SetText(const QString& Value) {
-  TGorv2TextElement::SetText(Value);
-  if (Value == FText)
-    return;
-  FText = Value;
-  ClearLayout();
+  StoreText(FText, Value);
 }
 
 TIntegerDynArray TGorv2LabelElement::GetArrayPitch(int32_t) const {
@@ -76,7 +47,7 @@ bool TGorv2LabelElement::LayOut(const TPaintParams& APaintParams, TGorv2CustomCa
   if (!record)
     return false;
   const TSize box = BoxSize(APaintParams);
-  if (box.cx == 0 || XY().isEmpty())
+  if (box.cx == 0 || XY().isEmpty() || !Measurable(FText.size(), box.cy))
     return false;
   record->lfHeight = box.cy;
   record->lfWidth = 0;
@@ -102,11 +73,15 @@ bool TGorv2LabelElement::PutFooterInPlace(const TPaintParams& APaintParams,
   if (!replaced.ImprintLines.contains(FText))
     return true;
   const TSize box = BoxSize(APaintParams);
+  const QString footer = FooterText();
+  if (!Measurable(std::max(FText.size(), footer.size()), box.cy)) {
+    FText = footer;
+    return true;
+  }
   LOGFONTW measuring = ARecord;
   measuring.lfHeight = box.cy;
   measuring.lfWidth = 0;
   ACanvas.UseLogFont(measuring);
-  const QString footer = FooterText();
   const int32_t oldWidth = ACanvas.TextWidth(FText);
   const int32_t extra =
       oldWidth == 0 ? 0
@@ -120,15 +95,17 @@ void TGorv2LabelElement::WidenFor(const TPaintParams& APaintParams, int32_t AExt
   TPoints points = XY();
   if (points.size() < 2)
     return;
-  int32_t right = std::min(points[1].x() + AExtra, points[0].x() + kMaxFooterWidth);
+  int64_t right =
+      std::min(int64_t(points[1].x()) + AExtra, int64_t(points[0].x()) + kMaxFooterWidth);
   if (TGorv2PageDef* page = CurrentPage()) {
     const int32_t pageRight = page->GetRect(APaintParams, false).Right;
     if (pageRight < right) {
-      OffsetPoints(points, TPoint(pageRight - right, 0));
+      for (TPoint& point : points)
+        point.setX(Saturated(point.x() - (right - pageRight)));
       right = pageRight;
     }
   }
-  points[1].setX(right);
+  points[1].setX(Saturated(right));
   SetXY(points);
 }
 

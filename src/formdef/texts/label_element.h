@@ -15,9 +15,6 @@ class TGorv2LabelElement : public TGorv2TextElement {
  public:
   using TGorv2TextElement::TGorv2TextElement;
 
-  bool AddParamValues(const QString& KeyName, const TVariants& Values) override;
-  bool GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
-                      bool& IsNull) const override;
   QString Text() const override { return FText; }
   void SetText(const QString& Value) override;
   int32_t Angle() const override { return FAngle; }
@@ -27,6 +24,7 @@ class TGorv2LabelElement : public TGorv2TextElement {
   TPoint GetLinePosition(int32_t indexLine) const override;
 
  protected:
+  int32_t ParamKey(int32_t Index) const override;
   bool LayOut(const TPaintParams& APaintParams, TGorv2CustomCanvas& ACanvas) override;
   void PaintText(TGorv2MetaGraphic& AMetaGraphic) const override;
   TGorv2BasicGraph* NewInstance(TGorv2FormulDesign* ADesigner) const override;

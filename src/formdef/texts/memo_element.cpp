@@ -26,7 +26,6 @@ enum TMemoKey : int32_t {
   kMarginRightType = 12,
   kDecChar = 13,
   kHideFilter = 14,
-  kFirstAlignWord = 21,
   kFirstMarginWord = 31,
 };
 
@@ -128,44 +127,49 @@ TGorv2BasicGraph* TGorv2MemoElement::GetDuplicate(bool ACopy) {
   return copy;
 }
 
+void TGorv2MemoElement::SetParamText(const QString& Value) {
+  FOrgText = Value;
+  FText = SplitLines(Value);
+}
+
+QString TGorv2MemoElement::ParamText() const {
+  QString written;
+  for (const QString& line : FText)
+    written += line + u'\n';
+  return written;
+}
+
+int32_t TGorv2MemoElement::ParamKey(int32_t Index) const {
+  return Index > kRect && Index < int32_t(std::size(kKeyByIndex)) ? kKeyByIndex[Index] : 0;
+}
+
 bool TGorv2MemoElement::AddParamValues(const QString& KeyName, const TVariants& Values) {
   if (TGorv2TextElement::AddParamValues(KeyName, Values))
     return true;
   const QVariant value = Values.value(0);
-  const auto integer = [&value](int32_t current) { return ParamInteger(value).value_or(current); };
+  const auto integer = [&value](int32_t& field) { field = ParamInteger(value).value_or(field); };
   const auto marginType = [&](TGorv2TextMargin& type) {
     if (const std::optional<int32_t> word = NumberOrWord(value, kFirstMarginWord))
       type = static_cast<TGorv2TextMargin>(*word);
   };
   switch (KeyCode(KeyName)) {
-    case kText:
-      FOrgText = value.toString();
-      FText = SplitLines(FOrgText);
-      return true;
-    case kAngle:
-      FAngle = integer(FAngle);
-      return true;
     case kFontHeight:
-      FFontHeight = integer(FFontHeight);
+      integer(FFontHeight);
       return true;
     case kLinesCount:
-      FDefLineCount = integer(FDefLineCount);
+      integer(FDefLineCount);
       return true;
     case kMaxLines:
-      FMaxLines = integer(FMaxLines);
+      integer(FMaxLines);
       return true;
     case kMaxChars:
-      FMaxChars = integer(FMaxChars);
-      return true;
-    case kAlign:
-      if (const std::optional<int32_t> align = NumberOrWord(value, kFirstAlignWord))
-        FAlign = static_cast<TGorv2TextAlign>(*align);
+      integer(FMaxChars);
       return true;
     case kMarginLeft:
-      FMargin[0] = integer(FMargin[0]);
+      integer(FMargin[0]);
       return true;
     case kMarginRight:
-      FMargin[1] = integer(FMargin[1]);
+      integer(FMargin[1]);
       return true;
     case kMarginLeftType:
       marginType(FMarginType[0]);
@@ -177,9 +181,6 @@ bool TGorv2MemoElement::AddParamValues(const QString& KeyName, const TVariants& 
       if (!value.toString().isEmpty())
         FDecimalChar = value.toString().front();
       return true;
-    case kHideFilter:
-      SetHideFilterValues(Values);
-      return true;
     default:
       return false;
   }
@@ -187,21 +188,11 @@ bool TGorv2MemoElement::AddParamValues(const QString& KeyName, const TVariants& 
 
 bool TGorv2MemoElement::GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
                                        bool& IsNull) const {
-  if (Index <= kPointsKey || Index >= int32_t(std::size(kKeyByIndex)))
-    return TGorv2TextElement::GetParamValues(Index, ASymbol, Values, IsNull);
-  const int32_t key = kKeyByIndex[Index];
+  const int32_t key = ParamKey(Index);
   const auto answer = [&](const QVariant& value) {
     return Answer(key, {value}, false, ASymbol, Values, IsNull);
   };
   switch (key) {
-    case kText: {
-      QString written;
-      for (const QString& line : FText)
-        written += line + u'\n';
-      return answer(WrittenText(written));
-    }
-    case kAngle:
-      return answer(FAngle);
     case kFontHeight:
       return answer(FFontHeight);
     case kLinesCount:
@@ -210,8 +201,6 @@ bool TGorv2MemoElement::GetParamValues(int32_t Index, QString& ASymbol, TVariant
       return answer(FMaxLines);
     case kMaxChars:
       return answer(FMaxChars);
-    case kAlign:
-      return answer(int32_t(FAlign));
     case kMarginLeftType:
       return answer(int32_t(FMarginType[0]));
     case kMarginRightType:
@@ -223,7 +212,7 @@ bool TGorv2MemoElement::GetParamValues(int32_t Index, QString& ASymbol, TVariant
     case kDecChar:
       return answer(QString(FDecimalChar));
     default:
-      return Answer(kHideFilter, HideFilterValues(), !HasHideFilter(), ASymbol, Values, IsNull);
+      return TGorv2TextElement::GetParamValues(Index, ASymbol, Values, IsNull);
   }
 }
 
@@ -263,7 +252,8 @@ bool TGorv2MemoElement::LayOut(const TPaintParams& APaintParams, TGorv2CustomCan
   if (!record)
     return false;
   TLayout layout{ACanvas, *record, BoxSize(APaintParams)};
-  if (layout.box.cx == 0 || layout.box.cy == 0 || XY().isEmpty())
+  if (layout.box.cx == 0 || layout.box.cy == 0 || XY().isEmpty() || !InLayoutRange(FMargin[0]) ||
+      !InLayoutRange(FMargin[1]))
     return false;
   layout.text = FullText();
   layout.align = FAlign == TGorv2TextAlign::ata_Decimal && FText.size() > 1
@@ -271,7 +261,8 @@ bool TGorv2MemoElement::LayOut(const TPaintParams& APaintParams, TGorv2CustomCan
                      : FAlign;
   layout.margin = FMargin;
   layout.lineHeight = double(layout.box.cy) / std::max(FDefLineCount, 1);
-  SizeFont(layout);
+  if (!SizeFont(layout))
+    return false;
   if (layout.align == TGorv2TextAlign::ata_Decimal) {
     FitDecimal(layout);
   } else {
@@ -286,21 +277,25 @@ bool TGorv2MemoElement::LayOut(const TPaintParams& APaintParams, TGorv2CustomCan
   return true;
 }
 
-// More lines than the box is designed for share its height.
-void TGorv2MemoElement::SizeFont(TLayout& ALayout) const {
+// More lines than the box is designed for share its height. False for a
+// font too large to measure the text in.
+bool TGorv2MemoElement::SizeFont(TLayout& ALayout) const {
   if (ALayout.text.isEmpty())
-    return;
+    return true;
   LOGFONTW& record = ALayout.record;
-  record.lfHeight = FFontHeight != 0 ? FFontHeight : static_cast<int32_t>(ALayout.lineHeight);
+  record.lfHeight = FFontHeight != 0 ? FFontHeight : TruncateToInt(ALayout.lineHeight);
+  if (!Measurable(ALayout.text.size(), record.lfHeight))
+    return false;
   ALayout.canvas.UseLogFont(record);
   record.lfWidth = ALayout.canvas.GetTextMetrics().tmAveCharWidth;
   const int32_t designed = std::max(FDefLineCount, 1);
   if (FText.size() > designed) {
     const double share = double(designed) / double(FText.size());
     ALayout.lineHeight *= share;
-    record.lfHeight = static_cast<int32_t>(share * record.lfHeight);
+    record.lfHeight = TruncateToInt(share * record.lfHeight);
   }
   ALayout.canvas.UseLogFont(record);
+  return true;
 }
 
 // The fraction takes the right margin's column, so that the separator

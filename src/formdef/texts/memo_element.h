@@ -72,6 +72,11 @@ class TGorv2MemoElement : public TGorv2TextElement {
   void SetDecimalChar(QChar Value) { FDecimalChar = Value; }
 
  protected:
+  int32_t ParamKey(int32_t Index) const override;
+  // TEXT sets the lines without the empty one after a final break, and is
+  // written as the lines each followed by a break.
+  void SetParamText(const QString& Value) override;
+  QString ParamText() const override;
   bool LayOut(const TPaintParams& APaintParams, TGorv2CustomCanvas& ACanvas) override;
   void PaintText(TGorv2MetaGraphic& AMetaGraphic) const override;
   TGorv2BasicGraph* NewInstance(TGorv2FormulDesign* ADesigner) const override;
@@ -82,7 +87,7 @@ class TGorv2MemoElement : public TGorv2TextElement {
   static std::size_t Side(TGorv2Margins AMarg) { return AMarg == TGorv2Margins::mLeft ? 0 : 1; }
   void TakeDocumentDecimalChar(const TPaintParams& APaintParams);
   QString FullText() const;
-  void SizeFont(TLayout& ALayout) const;
+  bool SizeFont(TLayout& ALayout) const;
   void FitDecimal(TLayout& ALayout) const;
   void GiveWayMargins(TLayout& ALayout) const;
   void GiveWay(TLayout& ALayout, std::size_t ASide) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "formdef/data/field_data.h"
 #include "formdef/drawing/canvas.h"
@@ -15,6 +16,8 @@ namespace blankor::formdef {
 namespace {
 
 constexpr QStringView kUnit = u"UGorv2GraphicElements";
+// Left, Right, Center, Justify and Decimal, wherever a class knows them.
+constexpr int32_t kFirstAlignWord = 21;
 
 bool IsTextKey(const QString& name) {
   const QString upper = name.toUpper();
@@ -49,8 +52,29 @@ TPoints BoxCorners(const TPoints& points) {
 
 }  // namespace
 
+int32_t Saturated(int64_t AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+int32_t TruncateToInt(double AValue) {
+  if (std::isnan(AValue))
+    return 0;
+  return static_cast<int32_t>(std::clamp<double>(std::trunc(AValue),
+                                                 std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max()));
+}
+
 int32_t RoundHalfEven(double AValue) {
-  return static_cast<int32_t>(std::nearbyint(AValue));
+  return TruncateToInt(std::nearbyint(AValue));
+}
+
+bool InLayoutRange(int64_t AValue) {
+  return AValue >= -kLayoutRange && AValue <= kLayoutRange;
+}
+
+bool TGorv2TextElement::Measurable(qsizetype ALength, int32_t AFontHeight) {
+  return InLayoutRange(AFontHeight) && int64_t(ALength) * std::abs(AFontHeight) <= kLayoutInk;
 }
 
 // --- The virtual properties ---
@@ -225,6 +249,14 @@ void TGorv2TextElement::SetText(const QString& Value) {
   ApplyHideRule(Value);
 }
 
+void TGorv2TextElement::StoreText(QString& AField, const QString& Value) {
+  ApplyHideRule(Value);
+  if (Value == AField)
+    return;
+  AField = Value;
+  ClearLayout();
+}
+
 bool TGorv2TextElement::LoadParamsFromNode(TGorv2XMLNode XMLNode,
                                            const TGorv2ClassesRegister& RegisterList) {
   if (!XMLNode || !IsTextKey(XMLNode.NodeName()))
@@ -243,9 +275,47 @@ std::optional<int32_t> TGorv2TextElement::NumberOrWord(const QVariant& Value,
   return code - AFirstWordCode;
 }
 
-QString TGorv2TextElement::WrittenText(const QString& AText) {
-  QString text = AText;
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+bool TGorv2TextElement::AddParamValues(const QString& KeyName, const TVariants& Values) {
+  if (TGorv2SimpleElement::AddParamValues(KeyName, Values))
+    return true;
+  const int32_t code = KeyCode(KeyName);
+  const QVariant value = Values.value(0);
+  if (code == 0)
+    return false;
+  if (code == KeyCode(QStringLiteral("TEXT"))) {
+    SetParamText(value.toString());
+  } else if (code == KeyCode(QStringLiteral("ANGLE"))) {
+    SetAngle(ParamInteger(value).value_or(Angle()));
+  } else if (code == KeyCode(QStringLiteral("ALIGN"))) {
+    if (const std::optional<int32_t> align = NumberOrWord(value, kFirstAlignWord))
+      SetAlign(static_cast<TGorv2TextAlign>(*align));
+  } else if (code == KeyCode(QStringLiteral("HIDEFILTER"))) {
+    FHideFilters.SetValues(Values);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TGorv2TextElement::GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
+                                       bool& IsNull) const {
+  const int32_t key = ParamKey(Index);
+  const auto answer = [&](const TVariants& values, bool isNull) {
+    return Answer(key, values, isNull, ASymbol, Values, IsNull);
+  };
+  if (key == 0)
+    return TGorv2SimpleElement::GetParamValues(Index, ASymbol, Values, IsNull);
+  if (key == KeyCode(QStringLiteral("TEXT"))) {
+    QString text = ParamText();
+    return answer({text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))}, false);
+  }
+  if (key == KeyCode(QStringLiteral("ANGLE")))
+    return answer({Angle()}, false);
+  if (key == KeyCode(QStringLiteral("ALIGN")))
+    return answer({int32_t(Align())}, false);
+  if (key == KeyCode(QStringLiteral("HIDEFILTER")))
+    return answer(FHideFilters.Values(), !FHideFilters.HasEntries());
+  return false;
 }
 
 // The filter goes first, so that a copy of a hidden element stays hidden.
@@ -335,14 +405,14 @@ int32_t TGorv2TextElement::FitFontWidth(TGorv2CustomCanvas& ACanvas, LOGFONTW& A
   int32_t measured = AMeasure();
   const int32_t average = ACanvas.GetTextMetrics().tmAveCharWidth;
   if (AWiden ? measured != AWidth : measured > AWidth) {
-    ARecord.lfWidth = std::max(1, static_cast<int32_t>(double(AWidth) / measured * average));
+    ARecord.lfWidth = std::max(1, TruncateToInt(double(AWidth) / measured * average));
     if (ARecord.lfWidth != average) {
       select(ARecord.lfWidth);
       measured = AMeasure();
     }
   }
   while (measured > AWidth && ARecord.lfWidth > 1) {
-    auto width = static_cast<int32_t>(double(AWidth) / measured * ARecord.lfWidth);
+    int32_t width = TruncateToInt(double(AWidth) / measured * ARecord.lfWidth);
     if (width == ARecord.lfWidth)
       --width;
     select(width);
@@ -353,7 +423,8 @@ int32_t TGorv2TextElement::FitFontWidth(TGorv2CustomCanvas& ACanvas, LOGFONTW& A
 
 TSize TGorv2TextElement::BoxSize(const TPaintParams& APaintParams) {
   const TRect box = GetRect(APaintParams, false);
-  return {box.Right - box.Left + 1, box.Bottom - box.Top + 1};
+  return {Saturated(int64_t(box.Right) - box.Left + 1),
+          Saturated(int64_t(box.Bottom) - box.Top + 1)};
 }
 
 // --- Layout and painting ---
@@ -367,7 +438,10 @@ bool TGorv2TextElement::Transform(const TPaintParams& APaintParams) {
     return FLaidOut;
   TGorv2SimpleElement::Transform(APaintParams);
   TGorv2CustomCanvas* canvas = APaintParams.Canvas();
-  FLaidOut = canvas != nullptr && LayOut(APaintParams, *canvas);
+  const bool inRange = std::all_of(XY().cbegin(), XY().cend(), [](const TPoint& point) {
+    return InLayoutRange(point.x()) && InLayoutRange(point.y());
+  });
+  FLaidOut = canvas != nullptr && inRange && LayOut(APaintParams, *canvas);
   SetState(State() | TGorv2BasicGraphState::bgs_transform);
   return FLaidOut;
 }

@@ -65,6 +65,13 @@ class TGorv2TextElement : public TGorv2SimpleElement {
   // TEXT (or TX) is taken whole, not split at commas.
   bool LoadParamsFromNode(TGorv2XMLNode XMLNode,
                           const TGorv2ClassesRegister& RegisterList) override;
+  // TEXT, ANGLE, ALIGN and HIDEFILTER, under the codes of the element's
+  // class; an unknown word leaves the alignment as it is.
+  bool AddParamValues(const QString& KeyName, const TVariants& Values) override;
+  // The shared keys in the class's order; the writer writes line breaks
+  // as single LFs.
+  bool GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,
+                      bool& IsNull) const override;
   // Hides the element when its hide filter lists the text; the classes
   // store the text themselves.
   void SetText(const QString& Value) override;
@@ -89,10 +96,19 @@ class TGorv2TextElement : public TGorv2SimpleElement {
   bool Transform(const TPaintParams& APaintParams) override;
 
  protected:
+  // The key code the writer writes at that place; 0 for the points and for
+  // places past the last.
+  virtual int32_t ParamKey(int32_t Index) const = 0;
+  // The TEXT parameter as read and as written.
+  virtual void SetParamText(const QString& Value) { SetText(Value); }
+  virtual QString ParamText() const { return Text(); }
   // False when there is nothing that may be painted.
   virtual bool LayOut(const TPaintParams& APaintParams, TGorv2CustomCanvas& ACanvas) = 0;
   virtual void PaintText(TGorv2MetaGraphic& AMetaGraphic) const = 0;
 
+  // The hide rule, then the text into AField, which clears the layout
+  // when it changes.
+  void StoreText(QString& AField, const QString& Value);
   // The font attribute's record with the angle, height and width left to
   // the class; none without a font attribute.
   std::optional<LOGFONTW> FontRecord(bool AWithCharset) const;
@@ -105,18 +121,15 @@ class TGorv2TextElement : public TGorv2SimpleElement {
   // a width of 1, widening it too when AWiden. Answers the last measure.
   static int32_t FitFontWidth(TGorv2CustomCanvas& ACanvas, LOGFONTW& ARecord, int32_t AWidth,
                               bool AWiden, const TMeasure& AMeasure);
+  // Whether a text of that length in a font of that height may be measured.
+  static bool Measurable(qsizetype ALength, int32_t AFontHeight);
   // Right minus left plus one, and bottom minus top plus one, of the
   // untransformed box.
   TSize BoxSize(const TPaintParams& APaintParams);
   void ClearLayout();
-  bool HasHideFilter() const { return FHideFilters.HasEntries(); }
-  TVariants HideFilterValues() const { return FHideFilters.Values(); }
-  void SetHideFilterValues(const TVariants& Values) { FHideFilters.SetValues(Values); }
   // A number, or a word of the class whose code is AFirstWordCode plus the
   // value; none for anything else.
   std::optional<int32_t> NumberOrWord(const QVariant& Value, int32_t AFirstWordCode) const;
-  // What the writer writes for a text: line breaks as single LFs.
-  static QString WrittenText(const QString& AText);
 
  private:
   TGorv2Font* FontAttribute() const;
@@ -130,7 +143,19 @@ class TGorv2TextElement : public TGorv2SimpleElement {
   bool FLaidOut = false;
 };
 
-// Ties to the even integer, as the layout rounds.
+// Ties to the even integer, as the layout rounds; values past the 32-bit
+// range stop at its ends, and NaN gives 0.
 int32_t RoundHalfEven(double AValue);
+// Toward zero, within the 32-bit range likewise.
+int32_t TruncateToInt(double AValue);
+int32_t Saturated(int64_t AValue);
+
+// Coordinates, margins and heights a text is laid out within: 10 m either
+// way, far beyond any form page, so that no sum of them leaves 32 bits.
+inline constexpr int32_t kLayoutRange = 1'000'000;
+// The most characters times font height a layout measures, so that widths
+// and heights of whole texts stay within 32 bits.
+inline constexpr int64_t kLayoutInk = 100'000'000;
+bool InLayoutRange(int64_t AValue);
 
 }  // namespace blankor::formdef

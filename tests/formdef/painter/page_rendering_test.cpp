@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDir>
 
 #include "../figures/design_fixtures.h"
 #include "../render_helpers.h"
@@ -70,24 +69,6 @@ QString DemoGraphics() {
 </GRAPHICS>)"_s.arg(PictureHex());
 }
 
-// Not beside __FILE__: a build through ccache with a base folder names the
-// source relative to the build folder, which is not where the tests run.
-QString ReferenceFolder() {
-  return QDir(QString::fromUtf8(BLANKOR_FORMDEF_TESTS_DIR)).filePath(u"reference"_s);
-}
-
-// Pixels that differ by more than anti-aliasing would make them differ.
-int DifferentPixels(const QImage& a, const QImage& b) {
-  int different = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      different += std::abs(qRed(p) - qRed(q)) > 96 || std::abs(qGreen(p) - qGreen(q)) > 96 ||
-                   std::abs(qBlue(p) - qBlue(q)) > 96;
-    }
-  return different;
-}
-
 class PageRenderingTest : public DesignTest {
  protected:
   void SetUp() override {
@@ -109,41 +90,14 @@ class PageRenderingTest : public DesignTest {
   }
 
   static QImage Render(TGorv2FormulDesign& source, double scale, int32_t angle) {
-    TGorv2PagePainter* painter = source.NewPagePainter(1, u"1"_s);
-    painter->SetScale(ScaleXY(scale, scale));
-    painter->SetRotateAngle(angle);
-    painter->SetFieldsCorrectID(u"K"_s);
-    const QImage probe = testing::WhiteImage(1, 1);
-    const TRect bounds = painter->GetRect(&probe, painter->Scale());
-    painter->SetDXY(TPoint(-bounds.Left, -bounds.Top));
-    QImage image =
-        testing::WhiteImage(bounds.Right - bounds.Left + 1, bounds.Bottom - bounds.Top + 1);
-    QPainter qpainter(&image);
-    TGorv2CustomCanvas canvas(&qpainter);
-    painter->CreateMetaFile(canvas, {}, u"D1"_s);
-    painter->Paint(canvas, {});
-    return image;
-  }
-
-  static void ExpectLikeReference(const QImage& image, const QString& name) {
-    const QString path = QDir(ReferenceFolder()).filePath(name + u".png"_s);
-    if (qEnvironmentVariableIsSet("BLANKOR_RENDER_OUT"))
-      image.save(QDir(qEnvironmentVariable("BLANKOR_RENDER_OUT")).filePath(name + u".png"_s));
-    if (qEnvironmentVariableIsSet("BLANKOR_UPDATE_REFERENCES"))
-      image.save(path);
-    const QImage reference(path);
-    ASSERT_FALSE(reference.isNull()) << path.toStdString();
-    ASSERT_EQ(reference.size(), image.size()) << name.toStdString();
-    EXPECT_LT(DifferentPixels(reference.convertToFormat(QImage::Format_RGB32), image),
-              image.width() * image.height() / 200)
-        << name.toStdString();
+    return testing::RenderPage(source, scale, angle, u"K"_s);
   }
 };
 
 TEST_F(PageRenderingTest, PageLooksAsItsReferenceAtTwoScalesTurned) {
   EXPECT_TRUE(design.ErrorsList().isEmpty()) << design.ErrorsList().join(u'\n').toStdString();
-  ExpectLikeReference(Render(design, 25, 0), u"demo_page_25"_s);
-  ExpectLikeReference(Render(design, 50, 900), u"demo_page_50_turned"_s);
+  testing::ExpectLikeReference(Render(design, 25, 0), u"demo_page_25"_s);
+  testing::ExpectLikeReference(Render(design, 50, 900), u"demo_page_50_turned"_s);
 }
 
 TEST_F(PageRenderingTest, LinesScaleWithThePage) {
