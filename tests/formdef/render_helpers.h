@@ -66,6 +66,24 @@ inline int InkCount(const QImage& image) {
   return count;
 }
 
+// The painter's page with the document's texts, at the painter's offset.
+inline void PaintPage(TGorv2PagePainter& painter, QPainter& qpainter, const QString& formulDataID) {
+  TGorv2CustomCanvas canvas(&qpainter);
+  painter.CreateMetaFile(canvas, {}, formulDataID);
+  painter.Paint(canvas, {});
+}
+
+// The painter's page on a 96-dpi image just large enough for it.
+inline QImage RenderPage(TGorv2PagePainter& painter, const QString& formulDataID) {
+  const QImage probe = WhiteImage(1, 1);
+  const TRect bounds = painter.GetRect(&probe, painter.Scale());
+  painter.SetDXY(TPoint(-bounds.Left, -bounds.Top));
+  QImage image = WhiteImage(bounds.Right - bounds.Left + 1, bounds.Bottom - bounds.Top + 1);
+  QPainter qpainter(&image);
+  PaintPage(painter, qpainter, formulDataID);
+  return image;
+}
+
 // Page 1 of the design on a 96-dpi image just large enough for it.
 inline QImage RenderPage(TGorv2FormulDesign& design, double scale, int32_t angle,
                          const QString& fieldsCorrectID = {}) {
@@ -73,15 +91,7 @@ inline QImage RenderPage(TGorv2FormulDesign& design, double scale, int32_t angle
   painter->SetScale(ScaleXY(scale, scale));
   painter->SetRotateAngle(angle);
   painter->SetFieldsCorrectID(fieldsCorrectID);
-  const QImage probe = WhiteImage(1, 1);
-  const TRect bounds = painter->GetRect(&probe, painter->Scale());
-  painter->SetDXY(TPoint(-bounds.Left, -bounds.Top));
-  QImage image = WhiteImage(bounds.Right - bounds.Left + 1, bounds.Bottom - bounds.Top + 1);
-  QPainter qpainter(&image);
-  TGorv2CustomCanvas canvas(&qpainter);
-  painter->CreateMetaFile(canvas, {}, QStringLiteral("D1"));
-  painter->Paint(canvas, {});
-  return image;
+  return RenderPage(*painter, QStringLiteral("D1"));
 }
 
 // Pixels that differ by more than anti-aliasing would make them differ.

@@ -10,14 +10,11 @@
 #include "formdef/fields/data_field_definitions.h"
 #include "formdef/painter/formul_design.h"
 #include "platform/date_time_text.h"
-#include "platform/exceptions.h"
 #include "platform/format_settings.h"
 #include "platform/number_conversion.h"
 
 namespace blankor::formdef {
 namespace {
-
-constexpr QStringView kUnit = u"UGorv2DataFieldClasses";
 
 // The key codes of the field values (DataRegister).
 enum TValueKey : int32_t {
@@ -578,8 +575,9 @@ QString TGorv2DateTimeData::InheritedDateChar() const {
                    DesignDefaults().DateChar});
 }
 
+// A document's values are read before their fields are linked to them, so
+// a date read from its text may have no definition yet.
 QString TGorv2DateTimeData::InheritedDateFormat() const {
-  platform::Assert(FieldDef() != nullptr, kUnit);
   const auto* definition = dynamic_cast<const TGorv2DateFieldDefinition*>(FieldDef());
   return FirstSet({DocumentDefaults().DateFormat,
                    definition != nullptr ? definition->DateFormat() : QString(),

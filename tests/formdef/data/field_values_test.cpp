@@ -219,5 +219,18 @@ TEST_F(FieldValuesTest, ValuesLoadFromDocumentTextInTheirOwnSeparators) {
   EXPECT_EQ(values, TVariants{u"P_1"_s});
 }
 
+// A document's values are read before their fields are linked to them.
+TEST_F(FieldValuesTest, ADateReadWithoutItsFieldKeepsItsDay) {
+  platform::TStringList text;
+  text.SetText(
+      u"<root><P_Date S=\"D\"><DF>dd-mm-yyyy</DF><DC>-</DC><V>15-03-1985</V></P_Date></root>"_s);
+  TGorv2XMLParser parser;
+  parser.CheckXML(text);
+  std::unique_ptr<TGorv2Basic> object(DataRegister().CreateByKeyName(u"P_Date"_s));
+  auto& value = dynamic_cast<TGorv2DateData&>(*object);
+  EXPECT_TRUE(value.LoadFromNode(parser, parser.DocumentElement().ChildElements().first()));
+  EXPECT_EQ(value.GetValue(0).toDateTime().date(), QDate(1985, 3, 15));
+}
+
 }  // namespace
 }  // namespace blankor::formdef
