@@ -368,7 +368,7 @@ TEST_P(SampleModule, TheFieldTables) {
       module->GetTabAliasowSymboli(services.get()),
       u"A_PITZ=PIT-Z\r\nOPIS_PITZ=Informacja o dochodach z zagranicy\r\nGR_PITZ=zalaczniki"_s);
   EXPECT_EQ(module->GetFieldCalcQueue(services.get()),
-            u"12\r\n15\r\n16\r\n20\r\n21\r\n24\r\n25\r\n28\r\n29"_s);
+            u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n20\r\n22\r\n23\r\n21\r\n24\r\n25\r\n26\r\n27\r\n28\r\n29\r\n30\r\n31"_s);
   EXPECT_EQ(
       module->GetFieldTabsQueue(services.get()),
       u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n10\r\n11\r\n13\r\n14\r\n21\r\n26\r\n27\r\n30\r\n31"_s);

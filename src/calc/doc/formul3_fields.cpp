@@ -6,8 +6,10 @@
 #include <QFileInfo>
 
 #include "calc/doc/data_stream.h"
+#include "calc/doc/field_list_build.h"
 #include "calc/doc/pelvor_error.h"
 #include "calc/fields/formul3_field.h"
+#include "calc/fields/text_field.h"
 #include "core/files/resource_loader.h"
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
@@ -56,6 +58,7 @@ TFormul3Fields::~TFormul3Fields() {
   ClearNotes();
   if (FFormul3DLL)
     FFormul3DLL->SetPolaFormul_(nullptr);
+  FPole0 = nullptr;
   FPolaFormul->ClearFields();
   FPolaFormul->SetFormul3Fields(nullptr);
 }
@@ -76,6 +79,9 @@ void TFormul3Fields::SetFormul3DLL(modules::TFormul3DLL* module) {
     return;
   FFormul3DLL = module;
   FPolaFormul->ClearFields();
+  CzyPolaFormulZainicjalizowane = false;
+  if (FFormul3DLL)
+    FFormul3DLL->SetPolaFormul_(IntfPtr<IPolaFormulEx>(FPolaFormul.get()));
   UstawDomyslneParametry();
 }
 
@@ -92,7 +98,7 @@ void TFormul3Fields::UstawDomyslneParametry() {
   FTerminatesAmountWithoutDecimal = module.ZakanczanieKwotBezDec();
   if (FDefaultCaptionForEmptyData.isEmpty())
     FDefaultCaptionForEmptyData =
-        AskModule([](auto& m) { return m.ProponowanyOpis(nullptr); }, QString());
+        AskModule([this](auto& m) { return m.ProponowanyOpis(FPolaFormul.get()); }, QString());
   FKontrolaUjemnychWartosci =
       AskModule([](auto& m) { return m.KontrolaUjemnychWartosci(); }, false);
   ApplyFormatSettings();
@@ -113,7 +119,26 @@ void TFormul3Fields::ApplyFormatSettings() {
   settings.separatorDaty = FDateSeparator;
 }
 
-void TFormul3Fields::UpdatePolaFormul() {}
+void TFormul3Fields::UpdatePolaFormul() {
+  if (FTrwaDestroy || CzyPolaFormulZainicjalizowane || !FFormul3DLL || !FFormul3DLL->GetActive())
+    return;
+  CzyPolaFormulZainicjalizowane = true;
+  try {
+    BuildFieldList(*this, ReadFormDeclarations(*FFormul3DLL));
+  } catch (const platform::Exception& error) {
+    FPolaFormul->Errors().push_back({0, TRodzajBledu::rb_BladSysHigh, error.Message()});
+  }
+  FPolaFormul->KolejkaPoruszaniaClear();
+  BuildTabOrder();
+}
+
+TFormul3Field* TFormul3Fields::Pole0() {
+  if (!FPole0) {
+    FPole0 = IntfPtr<TFormul3Field>(core::New<TTekstField>(this));
+    FPole0->SetRObject(&FPolaFormul->RObject());
+  }
+  return FPole0.get();
+}
 
 void TFormul3Fields::AddField(TFormul3Field* field) {
   FPolaFormul->AddField(field);
@@ -171,15 +196,16 @@ void TFormul3Fields::ClearNotes() {
 }
 
 bool TFormul3Fields::ModuleHasFieldFunction(uint16_t nrPola) {
-  return AskModule([nrPola](auto& m) { return m.DajFunkcjePola(nullptr, nrPola) != nullptr; },
-                   false);
+  return AskModule(
+      [this, nrPola](auto& m) { return m.DajFunkcjePola(FPolaFormul.get(), nrPola) != nullptr; },
+      false);
 }
 
 void TFormul3Fields::RunModuleFieldFunction(uint16_t nrPola, intptr_t parentWindow) {
-  FPolaFormul->OrgValue = true;
+  FPolaFormul->RObject().OrgValue = true;
   AskModule(
       [&](auto& m) {
-        m.UruchomFunkcjePola(nullptr, nrPola, static_cast<uintptr_t>(parentWindow));
+        m.UruchomFunkcjePola(FPolaFormul.get(), nrPola, static_cast<uintptr_t>(parentWindow));
         return true;
       },
       false);
@@ -194,11 +220,6 @@ QString TFormul3Fields::GetAlias() {
   if (FAlias.isEmpty() && !FChildrens.empty())
     return GetSymbol();
   return FAlias;
-}
-
-void TFormul3Fields::Calculate(IPelvor_DataField*, bool, bool, bool, bool) {
-  // The calculation driver runs the module over the pending fields; until a
-  // calculation has run the document stays in creation.
 }
 
 void TFormul3Fields::CalculateDocs(const TPelvor_Docs& Docs, IPelvor_DataField* ASenderDataField,
@@ -243,7 +264,7 @@ int32_t TFormul3Fields::DataStreamCount() {
 QString TFormul3Fields::DefaultCaption(bool ForEmptyData) {
   if (ForEmptyData)
     return FDefaultCaptionForEmptyData;
-  return AskModule([](auto& m) { return m.ProponowanyOpis(nullptr); }, QString());
+  return AskModule([this](auto& m) { return m.ProponowanyOpis(FPolaFormul.get()); }, QString());
 }
 
 int32_t TFormul3Fields::ErrorCount() {
@@ -302,13 +323,6 @@ void TFormul3Fields::SetAlwaysNullVisibleInNumbersResult(bool Value) {
   FModifiedFlag = true;
 }
 
-QString TFormul3Fields::GetAsString(const QStringList&, const QStringList&) {
-  // The document data text is written by its own unit.
-  return QString();
-}
-
-void TFormul3Fields::SetAsString(const QStringList&, const QStringList&, const QString&) {}
-
 IntfPtr<IPelvor_Doc> TFormul3Fields::GetParentDoc(int32_t Index) {
   if (Index < 0 || Index >= ParentDocCount())
     return {};
@@ -343,7 +357,8 @@ void TFormul3Fields::SetDataStreams(int32_t Index, IPelvor_DataStream* Value) {
 
 QString TFormul3Fields::GetDataStreamsAsString() {
   QStringList lines;
-  if (const QString own = AskModule([](auto& m) { return m.GetDataStream(nullptr); }, QString());
+  if (const QString own =
+          AskModule([this](auto& m) { return m.GetDataStream(FPolaFormul.get()); }, QString());
       !own.isEmpty())
     lines.append(own);
   for (const IntfPtr<IPelvor_DataStream>& stream : FPolaFormul->DataStreams())
@@ -482,7 +497,7 @@ int16_t TFormul3Fields::DigXExists() {
 }
 
 QString TFormul3Fields::DigXName() {
-  return AskModule([](auto& m) { return m.GetDigXName(nullptr); }, QString());
+  return AskModule([this](auto& m) { return m.GetDigXName(FPolaFormul.get()); }, QString());
 }
 
 QString TFormul3Fields::GetDigX(const QString& DigXName) {
@@ -502,7 +517,7 @@ QString TFormul3Fields::GetSpecification() {
 }
 
 QString TFormul3Fields::GetDigXPackID() {
-  return AskModule([](auto& m) { return m.GetDigXPackID(nullptr); }, QString());
+  return AskModule([this](auto& m) { return m.GetDigXPackID(FPolaFormul.get()); }, QString());
 }
 
 bool TFormul3Fields::GetDefaultDataLinkSectionParams(const QString& SectionID, QString& Caption,
@@ -524,9 +539,10 @@ bool TFormul3Fields::GetDefaultDataLinkSectionParams(const QString& SectionID, Q
 }
 
 void TFormul3Fields::InitValues() {
+  UpdatePolaFormul();
   AskModule(
-      [](auto& m) {
-        m.InitValues(nullptr);
+      [this](auto& m) {
+        m.InitValues(FPolaFormul.get());
         return true;
       },
       false);
@@ -542,8 +558,8 @@ QString TFormul3Fields::GetScripts() {
 
 void TFormul3Fields::UpdateBeforeClose() {
   AskModule(
-      [](auto& m) {
-        m.UpdateBeforeClose(nullptr);
+      [this](auto& m) {
+        m.UpdateBeforeClose(FPolaFormul.get());
         return true;
       },
       false);

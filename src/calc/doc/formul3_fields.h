@@ -60,6 +60,13 @@ class TFormul3Fields
   TPolaFormul_implement& PolaFormul() const { return *FPolaFormul; }
   // Registers a field in the document's list.
   void AddField(TFormul3Field* field);
+  // The document's own field (number 0), never listed.
+  TFormul3Field* Pole0();
+  // Numbers the fields for moving and sets their tab stops.
+  void BuildTabOrder();
+  // Set by the module's settings without pushing the value anywhere else.
+  void StoreTerminatesAmountWithoutDecimal(bool value) { FTerminatesAmountWithoutDecimal = value; }
+  bool CzyByloPierwszeObliczenia() const { return FCzyByloPierwszeObliczenia; }
 
   IntfPtr<IPelvor_DataStream> AddDataStream(const QString& ADataStreamSymbol,
                                             const QString& ADataStream);
@@ -203,6 +210,17 @@ class TFormul3Fields
   // Hands the separators, the date format and the amount completion to the
   // module's settings.
   void ApplyFormatSettings();
+  // The calculation run and its steps.
+  void Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
+           bool FormatOnly, bool Allways);
+  void CalculateFieldByNumber(uint16_t number, bool createMissing);
+  void CalculateField(TFormul3Field* field, uint16_t number);
+  void TestField(uint16_t number);
+  void FormatTexts(const std::vector<uint16_t>& queue);
+  void FormatField(uint16_t number);
+  void ExecuteModuleCommands(bool testMode);
+  void RunCommandRange(const struct TRozkaz& command, bool testMode);
+  void WriteFieldLine(TFormul3Field& field, QStringList& lines, std::set<QString>& written);
   // Runs a call into the module; a failing module leaves `fallback`.
   template <class Call, class Result>
   Result AskModule(Call call, Result fallback);
@@ -246,6 +264,12 @@ class TFormul3Fields
   QString FDefaultCaptionForEmptyData;
   QString FScripts;
   bool FScriptsRead = false;
+  bool CzyPolaFormulZainicjalizowane = false;
+  bool FCzyByloPierwszeObliczenia = false;
+  bool FByloUstawTabStop = false;
+  bool FZmienPodpolaPoObliczeniach = false;
+  int32_t FTrwajaObliczeniaCount = 0;
+  IntfPtr<TFormul3Field> FPole0;
 };
 
 }  // namespace blankor::calc

@@ -1,8 +1,48 @@
 #include "calc/doc/module_settings.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "calc/doc/formul3_fields.h"
+#include "calc/doc/pola_formul_implement.h"
+#include "calc/fields/amount_fields.h"
+#include "platform/wide_text.h"
+
 namespace blankor::calc {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<TModuleSettings*>& Living() {
+  static std::vector<TModuleSettings*> living;
+  return living;
+}
+
+const char16_t* HeldText(const QString& text) {
+  return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+}  // namespace
+
+TModuleSettings::TModuleSettings() {
+  Living().push_back(this);
+}
+
+TModuleSettings* TModuleSettings::OwnObject(IRObjectPolaFormul* intf) {
+  const auto& living = Living();
+  const auto found = std::find_if(living.begin(), living.end(), [intf](TModuleSettings* own) {
+    return static_cast<IRObjectPolaFormul*>(own) == intf;
+  });
+  return found != living.end() ? *found : nullptr;
+}
+
+TModuleSettings::~TModuleSettings() {
+  std::erase(Living(), this);
+  Keep(FTabNumPol, nullptr);
+  Keep(FTabPodpol, nullptr);
+  Keep(FTabPodpol2, nullptr);
+}
 
 QString TModuleSettings::ZnakDziesietny() const {
   return FZnakDziesietny.isEmpty() ? QStringLiteral(",") : FZnakDziesietny;
@@ -29,6 +69,100 @@ QChar TModuleSettings::DecimalChar() const {
 QChar TModuleSettings::ThousandsChar() const {
   const QString sign = ZnakTysiecy();
   return sign.isEmpty() || sign[0].isNull() ? QChar() : sign[0];
+}
+
+IStringListForModules* TModuleSettings::Lend(IStringListForModules* list) {
+  if (list != nullptr)
+    list->_AddRef();
+  return list;
+}
+
+void TModuleSettings::Keep(IStringListForModules*& held, IStringListForModules* value) {
+  if (value != nullptr)
+    value->_AddRef();
+  if (held != nullptr)
+    held->_Release();
+  held = value;
+}
+
+TKwotaField* TModuleSettings::ComputedAmountField() const {
+  if (FPolaFormul == nullptr || FPolaFormul->obliczanePole == nullptr)
+    return nullptr;
+  return dynamic_cast<TKwotaField*>(FPolaFormul->obliczanePole);
+}
+
+const char16_t* TModuleSettings::Get_alias() noexcept {
+  return HeldText(FAlias);
+}
+
+void TModuleSettings::Set_alias(const char16_t* Value) noexcept {
+  FAlias = platform::FromWide(Value);
+}
+
+const char16_t* TModuleSettings::Get_bufTx() noexcept {
+  return HeldText(FBufTx);
+}
+
+void TModuleSettings::Set_bufTx(const char16_t* Value) noexcept {
+  FBufTx = platform::FromWide(Value);
+}
+
+void TModuleSettings::Set_dokladnoscKwot(uint8_t Value) noexcept {
+  dokladnoscKwot = Value;
+  if (TKwotaField* field = ComputedAmountField())
+    field->SetDec(Value);
+}
+
+void TModuleSettings::Set_dokladnoscProc(uint8_t Value) noexcept {
+  dokladnoscProc = Value;
+  if (TKwotaField* field = ComputedAmountField())
+    field->SetDec(Value);
+}
+
+BSTR TModuleSettings::Get_formatDaty() noexcept {
+  return platform::ToBSTR(formatDaty);
+}
+
+void TModuleSettings::Set_formatDaty(const char16_t* Value) noexcept {
+  formatDaty = platform::FromWide(Value);
+}
+
+BSTR TModuleSettings::Get_formatDatyFormul() noexcept {
+  return platform::ToBSTR(formatDatyFormul);
+}
+
+void TModuleSettings::Set_formatDatyFormul(const char16_t* Value) noexcept {
+  formatDatyFormul = platform::FromWide(Value);
+}
+
+// Straight into the field set's flag: its own write would push the value
+// back here and into the fields.
+void TModuleSettings::Set_zakanczanieKwotBezDec(bool Value) noexcept {
+  zakanczanieKwotBezDec = Value;
+  if (FPolaFormul != nullptr && FPolaFormul->Formul3Fields() != nullptr)
+    FPolaFormul->Formul3Fields()->StoreTerminatesAmountWithoutDecimal(Value);
+}
+
+void TModuleSettings::Set_zaokraglenieKwot(long double Value) noexcept {
+  zaokraglenieKwot = Value;
+  if (TKwotaField* field = ComputedAmountField())
+    field->SetRound(static_cast<double>(Value));
+}
+
+BSTR TModuleSettings::Get_znakDziesietny() noexcept {
+  return platform::ToBSTR(ZnakDziesietny());
+}
+
+void TModuleSettings::Set_znakDziesietny(const char16_t* Value) noexcept {
+  SetZnakDziesietny(platform::FromWide(Value));
+}
+
+BSTR TModuleSettings::Get_znakTysiecy() noexcept {
+  return platform::ToBSTR(ZnakTysiecy());
+}
+
+void TModuleSettings::Set_znakTysiecy(const char16_t* Value) noexcept {
+  SetZnakTysiecy(platform::FromWide(Value));
 }
 
 }  // namespace blankor::calc

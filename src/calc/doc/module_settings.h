@@ -1,8 +1,8 @@
 // The formatting and checking settings of a form module that the fields of
 // a document read: separators, precision, rounding, date picture and parts,
 // and the switches of the current calculation. One object per document,
-// shared by its fields; the module reaches the same values through its
-// settings interface.
+// shared by its fields; the module reaches the same values through
+// IRObjectPolaFormul, most of them kept only for the module itself.
 #pragma once
 
 #include <cstdint>
@@ -11,47 +11,202 @@
 #include <QString>
 
 #include <blankor/module_types.h>
+#include <blankor/robject.h>
 
 #include "core/objects/interfaced_object.h"
 #include "platform/currency.h"
 
 namespace blankor::calc {
 
-class TModuleSettings : public core::TKemoLibInterfacedObject {
+class TPolaFormul_implement;
+
+// The properties read and written as they are, as (type, name).
+#define BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES(X) \
+  X(uint8_t, bladSys)                               \
+  X(bool, blad_read)                                \
+  X(uintptr_t, bufGlobal)                           \
+  X(pBufNr, bufNr)                                  \
+  X(bool, bylBlad)                                  \
+  X(bool, bylZapisWyniku)                           \
+  X(TClassProcDlaDLL, classProc)                    \
+  X(bool, czyKoniec)                                \
+  X(bool, czyTest)                                  \
+  X(bool, czyTest0)                                 \
+  X(bool, czyZeraKwotWidoczne)                      \
+  X(bool, czyZeraNumerowWidoczne)                   \
+  X(bool, czyZnakKwoty)                             \
+  X(void*, exportProc)                              \
+  X(uintptr_t, hStawkiZUS)                          \
+  X(uintptr_t, hWynik)                              \
+  X(uint16_t, ilePol)                               \
+  X(void*, Init_Druk_Formul)                        \
+  X(uint16_t, maxStron)                             \
+  X(bool, nieDajBleduNiezgodnosci)                  \
+  X(bool, niePokazujBleduPola)                      \
+  X(uint16_t, nrPolaZmienianego)                    \
+  X(uint16_t, nrStronicy)                           \
+  X(uint16_t, nrStronicyEdytowanej)                 \
+  X(uint16_t, numerPola)                            \
+  X(bool, obcinanieGroszy)                          \
+  X(bool, OrgValue)                                 \
+  X(bool, orgValueWrite)                            \
+  X(int32_t, ostIndexBledu)                         \
+  X(int32_t, param)                                 \
+  X(void*, procDajRObject)                          \
+  X(void*, procDisposeDruk)                         \
+  X(void*, procStronFormul)                         \
+  X(void*, procZerujDruk)                           \
+  X(uint8_t, resultOblPodDoch)                      \
+  X(tSkladnikiDaty, skladnikiDaty)                  \
+  X(bool, sprawdzanieBledow)                        \
+  X(tTypPola, typPola)                              \
+  X(uint8_t, wersjaDIG)                             \
+  X(bool, wszystkieKwotyNZ)                         \
+  X(long double, WynikKwota)
+
+class TModuleSettings
+    : public core::Implements<core::TKemoLibInterfacedObject, IRObjectPolaFormul> {
  public:
+#define BLANKOR_MODULE_SETTINGS_FIELD(Type, Name) Type Name{};
+  BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES(BLANKOR_MODULE_SETTINGS_FIELD)
+#undef BLANKOR_MODULE_SETTINGS_FIELD
   uint8_t dokladnoscKwot = 10;
   uint8_t dokladnoscProc = 10;
   bool zakanczanieKwotBezDec = false;
-  bool obcinanieGroszy = false;
   platform::Extended zaokraglenieKwot = 0;
   QString formatDaty;
   QString formatDatyFormul;
   QChar separatorDaty;
-  tSkladnikiDaty skladnikiDaty = 0;
-  bool czyTest = false;
-  bool czyZeraKwotWidoczne = false;
-  bool czyZeraNumerowWidoczne = false;
-  bool orgValueWrite = false;
-  bool bylZapisWyniku = false;
+
+  TModuleSettings();
+
+  // The services whose computed field the precision writes reach; null for
+  // a settings object of no document.
+  void SetPolaFormul(TPolaFormul_implement* services) {
+    FPolaFormul = services;
+  }
+  // The program's own settings behind an interface a module hands back.
+  static TModuleSettings* OwnObject(IRObjectPolaFormul* intf);
 
   // "," while none is stored.
   QString ZnakDziesietny() const;
-  void SetZnakDziesietny(const QString& value) { FZnakDziesietny = value; }
+  void SetZnakDziesietny(const QString& value) {
+    FZnakDziesietny = value;
+  }
   // Empty when set empty on purpose, a null character (no grouping) when
   // never set; a sign equal to the decimal sign reads as "," or ".".
   QString ZnakTysiecy() const;
   void SetZnakTysiecy(const QString& value);
-  bool JestZnakTysiecy() const { return FJestZnakTysiecy; }
-  void SetJestZnakTysiecy(bool value) { FJestZnakTysiecy = value; }
+  bool JestZnakTysiecy() const {
+    return FJestZnakTysiecy;
+  }
+  void SetJestZnakTysiecy(bool value) {
+    FJestZnakTysiecy = value;
+  }
 
   // The first characters of the two signs; null for none.
   QChar DecimalChar() const;
   QChar ThousandsChar() const;
 
+#define BLANKOR_MODULE_SETTINGS_ACCESSORS(Type, Name) \
+  Type Get_##Name() noexcept override {               \
+    return Name;                                      \
+  }                                                   \
+  void Set_##Name(Type Value) noexcept override {     \
+    Name = Value;                                     \
+  }
+  BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES(BLANKOR_MODULE_SETTINGS_ACCESSORS)
+#undef BLANKOR_MODULE_SETTINGS_ACCESSORS
+
+  const char16_t* Get_alias() noexcept override;
+  void Set_alias(const char16_t* Value) noexcept override;
+  const char16_t* Get_bufTx() noexcept override;
+  void Set_bufTx(const char16_t* Value) noexcept override;
+  uint8_t Get_dokladnoscKwot() noexcept override {
+    return dokladnoscKwot;
+  }
+  void Set_dokladnoscKwot(uint8_t Value) noexcept override;
+  uint8_t Get_dokladnoscProc() noexcept override {
+    return dokladnoscProc;
+  }
+  void Set_dokladnoscProc(uint8_t Value) noexcept override;
+  BSTR Get_formatDaty() noexcept override;
+  void Set_formatDaty(const char16_t* Value) noexcept override;
+  BSTR Get_formatDatyFormul() noexcept override;
+  void Set_formatDatyFormul(const char16_t* Value) noexcept override;
+  // The income-tax scale is built by the tax services; until they exist
+  // the handle is what was written.
+  uintptr_t Get_hStrukPodDoch() noexcept override {
+    return FhStrukPodDoch;
+  }
+  void Set_hStrukPodDoch(uintptr_t Value) noexcept override {
+    FhStrukPodDoch = Value;
+  }
+  bool Get_jestZnaktysiecy() noexcept override {
+    return FJestZnakTysiecy;
+  }
+  void Set_jestZnaktysiecy(bool Value) noexcept override {
+    FJestZnakTysiecy = Value;
+  }
+  char16_t Get_separatorDaty() noexcept override {
+    return separatorDaty.unicode();
+  }
+  void Set_separatorDaty(char16_t Value) noexcept override {
+    separatorDaty = QChar(Value);
+  }
+  IStringListForModules* Get_tabNumPol() noexcept override {
+    return Lend(FTabNumPol);
+  }
+  IStringListForModules* Get_tabPodpol() noexcept override {
+    return Lend(FTabPodpol);
+  }
+  IStringListForModules* Get_tabPodpol2() noexcept override {
+    return Lend(FTabPodpol2);
+  }
+  void Set_tabNumPol(IStringListForModules* Value) noexcept override {
+    Keep(FTabNumPol, Value);
+  }
+  void Set_tabPodpol(IStringListForModules* Value) noexcept override {
+    Keep(FTabPodpol, Value);
+  }
+  void Set_tabPodpol2(IStringListForModules* Value) noexcept override {
+    Keep(FTabPodpol2, Value);
+  }
+  bool Get_zakanczanieKwotBezDec() noexcept override {
+    return zakanczanieKwotBezDec;
+  }
+  void Set_zakanczanieKwotBezDec(bool Value) noexcept override;
+  long double Get_zaokraglenieKwot() noexcept override {
+    return zaokraglenieKwot;
+  }
+  void Set_zaokraglenieKwot(long double Value) noexcept override;
+  BSTR Get_znakDziesietny() noexcept override;
+  void Set_znakDziesietny(const char16_t* Value) noexcept override;
+  BSTR Get_znakTysiecy() noexcept override;
+  void Set_znakTysiecy(const char16_t* Value) noexcept override;
+
+ protected:
+  ~TModuleSettings() override;
+
  private:
+  // Reads hand out a reference of their own; writes keep one.
+  static IStringListForModules* Lend(IStringListForModules* list);
+  static void Keep(IStringListForModules*& held, IStringListForModules* value);
+  // The amount or percent field being computed now, if any.
+  class TKwotaField* ComputedAmountField() const;
+
+  TPolaFormul_implement* FPolaFormul = nullptr;
   QString FZnakDziesietny;
   QString FZnakTysiecy;
   bool FJestZnakTysiecy = false;
+  QString FAlias;
+  QString FBufTx;
+  uintptr_t FhStrukPodDoch = 0;
+  IStringListForModules* FTabNumPol = nullptr;
+  IStringListForModules* FTabPodpol = nullptr;
+  IStringListForModules* FTabPodpol2 = nullptr;
 };
+
+#undef BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES
 
 }  // namespace blankor::calc

@@ -1,18 +1,131 @@
+// The services' registry of fields, their queues and commands, and the
+// operations that reach other documents or belong to other services.
 #include "calc/doc/pola_formul_implement.h"
 
 #include <algorithm>
 
+#include "calc/doc/formul3_fields.h"
+#include "calc/doc/formul_field_view.h"
+#include "calc/doc/services_support.h"
+#include "calc/fields/field_alias.h"
 #include "calc/fields/formul3_field.h"
+#include "calc/fields/text_field.h"
+#include "modules/formul3_dll.h"
+#include "platform/string_list.h"
 
 namespace blankor::calc {
 
-TPolaFormul_implement::TPolaFormul_implement() : FRObject(core::New<TModuleSettings>()) {}
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString FiveDigits(int32_t number) {
+  return QStringLiteral("%1").arg(number, 5, 10, QChar(u'0'));
+}
+
+bool IsAlias(TFormul3Field* field) {
+  return dynamic_cast<TFormul3FieldAlias*>(field) != nullptr;
+}
+
+// Only a field the module gave a printed number is found by it; the
+// symbol that stands in for a missing one names no field of its own.
+QString IndexedUserSymbol(TFormul3Field* field) {
+  if (IsAlias(field) || field->GetNrPolaUzytkownika().isEmpty())
+    return QString();
+  return field->UserSymbol();
+}
+
+bool SameClass(TFormul3Field* a, TFormul3Field* b) {
+  return typeid(*a) == typeid(*b);
+}
+
+// Whole numbers as the core reads them: decimal, or hexadecimal after "#".
+bool ReadsAsNumber(const QString& text, int32_t& number) {
+  bool ok = false;
+  number = text.startsWith(u'#') ? text.mid(1).toInt(&ok, 16) : text.toInt(&ok);
+  return ok;
+}
+
+}  // namespace
+
+TPolaFormul_implement::TPolaFormul_implement() : FRObject(core::New<TModuleSettings>()) {
+  FRObject->SetPolaFormul(this);
+}
+
+TPolaFormul_implement::~TPolaFormul_implement() {
+  FRObject->SetPolaFormul(nullptr);
+  ClearFields();
+}
+
+HRESULT TPolaFormul_implement::QueryInterface(const TGUID& iid, void** obj) noexcept {
+  if (iid == IPolaFormul::IID || iid == IPolaFormulEx::IID || iid == IPolaFormulInt::IID) {
+    _AddRef();
+    *obj = static_cast<IPolaFormulInt*>(this);
+    return S_OK;
+  }
+  return TKemoLibInterfacedObject::QueryInterface(iid, obj);
+}
+
+modules::TFormul3DLL* TPolaFormul_implement::Formul3DLL() const {
+  return FFormul3Fields == nullptr ? nullptr : FFormul3Fields->Formul3DLL();
+}
 
 void TPolaFormul_implement::AddField(TFormul3Field* field) {
   FFields.emplace_back(field);
+  FListaPol_sorted.emplace(field->Symbol(), field);
+  const QString userSymbol = IndexedUserSymbol(field);
+  if (!userSymbol.isEmpty()) {
+    FListaPolUserSymbol_sorted.emplace(userSymbol, field);
+    for (TFormul3Field* same : FieldsByUserSymbol(userSymbol)) {
+      if (SameClass(same, field))
+        same->SetIsDuplicateField(true);
+    }
+  }
+  field->SetRObject(FRObject.get());
+}
+
+void TPolaFormul_implement::RemoveField(TFormul3Field* field) {
+  if (obliczanePole == field)
+    obliczanePole = nullptr;
+  if (FpoleNadawca == field)
+    FpoleNadawca = nullptr;
+  const auto eraseFirst = [field](std::multimap<QString, TFormul3Field*>& index) {
+    const auto found = std::find_if(index.begin(), index.end(),
+                                    [field](const auto& entry) { return entry.second == field; });
+    if (found != index.end())
+      index.erase(found);
+  };
+  eraseFirst(FListaPol_sorted);
+  eraseFirst(FListaPolUserSymbol_sorted);
+  const QString userSymbol = IndexedUserSymbol(field);
+  if (!userSymbol.isEmpty()) {
+    std::vector<TFormul3Field*> same = FieldsByUserSymbol(userSymbol);
+    std::erase_if(same, [field](TFormul3Field* other) { return !SameClass(other, field); });
+    if (same.size() < 2) {
+      for (TFormul3Field* other : same)
+        other->SetIsDuplicateField(false);
+    }
+  }
+  const auto item = std::find_if(FFields.rbegin(), FFields.rend(),
+                                 [field](const auto& listed) { return listed.get() == field; });
+  if (item != FFields.rend())
+    FFields.erase(std::next(item).base());
+}
+
+bool TPolaFormul_implement::RemoveFieldBySymbol(const QString& symbol) {
+  bool removed = false;
+  while (TFormul3Field* field = FieldBySymbol(symbol)) {
+    RemoveField(field);
+    removed = true;
+  }
+  return removed;
 }
 
 void TPolaFormul_implement::ClearFields() {
+  obliczanePole = nullptr;
+  FpoleNadawca = nullptr;
+  FListaPol_sorted.clear();
+  FListaPolUserSymbol_sorted.clear();
   // Sub-fields reach their main fields while they go: the main fields last.
   std::vector<IntfPtr<TFormul3Field>> fields;
   fields.swap(FFields);
@@ -20,21 +133,49 @@ void TPolaFormul_implement::ClearFields() {
     fields.pop_back();
 }
 
-void TPolaFormul_implement::RemoveField(const QString& symbol) {
-  std::erase_if(FFields,
-                [&](const IntfPtr<TFormul3Field>& field) { return field->Symbol() == symbol; });
-}
-
 TFormul3Field* TPolaFormul_implement::FieldBySymbol(const QString& symbol) const {
-  const auto found = std::find_if(FFields.begin(), FFields.end(),
-                                  [&](const auto& field) { return field->Symbol() == symbol; });
-  return found == FFields.end() ? nullptr : found->get();
+  const auto found = FListaPol_sorted.find(symbol);
+  return found == FListaPol_sorted.end() ? nullptr : found->second;
 }
 
 TFormul3Field* TPolaFormul_implement::FieldByNumber(uint16_t nrPola) const {
-  const auto found = std::find_if(FFields.begin(), FFields.end(),
-                                  [&](const auto& field) { return field->GetnrPola() == nrPola; });
-  return found == FFields.end() ? nullptr : found->get();
+  if (TFormul3Field* field = FieldBySymbol(QString::number(nrPola)))
+    return field;
+  return nrPola == 0 && FFormul3Fields != nullptr ? FFormul3Fields->Pole0() : nullptr;
+}
+
+TFormul3Field* TPolaFormul_implement::FieldByNrPola(uint16_t nrPola, bool create) {
+  if (TFormul3Field* field = FieldByNumber(nrPola))
+    return field;
+  if (!create || FFormul3Fields == nullptr)
+    return nullptr;
+  IntfPtr<TTekstField> field(core::New<TTekstField>(FFormul3Fields));
+  field->FCreatedInCode = true;
+  field->SetnrPola(nrPola);
+  field->SetHide(true);
+  field->SetTabStop(false);
+  field->SetNoEdit(true);
+  field->SetModified(false);
+  AddField(field.get());
+  return field.get();
+}
+
+TFormul3Field* TPolaFormul_implement::FieldBySymbolCreating(const QString& symbol) {
+  if (TFormul3Field* field = FieldBySymbol(symbol))
+    return field;
+  int32_t number = 0;
+  if (!ReadsAsNumber(symbol, number) || number <= 0 || number > 0xFFFF)
+    return nullptr;
+  return FieldByNrPola(static_cast<uint16_t>(number), true);
+}
+
+std::vector<TFormul3Field*> TPolaFormul_implement::FieldsByUserSymbol(
+    const QString& userSymbol) const {
+  std::vector<TFormul3Field*> fields;
+  const auto [first, last] = FListaPolUserSymbol_sorted.equal_range(userSymbol);
+  for (auto at = first; at != last; ++at)
+    fields.push_back(at->second);
+  return fields;
 }
 
 TFormul3Field* TPolaFormul_implement::NextOfSameNumber(const TFormul3Field* field) const {
@@ -46,6 +187,308 @@ TFormul3Field* TPolaFormul_implement::NextOfSameNumber(const TFormul3Field* fiel
   const auto next = std::find_if(std::next(at), FFields.end(),
                                  [&](const auto& listed) { return listed->GetnrPola() == number; });
   return next == FFields.end() ? nullptr : next->get();
+}
+
+void TPolaFormul_implement::SetIsModified(bool value) noexcept {
+  FIsModified = value;
+  for (const IntfPtr<TFormul3Field>& field : FFields)
+    field->SetModified(value);
+}
+
+// ---- Queues and commands ----
+
+void TPolaFormul_implement::ZbudujKolejkeObliczen() {
+  if (FKolejkaObliczen.empty() && Formul3DLL() != nullptr && Formul3DLL()->GetActive()) {
+    platform::TStringList lines;
+    lines.SetText(Formul3DLL()->GetFieldCalcQueue(this));
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+      FKolejkaObliczen.push_back(lines.Strings(i).trimmed().toUShort());
+    FIgnorujKoniecObliczen = true;
+  }
+  if (!FKolejkaObliczen.empty())
+    return;
+  std::vector<uint16_t> numbers;
+  numbers.reserve(FFields.size());
+  for (const IntfPtr<TFormul3Field>& field : FFields)
+    numbers.push_back(field->GetnrPola());
+  std::stable_sort(numbers.begin(), numbers.end());
+  FKolejkaObliczen = std::move(numbers);
+}
+
+QStringList TPolaFormul_implement::ZbudujKolejkePoruszania(bool wszystkie) {
+  if (!wszystkie && Formul3DLL() != nullptr && Formul3DLL()->GetActive()) {
+    platform::TStringList lines;
+    lines.SetText(Formul3DLL()->GetFieldTabsQueue(this));
+    if (lines.Count() > 0) {
+      QStringList queue;
+      for (qsizetype i = 0; i < lines.Count(); ++i)
+        queue.append(lines.Strings(i));
+      return queue;
+    }
+  }
+  QStringList queue;
+  for (const IntfPtr<TFormul3Field>& field : FFields) {
+    if (field->Hide() || field->NoEdit() || field->PoleGlowne() != nullptr)
+      continue;
+    const QString number = FiveDigits(field->GetnrPola());
+    queue.append(number);
+    for (size_t i = 0; i < field->SubFieldList().size(); ++i)
+      queue.append(number + u'_' + FiveDigits(static_cast<int32_t>(i + 1)));
+  }
+  queue.sort();
+  queue.removeDuplicates();
+  return queue;
+}
+
+void TPolaFormul_implement::WezKolejkePoruszania() {
+  if (!FKolejkaPoruszania.empty())
+    return;
+  const bool withModule = Formul3DLL() != nullptr && Formul3DLL()->GetActive();
+  for (const QString& line : ZbudujKolejkePoruszania(!withModule))
+    FKolejkaPoruszania.push_back(line.trimmed().toUShort());
+}
+
+void TPolaFormul_implement::AddCommand(TRozkaz command) {
+  if (trwaWykonywanieRozkazow || (Formul3DLL() != nullptr && Formul3DLL()->TrwaBlokadaRozkazow()))
+    return;
+  FListaRozkazow.push_back(command);
+}
+
+void TPolaFormul_implement::ObliczajPola(uint16_t nrOdPola, uint16_t nrDoPola) noexcept {
+  ForModule([&] { AddCommand({TRozkaz::Kind::ObliczajPola, nrOdPola, nrDoPola}); });
+}
+
+void TPolaFormul_implement::ObliczajPolaJakoSender(uint16_t nrOdPola, uint16_t nrDoPola) noexcept {
+  ForModule([&] { AddCommand({TRozkaz::Kind::ObliczajPolaJakoSender, nrOdPola, nrDoPola}); });
+}
+
+void TPolaFormul_implement::ZmianaKolPoruszania() noexcept {
+  ForModule([&] { AddCommand({TRozkaz::Kind::WezKolPoruszania}); });
+}
+
+void TPolaFormul_implement::ZmianaKolObliczen() noexcept {
+  ForModule([&] { AddCommand({TRozkaz::Kind::WezKolObliczen}); });
+}
+
+void TPolaFormul_implement::ZmianaPodpol() noexcept {
+  ForModule([&] { AddCommand({TRozkaz::Kind::WezPodpola}); });
+}
+
+// ---- The settings object ----
+
+IRObjectPolaFormul* TPolaFormul_implement::Get_RObject() noexcept {
+  FRObject->_AddRef();
+  return FRObject.get();
+}
+
+// Only a settings object of this program can stand in; nil or another
+// object keeps the one the document has, so that no run reaches a missing
+// object.
+void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
+  ForModule([&] {
+    TModuleSettings* own = Value == nullptr ? nullptr : TModuleSettings::OwnObject(Value);
+    if (own == nullptr || own == FRObject.get())
+      return;
+    FRObject->SetPolaFormul(nullptr);
+    FRObject = own;
+    own->SetPolaFormul(this);
+    for (const IntfPtr<TFormul3Field>& field : FFields)
+      field->SetRObject(own);
+  });
+}
+
+// ---- Documents, aliases and fields ----
+
+TPolaFormul_implement* TPolaFormul_implement::ByAlias(const QString& alias) {
+  if (FFormul3Fields == nullptr || alias.isEmpty())
+    return nullptr;
+  return alias == FFormul3Fields->GetAlias() ? this : nullptr;
+}
+
+bool TPolaFormul_implement::CzyJestAlias(const char16_t* Alias) noexcept {
+  return ForModule(false, [&] {
+    if (trwaCzyJestAlias)
+      return false;
+    trwaCzyJestAlias = true;
+    const bool found = ByAlias(platform::FromWide(Alias)) != nullptr;
+    trwaCzyJestAlias = false;
+    return found;
+  });
+}
+
+bool TPolaFormul_implement::CzyWlasnyAlias(const char16_t* AAlias) noexcept {
+  return ForModule(false, [&] {
+    return FFormul3Fields != nullptr && platform::FromWide(AAlias) == FFormul3Fields->GetAlias();
+  });
+}
+
+int32_t TPolaFormul_implement::DajStanFormul() noexcept {
+  return ForModule(0, [&] {
+    return FFormul3Fields == nullptr ? 0 : static_cast<int32_t>(FFormul3Fields->States().Raw());
+  });
+}
+
+int32_t TPolaFormul_implement::ZalacznikiCount() noexcept {
+  return ForModule(0,
+                   [&] { return FFormul3Fields == nullptr ? 0 : FFormul3Fields->ChildDocCount(); });
+}
+
+// Attached documents are not linked yet: no index names one.
+IPolaFormulEx* TPolaFormul_implement::GetZalacznik(int32_t) noexcept {
+  return nullptr;
+}
+
+IPolaFormul* TPolaFormul_implement::GetPolaFormulEx(const char16_t* Alias) noexcept {
+  return ForModule<IPolaFormul*>(nullptr, [&]() -> IPolaFormul* {
+    TPolaFormul_implement* services = ByAlias(platform::FromWide(Alias));
+    if (services == nullptr)
+      return nullptr;
+    services->_AddRef();
+    return static_cast<IPolaFormulInt*>(services);
+  });
+}
+
+int32_t TPolaFormul_implement::ParentsCount() noexcept {
+  return ForModule(
+      0, [&] { return FFormul3Fields == nullptr ? 0 : FFormul3Fields->ParentDocCount(); });
+}
+
+IPolaFormulEx* TPolaFormul_implement::GetParent(int32_t) noexcept {
+  return nullptr;
+}
+
+IPolaFormulEx* TPolaFormul_implement::PolaFormulEx() noexcept {
+  _AddRef();
+  return this;
+}
+
+BSTR TPolaFormul_implement::Symbol() noexcept {
+  return ForModule<BSTR>(nullptr, [&] {
+    return platform::ToBSTR(FFormul3Fields == nullptr ? QString() : FFormul3Fields->GetSymbol());
+  });
+}
+
+BSTR TPolaFormul_implement::Alias() noexcept {
+  return ForModule<BSTR>(nullptr, [&] {
+    return platform::ToBSTR(FFormul3Fields == nullptr ? QString() : FFormul3Fields->GetAlias());
+  });
+}
+
+// An index outside the registry gets nil: a module's mistake must not reach
+// past the list.
+IFormulField* TPolaFormul_implement::GetField(int32_t index) noexcept {
+  return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
+    if (index < 0 || static_cast<size_t>(index) >= FFields.size())
+      return nullptr;
+    return TFormulFieldView::Lend(FFields[static_cast<size_t>(index)].get());
+  });
+}
+
+IFormulField* TPolaFormul_implement::GetFieldBySymbol(const char16_t* symbol) noexcept {
+  return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
+    TFormul3Field* field = FieldBySymbol(platform::FromWide(symbol));
+    return field == nullptr ? nullptr : TFormulFieldView::Lend(field);
+  });
+}
+
+bool TPolaFormul_implement::GetNoSaveField(const char16_t* Symbol) noexcept {
+  return ForModule(true, [&] {
+    TFormul3Field* field = FieldBySymbol(platform::FromWide(Symbol));
+    return field == nullptr || field->NoSave();
+  });
+}
+
+void TPolaFormul_implement::SetNoSaveField(const char16_t* Symbol, bool Value) noexcept {
+  ForModule([&] {
+    if (TFormul3Field* field = FieldBySymbol(platform::FromWide(Symbol)))
+      field->SetNoSave(Value);
+  });
+}
+
+int16_t TPolaFormul_implement::KanalKomunikacji(const char16_t*, const char16_t*,
+                                                BSTR* OutText) noexcept {
+  if (OutText != nullptr) {
+    SysFreeString(*OutText);
+    *OutText = nullptr;
+  }
+  return 0;
+}
+
+// ---- The module's own procedures ----
+
+void* TPolaFormul_implement::Get_ProcDajParamF() noexcept {
+  if (FProcDajParamF == nullptr && Formul3DLL() != nullptr)
+    FProcDajParamF = reinterpret_cast<void*>(Formul3DLL()->ProcDajParam());
+  return FProcDajParamF;
+}
+
+void* TPolaFormul_implement::Get_ProcFormatowanie() noexcept {
+  if (FProcFormatowanie == nullptr && Formul3DLL() != nullptr)
+    FProcFormatowanie = ForModule<void*>(
+        nullptr, [&] { return reinterpret_cast<void*>(Formul3DLL()->ProcFormatowanie()); });
+  return FProcFormatowanie;
+}
+
+void* TPolaFormul_implement::Get_ProcInfo() noexcept {
+  if (FProcInfo == nullptr && Formul3DLL() != nullptr)
+    FProcInfo = ForModule<void*>(nullptr,
+                                 [&] { return reinterpret_cast<void*>(Formul3DLL()->ProcInfo()); });
+  return FProcInfo;
+}
+
+void* TPolaFormul_implement::Get_ProcObliczenia() noexcept {
+  if (FProcObliczenia == nullptr && Formul3DLL() != nullptr)
+    FProcObliczenia = ForModule<void*>(
+        nullptr, [&] { return reinterpret_cast<void*>(Formul3DLL()->ProcObliczenia()); });
+  return FProcObliczenia;
+}
+
+// ---- Services of later parts of the engine ----
+// Module text files, data streams, shared objects, fonts, outside
+// procedures and the tax, contribution and identifier services are not
+// built yet: they answer as for a document that has none.
+
+void TPolaFormul_implement::AssignFile(int32_t* pl, const char16_t*) noexcept {
+  if (pl != nullptr)
+    *pl = 0;
+}
+void TPolaFormul_implement::CloseFile(int32_t) noexcept {}
+void TPolaFormul_implement::DodajCzcionke(const char16_t*) noexcept {}
+bool TPolaFormul_implement::Eof(int32_t) noexcept {
+  return true;
+}
+int32_t TPolaFormul_implement::GetDataStream(const TShortString&, char*, int32_t) noexcept {
+  return 0;
+}
+int32_t TPolaFormul_implement::SetDataStream(const TShortString&, const char*) noexcept {
+  return 0;
+}
+void TPolaFormul_implement::ReadLn(int32_t, BSTR*) noexcept {}
+void TPolaFormul_implement::Reset(int32_t) noexcept {}
+void TPolaFormul_implement::Rewrite(int32_t) noexcept {}
+void TPolaFormul_implement::Writeln(int32_t, const char16_t*) noexcept {}
+long double TPolaFormul_implement::OblPodDoch(long double, uint16_t) noexcept {
+  return 0;
+}
+long double TPolaFormul_implement::OblSkladkeZUS(long double, uint16_t, uint16_t, TRodzUbezpZUS,
+                                                 TWynikZUS, uint16_t) noexcept {
+  return 0;
+}
+void TPolaFormul_implement::SprPESEL(IPolaFormul*, uint16_t, uint16_t, const char16_t*,
+                                     bool) noexcept {}
+void TPolaFormul_implement::AddObject(const char16_t*, IInterface*) noexcept {}
+void TPolaFormul_implement::AddObjectEx(const char16_t*, const char16_t*, IInterface*) noexcept {}
+IInterface* TPolaFormul_implement::GetObject(const char16_t*) noexcept {
+  return nullptr;
+}
+IInterface* TPolaFormul_implement::GetObjectEx(const char16_t*, const char16_t*) noexcept {
+  return nullptr;
+}
+void TPolaFormul_implement::RemoveObject(const char16_t*) noexcept {}
+void TPolaFormul_implement::RemoveObjectEx(const char16_t*, const char16_t*) noexcept {}
+void TPolaFormul_implement::ClearObjects() noexcept {}
+void* TPolaFormul_implement::GetProc(const char16_t*, const char16_t*) noexcept {
+  return nullptr;
 }
 
 }  // namespace blankor::calc

@@ -150,6 +150,7 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   bool FNiePokazujBleduPola = false;
   bool FNoUpperCase = false;
   bool FCreatedInCode = false;
+  bool FBylZapisWyniku = false;
   bool FBylZapisWynikuWFormatujPole = false;
   bool FPrzetestowane = false;
 
@@ -383,9 +384,12 @@ void TFormul3Field_::MirrorToDuplicates(Write write) {
       FFormul3Fields->PolaFormul().CzyTrwaFormatowanieTekstowWyswietlanych)
     return;
   const QString symbol = UserSymbol();
-  const std::vector<IntfPtr<TFormul3Field>> fields = FFormul3Fields->PolaFormul().Fields();
+  // The registry's index by user symbol, held while the writes run.
+  std::vector<IntfPtr<TFormul3Field>> fields;
+  for (TFormul3Field* other : FFormul3Fields->PolaFormul().FieldsByUserSymbol(symbol))
+    fields.emplace_back(other);
   for (const IntfPtr<TFormul3Field>& other : fields) {
-    if (other.get() == this || !other->GetIsDuplicateField() || other->UserSymbol() != symbol)
+    if (other.get() == this || !other->GetIsDuplicateField())
       continue;
     other->SetIsDuplicateField(false);
     write(*other);

@@ -53,6 +53,8 @@ class TFormul3States {
   constexpr bool Contains(TFormul3State state) const { return (bits_ & Bit(state)) != 0; }
   constexpr void Include(TFormul3State state) { bits_ |= Bit(state); }
   constexpr void Exclude(TFormul3State state) { bits_ &= static_cast<uint8_t>(~Bit(state)); }
+  // The states as the flags a module reads.
+  constexpr uint8_t Raw() const { return bits_; }
 
  private:
   static constexpr uint8_t Bit(TFormul3State state) {

@@ -1,0 +1,66 @@
+// The field list of a document built from its form module's declarations:
+// the field kinds, the field and frame records of every page, the
+// sub-fields, printed numbers and descriptions. The declarations are read
+// from the module once (ReadFormDeclarations) and turned into typed fields
+// (BuildFieldList), so that the build itself runs without a module.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QString>
+
+#include <blankor/druk_formularz.h>
+
+#include "modules/field_tables.h"
+
+namespace blankor::modules {
+class TFormul3DLL;
+}
+
+namespace blankor::calc {
+
+class TFormul3Fields;
+
+struct TDeclaredField {
+  uint16_t nrp = 0;
+  int16_t xl = 0, xp = 0, y1 = 0;
+  uint8_t maxLin = 0;
+  uint16_t maxZn = 0;
+  uint8_t paramPola = 0;
+};
+
+struct TDeclaredFrame {
+  uint16_t nrp = 0;
+  uint8_t nrRamki = 0;
+  uint8_t typ = 0;
+};
+
+struct TDeclaredPage {
+  std::vector<tRTypowPol> kinds;
+  std::vector<std::vector<TDeclaredField>> fieldRecords;
+  std::vector<std::vector<TDeclaredFrame>> frameRecords;
+};
+
+struct TFormDeclarations {
+  std::vector<TDeclaredPage> pages;
+  std::map<uint16_t, modules::TFormul3SubFieldsArray> subfields;
+  // Printed numbers and descriptions by symbol ("12", "6_1").
+  std::map<QString, QString> printedNumbers;
+  std::map<QString, QString> descriptions;
+
+  QString PrintedNumber(uint16_t nrPola, uint16_t index) const;
+  QString Description(uint16_t nrPola, uint16_t index) const;
+};
+
+// Draws every page of the module once to learn its records.
+TFormDeclarations ReadFormDeclarations(modules::TFormul3DLL& module);
+
+// Makes, lists and registers the document's fields. A declaration that
+// breaks a rule (a sub-field numbered 0) records a system error on the
+// document and is passed over.
+void BuildFieldList(TFormul3Fields& doc, const TFormDeclarations& declarations);
+
+}  // namespace blankor::calc

@@ -1,0 +1,380 @@
+// The calculation driver of a field set: the module's calculation,
+// formatting and test passes in its order, the commands it queues, the
+// errors it leaves, and the tab order built afterwards.
+#include <algorithm>
+
+#include "calc/doc/formul3_fields.h"
+#include "calc/fields/formul3_field.h"
+#include "calc/fields/switch_fields.h"
+#include "platform/exceptions.h"
+
+namespace blankor::calc {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUnknownCalculationError = u"Wystąpił nieznany błąd w obliczeniach!"_s;
+
+// Gives a value to a variable for a scope and puts the old one back.
+template <class T>
+class TValueScope {
+ public:
+  TValueScope(T& variable, T value) : variable_(variable), kept_(variable) { variable_ = value; }
+  TValueScope(const TValueScope&) = delete;
+  TValueScope& operator=(const TValueScope&) = delete;
+  ~TValueScope() { variable_ = kept_; }
+
+ private:
+  T& variable_;
+  T kept_;
+};
+
+}  // namespace
+
+void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnly,
+                               bool CheckingDetailed, bool FormatOnly, bool FullCalc) {
+  if (!FFormul3DLL || !FFormul3DLL->GetActive())
+    return;
+  UpdatePolaFormul();
+  TFormul3Field* sender = nullptr;
+  for (const IntfPtr<TFormul3Field>& field : FPolaFormul->Fields()) {
+    if (static_cast<IPelvor_DataField*>(field.get()) == ASenderDataField)
+      sender = field.get();
+  }
+  uint8_t mode = 0;
+  try {
+    mode = FFormul3DLL->TrybObliczen(FPolaFormul.get());
+  } catch (const platform::Exception&) {
+    // A module that cannot tell its mode is calculated in the usual one.
+  }
+  (void)FullCalc;  // related documents come with the links between documents
+  if (mode == 1) {
+    Run(sender, false, TestOnly, CheckingDetailed, FormatOnly, false);
+    return;
+  }
+  if (!TestOnly)
+    Run(sender, true, false, CheckingDetailed, FormatOnly, false);
+  Run(sender, false, true, CheckingDetailed, FormatOnly, false);
+}
+
+// A failing module never ends the run silently: the document keeps the
+// error, whatever level the module had set.
+void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
+                         bool CheckingDetailed, bool FormatOnly, bool Allways) {
+  if (!FFormul3DLL || (FTrwajaObliczenia && !Allways) || FTrwaDestroy)
+    return;
+  TPolaFormul_implement& services = *FPolaFormul;
+  TModuleSettings& settings = services.RObject();
+  settings.OrgValue = true;
+  if (!TestOnly)
+    FPolaDoPrzeliczenia.clear();
+  const bool crossedFieldsBlank = FCrossedFieldsBlank;
+  FCrossedFieldsBlank = false;
+  bool failed = false;
+  std::vector<uint16_t> keptQueue;
+  bool queueTaken = false;
+  try {
+    FFormul3DLL->StartObliczenia(&services);
+    services.FKoniecObliczen = false;
+    services.ResetModified();
+    services.ListaRozkazow().clear();
+    services.ZbudujKolejkeObliczen();
+    if (!Allways)
+      services.ErrClear();
+    services.FsprawdzanieBledow = CheckingDetailed;
+    FTrwajaObliczenia = true;
+    ++FTrwajaObliczeniaCount;
+    services.nrPolaZmienianego = 0;
+    if (sender != nullptr) {
+      if (auto* bit = dynamic_cast<TPrzelacznikField*>(sender); bit && bit->Przelaczniki())
+        sender = bit->Przelaczniki();
+      services.FpoleNadawca = Allways ? nullptr : sender;
+      services.nrPolaZmienianego = sender->GetnrPola();
+    }
+    const std::vector<uint16_t> queue = services.KolejkaObliczen();
+    if (!TestOnly && !FormatOnly) {
+      keptQueue = queue;
+      queueTaken = true;
+      FFormul3DLL->SetTrwaBlokadaRozkazow(Allways);
+      CalculateFieldByNumber(0, false);
+      FFormul3DLL->SetTrwaBlokadaRozkazow(false);
+      for (uint16_t number : queue) {
+        if (number == 0)
+          continue;
+        CalculateFieldByNumber(number, true);
+        if (services.CzyKoniecObliczen())
+          break;
+      }
+      services.KolejkaObliczen() = keptQueue;
+      queueTaken = false;
+    }
+    if (!TestOnly) {
+      FormatTexts(queue);
+      if (!CalculateOnly) {
+        services.FKoniecObliczen = false;
+        for (uint16_t number : queue) {
+          if (number != 0)
+            TestField(number);
+        }
+      }
+    } else if (!CalculateOnly) {
+      TestField(0);
+      for (uint16_t number : queue) {
+        if (number != 0)
+          TestField(number);
+      }
+    }
+    if (!TestOnly)
+      services.FCzyTest = false;
+    services.PrzeniesBledyDoPol();
+    FZmienPodpolaPoObliczeniach = false;
+  } catch (...) {
+    failed = true;
+  }
+  if (queueTaken)
+    services.KolejkaObliczen() = keptQueue;
+  FFormul3DLL->SetTrwaBlokadaRozkazow(false);
+  if (!TestOnly && services.GetIsModified())
+    FModifiedFlag = true;
+  services.FpoleNadawca = nullptr;
+  FTrwajaObliczenia = false;
+  --FTrwajaObliczeniaCount;
+  FCzyByloPierwszeObliczenia = true;
+  FCrossedFieldsBlank = crossedFieldsBlank;
+  if (!TestOnly && !Allways) {
+    services.KolejkaPoruszaniaClear();
+    BuildTabOrder();
+  }
+  services.FCzyTest = false;
+  FFStates.Exclude(TFormul3State::fs_TworzenieFormularza);
+  services.nrPolaZmienianego = 0;
+  try {
+    FFormul3DLL->StopObliczenia(&services);
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) {
+    std::vector<TModuleError>& errors = services.Errors();
+    if (std::none_of(errors.begin(), errors.end(), [](const TModuleError& e) {
+          return e.nrPola == 0 && e.text == kUnknownCalculationError;
+        }))
+      errors.push_back({0, TRodzajBledu::rb_BladSysHigh, kUnknownCalculationError});
+  }
+}
+
+void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing) {
+  TPolaFormul_implement& services = *FPolaFormul;
+  TFormul3Field* field = number == 0 ? nullptr : services.FieldByNumber(number);
+  bool created = false;
+  if (field == nullptr && number != 0 && createMissing) {
+    field = services.FieldByNrPola(number, true);
+    created = true;
+  }
+  services.obliczanePole = field;
+  CalculateField(field, number);
+  if (created && !field->FBylZapisWyniku && !field->GetModified())
+    services.RemoveField(field);
+}
+
+void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
+  TPolaFormul_implement& services = *FPolaFormul;
+  TModuleSettings& settings = services.RObject();
+  if (field != nullptr) {
+    field->FPrzetestowane = false;
+    field->SetWynikowe(false);
+    field->SetObliczone(false);
+    field->SetModified(false);
+    field->SetZmienioneObliczane(services.nrPolaZmienianego == number);
+    field->FBylZapisWyniku = false;
+    field->FBylZapisWynikuWFormatujPole = false;
+  }
+  services.NieDajBleduNiezgodnosci = false;
+  settings.bladSys = 0;
+  settings.OrgValue = true;
+  settings.orgValueWrite = true;
+  settings.czyTest = false;
+  services.FCzyTest = false;
+  services.FBylBlad = false;
+  settings.wszystkieKwotyNZ = false;
+  if (field != nullptr && field->ValueType() == TPelvor_ValueType::vt_Bool)
+    return;
+  uint16_t first = 0;
+  if (FFormul3DLL->ObliczPole(&services, number, services.nrPolaZmienianego, first)) {
+    ExecuteModuleCommands(false);
+    if (field != nullptr)
+      field->SetZmienioneObliczane(false);
+  } else if (first != 0 && first != number) {
+    CalculateFieldByNumber(first, false);
+    CalculateFieldByNumber(number, false);
+  }
+}
+
+void TFormul3Fields::TestField(uint16_t number) {
+  TPolaFormul_implement& services = *FPolaFormul;
+  TModuleSettings& settings = services.RObject();
+  TFormul3Field* field = services.FieldByNumber(number);
+  if (field != nullptr && field->FPrzetestowane && number != 0)
+    return;
+  services.NieDajBleduNiezgodnosci = false;
+  settings.bladSys = 0;
+  settings.OrgValue = true;
+  settings.orgValueWrite = true;
+  settings.wszystkieKwotyNZ = false;
+  services.FCzyTest = true;
+  settings.czyTest = true;
+  services.FBylBlad = false;
+  services.obliczanePole = field;
+  if (field == nullptr || field->ValueType() == TPelvor_ValueType::vt_Bool)
+    return;
+  uint16_t first = 0;
+  if (FFormul3DLL->ObliczPole(&services, number, 0, first)) {
+    ExecuteModuleCommands(true);
+    field->Test();
+    field->FPrzetestowane = true;
+    if (number != 0 && field->GetModified()) {
+      services.SetIsModified(true);
+      FModifiedFlag = true;
+    }
+  } else if (first != 0 && first != number) {
+    TestField(first);
+    TestField(number);
+  }
+}
+
+void TFormul3Fields::FormatTexts(const std::vector<uint16_t>& queue) {
+  FPolaFormul->FKoniecObliczen = false;
+  FPolaFormul->RObject().OrgValue = true;
+  FormatField(0);
+  for (uint16_t number : queue) {
+    if (FPolaFormul->CzyKoniecObliczen())
+      return;
+    if (number != 0)
+      FormatField(number);
+  }
+}
+
+void TFormul3Fields::FormatField(uint16_t number) {
+  TPolaFormul_implement& services = *FPolaFormul;
+  services.RObject().orgValueWrite = false;
+  TFormul3Field* field = services.FieldByNumber(number);
+  services.obliczanePole = field;
+  services.FCzyTest = false;
+  services.RObject().czyTest = false;
+  services.FBylBlad = false;
+  if (field == nullptr || field->ValueType() == TPelvor_ValueType::vt_Bool)
+    return;
+  field->FBylZapisWyniku = false;
+  field->FBylZapisWynikuWFormatujPole = false;
+  field->FPrzetestowane = false;
+  const TValueScope formatting(services.CzyTrwaFormatowanieTekstowWyswietlanych, true);
+  FFormul3DLL->FormatujPole(&services, number, services.nrPolaZmienianego);
+}
+
+// The commands run first to last, each taken off the list before it runs,
+// so that none can block those queued after it.
+void TFormul3Fields::ExecuteModuleCommands(bool testMode) {
+  TPolaFormul_implement& services = *FPolaFormul;
+  if (services.trwaWykonywanieRozkazow)
+    return;
+  const TValueScope executing(services.trwaWykonywanieRozkazow, true);
+  std::vector<TRozkaz>& commands = services.ListaRozkazow();
+  while (!commands.empty()) {
+    const TRozkaz command = commands.front();
+    commands.erase(commands.begin());
+    switch (command.kind) {
+      case TRozkaz::Kind::ObliczajPola:
+      case TRozkaz::Kind::ObliczajPolaJakoSender:
+        RunCommandRange(command, testMode);
+        break;
+      case TRozkaz::Kind::WezKolPoruszania:
+        services.KolejkaPoruszaniaClear();
+        BuildTabOrder();
+        break;
+      case TRozkaz::Kind::WezKolObliczen:
+        services.KolejkaObliczenClear();
+        services.ZbudujKolejkeObliczen();
+        break;
+      case TRozkaz::Kind::WezPodpola:
+        FZmienPodpolaPoObliczeniach = true;
+        break;
+    }
+  }
+}
+
+// A range runs over the calculation queue: after the entry of the first
+// number up to and including the entry of the last (that entry alone when
+// both are one); a test walk tests the first entry too.
+void TFormul3Fields::RunCommandRange(const TRozkaz& command, bool testMode) {
+  TPolaFormul_implement& services = *FPolaFormul;
+  const std::vector<uint16_t> queue = services.KolejkaObliczen();
+  std::vector<uint16_t> range;
+  bool started = false;
+  for (uint16_t number : queue) {
+    if (!started) {
+      started = number == command.nrPolaOd;
+      if (started && (testMode || command.nrPolaOd == command.nrPolaDo))
+        range.push_back(number);
+      if (started && number == command.nrPolaDo)
+        break;
+      continue;
+    }
+    range.push_back(number);
+    if (number == command.nrPolaDo)
+      break;
+  }
+  const TValueScope noSender(services.FpoleNadawca, static_cast<TFormul3Field*>(nullptr));
+  for (uint16_t number : range) {
+    if (number == 0)
+      continue;
+    if (testMode)
+      TestField(number);
+    else if (command.kind == TRozkaz::Kind::ObliczajPola)
+      CalculateFieldByNumber(number, true);
+    // A field to be calculated as if typed starts a run of its own, which
+    // is not nested into a run in progress.
+    else if (!FTrwajaObliczenia)
+      Run(services.FieldByNumber(number), true, false, false, false, false);
+  }
+}
+
+void TFormul3Fields::BuildTabOrder() {
+  TPolaFormul_implement& services = *FPolaFormul;
+  services.WezKolejkePoruszania();
+  const std::vector<IntfPtr<TFormul3Field>> fields = services.Fields();
+  std::vector<bool> modified;
+  modified.reserve(fields.size());
+  for (const IntfPtr<TFormul3Field>& field : fields) {
+    modified.push_back(field->GetModified());
+    field->SetKolPorIndex(0);
+    field->SetTabStop(false);
+  }
+  std::vector<TFormul3Field*> order;
+  std::set<TFormul3Field*> taken;
+  const auto take = [&](TFormul3Field* field, bool tabStop) {
+    if (field == nullptr || field->Hide() || field->NoEdit() || !taken.insert(field).second)
+      return;
+    field->SetTabStop(tabStop);
+    order.push_back(field);
+  };
+  for (uint16_t number : services.KolejkaPoruszania())
+    take(number == 0 ? nullptr : services.FieldBySymbol(QString::number(number)), true);
+  std::vector<TFormul3Field*> rest;
+  for (const IntfPtr<TFormul3Field>& field : fields) {
+    if (field->PoleGlowne() == nullptr && field->ValueType() != TPelvor_ValueType::vt_Bool)
+      rest.push_back(field.get());
+  }
+  std::stable_sort(rest.begin(), rest.end(), [](TFormul3Field* a, TFormul3Field* b) {
+    return a->GetnrPola() < b->GetnrPola();
+  });
+  for (TFormul3Field* field : rest)
+    take(field, false);
+  int32_t index = 0;
+  for (TFormul3Field* field : order)
+    field->SetKolPorIndex(++index);
+  for (size_t i = 0; i < fields.size(); ++i)
+    fields[i]->SetModified(modified[i]);
+  FByloUstawTabStop = true;
+}
+
+}  // namespace blankor::calc

@@ -1,0 +1,90 @@
+// The document data text: "#DataVersion=1", then one line per saved field,
+// its symbol, "=" and its field text, in the engine's own characters.
+#include <set>
+
+#include "calc/doc/formul3_fields.h"
+#include "calc/fields/formul3_field.h"
+
+namespace blankor::calc {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFirstLine = u"#DataVersion=1"_s;
+const QString kFirstSymbol = u"#DataVersion"_s;
+
+// System-values mode for a scope, off again also after an error.
+class TSysValuesScope {
+ public:
+  explicit TSysValuesScope(TFormul3Fields& doc) : doc_(doc) { doc_.SetSysValues(true); }
+  TSysValuesScope(const TSysValuesScope&) = delete;
+  TSysValuesScope& operator=(const TSysValuesScope&) = delete;
+  ~TSysValuesScope() { doc_.SetSysValues(false); }
+
+ private:
+  TFormul3Fields& doc_;
+};
+
+}  // namespace
+
+void TFormul3Fields::WriteFieldLine(TFormul3Field& field, QStringList& lines,
+                                    std::set<QString>& written) {
+  const QString symbol = field.Symbol();
+  if (field.NoSave() || written.contains(symbol) ||
+      (field.FCreatedInCode && field.GetEmptyValue()) ||
+      field.ValueType() == TPelvor_ValueType::vt_Bool)
+    return;
+  lines.append(symbol + u'=' + field.GetAsString());
+  written.insert(symbol);
+  for (TFormul3Field* sub : field.SubFieldList())
+    WriteFieldLine(*sub, lines, written);
+}
+
+// Fields belong to no data-link section yet, so a filter selects none.
+QString TFormul3Fields::GetAsString(const QStringList& OnlyDataLinkSectionsID,
+                                    const QStringList& ExcludeDataLinkSectionsID) {
+  UpdatePolaFormul();
+  const TSysValuesScope sysValues(*this);
+  QStringList lines{kFirstLine};
+  if (OnlyDataLinkSectionsID.isEmpty() && ExcludeDataLinkSectionsID.isEmpty()) {
+    std::set<QString> written;
+    const std::vector<IntfPtr<TFormul3Field>> fields = FPolaFormul->Fields();
+    for (const IntfPtr<TFormul3Field>& field : fields)
+      WriteFieldLine(*field, lines, written);
+  }
+  return lines.join(u"\r\n"_s);
+}
+
+// An unreadable line is recorded whether or not a calculation has run, and
+// the rest is still read.
+void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
+                                 const QStringList& ExcludeDataLinkSectionsID,
+                                 const QString& Value) {
+  UpdatePolaFormul();
+  const TSysValuesScope sysValues(*this);
+  FPolaFormul->ErrClear();
+  const bool excludeAll = ExcludeDataLinkSectionsID.contains(u"*"_s);
+  const bool onlySome = !OnlyDataLinkSectionsID.isEmpty();
+  const QStringList lines = Value.split(u"\r\n"_s);
+  for (qsizetype at = 0; at < lines.size(); ++at) {
+    const QString& line = lines[at];
+    const qsizetype equals = line.indexOf(u'=');
+    const QString symbol = equals < 0 ? QString() : line.left(equals);
+    if (at == 0 && symbol == kFirstSymbol)
+      continue;
+    TFormul3Field* field = FPolaFormul->FieldBySymbolCreating(symbol);
+    if (field == nullptr) {
+      FPolaFormul->Errors().push_back(
+          {0, TRodzajBledu::rb_BladSysHigh,
+           u"Wystapił błąd w czytaniu danych o symbolu \"%1\"."_s.arg(symbol)});
+      continue;
+    }
+    if (onlySome || excludeAll)
+      continue;
+    field->Clear();
+    field->SetAsString(line.mid(equals + 1));
+  }
+}
+
+}  // namespace blankor::calc

@@ -1,0 +1,98 @@
+// The engine's main road with the sample declaration: the field set is
+// built from the module, an edit is recalculated, checks reach their
+// fields, and the values travel through the document data text.
+#include <gtest/gtest.h>
+
+#include <blankor/intf_ptr.h>
+
+#include "calc/doc/formul3_fields.h"
+#include "calc/fields/formul3_field.h"
+#include "modules/formul3_dll.h"
+
+namespace blankor::calc {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+IntfPtr<modules::TFormul3DLL> LoadSample() {
+  IntfPtr<modules::TFormul3DLL> module(core::New<modules::TFormul3DLL>());
+  module->SetLibFileName(QString::fromUtf8(SAMPLE_DECLARATION_WIDE));
+  module->SetActive(true);
+  return module;
+}
+
+IntfPtr<TFormul3Fields> NewDocument(modules::TFormul3DLL* module) {
+  IntfPtr<TFormul3Fields> doc(core::New<TFormul3Fields>());
+  doc->SetFormul3DLL(module);
+  doc->InitValues();
+  return doc;
+}
+
+QStringList ErrorTexts(IPelvor_DataField& field) {
+  QStringList texts;
+  for (int32_t i = 0; i < field.ErrorCount(); ++i)
+    texts.append(field.GetErrors(i)->Text());
+  return texts;
+}
+
+class CalculationRoad : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    doc = nullptr;
+    module->SetActive(false);
+  }
+
+  IntfPtr<IPelvor_DataField> Field(const QString& symbol) {
+    IntfPtr<IPelvor_DataField> field = doc->DataFieldBySymbol(symbol);
+    EXPECT_TRUE(field) << symbol.toStdString();
+    return field;
+  }
+
+  void Type(const QString& symbol, const QString& text) {
+    IntfPtr<IPelvor_DataField> field = Field(symbol);
+    field->SetInputText(text);
+    doc->Calculate(field.get(), false, false, false, false);
+  }
+
+  long double Amount(const QString& symbol) {
+    return static_cast<TFormul3Field*>(Field(symbol).get())->AsKwota();
+  }
+
+  IntfPtr<modules::TFormul3DLL> module = LoadSample();
+  IntfPtr<TFormul3Fields> doc = NewDocument(module.get());
+};
+
+TEST_F(CalculationRoad, BuildsTheTypedFieldsOfTheDeclaration) {
+  ASSERT_GT(doc->DataFieldCount(), 20);
+  EXPECT_EQ(Field(u"10"_s)->GetFieldValue()->ValueType(), TPelvor_ValueType::vt_Currency);
+  EXPECT_EQ(Field(u"4"_s)->GetFieldValue()->ValueType(), TPelvor_ValueType::vt_Date);
+  EXPECT_EQ(Field(u"6"_s)->GetFieldValue()->ValueType(), TPelvor_ValueType::vt_Bits);
+  EXPECT_EQ(Field(u"6_2"_s)->GetFieldValue()->ValueType(), TPelvor_ValueType::vt_Bool);
+  EXPECT_EQ(Field(u"6"_s)->SubFieldCount(), 0);
+  EXPECT_EQ(Field(u"21"_s)->SubFieldCount(), 2) << "22 and 23 are the parts of 21";
+  EXPECT_EQ(Field(u"22"_s)->ParentField().get(), Field(u"21"_s).get());
+  EXPECT_TRUE(Field(u"10"_s)->DoTabStop());
+  EXPECT_FALSE(Field(u"12"_s)->DoTabStop()) << "12 is computed, not in the moving queue";
+  EXPECT_LT(Field(u"10"_s)->OrderIndex(), Field(u"11"_s)->OrderIndex());
+}
+
+TEST_F(CalculationRoad, AnEditIsFollowedByItsDependentFieldsAndChecks) {
+  Type(u"10"_s, u"5000"_s);
+  Type(u"11"_s, u"7000"_s);
+  EXPECT_EQ(Amount(u"12"_s), -2000);
+  EXPECT_EQ(Amount(u"20"_s), -2000) << "the sum of 12 and 16 follows";
+  EXPECT_TRUE(ErrorTexts(*Field(u"11"_s))
+                  .contains(u"Koszty uzyskania przychodów (poz. 11) są wyższe od przychodu "
+                            u"(poz. 10)."_s));
+
+  Type(u"11"_s, u"1000"_s);
+  EXPECT_EQ(Amount(u"12"_s), 4000);
+  Type(u"13"_s, u"2000"_s);
+  EXPECT_EQ(Amount(u"15"_s), 400) << "20 % of 13, from the module's initial value of 14";
+  EXPECT_EQ(Amount(u"20"_s), 5600) << "a sum across the two pages";
+  EXPECT_EQ(Amount(u"24"_s), 5600);
+  EXPECT_TRUE(ErrorTexts(*Field(u"11"_s)).isEmpty());
+}
+
+}  // namespace
+}  // namespace blankor::calc
