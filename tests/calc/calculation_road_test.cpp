@@ -94,5 +94,23 @@ TEST_F(CalculationRoad, AnEditIsFollowedByItsDependentFieldsAndChecks) {
   EXPECT_TRUE(ErrorTexts(*Field(u"11"_s)).isEmpty());
 }
 
+TEST_F(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
+  Type(u"10"_s, u"5000"_s);
+  Type(u"11"_s, u"7000"_s);
+  const QString text = doc->GetAsString({}, {});
+  EXPECT_TRUE(text.startsWith(u"#DataVersion=1\r\n"_s));
+
+  IntfPtr<TFormul3Fields> copy = NewDocument(module.get());
+  copy->SetAsString({}, {}, text);
+  copy->Calculate(nullptr, false, false, false, false);
+  for (const QString& symbol : {u"1"_s, u"10"_s, u"11"_s, u"12"_s, u"20"_s}) {
+    IntfPtr<IPelvor_DataField> field = copy->DataFieldBySymbol(symbol);
+    EXPECT_EQ(static_cast<TFormul3Field*>(field.get())->AsKwota(), Amount(symbol))
+        << symbol.toStdString();
+    EXPECT_EQ(ErrorTexts(*field), ErrorTexts(*Field(symbol))) << symbol.toStdString();
+  }
+  EXPECT_FALSE(ErrorTexts(*copy->DataFieldBySymbol(u"11"_s)).isEmpty());
+}
+
 }  // namespace
 }  // namespace blankor::calc

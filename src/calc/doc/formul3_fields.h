@@ -214,6 +214,7 @@ class TFormul3Fields
   void Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
            bool FormatOnly, bool Allways);
   void CalculateFieldByNumber(uint16_t number, bool createMissing);
+  void PrepareModuleStep(bool testMode);
   void CalculateField(TFormul3Field* field, uint16_t number);
   void TestField(uint16_t number);
   void FormatTexts(const std::vector<uint16_t>& queue);

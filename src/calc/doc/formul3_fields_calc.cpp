@@ -15,6 +15,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kUnknownCalculationError = u"Wystąpił nieznany błąd w obliczeniach!"_s;
+// Kept beside the module's errors, which the test pass of the same
+// calculation clears, and taken away by the next calculation.
+const QString kUnknownCalculationErrorID = u"calculationFailed"_s;
 
 // Gives a value to a variable for a scope and puts the old one back.
 template <class T>
@@ -36,6 +39,7 @@ void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnl
                                bool CheckingDetailed, bool FormatOnly, bool FullCalc) {
   if (!FFormul3DLL || !FFormul3DLL->GetActive())
     return;
+  DeleteError(kUnknownCalculationErrorID);
   UpdatePolaFormul();
   TFormul3Field* sender = nullptr;
   for (const IntfPtr<TFormul3Field>& field : FPolaFormul->Fields()) {
@@ -154,13 +158,9 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   } catch (...) {
     failed = true;
   }
-  if (failed) {
-    std::vector<TModuleError>& errors = services.Errors();
-    if (std::none_of(errors.begin(), errors.end(), [](const TModuleError& e) {
-          return e.nrPola == 0 && e.text == kUnknownCalculationError;
-        }))
-      errors.push_back({0, TRodzajBledu::rb_BladSysHigh, kUnknownCalculationError});
-  }
+  if (failed)
+    AddError(kUnknownCalculationErrorID, TPelvor_ErrorRange::er_High, kUnknownCalculationError,
+             QString(), QString());
 }
 
 void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing) {
@@ -177,9 +177,23 @@ void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing)
     services.RemoveField(field);
 }
 
-void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
+// Every step of the module starts from the same flags: no system-error
+// level, value texts, and the kind of run.
+void TFormul3Fields::PrepareModuleStep(bool testMode) {
   TPolaFormul_implement& services = *FPolaFormul;
   TModuleSettings& settings = services.RObject();
+  services.NieDajBleduNiezgodnosci = false;
+  settings.bladSys = 0;
+  settings.OrgValue = true;
+  settings.orgValueWrite = true;
+  settings.wszystkieKwotyNZ = false;
+  services.FCzyTest = testMode;
+  settings.czyTest = testMode;
+  services.FBylBlad = false;
+}
+
+void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
+  TPolaFormul_implement& services = *FPolaFormul;
   if (field != nullptr) {
     field->FPrzetestowane = false;
     field->SetWynikowe(false);
@@ -189,14 +203,7 @@ void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
     field->FBylZapisWyniku = false;
     field->FBylZapisWynikuWFormatujPole = false;
   }
-  services.NieDajBleduNiezgodnosci = false;
-  settings.bladSys = 0;
-  settings.OrgValue = true;
-  settings.orgValueWrite = true;
-  settings.czyTest = false;
-  services.FCzyTest = false;
-  services.FBylBlad = false;
-  settings.wszystkieKwotyNZ = false;
+  PrepareModuleStep(false);
   if (field != nullptr && field->ValueType() == TPelvor_ValueType::vt_Bool)
     return;
   uint16_t first = 0;
@@ -212,18 +219,10 @@ void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
 
 void TFormul3Fields::TestField(uint16_t number) {
   TPolaFormul_implement& services = *FPolaFormul;
-  TModuleSettings& settings = services.RObject();
   TFormul3Field* field = services.FieldByNumber(number);
   if (field != nullptr && field->FPrzetestowane && number != 0)
     return;
-  services.NieDajBleduNiezgodnosci = false;
-  settings.bladSys = 0;
-  settings.OrgValue = true;
-  settings.orgValueWrite = true;
-  settings.wszystkieKwotyNZ = false;
-  services.FCzyTest = true;
-  settings.czyTest = true;
-  services.FBylBlad = false;
+  PrepareModuleStep(true);
   services.obliczanePole = field;
   if (field == nullptr || field->ValueType() == TPelvor_ValueType::vt_Bool)
     return;

@@ -311,8 +311,16 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   TFormul3Field* ComputedField();
   // The services of the document of an alias; this one for its own.
   TPolaFormul_implement* ByAlias(const QString& alias);
+  // A field's value read for the module; `fallback` for a missing field.
+  template <class Result, class Read>
+  Result ReadField(uint16_t nrPola, Result fallback, Read read);
+  // The operation on the services of the alias's document; `fallback` for
+  // an unknown alias.
+  template <class Result, class Operation>
+  Result OnAlias(const char16_t* alias, Result fallback, Operation operation);
   QString TekstOf(uint16_t nrPola);
   QString LastErrorOf(bool (*matches)(TRodzajBledu)) const;
+  BSTR LastErrorText(bool (*matches)(TRodzajBledu)) noexcept;
   void AddCommand(TRozkaz command);
   // Marks the document modified when a write changed the field.
   void NoteWrite(TFormul3Field& field);

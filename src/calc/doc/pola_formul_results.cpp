@@ -122,32 +122,24 @@ QString TPolaFormul_implement::LastErrorOf(bool (*matches)(TRodzajBledu)) const 
   return found == FErrors.rend() ? QString() : found->text;
 }
 
+BSTR TPolaFormul_implement::LastErrorText(bool (*matches)(TRodzajBledu)) noexcept {
+  return ForModule<BSTR>(nullptr, [&] { return platform::ToBSTR(LastErrorOf(matches)); });
+}
+
 BSTR TPolaFormul_implement::Get_Blad0() noexcept {
-  return ForModule<BSTR>(nullptr, [&] {
-    return platform::ToBSTR(
-        LastErrorOf([](TRodzajBledu k) { return k == TRodzajBledu::rb_blad0; }));
-  });
+  return LastErrorText([](TRodzajBledu k) { return k == TRodzajBledu::rb_blad0; });
 }
 BSTR TPolaFormul_implement::Get_Blad1() noexcept {
-  return ForModule<BSTR>(nullptr, [&] {
-    return platform::ToBSTR(
-        LastErrorOf([](TRodzajBledu k) { return k == TRodzajBledu::rb_blad1; }));
-  });
+  return LastErrorText([](TRodzajBledu k) { return k == TRodzajBledu::rb_blad1; });
 }
 BSTR TPolaFormul_implement::Get_Blad2() noexcept {
-  return ForModule<BSTR>(nullptr, [&] {
-    return platform::ToBSTR(
-        LastErrorOf([](TRodzajBledu k) { return k == TRodzajBledu::rb_blad2; }));
-  });
+  return LastErrorText([](TRodzajBledu k) { return k == TRodzajBledu::rb_blad2; });
 }
 BSTR TPolaFormul_implement::Get_Info0() noexcept {
-  return ForModule<BSTR>(nullptr, [&] {
-    return platform::ToBSTR(
-        LastErrorOf([](TRodzajBledu k) { return k == TRodzajBledu::rb_informacja; }));
-  });
+  return LastErrorText([](TRodzajBledu k) { return k == TRodzajBledu::rb_informacja; });
 }
 BSTR TPolaFormul_implement::Get_BladSys() noexcept {
-  return ForModule<BSTR>(nullptr, [&] { return platform::ToBSTR(LastErrorOf(IsSystemRank)); });
+  return LastErrorText(IsSystemRank);
 }
 
 void TPolaFormul_implement::Set_Blad0(const char16_t* Value) noexcept {

@@ -34,23 +34,33 @@ int32_t DatePart(QDate date, int32_t skladnik) {
 
 }  // namespace
 
+template <class Result, class Read>
+Result TPolaFormul_implement::ReadField(uint16_t nrPola, Result fallback, Read read) {
+  return ForModule(fallback, [&] {
+    TFormul3Field* field = FieldByNumber(nrPola);
+    return field == nullptr ? fallback : read(*field);
+  });
+}
+
+template <class Result, class Operation>
+Result TPolaFormul_implement::OnAlias(const char16_t* alias, Result fallback, Operation operation) {
+  return ForModule(fallback, [&] {
+    TPolaFormul_implement* other = ByAlias(platform::FromWide(alias));
+    return other == nullptr ? fallback : operation(*other);
+  });
+}
+
 long double TPolaFormul_implement::CompExt(long double e1, long double e2) noexcept {
   const long double difference = e1 - e2;
   return difference > -1e-9L && difference < 1e-9L ? 0 : difference;
 }
 
 double TPolaFormul_implement::GetData(uint16_t nrPola) noexcept {
-  return ForModule(0.0, [&] {
-    TFormul3Field* field = FieldByNumber(nrPola);
-    return field == nullptr ? 0.0 : static_cast<double>(field->AsData());
-  });
+  return ReadField(nrPola, 0.0, [](TFormul3Field& f) { return static_cast<double>(f.AsData()); });
 }
 
 double TPolaFormul_implement::GetDataEx(const char16_t* alias, uint16_t nrPola) noexcept {
-  return ForModule(0.0, [&] {
-    TPolaFormul_implement* other = ByAlias(platform::FromWide(alias));
-    return other == nullptr ? 0.0 : other->GetData(nrPola);
-  });
+  return OnAlias(alias, 0.0, [&](TPolaFormul_implement& other) { return other.GetData(nrPola); });
 }
 
 int32_t TPolaFormul_implement::GetData_Skladnik(uint16_t nrPola, int32_t skladnik) noexcept {
@@ -92,45 +102,28 @@ uint16_t TPolaFormul_implement::GetData_RokEx(const char16_t* alias, uint16_t nr
 }
 
 long double TPolaFormul_implement::GetKwota(uint16_t nrPola) noexcept {
-  return ForModule(0.0L, [&] {
-    TFormul3Field* field = FieldByNumber(nrPola);
-    return field == nullptr ? 0.0L : field->AsKwota();
-  });
+  return ReadField(nrPola, 0.0L, [](TFormul3Field& f) { return f.AsKwota(); });
 }
 
 long double TPolaFormul_implement::GetKwotaEx(const char16_t* alias, uint16_t nrPola) noexcept {
-  return ForModule(0.0L, [&] {
-    TPolaFormul_implement* other = ByAlias(platform::FromWide(alias));
-    return other == nullptr ? 0.0L : other->GetKwota(nrPola);
-  });
+  return OnAlias(alias, 0.0L, [&](TPolaFormul_implement& other) { return other.GetKwota(nrPola); });
 }
 
 int32_t TPolaFormul_implement::GetNumer(uint16_t nrPola) noexcept {
-  return ForModule(0, [&] {
-    TFormul3Field* field = FieldByNumber(nrPola);
-    return field == nullptr ? 0 : static_cast<int32_t>(field->AsNumer());
-  });
+  return ReadField(nrPola, 0, [](TFormul3Field& f) { return static_cast<int32_t>(f.AsNumer()); });
 }
 
 int32_t TPolaFormul_implement::GetNumerEx(const char16_t* alias, uint16_t nrPola) noexcept {
-  return ForModule(0, [&] {
-    TPolaFormul_implement* other = ByAlias(platform::FromWide(alias));
-    return other == nullptr ? 0 : other->GetNumer(nrPola);
-  });
+  return OnAlias(alias, 0, [&](TPolaFormul_implement& other) { return other.GetNumer(nrPola); });
 }
 
 long double TPolaFormul_implement::GetProcent(uint16_t nrPola) noexcept {
-  return ForModule(0.0L, [&] {
-    TFormul3Field* field = FieldByNumber(nrPola);
-    return field == nullptr ? 0.0L : field->AsProcent();
-  });
+  return ReadField(nrPola, 0.0L, [](TFormul3Field& f) { return f.AsProcent(); });
 }
 
 long double TPolaFormul_implement::GetProcentEx(const char16_t* alias, uint16_t nrPola) noexcept {
-  return ForModule(0.0L, [&] {
-    TPolaFormul_implement* other = ByAlias(platform::FromWide(alias));
-    return other == nullptr ? 0.0L : other->GetProcent(nrPola);
-  });
+  return OnAlias(alias, 0.0L,
+                 [&](TPolaFormul_implement& other) { return other.GetProcent(nrPola); });
 }
 
 bool TPolaFormul_implement::GetPuste(uint16_t nrPola) noexcept {
@@ -229,10 +222,8 @@ BSTR TPolaFormul_implement::SumaTx(const uint16_t* nrPol, int32_t nrPolCount) no
 
 BSTR TPolaFormul_implement::SumaTxEx(const char16_t* alias, const uint16_t* nrPol,
                                      int32_t nrPolCount) noexcept {
-  return ForModule<BSTR>(nullptr, [&]() -> BSTR {
-    TPolaFormul_implement* other = ByAlias(platform::FromWide(alias));
-    return other == nullptr ? nullptr : other->SumaTx(nrPol, nrPolCount);
-  });
+  return OnAlias(alias, static_cast<BSTR>(nullptr),
+                 [&](TPolaFormul_implement& other) { return other.SumaTx(nrPol, nrPolCount); });
 }
 
 void TPolaFormul_implement::NoteWrite(TFormul3Field& field) {

@@ -1,0 +1,110 @@
+// The document data text of a field set without a module.
+#include <gtest/gtest.h>
+
+#include "calc/fields/amount_fields.h"
+#include "calc/fields/switch_fields.h"
+#include "calc/fields/text_field.h"
+#include "document_fixture.h"
+
+namespace blankor::calc {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing_support::TestDocument;
+
+QStringList Lines(TestDocument& d) {
+  return d.Doc().GetAsString({}, {}).split(u"\r\n"_s);
+}
+
+QStringList ErrorTexts(TestDocument& d) {
+  QStringList texts;
+  for (int32_t i = 0; i < d.Doc().ErrorCount(); ++i)
+    texts.append(d.Doc().GetErrors(i)->Text());
+  return texts;
+}
+
+// A switch group of two switches, its own switches listed after it.
+IntfPtr<TPrzelacznikiField> AddSwitchGroup(TestDocument& d, uint16_t number) {
+  IntfPtr<TPrzelacznikiField> group = d.Add<TPrzelacznikiField>(number);
+  for (int32_t position : {0, 1}) {
+    IntfPtr<TPrzelacznikField> bit =
+        d.Add<TPrzelacznikField>(number, static_cast<uint16_t>(position + 1));
+    bit->SetIndex(position);
+    group->AddBit(bit.get());
+  }
+  return group;
+}
+
+TEST(DocumentDataText, ADocumentWithoutFieldsWritesTheFirstLineAlone) {
+  TestDocument d;
+  EXPECT_EQ(d.Doc().GetAsString({}, {}), u"#DataVersion=1"_s);
+}
+
+TEST(DocumentDataText, ValuesTravelThroughTheTextIntoAnotherDocument) {
+  TestDocument d;
+  d.Add<TKwotaField>(10)->SetAsKwota(1234.5L);
+  d.Add<TTekstField>(2)->SetAsTekst(u"Kowalski\r\nJan"_s);
+  IntfPtr<TPrzelacznikiField> group = AddSwitchGroup(d, 6);
+  group->SetAsTekst(u"001"_s);
+  const QString text = d.Doc().GetAsString({}, {});
+  const QStringList lines = text.split(u"\r\n"_s);
+  ASSERT_EQ(lines.size(), 4) << "the switches travel in their group's line";
+  EXPECT_EQ(lines[0], u"#DataVersion=1"_s);
+  EXPECT_FALSE(text.contains(u"6_1="_s));
+
+  TestDocument copy;
+  IntfPtr<TKwotaField> amount = copy.Add<TKwotaField>(10);
+  IntfPtr<TTekstField> name = copy.Add<TTekstField>(2);
+  IntfPtr<TPrzelacznikiField> copied = AddSwitchGroup(copy, 6);
+  copy.Doc().SetAsString({}, {}, text);
+  EXPECT_EQ(amount->AsKwota(), 1234.5L);
+  EXPECT_EQ(name->AsTekst(), u"Kowalski\r\nJan"_s);
+  EXPECT_TRUE(copied->Switches()[1]->AsBool())
+      << text.toStdString() << " / " << copy.Doc().GetAsString({}, {}).toStdString();
+  EXPECT_FALSE(copied->Switches()[0]->AsBool());
+  EXPECT_EQ(copy.Doc().GetAsString({}, {}), text);
+  EXPECT_FALSE(copy.Doc().GetSysValues()) << "the engine's characters only while reading";
+}
+
+TEST(DocumentDataText, AnUnknownNumberIsKeptInAFieldMadeForItWhileItHoldsAValue) {
+  TestDocument d;
+  d.Doc().SetAsString({}, {}, u"#DataVersion=1\r\n77=V=abc"_s);
+  TFormul3Field* made = d.Doc().PolaFormul().FieldBySymbol(u"77"_s);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->FCreatedInCode);
+  EXPECT_TRUE(made->Hide());
+  EXPECT_TRUE(Lines(d).contains(u"77="_s + made->GetAsString()));
+  made->Clear();
+  EXPECT_EQ(Lines(d), QStringList{u"#DataVersion=1"_s}) << "left out once empty";
+}
+
+// The literal rule drops the error once a calculation has left a field
+// set as the one computed; an unreadable line is always reported here.
+TEST(DocumentDataText, AnUnreadableLineIsRecordedBeforeAndAfterACalculation) {
+  const QString text = u"#DataVersion=2\r\nabc=V=1\r\n#DataVersion=1"_s;
+  for (bool afterCalculation : {false, true}) {
+    TestDocument d;
+    IntfPtr<TKwotaField> computed = d.Add<TKwotaField>(1);
+    if (afterCalculation)
+      d.Doc().PolaFormul().obliczanePole = computed.get();
+    d.Doc().SetAsString({}, {}, text);
+    EXPECT_EQ(ErrorTexts(d),
+              (QStringList{u"Wystapił błąd w czytaniu danych o symbolu \"abc\"."_s,
+                           u"Wystapił błąd w czytaniu danych o symbolu \"#DataVersion\"."_s}))
+        << "after a calculation: " << afterCalculation;
+  }
+}
+
+TEST(DocumentDataText, AnExcludeFilterOfEverythingReadsNothingButClearsTheErrors) {
+  TestDocument d;
+  IntfPtr<TKwotaField> field = d.Add<TKwotaField>(1);
+  d.Doc().PolaFormul().Errors().push_back({1, TRodzajBledu::rb_blad1, u"stary"_s});
+  d.Doc().SetAsString({}, {u"*"_s}, u"#DataVersion=1\r\n1=V=5"_s);
+  EXPECT_EQ(field->AsKwota(), 0);
+  EXPECT_EQ(d.Doc().ErrorCount(), 0);
+  EXPECT_EQ(d.Doc().GetAsString({}, {u"*"_s}), u"#DataVersion=1"_s)
+      << "no field belongs to a section a filter can name";
+}
+
+}  // namespace
+}  // namespace blankor::calc
