@@ -1,0 +1,68 @@
+// Document data texts of stored documents: whatever a stored document holds
+// is read into a field set without harm, leaves it out of system-values
+// mode, and what the field set then writes is a data text that reads back
+// to itself.
+#include "calc/doc/formul3_fields.h"
+#include "calc/fields/amount_fields.h"
+#include "calc/fields/date_field.h"
+#include "calc/fields/switch_fields.h"
+#include "calc/fields/text_field.h"
+#include "fuzz_support.h"
+
+using namespace blankor;
+using namespace blankor::calc;
+using namespace Qt::StringLiterals;
+using fuzz::Require;
+
+namespace {
+
+template <class Field>
+Field& Add(TFormul3Fields& doc, uint16_t number, uint16_t subNumber = 0) {
+  IntfPtr<Field> field(core::New<Field>(&doc));
+  field->SetnrPola(number);
+  field->SetPodnumer(subNumber);
+  doc.AddField(field.get());
+  return *field;
+}
+
+// A document of each field kind, a switch group among them.
+IntfPtr<TFormul3Fields> NewDocument() {
+  IntfPtr<TFormul3Fields> doc(core::New<TFormul3Fields>());
+  doc->SetDecimalSeparator(u',');
+  doc->SetThousandSeparator(u' ');
+  doc->SetUseThousandsSeparator(true);
+  Add<TKwotaField>(*doc, 1);
+  Add<TTekstField>(*doc, 2);
+  Add<TDataField>(*doc, 3);
+  Add<TProcentField>(*doc, 4);
+  TPrzelacznikiField& group = Add<TPrzelacznikiField>(*doc, 6);
+  for (uint16_t position : {1, 2}) {
+    TPrzelacznikField& bit = Add<TPrzelacznikField>(*doc, 6, position);
+    bit.SetIndex(position - 1);
+    bit.SetChoiceGroup(1);
+    group.AddBit(&bit);
+  }
+  return doc;
+}
+
+QString ReadAndWrite(const QString& text) {
+  const IntfPtr<TFormul3Fields> doc = NewDocument();
+  doc->SetAsString({}, {}, text);
+  Require(!doc->GetSysValues(), "reading leaves system-values mode", text);
+  return doc->GetAsString({}, {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::TInput input(data, size);
+  const QString text = input.RestText();
+  const QString written = ReadAndWrite(text);
+  const QStringList lines = written.split(u"\r\n"_s);
+  Require(lines.front() == u"#DataVersion=1"_s, "the text begins with its version", written);
+  for (qsizetype at = 1; at < lines.size(); ++at)
+    Require(lines[at].indexOf(u'=') > 0, "every field line has a symbol", written);
+  const QString copied = ReadAndWrite(written);
+  Require(ReadAndWrite(copied) == copied, "a written data text reads back to itself", copied);
+  return 0;
+}
