@@ -94,6 +94,25 @@ TEST_F(CalculationRoad, AnEditIsFollowedByItsDependentFieldsAndChecks) {
   EXPECT_TRUE(ErrorTexts(*Field(u"11"_s)).isEmpty());
 }
 
+TEST_F(CalculationRoad, TheModulesChoiceTableGivesAFieldItsList) {
+  IntfPtr<IPelvor_DataField> office = Field(u"7"_s);
+  EXPECT_TRUE(office->ListOfTextsToChooseExists(QString()));
+  IntfPtr<IListOfTextsToChoose> offices = office->GetListOfTextsToChoose(QString());
+  EXPECT_EQ(offices->GetCaption(), u"Wybierz urząd skarbowy"_s);
+  ASSERT_EQ(offices->Count(), 4);
+  EXPECT_EQ(offices->GetItemsCaption(0), u"1471"_s);
+  EXPECT_EQ(offices->GetItemsValue(0), u"Urząd Skarbowy Warszawa-Bielany"_s);
+
+  EXPECT_FALSE(Field(u"2"_s)->ListOfTextsToChooseExists(QString())) << "the module answers \"-\"";
+  EXPECT_EQ(Field(u"2"_s)->GetListOfTextsToChoose(QString())->Count(), 0);
+  const QString own = u"Tak=1\r\nNie=0"_s;
+  EXPECT_FALSE(office->ListOfTextsToChooseExists(own)) << "a caller's plain list is its own";
+  IntfPtr<IListOfTextsToChoose> given = office->GetListOfTextsToChoose(own);
+  EXPECT_EQ(given->Count(), 2);
+  EXPECT_EQ(given->GetCaption(), QString());
+  EXPECT_FALSE(Field(u"6_1"_s)->ListOfTextsToChooseExists(own)) << "a switch has none";
+}
+
 TEST_F(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
   Type(u"10"_s, u"5000"_s);
   Type(u"11"_s, u"7000"_s);

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "calc/doc/formul3_fields.h"
+#include "calc/doc/list_of_texts_to_choose.h"
 #include "calc/doc/pelvor_error.h"
 #include "calc/fields/field_text.h"
 #include "calc/texts/number_date_texts.h"
 #include "core/text/number_texts.h"
+#include "modules/formul3_dll.h"
 #include "platform/exceptions.h"
 
 namespace blankor::calc {
@@ -215,12 +217,36 @@ QString TFormul3Field_::GetOutputText() {
   return shown;
 }
 
-IntfPtr<IListOfTextsToChoose> TFormul3Field_::GetListOfTextsToChoose(const QString&) {
-  return {};
+QString TFormul3Field_::ChoiceTable(const QString& parameters) {
+  if (!parameters.isEmpty())
+    return parameters;
+  bool ok = false;
+  const uint16_t number = Symbol().toUShort(&ok);
+  modules::TFormul3DLL* module = FFormul3Fields == nullptr ? nullptr : FFormul3Fields->Formul3DLL();
+  if (!ok || number == 0 || module == nullptr || !module->GetActive())
+    return QString();
+  try {
+    return module->GetTabWyboru(&FFormul3Fields->PolaFormul(), number);
+  } catch (const platform::Exception&) {
+    return QString();  // a module that cannot answer offers no list
+  }
 }
 
-bool TFormul3Field_::ListOfTextsToChooseExists(const QString&) {
-  return false;
+// Sub-fields, aliases and switches (whose symbols are no plain number) have
+// no list of their own.
+IntfPtr<IListOfTextsToChoose> TFormul3Field_::GetListOfTextsToChoose(const QString& parameters) {
+  bool ok = false;
+  if (Symbol().toUShort(&ok) == 0 || !ok)
+    return IntfPtr<IListOfTextsToChoose>(TListOfTextsToChoose::FromTable(QString()).get());
+  return IntfPtr<IListOfTextsToChoose>(
+      TListOfTextsToChoose::FromTable(ChoiceTable(parameters)).get());
+}
+
+bool TFormul3Field_::ListOfTextsToChooseExists(const QString& parameters) {
+  bool ok = false;
+  if (Symbol().toUShort(&ok) == 0 || !ok)
+    return false;
+  return TListOfTextsToChoose::TableOffersList(ChoiceTable(parameters), !parameters.isEmpty());
 }
 
 QString TFormul3Field_::GetNotes() {

@@ -302,6 +302,8 @@ class TFormul3Field_ : public TFormul3Field {
   void MirrorToDuplicates(Write write);
   // While the document reads and writes its data text.
   bool SysValues() const;
+  // The choice table of the caller, or else of the module for the field.
+  QString ChoiceTable(const QString& parameters);
   // The value item of the field text ("V=").
   virtual QString FieldTextValue() { return AsTekst(); }
   // A number text in the engine's separators, in the module's.
