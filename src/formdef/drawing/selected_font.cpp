@@ -45,7 +45,11 @@ class TFontTable {
 
 // What one face says about itself, in design units.
 struct TFaceData {
+  // The engine loads the glyph again for every advance it is asked for.
+  double Advance(quint32 glyph) const;
+
   QRawFont design;  // sized to its units per em
+  mutable QHash<quint32, double> advances;
   double unitsPerEm = 2048;
   int32_t winAscent = 0;
   int32_t winDescent = 0;
@@ -65,6 +69,15 @@ struct TFaceData {
   uint16_t lastChar = 0;
   bool fixedPitch = false;
 };
+
+double TFaceData::Advance(quint32 glyph) const {
+  const auto found = advances.constFind(glyph);
+  if (found != advances.constEnd())
+    return *found;
+  const QList<QPointF> answer =
+      design.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
+  return advances[glyph] = answer.isEmpty() ? 0 : answer.first().x();
+}
 
 namespace {
 
@@ -297,9 +310,7 @@ quint32 TSelectedFont::GlyphIndex(char32_t ch) const {
 }
 
 double TSelectedFont::DesignAdvance(quint32 glyph) const {
-  const QList<QPointF> advances =
-      FFace->design.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
-  return advances.isEmpty() ? 0 : advances.first().x();
+  return FFace->Advance(glyph);
 }
 
 int32_t TSelectedFont::CharWidth(char16_t ch) const {
@@ -322,13 +333,11 @@ ABC TSelectedFont::CharABC(char16_t ch) const {
 
 QList<int32_t> TSelectedFont::Advances(const QString& text) const {
   QList<int32_t> result(text.size(), 0);
-  QList<quint32> glyphs = FFace->design.glyphIndexesForString(text);
-  const QList<QPointF> advances =
-      FFace->design.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+  const QList<quint32> glyphs = FFace->design.glyphIndexesForString(text);
   const double factor = Scale() * Stretch();
   qsizetype glyph = 0;
-  for (qsizetype i = 0; i < text.size() && glyph < advances.size(); ++i, ++glyph) {
-    result[i] = RoundToInt(advances[glyph].x() * factor);
+  for (qsizetype i = 0; i < text.size() && glyph < glyphs.size(); ++i, ++glyph) {
+    result[i] = RoundToInt(FFace->Advance(glyphs[glyph]) * factor);
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
       ++i;
   }
