@@ -1,0 +1,113 @@
+#include "core/ui/string_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/ui/grab.h"
+#include "core/ui/typing.h"
+
+namespace blankor::core {
+namespace {
+
+// The adder window's grid: numbering, description and amount.
+class StringGridTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto* layout = new QVBoxLayout(&window_);
+    grid_ = new TFMXStringGrid(&window_);
+    auto* numbers = new TFMXStringColumn(QStringLiteral("Lp."));
+    numbers->SetWidth(30);
+    numbers->SetReadOnly(true);
+    auto* description = new TFMXStringColumn(QStringLiteral("Opis pozycji"));
+    description->SetWidthAutoSize(true);
+    amounts_ = new TFMXFloatColumn(QStringLiteral("Kwota"));
+    amounts_->SetWidth(90);
+    amounts_->SetDecimalSeparator(u',');
+    amounts_->SetThousandSeparator(u' ');
+    amounts_->SetAutoThousand(true);
+    for (TFMXStringColumn* column :
+         {numbers, description, static_cast<TFMXStringColumn*>(amounts_)})
+      grid_->AddColumn(column);
+    grid_->setRowCount(2);
+    after_ = new QLineEdit(&window_);
+    layout->addWidget(grid_);
+    layout->addWidget(after_);
+    window_.resize(360, 200);
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+
+  QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+  void EditCell(int row, int column) {
+    grid_->setFocus();
+    grid_->setCurrentCell(row, column);
+    grid_->edit(grid_->currentIndex());
+    ASSERT_NE(dynamic_cast<TFMXTextCell*>(Editor()), nullptr);
+  }
+
+  QWidget window_;
+  TFMXStringGrid* grid_ = nullptr;
+  TFMXFloatColumn* amounts_ = nullptr;
+  QLineEdit* after_ = nullptr;
+};
+
+TEST_F(StringGridTest, AmountsAreGroupedRightAfterTypingAndASecondAfterADeletion) {
+  EditCell(0, 2);
+  QTest::keyClicks(Editor(), QStringLiteral("1234567"));
+  QTRY_COMPARE_WITH_TIMEOUT(Editor()->text(), QStringLiteral("1 234 567"), 200);
+  EXPECT_EQ(Editor()->cursorPosition(), 9);
+  QTest::keyClick(Editor(), Qt::Key_Backspace);
+  EXPECT_EQ(Editor()->text(), QStringLiteral("1 234 56"));
+  QTest::qWait(300);
+  EXPECT_EQ(Editor()->text(), QStringLiteral("1 234 56")) << "a deletion waits";
+  QTRY_COMPARE_WITH_TIMEOUT(Editor()->text(), QStringLiteral("123 456"), 2000);
+}
+
+TEST_F(StringGridTest, FullStopBecomesTheDecimalSeparatorOnlyWhenThatIsAnother) {
+  EditCell(0, 2);
+  QTest::keyClicks(Editor(), QStringLiteral("12.5"));
+  QTRY_COMPARE(Editor()->text(), QStringLiteral("12,5"));
+  amounts_->SetDecimalSeparator(u'.');
+  EditCell(1, 2);
+  QTest::keyClicks(Editor(), QStringLiteral("7.25"));
+  QTRY_COMPARE(Editor()->text(), QStringLiteral("7.25"));
+}
+
+TEST_F(StringGridTest, TabSkipsReadOnlyColumnsWrapsRowsAndLeavesAtTheEnd) {
+  EditCell(0, 1);
+  TypeText(Editor(), QStringLiteral("Opłata skarbowa – zażółć"));
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid_->currentColumn(), 2);
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid_->currentRow(), 1);
+  EXPECT_EQ(grid_->currentColumn(), 1) << "the numbering column is passed over";
+  EXPECT_EQ(grid_->item(0, 1)->text(), QStringLiteral("Opłata skarbowa – zażółć"));
+  QTest::keyClick(Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(grid_->currentRow(), 0);
+  EXPECT_EQ(grid_->currentColumn(), 2);
+
+  EditCell(1, 2);
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after_);
+}
+
+TEST_F(StringGridTest, AutoWidthColumnsShareTheRestButKeepTwenty) {
+  grid_->setFixedWidth(300);
+  QApplication::processEvents();
+  const int scrollBar =
+      grid_->verticalScrollBar()->isVisible() ? grid_->verticalScrollBar()->width() : 0;
+  EXPECT_EQ(grid_->columnWidth(1), 300 - scrollBar - 2 - 120);
+  SaveGrab(*grid_, "string_grid");
+  grid_->setFixedWidth(100);
+  QApplication::processEvents();
+  EXPECT_EQ(grid_->columnWidth(1), 20);
+}
+
+}  // namespace
+}  // namespace blankor::core
