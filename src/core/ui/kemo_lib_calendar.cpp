@@ -25,7 +25,11 @@ constexpr int kColumns = 7;
 
 // Widest day number with room on both sides, so that no cell clips.
 int CellWidth(const QFontMetrics& metrics) {
-  return std::max(26, metrics.horizontalAdvance(QStringLiteral("30")) + 12);
+  int widest = metrics.horizontalAdvance(QStringLiteral("30")) + 12;
+  for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+    widest = std::max(widest,
+                      metrics.horizontalAdvance(QLocale().dayName(day, QLocale::ShortFormat)) + 6);
+  return std::max(26, widest);
 }
 
 // Qt counts Monday = 1 … Sunday = 7; the calendar names 1 = Sunday.
@@ -33,15 +37,12 @@ Qt::DayOfWeek QtDay(int32_t sundayFirst) {
   return static_cast<Qt::DayOfWeek>((sundayFirst + 5) % 7 + 1);
 }
 
-QToolButton* NavigationButton(QWidget* parent, Qt::ArrowType arrow, const QString& text) {
+QToolButton* NavigationButton(QWidget* parent, const QString& icon) {
   auto* button = new QToolButton(parent);
   button->setAutoRepeat(true);
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
-  if (arrow != Qt::NoArrow)
-    button->setArrowType(arrow);
-  else
-    button->setText(text);
+  button->setText(icon);
   return button;
 }
 
@@ -54,13 +55,7 @@ TKemoLibFMXCalendar::TKemoLibFMXCalendar(QWidget* owner) : QWidget(owner) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   layout->addWidget(CreateTopBar());
-  CreateDays();
-  auto* body = new QGridLayout;
-  body->setSpacing(0);
-  body->addWidget(CreateWeekdayRow(), 0, 1);
-  body->addWidget(CreateWeekColumn(), 1, 0);
-  body->addWidget(FDays, 1, 1);
-  layout->addLayout(body);
+  layout->addLayout(CreateBody());
   layout->addStretch();
   UpdateDays();
 }
@@ -70,9 +65,9 @@ QWidget* TKemoLibFMXCalendar::CreateTopBar() {
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  FPrev = NavigationButton(bar, Qt::LeftArrow, {});
-  FToday = NavigationButton(bar, Qt::NoArrow, QStringLiteral("\u25C6"));
-  FNext = NavigationButton(bar, Qt::RightArrow, {});
+  FPrev = NavigationButton(bar, QStringLiteral("\u25C0"));
+  FToday = NavigationButton(bar, QStringLiteral("\u25C6"));
+  FNext = NavigationButton(bar, QStringLiteral("\u25B6"));
   FMonths = new QComboBox(bar);
   FYears = new QComboBox(bar);
   for (QComboBox* picker : {FMonths, FYears}) {
@@ -96,39 +91,32 @@ QWidget* TKemoLibFMXCalendar::CreateTopBar() {
   return bar;
 }
 
-QWidget* TKemoLibFMXCalendar::CreateWeekdayRow() {
-  auto* row = new QWidget(this);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+// The weekday names head the day columns and the week numbers lead the
+// day rows, in one grid so that they line up.
+QGridLayout* TKemoLibFMXCalendar::CreateBody() {
+  auto* body = new QGridLayout;
+  body->setSpacing(0);
   const int width = CellWidth(fontMetrics());
   for (int column = 0; column < kColumns; ++column) {
-    auto* label = new QLabel(row);
+    auto* label = new QLabel(this);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(width, kRowHeight);
-    layout->addWidget(label);
+    body->addWidget(label, 0, column + 1);
     FWeek << label;
   }
-  return row;
-}
-
-QWidget* TKemoLibFMXCalendar::CreateWeekColumn() {
-  FWeeks = new QWidget(this);
-  auto* layout = new QVBoxLayout(FWeeks);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  const int weekWidth = std::max(23, fontMetrics().horizontalAdvance(QStringLiteral("52")) + 8);
   for (int row = 0; row < TCalendarMonthGrid::kRows; ++row) {
-    auto* label = new QLabel(FWeeks);
+    auto* label = new QLabel(this);
     label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(std::max(23, fontMetrics().horizontalAdvance(QStringLiteral("52")) + 8),
-                        kRowHeight);
+    label->setFixedSize(weekWidth, kRowHeight);
     label->setEnabled(false);
-    layout->addWidget(label);
-    FWeekLabels << label;
+    label->hide();
+    body->addWidget(label, row + 1, 0);
+    FWeeks << label;
   }
-  layout->addStretch();
-  FWeeks->hide();
-  return FWeeks;
+  CreateDays();
+  body->addWidget(FDays, 1, 1, TCalendarMonthGrid::kRows, kColumns);
+  return body;
 }
 
 void TKemoLibFMXCalendar::CreateDays() {
@@ -253,9 +241,10 @@ void TKemoLibFMXCalendar::ShowGrid(const TCalendarMonthGrid& grid) {
     item->setText(QString::number(grid.days[cell]));
     item->setForeground(grid.inMonth[cell] ? text : grey);
   }
-  FWeeks->setVisible(FWeekNumbers);
-  for (int row = 0; row < TCalendarMonthGrid::kRows; ++row)
-    FWeekLabels[row]->setText(QString::number(grid.weekNumbers[row]));
+  for (int row = 0; row < TCalendarMonthGrid::kRows; ++row) {
+    FWeeks[row]->setText(QString::number(grid.weekNumbers[row]));
+    FWeeks[row]->setVisible(FWeekNumbers);
+  }
 }
 
 void TKemoLibFMXCalendar::DaysSelectionChange() {

@@ -11,6 +11,7 @@
 #include "platform/date_time.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QTableWidget;
 class QToolButton;
@@ -60,8 +61,7 @@ class TKemoLibFMXCalendar : public QWidget {
 
  private:
   QWidget* CreateTopBar();
-  QWidget* CreateWeekdayRow();
-  QWidget* CreateWeekColumn();
+  QGridLayout* CreateBody();
   void CreateDays();
   void UpdateDays();
   void ShowGrid(const TCalendarMonthGrid& grid);
@@ -81,8 +81,8 @@ class TKemoLibFMXCalendar : public QWidget {
   int FDisableDayChange = 0;
   TCalendarMonthGrid FGrid;
   QList<QLabel*> FWeek;
-  QWidget* FWeeks = nullptr;
-  QList<QLabel*> FWeekLabels;
+  // The week numbers of the rows.
+  QList<QLabel*> FWeeks;
 };
 
 }  // namespace blankor::core

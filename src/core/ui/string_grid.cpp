@@ -120,6 +120,7 @@ TFMXStringGrid::TFMXStringGrid(QWidget* owner) : QTableWidget(owner) {
   setEditTriggers(QAbstractItemView::AllEditTriggers);
   setTabKeyNavigation(false);
   horizontalHeader()->setMinimumSectionSize(20);
+  verticalHeader()->hide();
 }
 
 void TFMXStringGrid::AddColumn(TFMXStringColumn* column) {
