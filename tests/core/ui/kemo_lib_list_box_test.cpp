@@ -38,9 +38,10 @@ TEST_F(KemoLibListBoxTest, ALongPressOpensTheEditorATickLaterAndAClickDoesNot) {
   EXPECT_EQ(list_->currentRow(), 0);
   EXPECT_FALSE(Editing());
   QTest::mousePress(list_->viewport(), Qt::LeftButton, {}, ItemCentre(0));
-  QTest::mouseRelease(list_->viewport(), Qt::LeftButton, {}, ItemCentre(0), 400);
+  QTest::qWait(400);
+  QTest::mouseRelease(list_->viewport(), Qt::LeftButton, {}, ItemCentre(0));
   EXPECT_FALSE(Editing()) << "not before the next tick";
-  QTRY_VERIFY(Editing());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }));
   EXPECT_EQ(list_->EditControl()->selectedText(), QStringLiteral("PIT-37 za 2024"));
   TypeText(list_->EditControl(), QStringLiteral("Zeznanie roczne – źródła"));
   SaveGrab(window_, "list_box_editor");
@@ -53,9 +54,9 @@ TEST_F(KemoLibListBoxTest, DownMovesTheEditAndOnTheLastItemClosesIt) {
   list_->SetEditingMode(TKemoLIBListBoxEditingMode::lbem_Edition);
   list_->SetItemIndex(0);
   list_->OpenEdit();
-  QTRY_VERIFY(Editing());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }));
   QTest::keyClick(list_->EditControl(), Qt::Key_Down);
-  QTRY_VERIFY(Editing());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }));
   EXPECT_EQ(list_->currentRow(), 1);
   QTest::keyClick(list_->EditControl(), Qt::Key_Down);
   EXPECT_FALSE(Editing());
@@ -65,7 +66,7 @@ TEST_F(KemoLibListBoxTest, DownMovesTheEditAndOnTheLastItemClosesIt) {
 TEST_F(KemoLibListBoxTest, AlwaysEditingKeepsAFocusedEditorOpen) {
   list_->SetItemIndex(0);
   list_->SetEditingMode(TKemoLIBListBoxEditingMode::lbem_AllwaysEdition);
-  QTRY_VERIFY(Editing());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }));
   EXPECT_FALSE(list_->CloseEdit(true));
   EXPECT_TRUE(Editing());
   list_->SetEditingMode(TKemoLIBListBoxEditingMode::lbem_noEdition);
@@ -80,7 +81,7 @@ TEST_F(KemoLibListBoxTest, SpaceTicksOnlyAWhollySelectedText) {
   list_->SetEditingMode(TKemoLIBListBoxEditingMode::lbem_Edition);
   list_->SetItemIndex(0);
   list_->OpenEdit();
-  QTRY_VERIFY(Editing());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }));
   EXPECT_GT(list_->EditControl()->x(), list_->visualItemRect(list_->item(0)).x());
   QTest::keyClick(list_->EditControl(), Qt::Key_Space);
   EXPECT_EQ(list_->item(0)->checkState(), Qt::Checked);

@@ -49,7 +49,8 @@ TEST(KemoLIBFMXMenuItem, ClickRunsOnceTheMenuHasClosed) {
   menu.Popup(10, 10);
   QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
   EXPECT_EQ(clicks, 0) << "not before the next tick";
-  QTRY_COMPARE(clicks, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&clicks] { return clicks > 0; }));
+  EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(menuOpenAtClick);
 }
 
@@ -105,7 +106,7 @@ TEST_F(KemoLIBMenuBarTest, OneFontForEveryItemIncludingLaterSubItems) {
   QFont font(QStringLiteral("Liberation Sans"), 13);
   bar_->SetFont(&font);
   bar_->SetFont(nullptr);
-  QTRY_COMPARE(plik_->actions().first()->font(), font);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return plik_->actions().first()->font() == font; }));
   EXPECT_EQ(pomoc_->menuAction()->font(), font);
   QAction* later = pomoc_->addAction(QStringLiteral("O programie"));
   EXPECT_EQ(later->font(), font);

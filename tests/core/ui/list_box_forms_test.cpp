@@ -54,7 +54,8 @@ TEST_F(ListBoxFormTest, PhraseNarrowsTheListAndThePickKeepsItsPosition) {
             (QStringList{QStringLiteral("Kraków"), QStringLiteral("Kraków Podgórze")}));
   TypeText(form_.FindEdit, QStringLiteral("podg"));
   EXPECT_EQ(form_.ListBox->count(), 2) << "the search waits for its timer";
-  QTRY_COMPARE(Shown(*form_.ListBox), QStringList{QStringLiteral("Kraków Podgórze")});
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form_.ListBox->count() == 1; }));
+  EXPECT_EQ(Shown(*form_.ListBox), QStringList{QStringLiteral("Kraków Podgórze")});
   QTest::keyClick(form_.FindEdit, Qt::Key_Down);
   EXPECT_EQ(form_.ItemIndex(), 1);
   SaveGrab(form_, "list_box_form");

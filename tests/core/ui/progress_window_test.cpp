@@ -23,7 +23,7 @@ class TCountingProgress : public TProgressbarFMXForm {
 
 // Lets the one-tick timer show or hide the bars.
 void RunTimer(TProgressbarFMXForm& form) {
-  QTRY_VERIFY(!form.Timer1.isActive());
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Timer1.isActive(); }));
 }
 
 TEST(ProgressErrorsQuestion, HeadingFollowsTheNumberOfLines) {

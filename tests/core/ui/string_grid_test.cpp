@@ -44,6 +44,9 @@ class StringGridTest : public testing::Test {
   }
 
   QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+  bool WaitForText(const QString& text, int ms) const {
+    return QTest::qWaitFor([&] { return Editor() != nullptr && Editor()->text() == text; }, ms);
+  }
   void EditCell(int row, int column) {
     grid_->setFocus();
     grid_->setCurrentCell(row, column);
@@ -60,23 +63,23 @@ class StringGridTest : public testing::Test {
 TEST_F(StringGridTest, AmountsAreGroupedRightAfterTypingAndASecondAfterADeletion) {
   EditCell(0, 2);
   QTest::keyClicks(Editor(), QStringLiteral("1234567"));
-  QTRY_COMPARE_WITH_TIMEOUT(Editor()->text(), QStringLiteral("1 234 567"), 200);
+  EXPECT_TRUE(WaitForText(QStringLiteral("1 234 567"), 200)) << Editor()->text().toStdString();
   EXPECT_EQ(Editor()->cursorPosition(), 9);
   QTest::keyClick(Editor(), Qt::Key_Backspace);
   EXPECT_EQ(Editor()->text(), QStringLiteral("1 234 56"));
   QTest::qWait(300);
   EXPECT_EQ(Editor()->text(), QStringLiteral("1 234 56")) << "a deletion waits";
-  QTRY_COMPARE_WITH_TIMEOUT(Editor()->text(), QStringLiteral("123 456"), 2000);
+  EXPECT_TRUE(WaitForText(QStringLiteral("123 456"), 2000)) << Editor()->text().toStdString();
 }
 
 TEST_F(StringGridTest, FullStopBecomesTheDecimalSeparatorOnlyWhenThatIsAnother) {
   EditCell(0, 2);
   QTest::keyClicks(Editor(), QStringLiteral("12.5"));
-  QTRY_COMPARE(Editor()->text(), QStringLiteral("12,5"));
+  EXPECT_TRUE(WaitForText(QStringLiteral("12,5"), 500)) << Editor()->text().toStdString();
   amounts_->SetDecimalSeparator(u'.');
   EditCell(1, 2);
   QTest::keyClicks(Editor(), QStringLiteral("7.25"));
-  QTRY_COMPARE(Editor()->text(), QStringLiteral("7.25"));
+  EXPECT_TRUE(WaitForText(QStringLiteral("7.25"), 500)) << Editor()->text().toStdString();
 }
 
 TEST_F(StringGridTest, TabSkipsReadOnlyColumnsWrapsRowsAndLeavesAtTheEnd) {
