@@ -102,7 +102,7 @@ void TKemoLibFMXListBox::OpenEdit() {
 }
 
 bool TKemoLibFMXListBox::Checkable(const QListWidgetItem* item) const {
-  return item != nullptr && item->flags().testFlag(Qt::ItemIsUserCheckable);
+  return item != nullptr && item->data(Qt::CheckStateRole).isValid();
 }
 
 void TKemoLibFMXListBox::OpenEditNow() {

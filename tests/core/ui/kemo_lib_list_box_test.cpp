@@ -43,6 +43,8 @@ TEST_F(KemoLibListBoxTest, ALongPressOpensTheEditorATickLaterAndAClickDoesNot) {
   EXPECT_FALSE(Editing()) << "not before the next tick";
   ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }));
   EXPECT_EQ(list_->EditControl()->selectedText(), QStringLiteral("PIT-37 za 2024"));
+  EXPECT_EQ(list_->EditControl()->x(), list_->visualItemRect(list_->item(0)).x())
+      << "an item without a check box leaves no room for one";
   TypeText(list_->EditControl(), QStringLiteral("Zeznanie roczne – źródła"));
   SaveGrab(window_, "list_box_editor");
   QTest::keyClick(list_->EditControl(), Qt::Key_Return);
