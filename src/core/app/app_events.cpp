@@ -8,9 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "core/app/message_boxes.h"
-#include "platform/exceptions.h"
-#include "platform/message_box.h"
+#include "core/app/reported_call.h"
 
 namespace blankor::core {
 namespace {
@@ -40,8 +38,10 @@ class TAppEventsList : public QObject {
     for (const QPointer<TKemoAppEvents>& member : Snapshot()) {
       if (!member || !member->Active() || !member->OnActiveControlChange)
         continue;
+      // A copy, since the handler may replace or destroy its own member; its
+      // exception ends the walk, as it left the original's dispatch.
       const auto handler = member->OnActiveControlChange;
-      if (!Called([&] { handler(member); }))
+      if (!ReportedCall([&] { handler(member); }))
         return;
     }
   }
@@ -54,30 +54,13 @@ class TAppEventsList : public QObject {
       if (!member || !member->Active() || !member->OnMessage)
         continue;
       const auto handler = member->OnMessage;
-      if (!Called([&] { handler(message, handled); }) || handled)
+      if (!ReportedCall([&] { handler(message, handled); }) || handled)
         break;
     }
     return handled;
   }
 
  private:
-  // The handler runs from a copy, since it may replace or destroy its own
-  // member. Its exception ends the walk, as it left the original's dispatch,
-  // and is shown as the application shows errors: unwinding into Qt's event
-  // loop would end the program.
-  template <class Call>
-  static bool Called(Call&& call) {
-    try {
-      call();
-      return true;
-    } catch (const platform::Exception& error) {
-      MessageBoxByIcon(error.Message(), platform::MB_ICONERROR);
-    } catch (const std::exception& error) {
-      MessageBoxByIcon(QString::fromLocal8Bit(error.what()), platform::MB_ICONERROR);
-    }
-    return false;
-  }
-
   // A handler may create or destroy members: walk a copy that notices
   // members destroyed meanwhile.
   std::vector<QPointer<TKemoAppEvents>> Snapshot() const {

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "core/ui/reported_call.h"
+#include "core/app/reported_call.h"
 
 namespace blankor::core {
 

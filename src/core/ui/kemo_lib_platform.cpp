@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "core/ui/reported_call.h"
+#include "core/app/reported_call.h"
 
 namespace blankor::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/ui/reported_call.h"
+#include "core/app/reported_call.h"
 
 #include <exception>
 
