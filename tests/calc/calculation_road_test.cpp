@@ -14,9 +14,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-IntfPtr<modules::TFormul3DLL> LoadSample() {
+IntfPtr<modules::TFormul3DLL> LoadSample(const char* path) {
   IntfPtr<modules::TFormul3DLL> module(core::New<modules::TFormul3DLL>());
-  module->SetLibFileName(QString::fromUtf8(SAMPLE_DECLARATION_WIDE));
+  module->SetLibFileName(QString::fromUtf8(path));
   module->SetActive(true);
   return module;
 }
@@ -35,7 +35,8 @@ QStringList ErrorTexts(IPelvor_DataField& field) {
   return texts;
 }
 
-class CalculationRoad : public ::testing::Test {
+// The wide and the single-byte build of the sample take the same road.
+class CalculationRoad : public ::testing::TestWithParam<const char*> {
  protected:
   void TearDown() override {
     doc = nullptr;
@@ -58,11 +59,11 @@ class CalculationRoad : public ::testing::Test {
     return static_cast<TFormul3Field*>(Field(symbol).get())->AsKwota();
   }
 
-  IntfPtr<modules::TFormul3DLL> module = LoadSample();
+  IntfPtr<modules::TFormul3DLL> module = LoadSample(GetParam());
   IntfPtr<TFormul3Fields> doc = NewDocument(module.get());
 };
 
-TEST_F(CalculationRoad, BuildsTheTypedFieldsOfTheDeclaration) {
+TEST_P(CalculationRoad, BuildsTheTypedFieldsOfTheDeclaration) {
   ASSERT_GT(doc->DataFieldCount(), 20);
   EXPECT_EQ(Field(u"10"_s)->GetFieldValue()->ValueType(), TPelvor_ValueType::vt_Currency);
   EXPECT_EQ(Field(u"4"_s)->GetFieldValue()->ValueType(), TPelvor_ValueType::vt_Date);
@@ -76,7 +77,7 @@ TEST_F(CalculationRoad, BuildsTheTypedFieldsOfTheDeclaration) {
   EXPECT_LT(Field(u"10"_s)->OrderIndex(), Field(u"11"_s)->OrderIndex());
 }
 
-TEST_F(CalculationRoad, AnEditIsFollowedByItsDependentFieldsAndChecks) {
+TEST_P(CalculationRoad, AnEditIsFollowedByItsDependentFieldsAndChecks) {
   Type(u"10"_s, u"5000"_s);
   Type(u"11"_s, u"7000"_s);
   EXPECT_EQ(Amount(u"12"_s), -2000);
@@ -94,7 +95,7 @@ TEST_F(CalculationRoad, AnEditIsFollowedByItsDependentFieldsAndChecks) {
   EXPECT_TRUE(ErrorTexts(*Field(u"11"_s)).isEmpty());
 }
 
-TEST_F(CalculationRoad, TheModulesChoiceTableGivesAFieldItsList) {
+TEST_P(CalculationRoad, TheModulesChoiceTableGivesAFieldItsList) {
   IntfPtr<IPelvor_DataField> office = Field(u"7"_s);
   EXPECT_TRUE(office->ListOfTextsToChooseExists(QString()));
   IntfPtr<IListOfTextsToChoose> offices = office->GetListOfTextsToChoose(QString());
@@ -113,7 +114,7 @@ TEST_F(CalculationRoad, TheModulesChoiceTableGivesAFieldItsList) {
   EXPECT_FALSE(Field(u"6_1"_s)->ListOfTextsToChooseExists(own)) << "a switch has none";
 }
 
-TEST_F(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
+TEST_P(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
   Type(u"10"_s, u"5000"_s);
   Type(u"11"_s, u"7000"_s);
   const QString text = doc->GetAsString({}, {});
@@ -130,6 +131,9 @@ TEST_F(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
   }
   EXPECT_FALSE(ErrorTexts(*copy->DataFieldBySymbol(u"11"_s)).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CalculationRoad,
+                         ::testing::Values(SAMPLE_DECLARATION_WIDE, SAMPLE_DECLARATION_ANSI));
 
 }  // namespace
 }  // namespace blankor::calc

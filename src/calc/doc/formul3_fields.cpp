@@ -420,7 +420,7 @@ void TFormul3Fields::SetDecimalSeparator(QChar Value) {
 
 void TFormul3Fields::SetModifiedFlag(bool Value) {
   FModifiedFlag = Value;
-  FPolaFormul->SetIsModified(Value);
+  FPolaFormul->MarkModified(Value);
 }
 
 void TFormul3Fields::SetTerminatesAmountWithoutDecimal(bool Value) {

@@ -81,7 +81,7 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   try {
     FFormul3DLL->StartObliczenia(&services);
     services.FKoniecObliczen = false;
-    services.ResetModified();
+    services.MarkModified(false);
     services.ListaRozkazow().clear();
     services.ZbudujKolejkeObliczen();
     if (!Allways)
@@ -232,7 +232,7 @@ void TFormul3Fields::TestField(uint16_t number) {
     field->Test();
     field->FPrzetestowane = true;
     if (number != 0 && field->GetModified()) {
-      services.SetIsModified(true);
+      services.MarkModified(true);
       FModifiedFlag = true;
     }
   } else if (first != 0 && first != number) {

@@ -63,6 +63,11 @@ HRESULT TPolaFormul_implement::QueryInterface(const TGUID& iid, void** obj) noex
     *obj = static_cast<IPolaFormulInt*>(this);
     return S_OK;
   }
+  if (iid == IPolaFormulA::IID) {
+    _AddRef();
+    *obj = static_cast<IPolaFormulA*>(&FAnsi);
+    return S_OK;
+  }
   return TKemoLibInterfacedObject::QueryInterface(iid, obj);
 }
 

@@ -17,6 +17,7 @@
 
 #include "calc/doc/module_settings.h"
 #include "calc/doc/pelvor_interfaces.h"
+#include "calc/doc/pola_formul_ansi_view.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 
@@ -95,7 +96,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   bool GetIsModified() noexcept override { return FIsModified; }
   void SetIsModified(bool value) noexcept override;
   // Only the services' own flag, the fields keep theirs.
-  void ResetModified() { FIsModified = false; }
+  void MarkModified(bool value) { FIsModified = value; }
 
   // The calculation run's state, kept for the driver.
   bool CzyTrwaFormatowanieTekstowWyswietlanych = false;
@@ -351,6 +352,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void* FProcFormatowanie = nullptr;
   void* FProcInfo = nullptr;
   void* FProcObliczenia = nullptr;
+  TPolaFormulA_view FAnsi{*this};
 };
 
 }  // namespace blankor::calc

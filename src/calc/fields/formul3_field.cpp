@@ -335,7 +335,7 @@ void TFormul3Field_::SetModified(bool Value) {
     return;
   FModified = Value;
   if (Value && FFormul3Fields != nullptr)
-    FFormul3Fields->PolaFormul().SetIsModified(true);
+    FFormul3Fields->PolaFormul().MarkModified(true);
 }
 
 QChar TFormul3Field_::ModuleDecimal() {
