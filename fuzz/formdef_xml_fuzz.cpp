@@ -18,7 +18,6 @@
 #include "formdef/reader/param_conversion.h"
 #include "formdef/reader/xml_parser.h"
 #include "fuzz_support.h"
-#include "platform/message_box.h"
 #include "platform/number_conversion.h"
 #include "platform/string_list.h"
 
@@ -28,14 +27,6 @@ using namespace Qt::StringLiterals;
 using fuzz::Require;
 
 namespace {
-
-// A box during a load is an internal check that failed.
-class TNoBoxes : public platform::MessageBoxPresenter {
- public:
-  int32_t Show(const QString& text, const QString&, int32_t) override {
-    fuzz::Fail("no message box while a text loads", text);
-  }
-};
 
 qsizetype CountNodes(TGorv2XMLNode node) {
   qsizetype count = 0;
@@ -175,8 +166,7 @@ void LoadDocuments(const platform::TStringList& lines) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::StartQt();
   StartFormDefinitionModel();
-  static TNoBoxes noBoxes;
-  platform::SetMessageBoxPresenter(&noBoxes);
+  fuzz::RefuseMessageBoxes("a text loads");
   return 0;
 }
 

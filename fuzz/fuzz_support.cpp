@@ -2,12 +2,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "platform/message_box.h"
+
 namespace blankor::fuzz {
+namespace {
+
+class TRefusedBoxes : public platform::MessageBoxPresenter {
+ public:
+  explicit TRefusedBoxes(std::string_view during)
+      : what_("no message box while " + std::string(during)) {}
+  int32_t Show(const QString& text, const QString&, int32_t) override { Fail(what_, text); }
+
+ private:
+  std::string what_;
+};
+
+}  // namespace
+
+void RefuseMessageBoxes(std::string_view during) {
+  static TRefusedBoxes boxes(during);
+  platform::SetMessageBoxPresenter(&boxes);
+}
 
 void Fail(std::string_view what, const QString& detail, std::source_location where) {
   std::fprintf(stderr, "\n%s:%u: %.*s\n", where.file_name(), static_cast<unsigned>(where.line()),

@@ -58,6 +58,10 @@ QString Utf8Text(QByteArrayView bytes);
 
 // A Qt application on the offscreen platform, made once.
 void StartQt();
+
+// From now on a message box is an internal check that failed while `during`
+// ("a text loads", say) went on.
+void RefuseMessageBoxes(std::string_view during);
 // A folder of the run's own for the files a target writes.
 const QString& ScratchDir();
 

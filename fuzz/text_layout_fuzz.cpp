@@ -13,7 +13,6 @@
 #include "formdef/painter/page_painter.h"
 #include "formdef/texts/footer_setting.h"
 #include "fuzz_support.h"
-#include "platform/message_box.h"
 #include "platform/string_list.h"
 
 using namespace blankor;
@@ -22,13 +21,6 @@ using namespace Qt::StringLiterals;
 using fuzz::Require;
 
 namespace {
-
-class TNoBoxes : public platform::MessageBoxPresenter {
- public:
-  int32_t Show(const QString& text, const QString&, int32_t) override {
-    fuzz::Fail("no message box while a page records", text);
-  }
-};
 
 // At most this many pages of one section are recorded.
 constexpr int32_t kPages = 8;
@@ -58,8 +50,7 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::StartQt();
   StartFormDefinitionModel();
-  static TNoBoxes noBoxes;
-  platform::SetMessageBoxPresenter(&noBoxes);
+  fuzz::RefuseMessageBoxes("a page records");
   return 0;
 }
 
