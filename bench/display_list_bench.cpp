@@ -3,13 +3,11 @@
 // frame (16 ms) at screen resolution, and a partial repaint far less.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 
 #include "formdef/drawing/display_list.h"
-#include "formdef/drawing/selected_font.h"
 
 namespace blankor::formdef {
 namespace {
@@ -127,14 +125,3 @@ BENCHMARK(BM_RecordPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blankor::formdef
-
-// Fonts need a running application, without a screen.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  blankor::formdef::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

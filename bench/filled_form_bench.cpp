@@ -9,13 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "formdef/drawing/canvas.h"
 #include "formdef/drawing/display_list.h"
-#include "formdef/drawing/selected_font.h"
 #include "formdef/engine/form_definition_model.h"
 #include "formdef/forms/definition_texts.h"
 #include "formdef/forms/formuls.h"
@@ -260,14 +258,3 @@ BENCHMARK(BM_RenderPage)->Arg(100)->Arg(600)->Arg(2000)->Unit(benchmark::kMillis
 
 }  // namespace
 }  // namespace blankor::formdef
-
-// Fonts need a running application, without a screen.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  blankor::formdef::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

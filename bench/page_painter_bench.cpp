@@ -5,13 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "formdef/drawing/canvas.h"
 #include "formdef/drawing/display_list.h"
-#include "formdef/drawing/selected_font.h"
 #include "formdef/engine/form_definition_model.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/graphics/graphic_attributes.h"
@@ -192,14 +190,3 @@ BENCHMARK(BM_DirectQPainter)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blankor::formdef
-
-// Fonts need a running application, without a screen.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  blankor::formdef::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
