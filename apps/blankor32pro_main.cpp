@@ -4,6 +4,7 @@
 
 #include "core/app/core_library.h"
 #include "core/app/message_boxes.h"
+#include "core/ui/core_controls.h"
 #include "platform/ui/qt_message_box_presenter.h"
 
 int main(int argc, char** argv) {
@@ -12,12 +13,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Blankor32Pro"));
 
   blankor::core::StartCoreLibrary();
+  blankor::core::StartCoreControls();
   blankor::platform::QtMessageBoxPresenter presenter;
   blankor::platform::SetMessageBoxPresenter(&presenter);
 
   blankor::core::InfoBox(
       QStringLiteral("Okno programu Blankor32Pro nie jest jeszcze dostępne w tej wersji."));
 
+  blankor::core::ShutDownCoreControls();
   blankor::core::ShutDownCoreLibrary();
   blankor::platform::SetMessageBoxPresenter(nullptr);
   return 0;

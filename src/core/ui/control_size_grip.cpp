@@ -6,11 +6,14 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include "core/ui/style_lookup.h"
+
 namespace blankor::core {
 
 TControlSizeGrip::TControlSizeGrip(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::SizeFDiagCursor);
   resize(16, 16);
+  SetStyleLookup(*this, QStringLiteral("SizeGripstyle"));
 }
 
 void TControlSizeGrip::mousePressEvent(QMouseEvent* event) {

@@ -7,7 +7,13 @@
 
 namespace blankor::core {
 
+// Its minimum sizes are properties, so that a style sheet rule of its style
+// lookup ("SizeGripstyle") may set them.
 class TControlSizeGrip : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int MinWidth READ MinWidth WRITE SetMinWidth)
+  Q_PROPERTY(int MinHeight READ MinHeight WRITE SetMinHeight)
+
  public:
   explicit TControlSizeGrip(QWidget* parent = nullptr);
 

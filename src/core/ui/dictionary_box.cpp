@@ -1,6 +1,9 @@
 #include "core/ui/dictionary_box.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -10,11 +13,61 @@
 
 namespace blankor::core {
 
-TListDictBox::TListDictBox(TKemoLibDictionaryBox* box) : dictBox(box) {
+namespace {
+
+// Pixel sizes where the font has one, so that a zoom keeps whole pixels.
+QFont Zoomed(QFont font, double scale) {
+  if (font.pixelSize() > 0)
+    font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
+  else
+    font.setPointSizeF(font.pointSizeF() * scale);
+  return font;
+}
+
+}  // namespace
+
+TListDictBox::TListDictBox(TKemoLibDictionaryBox* box) : dictBox(box), FOrgFont(font()) {
   setObjectName(QStringLiteral("FListBox"));
   setFocusPolicy(Qt::NoFocus);
   setContextMenuPolicy(Qt::CustomContextMenu);
   hide();
+}
+
+QFont TListDictBox::Font() {
+  if (!FFont)
+    FFont = FOrgFont;
+  return *FFont;
+}
+
+void TListDictBox::SetFont(const QFont& newFont) {
+  FFont = newFont;
+  ApplyZoom();
+}
+
+void TListDictBox::SetScale(double sx, double sy) {
+  if (sx == FScaleX && sy == FScaleY)
+    return;
+  FScaleX = sx;
+  FScaleY = sy;
+  ApplyZoom();
+}
+
+void TListDictBox::ApplyZoom() {
+  setFont(Zoomed(FFont.value_or(FOrgFont), FScaleY));
+  SizeItems(0, count() - 1);
+}
+
+void TListDictBox::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QListWidget::rowsInserted(parent, start, end);
+  SizeItems(start, end);
+}
+
+void TListDictBox::SizeItems(int start, int end) {
+  if (!FFont)
+    return;
+  const int height = qRound(1.2 * QFontInfo(*FFont).pixelSize() * FScaleY);
+  for (int row = start; row <= end; ++row)
+    item(row)->setSizeHint(QSize(0, height));
 }
 
 TKemoLibDictionaryBox::TKemoLibDictionaryBox(QObject* owner) : QObject(owner) {
@@ -184,12 +237,16 @@ void TKemoLibDictionaryBox::UpdatePosition() {
   if (FEditControlIntf == nullptr)
     return;
   QWidget* parent = FEditControlIntf->GetEditParent();
-  FListBox->setFixedWidth(qRound(FEditControlIntf->GetEditWidth()));
+  const QTransform matrix = FEditControlIntf->EditAbsoluteMatrix();
+  FListBox->SetScale(matrix.m11(), matrix.m22());
+  FListBox->setFixedWidth(qRound(FEditControlIntf->GetEditWidth() * matrix.m11()));
   if (FListBox->count() == 0 || parent == nullptr) {
     FListBox->hide();
     return;
   }
-  const double height = FListBox->count() * (FListBox->sizeHintForRow(0) + 1.0);
+  // A row already shows at the zoom; the gap of one unit between rows grows
+  // with it too. A widget takes no scale, so the height stays in screen units.
+  const double height = FListBox->count() * (FListBox->sizeHintForRow(0) + matrix.m22());
   const QRectF edit = FEditControlIntf->EditAbsoluteRect();
   QWidget* window = parent->window();
   const QPointF a = window->mapToGlobal(edit.topLeft());

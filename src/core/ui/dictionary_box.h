@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include <QFont>
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
@@ -18,12 +20,34 @@ namespace blankor::core {
 
 class TKemoLibDictionaryBox;
 
-// The drop-down itself: it never takes the focus.
+// The drop-down itself: it never takes the focus. It is shown at the zoom of
+// the edit it hangs under: its font and item heights grow with the edit's
+// vertical scale and its width with the horizontal one.
 class TListDictBox : public QListWidget {
  public:
   explicit TListDictBox(TKemoLibDictionaryBox* box);
 
+  // The list's own font at zoom 1, made on first use; while it exists the
+  // items are 1.2 times its size high.
+  QFont Font();
+  void SetFont(const QFont& font);
+  void SetScale(double sx, double sy);
+  double ScaleX() const { return FScaleX; }
+  double ScaleY() const { return FScaleY; }
+
   TKemoLibDictionaryBox* dictBox;
+
+ protected:
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+ private:
+  void ApplyZoom();
+  void SizeItems(int start, int end);
+
+  std::optional<QFont> FFont;
+  QFont FOrgFont;
+  double FScaleX = 1;
+  double FScaleY = 1;
 };
 
 class TKemoLibDictionaryBox : public QObject {

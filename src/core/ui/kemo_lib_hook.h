@@ -8,10 +8,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 class QEvent;
 class QWidget;
-class QWindow;
 
 namespace blankor::core {
 

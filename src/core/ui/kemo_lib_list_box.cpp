@@ -1,13 +1,46 @@
 #include "core/ui/kemo_lib_list_box.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QtMath>
 
 namespace blankor::core {
 namespace {
 
 constexpr qint64 kLongPressMs = 350;
+// How far each level of the tree stands in from its parent.
+constexpr int kTreeIndent = 19;
+
+// Gives every item the list's item width while it has one.
+class TItemWidthDelegate : public QStyledItemDelegate {
+ public:
+  explicit TItemWidthDelegate(TKemoLibFMXListBox* list) : QStyledItemDelegate(list), FList(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (FList->ItemWidth() > 0)
+      size.setWidth(FList->ItemWidth());
+    return size;
+  }
+
+ private:
+  TKemoLibFMXListBox* FList;
+};
+
+// The widest text of an item and its subtree, each at its level; only the
+// children of expanded items show.
+int WidestText(const QTreeWidgetItem& item, int level, const QFontMetrics& metrics) {
+  int widest = metrics.horizontalAdvance(item.text(0)) + level * kTreeIndent + 20;
+  if (item.isExpanded())
+    for (int child = 0; child < item.childCount(); ++child)
+      widest = std::max(widest, WidestText(*item.child(child), level + 1, metrics));
+  return widest;
+}
 
 }  // namespace
 
@@ -65,10 +98,63 @@ void TMainEdit::keyPressEvent(QKeyEvent* event) {
 TKemoLibFMXListBox::TKemoLibFMXListBox(QWidget* owner)
     : QListWidget(owner), FCanFocusOrg(focusPolicy()) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setItemDelegate(new TItemWidthDelegate(this));
+  // The owner fills the list right after making it; the first tick sizes
+  // the items to what it put in.
+  FTimerStart = std::make_unique<QTimer>();
+  FTimerStart->setSingleShot(true);
+  FTimerStart->setInterval(1);
+  connect(FTimerStart.get(), &QTimer::timeout, this, [this] {
+    FTimerStart.release()->deleteLater();
+    MeasureItems();
+    QResizeEvent resize(size(), size());
+    resizeEvent(&resize);
+  });
+  FTimerStart->start();
 }
 
 void TKemoLibFMXListBox::SetFont(const QFont& newFont) {
   setFont(newFont);
+  int widest = 0;
+  for (int row = 0; row < count(); ++row)
+    widest = std::max(widest, fontMetrics().horizontalAdvance(item(row)->text()));
+  if (widest > 0)
+    SetItemWidth(widest);
+}
+
+void TKemoLibFMXListBox::SetItemWidth(int width) {
+  if (width == FItemWidth)
+    return;
+  FItemWidth = width;
+  scheduleDelayedItemsLayout();
+}
+
+int TKemoLibFMXListBox::LeftOffset(const QListWidgetItem* item) const {
+  return Checkable(item) ? style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 3 : 0;
+}
+
+// What each item needs: its text with a tenth to spare, a margin and the
+// check box's room.
+void TKemoLibFMXListBox::MeasureItems() {
+  if (FItemWidth != 0)
+    return;
+  for (int row = 0; row < count(); ++row) {
+    const QListWidgetItem* entry = item(row);
+    const double needed =
+        fontMetrics().horizontalAdvance(entry->text()) * 1.1 + 10 + LeftOffset(entry);
+    FItemWidthMax = std::max(FItemWidthMax, needed);
+  }
+}
+
+void TKemoLibFMXListBox::paintEvent(QPaintEvent* event) {
+  MeasureItems();
+  QListWidget::paintEvent(event);
+}
+
+// Items wider than the list give it a horizontal extent.
+void TKemoLibFMXListBox::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  SetItemWidth(FItemWidthMax > viewport()->width() ? qCeil(FItemWidthMax) : 0);
 }
 
 void TKemoLibFMXListBox::SetEditingMode(TKemoLIBListBoxEditingMode mode) {
@@ -115,8 +201,7 @@ void TKemoLibFMXListBox::OpenEditNow() {
   QPalette colours = FEdit->palette();
   colours.setColor(QPalette::Text, item->foreground().color());
   FEdit->setPalette(colours);
-  const int offset =
-      Checkable(item) ? style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 3 : 0;
+  const int offset = LeftOffset(item);
   const QRect rect = visualItemRect(item);
   FEdit->setGeometry(rect.x() + offset, rect.y(), rect.width() - offset, rect.height());
   disconnect(FEdit.get(), &QLineEdit::textEdited, this, nullptr);
@@ -179,9 +264,25 @@ void TKemoLibFMXListBox::focusInEvent(QFocusEvent* event) {
 
 TKemoLIBFMXTreeView::TKemoLIBFMXTreeView(QWidget* owner) : QTreeWidget(owner) {
   setHeaderHidden(true);
-  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  setIndentation(kTreeIndent);
+  header()->setSectionResizeMode(QHeaderView::Fixed);
   header()->setStretchLastSection(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+int TKemoLIBFMXTreeView::ContentWidth() const {
+  int width = viewport()->width();
+  for (int top = 0; top < topLevelItemCount(); ++top)
+    width = std::max(width, WidestText(*topLevelItem(top), 1, fontMetrics()));
+  return width;
+}
+
+// Runs whenever the items change, open or close and when the tree resizes;
+// left alone while the tree is being filled with its updates off.
+void TKemoLIBFMXTreeView::updateGeometries() {
+  if (updatesEnabled() && columnWidth(0) != ContentWidth())
+    setColumnWidth(0, ContentWidth());
+  QTreeWidget::updateGeometries();
 }
 
 void TKemoLIBFMXTreeView::keyPressEvent(QKeyEvent* event) {

@@ -47,6 +47,8 @@ class TKemoLibFMXListBox : public QListWidget {
   bool CloseEdit(bool keep);
   TMainEdit* EditControl() const { return FEdit.get(); }
   void Clear();
+  // The width every item gets; 0 while the items are as wide as the list.
+  int ItemWidth() const { return FItemWidth; }
 
   std::function<void(QObject* sender)> OnChangeEdit;
 
@@ -54,6 +56,8 @@ class TKemoLibFMXListBox : public QListWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   friend class TMainEdit;
@@ -61,8 +65,16 @@ class TKemoLibFMXListBox : public QListWidget {
   bool EditorOpen() const;
   void OpenEditNow();
   bool Checkable(const QListWidgetItem* item) const;
+  // Room kept for the check box before an item's text.
+  int LeftOffset(const QListWidgetItem* item) const;
+  void MeasureItems();
+  void SetItemWidth(int width);
 
   std::unique_ptr<TMainEdit> FEdit;
+  int FItemWidth = 0;
+  // The widest item measured so far; it never decreases.
+  double FItemWidthMax = 0;
+  std::unique_ptr<QTimer> FTimerStart;
   QDateTime FStartMouseDownTime;
   TKemoLIBListBoxEditingMode FEditingMode = TKemoLIBListBoxEditingMode::lbem_noEdition;
   std::unique_ptr<QTimer> FTimer;
@@ -83,8 +95,13 @@ class TKemoLIBFMXTreeView : public QTreeWidget {
 
   TDialogKeyEvent OnDialogKey;
 
+  // The width the items' texts need at their levels, never less than the
+  // view: wider content gives the tree its horizontal scroll.
+  int ContentWidth() const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void updateGeometries() override;
 };
 
 }  // namespace blankor::core

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QFont>
@@ -12,8 +13,6 @@
 #include <QTimer>
 
 class QKeyEvent;
-
-#include <memory>
 
 namespace blankor::core {
 
@@ -48,9 +47,13 @@ class TKemoLIBFMXPopupMenu : public QMenu {
   TBeforePopupEvent OnBeforePopup;
 };
 
+// Registered with Qt's meta types at start-up (StartCoreControls), so that
+// a window built from a description can make it by its class name.
 class TKemoLIBMenuBar : public QMenuBar {
+  Q_OBJECT
+
  public:
-  explicit TKemoLIBMenuBar(QWidget* owner = nullptr);
+  Q_INVOKABLE explicit TKemoLIBMenuBar(QWidget* owner = nullptr);
 
   QFont Font() const { return FFont; }
   void SetFont(const QFont* font);

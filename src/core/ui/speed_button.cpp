@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "core/ui/style_lookup.h"
+
 namespace blankor::core {
 
 TFMXSpeedButton::TFMXSpeedButton(QWidget* owner) : QToolButton(owner) {
@@ -12,6 +14,7 @@ TFMXSpeedButton::TFMXSpeedButton(QWidget* owner) : QToolButton(owner) {
   FImage = new QLabel(this);
   FImage->setAttribute(Qt::WA_TransparentForMouseEvents);
   FImage->setFocusPolicy(Qt::NoFocus);
+  SetStyleLookup(*this, QStringLiteral("SpeedButton"));
 }
 
 void TFMXSpeedButton::SetBitmap(const QPixmap& bitmap) {

@@ -93,7 +93,17 @@ class TTextCellDelegate : public QStyledItemDelegate {
       return nullptr;
     auto* cell = new TFMXTextCell(column, parent);
     cell->setFrame(false);
+    // The grid holds what the cell shows at every change, not only once the
+    // edit ends.
+    connect(cell, &QLineEdit::textChanged, FGrid, [grid = FGrid, cell] { grid->commitData(cell); });
     return cell;
+  }
+
+  // Writing the cell's own text back would move its caret to the end.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* cell = static_cast<TFMXTextCell*>(editor);
+    if (cell->text() != index.data(Qt::EditRole).toString())
+      QStyledItemDelegate::setEditorData(editor, index);
   }
 
  protected:

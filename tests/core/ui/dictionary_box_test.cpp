@@ -11,11 +11,21 @@
 namespace blankor::core {
 namespace {
 
+// The page view's editor reports the page zoom in its matrix.
+class TZoomedMemo : public THTMLMemo {
+ public:
+  using THTMLMemo::THTMLMemo;
+  QTransform EditAbsoluteMatrix() override {
+    return QTransform::fromScale(zoom, zoom) * THTMLMemo::EditAbsoluteMatrix();
+  }
+  double zoom = 1;
+};
+
 class DictionaryBoxTest : public testing::Test {
  protected:
   void SetUp() override {
     window_.resize(300, 200);
-    memo_ = new THTMLMemo(&window_);
+    memo_ = new TZoomedMemo(&window_);
     memo_->setGeometry(10, 10, 200, 28);
     box_ = new TKemoLibDictionaryBox(&window_);
     const QStringList words{QStringLiteral("Wrocław"), QStringLiteral("wronki"),
@@ -37,7 +47,7 @@ class DictionaryBoxTest : public testing::Test {
   QString Selected() const { return memo_->textCursor().selectedText(); }
 
   QWidget window_;
-  THTMLMemo* memo_ = nullptr;
+  TZoomedMemo* memo_ = nullptr;
   TKemoLibDictionaryBox* box_ = nullptr;
 };
 
@@ -84,6 +94,26 @@ TEST_F(DictionaryBoxTest, DownMovesThroughTheListCompletingEachWord) {
   QTest::keyClick(memo_, Qt::Key_Escape);
   EXPECT_EQ(memo_->toPlainText(), QStringLiteral("wr"));
   EXPECT_FALSE(box_->Visible());
+}
+
+TEST_F(DictionaryBoxTest, TheListFollowsThePageZoomOfTheEdit) {
+  QFont font = box_->ListBox()->Font();
+  font.setPixelSize(10);
+  box_->ListBox()->SetFont(font);
+  box_->SetEnable(true);
+  Type(QStringLiteral("wr"));
+  ASSERT_TRUE(box_->Visible());
+  EXPECT_EQ(box_->ListBox()->width(), 200);
+  EXPECT_EQ(box_->ListBox()->sizeHintForRow(0), 12) << "1.2 times the font size";
+
+  memo_->zoom = 1.5;
+  box_->UpdatePosition();
+  EXPECT_EQ(box_->ListBox()->width(), 300);
+  EXPECT_EQ(box_->ListBox()->font().pixelSize(), 15);
+  EXPECT_EQ(box_->ListBox()->sizeHintForRow(0), 18);
+  EXPECT_EQ(box_->ListBox()->height(), qRound(2 * (18 + 1.5)));
+  EXPECT_EQ(box_->ListBox()->y(), memo_->geometry().y() + memo_->height());
+  SaveGrab(window_, "dictionary_box_zoomed");
 }
 
 TEST_F(DictionaryBoxTest, DeletedWordIsReportedOnceAndRefusedControlsStayDetached) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QtMath>
 
 #include "core/ui/grab.h"
 #include "core/ui/typing.h"
@@ -93,6 +96,28 @@ TEST_F(KemoLibListBoxTest, SpaceTicksOnlyAWhollySelectedText) {
   EXPECT_EQ(list_->EditControl()->text(), QStringLiteral("PIT -37 za 2024"));
 }
 
+TEST_F(KemoLibListBoxTest, ItemsFollowTheirTextsOnlyWhenTheyNeedMoreThanTheList) {
+  list_->viewport()->repaint();
+  QTest::qWait(20);
+  EXPECT_EQ(list_->ItemWidth(), 0) << "short texts: items as wide as the list";
+  EXPECT_EQ(list_->visualItemRect(list_->item(0)).width(), list_->viewport()->width());
+
+  const QString longText = QStringLiteral(
+      "Zeznanie o wysokości osiągniętego dochodu (poniesionej straty) w roku podatkowym");
+  auto* item = new QListWidgetItem(longText, list_);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Checked);
+  list_->viewport()->repaint();
+  list_->resize(200, 120);
+  const int checkRoom = list_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list_) + 3;
+  const int needed = qCeil(list_->fontMetrics().horizontalAdvance(longText) * 1.1 + 10 + checkRoom);
+  EXPECT_EQ(list_->ItemWidth(), needed);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return list_->visualItemRect(list_->item(0)).width() == needed; }));
+  EXPECT_GT(list_->horizontalScrollBar()->maximum(), 0) << "wider items scroll sideways";
+  SaveGrab(window_, "list_box_wide_items");
+}
+
 TEST(KemoLIBFMXTreeView, DialogKeyHandlerMayKeepTheKeyFromTheTree) {
   TKemoLIBFMXTreeView tree;
   auto* group = new TKemoLIBTreeViewItem(&tree, QStringList{QStringLiteral("Województwo łódzkie")});
@@ -109,6 +134,79 @@ TEST(KemoLIBFMXTreeView, DialogKeyHandlerMayKeepTheKeyFromTheTree) {
   QTest::keyClick(&tree, Qt::Key_Plus);
   EXPECT_TRUE(group->isExpanded());
   EXPECT_EQ(seen, 2);
+}
+
+}  // namespace
+}  // namespace blankor::core
+
+namespace blankor::core {
+namespace {
+
+class KemoLIBFMXTreeViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.resize(200, 160);
+    region_ = Item(nullptr, QStringLiteral("Województwo łódzkie"));
+    city_ = Item(region_, QStringLiteral("Łódź"));
+    office_ = Item(city_, QStringLiteral("Pierwszy Urząd Skarbowy Łódź-Bałuty, ul. Wróblewskiego"));
+    tree_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree_));
+  }
+
+  TKemoLIBTreeViewItem* Item(TKemoLIBTreeViewItem* parent, const QString& text) {
+    return parent == nullptr ? new TKemoLIBTreeViewItem(&tree_, QStringList{text})
+                             : new TKemoLIBTreeViewItem(parent, QStringList{text});
+  }
+  int Needed(const QString& text, int level) const {
+    return tree_.fontMetrics().horizontalAdvance(text) + level * 19 + 20;
+  }
+  bool Shown(const QTreeWidgetItem* item) const { return tree_.visualItemRect(item).isValid(); }
+  bool ColumnBecomes(int width) {
+    return QTest::qWaitFor([&] { return tree_.columnWidth(0) == width; }, 1000);
+  }
+
+  TKemoLIBFMXTreeView tree_;
+  TKemoLIBTreeViewItem* region_ = nullptr;
+  TKemoLIBTreeViewItem* city_ = nullptr;
+  TKemoLIBTreeViewItem* office_ = nullptr;
+};
+
+TEST_F(KemoLIBFMXTreeViewTest, ACollapsedBranchHidesAllItsDescendants) {
+  EXPECT_TRUE(Shown(region_));
+  EXPECT_FALSE(Shown(city_));
+  EXPECT_FALSE(Shown(office_));
+  region_->setExpanded(true);
+  EXPECT_TRUE(Shown(city_));
+  EXPECT_FALSE(Shown(office_)) << "the child is still collapsed";
+  city_->setExpanded(true);
+  EXPECT_TRUE(Shown(office_));
+  region_->setExpanded(false);
+  EXPECT_FALSE(Shown(city_));
+  EXPECT_FALSE(Shown(office_)) << "an expanded child under a collapsed branch hides too";
+}
+
+TEST_F(KemoLIBFMXTreeViewTest, ContentWidensToTheWidestShownTextAndScrollsSideways) {
+  EXPECT_TRUE(ColumnBecomes(tree_.viewport()->width())) << "short texts fill the view";
+  EXPECT_EQ(tree_.horizontalScrollBar()->maximum(), 0);
+
+  region_->setExpanded(true);
+  city_->setExpanded(true);
+  EXPECT_TRUE(ColumnBecomes(Needed(office_->text(0), 3)));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return tree_.horizontalScrollBar()->maximum() > 0; }));
+  SaveGrab(tree_, "tree_view_wide");
+
+  // A long text above a short child laid out after it keeps its own width.
+  const QString longRegion =
+      QStringLiteral("Województwo kujawsko-pomorskie, powiaty i ich urzędy skarbowe");
+  city_->setExpanded(false);
+  region_->setText(0, longRegion);
+  EXPECT_TRUE(ColumnBecomes(Needed(longRegion, 1)));
+
+  tree_.setUpdatesEnabled(false);
+  region_->setText(0, QStringLiteral("Łódź"));
+  QTest::qWait(20);
+  EXPECT_EQ(tree_.columnWidth(0), Needed(longRegion, 1)) << "left alone while being filled";
+  tree_.setUpdatesEnabled(true);
 }
 
 }  // namespace

@@ -72,6 +72,24 @@ TEST_F(StringGridTest, AmountsAreGroupedRightAfterTypingAndASecondAfterADeletion
   EXPECT_TRUE(WaitForText(QStringLiteral("123 456"), 2000)) << Editor()->text().toStdString();
 }
 
+TEST_F(StringGridTest, TheCellWritesTheGridAtEveryChangeAndKeepsItsCaret) {
+  EditCell(0, 1);
+  TypeText(Editor(), QStringLiteral("Opłata"));
+  ASSERT_NE(grid_->item(0, 1), nullptr);
+  EXPECT_EQ(grid_->item(0, 1)->text(), QStringLiteral("Opłata")) << "while still editing";
+  Editor()->setCursorPosition(2);
+  TypeText(Editor(), QStringLiteral("ż"));
+  EXPECT_EQ(grid_->item(0, 1)->text(), QStringLiteral("Opżłata"));
+  EXPECT_EQ(Editor()->cursorPosition(), 3);
+
+  EditCell(0, 2);
+  QTest::keyClicks(Editor(), QStringLiteral("1234"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] { return grid_->item(0, 2) != nullptr && grid_->item(0, 2)->text() == u"1 234"; },
+      200))
+      << "the grouped amount reaches the grid too";
+}
+
 TEST_F(StringGridTest, FullStopBecomesTheDecimalSeparatorOnlyWhenThatIsAnother) {
   EditCell(0, 2);
   QTest::keyClicks(Editor(), QStringLiteral("12.5"));
