@@ -224,17 +224,33 @@ FloatDecimal FloatToDecimal(Extended value) {
 }
 
 QString FloatToStr(Extended value, const TFormatSettings& settings) {
+  return FloatToStrFGeneral(value, kFloatDigits, settings);
+}
+
+QString FloatToStrFGeneral(Extended value, int32_t precision, const TFormatSettings& settings) {
   if (std::isnan(value))
     return QStringLiteral("NAN");
   if (std::isinf(value))
     return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  precision = std::clamp(precision, 1, kFloatDigits);
   const FloatDecimal decimal = FloatToDecimal(value);
-  QString digits = QString::number(decimal.digits < 0 ? -decimal.digits : decimal.digits);
-  const int32_t firstDigitExponent = decimal.exponent + kFloatDigits - 1;
+  uint64_t magnitude = static_cast<uint64_t>(decimal.digits < 0 ? -decimal.digits : decimal.digits);
+  int32_t firstDigitExponent = decimal.exponent + kFloatDigits - 1;
+  if (precision < kFloatDigits && magnitude != 0) {
+    uint64_t unit = 1;
+    for (int32_t i = precision; i < kFloatDigits; ++i)
+      unit *= 10;
+    magnitude = (magnitude + unit / 2) / unit;
+    if (magnitude == kFloatDigitsLimit / unit) {  // 9.99... rounded up to 10
+      magnitude /= 10;
+      ++firstDigitExponent;
+    }
+  }
+  QString digits = QString::number(magnitude);
   while (digits.size() > 1 && digits.endsWith(u'0'))
     digits.chop(1);
   QString text = decimal.digits < 0 ? QStringLiteral("-") : QString();
-  if (firstDigitExponent < -5 || firstDigitExponent >= kFloatDigits) {
+  if (firstDigitExponent < -5 || firstDigitExponent >= precision) {
     text += digits.front();
     if (digits.size() > 1)
       text += settings.DecimalSeparator + digits.mid(1);

@@ -40,6 +40,11 @@ FloatDecimal FloatToDecimal(Extended value);
 // The value's FloatDecimal without trailing zeros, in fixed notation from
 // 1E-5 up to fifteen digits before the point, otherwise as "1E20", "1,5E-7".
 QString FloatToStr(Extended value, const TFormatSettings& settings = FormatSettings());
+// FloatToStr at `precision` (1 to 15) significant digits, the last rounded
+// with halves away from zero; fixed notation up to `precision` digits before
+// the point.
+QString FloatToStrFGeneral(Extended value, int32_t precision,
+                           const TFormatSettings& settings = FormatSettings());
 
 // The value at FloatToDecimal's digits with `decimals` decimals (halves
 // away from zero) and the settings' thousands separator between each three

@@ -105,6 +105,33 @@ TEST(NumberConversion, FloatToStrSwitchesToExponentsOnlyBeyondTheFixedRange) {
   EXPECT_EQ(FloatToStr(-1.5e-7L, polish).toStdString(), "-1,5E-7");
 }
 
+// The general format at fewer digits: the last kept digit rounds, and the
+// fixed range ends at as many digits before the point.
+TEST(NumberConversion, GeneralFormatAtTenDigits) {
+  const struct {
+    Extended value;
+    const char* text;
+  } cases[] = {
+      {0.01L, "0.01"},
+      {1, "1"},
+      {0.5L, "0.5"},
+      {1.23456789049L, "1.23456789"},
+      {1.23456789051L, "1.234567891"},
+      {9.9999999996L, "10"},             // carries into one more digit before the point
+      {-2.0000000005L, "-2.000000001"},  // a half goes away from zero
+      {2.00000000005L, "2"},
+      {1234567890.0L, "1234567890"},
+      {12345678901.0L, "1.23456789E10"},
+      {9999999999.6L, "1E10"},
+      {0.0000123L, "0.0000123"},
+  };
+  TFormatSettings point;
+  point.DecimalSeparator = u'.';
+  for (const auto& c : cases)
+    EXPECT_EQ(FloatToStrFGeneral(c.value, 10, point).toStdString(), c.text) << c.text;
+  EXPECT_EQ(FloatToStrFGeneral(1234.5L, 15, point), FloatToStr(1234.5L, point));
+}
+
 TEST(NumberConversion, NumbersWithThousandsAndFixedDecimals) {
   const struct {
     Extended value;

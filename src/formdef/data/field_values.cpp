@@ -12,6 +12,7 @@
 #include "platform/date_time_text.h"
 #include "platform/format_settings.h"
 #include "platform/number_conversion.h"
+#include "platform/variant_types.h"
 
 namespace blankor::formdef {
 namespace {
@@ -32,28 +33,8 @@ constexpr int32_t kAllDecimals = 10;
 using platform::Currency;
 using platform::Extended;
 
-bool IsIntegerType(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsFloatType(const QVariant& value) {
-  return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
+using platform::IsFloatType;
+using platform::IsIntegerType;
 
 bool IsCurrency(const QVariant& value) {
   return value.typeId() == QMetaType::fromType<Currency>().id();
