@@ -1,0 +1,125 @@
+// One saved document as the store holds it: its form symbol and ID, the
+// document data text, the viewer's number, date and font settings, notes,
+// the user's name for it, links to parent and child documents, named extra
+// data blocks, the messages hidden for it and its dates.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QStringList>
+
+#include "core/objects/interfaced_object.h"
+#include "store/pelvor_db_intf.h"
+
+namespace blankor::store {
+
+inline constexpr TAlphaColor kDefaultFontColor = 0xFF000080;
+
+class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_DataDoc> {
+ public:
+  TPelvor_DataDoc(QString AID, QString AFormulSymbol);
+
+  // The document's own flag; the hidden-message set keeps its own.
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+  // Its own flag or a changed hidden-message set.
+  bool Changed() const;
+  // Both flags cleared, as after a load or a save.
+  void MarkUnchanged();
+  void SetLastError(TDataDocError Value) { FLastError = Value; }
+
+  bool GetAlwaysNullVisibleInCurrencyResult() override { return FAl0VisibleInCurrRes; }
+  bool GetAlwaysNullVisibleInNumbersResult() override { return FAl0VisibleInNumRes; }
+  QString GetData() override { return FData; }
+  QString GetDateFormat() override { return FDateFormat; }
+  QChar GetDateSeparator() override { return FDateSeparator; }
+  QChar GetDecimalSeparator() override { return FDecimalSeparator; }
+  TAlphaColor GetFontColor() override { return FFontColor; }
+  QString GetFontName() override { return FFontName; }
+  TFontStyles GetFontStyles() override { return FFontStyles; }
+  QString GetFormulSymbol() override { return FFormulSymbol; }
+  QString GetID() override { return FID; }
+  QString GetNotes() override { return FNotes; }
+  QString GetParentDataDocsID() override;
+  QString GetChildDataDocsID() override;
+  bool GetTerminatesAmountWithoutDecimal() override { return FTermAmountWithoutDec; }
+  QChar GetThousandSeparator() override { return FThousandSeparator; }
+  bool GetUpperCaseOutputText() override { return FUpperCaseOutputText; }
+  bool GetUseThousandSeparator() override { return FUseThousandSeparator; }
+  IntfPtr<IPelvor_HiddenInfoIDs> HiddenInfoIDs() override;
+  void SetAlwaysNullVisibleInCurrencyResult(bool Value) override;
+  void SetAlwaysNullVisibleInNumbersResult(bool Value) override;
+  void SetData(const QString& Value) override;
+  void SetDateFormat(const QString& Value) override;
+  void SetDateSeparator(QChar Value) override;
+  void SetDecimalSeparator(QChar Value) override;
+  void SetFontColor(TAlphaColor Value) override;
+  void SetFontName(const QString& Value) override;
+  void SetFontStyles(TFontStyles Value) override;
+  void SetNotes(const QString& Value) override;
+  void SetParentDataDocsID(const QString& Value) override;
+  void SetChildDataDocsID(const QString& Value) override;
+  void SetTerminatesAmountWithoutDecimal(bool Value) override;
+  void SetThousandSeparator(QChar Value) override;
+  void SetUpperCaseOutputText(bool Value) override;
+  void SetUseThousandSeparator(bool Value) override;
+  QString GetUserCaption() override { return FUserCaption; }
+  void SetUserCaption(const QString& Value) override;
+  QString GetDataAreaID() override { return FDataAreaID; }
+  void SetDataAreaID(const QString& Value) override;
+  QString GetAlias() override { return FAlias; }
+  void SetAlias(const QString& Value) override;
+  QString GetDataEx(const QString& name) override;
+  void SetDataEx(const QString& name, const QString& Value) override;
+  QString GetDataExName(int32_t index) override;
+  int32_t DataExCount() override { return static_cast<int32_t>(FDataEx.size()); }
+  QString GetChildDataDocID(int32_t index) override;
+  int32_t ChildDataDocIDCount() override;
+  QString GetParentDataDocID(int32_t index) override;
+  int32_t ParentDataDocIDCount() override;
+  TDataDocError LastError() override { return FLastError; }
+  TDateTime GetDateCreate() override { return FDateCreate; }
+  TDateTime GetDateModify() override { return FDateModify; }
+  void SetDateCreate(TDateTime Value) override;
+  void SetDateModify(TDateTime Value) override;
+
+ private:
+  using TIDList = std::optional<QStringList>;
+
+  template <class T>
+  void Change(T& field, const T& value);
+  void SetIDList(TIDList& list, const QString& value);
+  std::vector<std::pair<QString, QString>>::iterator FindDataEx(const QString& name);
+
+  bool FAl0VisibleInCurrRes = false;
+  bool FAl0VisibleInNumRes = false;
+  QString FData;
+  std::vector<std::pair<QString, QString>> FDataEx;
+  QString FAlias;
+  QString FDateFormat;
+  QChar FDateSeparator;
+  QChar FDecimalSeparator;
+  TAlphaColor FFontColor = kDefaultFontColor;
+  QString FFontName = QStringLiteral("Arial");
+  TFontStyles FFontStyles;
+  QString FFormulSymbol;
+  IntfPtr<IPelvor_HiddenInfoIDs> FHiddenInfoIDs;
+  QString FID;
+  bool FModified = false;
+  QString FNotes;
+  TIDList FParentDataDocsID;
+  TIDList FChildDataDocsID;
+  bool FTermAmountWithoutDec = false;
+  QChar FThousandSeparator;
+  bool FUpperCaseOutputText = false;
+  bool FUseThousandSeparator = true;
+  TDataDocError FLastError = TDataDocError::dderr_none;
+  TDateTime FDateCreate = 0;
+  TDateTime FDateModify = 0;
+  QString FUserCaption;
+  QString FDataAreaID;
+};
+
+}  // namespace blankor::store

@@ -1,0 +1,487 @@
+#include "store/data_file.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QSet>
+
+#include "core/text/hex_text.h"
+#include "core/text/packed_text.h"
+#include "core/text/unique_name.h"
+#include "platform/exceptions.h"
+#include "platform/string_list.h"
+#include "store/record_check.h"
+
+namespace blankor::store {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::TStringList;
+
+const QString kParams = u"Params"_s;
+const QString kDocList = u"DocList"_s;
+const QString kDateCreate = u"DateCreate"_s;
+const QString kDateModify = u"DateModify"_s;
+const QString kDataExNames = u"DataExNames"_s;
+
+QString DocSection(const QString& docID) {
+  return u"Doc_"_s + docID;
+}
+
+QString HiddenInfoSection(const QString& docID) {
+  return u"HiddenInfo_"_s + docID;
+}
+
+QString OldDataSection(const QString& docID) {
+  return u"Data_"_s + docID;
+}
+
+QString DataExKey(const QString& name) {
+  return u"DataEx_"_s + name;
+}
+
+TStringList StrictCommaList() {
+  TStringList list;
+  list.SetStrictDelimiter(true);
+  return list;
+}
+
+QString HexByte(uint32_t value, int digits) {
+  return u"%1"_s.arg(value, digits, 16, QChar(u'0')).toUpper();
+}
+
+QString Packed(const QString& text) {
+  return QString::fromLatin1(core::PackText(text));
+}
+
+QString DocumentName(IPelvor_DataDoc& doc) {
+  const QString caption = doc.GetUserCaption();
+  return caption.isEmpty() ? doc.GetID() : caption + u" ("_s + doc.GetID() + u')';
+}
+
+QString DamageMessage(IPelvor_DataDoc& doc) {
+  if (doc.LastError() == TDataDocError::dderr_SKError)
+    return u"Dokument \"%1\" formularza %2 ma niezgodną sumę kontrolną: jego zapis został "
+           u"zmieniony poza programem lub uszkodzony."_s.arg(DocumentName(doc),
+                                                             doc.GetFormulSymbol());
+  return u"Dane dokumentu \"%1\" formularza %2 są uszkodzone i nie dają się odczytać."_s.arg(
+      DocumentName(doc), doc.GetFormulSymbol());
+}
+
+// In whole seconds, as the table keeps it, so that a saved document holds
+// the dates it will load with.
+TDateTime Now() {
+  QDateTime now = QDateTime::currentDateTime();
+  now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  return platform::DateTimeToDateTime(now);
+}
+
+// Releases the table's writers' lock however the save ends.
+struct TTableLock {
+  core::IIniDataBase& db;
+  const QString& table;
+  ~TTableLock() { db.Unlock(table); }
+};
+
+}  // namespace
+
+TPelvor_DataFile::TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID,
+                                   const QString& AUserID, IntfPtr<core::IIniDataBase> AIniDB)
+    : TPelvor_DataFile(Owner, AID, AUserID, std::move(AIniDB), kDataFileIndexTable) {}
+
+TPelvor_DataFile::TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID,
+                                   const QString& AUserID, IntfPtr<core::IIniDataBase> AIniDB,
+                                   QString AIndexTableName)
+    : FID(AID),
+      FIniDB(std::move(AIniDB)),
+      FUserID(AUserID),
+      FOwner(Owner),
+      FIndexTableName(AIndexTableName.isEmpty() ? kDataFileIndexTable
+                                                : std::move(AIndexTableName)) {
+  platform::Assert(FIniDB != nullptr, u"UPelvor_DataFile", u"Brak bazy danych pliku danych.");
+  CheckFormSymbol(FID);
+  Load();
+}
+
+TPelvor_DataFile::~TPelvor_DataFile() {
+  if (FPartlyLoaded || !Changed())
+    return;
+  try {
+    Save(false);
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "Data file" << FID << "not saved:" << e.what();
+  }
+}
+
+QString TPelvor_DataFile::GetTableName() {
+  return u"D_"_s + GetID() + u".dta"_s;
+}
+
+QString TPelvor_DataFile::GetID() {
+  if (FID.isEmpty())
+    FID = core::NewUniqueName(false);
+  return FID;
+}
+
+QString TPelvor_DataFile::GetTitle() {
+  return FTitle;
+}
+
+bool TPelvor_DataFile::Changed() const {
+  return FModified || std::any_of(FDataDocs.begin(), FDataDocs.end(),
+                                  [](const auto& doc) { return doc->Changed(); });
+}
+
+std::vector<IntfPtr<TPelvor_DataDoc>>::iterator TPelvor_DataFile::Find(IPelvor_DataDoc* ADataDoc) {
+  return std::find_if(FDataDocs.begin(), FDataDocs.end(), [&](const auto& doc) {
+    return static_cast<IPelvor_DataDoc*>(doc.get()) == ADataDoc;
+  });
+}
+
+IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::DataDocByID(const QString& AID) {
+  const auto found = std::find_if(FDataDocs.begin(), FDataDocs.end(),
+                                  [&](const auto& doc) { return doc->GetID() == AID; });
+  return found != FDataDocs.end() ? IntfPtr<IPelvor_DataDoc>(*found) : nullptr;
+}
+
+IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::GetDataDocs(int32_t Index) {
+  if (Index < 0 || Index >= DataDocCount())
+    return nullptr;
+  return FDataDocs[static_cast<std::size_t>(Index)];
+}
+
+void TPelvor_DataFile::MoveTo(IPelvor_DataDoc* ADataDoc, int32_t IndexTo) {
+  const auto found = Find(ADataDoc);
+  if (found == FDataDocs.end())
+    return;
+  IntfPtr<TPelvor_DataDoc> doc = *found;
+  FDataDocs.erase(found);
+  const auto to = static_cast<std::size_t>(std::clamp<int32_t>(IndexTo, 0, DataDocCount()));
+  FDataDocs.insert(FDataDocs.begin() + static_cast<std::ptrdiff_t>(to), doc);
+  FModified = true;
+}
+
+IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::NewDataDoc(const QString& AID,
+                                                      const QString& AFormulSymbol) {
+  IntfPtr<TPelvor_DataDoc> doc(core::New<TPelvor_DataDoc>(AID, AFormulSymbol));
+  FDataDocs.push_back(doc);
+  return doc;
+}
+
+int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
+  const auto found = Find(ADataDoc);
+  if (found == FDataDocs.end())
+    return -1;
+  const auto index = static_cast<int32_t>(found - FDataDocs.begin());
+  const QString docID = (*found)->GetID();
+  const QString table = GetTableName();
+  FIniDB->DeleteKey(table, kDocList, docID);
+  FIniDB->EraseSection(table, DocSection(docID));
+  FIniDB->EraseSection(table, HiddenInfoSection(docID));
+  FDataDocs.erase(found);
+  for (const QString& section :
+       {u"Symbols"_s, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
+    FIniDB->DeleteKey(FIndexTableName, section, docID);
+  WriteToDisk();
+  return index;
+}
+
+void TPelvor_DataFile::SetTitle(const QString& Value) {
+  if (Value == FTitle)
+    return;
+  FTitle = Value;
+  FModified = true;
+}
+
+QString TPelvor_DataFile::GetErrors() {
+  return FErrors.join(u"\r\n"_s);
+}
+
+void TPelvor_DataFile::Refresh() {
+  // Changes not posted yet would be lost with the documents that hold them;
+  // the save merges them over the table as it is then.
+  if (Changed())
+    return;
+  if (FIniDB->Refresh(false))
+    Load();
+}
+
+void TPelvor_DataFile::Load() {
+  FPartlyLoaded = true;
+  FDataDocs.clear();
+  FErrors.clear();
+  FIniDB->Refresh(false);
+  const QString table = GetTableName();
+  TStringList lines;
+  FIniDB->ReadSectionValues(table, kDocList, lines);
+  FDataOK = true;
+  for (qsizetype i = 0; i < lines.Count(); ++i) {
+    TPelvor_DataDoc& doc = LoadDocument(lines.Names(i), table);
+    if (doc.LastError() != TDataDocError::dderr_none) {
+      FDataOK = false;
+      FErrors.append(DamageMessage(doc));
+    }
+  }
+  FID = FIniDB->ReadString(table, kParams, u"ID"_s, FID);
+  FTitle = FIniDB->ReadString(table, kParams, u"Title"_s, FTitle);
+  FDateCreate = FIniDB->ReadDateTime(table, kParams, kDateCreate, 0);
+  FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
+  MarkUnchanged();
+  FPartlyLoaded = false;
+}
+
+TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table) {
+  core::IIniDataBase& db = *FIniDB;
+  const QString section = DocSection(docID);
+  const auto read = [&](const QString& key, const QString& fallback = {}) {
+    return db.ReadString(table, section, key, fallback);
+  };
+  // A record without its ID key is still the record of its line.
+  IntfPtr<TPelvor_DataDoc> loaded(
+      core::New<TPelvor_DataDoc>(read(u"ID"_s, docID), read(u"Symbol"_s)));
+  FDataDocs.push_back(loaded);
+  TPelvor_DataDoc& doc = *loaded;
+  QString notes;
+  core::UnpackText(read(u"Notes"_s), notes);
+  doc.SetNotes(notes);
+  doc.SetParentDataDocsID(read(u"PID"_s));
+  doc.SetChildDataDocsID(read(u"CID"_s));
+  doc.SetDataAreaID(read(u"DataArea"_s));
+  doc.SetAlias(read(u"Alias"_s));
+  doc.SetUserCaption(read(u"Name"_s));
+  doc.SetDateSeparator(db.ReadChar(table, section, u"DateSep"_s, doc.GetDateSeparator()));
+  doc.SetDateFormat(read(u"DateFormat"_s, doc.GetDateFormat()));
+  doc.SetDecimalSeparator(db.ReadChar(table, section, u"DecSep"_s, doc.GetDecimalSeparator()));
+  doc.SetThousandSeparator(db.ReadChar(table, section, u"ThSep"_s, doc.GetThousandSeparator()));
+  doc.SetUpperCaseOutputText(
+      db.ReadBool(table, section, u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText()));
+  doc.SetFontName(read(u"FontName"_s, doc.GetFontName()));
+  doc.SetFontStyles(TFontStyles::fromInt(static_cast<uint8_t>(
+      core::HexToInt64Def(read(u"FontStyles"_s, HexByte(doc.GetFontStyles().toInt(), 2)), 0))));
+  doc.SetFontColor(static_cast<TAlphaColor>(core::HexToInt64Def(
+      read(u"FontColor"_s, HexByte(doc.GetFontColor(), 8)), kDefaultFontColor)));
+  doc.SetAlwaysNullVisibleInCurrencyResult(
+      db.ReadBool(table, section, u"Al0VisibleInCurrRes"_s, false));
+  doc.SetAlwaysNullVisibleInNumbersResult(
+      db.ReadBool(table, section, u"Al0VisibleInNumRes"_s, false));
+  doc.SetUseThousandSeparator(db.ReadBool(table, section, u"UseThSep"_s, true));
+  doc.SetTerminatesAmountWithoutDecimal(
+      db.ReadBool(table, section, u"TermAmountWithoutDec"_s, false));
+  doc.SetDateCreate(db.ReadDateTime(table, section, kDateCreate, 0));
+  doc.SetDateModify(db.ReadDateTime(table, section, kDateModify, 0));
+  LoadData(doc, docID, table);
+  LoadDataEx(doc, section, table);
+  TStringList hidden;
+  db.ReadSectionValues(table, HiddenInfoSection(docID), hidden);
+  doc.HiddenInfoIDs()->SetAsString(hidden.Text());
+  CheckDocument(doc, section, table);
+  return doc;
+}
+
+void TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table) {
+  const QString oldSection = OldDataSection(docID);
+  if (FIniDB->SectionExists(table, oldSection)) {
+    TStringList lines;
+    FIniDB->ReadSectionValues(table, oldSection, lines);
+    QStringList data;
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+      data.append(lines.Strings(i));
+    doc.SetData(data.join(u"\r\n"_s));
+    return;
+  }
+  QString data;
+  if (core::UnpackText(FIniDB->ReadString(table, DocSection(docID), u"Data"_s, {}), data))
+    doc.SetData(data);
+  else
+    doc.SetLastError(TDataDocError::dderr_DataError);
+}
+
+// A block that does not unpack damages the record as a bad data text does.
+void TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const QString& section,
+                                  const QString& table) {
+  TStringList names = StrictCommaList();
+  names.SetDelimitedText(FIniDB->ReadString(table, section, kDataExNames, {}));
+  for (qsizetype i = 0; i < names.Count(); ++i) {
+    QString block;
+    if (core::UnpackText(FIniDB->ReadString(table, section, DataExKey(names.Strings(i)), {}),
+                         block))
+      doc.SetDataEx(names.Strings(i), block);
+    else
+      doc.SetLastError(TDataDocError::dderr_DataError);
+  }
+}
+
+void TPelvor_DataFile::CheckDocument(TPelvor_DataDoc& doc, const QString& section,
+                                     const QString& table) {
+  if (doc.LastError() == TDataDocError::dderr_DataError)
+    return;
+  const QString stored = FIniDB->ReadString(table, section, u"SK"_s, {});
+  if (doc.GetData().isEmpty() && stored.isEmpty())
+    return;
+  const QString expected =
+      DocumentCheckValue(FIniDB->ReadString(table, section, kDateCreate, {}),
+                         FIniDB->ReadString(table, section, kDateModify, {}), doc.GetData());
+  doc.SetLastError(expected == stored ? TDataDocError::dderr_none : TDataDocError::dderr_SKError);
+}
+
+bool TPelvor_DataFile::Post(bool UseDocDates) {
+  if (FImportMode || Changed())
+    Save(UseDocDates);
+  return true;
+}
+
+void TPelvor_DataFile::Save(bool UseDocDates) {
+  const QString table = GetTableName();
+  if (FPartlyLoaded)
+    throw platform::Exception(
+        u"Plik danych \"%1\" nie został wczytany w całości, więc nie "
+        u"zostanie zapisany, aby nie nadpisać zapisanych dokumentów."_s.arg(table));
+  const TDateTime saveTime = Now();
+  if (!FIniDB->Lock(table))
+    throw platform::Exception(
+        u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(table));
+  const TTableLock lock{*FIniDB, table};
+  WriteDocList(table);
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    if (doc->Changed())
+      WriteDocument(*doc, table, saveTime, UseDocDates);
+  FIniDB->WriteString(table, kParams, u"ID"_s, GetID());
+  FIniDB->WriteString(table, kParams, u"Title"_s, GetTitle());
+  if (!FIniDB->ValueExists(table, kParams, kDateCreate))
+    FIniDB->WriteDateTime(table, kParams, kDateCreate, saveTime);
+  FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
+  WriteToDisk();
+  MarkUnchanged();
+}
+
+// The documents in the file's order; lines of documents that others added
+// to the table meanwhile stay after them.
+void TPelvor_DataFile::WriteDocList(const QString& table) {
+  TStringList current;
+  FIniDB->ReadSectionValues(table, kDocList, current);
+  TStringList lines;
+  QSet<QString> known;
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs) {
+    lines.Add(doc->GetID() + u'=' + doc->GetFormulSymbol());
+    known.insert(doc->GetID().toCaseFolded());
+  }
+  for (qsizetype i = 0; i < current.Count(); ++i)
+    if (!known.contains(current.Names(i).toCaseFolded()))
+      lines.Add(current.Strings(i));
+  bool same = lines.Count() == current.Count();
+  for (qsizetype i = 0; same && i < lines.Count(); ++i)
+    same = lines.Strings(i) == current.Strings(i);
+  if (!same)
+    FIniDB->WriteSectionValues(table, kDocList, lines);
+}
+
+void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
+                                     bool UseDocDates) {
+  core::IIniDataBase& db = *FIniDB;
+  const QString section = DocSection(doc.GetID());
+  const auto write = [&](const QString& key, const QString& value) {
+    db.WriteString(table, section, key, value);
+  };
+  const auto writeIf = [&](const QString& key, bool written, const QString& value) {
+    if (written)
+      write(key, value);
+    else
+      db.DeleteKey(table, section, key);
+  };
+  write(u"Symbol"_s, doc.GetFormulSymbol());
+  write(u"ID"_s, doc.GetID());
+  write(u"DataArea"_s, doc.GetDataAreaID());
+  writeIf(u"PID"_s, !doc.GetParentDataDocsID().isEmpty(), doc.GetParentDataDocsID());
+  writeIf(u"CID"_s, !doc.GetChildDataDocsID().isEmpty(), doc.GetChildDataDocsID());
+  write(u"Name"_s, doc.GetUserCaption());
+  writeIf(u"Alias"_s, !doc.GetAlias().isEmpty(), doc.GetAlias());
+  db.WriteChar(table, section, u"DateSep"_s, doc.GetDateSeparator());
+  write(u"DateFormat"_s, doc.GetDateFormat());
+  db.WriteChar(table, section, u"DecSep"_s, doc.GetDecimalSeparator());
+  db.WriteChar(table, section, u"ThSep"_s, doc.GetThousandSeparator());
+  writeIf(u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText(), u"1"_s);
+  write(u"FontName"_s, doc.GetFontName());
+  write(u"FontStyles"_s, HexByte(doc.GetFontStyles().toInt(), 2));
+  write(u"FontColor"_s, HexByte(doc.GetFontColor(), 8));
+  writeIf(u"Al0VisibleInCurrRes"_s, doc.GetAlwaysNullVisibleInCurrencyResult(), u"1"_s);
+  writeIf(u"Al0VisibleInNumRes"_s, doc.GetAlwaysNullVisibleInNumbersResult(), u"1"_s);
+  writeIf(u"UseThSep"_s, !doc.GetUseThousandSeparator(), u"0"_s);
+  writeIf(u"TermAmountWithoutDec"_s, doc.GetTerminatesAmountWithoutDecimal(), u"1"_s);
+  writeIf(u"Notes"_s, !doc.GetNotes().isEmpty(), Packed(doc.GetNotes()));
+  WriteDatesAndCheck(doc, section, table, saveTime, UseDocDates);
+  if (db.SectionExists(table, OldDataSection(doc.GetID())))
+    db.EraseSection(table, OldDataSection(doc.GetID()));
+  write(u"Data"_s, Packed(doc.GetData()));
+  TStringList names = StrictCommaList();
+  for (int32_t i = 0; i < doc.DataExCount(); ++i) {
+    const QString name = doc.GetDataExName(i);
+    write(DataExKey(name), Packed(doc.GetDataEx(name)));
+    names.Add(name);
+  }
+  if (names.Count() > 0 || db.ValueExists(table, section, kDataExNames))
+    write(kDataExNames, names.DelimitedText());
+  TStringList hidden;
+  hidden.SetText(doc.HiddenInfoIDs()->GetAsString());
+  db.WriteSectionValues(table, HiddenInfoSection(doc.GetID()), hidden);
+  WriteIndex(doc, table);
+}
+
+// A record that failed its check keeps its creation date and check value
+// when saved without document dates, so that it goes on failing.
+void TPelvor_DataFile::WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section,
+                                          const QString& table, TDateTime saveTime,
+                                          bool UseDocDates) {
+  core::IIniDataBase& db = *FIniDB;
+  const bool damaged =
+      !doc.GetData().isEmpty() && doc.LastError() == TDataDocError::dderr_SKError && !UseDocDates;
+  if (!damaged && (UseDocDates || !db.ValueExists(table, section, kDateCreate))) {
+    const TDateTime created =
+        UseDocDates && doc.GetDateCreate() != 0 ? doc.GetDateCreate() : saveTime;
+    db.WriteDateTime(table, section, kDateCreate, created);
+    doc.SetDateCreate(created);
+  }
+  const TDateTime modified =
+      UseDocDates && doc.GetDateModify() != 0 ? doc.GetDateModify() : saveTime;
+  db.WriteDateTime(table, section, kDateModify, modified);
+  doc.SetDateModify(modified);
+  if (damaged)
+    return;
+  db.WriteString(table, section, u"SK"_s,
+                 DocumentCheckValue(db.ReadString(table, section, kDateCreate, {}),
+                                    db.ReadString(table, section, kDateModify, {}), doc.GetData()));
+  doc.SetLastError(TDataDocError::dderr_none);
+}
+
+void TPelvor_DataFile::WriteIndex(TPelvor_DataDoc& doc, const QString& table) {
+  core::IIniDataBase& db = *FIniDB;
+  const QString& index = FIndexTableName;
+  const QString docID = doc.GetID();
+  db.WriteString(index, u"Symbols"_s, docID, doc.GetFormulSymbol());
+  db.WriteString(index, u"Names"_s, docID, doc.GetUserCaption());
+  db.WriteString(index, u"DataAreas"_s, docID, doc.GetDataAreaID());
+  db.WriteDateTime(index, u"CreationDates"_s, docID, doc.GetDateCreate());
+  db.WriteDateTime(index, u"ModificationDates"_s, docID, doc.GetDateModify());
+  if (doc.ParentDataDocIDCount() > 0)
+    db.WriteBool(index, u"Parents"_s, docID, true);
+  else
+    db.DeleteKey(index, u"Parents"_s, docID);
+  db.WriteString(index, u"ShortNames"_s, doc.GetFormulSymbol(), GetTitle());
+  db.WriteString(index, u"DocIndex"_s, table, doc.GetFormulSymbol());
+}
+
+void TPelvor_DataFile::WriteToDisk() {
+  if (!FIniDB->UpdateFiles())
+    throw platform::Exception(
+        u"Nie udało się zapisać dokumentów w pliku \"%1\". Zmiany zostaną zapisane, gdy plik "
+        u"będzie dostępny."_s.arg(GetTableName()));
+}
+
+void TPelvor_DataFile::MarkUnchanged() {
+  FModified = false;
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    doc->MarkUnchanged();
+}
+
+}  // namespace blankor::store

@@ -1,0 +1,104 @@
+// One table of saved documents, "D_<ID>.dta" in the store's data database:
+// in this store the documents of one form, the ID being the form symbol. It
+// loads all its documents when created, writes the changed ones back on Post
+// through the database's locked, merged save, keeps the document index up to
+// date and guards each document's data with a check value.
+#pragma once
+
+#include <vector>
+
+#include <QStringList>
+
+#include "core/ini/ini_database.h"
+#include "core/objects/interfaced_object.h"
+#include "store/data_doc.h"
+#include "store/live_objects.h"
+#include "store/pelvor_db_intf.h"
+
+namespace blankor::store {
+
+class TPelvor_DBManager;
+
+inline const QString kDataFileIndexTable = QStringLiteral("DIndex.dta");
+
+class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_DataFile> {
+ public:
+  // Raises Exception for an ID that cannot name a table file; an empty ID
+  // is made on first use.
+  TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID, const QString& AUserID,
+                   IntfPtr<core::IIniDataBase> AIniDB);
+
+  TPelvor_DBManager* Owner() const { return FOwner; }
+  virtual QString GetTableName();
+  // The file's own flag, or any document changed.
+  bool Changed() const;
+
+  IntfPtr<IPelvor_DataDoc> DataDocByID(const QString& AID) override;
+  int32_t DataDocCount() override { return static_cast<int32_t>(FDataDocs.size()); }
+  QString GetDataAreaID() override { return {}; }
+  IntfPtr<IPelvor_DataDoc> GetDataDocs(int32_t Index) override;
+  QString GetID() override;
+  QString GetTitle() override;
+  QString GetUserID() override { return FUserID; }
+  // Marks the file changed, so that Post writes the new order.
+  void MoveTo(IPelvor_DataDoc* ADataDoc, int32_t IndexTo) override;
+  IntfPtr<IPelvor_DataDoc> NewDataDoc(const QString& AID, const QString& AFormulSymbol) override;
+  // Writes the removal to disk at once.
+  int32_t RemoveDataDoc(IPelvor_DataDoc* ADataDoc) override;
+  void SetTitle(const QString& Value) override;
+  bool DataOK() override { return FDataOK; }
+  TDateTime GetDateCreate() override { return FDateCreate; }
+  TDateTime GetDateModify() override { return FDateModify; }
+  void SetDateCreate(TDateTime Value) override { FDateCreate = Value; }
+  void SetDateModify(TDateTime Value) override { FDateModify = Value; }
+  // Raises Exception when the table was not loaded whole or did not reach
+  // the disk; otherwise true.
+  bool Post(bool UseDocDates) override;
+  void Refresh() override;
+  QString GetErrors() override;
+  bool GetImportMode() override { return FImportMode; }
+  void SetImportMode(bool Value) override { FImportMode = Value; }
+
+ protected:
+  // A derived store names its own index table.
+  TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID, const QString& AUserID,
+                   IntfPtr<core::IIniDataBase> AIniDB, QString AIndexTableName);
+  // Saves what is still changed, without document dates.
+  ~TPelvor_DataFile() override;
+
+ private:
+  std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
+  void Load();
+  TPelvor_DataDoc& LoadDocument(const QString& docID, const QString& table);
+  void LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
+  void LoadDataEx(TPelvor_DataDoc& doc, const QString& section, const QString& table);
+  void CheckDocument(TPelvor_DataDoc& doc, const QString& section, const QString& table);
+  void Save(bool UseDocDates);
+  void WriteDocList(const QString& table);
+  void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
+                     bool UseDocDates);
+  void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
+                          TDateTime saveTime, bool UseDocDates);
+  void WriteIndex(TPelvor_DataDoc& doc, const QString& table);
+  void WriteToDisk();
+  void MarkUnchanged();
+
+  std::vector<IntfPtr<TPelvor_DataDoc>> FDataDocs;
+  QString FID;
+  IntfPtr<core::IIniDataBase> FIniDB;
+  bool FModified = false;
+  QString FTitle;
+  QString FUserID;
+  bool FDataOK = true;
+  // Until a load ends, the documents in memory are not all the table holds.
+  bool FPartlyLoaded = true;
+  QStringList FErrors;
+  TDateTime FDateCreate = 0;
+  TDateTime FDateModify = 0;
+  TPelvor_DBManager* FOwner;
+  bool FImportMode = false;
+  QString FIndexTableName;
+  TLiveEntry<TPelvor_DataFile> FLive{this};
+};
+
+}  // namespace blankor::store

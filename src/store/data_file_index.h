@@ -1,0 +1,50 @@
+// The document index, "DIndex.dta" in the store's data database: for each
+// document its form symbol, name, data areas, whether it has parents and its
+// dates; for each data file its form symbol and title. Data files keep it up
+// to date; Repair rebuilds it from the data files.
+#pragma once
+
+#include "core/ini/ini_database.h"
+#include "core/objects/interfaced_object.h"
+#include "store/pelvor_db_intf.h"
+
+namespace blankor::store {
+
+class TPelvor_DataFileIndex
+    : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_DataFileIndex> {
+ public:
+  // Repairs an index older than the current format. A data-area ID "*"
+  // lists every area.
+  TPelvor_DataFileIndex(const QString& AUserID, const QString& ADataAreaID,
+                        IntfPtr<core::IIniDataBase> AIniDB);
+
+  IntfPtr<IStringList> GetAllFormSymbols() override;
+  IntfPtr<IStringList> GetAllFormShortTitles() override;
+  IntfPtr<IStringList> GetDocsNames(const QStringList& Symbols, TDateTime DateFrom,
+                                    TDateTime DateTo, uint8_t DateKind, bool SkipChildren) override;
+  QString GetFormSymbol(const QString& DocID) override;
+  QString GetFormDataArea(const QString& DocID) override;
+
+  QString UserID() const { return FUserID; }
+  QString DataAreaID() const { return FDataAreaID; }
+  bool ParentsExists(const QString& DocID);
+  // Rebuilds the index from every data file of the folder; rows of
+  // documents that no longer exist go.
+  virtual void Repair();
+
+ protected:
+  TPelvor_DataFileIndex(const QString& AUserID, const QString& ADataAreaID,
+                        IntfPtr<core::IIniDataBase> AIniDB, QString AIndexTableName);
+
+ private:
+  bool InDataArea(const QString& areas) const;
+  void KeepDataArea(platform::TStringList& lines);
+  void KeepDates(platform::TStringList& lines, TDateTime from, TDateTime to, uint8_t kind);
+
+  IntfPtr<core::IIniDataBase> FIniDB;
+  QString FUserID;
+  QString FDataAreaID;
+  QString FIndexTableName;
+};
+
+}  // namespace blankor::store

@@ -1,0 +1,227 @@
+// The document store as every other subsystem sees it: stored documents with
+// their hidden-message sets, the data files that hold them, the document
+// index and the application tables. None carries an interface identifier;
+// they are handed over, never asked for. Texts cross them as QString.
+#pragma once
+
+#include <cstdint>
+
+#include <QChar>
+#include <QFlags>
+#include <QString>
+
+#include <blankor/interface.h>
+#include <blankor/intf_ptr.h>
+#include <blankor/string_list_intf.h>
+
+#include "platform/date_time.h"
+
+namespace blankor::store {
+
+using platform::TDateTime;
+
+// Bit n stands for the style with ordinal n, as the record stores the set.
+enum class TFontStyle : uint8_t {
+  fsBold = 1 << 0,
+  fsItalic = 1 << 1,
+  fsUnderline = 1 << 2,
+  fsStrikeOut = 1 << 3,
+};
+using TFontStyles = QFlags<TFontStyle>;
+
+// 32-bit colour, alpha in the highest byte.
+using TAlphaColor = uint32_t;
+
+enum class TDataDocError : uint8_t {
+  dderr_none,
+  // The stored check value does not match the record.
+  dderr_SKError,
+  // The stored data text (or an extra data block) is not valid packed text.
+  dderr_DataError,
+};
+
+class IPelvor_HiddenInfoIDs : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual void Add(const QString& AID) = 0;
+  virtual void Clear() = 0;
+  virtual int32_t Count() = 0;
+  // The IDs in sorted order, each followed by CR LF.
+  virtual QString GetAsString() = 0;
+  virtual bool IsID(const QString& AID) = 0;
+  virtual bool GetIsModified() = 0;
+  virtual void SetIsModified(bool Value) = 0;
+  virtual bool Remove(const QString& AID) = 0;
+  virtual void SetAsString(const QString& Value) = 0;
+
+ protected:
+  ~IPelvor_HiddenInfoIDs() = default;
+};
+
+// Setters mark the document changed only when the value differs.
+class IPelvor_DataDoc : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual bool GetAlwaysNullVisibleInCurrencyResult() = 0;
+  virtual bool GetAlwaysNullVisibleInNumbersResult() = 0;
+  virtual QString GetData() = 0;
+  virtual QString GetDateFormat() = 0;
+  virtual QChar GetDateSeparator() = 0;
+  virtual QChar GetDecimalSeparator() = 0;
+  virtual TAlphaColor GetFontColor() = 0;
+  virtual QString GetFontName() = 0;
+  virtual TFontStyles GetFontStyles() = 0;
+  virtual QString GetFormulSymbol() = 0;
+  virtual QString GetID() = 0;
+  virtual QString GetNotes() = 0;
+  virtual QString GetParentDataDocsID() = 0;
+  virtual QString GetChildDataDocsID() = 0;
+  virtual bool GetTerminatesAmountWithoutDecimal() = 0;
+  virtual QChar GetThousandSeparator() = 0;
+  virtual bool GetUpperCaseOutputText() = 0;
+  virtual bool GetUseThousandSeparator() = 0;
+  virtual IntfPtr<IPelvor_HiddenInfoIDs> HiddenInfoIDs() = 0;
+  virtual void SetAlwaysNullVisibleInCurrencyResult(bool Value) = 0;
+  virtual void SetAlwaysNullVisibleInNumbersResult(bool Value) = 0;
+  virtual void SetData(const QString& Value) = 0;
+  virtual void SetDateFormat(const QString& Value) = 0;
+  virtual void SetDateSeparator(QChar Value) = 0;
+  virtual void SetDecimalSeparator(QChar Value) = 0;
+  virtual void SetFontColor(TAlphaColor Value) = 0;
+  virtual void SetFontName(const QString& Value) = 0;
+  virtual void SetFontStyles(TFontStyles Value) = 0;
+  virtual void SetNotes(const QString& Value) = 0;
+  // IDs joined by ";", an item holding ";" in double quotes.
+  virtual void SetParentDataDocsID(const QString& Value) = 0;
+  virtual void SetChildDataDocsID(const QString& Value) = 0;
+  virtual void SetTerminatesAmountWithoutDecimal(bool Value) = 0;
+  virtual void SetThousandSeparator(QChar Value) = 0;
+  virtual void SetUpperCaseOutputText(bool Value) = 0;
+  virtual void SetUseThousandSeparator(bool Value) = 0;
+  virtual QString GetUserCaption() = 0;
+  virtual void SetUserCaption(const QString& Value) = 0;
+  virtual QString GetDataAreaID() = 0;
+  // A comma list, stored sorted and without duplicates.
+  virtual void SetDataAreaID(const QString& Value) = 0;
+  virtual QString GetAlias() = 0;
+  virtual void SetAlias(const QString& Value) = 0;
+  virtual QString GetDataEx(const QString& name) = 0;
+  // An empty value removes the block.
+  virtual void SetDataEx(const QString& name, const QString& Value) = 0;
+  virtual QString GetDataExName(int32_t index) = 0;
+  virtual int32_t DataExCount() = 0;
+  virtual QString GetChildDataDocID(int32_t index) = 0;
+  virtual int32_t ChildDataDocIDCount() = 0;
+  virtual QString GetParentDataDocID(int32_t index) = 0;
+  virtual int32_t ParentDataDocIDCount() = 0;
+  virtual TDataDocError LastError() = 0;
+  virtual TDateTime GetDateCreate() = 0;
+  virtual TDateTime GetDateModify() = 0;
+  virtual void SetDateCreate(TDateTime Value) = 0;
+  virtual void SetDateModify(TDateTime Value) = 0;
+
+ protected:
+  ~IPelvor_DataDoc() = default;
+};
+
+class IPelvor_DataFile : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual IntfPtr<IPelvor_DataDoc> DataDocByID(const QString& AID) = 0;
+  virtual int32_t DataDocCount() = 0;
+  virtual QString GetDataAreaID() = 0;
+  virtual IntfPtr<IPelvor_DataDoc> GetDataDocs(int32_t Index) = 0;
+  virtual QString GetID() = 0;
+  virtual QString GetTitle() = 0;
+  virtual QString GetUserID() = 0;
+  virtual void MoveTo(IPelvor_DataDoc* ADataDoc, int32_t IndexTo) = 0;
+  virtual IntfPtr<IPelvor_DataDoc> NewDataDoc(const QString& AID, const QString& AFormulSymbol) = 0;
+  // The document's former position, -1 when it was not in the file.
+  virtual int32_t RemoveDataDoc(IPelvor_DataDoc* ADataDoc) = 0;
+  virtual void SetTitle(const QString& Value) = 0;
+  // False when a document failed its check at the last load.
+  virtual bool DataOK() = 0;
+  virtual TDateTime GetDateCreate() = 0;
+  virtual TDateTime GetDateModify() = 0;
+  virtual void SetDateCreate(TDateTime Value) = 0;
+  virtual void SetDateModify(TDateTime Value) = 0;
+  virtual bool Post(bool UseDocDates) = 0;
+  virtual void Refresh() = 0;
+  // The damaged records of the last load, one message a line.
+  virtual QString GetErrors() = 0;
+  virtual bool GetImportMode() = 0;
+  virtual void SetImportMode(bool Value) = 0;
+
+ protected:
+  ~IPelvor_DataFile() = default;
+};
+
+class IPelvor_DataFileIndex : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual IntfPtr<IStringList> GetAllFormSymbols() = 0;
+  virtual IntfPtr<IStringList> GetAllFormShortTitles() = 0;
+  // DateKind 1: creation dates, 2: modification dates.
+  virtual IntfPtr<IStringList> GetDocsNames(const QStringList& Symbols, TDateTime DateFrom,
+                                            TDateTime DateTo, uint8_t DateKind,
+                                            bool SkipChildren) = 0;
+  virtual QString GetFormSymbol(const QString& DocID) = 0;
+  virtual QString GetFormDataArea(const QString& DocID) = 0;
+
+ protected:
+  ~IPelvor_DataFileIndex() = default;
+};
+
+class IPelvor_AppProfile : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual QString AppSymbol() = 0;
+  virtual QString UniqueID() = 0;
+
+ protected:
+  ~IPelvor_AppProfile() = default;
+};
+
+class IPelvor_FormsParams : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual void CorrectFieldsDelete(const QString& CorrectID) = 0;
+  virtual QString GetCorrectsFields(const QString& CorrectID) = 0;
+  virtual void SetCorrectsFields(const QString& CorrectID, const QString& Value) = 0;
+
+ protected:
+  ~IPelvor_FormsParams() = default;
+};
+
+class IPelvor_FormsListData : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual QString GetAsString(const QString& APath) = 0;
+  virtual void SetAsString(const QString& APath, const QString& Value) = 0;
+
+ protected:
+  ~IPelvor_FormsListData() = default;
+};
+
+class IPelvor_DataStreamFile : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual QString GetAsString(const QString& ASymbol) = 0;
+  virtual QString GetDataAreaID() = 0;
+  virtual void SetAsString(const QString& ASymbol, const QString& Value) = 0;
+
+ protected:
+  ~IPelvor_DataStreamFile() = default;
+};
+
+}  // namespace blankor::store
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(blankor::store::TFontStyles)

@@ -1,0 +1,390 @@
+#include "store/data_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/text/packed_text.h"
+#include "platform/exceptions.h"
+#include "store/record_check.h"
+#include "store_fixture.h"
+#include "support/string_list_lines.h"
+
+namespace blankor::store {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::StoreTest;
+using testing::HasSubstr;
+
+const QString kTable = u"D_PIT-37.dta"_s;
+
+IntfPtr<TPelvor_DataFile> OpenFile(const IntfPtr<core::TINIDataBase>& db,
+                                   const QString& id = u"PIT-37"_s) {
+  return IntfPtr<TPelvor_DataFile>(core::New<TPelvor_DataFile>(nullptr, id, QString(), db));
+}
+
+IntfPtr<IPelvor_DataDoc> AddDoc(IPelvor_DataFile& file, const QString& id, const QString& data) {
+  IntfPtr<IPelvor_DataDoc> doc = file.NewDataDoc(id, file.GetID());
+  doc->SetData(data);
+  doc->SetUserCaption(u"Zeznanie "_s + id);
+  return doc;
+}
+
+QStringList SectionLines(core::IIniDataBase& db, const QString& table, const QString& section) {
+  platform::TStringList lines;
+  db.ReadSectionValues(table, section, lines);
+  return blankor::test::LinesOf(lines);
+}
+
+TEST(DocumentCheckValue, IsTheReversedRegisterOfTheAnsiBytes) {
+  EXPECT_EQ(DocumentCheckValue({}, {}, u"abc"), u"D3EBBDAC"_s);
+  EXPECT_EQ(DocumentCheckValue(u"a", u"b", u"c"), DocumentCheckValue({}, {}, u"abc"));
+  EXPECT_NE(DocumentCheckValue({}, {}, u"ą"), DocumentCheckValue({}, {}, u"a"));
+}
+
+TEST(FormSymbol, OnlySymbolsThatStayInsideTheFolderNameATable) {
+  for (const QString& bad :
+       {u"../PIT"_s, u".."_s, u"a/b"_s, u"a\\b"_s, u"PIT\n37"_s, u"PIT\u0000"_s, u"x..y"_s})
+    EXPECT_FALSE(IsSafeFormSymbol(bad)) << bad.toStdString();
+  for (const QString& good : {u"PIT-37"_s, u"VAT-7(22)"_s, u"ZAP-3.1"_s, u"ŻÓŁW"_s})
+    EXPECT_TRUE(IsSafeFormSymbol(good)) << good.toStdString();
+}
+
+class DataFileTest : public StoreTest {};
+
+TEST_F(DataFileTest, AFormSymbolThatLeavesTheFolderIsRefusedBeforeAnyFileIsNamed) {
+  const IntfPtr<core::TINIDataBase> db = Open();
+  try {
+    OpenFile(db, u"../../Wynik"_s);
+    FAIL() << "an unsafe symbol opened a table";
+  } catch (const platform::Exception& e) {
+    EXPECT_THAT(e.Message().toStdString(), HasSubstr("Nieprawidłowy symbol formularza"));
+  }
+  EXPECT_FALSE(QDir(Dir() + u"../.."_s).exists(u"D_"_s));
+}
+
+TEST_F(DataFileTest, EveryPropertyOfASavedDocumentLoadsAgain) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    file->SetTitle(u"Zeznanie roczne"_s);
+    IntfPtr<IPelvor_DataDoc> doc = AddDoc(*file, u"D1"_s, u"#DataVersion=1\r\nP1=V=12,50"_s);
+    doc->SetNotes(u"uwagi\r\ndruga linia"_s);
+    doc->SetParentDataDocsID(u"P1;P2"_s);
+    doc->SetChildDataDocsID(u"C1"_s);
+    doc->SetDataAreaID(u"F2,F1"_s);
+    doc->SetAlias(u"Z-1"_s);
+    doc->SetDateSeparator(u'.');
+    doc->SetDateFormat(u"dd.MM.yyyy"_s);
+    doc->SetDecimalSeparator(u',');
+    doc->SetUpperCaseOutputText(true);
+    doc->SetFontName(u"Courier New"_s);
+    doc->SetFontStyles(TFontStyle::fsBold | TFontStyle::fsStrikeOut);
+    doc->SetFontColor(0x80FF0010);
+    doc->SetAlwaysNullVisibleInCurrencyResult(true);
+    doc->SetUseThousandSeparator(false);
+    doc->SetTerminatesAmountWithoutDecimal(true);
+    doc->SetDataEx(u"Druk"_s, u"ustawienia\r\nwydruku"_s);
+    doc->HiddenInfoIDs()->Add(u"E7"_s);
+    EXPECT_TRUE(file->Post(false));
+  }
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  ASSERT_EQ(file->DataDocCount(), 1);
+  EXPECT_TRUE(file->DataOK());
+  EXPECT_EQ(file->GetTitle(), u"Zeznanie roczne"_s);
+  EXPECT_NE(file->GetDateCreate(), 0);
+  const IntfPtr<IPelvor_DataDoc> doc = file->DataDocByID(u"D1"_s);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->LastError(), TDataDocError::dderr_none);
+  EXPECT_EQ(doc->GetData(), u"#DataVersion=1\r\nP1=V=12,50"_s);
+  EXPECT_EQ(doc->GetNotes(), u"uwagi\r\ndruga linia"_s);
+  EXPECT_EQ(doc->GetUserCaption(), u"Zeznanie D1"_s);
+  EXPECT_EQ(doc->GetParentDataDocsID(), u"P1;P2"_s);
+  EXPECT_EQ(doc->GetChildDataDocsID(), u"C1"_s);
+  EXPECT_EQ(doc->GetDataAreaID(), u"F1,F2"_s);
+  EXPECT_EQ(doc->GetAlias(), u"Z-1"_s);
+  EXPECT_EQ(doc->GetDateSeparator(), u'.');
+  EXPECT_EQ(doc->GetDateFormat(), u"dd.MM.yyyy"_s);
+  EXPECT_EQ(doc->GetDecimalSeparator(), u',');
+  EXPECT_TRUE(doc->GetThousandSeparator().isNull());
+  EXPECT_TRUE(doc->GetUpperCaseOutputText());
+  EXPECT_EQ(doc->GetFontName(), u"Courier New"_s);
+  EXPECT_EQ(doc->GetFontStyles(), TFontStyle::fsBold | TFontStyle::fsStrikeOut);
+  EXPECT_EQ(doc->GetFontColor(), 0x80FF0010u);
+  EXPECT_TRUE(doc->GetAlwaysNullVisibleInCurrencyResult());
+  EXPECT_FALSE(doc->GetAlwaysNullVisibleInNumbersResult());
+  EXPECT_FALSE(doc->GetUseThousandSeparator());
+  EXPECT_TRUE(doc->GetTerminatesAmountWithoutDecimal());
+  EXPECT_EQ(doc->GetDataEx(u"Druk"_s), u"ustawienia\r\nwydruku"_s);
+  EXPECT_TRUE(doc->HiddenInfoIDs()->IsID(u"e7"_s));
+  EXPECT_NE(doc->GetDateCreate(), 0);
+  EXPECT_NE(doc->GetDateModify(), 0);
+  EXPECT_FALSE(file->Changed());
+}
+
+TEST_F(DataFileTest, SavingWritesTheDocumentIndex) {
+  const IntfPtr<core::TINIDataBase> db = Open();
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(db);
+  file->SetTitle(u"PIT roczny"_s);
+  AddDoc(*file, u"D1"_s, u"a"_s)->SetParentDataDocsID(u"P"_s);
+  AddDoc(*file, u"D2"_s, u"b"_s)->SetDataAreaID(u"F1"_s);
+  file->Post(false);
+  const QString index = kDataFileIndexTable;
+  EXPECT_EQ(SectionLines(*db, index, u"Symbols"_s), (QStringList{u"D1=PIT-37"_s, u"D2=PIT-37"_s}));
+  EXPECT_EQ(SectionLines(*db, index, u"Names"_s),
+            (QStringList{u"D1=Zeznanie D1"_s, u"D2=Zeznanie D2"_s}));
+  EXPECT_EQ(SectionLines(*db, index, u"DataAreas"_s), (QStringList{u"D1="_s, u"D2=F1"_s}));
+  EXPECT_EQ(SectionLines(*db, index, u"Parents"_s), QStringList{u"D1=1"_s});
+  EXPECT_EQ(SectionLines(*db, index, u"ShortNames"_s), QStringList{u"PIT-37=PIT roczny"_s});
+  EXPECT_EQ(SectionLines(*db, index, u"DocIndex"_s), QStringList{u"D_PIT-37.dta=PIT-37"_s});
+  EXPECT_EQ(SectionLines(*db, index, u"CreationDates"_s).size(), 2);
+}
+
+TEST_F(DataFileTest, PostWritesOnlyWhatChangedUnlessImporting) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    EXPECT_TRUE(file->Post(false));
+  }
+  EXPECT_FALSE(QFile::exists(Path(kTable))) << "an unchanged file writes nothing";
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    file->SetImportMode(true);
+    EXPECT_TRUE(file->Post(false));
+  }
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(db->ReadString(kTable, u"Params"_s, u"ID"_s, {}), u"PIT-37"_s);
+}
+
+TEST_F(DataFileTest, ACreationDateStaysAndTheCheckFollowsTheDatesWritten) {
+  const platform::TDateTime firstCreate = [&] {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"pierwsze"_s);
+    file->Post(false);
+    return file->GetDataDocs(0)->GetDateCreate();
+  }();
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    file->GetDataDocs(0)->SetData(u"drugie"_s);
+    file->GetDataDocs(0)->SetDateCreate(45000);
+    file->Post(false);
+  }
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    EXPECT_EQ(file->GetDataDocs(0)->GetDateCreate(), firstCreate);
+    EXPECT_EQ(file->GetDataDocs(0)->LastError(), TDataDocError::dderr_none);
+    file->GetDataDocs(0)->SetDateCreate(45000.5);
+    file->GetDataDocs(0)->SetDateModify(45001.25);
+    file->Post(true);
+  }
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  EXPECT_EQ(file->GetDataDocs(0)->GetDateCreate(), 45000.5);
+  EXPECT_EQ(file->GetDataDocs(0)->GetDateModify(), 45001.25);
+  EXPECT_EQ(file->GetDataDocs(0)->LastError(), TDataDocError::dderr_none);
+}
+
+TEST_F(DataFileTest, EmptyDataWithoutACheckValueIsSound) {
+  Store(kTable, "[DocList]\r\nD1=PIT-37\r\n\r\n[Doc_D1]\r\nSymbol=PIT-37\r\nID=D1\r\n\r\n");
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  EXPECT_TRUE(file->DataOK());
+  EXPECT_EQ(file->GetDataDocs(0)->LastError(), TDataDocError::dderr_none);
+}
+
+TEST_F(DataFileTest, ARecordLoadsUnderItsLineWhenItsIDKeyIsMissing) {
+  Store(kTable, "[DocList]\r\nD1=PIT-37\r\n\r\n[Doc_D1]\r\nSymbol=PIT-37\r\n\r\n");
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  ASSERT_NE(file->DataDocByID(u"D1"_s), nullptr);
+}
+
+struct Damage {
+  const char* what;
+  QString key;
+  QString value;  // empty: the key is removed
+  TDataDocError expected;
+};
+
+class DamagedRecordTest : public DataFileTest, public testing::WithParamInterface<Damage> {};
+
+// A damaged record is reported, and saves of its neighbours leave its lines
+// on disk exactly as they were.
+TEST_P(DamagedRecordTest, IsReportedAndLeftAsItIsByASaveOfOtherRecords) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"#DataVersion=1\r\nP1=V=100"_s)->SetDataEx(u"Druk"_s, u"A4"_s);
+    AddDoc(*file, u"D2"_s, u"#DataVersion=1\r\nP1=V=200"_s);
+    file->Post(false);
+  }
+  {
+    const IntfPtr<core::TINIDataBase> db = Open();
+    if (GetParam().value.isEmpty())
+      db->DeleteKey(kTable, u"Doc_D1"_s, GetParam().key);
+    else
+      db->WriteString(kTable, u"Doc_D1"_s, GetParam().key, GetParam().value);
+    ASSERT_TRUE(db->UpdateFiles());
+  }
+  const QStringList damagedLines = SectionLines(*Open(), kTable, u"Doc_D1"_s);
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    EXPECT_FALSE(file->DataOK());
+    EXPECT_EQ(file->DataDocByID(u"D1"_s)->LastError(), GetParam().expected);
+    EXPECT_EQ(file->DataDocByID(u"D2"_s)->LastError(), TDataDocError::dderr_none);
+    EXPECT_THAT(file->GetErrors().toStdString(), HasSubstr("Zeznanie D1 (D1)"));
+    file->DataDocByID(u"D2"_s)->SetData(u"#DataVersion=1\r\nP1=V=300"_s);
+    AddDoc(*file, u"D3"_s, u"nowy"_s);
+    file->Post(false);
+  }
+  EXPECT_EQ(SectionLines(*Open(), kTable, u"Doc_D1"_s), damagedLines);
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  EXPECT_EQ(file->DataDocByID(u"D1"_s)->LastError(), GetParam().expected);
+  EXPECT_EQ(file->DataDocByID(u"D2"_s)->GetData(), u"#DataVersion=1\r\nP1=V=300"_s);
+  EXPECT_EQ(file->DataDocCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedRecordTest,
+    testing::Values(Damage{"SK removed", u"SK"_s, QString(), TDataDocError::dderr_SKError},
+                    Damage{"data of another record", u"Data"_s,
+                           QString::fromLatin1(core::PackText(u"#DataVersion=1\r\nP1=V=999")),
+                           TDataDocError::dderr_SKError},
+                    Damage{"data not packed", u"Data"_s, u"to nie jest spakowany tekst"_s,
+                           TDataDocError::dderr_DataError},
+                    Damage{"extra block not packed", u"DataEx_Druk"_s, u"nie spakowany!"_s,
+                           TDataDocError::dderr_DataError},
+                    Damage{"date changed", u"DateModify"_s, u"01-01-2001 10:00:00"_s,
+                           TDataDocError::dderr_SKError}),
+    [](const testing::TestParamInfo<Damage>& info) {
+      QString name = QString::fromLatin1(info.param.what);
+      return name.replace(u' ', u'_').toStdString();
+    });
+
+TEST_F(DataFileTest, ADamagedRecordSavedWithoutItsDatesGoesOnFailingItsCheck) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"dane"_s);
+    file->Post(false);
+  }
+  {
+    const IntfPtr<core::TINIDataBase> db = Open();
+    db->WriteString(kTable, u"Doc_D1"_s, u"SK"_s, u"0"_s);
+    ASSERT_TRUE(db->UpdateFiles());
+  }
+  const QString created = Open()->ReadString(kTable, u"Doc_D1"_s, u"DateCreate"_s, {});
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    file->GetDataDocs(0)->SetUserCaption(u"poprawiony"_s);
+    file->Post(false);
+  }
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(db->ReadString(kTable, u"Doc_D1"_s, u"SK"_s, {}), u"0"_s);
+  EXPECT_EQ(db->ReadString(kTable, u"Doc_D1"_s, u"DateCreate"_s, {}), created);
+  EXPECT_EQ(OpenFile(db)->GetDataDocs(0)->LastError(), TDataDocError::dderr_SKError);
+}
+
+TEST_F(DataFileTest, AnOlderDataSectionLoadsAndGivesWayToThePackedKeyOnSave) {
+  Store(kTable,
+        "[DocList]\r\nD1=PIT-37\r\n\r\n[Doc_D1]\r\nSymbol=PIT-37\r\nID=D1\r\nSK=X\r\n\r\n"
+        "[Data_D1]\r\n#DataVersion=1\r\nP1=V=5\r\n\r\n");
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    EXPECT_EQ(file->GetDataDocs(0)->GetData(), u"#DataVersion=1\r\nP1=V=5"_s);
+    file->GetDataDocs(0)->SetUserCaption(u"stary"_s);
+    file->Post(true);
+  }
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_FALSE(db->SectionExists(kTable, u"Data_D1"_s));
+  QString data;
+  ASSERT_TRUE(core::UnpackText(db->ReadString(kTable, u"Doc_D1"_s, u"Data"_s, {}), data));
+  EXPECT_EQ(data, u"#DataVersion=1\r\nP1=V=5"_s);
+}
+
+TEST_F(DataFileTest, MovingADocumentIsSavedAndKeepsDocumentsOthersAdded) {
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  AddDoc(*file, u"D1"_s, u"1"_s);
+  AddDoc(*file, u"D2"_s, u"2"_s);
+  file->Post(false);
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    AddDoc(*other, u"D3"_s, u"3"_s);
+    other->Post(false);
+  }
+  file->MoveTo(file->GetDataDocs(1).get(), 0);
+  EXPECT_TRUE(file->Changed());
+  file->Post(false);
+  EXPECT_EQ(SectionLines(*Open(), kTable, u"DocList"_s),
+            (QStringList{u"D2=PIT-37"_s, u"D1=PIT-37"_s, u"D3=PIT-37"_s}));
+}
+
+TEST_F(DataFileTest, RemovingADocumentTakesItsRecordAndIndexRowsFromDisk) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s)->SetDataAreaID(u"F1"_s);
+    AddDoc(*file, u"D2"_s, u"2"_s);
+    file->Post(false);
+    IntfPtr<IPelvor_DataDoc> gone = file->DataDocByID(u"D1"_s);
+    EXPECT_EQ(file->RemoveDataDoc(gone.get()), 0);
+    EXPECT_EQ(file->RemoveDataDoc(gone.get()), -1);
+  }
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(SectionLines(*db, kTable, u"DocList"_s), QStringList{u"D2=PIT-37"_s});
+  EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D1"_s));
+  EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Symbols"_s, u"D1"_s));
+  EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Names"_s, u"D1"_s));
+  EXPECT_TRUE(db->ValueExists(kDataFileIndexTable, u"DataAreas"_s, u"D1"_s));
+}
+
+TEST_F(DataFileTest, TheLastReferenceSavesWhatWasNotPosted) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"niezapisane"_s);
+  }
+  EXPECT_EQ(OpenFile(Open())->DataDocByID(u"D1"_s)->GetData(), u"niezapisane"_s);
+}
+
+// A database whose reads fail once armed, as a disk or memory failure would
+// stop a load half-way.
+class TFailingDataBase : public core::TINIDataBase {
+ public:
+  bool armed = false;
+
+  QString ReadString(const QString& name, const QString& section, const QString& ident,
+                     const QString& fallback) override {
+    if (armed && section == u"Doc_D2"_s)
+      throw platform::Exception(u"błąd odczytu"_s);
+    return TINIDataBase::ReadString(name, section, ident, fallback);
+  }
+  bool Refresh(bool) override { return TINIDataBase::Refresh(true); }
+};
+
+TEST_F(DataFileTest, ATableLoadedOnlyInPartIsNeverSaved) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    file->Post(false);
+  }
+  IntfPtr<TFailingDataBase> failing(core::New<TFailingDataBase>());
+  failing->SetDir(Dir());
+  IntfPtr<TPelvor_DataFile> file(
+      core::New<TPelvor_DataFile>(nullptr, u"PIT-37"_s, QString(), failing));
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    AddDoc(*other, u"D2"_s, u"2"_s);
+    other->Post(false);
+  }
+  const QByteArray stored = Bytes(kTable);
+  failing->armed = true;
+  EXPECT_THROW(file->Refresh(), platform::Exception);
+  failing->armed = false;
+  AddDoc(*file, u"D3"_s, u"3"_s);
+  try {
+    file->Post(false);
+    FAIL() << "a partly loaded table was saved";
+  } catch (const platform::Exception& e) {
+    EXPECT_THAT(e.Message().toStdString(), HasSubstr("nie został wczytany w całości"));
+  }
+  EXPECT_EQ(Bytes(kTable), stored);
+  file = nullptr;
+  EXPECT_EQ(Bytes(kTable), stored) << "nor is it saved when released";
+}
+
+}  // namespace
+}  // namespace blankor::store
