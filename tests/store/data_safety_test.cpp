@@ -1,0 +1,226 @@
+// The store under the hard cases: a writer killed at random moments, and two
+// writers saving into one form at once.
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+
+#include "store/data_file.h"
+#include "store/data_file_index.h"
+#include "store_fixture.h"
+#include "store_writer_loop.h"
+
+namespace blankor::store {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::StoreTest;
+
+constexpr int kRounds = 200;
+constexpr int kRoundsPerStore = 50;
+constexpr int kWait = 20'000;
+
+QString Writer() {
+  return QCoreApplication::applicationDirPath() + u"/store_writer"_s;
+}
+
+// What the writers reported as saved: document ID to its form, and the last
+// counter value each counter document was saved with.
+struct TReported {
+  QMap<QString, QString> forms;
+  QMap<QString, int> counters;
+
+  void Read(const QByteArray& output, const QString& prefix, const QString& oneForm = {}) {
+    const QStringList lines = QString::fromUtf8(output).split(u'\n');
+    for (const QString& line : lines) {
+      const QStringList parts = line.split(u' ');
+      if (parts.size() != 2)
+        continue;
+      const int number = parts[0].section(u'_', -1).toInt();
+      forms[parts[0]] = !oneForm.isEmpty() ? oneForm : number % 2 != 0 ? u"VAT-7"_s : u"PIT-37"_s;
+      if (parts[1] != u"-"_s)
+        counters[prefix + test::kCounterSuffix] = parts[1].toInt();
+    }
+  }
+};
+
+class DataSafetyTest : public StoreTest {
+ protected:
+  IntfPtr<TPelvor_DataFile> Load(const IntfPtr<core::TINIDataBase>& db, const QString& form) {
+    return IntfPtr<TPelvor_DataFile>(core::New<TPelvor_DataFile>(nullptr, form, QString(), db));
+  }
+
+  // Every table is whole, every record passes its check, and every save
+  // reported reads back as it was written.
+  void ExpectIntact(const TReported& reported, const QStringList& forms) {
+    for (const QString& table : QDir(Dir()).entryList({u"*.dta"_s}, QDir::Files)) {
+      const QByteArray bytes = Bytes(table);
+      EXPECT_TRUE(bytes.endsWith("\r\n\r\n")) << table.toStdString() << " is cut short";
+    }
+    const IntfPtr<core::TINIDataBase> db = Open();
+    QMap<QString, IntfPtr<TPelvor_DataFile>> files;
+    for (const QString& form : forms) {
+      files[form] = Load(db, form);
+      EXPECT_TRUE(files[form]->DataOK()) << files[form]->GetErrors().toStdString();
+    }
+    const IntfPtr<TPelvor_DataFileIndex> index(
+        core::New<TPelvor_DataFileIndex>(QString(), u"*"_s, db));
+    for (auto saved = reported.forms.cbegin(); saved != reported.forms.cend(); ++saved) {
+      const IntfPtr<IPelvor_DataDoc> doc = files[saved.value()]->DataDocByID(saved.key());
+      ASSERT_NE(doc, nullptr) << saved.key().toStdString() << " was saved and is gone";
+      EXPECT_EQ(doc->GetData(), u"#DataVersion=1\r\nP1=V="_s + saved.key());
+      EXPECT_EQ(index->GetFormSymbol(saved.key()), saved.value());
+    }
+    for (auto counter = reported.counters.cbegin(); counter != reported.counters.cend();
+         ++counter) {
+      const IntfPtr<IPelvor_DataDoc> doc = files[u"PIT-37"_s]->DataDocByID(counter.key());
+      ASSERT_NE(doc, nullptr);
+      EXPECT_GE(doc->GetData().toInt(), counter.value()) << "a returned update was lost";
+    }
+  }
+};
+
+// Writers forked on request by a small process forked once at the start:
+// a writer of the test process itself would first copy that process's
+// growing memory, a new program would first load its libraries, and either
+// would spend the rounds starting rather than saving.
+class TWriterFork {
+ public:
+  TWriterFork() {
+    int commands[2];
+    int answers[2];
+    int reports[2];
+    if (::pipe(commands) != 0 || ::pipe(answers) != 0 || ::pipe(reports) != 0)
+      return;
+    forker_ = ::fork();
+    if (forker_ == 0) {
+      ::close(commands[1]);
+      ::close(answers[0]);
+      ::close(reports[0]);
+      Serve(commands[0], answers[1], reports[1]);
+    }
+    ::close(commands[0]);
+    ::close(answers[1]);
+    ::close(reports[1]);
+    commands_ = commands[1];
+    answers_ = answers[0];
+    reports_ = reports[0];
+    ::fcntl(reports_, F_SETFL, O_NONBLOCK);
+  }
+  ~TWriterFork() {
+    ::close(commands_);
+    ::waitpid(forker_, nullptr, 0);
+    ::close(answers_);
+    ::close(reports_);
+  }
+
+  bool Start(const QString& dir, const QString& prefix) {
+    const QByteArray line = (dir + u'\t' + prefix).toUtf8() + '\n';
+    return ::write(commands_, line.constData(), static_cast<size_t>(line.size())) == line.size() &&
+           ::read(answers_, &writer_, sizeof writer_) == sizeof writer_;
+  }
+  bool WaitForFirstSave() const {
+    pollfd ready{reports_, POLLIN, 0};
+    return ::poll(&ready, 1, kWait) == 1;
+  }
+  // Kills the writer and, once it is gone, answers all it reported.
+  QByteArray Kill() {
+    ::kill(writer_, SIGKILL);
+    char reaped = 0;
+    if (::read(answers_, &reaped, 1) != 1)
+      return {};
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t read = 0; (read = ::read(reports_, buffer, sizeof buffer)) > 0;)
+      output.append(buffer, read);
+    return output;
+  }
+
+ private:
+  // Each command is a store folder and an ID prefix, split by a tab.
+  [[noreturn]] static void Serve(int commands, int answers, int reports) {
+    QByteArray command;
+    for (char c = 0; ::read(commands, &c, 1) == 1;) {
+      if (c != '\n') {
+        command += c;
+        continue;
+      }
+      const pid_t writer = ::fork();
+      if (writer == 0) {
+        const QStringList parts = QString::fromUtf8(command).split(u'\t');
+        test::WriteDocuments(parts.value(0), parts.value(1), 0, {}, reports);
+        std::_Exit(0);
+      }
+      const bool told = ::write(answers, &writer, sizeof writer) == sizeof writer;
+      ::waitpid(writer, nullptr, 0);
+      if (!told || ::write(answers, "x", 1) != 1)
+        break;
+      command.clear();
+    }
+    std::_Exit(0);
+  }
+
+  pid_t forker_ = -1;
+  pid_t writer_ = -1;
+  int commands_ = -1;
+  int answers_ = -1;
+  int reports_ = -1;
+};
+
+TEST_F(DataSafetyTest, EverySaveThatReturnedOutlivesAWriterKilledAtAnyMoment) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delay(0, 15'000);  // microseconds
+  TWriterFork writers;
+  TReported reported;
+  int saved = 0;
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    // A new store now and then keeps the rounds from growing with the tables.
+    if (round % kRoundsPerStore == 0) {
+      saved += static_cast<int>(reported.forms.size());
+      reported = {};
+      SetStore(u"s%1"_s.arg(round));
+    }
+    const QString prefix = u"r%1"_s.arg(round);
+    ASSERT_TRUE(writers.Start(Dir(), prefix));
+    // Every fourth kill may land before the first save has returned.
+    if (round % 4 != 0) {
+      ASSERT_TRUE(writers.WaitForFirstSave());
+    }
+    QThread::usleep(static_cast<unsigned long>(delay(random)));
+    reported.Read(writers.Kill(), prefix);
+    ExpectIntact(reported, {u"PIT-37"_s, u"VAT-7"_s});
+  }
+  EXPECT_GT(saved + reported.forms.size(), kRounds / 2);
+}
+
+TEST_F(DataSafetyTest, TwoWritersSavingIntoOneFormAtOnceLoseNothing) {
+  constexpr int kEach = 40;
+  TReported reported;
+  QProcess first;
+  QProcess second;
+  first.start(Writer(), {Dir(), u"a"_s, QString::number(kEach), u"PIT-37"_s});
+  second.start(Writer(), {Dir(), u"b"_s, QString::number(kEach), u"PIT-37"_s});
+  for (QProcess* child : {&first, &second}) {
+    ASSERT_TRUE(child->waitForFinished(60'000)) << child->errorString().toStdString();
+    EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+  }
+  reported.Read(first.readAllStandardOutput(), u"a"_s, u"PIT-37"_s);
+  reported.Read(second.readAllStandardOutput(), u"b"_s, u"PIT-37"_s);
+  ASSERT_EQ(reported.forms.size(), 2 * kEach);
+  ExpectIntact(reported, {u"PIT-37"_s});
+  EXPECT_EQ(Load(Open(), u"PIT-37"_s)->DataDocCount(), 2 * kEach);
+}
+
+}  // namespace
+}  // namespace blankor::store
