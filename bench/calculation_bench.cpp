@@ -1,6 +1,8 @@
 // One typed amount and the full recalculation that follows it, as every
-// keystroke in a field runs it: the generated form module of 100 to 5,000
+// keystroke in a field runs it: the generated form module of 100 to 10,000
 // fields, each tenth summing nine, each hundredth summing ten of those.
+// The first recalculation runs every step; the edits after it run the
+// steps of the three fields that depend on the typed one.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -43,7 +45,12 @@ void BM_EditAndRecalculate(benchmark::State& state) {
   doc = nullptr;
   module->SetActive(false);
 }
-BENCHMARK(BM_EditAndRecalculate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditAndRecalculate)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

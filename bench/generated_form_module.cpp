@@ -80,13 +80,14 @@ void DrawPage(IDruk_Formularz* druk, int32_t tryb) {
 
 using PageProc = void (*)(IDruk_Formularz*, int32_t);
 constexpr PageProc kPages[] = {&DrawPage<0>, &DrawPage<1>, &DrawPage<2>, &DrawPage<3>,
-                               &DrawPage<4>, &DrawPage<5>, &DrawPage<6>, &DrawPage<7>};
+                               &DrawPage<4>, &DrawPage<5>, &DrawPage<6>, &DrawPage<7>,
+                               &DrawPage<8>, &DrawPage<9>};
 
 }  // namespace
 
 extern "C" {
 
-// At most 8,000 fields, the pages the module has.
+// At most 10,000 fields, the pages the module has.
 __attribute__((visibility("default"))) void BenchSetFieldCount(int count) {
   fieldCount = std::clamp(count, 1, kFieldsPerPage * static_cast<int>(std::size(kPages)));
   symbol = u"BENCH-" + Digits(fieldCount);

@@ -2,7 +2,9 @@
 // writes: commands the module queues and failures of the module.
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/amount_fields.h"
@@ -125,6 +127,77 @@ TEST_F(CalculationDriver, ARangeCommandRecalculatesAfterItsFirstFieldUpToItsLast
   };
   doc->Calculate(nullptr, false, false, false, false);
   EXPECT_EQ(calculated, (std::vector<uint16_t>{1, 2, 3, 2, 3, 2}));
+}
+
+// Fields 1 to 9 and 11 to 19 are typed, 10 and 20 sum them, 30 adds the
+// two sums; a typed amount over 100 is an error.
+class Recalculation : public CalculationDriver {
+ protected:
+  Recalculation() {
+    for (uint16_t number = 4; number <= 30; ++number)
+      Add(number);
+    calculation = [this](uint16_t nrPola, IPolaFormulInt& s) {
+      ++(s.Get_CzyTest() ? tests : calculations)[nrPola];
+      if (nrPola == 10 || nrPola == 20) {
+        std::vector<uint16_t> summed;
+        for (uint16_t number = nrPola - 9; number < nrPola; ++number)
+          summed.push_back(number);
+        s.Set_WynikKwota(s.Suma(summed.data(), static_cast<int32_t>(summed.size())));
+      } else if (nrPola == 30) {
+        s.Set_WynikKwota(s.GetKwota(10) + s.GetKwota(20));
+      } else if (s.Get_CzyTest() && s.GetKwota(nrPola) > 100) {
+        s.Set_Blad1(u"Za dużo.");
+      }
+    };
+  }
+
+  void Type(uint16_t number, Extended amount) {
+    calculations.clear();
+    tests.clear();
+    Field(number).SetAsKwota(amount);
+    doc->Calculate(&Field(number), false, false, false, false);
+  }
+
+  std::map<uint16_t, int> calculations;
+  std::map<uint16_t, int> tests;
+};
+
+TEST_F(Recalculation, AnEditRunsTheModuleOnlyForTheFieldsThatDependOnIt) {
+  Type(5, 1);
+  EXPECT_EQ(calculations.size(), 31u) << "the first recalculation runs every step";
+  Type(5, 2);
+  EXPECT_EQ(calculations, (std::map<uint16_t, int>{{0, 1}, {5, 1}, {10, 1}, {30, 1}}));
+  EXPECT_EQ(tests, (std::map<uint16_t, int>{{0, 1}, {5, 1}, {10, 1}, {30, 1}}));
+  EXPECT_EQ(Field(30).AsKwota(), 2);
+
+  Type(15, 500);
+  EXPECT_EQ(Field(30).AsKwota(), 502);
+  ASSERT_EQ(Field(15).ErrorCount(), 1);
+  Type(5, 200);
+  EXPECT_EQ(Field(15).ErrorCount(), 1) << "an error of a step not run again stays";
+  EXPECT_EQ(Field(5).ErrorCount(), 1);
+  Type(15, 5);
+  EXPECT_EQ(Field(15).ErrorCount(), 0);
+  EXPECT_EQ(Field(30).AsKwota(), 205);
+
+  doc->SetDecimalSeparator(u'.');
+  Type(1, 1);
+  EXPECT_EQ(calculations.size(), 31u) << "new settings are read by every step";
+}
+
+// A field that reads one after it in the queue reads the value from before
+// the run, as when every step runs: it follows in the next recalculation.
+TEST_F(Recalculation, AFieldReadingALaterOneFollowsItOneRecalculationLater) {
+  calculation = [](uint16_t nrPola, IPolaFormulInt& s) {
+    if ((nrPola == 2 || nrPola == 3) && !s.Get_CzyTest())
+      s.Set_WynikKwota(s.GetKwota(nrPola + 1));
+  };
+  Type(4, 1);
+  Type(4, 7);
+  EXPECT_EQ(Field(3).AsKwota(), 7);
+  EXPECT_EQ(Field(2).AsKwota(), 1);
+  Type(9, 1);
+  EXPECT_EQ(Field(2).AsKwota(), 7);
 }
 
 }  // namespace

@@ -132,6 +132,46 @@ TEST_P(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
   EXPECT_FALSE(ErrorTexts(*copy->DataFieldBySymbol(u"11"_s)).isEmpty());
 }
 
+// What every field shows and reports, to compare two documents by.
+QStringList FieldStates(TFormul3Fields& doc) {
+  QStringList states;
+  for (int32_t i = 0; i < doc.DataFieldCount(); ++i) {
+    IntfPtr<IPelvor_DataField> field = doc.GetDataFields(i);
+    QString state =
+        field->Symbol() + u'=' + field->GetValueAsText() + u'|' + field->GetOutputText();
+    for (int32_t e = 0; e < field->ErrorCount(); ++e)
+      state += u'|' + field->GetErrors(e)->Text() +
+               QString::number(static_cast<int>(field->GetErrors(e)->Range()));
+    states.append(state);
+  }
+  states.append(u"document errors: "_s + QString::number(doc.ErrorCount()));
+  return states;
+}
+
+// An edit runs again only the steps that read what changed; a document that
+// runs every step after every edit must end up the same, errors included,
+// also where a sum takes its fields from both pages.
+TEST_P(CalculationRoad, AnEditEndsAsARecalculationOfEveryStep) {
+  IntfPtr<TFormul3Fields> full = NewDocument(module.get());
+  const std::pair<QString, QString> edits[] = {
+      {u"10"_s, u"5000"_s}, {u"11"_s, u"7000"_s},      {u"13"_s, u"2000"_s},
+      {u"22"_s, u"300"_s},  {u"23"_s, u"-5"_s},        {u"11"_s, u"1000"_s},
+      {u"1"_s, u"123"_s},   {u"1"_s, u"1234567890"_s}, {u"5"_s, u"1999"_s},
+      {u"5"_s, u"2024"_s},  {u"27"_s, u"100"_s},       {u"23"_s, u"5"_s},
+      {u"13"_s, u""_s},     {u"10"_s, u"2000+3000"_s}, {u"13"_s, u"2000"_s}};
+  for (const auto& [symbol, text] : edits) {
+    Type(symbol, text);
+    IntfPtr<IPelvor_DataField> same = full->DataFieldBySymbol(symbol);
+    same->SetInputText(text);
+    full->PolaFormul().Tracker().Invalidate();
+    full->Calculate(same.get(), false, false, false, false);
+    EXPECT_EQ(FieldStates(*doc), FieldStates(*full))
+        << "after " << symbol.toStdString() << " := " << text.toStdString();
+  }
+  EXPECT_EQ(Amount(u"20"_s), 4000 + 1600) << "12 on the first page, 16 on the second";
+  EXPECT_TRUE(doc->PolaFormul().Tracker().Ready()) << "the edits skipped the steps they could";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, CalculationRoad,
                          ::testing::Values(SAMPLE_DECLARATION_WIDE, SAMPLE_DECLARATION_ANSI));
 

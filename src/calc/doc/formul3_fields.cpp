@@ -104,7 +104,9 @@ void TFormul3Fields::UstawDomyslneParametry() {
   ApplyFormatSettings();
 }
 
+// Every step may read the settings: the next recalculation runs them all.
 void TFormul3Fields::ApplyFormatSettings() {
+  FPolaFormul->Tracker().Invalidate();
   TModuleSettings& settings = FPolaFormul->RObject();
   settings.SetZnakDziesietny(QString(FDecimalSeparator));
   if (FUseThousandsSeparator) {
@@ -312,6 +314,7 @@ void TFormul3Fields::SetAlwaysNullVisibleInCurrencyResult(bool Value) {
     return;
   FAlwaysNullVisibleInCurrencyResult = Value;
   FPolaFormul->RObject().czyZeraKwotWidoczne = Value;
+  FPolaFormul->Tracker().Invalidate();
   FModifiedFlag = true;
 }
 
@@ -320,6 +323,7 @@ void TFormul3Fields::SetAlwaysNullVisibleInNumbersResult(bool Value) {
     return;
   FAlwaysNullVisibleInNumbersResult = Value;
   FPolaFormul->RObject().czyZeraNumerowWidoczne = Value;
+  FPolaFormul->Tracker().Invalidate();
   FModifiedFlag = true;
 }
 
@@ -441,6 +445,7 @@ void TFormul3Fields::SetUpperCaseOutputText(bool Value) {
   if (Value == FUpperCaseOutputText)
     return;
   FUpperCaseOutputText = Value;
+  FPolaFormul->Tracker().Invalidate();
   FModifiedFlag = true;
 }
 

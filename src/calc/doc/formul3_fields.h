@@ -64,6 +64,9 @@ class TFormul3Fields
   TFormul3Field* Pole0();
   // Numbers the fields for moving and sets their tab stops.
   void BuildTabOrder();
+  // Takes the moving queue again; the order is built again only when the
+  // queue or the fields that take part in it changed.
+  void RefreshTabOrder();
   // Set by the module's settings without pushing the value anywhere else.
   void StoreTerminatesAmountWithoutDecimal(bool value) { FTerminatesAmountWithoutDecimal = value; }
   bool CzyByloPierwszeObliczenia() const { return FCzyByloPierwszeObliczenia; }
@@ -84,7 +87,10 @@ class TFormul3Fields
   bool TrwajaObliczenia() const { return FTrwajaObliczenia; }
   void SetTrwajaObliczenia(bool value) { FTrwajaObliczenia = value; }
   bool KontrolaUjemnychWartosci() const { return FKontrolaUjemnychWartosci; }
-  void SetKontrolaUjemnychWartosci(bool value) { FKontrolaUjemnychWartosci = value; }
+  void SetKontrolaUjemnychWartosci(bool value) {
+    FKontrolaUjemnychWartosci = value;
+    FPolaFormul->Tracker().Invalidate();
+  }
   TFormul3States States() const { return FFStates; }
   // The module offers a special function for the field number.
   bool ModuleHasFieldFunction(uint16_t nrPola);
@@ -210,14 +216,15 @@ class TFormul3Fields
   // Hands the separators, the date format and the amount completion to the
   // module's settings.
   void ApplyFormatSettings();
-  // The calculation run and its steps.
-  void Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
+  // The calculation run and its steps; false when the module failed.
+  bool Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
            bool FormatOnly, bool Allways);
   void CalculateFieldByNumber(uint16_t number, bool createMissing);
   void PrepareModuleStep(bool testMode);
   void CalculateField(TFormul3Field* field, uint16_t number);
   void TestField(uint16_t number);
   void FormatTexts(const std::vector<uint16_t>& queue);
+  void TestAll(const std::vector<uint16_t>& queue);
   void FormatField(uint16_t number);
   void ExecuteModuleCommands(bool testMode);
   void RunCommandRange(const struct TRozkaz& command, bool testMode);
@@ -270,6 +277,12 @@ class TFormul3Fields
   bool FByloUstawTabStop = false;
   bool FZmienPodpolaPoObliczeniach = false;
   int32_t FTrwajaObliczeniaCount = 0;
+  // The error-checking switch of the recalculation whose steps were
+  // recorded: another one runs every step.
+  bool FTrackedCheckingDetailed = false;
+  // What the tab order was last built from.
+  std::vector<uint16_t> FTabOrderQueue;
+  uint64_t FTabOrderLayout = 0;
   IntfPtr<TFormul3Field> FPole0;
 };
 

@@ -33,6 +33,28 @@ class TValueScope {
   T kept_;
 };
 
+using Pass = TRecalculationTracker::Pass;
+
+// One step of the module, recorded while it runs.
+class TTrackedStep {
+ public:
+  TTrackedStep(TRecalculationTracker& tracker, Pass pass, uint16_t nrPola)
+      : tracker_(tracker), tracked_(nrPola != 0) {
+    if (tracked_)
+      tracker_.BeginStep(pass, nrPola);
+  }
+  TTrackedStep(const TTrackedStep&) = delete;
+  TTrackedStep& operator=(const TTrackedStep&) = delete;
+  ~TTrackedStep() {
+    if (tracked_)
+      tracker_.EndStep();
+  }
+
+ private:
+  TRecalculationTracker& tracker_;
+  bool tracked_;
+};
+
 }  // namespace
 
 void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnly,
@@ -41,11 +63,18 @@ void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnl
     return;
   DeleteError(kUnknownCalculationErrorID);
   UpdatePolaFormul();
-  TFormul3Field* sender = nullptr;
-  for (const IntfPtr<TFormul3Field>& field : FPolaFormul->Fields()) {
-    if (static_cast<IPelvor_DataField*>(field.get()) == ASenderDataField)
-      sender = field.get();
-  }
+  TFormul3Field* sender = dynamic_cast<TFormul3Field*>(ASenderDataField);
+  if (sender != nullptr && !FPolaFormul->IsRegistered(sender))
+    sender = nullptr;
+  // An edit runs again only the steps that read what changed since the last
+  // recalculation; any other kind of recalculation runs them all.
+  TRecalculationTracker& tracker = FPolaFormul->Tracker();
+  tracker.BeginCalculation(tracker.Ready() && !FormatOnly &&
+                           CheckingDetailed == FTrackedCheckingDetailed && FChildrens.empty() &&
+                           FParents.empty());
+  FTrackedCheckingDetailed = CheckingDetailed;
+  if (sender != nullptr)
+    tracker.Force(sender->GetnrPola());
   uint8_t mode = 0;
   try {
     mode = FFormul3DLL->TrybObliczen(FPolaFormul.get());
@@ -53,22 +82,29 @@ void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnl
     // A module that cannot tell its mode is calculated in the usual one.
   }
   (void)FullCalc;  // related documents come with the links between documents
+  bool succeeded = true;
   if (mode == 1) {
-    Run(sender, false, TestOnly, CheckingDetailed, FormatOnly, false);
-    return;
+    succeeded = Run(sender, false, TestOnly, CheckingDetailed, FormatOnly, false);
+  } else {
+    if (!TestOnly)
+      succeeded = Run(sender, true, false, CheckingDetailed, FormatOnly, false);
+    succeeded = Run(sender, false, true, CheckingDetailed, FormatOnly, false) && succeeded;
   }
-  if (!TestOnly)
-    Run(sender, true, false, CheckingDetailed, FormatOnly, false);
-  Run(sender, false, true, CheckingDetailed, FormatOnly, false);
+  tracker.EndCalculation(succeeded);
 }
 
 // A failing module never ends the run silently: the document keeps the
 // error, whatever level the module had set.
-void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
+bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
                          bool CheckingDetailed, bool FormatOnly, bool Allways) {
   if (!FFormul3DLL || (FTrwajaObliczenia && !Allways) || FTrwaDestroy)
-    return;
+    return true;
   TPolaFormul_implement& services = *FPolaFormul;
+  TRecalculationTracker& tracker = services.Tracker();
+  tracker.BeginRun();
+  // A nested run is not followed step by step.
+  if (FTrwajaObliczenia)
+    tracker.Invalidate();
   TModuleSettings& settings = services.RObject();
   settings.OrgValue = true;
   if (!TestOnly)
@@ -84,7 +120,11 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
     services.MarkModified(false);
     services.ListaRozkazow().clear();
     services.ZbudujKolejkeObliczen();
-    if (!Allways)
+    // Skipped steps keep their fields' errors: those are cleared one field
+    // at a time, when the field gets its first error of this run.
+    if (!Allways && tracker.Incremental())
+      services.ClearModuleErrors();
+    else if (!Allways)
       services.ErrClear();
     services.FsprawdzanieBledow = CheckingDetailed;
     FTrwajaObliczenia = true;
@@ -103,13 +143,18 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
       FFormul3DLL->SetTrwaBlokadaRozkazow(Allways);
       CalculateFieldByNumber(0, false);
       FFormul3DLL->SetTrwaBlokadaRozkazow(false);
-      for (uint16_t number : queue) {
-        if (number == 0)
+      TRecalculationTracker::TWalk walk(tracker, Pass::Calculation, queue);
+      size_t at = walk.Next();
+      for (; at < queue.size(); at = walk.Next()) {
+        const uint16_t number = queue[at];
+        if (number == 0 || !tracker.MustRun(Pass::Calculation, number))
           continue;
         CalculateFieldByNumber(number, true);
         if (services.CzyKoniecObliczen())
           break;
       }
+      if (at == queue.size())
+        walk.Completed();
       services.KolejkaObliczen() = keptQueue;
       queueTaken = false;
     }
@@ -117,17 +162,11 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
       FormatTexts(queue);
       if (!CalculateOnly) {
         services.FKoniecObliczen = false;
-        for (uint16_t number : queue) {
-          if (number != 0)
-            TestField(number);
-        }
+        TestAll(queue);
       }
     } else if (!CalculateOnly) {
       TestField(0);
-      for (uint16_t number : queue) {
-        if (number != 0)
-          TestField(number);
-      }
+      TestAll(queue);
     }
     if (!TestOnly)
       services.FCzyTest = false;
@@ -146,10 +185,8 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   --FTrwajaObliczeniaCount;
   FCzyByloPierwszeObliczenia = true;
   FCrossedFieldsBlank = crossedFieldsBlank;
-  if (!TestOnly && !Allways) {
-    services.KolejkaPoruszaniaClear();
-    BuildTabOrder();
-  }
+  if (!TestOnly && !Allways)
+    RefreshTabOrder();
   services.FCzyTest = false;
   FFStates.Exclude(TFormul3State::fs_TworzenieFormularza);
   services.nrPolaZmienianego = 0;
@@ -161,6 +198,7 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   if (failed)
     AddError(kUnknownCalculationErrorID, TPelvor_ErrorRange::er_High, kUnknownCalculationError,
              QString(), QString());
+  return !failed;
 }
 
 void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing) {
@@ -207,8 +245,16 @@ void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
   if (field != nullptr && field->ValueType() == TPelvor_ValueType::vt_Bool)
     return;
   uint16_t first = 0;
-  if (FFormul3DLL->ObliczPole(&services, number, services.nrPolaZmienianego, first)) {
-    ExecuteModuleCommands(false);
+  bool done = false;
+  {
+    const TTrackedStep step(services.Tracker(), Pass::Calculation, number);
+    done = FFormul3DLL->ObliczPole(&services, number, services.nrPolaZmienianego, first);
+    if (done)
+      ExecuteModuleCommands(false);
+    else
+      services.Tracker().Untracked();
+  }
+  if (done) {
     if (field != nullptr)
       field->SetZmienioneObliczane(false);
   } else if (first != 0 && first != number) {
@@ -227,9 +273,21 @@ void TFormul3Fields::TestField(uint16_t number) {
   if (field == nullptr || field->ValueType() == TPelvor_ValueType::vt_Bool)
     return;
   uint16_t first = 0;
-  if (FFormul3DLL->ObliczPole(&services, number, 0, first)) {
-    ExecuteModuleCommands(true);
-    field->Test();
+  bool done = false;
+  {
+    TRecalculationTracker& tracker = services.Tracker();
+    const TTrackedStep step(tracker, Pass::Test, number);
+    if (tracker.TakeStaleErrors(number))
+      services.ClearFieldErrors(number);
+    done = FFormul3DLL->ObliczPole(&services, number, 0, first);
+    if (done) {
+      ExecuteModuleCommands(true);
+      field->Test();
+    } else {
+      tracker.Untracked();
+    }
+  }
+  if (done) {
     field->FPrzetestowane = true;
     if (number != 0 && field->GetModified()) {
       services.MarkModified(true);
@@ -245,12 +303,25 @@ void TFormul3Fields::FormatTexts(const std::vector<uint16_t>& queue) {
   FPolaFormul->FKoniecObliczen = false;
   FPolaFormul->RObject().OrgValue = true;
   FormatField(0);
-  for (uint16_t number : queue) {
+  TRecalculationTracker& tracker = FPolaFormul->Tracker();
+  TRecalculationTracker::TWalk walk(tracker, Pass::Formatting, queue);
+  for (size_t at = walk.Next(); at < queue.size(); at = walk.Next()) {
     if (FPolaFormul->CzyKoniecObliczen())
       return;
-    if (number != 0)
-      FormatField(number);
+    if (queue[at] != 0 && tracker.MustRun(Pass::Formatting, queue[at]))
+      FormatField(queue[at]);
   }
+  walk.Completed();
+}
+
+void TFormul3Fields::TestAll(const std::vector<uint16_t>& queue) {
+  TRecalculationTracker& tracker = FPolaFormul->Tracker();
+  TRecalculationTracker::TWalk walk(tracker, Pass::Test, queue);
+  for (size_t at = walk.Next(); at < queue.size(); at = walk.Next()) {
+    if (queue[at] != 0 && tracker.MustRun(Pass::Test, queue[at]))
+      TestField(queue[at]);
+  }
+  walk.Completed();
 }
 
 void TFormul3Fields::FormatField(uint16_t number) {
@@ -267,6 +338,7 @@ void TFormul3Fields::FormatField(uint16_t number) {
   field->FBylZapisWynikuWFormatujPole = false;
   field->FPrzetestowane = false;
   const TValueScope formatting(services.CzyTrwaFormatowanieTekstowWyswietlanych, true);
+  const TTrackedStep step(services.Tracker(), Pass::Formatting, number);
   FFormul3DLL->FormatujPole(&services, number, services.nrPolaZmienianego);
 }
 
@@ -287,8 +359,7 @@ void TFormul3Fields::ExecuteModuleCommands(bool testMode) {
         RunCommandRange(command, testMode);
         break;
       case TRozkaz::Kind::WezKolPoruszania:
-        services.KolejkaPoruszaniaClear();
-        BuildTabOrder();
+        RefreshTabOrder();
         break;
       case TRozkaz::Kind::WezKolObliczen:
         services.KolejkaObliczenClear();
@@ -371,9 +442,22 @@ void TFormul3Fields::BuildTabOrder() {
   int32_t index = 0;
   for (TFormul3Field* field : order)
     field->SetKolPorIndex(++index);
-  for (size_t i = 0; i < fields.size(); ++i)
-    fields[i]->SetModified(modified[i]);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!modified[i])
+      fields[i]->SetModified(false);
+  }
+  FTabOrderQueue = services.KolejkaPoruszania();
+  FTabOrderLayout = services.LayoutGeneration();
   FByloUstawTabStop = true;
+}
+
+void TFormul3Fields::RefreshTabOrder() {
+  TPolaFormul_implement& services = *FPolaFormul;
+  services.KolejkaPoruszaniaClear();
+  services.WezKolejkePoruszania();
+  if (!FByloUstawTabStop || services.KolejkaPoruszania() != FTabOrderQueue ||
+      services.LayoutGeneration() != FTabOrderLayout)
+    BuildTabOrder();
 }
 
 }  // namespace blankor::calc

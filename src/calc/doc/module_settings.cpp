@@ -91,11 +91,17 @@ TKwotaField* TModuleSettings::ComputedAmountField() const {
   return dynamic_cast<TKwotaField*>(FPolaFormul->obliczanePole);
 }
 
+void TModuleSettings::NoteModuleWrite() const {
+  if (FPolaFormul != nullptr)
+    FPolaFormul->Tracker().Untracked();
+}
+
 const char16_t* TModuleSettings::Get_alias() noexcept {
   return HeldText(FAlias);
 }
 
 void TModuleSettings::Set_alias(const char16_t* Value) noexcept {
+  NoteModuleWrite();
   FAlias = platform::FromWide(Value);
 }
 
@@ -104,16 +110,19 @@ const char16_t* TModuleSettings::Get_bufTx() noexcept {
 }
 
 void TModuleSettings::Set_bufTx(const char16_t* Value) noexcept {
+  NoteModuleWrite();
   FBufTx = platform::FromWide(Value);
 }
 
 void TModuleSettings::Set_dokladnoscKwot(uint8_t Value) noexcept {
+  NoteModuleWrite();
   dokladnoscKwot = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetDec(Value);
 }
 
 void TModuleSettings::Set_dokladnoscProc(uint8_t Value) noexcept {
+  NoteModuleWrite();
   dokladnoscProc = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetDec(Value);
@@ -124,6 +133,7 @@ BSTR TModuleSettings::Get_formatDaty() noexcept {
 }
 
 void TModuleSettings::Set_formatDaty(const char16_t* Value) noexcept {
+  NoteModuleWrite();
   formatDaty = platform::FromWide(Value);
 }
 
@@ -132,18 +142,21 @@ BSTR TModuleSettings::Get_formatDatyFormul() noexcept {
 }
 
 void TModuleSettings::Set_formatDatyFormul(const char16_t* Value) noexcept {
+  NoteModuleWrite();
   formatDatyFormul = platform::FromWide(Value);
 }
 
 // Straight into the field set's flag: its own write would push the value
 // back here and into the fields.
 void TModuleSettings::Set_zakanczanieKwotBezDec(bool Value) noexcept {
+  NoteModuleWrite();
   zakanczanieKwotBezDec = Value;
   if (FPolaFormul != nullptr && FPolaFormul->Formul3Fields() != nullptr)
     FPolaFormul->Formul3Fields()->StoreTerminatesAmountWithoutDecimal(Value);
 }
 
 void TModuleSettings::Set_zaokraglenieKwot(long double Value) noexcept {
+  NoteModuleWrite();
   zaokraglenieKwot = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetRound(static_cast<double>(Value));
@@ -154,6 +167,7 @@ BSTR TModuleSettings::Get_znakDziesietny() noexcept {
 }
 
 void TModuleSettings::Set_znakDziesietny(const char16_t* Value) noexcept {
+  NoteModuleWrite();
   SetZnakDziesietny(platform::FromWide(Value));
 }
 
@@ -162,6 +176,7 @@ BSTR TModuleSettings::Get_znakTysiecy() noexcept {
 }
 
 void TModuleSettings::Set_znakTysiecy(const char16_t* Value) noexcept {
+  NoteModuleWrite();
   SetZnakTysiecy(platform::FromWide(Value));
 }
 

@@ -75,9 +75,32 @@ modules::TFormul3DLL* TPolaFormul_implement::Formul3DLL() const {
   return FFormul3Fields == nullptr ? nullptr : FFormul3Fields->Formul3DLL();
 }
 
+namespace {
+
+// The number of a field whose symbol is a plain number, or 0.
+uint16_t PlainNumberOf(const QString& symbol) {
+  bool ok = false;
+  const uint16_t number = symbol.toUShort(&ok);
+  return ok && QString::number(number) == symbol ? number : 0;
+}
+
+void EraseOne(std::vector<TFormul3Field*>& fields, TFormul3Field* field) {
+  const auto at = std::find(fields.begin(), fields.end(), field);
+  if (at != fields.end())
+    fields.erase(at);
+}
+
+}  // namespace
+
 void TPolaFormul_implement::AddField(TFormul3Field* field) {
   FFields.emplace_back(field);
-  FListaPol_sorted.emplace(field->Symbol(), field);
+  const QString symbol = field->Symbol();
+  FListaPol_sorted.emplace(symbol, field);
+  if (const uint16_t number = PlainNumberOf(symbol); number != 0 || symbol == u"0"_s)
+    FBySymbolNumber[number].push_back(field);
+  FByNumber[field->GetnrPola()].push_back(field);
+  FTracker.FieldChanged(field->GetnrPola());
+  LayoutChanged();
   const QString userSymbol = IndexedUserSymbol(field);
   if (!userSymbol.isEmpty()) {
     FListaPolUserSymbol_sorted.emplace(userSymbol, field);
@@ -94,14 +117,28 @@ void TPolaFormul_implement::RemoveField(TFormul3Field* field) {
     obliczanePole = nullptr;
   if (FpoleNadawca == field)
     FpoleNadawca = nullptr;
-  const auto eraseFirst = [field](std::multimap<QString, TFormul3Field*>& index) {
-    const auto found = std::find_if(index.begin(), index.end(),
-                                    [field](const auto& entry) { return entry.second == field; });
+  // Looked up under the key the field has now, else wherever it stands.
+  const auto eraseFirst = [field](std::multimap<QString, TFormul3Field*>& index,
+                                  const QString& key) {
+    const auto [first, last] = index.equal_range(key);
+    auto found =
+        std::find_if(first, last, [field](const auto& entry) { return entry.second == field; });
+    if (found == last)
+      found = std::find_if(index.begin(), index.end(),
+                           [field](const auto& entry) { return entry.second == field; });
     if (found != index.end())
       index.erase(found);
   };
-  eraseFirst(FListaPol_sorted);
-  eraseFirst(FListaPolUserSymbol_sorted);
+  const QString symbol = field->Symbol();
+  eraseFirst(FListaPol_sorted, symbol);
+  eraseFirst(FListaPolUserSymbol_sorted, field->UserSymbol());
+  if (const auto listed = FBySymbolNumber.find(PlainNumberOf(symbol));
+      listed != FBySymbolNumber.end())
+    EraseOne(listed->second, field);
+  if (const auto listed = FByNumber.find(field->GetnrPola()); listed != FByNumber.end())
+    EraseOne(listed->second, field);
+  FTracker.FieldChanged(field->GetnrPola());
+  LayoutChanged();
   const QString userSymbol = IndexedUserSymbol(field);
   if (!userSymbol.isEmpty()) {
     std::vector<TFormul3Field*> same = FieldsByUserSymbol(userSymbol);
@@ -131,6 +168,10 @@ void TPolaFormul_implement::ClearFields() {
   FpoleNadawca = nullptr;
   FListaPol_sorted.clear();
   FListaPolUserSymbol_sorted.clear();
+  FBySymbolNumber.clear();
+  FByNumber.clear();
+  FTracker.Invalidate();
+  LayoutChanged();
   // Sub-fields reach their main fields while they go: the main fields last.
   std::vector<IntfPtr<TFormul3Field>> fields;
   fields.swap(FFields);
@@ -140,13 +181,33 @@ void TPolaFormul_implement::ClearFields() {
 
 TFormul3Field* TPolaFormul_implement::FieldBySymbol(const QString& symbol) const {
   const auto found = FListaPol_sorted.find(symbol);
-  return found == FListaPol_sorted.end() ? nullptr : found->second;
+  if (found == FListaPol_sorted.end())
+    return nullptr;
+  FTracker.Read(found->second->GetnrPola());
+  return found->second;
 }
 
+// Every read of a module goes through here: the steps' reads are recorded.
 TFormul3Field* TPolaFormul_implement::FieldByNumber(uint16_t nrPola) const {
-  if (TFormul3Field* field = FieldBySymbol(QString::number(nrPola)))
-    return field;
+  FTracker.Read(nrPola);
+  if (const auto listed = FBySymbolNumber.find(nrPola);
+      listed != FBySymbolNumber.end() && !listed->second.empty())
+    return listed->second.front();
   return nrPola == 0 && FFormul3Fields != nullptr ? FFormul3Fields->Pole0() : nullptr;
+}
+
+bool TPolaFormul_implement::IsRegistered(TFormul3Field* field) const {
+  const auto listed = FByNumber.find(field->GetnrPola());
+  return listed != FByNumber.end() &&
+         std::find(listed->second.begin(), listed->second.end(), field) != listed->second.end();
+}
+
+void TPolaFormul_implement::ClearFieldErrors(uint16_t nrPola) {
+  const auto listed = FByNumber.find(nrPola);
+  if (listed == FByNumber.end())
+    return;
+  for (TFormul3Field* field : listed->second)
+    field->ErrClear();
 }
 
 TFormul3Field* TPolaFormul_implement::FieldByNrPola(uint16_t nrPola, bool create) {
@@ -221,9 +282,9 @@ void TPolaFormul_implement::ZbudujKolejkeObliczen() {
 }
 
 QStringList TPolaFormul_implement::ZbudujKolejkePoruszania(bool wszystkie) {
-  if (!wszystkie && Formul3DLL() != nullptr && Formul3DLL()->GetActive()) {
+  if (!wszystkie) {
     platform::TStringList lines;
-    lines.SetText(Formul3DLL()->GetFieldTabsQueue(this));
+    lines.SetText(ModuleMovingQueueText());
     if (lines.Count() > 0) {
       QStringList queue;
       for (qsizetype i = 0; i < lines.Count(); ++i)
@@ -245,15 +306,35 @@ QStringList TPolaFormul_implement::ZbudujKolejkePoruszania(bool wszystkie) {
   return queue;
 }
 
+QString TPolaFormul_implement::ModuleMovingQueueText() {
+  return Formul3DLL() != nullptr && Formul3DLL()->GetActive()
+             ? Formul3DLL()->GetFieldTabsQueue(this)
+             : QString();
+}
+
+// Taken after every calculation: the numbers are read again only when the
+// module's queue or the fields it is built from changed.
 void TPolaFormul_implement::WezKolejkePoruszania() {
   if (!FKolejkaPoruszania.empty())
     return;
-  const bool withModule = Formul3DLL() != nullptr && Formul3DLL()->GetActive();
-  for (const QString& line : ZbudujKolejkePoruszania(!withModule))
-    FKolejkaPoruszania.push_back(line.trimmed().toUShort());
+  const QString moduleQueue = ModuleMovingQueueText();
+  TMovingQueueSource& source = FMovingQueueSource;
+  if (!source.taken || source.moduleQueue != moduleQueue || source.layout != FLayoutGeneration) {
+    source = {true, moduleQueue, FLayoutGeneration, {}};
+    platform::TStringList lines;
+    lines.SetText(moduleQueue);
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+      source.numbers.push_back(lines.Strings(i).trimmed().toUShort());
+    if (lines.Count() == 0) {
+      for (const QString& line : ZbudujKolejkePoruszania(true))
+        source.numbers.push_back(line.trimmed().toUShort());
+    }
+  }
+  FKolejkaPoruszania = source.numbers;
 }
 
 void TPolaFormul_implement::AddCommand(TRozkaz command) {
+  FTracker.Untracked();
   if (trwaWykonywanieRozkazow || (Formul3DLL() != nullptr && Formul3DLL()->TrwaBlokadaRozkazow()))
     return;
   FListaRozkazow.push_back(command);
@@ -291,6 +372,7 @@ IRObjectPolaFormul* TPolaFormul_implement::Get_RObject() noexcept {
 // object.
 void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
   ForModule([&] {
+    FTracker.Untracked();
     TModuleSettings* own = Value == nullptr ? nullptr : TModuleSettings::OwnObject(Value);
     if (own == nullptr || own == FRObject.get())
       return;
@@ -304,10 +386,12 @@ void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
 
 // ---- Documents, aliases and fields ----
 
+// Another document's fields are not followed by this one's steps.
 TPolaFormul_implement* TPolaFormul_implement::ByAlias(const QString& alias) {
-  if (FFormul3Fields == nullptr || alias.isEmpty())
-    return nullptr;
-  return alias == FFormul3Fields->GetAlias() ? this : nullptr;
+  if (FFormul3Fields != nullptr && !alias.isEmpty() && alias == FFormul3Fields->GetAlias())
+    return this;
+  FTracker.Untracked();
+  return nullptr;
 }
 
 bool TPolaFormul_implement::CzyJestAlias(const char16_t* Alias) noexcept {
@@ -329,6 +413,7 @@ bool TPolaFormul_implement::CzyWlasnyAlias(const char16_t* AAlias) noexcept {
 
 int32_t TPolaFormul_implement::DajStanFormul() noexcept {
   return ForModule(0, [&] {
+    FTracker.Untracked();
     return FFormul3Fields == nullptr ? 0 : static_cast<int32_t>(FFormul3Fields->States().Raw());
   });
 }
@@ -383,6 +468,7 @@ BSTR TPolaFormul_implement::Alias() noexcept {
 // past the list.
 IFormulField* TPolaFormul_implement::GetField(int32_t index) noexcept {
   return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
+    FTracker.Untracked();  // the module reads the field by itself
     if (index < 0 || static_cast<size_t>(index) >= FFields.size())
       return nullptr;
     return TFormulFieldView::Lend(FFields[static_cast<size_t>(index)].get());
@@ -391,6 +477,7 @@ IFormulField* TPolaFormul_implement::GetField(int32_t index) noexcept {
 
 IFormulField* TPolaFormul_implement::GetFieldBySymbol(const char16_t* symbol) noexcept {
   return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
+    FTracker.Untracked();
     TFormul3Field* field = FieldBySymbol(platform::FromWide(symbol));
     return field == nullptr ? nullptr : TFormulFieldView::Lend(field);
   });

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include <QString>
@@ -18,6 +19,7 @@
 #include "calc/doc/module_settings.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_ansi_view.h"
+#include "calc/doc/recalculation_tracker.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 
@@ -82,12 +84,24 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   std::vector<TFormul3Field*> FieldsByUserSymbol(const QString& userSymbol) const;
   // The next registered field with the same number, or none.
   TFormul3Field* NextOfSameNumber(const TFormul3Field* field) const;
+  bool IsRegistered(TFormul3Field* field) const;
+  // Counts the changes of what the moving order is built from: the fields
+  // registered, hidden, not editable, and their sub-fields.
+  uint64_t LayoutGeneration() const { return FLayoutGeneration; }
+  void LayoutChanged() { ++FLayoutGeneration; }
+  // What the module's steps read, for recalculating only what an edit
+  // reaches.
+  TRecalculationTracker& Tracker() const { return FTracker; }
 
   // Errors of the module (Blad0 … BladSys) and of reading.
   std::vector<TModuleError>& Errors() { return FErrors; }
   void DodajBlad(TRodzajBledu ranga, const QString& text);
   void DodajBladSys(uint8_t poziom, const QString& text);
   void ErrClear();
+  // The module's list alone, the fields keep theirs.
+  void ClearModuleErrors();
+  // The errors of the registered fields of one number.
+  void ClearFieldErrors(uint16_t nrPola);
   // Hands the errors of known fields to them; the others stay.
   void PrzeniesBledyDoPol();
 
@@ -208,11 +222,20 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void Set_niePokazujBleduPola(bool Value) noexcept override;
   void Set_NrStronicy(uint16_t) noexcept override {}
   void Set_NumerPolaOstBledu(int32_t Value) noexcept override;
-  void Set_OrgValue(bool Value) noexcept override { FRObject->OrgValue = Value; }
+  void Set_OrgValue(bool Value) noexcept override {
+    FTracker.Untracked();
+    FRObject->OrgValue = Value;
+  }
   void Set_RObject(IRObjectPolaFormul* Value) noexcept override;
   void SetTekst(uint16_t nrPola, const char16_t* Value) noexcept override;
-  void Set_UseData0(bool Value) noexcept override { FUseData0 = Value; }
-  void Set_WszystkieKwotyNZ(bool Value) noexcept override { FRObject->wszystkieKwotyNZ = Value; }
+  void Set_UseData0(bool Value) noexcept override {
+    FTracker.Untracked();
+    FUseData0 = Value;
+  }
+  void Set_WszystkieKwotyNZ(bool Value) noexcept override {
+    FTracker.Untracked();
+    FRObject->wszystkieKwotyNZ = Value;
+  }
   void Set_WynikData(double Value) noexcept override;
   void Set_WynikKwota(long double Value) noexcept override;
   long double Get_WynikKwota() noexcept override;
@@ -247,7 +270,10 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   long double Zaokraglij(long double ex) noexcept override;
   void ZmianaKolPoruszania() noexcept override;
   void ZmianaPodpol() noexcept override;
-  void Koniec() noexcept override { FKoniecObliczen = true; }
+  void Koniec() noexcept override {
+    FTracker.Untracked();
+    FKoniecObliczen = true;
+  }
   bool Obliczanie() noexcept override { return !FCzyTest && !FCzyTest0; }
   IPolaFormulEx* PolaFormulEx() noexcept override;
   long double GetKwotaMax(uint16_t nrPola) noexcept override;
@@ -323,6 +349,8 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   QString LastErrorOf(bool (*matches)(TRodzajBledu)) const;
   BSTR LastErrorText(bool (*matches)(TRodzajBledu)) noexcept;
   void AddCommand(TRozkaz command);
+  // The module's own moving queue, empty when it gives none.
+  QString ModuleMovingQueueText();
   // Marks the document modified when a write changed the field.
   void NoteWrite(TFormul3Field& field);
   void LockError(TFormul3Field& field, const QString& format);
@@ -341,6 +369,19 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   std::vector<IntfPtr<TFormul3Field>> FFields;
   std::multimap<QString, TFormul3Field*> FListaPol_sorted;
   std::multimap<QString, TFormul3Field*> FListaPolUserSymbol_sorted;
+  // Numeric indexes beside the registry, in registration order: the fields
+  // whose symbol is the plain number, and every field of a number.
+  std::unordered_map<uint16_t, std::vector<TFormul3Field*>> FBySymbolNumber;
+  std::unordered_map<uint16_t, std::vector<TFormul3Field*>> FByNumber;
+  mutable TRecalculationTracker FTracker;
+  uint64_t FLayoutGeneration = 0;
+  // The moving queue last taken and what it was taken from.
+  struct TMovingQueueSource {
+    bool taken = false;
+    QString moduleQueue;
+    uint64_t layout = 0;
+    std::vector<uint16_t> numbers;
+  } FMovingQueueSource;
   std::vector<TModuleError> FErrors;
   std::vector<IntfPtr<IPelvor_DataStream>> FDataStreams;
   std::vector<uint16_t> FKolejkaObliczen;

@@ -1,6 +1,7 @@
 // The results a module writes for the field it computes, compared instead
 // of written in checking runs, and the module's own errors.
 #include <algorithm>
+#include <utility>
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/doc/pola_formul_implement.h"
@@ -97,22 +98,27 @@ void TPolaFormul_implement::DodajBladSys(uint8_t poziom, const QString& text) {
 }
 
 void TPolaFormul_implement::ErrClear() {
-  FErrors.clear();
-  FBylBlad = false;
+  ClearModuleErrors();
   for (const IntfPtr<TFormul3Field>& field : FFields)
     field->ErrClear();
 }
 
+void TPolaFormul_implement::ClearModuleErrors() {
+  FErrors.clear();
+  FBylBlad = false;
+}
+
 void TPolaFormul_implement::PrzeniesBledyDoPol() {
   std::vector<TModuleError> kept;
+  const bool handing = std::exchange(FTracker.FHandingOverErrors, true);
   for (TModuleError& error : FErrors) {
-    TFormul3Field* field =
-        error.nrPola == 0 ? nullptr : FieldBySymbol(QString::number(error.nrPola));
+    TFormul3Field* field = error.nrPola == 0 ? nullptr : FieldByNumber(error.nrPola);
     if (field != nullptr)
       field->AddErr(error.kind, error.text);
     else
       kept.push_back(std::move(error));
   }
+  FTracker.FHandingOverErrors = handing;
   FErrors = std::move(kept);
 }
 
@@ -172,6 +178,7 @@ void TPolaFormul_implement::Set_NumerPolaOstBledu(int32_t Value) noexcept {
   ForModule([&] {
     if (FErrors.empty())
       return;
+    FTracker.Untracked();  // the error may now belong to another field
     FErrors.back().nrPola = static_cast<uint16_t>(Value);
     const TModuleError& last = FErrors.back();
     const bool repeated =

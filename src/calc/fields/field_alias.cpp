@@ -9,6 +9,19 @@ TFormul3FieldAlias::~TFormul3FieldAlias() {
     FPoleGlowne->RemoveSubField(this);
 }
 
+// Both decide whether the alias takes part in moving.
+void TFormul3FieldAlias::SetHide(bool Value) {
+  if (Value != FHide && FFormul3Fields != nullptr)
+    FFormul3Fields->PolaFormul().LayoutChanged();
+  FHide = Value;
+}
+
+void TFormul3FieldAlias::SetNoEdit(bool Value) {
+  if (Value != FNoEdit && FFormul3Fields != nullptr)
+    FFormul3Fields->PolaFormul().LayoutChanged();
+  FNoEdit = Value;
+}
+
 QString TFormul3FieldAlias::Symbol() {
   return FParentField->Symbol() + u'~' + QString::number(FAliasNum);
 }

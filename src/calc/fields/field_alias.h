@@ -29,9 +29,9 @@ class TFormul3FieldAlias : public TFormul3Field {
   QString OpisPola() override;
   void SetOpisPola(const QString& Value) override { FOpisPola = Value; }
   bool Hide() override { return FHide; }
-  void SetHide(bool Value) override { FHide = Value; }
+  void SetHide(bool Value) override;
   bool NoEdit() override { return FNoEdit; }
-  void SetNoEdit(bool Value) override { FNoEdit = Value; }
+  void SetNoEdit(bool Value) override;
   bool TabStop() override;
   void SetTabStop(bool Value) override;
   int32_t OrderIndex() override { return KolPorIndex(); }

@@ -330,12 +330,28 @@ bool TFormul3Field_::SpecFunctionExecute(intptr_t ParentWindowHandle) {
   return true;
 }
 
+// Every change of a value or a shown text passes here, also one of a field
+// already modified: the steps that read the field run again.
 void TFormul3Field_::SetModified(bool Value) {
+  if (Value && FFormul3Fields != nullptr)
+    FFormul3Fields->PolaFormul().Tracker().FieldChanged(GetnrPola());
+  MarkModified(Value);
+}
+
+void TFormul3Field_::MarkModified(bool Value) {
   if (Value == FModified || NoSave())
     return;
   FModified = Value;
   if (Value && FFormul3Fields != nullptr)
     FFormul3Fields->PolaFormul().MarkModified(true);
+}
+
+void TFormul3Field_::BeforeErrorChange() {
+  if (FFormul3Fields == nullptr)
+    return;
+  TPolaFormul_implement& services = FFormul3Fields->PolaFormul();
+  if (services.Tracker().TakeStaleErrors(GetnrPola()))
+    services.ClearFieldErrors(GetnrPola());
 }
 
 QChar TFormul3Field_::ModuleDecimal() {
@@ -378,14 +394,27 @@ void TFormul3Field_::SetTekstWyswietlany(const QString& Value) {
 }
 
 void TFormul3Field_::SetNoEdit(bool Value) {
-  if (Value != FNoEdit)
-    SetModified(true);
+  if (Value != FNoEdit) {
+    MarkModified(true);
+    NoteLayoutChange();
+  }
   FNoEdit = Value;
+}
+
+void TFormul3Field_::SetHide(bool Value) {
+  if (Value != FHide)
+    NoteLayoutChange();
+  FHide = Value;
+}
+
+void TFormul3Field_::NoteLayoutChange() {
+  if (FFormul3Fields != nullptr)
+    FFormul3Fields->PolaFormul().LayoutChanged();
 }
 
 void TFormul3Field_::SetTabStop(bool Value) {
   if (Value != FTabStop)
-    SetModified(true);
+    MarkModified(true);
   FTabStop = Value;
 }
 
@@ -414,14 +443,17 @@ int32_t TFormul3Field_::AddSubField(TFormul3Field* field) {
   if (found != FSubFieldList.end())
     return static_cast<int32_t>(found - FSubFieldList.begin());
   FSubFieldList.push_back(field);
+  NoteLayoutChange();
   return static_cast<int32_t>(FSubFieldList.size() - 1);
 }
 
 void TFormul3Field_::RemoveSubField(TFormul3Field* field) {
-  std::erase(FSubFieldList, field);
+  if (std::erase(FSubFieldList, field) != 0)
+    NoteLayoutChange();
 }
 
 void TFormul3Field_::AddErr(TRodzajBledu kind, const QString& text) {
+  BeforeErrorChange();
   for (TFieldError& error : FErr) {
     if (error.tx == text) {
       error.ranga = kind;
@@ -432,10 +464,12 @@ void TFormul3Field_::AddErr(TRodzajBledu kind, const QString& text) {
 }
 
 void TFormul3Field_::RemoveErr(TRodzajBledu kind) {
+  BeforeErrorChange();
   std::erase_if(FErr, [kind](const TFieldError& error) { return error.ranga == kind; });
 }
 
 void TFormul3Field_::AddSysErr(uint8_t type, const QString& text) {
+  BeforeErrorChange();
   TRodzajBledu kind;
   switch (type) {
     case 1:
@@ -466,6 +500,7 @@ void TFormul3Field_::AddSysErr(uint8_t type, const QString& text) {
 }
 
 void TFormul3Field_::RemoveSysErr(uint8_t type) {
+  BeforeErrorChange();
   std::erase_if(FErr, [type](const TFieldError& error) { return error.rbSys == type; });
 }
 

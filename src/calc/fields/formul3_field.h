@@ -223,7 +223,7 @@ class TFormul3Field_ : public TFormul3Field {
   QString AsWzor() override { return FAsWzor; }
   void SetAsWzor(const QString& Value) override { FAsWzor = Value; }
   bool Hide() override { return FHide; }
-  void SetHide(bool Value) override { FHide = Value; }
+  void SetHide(bool Value) override;
   int32_t KolPorIndex() override { return FKolPorIndex; }
   void SetKolPorIndex(int32_t Value) override { FKolPorIndex = Value; }
   int32_t MaxLines() override { return FMaxLines; }
@@ -297,6 +297,13 @@ class TFormul3Field_ : public TFormul3Field {
   // After an empty text set the value to 0: no shown text, and a field that
   // was filled in is no longer, which its dependents learn.
   void TakeEmptyText();
+  // The modified mark alone, for what is no change of the value.
+  void MarkModified(bool Value);
+  // The moving order must be built again.
+  void NoteLayoutChange();
+  // A recalculation that skips steps clears a field's old errors only when
+  // the first new one comes.
+  void BeforeErrorChange();
   // Mirrors a change into the other fields of the same user symbol.
   template <class Write>
   void MirrorToDuplicates(Write write);
