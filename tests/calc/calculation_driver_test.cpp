@@ -200,5 +200,22 @@ TEST_F(Recalculation, AFieldReadingALaterOneFollowsItOneRecalculationLater) {
   EXPECT_EQ(Field(2).AsKwota(), 7);
 }
 
+// Writing a field's value, even the value it has, takes its errors away;
+// its test gives them back, as when every step runs.
+TEST_F(Recalculation, AFieldWrittenByAnotherStepIsTestedAgain) {
+  calculation = [](uint16_t nrPola, IPolaFormulInt& s) {
+    if (nrPola == 2 && !s.Get_CzyTest()) {
+      s.SetKwota(3, 500);
+      s.Set_WynikKwota(s.GetKwota(4));
+    }
+    if (nrPola == 3 && s.Get_CzyTest() && s.GetKwota(3) > 100)
+      s.Set_Blad1(u"Za dużo.");
+  };
+  Type(4, 1);
+  ASSERT_EQ(Field(3).ErrorCount(), 1);
+  Type(4, 2);
+  EXPECT_EQ(Field(3).ErrorCount(), 1);
+}
+
 }  // namespace
 }  // namespace blankor::calc

@@ -169,6 +169,15 @@ TEST_P(CalculationRoad, AnEditEndsAsARecalculationOfEveryStep) {
         << "after " << symbol.toStdString() << " := " << text.toStdString();
   }
   EXPECT_EQ(Amount(u"20"_s), 4000 + 1600) << "12 on the first page, 16 on the second";
+
+  for (TFormul3Fields* each : {doc.get(), full.get()})
+    each->SetAsString({}, {}, each->GetAsString({}, {}));  // clears every error
+  Type(u"22"_s, u"400"_s);
+  IntfPtr<IPelvor_DataField> same = full->DataFieldBySymbol(u"22"_s);
+  same->SetInputText(u"400"_s);
+  full->PolaFormul().Tracker().Invalidate();
+  full->Calculate(same.get(), false, false, false, false);
+  EXPECT_EQ(FieldStates(*doc), FieldStates(*full)) << "after the data text was read again";
   EXPECT_TRUE(doc->PolaFormul().Tracker().Ready()) << "the edits skipped the steps they could";
 }
 

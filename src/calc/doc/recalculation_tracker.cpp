@@ -218,13 +218,9 @@ void TRecalculationTracker::Record(const TActiveStep& step) {
 // Errors come from the test step of their own field; any other source makes
 // that step run every time and has the field tested again.
 bool TRecalculationTracker::TakeStaleErrors(uint16_t nrPola) {
-  if (!FHandingOverErrors) {
-    const bool ownTest =
-        !FActive.empty() && FActive.back().pass == Pass::Test && FActive.back().nrPola == nrPola;
-    if (!ownTest) {
-      Untracked();
-      SetPending(Pass::Test, nrPola);
-    }
+  if (!FHandingOverErrors && !InOwnTestStep(nrPola)) {
+    Untracked();
+    SetPending(Pass::Test, nrPola);
   }
   if (!Incremental())
     return false;
@@ -233,6 +229,11 @@ bool TRecalculationTracker::TakeStaleErrors(uint16_t nrPola) {
     return false;
   run = FRun;
   return true;
+}
+
+void TRecalculationTracker::ErrorsCleared(uint16_t nrPola) {
+  if (!InOwnTestStep(nrPola))
+    SetPending(Pass::Test, nrPola);
 }
 
 }  // namespace blankor::calc

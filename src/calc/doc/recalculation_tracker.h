@@ -83,6 +83,8 @@ class TRecalculationTracker {
   // answers whether the field's errors from before this run must go first
   // (the run no longer clears every field at its start).
   bool TakeStaleErrors(uint16_t nrPola);
+  // A field's errors went: its test step gives them back.
+  void ErrorsCleared(uint16_t nrPola);
   // A new run starts: no field's errors are cleared yet.
   void BeginRun() { ++FRun; }
   // Errors handed over at the end of a run come from the steps themselves.
@@ -105,6 +107,9 @@ class TRecalculationTracker {
   }
   uint8_t& Flags(Pass pass, uint16_t nrPola);
   void SetPending(Pass pass, uint16_t nrPola);
+  bool InOwnTestStep(uint16_t nrPola) const {
+    return !FActive.empty() && FActive.back().pass == Pass::Test && FActive.back().nrPola == nrPola;
+  }
   // Keeps a step that must run in the pass's list and in its walk.
   void MarkDue(Pass pass, uint16_t nrPola);
   void Record(const TActiveStep& step);

@@ -507,6 +507,8 @@ void TFormul3Field_::RemoveSysErr(uint8_t type) {
 void TFormul3Field_::ErrClear() {
   FErr.clear();
   FPrzetestowane = false;
+  if (FFormul3Fields != nullptr)
+    FFormul3Fields->PolaFormul().Tracker().ErrorsCleared(GetnrPola());
 }
 
 TFieldError TFormul3Field_::GetErrs(size_t index) const {
