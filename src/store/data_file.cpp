@@ -238,9 +238,11 @@ TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QStr
   const auto read = [&](const QString& key, const QString& fallback = {}) {
     return db.ReadString(table, section, key, fallback);
   };
-  // A record without its ID key is still the record of its line.
-  IntfPtr<TPelvor_DataDoc> loaded(
-      core::New<TPelvor_DataDoc>(read(u"ID"_s, docID), read(u"Symbol"_s)));
+  // The line names the record: an ID key that is missing or names another
+  // document would have the next save write the record under another name.
+  const QString storedID = read(u"ID"_s, docID);
+  IntfPtr<TPelvor_DataDoc> loaded(core::New<TPelvor_DataDoc>(
+      storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID, read(u"Symbol"_s)));
   FDataDocs.push_back(loaded);
   TPelvor_DataDoc& doc = *loaded;
   QString notes;

@@ -190,10 +190,22 @@ TEST_F(DataFileTest, EmptyDataWithoutACheckValueIsSound) {
   EXPECT_EQ(file->GetDataDocs(0)->LastError(), TDataDocError::dderr_none);
 }
 
-TEST_F(DataFileTest, ARecordLoadsUnderItsLineWhenItsIDKeyIsMissing) {
-  Store(kTable, "[DocList]\r\nD1=PIT-37\r\n\r\n[Doc_D1]\r\nSymbol=PIT-37\r\n\r\n");
-  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
-  ASSERT_NE(file->DataDocByID(u"D1"_s), nullptr);
+// A record whose ID key is missing or names another document keeps the ID
+// of its line, so that a save of another document leaves the list as it is.
+TEST_F(DataFileTest, ARecordIsTheDocumentOfItsLineWhateverItsIDKeySays) {
+  Store(kTable,
+        "[DocList]\r\nD1=PIT-37\r\nD2=PIT-37\r\n\r\n[Doc_D1]\r\nSymbol=PIT-37\r\n\r\n"
+        "[Doc_D2]\r\nSymbol=PIT-37\r\nID=D1\r\n\r\n");
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    ASSERT_EQ(file->DataDocCount(), 2);
+    EXPECT_EQ(file->GetDataDocs(0)->GetID(), u"D1"_s);
+    EXPECT_EQ(file->GetDataDocs(1)->GetID(), u"D2"_s);
+    AddDoc(*file, u"D3"_s, u"3"_s);
+    file->Post(false);
+  }
+  EXPECT_EQ(SectionLines(*Open(), kTable, u"DocList"_s),
+            (QStringList{u"D1=PIT-37"_s, u"D2=PIT-37"_s, u"D3=PIT-37"_s}));
 }
 
 struct Damage {
@@ -384,6 +396,27 @@ TEST_F(DataFileTest, ATableLoadedOnlyInPartIsNeverSaved) {
   EXPECT_EQ(Bytes(kTable), stored);
   file = nullptr;
   EXPECT_EQ(Bytes(kTable), stored) << "nor is it saved when released";
+}
+
+// Another writer's save while changes wait for Post: refreshing keeps them,
+// and the save merges both.
+TEST_F(DataFileTest, RefreshingKeepsChangesNotYetPosted) {
+  IntfPtr<TFailingDataBase> db(core::New<TFailingDataBase>());
+  db->SetDir(Dir());
+  const IntfPtr<TPelvor_DataFile> file(
+      core::New<TPelvor_DataFile>(nullptr, u"PIT-37"_s, QString(), db));
+  AddDoc(*file, u"D1"_s, u"moje"_s);
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    AddDoc(*other, u"D2"_s, u"cudze"_s);
+    other->Post(false);
+  }
+  file->Refresh();
+  ASSERT_NE(file->DataDocByID(u"D1"_s), nullptr);
+  file->Post(false);
+  const IntfPtr<TPelvor_DataFile> saved = OpenFile(Open());
+  EXPECT_EQ(saved->DataDocByID(u"D1"_s)->GetData(), u"moje"_s);
+  EXPECT_EQ(saved->DataDocByID(u"D2"_s)->GetData(), u"cudze"_s);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// Data files as damaged disks and other programs leave them: whatever the
+// table holds loads, every record that fails its check is reported, and a
+// save of a new document leaves every loaded record as it was, damaged ones
+// line for line.
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+#include "core/ini/ini_database.h"
+#include "fuzz_support.h"
+#include "store/data_file.h"
+
+using namespace blankor;
+using namespace Qt::StringLiterals;
+using fuzz::Require;
+
+namespace {
+
+const QString kTable = u"D_PIT-37.dta"_s;
+const QString kNewID = u"fuzz_nowy_dokument_7f3a"_s;
+
+struct TRecord {
+  store::TDataDocError error;
+  QString data;
+  QStringList lines;
+};
+
+IntfPtr<store::TPelvor_DataFile> OpenFile(const QString& dir) {
+  IntfPtr<core::TINIDataBase> db(core::New<core::TINIDataBase>());
+  db->SetDir(dir);
+  return IntfPtr<store::TPelvor_DataFile>(
+      core::New<store::TPelvor_DataFile>(nullptr, u"PIT-37"_s, QString(), db));
+}
+
+QStringList RecordLines(const QString& dir, const QString& docID) {
+  IntfPtr<core::TINIDataBase> db(core::New<core::TINIDataBase>());
+  db->SetDir(dir);
+  platform::TStringList lines;
+  db->ReadSectionValues(kTable, u"Doc_"_s + docID, lines);
+  QStringList result;
+  for (qsizetype i = 0; i < lines.Count(); ++i)
+    result.append(lines.Strings(i));
+  return result;
+}
+
+// The first document of each ID, as DataDocByID finds it.
+QMap<QString, TRecord> Records(store::IPelvor_DataFile& file, const QString& dir) {
+  QMap<QString, TRecord> records;
+  for (int32_t i = 0; i < file.DataDocCount(); ++i) {
+    const IntfPtr<store::IPelvor_DataDoc> doc = file.GetDataDocs(i);
+    if (!records.contains(doc->GetID()) && file.DataDocByID(doc->GetID()) == doc)
+      records.insert(doc->GetID(),
+                     {doc->LastError(), doc->GetData(), RecordLines(dir, doc->GetID())});
+  }
+  return records;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::StartQt();
+  const QString dir = fuzz::ScratchDir() + u"/dane/"_s;
+  QDir(dir).removeRecursively();
+  Require(QDir().mkpath(dir), "the scratch folder is made");
+  {
+    QFile file(dir + kTable);
+    Require(file.open(QIODevice::WriteOnly), "the scratch table opens");
+    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+  }
+
+  QMap<QString, TRecord> before;
+  {
+    const IntfPtr<store::TPelvor_DataFile> file = OpenFile(dir);
+    bool damaged = false;
+    for (int32_t i = 0; i < file->DataDocCount(); ++i)
+      damaged = damaged || file->GetDataDocs(i)->LastError() != store::TDataDocError::dderr_none;
+    Require(file->DataOK() == !damaged, "DataOK tells whether a record failed its check");
+    Require(file->GetErrors().isEmpty() == !damaged, "every damaged record is reported");
+    before = Records(*file, dir);
+    if (file->DataDocByID(kNewID) != nullptr)
+      return 0;
+    file->NewDataDoc(kNewID, u"PIT-37"_s)->SetData(u"#DataVersion=1\r\nP1=V=1"_s);
+    Require(file->Post(false), "a save of a loaded table succeeds");
+  }
+
+  const IntfPtr<store::TPelvor_DataFile> file = OpenFile(dir);
+  const IntfPtr<store::IPelvor_DataDoc> added = file->DataDocByID(kNewID);
+  Require(added != nullptr && added->GetData() == u"#DataVersion=1\r\nP1=V=1"_s &&
+              added->LastError() == store::TDataDocError::dderr_none,
+          "the saved document loads again");
+  const QMap<QString, TRecord> after = Records(*file, dir);
+  for (auto record = before.cbegin(); record != before.cend(); ++record) {
+    const auto found = after.find(record.key());
+    Require(found != after.end(), "a loaded document survives a save of another", record.key());
+    Require(found->error == record->error && found->data == record->data,
+            "a record loads as before after a save of another", record.key());
+    if (record->error != store::TDataDocError::dderr_none)
+      Require(found->lines == record->lines, "a damaged record stays line for line", record.key());
+  }
+  return 0;
+}
