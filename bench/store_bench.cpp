@@ -1,0 +1,128 @@
+// The document store's two everyday paths: saving one document into the
+// data file of its form (the file already loaded, as the store keeps it)
+// while the file holds 1,000 to 50,000 documents, and listing the document
+// index of 1,000 to 50,000 documents. Each document carries a data text of
+// 40 fields, packed as the store keeps it.
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "core/ini/ini_database.h"
+#include "platform/heap_policy.h"
+#include "store/data_file.h"
+#include "store/data_file_index.h"
+
+namespace {
+
+using namespace blankor;
+using namespace Qt::StringLiterals;
+
+const std::vector<int64_t> kDocumentCounts = {1'000, 5'000, 10'000, 50'000};
+
+QString DocumentData(int document) {
+  QString data = u"#DataVersion=1"_s;
+  for (int field = 1; field <= 40; ++field)
+    data += u"\r\nP%1=V=%2,%3"_s.arg(field).arg(document * 37 + field).arg(field % 100);
+  return data;
+}
+
+IntfPtr<core::TINIDataBase> OpenDataBase(const QString& dir) {
+  IntfPtr<core::TINIDataBase> db(core::New<core::TINIDataBase>());
+  db->SetDir(dir);
+  return db;
+}
+
+IntfPtr<store::TPelvor_DataFile> OpenFile(const IntfPtr<core::TINIDataBase>& db) {
+  return IntfPtr<store::TPelvor_DataFile>(
+      core::New<store::TPelvor_DataFile>(nullptr, u"PIT-37"_s, QString(), db));
+}
+
+// A store whose one form holds `count` documents, saved through its data
+// file.
+struct TStore {
+  explicit TStore(int count) {
+    const IntfPtr<store::TPelvor_DataFile> file = OpenFile(OpenDataBase(dir.path()));
+    file->SetTitle(u"Zeznanie o wysokości osiągniętego dochodu"_s);
+    for (int i = 0; i < count; ++i) {
+      IntfPtr<store::IPelvor_DataDoc> doc = file->NewDataDoc(u"DOC%1"_s.arg(i), u"PIT-37"_s);
+      doc->SetData(DocumentData(i));
+      doc->SetUserCaption(u"Zeznanie roczne %1"_s.arg(i));
+      doc->SetDataAreaID(u"F%1"_s.arg(i % 20));
+    }
+    file->Post(false);
+    // The index of the current version, so that opening it repairs nothing.
+    IntfPtr<store::TPelvor_DataFileIndex>(
+        core::New<store::TPelvor_DataFileIndex>(QString(), u"*"_s, OpenDataBase(dir.path())));
+  }
+
+  QTemporaryDir dir;
+};
+
+TStore& TheStore(int count) {
+  static std::map<int, std::unique_ptr<TStore>> stores;
+  std::unique_ptr<TStore>& store = stores[count];
+  if (!store)
+    store = std::make_unique<TStore>(count);
+  return *store;
+}
+
+void BM_SaveOneDocument(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const IntfPtr<store::TPelvor_DataFile> file = OpenFile(OpenDataBase(TheStore(count).dir.path()));
+  const IntfPtr<store::IPelvor_DataDoc> doc = file->GetDataDocs(count / 2);
+  int edit = 0;
+  for (auto _ : state) {
+    doc->SetData(DocumentData(++edit));
+    file->Post(false);
+  }
+}
+
+void BM_LoadDataFile(benchmark::State& state) {
+  const QString dir = TheStore(static_cast<int>(state.range(0))).dir.path();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(OpenFile(OpenDataBase(dir))->DataDocCount());
+}
+
+// All documents of every area, then the documents of one form that are not
+// attachments, in one area of the twenty.
+void BM_ListIndex(benchmark::State& state) {
+  const IntfPtr<store::TPelvor_DataFileIndex> index(core::New<store::TPelvor_DataFileIndex>(
+      QString(), state.range(1) == 0 ? u"*"_s : u"F7"_s,
+      OpenDataBase(TheStore(static_cast<int>(state.range(0))).dir.path())));
+  const QStringList symbols = state.range(1) == 0 ? QStringList() : QStringList{u"PIT-37"_s};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(index->GetDocsNames(symbols, 0, 0, 0, state.range(1) != 0)->Count());
+}
+
+BENCHMARK(BM_SaveOneDocument)
+    ->ArgNames({"documents"})
+    ->ArgsProduct({kDocumentCounts})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDataFile)
+    ->ArgNames({"documents"})
+    ->ArgsProduct({kDocumentCounts})
+    ->Unit(benchmark::kMillisecond);
+// filtered 0: every area; 1: one form, one area, no attachments.
+BENCHMARK(BM_ListIndex)
+    ->ArgNames({"documents", "filtered"})
+    ->ArgsProduct({kDocumentCounts, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Every store is made before the first measurement, so that none pays for
+// making one. The heap keeps freed memory as the program's start-up tells it
+// to.
+int main(int argc, char** argv) {
+  blankor::platform::KeepFreedHeapForReuse();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  for (const int64_t count : kDocumentCounts)
+    TheStore(static_cast<int>(count));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
