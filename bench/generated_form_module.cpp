@@ -2,7 +2,9 @@
 // benchmark asks for before it loads the form (BenchSetFieldCount). Every
 // tenth field sums the nine before it and every hundredth the nine sums of
 // its hundred, so that one typed amount changes three fields; the checking
-// pass refuses negative amounts. The fields stand 1,000 to a page.
+// pass refuses negative amounts. The fields stand 1,000 to a page unless the
+// benchmark spreads them over a page count of its own (BenchSetPageCount),
+// each with its description beside it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,13 +18,16 @@ namespace {
 constexpr int kFieldsPerPage = 1000;
 
 int fieldCount = 1000;
+int fieldsPerPage = kFieldsPerPage;
 std::u16string symbol;
 std::u16string calcQueue;
 std::vector<tRTypowPol> kinds;
 std::vector<tRekTekstowWPolach> places;
+std::vector<std::u16string> captions;
+std::vector<tRekTekstow> descriptions;
 
 int PageCount() {
-  return (fieldCount + kFieldsPerPage - 1) / kFieldsPerPage;
+  return (fieldCount + fieldsPerPage - 1) / fieldsPerPage;
 }
 
 std::u16string Digits(int value) {
@@ -70,12 +75,14 @@ template <int Page>
 void DrawPage(IDruk_Formularz* druk, int32_t tryb) {
   if (tryb != kPageDrawing)
     return;
-  const int first = Page * kFieldsPerPage;
-  const int count = std::min(kFieldsPerPage, fieldCount - first);
+  const int first = Page * fieldsPerPage;
+  const int count = std::min(fieldsPerPage, fieldCount - first);
   if (count <= 0)
     return;
   druk->PrzegladajTypyPol(kinds.data() + first, count, Page + 1);
   druk->RysujTekstyWPolach(places.data() + first, count, 0, 35, 0, 1, Page + 1);
+  if (!descriptions.empty())
+    druk->RysujOpisyPol(descriptions.data() + first, count, 0, 25, 1, Page + 1);
 }
 
 using PageProc = void (*)(IDruk_Formularz*, int32_t);
@@ -102,11 +109,34 @@ __attribute__((visibility("default"))) void BenchSetFieldCount(int count) {
     place.xl = static_cast<int16_t>(100 + (nr % 4) * 450);
     place.xp = static_cast<int16_t>(place.xl + 400);
     place.xs = place.xl;
-    place.y1 = static_cast<int16_t>(100 + (nr % kFieldsPerPage) / 4 * 11);
+    place.y1 = static_cast<int16_t>(100 + (nr % fieldsPerPage) / 4 * 11);
     place.maxLin = 1;
     place.miejsce.maxZn = 16;
     places.push_back(place);
   }
+}
+
+// Spreads the fields over `pages` pages (at most 8), each field with a
+// description; the symbol names the count of both.
+__attribute__((visibility("default"))) void BenchSetPageCount(int pages) {
+  pages = std::clamp(pages, 1, static_cast<int>(std::size(kPages)));
+  fieldsPerPage = (fieldCount + pages - 1) / pages;
+  symbol = u"BENCH-" + Digits(fieldCount) + u"-" + Digits(pages);
+  captions.clear();
+  descriptions.clear();
+  for (int nr = 1; nr <= fieldCount; ++nr)
+    captions.push_back(Digits(nr) + u". Kwota pozycji " + Digits(nr));
+  for (int index = 0; index < fieldCount; ++index) {
+    tRekTekstowWPolach& place = places[static_cast<std::size_t>(index)];
+    place.y1 = static_cast<int16_t>(100 + ((index + 1) % fieldsPerPage) / 4 * 60);
+    descriptions.push_back({place.xl, static_cast<int16_t>(place.y1 - 30), place.xp, u'L', 0, 0,
+                            captions[static_cast<std::size_t>(index)].c_str(), 0});
+  }
+}
+
+// A new symbol for the same form, so that its pages are converted afresh.
+__attribute__((visibility("default"))) void BenchSetSymbol(const char16_t* name) {
+  symbol = name;
 }
 
 intptr_t DajParamF(IInterface*, uint8_t nrParam, intptr_t) {

@@ -65,6 +65,8 @@ bool IsAsciiLetterOrDigit(QChar c) {
 }  // namespace
 
 TFormul3DLL::TFormul3DLL() {
+  listaDataField_sort.SetSorted(true);
+  listaDataField_sort.SetDuplicates(platform::TDuplicates::dupAccept);
   Instances().push_back(this);
 }
 
@@ -90,6 +92,7 @@ void TFormul3DLL::SetLibFileName(const QString& name) {
     return;
   ListaPodpol.reset();
   FLibFileName = name;
+  ForgetConvertedPages();
   if (FActive) {
     SetActive(false);
     SetActive(true);
@@ -97,6 +100,8 @@ void TFormul3DLL::SetLibFileName(const QString& name) {
 }
 
 void TFormul3DLL::SetMode(TMode mode) {
+  if (mode != FMode)
+    ForgetConvertedPages();
   FMode = mode;
 }
 

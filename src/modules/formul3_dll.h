@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QChar>
@@ -16,6 +18,7 @@
 #include <blankor/intf_ptr.h>
 
 #include "core/objects/interfaced_object.h"
+#include "modules/conversion/page_text_cache.h"
 #include "modules/drawing_callbacks.h"
 #include "modules/field_tables.h"
 #include "modules/formul3_dll_interface.h"
@@ -122,8 +125,18 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   // The picture files every page draws, one per line; gathered once in the
   // object's life.
   QString GetWMFFilesRequired() override;
-  // Raises an error: the form-definition writer is not built yet.
+  // The form-definition text of the module, every line followed by CR LF.
   QString GetXML() override;
+  // Appends the form-definition text of the module to `S` in the dialect of
+  // its Mode; the first line goes in front of what `S` held.
+  void SaveToStrings(platform::TStringList& S);
+  // Converts pages 1 … PageCount one after another.
+  void LoadFormulPages();
+  // The converted text of page `PageNum` (from 1), from the pages kept for
+  // the form version and Mode when it is there; empty for 0.
+  QString PageXML(int32_t PageNum);
+  // The pages kept for the form version and Mode.
+  IntfPtr<TXMLMem> XMLStron();
   // Runs the drawing procedure of page `page` (from 1), when the module has
   // one, with the drawing interface of `druk` that its text kind takes.
   void DrawPage(TDruk_Formularz_implement_szukanieWMF& druk, uint16_t page, int32_t tryb);
@@ -146,9 +159,15 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   platform::TStringList& ListaTekstowychNumerPol() { return FListaTekstowychNumerPol; }
   platform::TStringList& ListaSekcjiFormularza() { return FListaSekcjiFormularza; }
   platform::TStringList& ListaSymboliPol() { return FListaSymboliPol; }
-  // No data fields are made yet: the page conversion that makes them is not
-  // built, so no field has one.
+  // The data fields of the converted pages: by field number (of several,
+  // the one listed last), by position in the order made, and their count.
   TFormul3DataField* DataFieldByNrPola(int32_t nrPola) override;
+  // Raises EListError outside the list.
+  TFormul3DataField* GetDataFieldItems(int32_t Index) const;
+  int32_t DataFieldCount() const;
+  // The field types the converted pages declared, the first of a number
+  // kept.
+  std::map<uint16_t, tRTypowPol>& TypyPolList_() { return TypyPolList; }
   QString DajOpisPola(uint16_t nrPola, uint16_t nrPodpola) const;
   QString DajTekstowyNumerPola(uint16_t nrPola, uint16_t nrPodpola) const;
 
@@ -203,6 +222,8 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   void AddError(const QString& text);
   const QStringList& Errors() const { return FErrors; }
   int32_t NextID() { return ++FID; }
+  // The loaded library, for its resources; null while unloaded.
+  void* LibraryHandle() const { return lib; }
   [[noreturn]] void ErrorNotActive() const;
 
   // Number of living module objects.
@@ -222,6 +243,19 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   void HandServicesTheProcedures();
   void SetServicesProcedures(void* dajParamF, void* obliczenia, void* formatowanie, void* info);
   void ForgetDrawingRecords();
+  // A new library or dialect converts its pages anew.
+  void ForgetConvertedPages();
+  void SetDefaultFontsOfModule(const QString& first, const QString& second);
+  void PreparePrintState(TDruk_Formularz_implement& druk);
+  // Add what the conversion of the page gave to this object's lists, once
+  // per page: the texts (false when the page is listed already), then the
+  // fields.
+  bool ListPageTexts(int32_t PageNum, const TConvertedPage& page);
+  void ListPageFields(const TConvertedPage& page);
+  void WriteHeader(platform::TStringList& S, int32_t v, int32_t TV);
+  void WriteDataSections(platform::TStringList& S);
+  void WriteFieldDefinitions(platform::TStringList& S);
+  void WritePagePairs(platform::TStringList& S, const platform::TStringList& pageIDs);
   void RequireLoaded() const;
   template <class Proc>
   Proc Bind(const char* name) const;
@@ -275,6 +309,14 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   // shared with another object.
   std::optional<std::pair<QString, int32_t>> FProjectArrKey;
   platform::TStringList FWMFFilesRequired;
+  IntfPtr<TXMLMem> FXMLStron;
+  // The pages whose conversion the lists of this object hold.
+  std::set<int32_t> FPagesListed;
+  // Owned by the kept pages.
+  std::vector<TFormul3DataField*> listaDataField;
+  // The same under their symbols, sorted, duplicates accepted.
+  platform::TStringList listaDataField_sort;
+  std::map<uint16_t, tRTypowPol> TypyPolList;
   bool FTrwaBlokadaRozkazow = false;
   bool trwaOdswierzGlobalne = false;
   uintptr_t FParentWindowHandle = 0;

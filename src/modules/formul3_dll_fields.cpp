@@ -73,10 +73,6 @@ QString TFormul3DLL::GetFieldTabsQueue(IPolaFormulEx* APolaFormul) {
   return ServicesBlock(dp::TabsQueue);
 }
 
-TFormul3DataField* TFormul3DLL::DataFieldByNrPola(int32_t) {
-  return nullptr;
-}
-
 QString TFormul3DLL::DajOpisPola(uint16_t nrPola, uint16_t nrPodpola) const {
   return FieldDescription(FListaOpisowPol, nrPola, nrPodpola);
 }

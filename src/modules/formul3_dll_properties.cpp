@@ -216,13 +216,6 @@ QString TFormul3DLL::GetWMFFilesRequired() {
   return FWMFFilesRequired.Text();
 }
 
-QString TFormul3DLL::GetXML() {
-  if (!FActive)
-    ErrorNotActive();
-  throw platform::Exception(u"Zamiana modułu \""_s + FLibFileName +
-                            u"\" na definicję formularza nie jest jeszcze dostępna."_s);
-}
-
 void TFormul3DLL::DrawPage(TDruk_Formularz_implement_szukanieWMF& druk, uint16_t page,
                            int32_t tryb) {
   if (FGetPageProc == nullptr)

@@ -49,6 +49,7 @@ class TProjectArr {
   TRProjectArr& Add(TProjectArrTypeId IdType, std::span<const std::byte> header,
                     const char16_t* fontName = nullptr);
   qsizetype Count() const { return static_cast<qsizetype>(FItems.size()); }
+  void Clear() { FItems.clear(); }
   // Raises EListError outside the list.
   const TRProjectArr& Items(qsizetype index) const;
 

@@ -66,21 +66,24 @@ inline int InkCount(const QImage& image) {
   return count;
 }
 
-// The painter's page with the document's texts, at the painter's offset.
-inline void PaintPage(TGorv2PagePainter& painter, QPainter& qpainter, const QString& formulDataID) {
+// The painter's page with the document's texts, at the painter's offset;
+// of a page in layers, those named (comma text).
+inline void PaintPage(TGorv2PagePainter& painter, QPainter& qpainter, const QString& formulDataID,
+                      const QString& layers = {}) {
   TGorv2CustomCanvas canvas(&qpainter);
-  painter.CreateMetaFile(canvas, {}, formulDataID);
+  painter.CreateMetaFile(canvas, layers, formulDataID);
   painter.Paint(canvas, {});
 }
 
 // The painter's page on a 96-dpi image just large enough for it.
-inline QImage RenderPage(TGorv2PagePainter& painter, const QString& formulDataID) {
+inline QImage RenderPage(TGorv2PagePainter& painter, const QString& formulDataID,
+                         const QString& layers = {}) {
   const QImage probe = WhiteImage(1, 1);
   const TRect bounds = painter.GetRect(&probe, painter.Scale());
   painter.SetDXY(TPoint(-bounds.Left, -bounds.Top));
   QImage image = WhiteImage(bounds.Right - bounds.Left + 1, bounds.Bottom - bounds.Top + 1);
   QPainter qpainter(&image);
-  PaintPage(painter, qpainter, formulDataID);
+  PaintPage(painter, qpainter, formulDataID, layers);
   return image;
 }
 

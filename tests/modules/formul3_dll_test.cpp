@@ -355,7 +355,10 @@ TEST(Formul3DLL, OperationsOfThePageConversion) {
   EXPECT_EQ(ErrorOf([&] { intf.GetXML(); }),
             u"Moduł \""_s + QString::fromUtf8(FIXTURE_MODULE_WIDE) + u"\" jest nieaktywny."_s);
   module->SetActive(true);
-  EXPECT_TRUE(ErrorOf([&] { intf.GetXML(); }).endsWith(u"nie jest jeszcze dostępna."_s));
+  // Two pages that draw nothing: a definition without fields.
+  const QString definition = intf.GetXML();
+  EXPECT_TRUE(definition.contains(u"<FDEF SYMBOL=\"PIT-37ż\" VERSION=\"FORMUL3\">"_s));
+  EXPECT_TRUE(definition.contains(u"<FIELDSDEF>\r\n</FIELDSDEF>"_s));
   EXPECT_EQ(intf.DataFieldByNrPola(12), nullptr);
 }
 

@@ -367,8 +367,9 @@ TEST_P(SampleModule, TheFieldTables) {
   EXPECT_EQ(
       module->GetTabAliasowSymboli(services.get()),
       u"A_PITZ=PIT-Z\r\nOPIS_PITZ=Informacja o dochodach z zagranicy\r\nGR_PITZ=zalaczniki"_s);
-  EXPECT_EQ(module->GetFieldCalcQueue(services.get()),
-            u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n20\r\n22\r\n23\r\n21\r\n24\r\n25\r\n26\r\n27\r\n28\r\n29\r\n30\r\n31"_s);
+  EXPECT_EQ(
+      module->GetFieldCalcQueue(services.get()),
+      u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n20\r\n22\r\n23\r\n21\r\n24\r\n25\r\n26\r\n27\r\n28\r\n29\r\n30\r\n31"_s);
   EXPECT_EQ(
       module->GetFieldTabsQueue(services.get()),
       u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n10\r\n11\r\n13\r\n14\r\n21\r\n26\r\n27\r\n30\r\n31"_s);
@@ -495,13 +496,15 @@ TEST_P(SampleModule, PageOneDrawsThroughTheProgramsDrawingObject) {
   for (qsizetype i = 0; i < page.Count(); ++i) {
     const TRProjectArr& record = page.Items(i);
     EXPECT_EQ(record.IdType, expected[i]) << "record " << i;
-    EXPECT_EQ(record.nrKoloru, 1) << "record " << i;
+    // The section bands are grey, everything else black.
+    EXPECT_EQ(record.nrKoloru, record.IdType == pat_Obszary ? 2 : 1) << "record " << i;
     if (record.FontName != nullptr) {
       EXPECT_EQ(QString::fromUtf16(record.FontName), u"Arial CE"_s) << "record " << i;
       EXPECT_EQ(record.CharSet, 238) << "record " << i;
     }
   }
   EXPECT_EQ(page.Items(1).nrKoloruBrush, 2);
+  EXPECT_EQ(page.Items(2).StylBrush, 1) << "the boxes are not filled";
   const auto& upright = *static_cast<const TProjectHdrTeksty*>(page.Items(8).InfoHdr);
   EXPECT_EQ(upright.ile, 1);
   EXPECT_EQ(upright.kat, 90);

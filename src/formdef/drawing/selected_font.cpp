@@ -176,6 +176,11 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+  // The Central European names that form modules give the same faces.
+  QFont::insertSubstitution(QStringLiteral("Arial CE"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Times New Roman CE"),
+                            QStringLiteral("Liberation Serif"));
+  QFont::insertSubstitution(QStringLiteral("Courier New CE"), QStringLiteral("Liberation Mono"));
 }
 
 struct TSelectedFont::TData {

@@ -4,8 +4,23 @@
 
 namespace blankor::modules {
 
+namespace {
+
+// What no XML text carries, not even as a reference: control characters
+// other than tab and line ends, and the two non-characters at the end of
+// the plane; a module's text loses them rather than spoil the definition.
+QString WithoutUnwritable(QString text) {
+  text.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+  });
+  return text;
+}
+
+}  // namespace
+
 QString EscapeXML(const QString& text) {
-  QString escaped = text;
+  QString escaped = WithoutUnwritable(text);
   escaped.replace(u'&', QStringLiteral("&#38;"));
   escaped.replace(u'"', QStringLiteral("&#34;"));
   escaped.replace(u'<', QStringLiteral("&#60;"));
@@ -14,7 +29,7 @@ QString EscapeXML(const QString& text) {
 }
 
 QString QuoteToXML(const QString& text) {
-  QString quoted = platform::FromAnsi(platform::ToAnsi(text));
+  QString quoted = WithoutUnwritable(platform::FromAnsi(platform::ToAnsi(text)));
   quoted.replace(u'&', QStringLiteral("&amp;"));
   quoted.replace(u'"', QStringLiteral("&quot;"));
   quoted.replace(u'<', QStringLiteral("&lt;"));

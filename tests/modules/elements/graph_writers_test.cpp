@@ -314,6 +314,9 @@ TEST_F(GraphWritersTest, TextsOfTheModuleCannotBreakTheDefinition) {
             u"<FONT><NAME>\"A&#34;&#60;/NAME&#62;&#38;\"</NAME><COLOR>0</COLOR>"
             u"<WEIGHT>400</WEIGHT></FONT>"_s);
   EXPECT_EQ(EscapeXML(u"&#38;"_s), u"&#38;#38;"_s);
+  // No reference carries a control character: it goes, tab and line ends stay.
+  EXPECT_EQ(EscapeXML(u"a\u0001b\tc\r\n\uFFFF"_s), u"ab\tc\r\n"_s);
+  EXPECT_EQ(QuoteToXML(u"\u0005PIT"_s), u"PIT"_s);
   // Header texts keep what the code page keeps.
   EXPECT_EQ(QuoteToXML(u"PIT \"37\" & <Ż> ✓"_s), u"PIT &quot;37&quot; &amp; &lt;Ż&gt; ?"_s);
 }
