@@ -70,7 +70,9 @@ void TFormul3DLL::PreparePrintState(TDruk_Formularz_implement& druk) {
   tRObject_implement& state = druk.PrintState();
   IInterface* given = FModeW ? static_cast<IInterface*>(static_cast<IRObject*>(&state))
                              : static_cast<IInterface*>(static_cast<IRObjectA*>(&state));
-  Guarded(FLibFileName, [&] { FZerujDruk(&given); });
+  // An object that binds only the parameter procedure has no ZerujDruk.
+  if (FZerujDruk != nullptr)
+    Guarded(FLibFileName, [&] { FZerujDruk(&given); });
   SetDefaultFontsOfModule(u"Arial CE"_s, u"Arial CE"_s);
 }
 

@@ -139,6 +139,15 @@ TEST_F(FormDefinitionTest, AnInactiveModuleHasNoDefinition) {
   EXPECT_THROW(module->PageXML(1), platform::Exception);
 }
 
+// An object of the catalogue's folder scan binds no page procedures: its
+// pages are empty, and a real opening converts them later.
+TEST_F(FormDefinitionTest, AModuleBoundForItsPropertiesOnlyHasEmptyPages) {
+  const ModulePtr scan = NewModule(QStringLiteral(SAMPLE_DECLARATION_WIDE), true);
+  scan->SetActive(true);
+  EXPECT_EQ(scan->PageXML(1), QString());
+  EXPECT_FALSE(ActiveModule(SAMPLE_DECLARATION_WIDE, TMode::f3m_Gorv2)->PageXML(1).isEmpty());
+}
+
 // The second dialect is what the form definition model reads: its pages
 // load and draw. BLANKOR_RENDER_OUT names a folder to keep the page in for
 // a look.
