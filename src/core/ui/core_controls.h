@@ -6,10 +6,10 @@
 namespace blankor::core {
 
 // Installs the platform object that lets message clients see every event
-// first, before any window exists, and registers the control classes that
-// windows are built from by name.
+// first, before any window exists, registers the control classes that
+// windows are built from by name and the login window of the proxy login.
 void StartCoreControls();
-// Frees the window hooks and the platform object.
+// Frees the proxy login, the window hooks and the platform object.
 void ShutDownCoreControls();
 
 }  // namespace blankor::core

@@ -1,0 +1,116 @@
+// The HTTP client the program's connections are made with, on libcurl in
+// place of the original's platform client: a GET into memory with cookies,
+// redirects, a proxy with basic authentication that may ask for its login
+// in process, work events of the reading direction, status events and a
+// disconnect that aborts a running transfer from any thread. HTTPS verifies
+// the server's certificate and host name, always.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/exceptions.h"
+
+namespace blankor::core {
+
+// A failed transfer: no connection, a refused certificate, an abort.
+class EIdException : public platform::Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The server answered 400 or more; the message holds its status line.
+class EIdHTTPProtocolException : public EIdException {
+ public:
+  EIdHTTPProtocolException(int errorCode, const QString& message)
+      : EIdException(message), FErrorCode(errorCode) {}
+  int ErrorCode() const { return FErrorCode; }
+
+ private:
+  int FErrorCode;
+};
+
+struct TIdProxyConnectionInfo {
+  bool BasicAuthentication = false;
+  QString ProxyServer;
+  int ProxyPort = 0;
+  QString ProxyUsername;
+  QString ProxyPassword;
+};
+
+struct TIdHTTPRequest {
+  int64_t ContentLength = -1;
+  int64_t ContentRangeStart = -1;
+  int64_t ContentRangeEnd = -1;
+  int64_t ContentRangeInstanceLength = -1;
+  QString Accept;
+  // Basic authentication towards the server itself.
+  bool BasicAuthentication = false;
+  QString UserAgent;
+  QString Ranges = QStringLiteral("bytes");
+};
+
+enum class TIdWorkMode { wmRead, wmWrite };
+enum class TIdStatus { hsConnected, hsDisconnected, ftpAborted };
+
+class TIdHTTP {
+ public:
+  using TProxyAuthorizationEvent = std::function<void(TIdHTTP& sender, bool& handled)>;
+  using TStatusEvent = std::function<void(TIdHTTP& sender, TIdStatus status)>;
+  using TWorkBeginEvent = std::function<void(TIdHTTP& sender, TIdWorkMode mode, int64_t countMax)>;
+  using TWorkEvent = std::function<void(TIdHTTP& sender, TIdWorkMode mode, int64_t count)>;
+  using TWorkEndEvent = std::function<void(TIdHTTP& sender, TIdWorkMode mode)>;
+
+  TIdHTTP();
+  virtual ~TIdHTTP();
+  TIdHTTP(const TIdHTTP&) = delete;
+  TIdHTTP& operator=(const TIdHTTP&) = delete;
+
+  // Raises EIdHTTPProtocolException for an answer of 400 or more and
+  // EIdException when the transfer fails.
+  QByteArray Get(const QString& url);
+  // Safe from any thread: a running transfer ends with an EIdException.
+  void Disconnect();
+
+  int ResponseCode() const { return FResponseCode; }
+  // The status line of the last answer, as "HTTP/1.1 404 Not Found".
+  const QString& ResponseText() const { return FResponseText; }
+
+  bool AllowCookies = false;
+  bool HandleRedirects = false;
+  // A proxy that asks for a login raises OnProxyAuthorization once per
+  // request; when handled the request is repeated with the new login.
+  bool InProcessAuth = false;
+  TIdHTTPRequest Request;
+  TIdProxyConnectionInfo ProxyParams;
+  // The authorities trusted for HTTPS; empty for the system's.
+  QString CAFile;
+
+  TProxyAuthorizationEvent OnProxyAuthorization;
+  TStatusEvent OnStatus;
+  TWorkBeginEvent OnWorkBegin;
+  TWorkEvent OnWork;
+  TWorkEndEvent OnWorkEnd;
+
+ protected:
+  virtual QByteArray DoRequest(const QString& url);
+
+ private:
+  struct TTransfer;
+
+  QByteArray Perform(const QString& url);
+  void Configure(TTransfer& transfer, const QString& url);
+  void Status(TIdStatus status);
+
+  void* FCurl = nullptr;
+  std::atomic<bool> FAbort{false};
+  bool FCookiesOn = false;
+  int FResponseCode = 0;
+  QString FResponseText;
+};
+
+}  // namespace blankor::core

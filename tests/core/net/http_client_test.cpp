@@ -1,0 +1,241 @@
+#include "core/net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include "core/objects/interfaced_object.h"
+#include "support/loopback_http_server.h"
+
+namespace blankor::core {
+namespace {
+
+using test::TLoopbackHttpServer;
+using test::TRequest;
+using test::TResponse;
+
+// The login window answered by script: each answer is taken in turn, an
+// empty login cancels.
+class TScriptedLogin : public Implements<TKemoLibInterfacedObject, IKemoLIBLoginPasswordForm> {
+ public:
+  TScriptedLogin(QList<QPair<QString, QString>>& answers, QStringList& captions)
+      : FAnswers(answers), FCaptions(captions) {}
+  QString GetCaption() override { return FCaption; }
+  void SetCaption(const QString& value) override { FCaption = value; }
+  bool OpenForm(QString& login, QString& pass) override {
+    FCaptions << FCaption;
+    const QPair<QString, QString> answer =
+        FAnswers.isEmpty() ? QPair<QString, QString>() : FAnswers.takeFirst();
+    if (answer.first.isEmpty())
+      return false;
+    login = answer.first;
+    pass = answer.second;
+    return true;
+  }
+
+ private:
+  QList<QPair<QString, QString>>& FAnswers;
+  QStringList& FCaptions;
+  QString FCaption;
+};
+
+class HttpClientTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterLoginPasswordFormFactory([this] {
+      return IntfPtr<IKemoLIBLoginPasswordForm>(New<TScriptedLogin>(answers_, captions_));
+    });
+  }
+  void TearDown() override {
+    RegisterLoginPasswordFormFactory(nullptr);
+    ShutDownHTTPAuth();
+  }
+
+  // The user's own proxy without a login of the settings.
+  TKemoLIBInternetSettings ThroughProxy(const TLoopbackHttpServer& proxy) {
+    TKemoLIBInternetSettings settings;
+    THTTPAddress address;
+    HTTPAddressFromText(QStringLiteral("127.0.0.1:%1").arg(proxy.Port()), address);
+    settings.SetProxy(address);
+    settings.SetUseUserProxy(true);
+    return settings;
+  }
+
+  TLoopbackHttpServer server_;
+  QList<QPair<QString, QString>> answers_;
+  QStringList captions_;
+};
+
+TEST_F(HttpClientTest, GetsFilesWithAndWithoutALengthAndRaisesTheServersRefusal) {
+  server_.Route("/z-dlugoscia", TResponse{200, "OK", "zawartość pliku"});
+  TResponse unknown{200, "OK", "bez długości"};
+  unknown.contentLength = false;
+  server_.Route("/bez-dlugosci", unknown);
+  const auto client = CreateHTTPClient(nullptr, false);
+  EXPECT_EQ(client->Get(server_.Url(QStringLiteral("/z-dlugoscia"))),
+            QByteArray("zawartość pliku"));
+  EXPECT_EQ(client->Get(server_.Url(QStringLiteral("/bez-dlugosci"))), QByteArray("bez długości"));
+  try {
+    client->Get(server_.Url(QStringLiteral("/brak")));
+    ADD_FAILURE() << "a 404 raises";
+  } catch (const EIdHTTPProtocolException& e) {
+    EXPECT_EQ(e.ErrorCode(), 404);
+    EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 404 Not Found"));
+  }
+  EXPECT_THROW(client->Get(QStringLiteral("http://127.0.0.1:1/")), EIdException);
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsCarryingCookiesAndSendsItsAcceptAndAgent) {
+  server_.Route(
+      "/start",
+      TResponse{302, "Found", {}, {{"Location", "/cel"}, {"Set-Cookie", "sesja=42; Path=/"}}});
+  TRequest seen;
+  server_.Route("/cel", [&seen](const TRequest& request) {
+    seen = request;
+    return TResponse{200, "OK", "cel"};
+  });
+  const auto client = CreateHTTPClient(nullptr, false);
+  EXPECT_EQ(client->Get(server_.Url(QStringLiteral("/start"))), QByteArray("cel"));
+  EXPECT_EQ(seen.headers["cookie"], QByteArray("sesja=42"));
+  EXPECT_EQ(seen.headers["accept"], QByteArray("text/html, */*"));
+  EXPECT_EQ(seen.headers["user-agent"], QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
+}
+
+TEST_F(HttpClientTest, AProxyThatWantsALoginAsksOnceAndTheLoginServesTheNextClients) {
+  server_.Route("/plik", TResponse{200, "OK", "przez proxy"});
+  TLoopbackHttpServer proxy;
+  proxy.ActAsProxy("jan", "tajne");
+  TKemoLIBInternetSettings settings = ThroughProxy(proxy);
+  answers_ << qMakePair(QStringLiteral("jan"), QStringLiteral("tajne"));
+
+  EXPECT_EQ(CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik"))),
+            QByteArray("przez proxy"));
+  EXPECT_EQ(
+      captions_,
+      QStringList{
+          QStringLiteral("Wpisz dane dostępu do serwera proxy: 127.0.0.1:%1").arg(proxy.Port())});
+  EXPECT_TRUE(THTTPAuth::Instance().AuthTime().isValid());
+  EXPECT_EQ(CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik"))),
+            QByteArray("przez proxy"));
+  EXPECT_EQ(captions_.size(), 1) << "the kept login is not asked again";
+  EXPECT_TRUE(proxy.Requests().last().startsWith("GET http://127.0.0.1:"));
+}
+
+TEST_F(HttpClientTest, AWrongPasswordIsRefusedAndForgottenAndACancelFailsTheRequest) {
+  server_.Route("/plik", TResponse{200, "OK", "przez proxy"});
+  TLoopbackHttpServer proxy;
+  proxy.ActAsProxy("jan", "tajne");
+  TKemoLIBInternetSettings settings = ThroughProxy(proxy);
+  answers_ << qMakePair(QStringLiteral("jan"), QStringLiteral("złe"));
+  try {
+    CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik")));
+    ADD_FAILURE() << "a wrong password is refused";
+  } catch (const EIdHTTPProtocolException& e) {
+    EXPECT_EQ(e.ErrorCode(), 407);
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Authentication")));
+  }
+  const auto next = CreateHTTPClient(&settings, false);
+  EXPECT_TRUE(next->ProxyParams.ProxyUsername.isEmpty()) << "the refused login is forgotten";
+
+  answers_ << qMakePair(QString(), QString());
+  EXPECT_THROW(next->Get(server_.Url(QStringLiteral("/plik"))), EIdHTTPProtocolException);
+  EXPECT_EQ(captions_.size(), 2);
+}
+
+TEST_F(HttpClientTest, DisconnectFromAnotherThreadAbortsARunningTransfer) {
+  TResponse slow{200, "OK", QByteArray(4000, 'x')};
+  slow.chunkSize = 100;
+  slow.chunkDelayMs = 50;
+  server_.Route("/wolno", slow);
+  const auto client = CreateHTTPClient(nullptr, false);
+  QList<TIdStatus> statuses;
+  client->OnStatus = [&](TIdHTTP&, TIdStatus status) { statuses << status; };
+  int64_t received = 0;
+  client->OnWork = [&](TIdHTTP&, TIdWorkMode, int64_t count) { received = count; };
+  std::unique_ptr<QThread> breaker(QThread::create([&client] {
+    QThread::msleep(300);
+    client->Disconnect();
+  }));
+  breaker->start();
+  EXPECT_THROW(client->Get(server_.Url(QStringLiteral("/wolno"))), EIdException);
+  breaker->wait();
+  EXPECT_GT(received, 0);
+  EXPECT_LT(received, 4000);
+  EXPECT_EQ(statuses, QList<TIdStatus>{TIdStatus::ftpAborted});
+}
+
+// A certificate authority of the test's own and a server certificate for
+// "localhost", served by openssl's own test server.
+class HttpsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+      GTEST_SKIP() << "openssl is not installed";
+    ASSERT_TRUE(Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                         "/CN=Testowe CA", "-keyout", "ca.key", "-out", "ca.pem"}));
+    ASSERT_TRUE(Openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
+                         "-keyout", "server.key", "-out", "server.csr"}));
+    QFile extensions(folder_.filePath(QStringLiteral("san.ext")));
+    ASSERT_TRUE(extensions.open(QIODevice::WriteOnly));
+    extensions.write("subjectAltName=DNS:localhost\n");
+    extensions.close();
+    ASSERT_TRUE(
+        Openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                 "-CAcreateserial", "-days", "2", "-extfile", "san.ext", "-out", "server.pem"}));
+    port_ = test::FreeLoopbackPort();
+    server_.setWorkingDirectory(folder_.path());
+    server_.start(QStringLiteral("openssl"),
+                  {QStringLiteral("s_server"), QStringLiteral("-accept"),
+                   QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("-cert"),
+                   QStringLiteral("server.pem"), QStringLiteral("-key"),
+                   QStringLiteral("server.key"), QStringLiteral("-www"), QStringLiteral("-quiet")});
+    ASSERT_TRUE(server_.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return test::LoopbackPortOpen(port_); }, 5000));
+  }
+  void TearDown() override {
+    server_.kill();
+    server_.waitForFinished();
+  }
+
+  bool Openssl(std::initializer_list<const char*> arguments) {
+    QStringList list;
+    for (const char* argument : arguments)
+      list << QString::fromUtf8(argument);
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder_.path());
+    openssl.start(QStringLiteral("openssl"), list);
+    return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+  }
+  QString Url(const char* host) const {
+    return QStringLiteral("https://%1:%2/").arg(QLatin1StringView(host)).arg(port_);
+  }
+
+  QTemporaryDir folder_;
+  QProcess server_;
+  quint16 port_ = 0;
+};
+
+TEST_F(HttpsTest, TheServerIsAcceptedOnlyUnderATrustedAuthorityAndItsOwnName) {
+  const auto client = CreateHTTPClient(nullptr, true);
+  try {
+    client->Get(Url("localhost"));
+    ADD_FAILURE() << "an authority nobody trusts";
+  } catch (const EIdException& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("certificate"))) << e.Message().toStdString();
+  }
+  client->CAFile = folder_.filePath(QStringLiteral("ca.pem"));
+  EXPECT_TRUE(client->Get(Url("localhost")).contains("s_server")) << "trusted";
+  try {
+    client->Get(Url("127.0.0.1"));
+    ADD_FAILURE() << "a certificate for another name is refused";
+  } catch (const EIdException& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("host name"))) << e.Message().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace blankor::core
