@@ -30,3 +30,33 @@ function(blankor_add_test target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# blankor_version_record(<target> FILE_VERSION a.b.c.d [PRODUCT_VERSION ...]
+#                        [DESCRIPTION text] [INTERNAL_NAME name])
+# The version record the target carries in its ".blankor_version" section,
+# read by the core's version information.
+function(blankor_version_record target)
+  cmake_parse_arguments(ARG "" "FILE_VERSION;PRODUCT_VERSION;DESCRIPTION;INTERNAL_NAME" "" ${ARGN})
+  if(NOT ARG_PRODUCT_VERSION)
+    set(ARG_PRODUCT_VERSION ${ARG_FILE_VERSION})
+  endif()
+  if(NOT ARG_INTERNAL_NAME)
+    set(ARG_INTERNAL_NAME ${target})
+  endif()
+  set(record "FixedFileVersion=${ARG_FILE_VERSION}\\n")
+  string(APPEND record "FixedProductVersion=${ARG_PRODUCT_VERSION}\\n")
+  string(APPEND record "Translation=041504E2\\n")
+  string(APPEND record "CompanyName=Mervant\\n")
+  string(APPEND record "FileDescription=${ARG_DESCRIPTION}\\n")
+  string(APPEND record "FileVersion=${ARG_FILE_VERSION}\\n")
+  string(APPEND record "InternalName=${ARG_INTERNAL_NAME}\\n")
+  string(APPEND record "ProductName=Blankor32Pro\\n")
+  string(APPEND record "ProductVersion=${ARG_PRODUCT_VERSION}\\n")
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_record.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT
+"// Made by blankor_version_record: the version record of ${target}.
+[[gnu::used, gnu::section(\".blankor_version\")]] static const char kVersionRecord[] =
+    \"${record}\";
+")
+  target_sources(${target} PRIVATE ${source})
+endfunction()
