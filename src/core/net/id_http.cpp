@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 #include <mutex>
 
+#include <QScopeGuard>
+
 namespace blankor::core {
 namespace {
 
@@ -24,13 +26,26 @@ QByteArray Utf8(const QString& text) {
 
 }  // namespace
 
+// Each answer of a redirect or a proxy's tunnel starts with its status line.
+void THTTPResponseHead::ReadLine(QByteArrayView line) {
+  line = line.trimmed();
+  if (line.startsWith("HTTP/")) {
+    statusLine = QString::fromLatin1(line);
+    contentLength = -1;
+  } else if (line.size() >= 15 &&
+             line.first(15).compare("content-length:", Qt::CaseInsensitive) == 0) {
+    bool ok = false;
+    const qint64 length = line.sliced(15).trimmed().toLongLong(&ok);
+    contentLength = ok && length >= 0 ? length : -1;
+  }
+}
+
 // What one perform gathers: the last response's status line and length,
 // and the body of the final answer.
 struct TIdHTTP::TTransfer {
   TIdHTTP* client = nullptr;
   QByteArray body;
-  QString statusLine;
-  int64_t contentLength = -1;
+  THTTPResponseHead head;
   bool workBegun = false;
   char error[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
@@ -42,20 +57,12 @@ struct TIdHTTP::TTransfer {
       return;
     workBegun = true;
     if (client->OnWorkBegin)
-      client->OnWorkBegin(*client, TIdWorkMode::wmRead, contentLength);
+      client->OnWorkBegin(*client, TIdWorkMode::wmRead, head.contentLength);
   }
 
   static size_t Header(char* data, size_t size, size_t count, void* self) {
-    auto& transfer = *static_cast<TTransfer*>(self);
-    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
-    if (line.startsWith("HTTP/")) {
-      transfer.statusLine = QString::fromLatin1(line);
-      transfer.contentLength = -1;
-    } else if (line.toLower().startsWith("content-length:")) {
-      bool ok = false;
-      const qint64 length = line.mid(15).trimmed().toLongLong(&ok);
-      transfer.contentLength = ok && length >= 0 ? length : -1;
-    }
+    static_cast<TTransfer*>(self)->head.ReadLine(
+        QByteArrayView(data, static_cast<qsizetype>(size * count)));
     return size * count;
   }
 
@@ -87,7 +94,15 @@ TIdHTTP::~TIdHTTP() {
 }
 
 QByteArray TIdHTTP::Get(const QString& url) {
+  FHeadOnly = false;
   return DoRequest(url);
+}
+
+int64_t TIdHTTP::Head(const QString& url) {
+  FHeadOnly = true;
+  const auto head = qScopeGuard([this] { FHeadOnly = false; });
+  DoRequest(url);
+  return FContentLength;
 }
 
 void TIdHTTP::Disconnect() {
@@ -121,6 +136,10 @@ QByteArray TIdHTTP::DoRequest(const QString& url) {
 void TIdHTTP::Configure(TTransfer& transfer, const QString& url) {
   CURL* curl = Handle(FCurl);
   curl_easy_setopt(curl, CURLOPT_URL, Utf8(url).constData());
+  if (FHeadOnly)
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  else
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
@@ -167,6 +186,7 @@ QByteArray TIdHTTP::Perform(const QString& url) {
   FAbort = false;
   FResponseCode = 0;
   FResponseText.clear();
+  FContentLength = -1;
   TTransfer transfer;
   transfer.client = this;
   Configure(transfer, url);
@@ -177,7 +197,8 @@ QByteArray TIdHTTP::Perform(const QString& url) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
   curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode);
   FResponseCode = static_cast<int>(connectCode == 407 ? connectCode : code);
-  FResponseText = transfer.statusLine;
+  FResponseText = transfer.head.statusLine;
+  FContentLength = transfer.head.contentLength;
   if (FAbort || result == CURLE_ABORTED_BY_CALLBACK) {
     Status(TIdStatus::ftpAborted);
     throw EIdException(QStringLiteral("Połączenie z %1 zostało przerwane.").arg(url));

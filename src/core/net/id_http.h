@@ -54,6 +54,15 @@ struct TIdHTTPRequest {
   QString Ranges = QStringLiteral("bytes");
 };
 
+// What the client takes from the head of an answer, line by line: the last
+// status line and its Content-Length (-1 when none or not a number).
+struct THTTPResponseHead {
+  QString statusLine;
+  int64_t contentLength = -1;
+
+  void ReadLine(QByteArrayView line);
+};
+
 enum class TIdWorkMode { wmRead, wmWrite };
 enum class TIdStatus { hsConnected, hsDisconnected, ftpAborted };
 
@@ -73,6 +82,9 @@ class TIdHTTP {
   // Raises EIdHTTPProtocolException for an answer of 400 or more and
   // EIdException when the transfer fails.
   QByteArray Get(const QString& url);
+  // Asks for the answer's head alone: its Content-Length, -1 without one.
+  // Raises as Get does.
+  int64_t Head(const QString& url);
   // Safe from any thread: a running transfer ends with an EIdException.
   void Disconnect();
 
@@ -107,6 +119,8 @@ class TIdHTTP {
   void Status(TIdStatus status);
 
   void* FCurl = nullptr;
+  bool FHeadOnly = false;
+  int64_t FContentLength = -1;
   std::atomic<bool> FAbort{false};
   bool FCookiesOn = false;
   int FResponseCode = 0;
