@@ -14,6 +14,7 @@
 #include <blankor/intf_ptr.h>
 #include <blankor/string_list_intf.h>
 
+#include "core/objects/points.h"
 #include "platform/date_time.h"
 
 namespace blankor::store {
@@ -31,6 +32,10 @@ using TFontStyles = QFlags<TFontStyle>;
 
 // 32-bit colour, alpha in the highest byte.
 using TAlphaColor = uint32_t;
+
+using core::TPoint;
+
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
 enum class TDataDocError : uint8_t {
   dderr_none,
@@ -220,6 +225,44 @@ class IPelvor_DataStreamFile : public IInterface {
 
  protected:
   ~IPelvor_DataStreamFile() = default;
+};
+
+// Setters mark the placement changed only when the value differs.
+class IPelvor_WindowParam : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual float GetControlsScale() = 0;
+  virtual TPoint GetPosition() = 0;
+  // Width and height.
+  virtual TPoint GetSize() = 0;
+  virtual TWindowState GetState() = 0;
+  virtual void SetControlsScale(float Value) = 0;
+  virtual void SetPosition(TPoint Value) = 0;
+  virtual void SetSize(TPoint Value) = 0;
+  virtual void SetState(TWindowState Value) = 0;
+
+ protected:
+  ~IPelvor_WindowParam() = default;
+};
+
+// Most recently used last; letter case ignored.
+class IPelvor_HistoryList : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  // 0 or less: no limit.
+  virtual void SetMaxCount(int32_t Value) = 0;
+  virtual int32_t GetMaxCount() = 0;
+  // The entries as comma text.
+  virtual QString GetAsString() = 0;
+  virtual void SetAsString(const QString& Value) = 0;
+  virtual void Add(const QString& S) = 0;
+  virtual void Remove(const QString& S) = 0;
+  virtual bool Exists(const QString& S) = 0;
+
+ protected:
+  ~IPelvor_HistoryList() = default;
 };
 
 }  // namespace blankor::store
