@@ -3,6 +3,7 @@
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
+#include "store/table_lines.h"
 
 namespace blankor::store {
 namespace {
@@ -25,21 +26,6 @@ void RequireDataBase(const IntfPtr<core::IIniDataBase>& db, QStringView unit) {
 QString FolderSection(const QString& path) {
   QString section = path;
   return section.replace(u'\\', u'/');
-}
-
-TStringList LinesOf(const QString& text) {
-  TStringList lines;
-  lines.SetText(text);
-  return lines;
-}
-
-bool SameLines(const TStringList& a, const TStringList& b) {
-  if (a.Count() != b.Count())
-    return false;
-  for (qsizetype i = 0; i < a.Count(); ++i)
-    if (a.Strings(i) != b.Strings(i))
-      return false;
-  return true;
 }
 
 }  // namespace

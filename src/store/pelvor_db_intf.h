@@ -265,6 +265,32 @@ class IPelvor_HistoryList : public IInterface {
   ~IPelvor_HistoryList() = default;
 };
 
+// The auto-hint words that fields of one kind share, by the alias of a field
+// or by dictionary symbol.
+class IPelvor_DictionaryFile : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  // Each line of Strings becomes a word.
+  virtual void AddStrings(const QString& AAlias, const QString& Strings) = 0;
+  virtual void DeleteStrings(const QString& AAlias, const QString& Strings) = 0;
+  virtual bool GetAutoSave() = 0;
+  virtual QString GetDataAreaID() = 0;
+  // The words, each followed by CR LF.
+  virtual QString GetStrings(const QString& AAlias, bool& WordsSeparate) = 0;
+  virtual bool Exists(const QString& AAlias) = 0;
+  virtual QString GetUserID() = 0;
+  virtual void SetAutoSave(bool Value) = 0;
+  // A comma list of symbols; WordsSeparate: offer single words, not whole
+  // entries.
+  virtual QString DictionarySymbolsByAlias(const QString& AAlias, bool& WordsSeparate) = 0;
+  virtual QString GetDictionarySymbol(int32_t index) = 0;
+  virtual int32_t DictionaryCount() = 0;
+
+ protected:
+  ~IPelvor_DictionaryFile() = default;
+};
+
 }  // namespace blankor::store
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(blankor::store::TFontStyles)
