@@ -44,7 +44,9 @@ class TLoadedLibrary {
 
 }  // namespace
 
-TFormul3Fields::TFormul3Fields() : FPolaFormul(core::New<TPolaFormul_implement>()) {
+TFormul3Fields::TFormul3Fields()
+    : FGraph(core::New<TPelvor_GraphDefinition>()),
+      FPolaFormul(core::New<TPolaFormul_implement>()) {
   FPolaFormul->SetFormul3Fields(this);
 }
 
@@ -78,6 +80,7 @@ void TFormul3Fields::SetFormul3DLL(modules::TFormul3DLL* module) {
   if (FFormul3DLL.get() == module)
     return;
   FFormul3DLL = module;
+  FGraph->SetFormul3DLL(module);
   FPolaFormul->ClearFields();
   CzyPolaFormulZainicjalizowane = false;
   if (FFormul3DLL)

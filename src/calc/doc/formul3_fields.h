@@ -14,6 +14,7 @@
 
 #include <blankor/intf_ptr.h>
 
+#include "calc/doc/graph_definition.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_implement.h"
 #include "calc/values/engine_types.h"
@@ -247,7 +248,7 @@ class TFormul3Fields
   IntfPtr<IMainFormXJQMan_Events_ver1_0> FFeedBack;
   QString FFontNameData;
   IntfPtr<modules::TFormul3DLL> FFormul3DLL;
-  IntfPtr<IPelvor_GraphDefinition> FGraph;
+  IntfPtr<TPelvor_GraphDefinition> FGraph;
   QString FHelpURL;
   QString FID;
   bool FItalicFontData = false;

@@ -128,9 +128,14 @@ class IChildDocSpec : public IInterface {
   ~IChildDocSpec() = default;
 };
 
+// The whole form drawing as form-definition XML of a chosen generation.
 class IPelvor_GraphDefinition : public IInterface {
  public:
   static constexpr TGUID IID{};
+
+  virtual QString DefinitionByXML() = 0;
+  virtual TPelvor_GraphDefinitionType GetGraphDefinitionType() = 0;
+  virtual void SetGraphDefinitionType(TPelvor_GraphDefinitionType Value) = 0;
 
  protected:
   ~IPelvor_GraphDefinition() = default;

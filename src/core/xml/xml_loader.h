@@ -57,6 +57,9 @@ class TKemoLibInterfacedObjectForStructureXML
   bool AddValue(const QString& value) override;
   TKemoLibInterfacedObjectForStructureXML* MainObject() override { return this; }
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> Parent() override { return FParent; }
+  // For a composite that adopts a child, and for one that lets its children go.
+  TKemoLibInterfacedObjectForStructureXML* ParentObject() const { return FParent; }
+  void SetParentObject(TKemoLibInterfacedObjectForStructureXML* parent) { FParent = parent; }
 
  private:
   friend class TKemoLibXMLLoader;

@@ -1,0 +1,119 @@
+// The drawing attributes a graphic element carries: layer, pen, brush and
+// font. Colours are stored as the definition writes them, red in the low
+// byte; the page view turns them into its own colours.
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+#include "docview/model/form_element.h"
+
+namespace blankor::docview {
+
+// Bits 0 to 14 of a pen style.
+enum class TGorv5PenStyle : uint8_t {
+  psSolid,
+  psDash,
+  psDot,
+  psDashDot,
+  psDashDotDot,
+  psClear,
+  psInsideFrame,
+  psGEOMETRIC,
+  psCOSMETIC,
+  psENDCAP_ROUND,
+  psENDCAP_SQUARE,
+  psENDCAP_FLAT,
+  psJOIN_BEVEL,
+  psJOIN_MITER,
+  psJOIN_ROUND,
+};
+enum class TGorv5BrushStyle : uint8_t {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross,
+};
+// Style sets as bit masks: 16 bits for a pen, 8 for a brush or a font (bold,
+// italic, underline, strike-out as bits 0 to 3).
+using TGorv5PenStyles = uint16_t;
+using TGorv5BrushStyles = uint8_t;
+using TGorv5FontStyles = uint8_t;
+using TGorv5Color = uint32_t;
+
+constexpr TGorv5PenStyles PenStyleBit(TGorv5PenStyle style) {
+  return static_cast<TGorv5PenStyles>(1u << static_cast<unsigned>(style));
+}
+
+class TGorv5AtrybutGraficzny : public TGorv5ElementFormularza {};
+
+class TGorv5Layer : public TGorv5AtrybutGraficzny {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  const QString& GetCaption() const { return FCaption; }
+  const QString& GetSymbol() const { return FSymbol; }
+  // Caption and symbol, exactly.
+  bool SameAs(const TGorv5Layer& other) const {
+    return FCaption == other.FCaption && FSymbol == other.FSymbol;
+  }
+
+ private:
+  QString FCaption;
+  QString FSymbol;
+};
+
+class TGorv5Pen : public TGorv5AtrybutGraficzny {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  TGorv5Color GetColor() const { return FColor; }
+  TGorv5PenStyles GetStyle() const { return FStyle; }
+  // A width of 10 without psSolid is taken, and kept, as 20.
+  int32_t GetWidth();
+  // Colour, width and style as stored.
+  bool SameAs(const TGorv5Pen& other) const;
+
+ private:
+  TGorv5Color FColor = 0;
+  TGorv5PenStyles FStyle = 0;
+  int32_t FWidth = 0;
+};
+
+class TGorv5Brush : public TGorv5AtrybutGraficzny {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  TGorv5Color GetColor() const { return FColor; }
+  TGorv5BrushStyles GetStyle() const { return FStyle; }
+  bool SameAs(const TGorv5Brush& other) const;
+
+ private:
+  TGorv5Color FColor = 0;
+  TGorv5BrushStyles FStyle = 0;
+};
+
+class TGorv5Font : public TGorv5AtrybutGraficzny {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  TGorv5Color GetColor() const { return FColor; }
+  // Without the " CE" of a central-European font name.
+  const QString& GetName() const { return FName; }
+  TGorv5FontStyles GetStyle() const { return FStyle; }
+  int32_t GetWeight() const { return FWeight; }
+  bool SameAs(const TGorv5Font& other) const;
+
+ private:
+  TGorv5Color FColor = 0;
+  QString FName;
+  TGorv5FontStyles FStyle = 0;
+  int32_t FWeight = 0;
+};
+
+}  // namespace blankor::docview

@@ -1,0 +1,182 @@
+// The definitions of a form's data fields, their typed subclasses, the list
+// that holds them and the data sections. A field definition is matched with
+// the calculation engine's field by symbol.
+#pragma once
+
+#include <cstdint>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "docview/model/form_element.h"
+#include "docview/model/graphic_element.h"
+#include "platform/currency.h"
+#include "platform/date_time.h"
+
+namespace blankor::docview {
+
+class TGorv5DefinicjaSekcjiDanych;
+
+enum class TGorv5RoundType : uint8_t { rt_Nearest, rt_Down, rt_Up, rt_Trunc };
+
+class TGorv5DefinicjaPolaDanych : public TGorv5ElementFormularza {
+ public:
+  // The common texts, NOEDIT and GRAPHICID.
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  void Assign(TGorv5ElementFormularza* source) override;
+
+  int32_t ElementSkojarzonyCount() const {
+    return static_cast<int32_t>(FListaSkojarzonychElementow.size());
+  }
+  // Null outside the list.
+  TGorv5ElementGraficzny* GetElementSkojarzony(int32_t index) const;
+  const QString& GetCaptionForUser() const { return FCaptionForUser; }
+  const QString& GetDataLinkSymbols() const { return FDataLinkSymbols; }
+  void SetDataLinkSymbols(const QString& value) { FDataLinkSymbols = value; }
+  const QString& GetDataSectionSymbol() const { return FDataSectionSymbol; }
+  void SetDataSectionSymbol(const QString& value) { FDataSectionSymbol = value; }
+  // The section of the definition's list named by the section symbol.
+  TGorv5DefinicjaSekcjiDanych* GetDataSection() const;
+  const QString& GetDefaultText() const { return FDefaultText; }
+  bool GetNoEdit() const { return FNoEdit; }
+  const QString& GetSymbol() const { return FSymbol; }
+  const QString& GetSymbolForUser() const { return FSymbolForUser; }
+  // Null until GRAPHICID is read.
+  const TIntegerArray& GetTempGraphicsID() const { return FTempGraphicsID; }
+
+  // Associates the elements GRAPHICID names; a field rectangle among them
+  // is linked back to this definition. Answers the IDs that name no
+  // graphic element.
+  QList<int32_t> LinkGraphicElements(TGorv5DefinicjaFormularza& definition);
+  // A field rectangle over the field's elements, when it has none.
+  void MakeMissingFieldRectangle();
+  void AddElementSkojarzony(TGorv5ElementGraficzny* element);
+
+ private:
+  QString FCaptionForUser;
+  QString FDataLinkSymbols;
+  QString FDataSectionSymbol;
+  QString FDefaultText;
+  QList<IntfPtr<TGorv5ElementGraficzny>> FListaSkojarzonychElementow;
+  QSet<const TGorv5ElementGraficzny*> FSkojarzone;
+  bool FNoEdit = false;
+  QString FSymbol;
+  QString FSymbolForUser;
+  TIntegerArray FTempGraphicsID;
+};
+
+class TGorv5StringField : public TGorv5DefinicjaPolaDanych {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+
+  QString FDefaultValue;
+  QString FMask;
+  int32_t FMaxLength = 0;
+};
+
+// The number conventions shared by float and amount fields.
+class TGorv5NumberFieldBase : public TGorv5DefinicjaPolaDanych {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+
+  int32_t FDec = 0;
+  QString FDecimalChar;
+  double FRound = 0;
+  TGorv5RoundType FRoundType = TGorv5RoundType::rt_Nearest;
+  QString FThousandChar;
+
+ protected:
+  // VALUE, MIN and MAX in the field's own type.
+  virtual int32_t TakeLimit(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                            const QString& xmlName) = 0;
+};
+
+class TGorv5FloatField : public TGorv5NumberFieldBase {
+ public:
+  double FDefaultValue = 0;
+  double FMax = 0;
+  double FMin = 0;
+
+ protected:
+  int32_t TakeLimit(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                    const QString& xmlName) override;
+};
+
+// Limits in fixed point of four decimals.
+class TGorv5CurrencyField : public TGorv5NumberFieldBase {
+ public:
+  platform::Currency FDefaultValue;
+  platform::Currency FMax;
+  platform::Currency FMin;
+
+ protected:
+  int32_t TakeLimit(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                    const QString& xmlName) override;
+};
+
+class TGorv5OrdinalField : public TGorv5DefinicjaPolaDanych {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+
+  int32_t FDefaultValue = 0;
+  int32_t FMax = 0;
+  int32_t FMin = 0;
+  QString FThousandChar;
+};
+
+class TGorv5DateField : public TGorv5DefinicjaPolaDanych {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+
+  QString FDateChar;
+  QString FDateFormat;
+  platform::TDateTime FDefaultValue = 0;
+  platform::TDateTime FMax = 0;
+  platform::TDateTime FMin = 0;
+};
+
+class TGorv5BooleanField : public TGorv5DefinicjaPolaDanych {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  void SetBitsID(int32_t value) { FBitsID = value; }
+  void SetGroup(int32_t value) { FGroup = value; }
+
+  int32_t FBitsID = 0;
+  bool FDefaultValue = false;
+  int32_t FGroup = 0;
+};
+
+class TGorv5DefinicjaPolDanych : public TGorv5ElementZlozony {
+ public:
+  // The first definition of exactly this symbol, or null.
+  TGorv5DefinicjaPolaDanych* FindBySymbol(const QString& ASymbol) const;
+  void RemoveBySymbol(const QString& ASymbol);
+  TGorv5DefinicjaPolaDanych* GetField(int32_t index) const;
+};
+
+// Its ID attribute is its text identifier, its element text its name.
+class TGorv5DefinicjaSekcjiDanych : public TGorv5ElementFormularza {
+ public:
+  bool AddAttribute(const QString& name, const QString& value) override;
+  bool AddValue(const QString& value) override;
+  const QString& Nazwa() const { return FName; }
+  const QString& IDSection() const { return FIDSection; }
+
+ private:
+  QString FName;
+  QString FIDSection;
+};
+
+class TGorv5ListaDefinicjiSekcjiDanych : public TGorv5ElementZlozony {
+ public:
+  virtual TGorv5DefinicjaSekcjiDanych* FindByIDSection(const QString& AIDSection) const;
+};
+
+}  // namespace blankor::docview

@@ -1,0 +1,91 @@
+// The common base of every object of a fifth-generation form definition: an
+// element with an ID and a parent, and the composite that owns an ordered
+// list of children. A child holds a plain reference to its parent; the
+// parent owns its children.
+#pragma once
+
+#include <cstdint>
+
+#include <QList>
+#include <QString>
+
+#include <blankor/intf_ptr.h>
+
+#include "core/xml/xml_loader.h"
+
+namespace blankor::docview {
+
+class TGorv5ElementFormularza;
+class TGorv5DefinicjaFormularza;
+class IGorv5DefinicjaFormularza;
+
+// Declared without an identity of its own: callers test the class behind it
+// (MainObject) before they cast.
+class IGorv5ElementFormularza : public core::IKemoLIBInterfacedObjectForStructureXML {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) = 0;
+  virtual int32_t GetID() = 0;
+
+ protected:
+  ~IGorv5ElementFormularza() = default;
+};
+
+using TGorv5ElementRef = IntfPtr<TGorv5ElementFormularza>;
+
+// The class behind a loaded object, or null when it is no form element.
+TGorv5ElementFormularza* AsFormElement(
+    const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& object);
+
+class TGorv5InterfacedObject
+    : public core::TKemoLibStructureXMLImplements<IGorv5ElementFormularza> {};
+
+class TGorv5ElementFormularza : public TGorv5InterfacedObject {
+ public:
+  // ID, decimal or hexadecimal after "#".
+  bool AddAttribute(const QString& name, const QString& value) override;
+  IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  int32_t GetID() override { return FID; }
+  void SetID(int32_t value) { FID = value; }
+
+  // Copies the parent reference only, never the ID.
+  virtual void Assign(TGorv5ElementFormularza* source);
+  // The definition up the parent chain, or null.
+  IntfPtr<IGorv5DefinicjaFormularza> DefinicjaFormularza() const;
+  TGorv5DefinicjaFormularza* DefinitionObject() const;
+  TGorv5ElementFormularza* ParentElement() const;
+
+ protected:
+  int32_t FID = 0;
+};
+
+// Children in document order; a composite that goes lets its children go
+// first, so those still referenced elsewhere live on without a parent.
+class TGorv5ElementZlozony : public TGorv5ElementFormularza {
+ public:
+  ~TGorv5ElementZlozony() override;
+
+  // Appends a form element and adopts it; -1 for anything else.
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  int32_t ElementyCount() const { return static_cast<int32_t>(FListaElementow.size()); }
+  // Null outside the list.
+  TGorv5ElementFormularza* GetElementy(int32_t index) const;
+  // The former position, or -1; searches composite children too.
+  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement);
+  int32_t AppendChild(const TGorv5ElementRef& child);
+
+ protected:
+  QList<TGorv5ElementRef> FListaElementow;
+};
+
+// The removal shared by the form and the graphic composites.
+int32_t RemoveFromChildren(QList<TGorv5ElementRef>& children, TGorv5ElementFormularza* element);
+IntfPtr<IGorv5ElementFormularza> FindInChildren(const QList<TGorv5ElementRef>& children,
+                                                int32_t id);
+void ReleaseChildren(QList<TGorv5ElementRef>& children,
+                     const core::TKemoLibInterfacedObjectForStructureXML* owner);
+
+}  // namespace blankor::docview

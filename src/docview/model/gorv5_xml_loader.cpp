@@ -1,0 +1,130 @@
+#include "docview/model/gorv5_xml_loader.h"
+
+#include <algorithm>
+
+#include <QSet>
+
+#include "docview/model/vocabulary.h"
+
+namespace blankor::docview {
+
+using core::IKemoLIBInterfacedObjectForStructureXML;
+using TXMLObject = IntfPtr<IKemoLIBInterfacedObjectForStructureXML>;
+
+namespace {
+
+template <class T>
+T* ObjectOf(const TXMLObject& object) {
+  return object == nullptr ? nullptr : dynamic_cast<T*>(object->MainObject());
+}
+
+}  // namespace
+
+TGorv5XMLLoader::TGorv5XMLLoader(IntfPtr<core::IKemoLIBSimpleXMLParser> AXMLParser)
+    : TKemoLibXMLLoader(std::move(AXMLParser)) {
+  RegisterGorv5Vocabulary();
+}
+
+template <class T>
+T* TGorv5XMLLoader::Shared(QList<IntfPtr<T>>& list, T* attribute) {
+  for (const IntfPtr<T>& known : list) {
+    if (known->SameAs(*attribute))
+      return known.get();
+  }
+  list.append(attribute);
+  return attribute;
+}
+
+int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject& child,
+                                     const QString& xmlName) {
+  TGorv5ElementFormularza* element = ObjectOf<TGorv5ElementFormularza>(child);
+  if (element != nullptr)
+    MaxID = std::max(MaxID, element->GetID());
+  if (FDefinicjaFormularza == nullptr)
+    FDefinicjaFormularza = ObjectOf<TGorv5DefinicjaFormularza>(parent);
+
+  int32_t result = 0;
+  if (auto* layer = dynamic_cast<TGorv5Layer*>(element))
+    FCurrentLayer = Shared(LayerList, layer);
+  else if (auto* pen = dynamic_cast<TGorv5Pen*>(element))
+    FCurrentPen = Shared(PenList, pen);
+  else if (auto* brush = dynamic_cast<TGorv5Brush*>(element))
+    FCurrentBrush = Shared(BrushList, brush);
+  else if (auto* font = dynamic_cast<TGorv5Font*>(element))
+    FCurrentFont = Shared(FontList, font);
+  else {
+    result = TKemoLibXMLLoader::AttachChild(parent, child, xmlName);
+    // A refused element is in no tree, so nothing may find it by its ID.
+    if (element != nullptr && result >= 0)
+      ElementList.append(element);
+  }
+  if (auto* graphic = dynamic_cast<TGorv5ElementGraficzny*>(element)) {
+    graphic->SetLayer(FCurrentLayer.get());
+    graphic->SetPen(FCurrentPen.get());
+    graphic->SetBrush(FCurrentBrush.get());
+    graphic->SetFont(FCurrentFont.get());
+  }
+  return result;
+}
+
+void TGorv5XMLLoader::AfterLoad() {
+  if (FDefinicjaFormularza == nullptr)
+    return;
+  TGorv5DefinicjaFormularza& definition = *FDefinicjaFormularza;
+  definition.SetMaxID(MaxID);
+  for (const TGorv5ElementRef& element : ElementList)
+    definition.AddElement(element.get());
+  if (TGorv5DefinicjaRysunkuFormularza* drawing = definition.GetDefinicjaRysunkuFormularza())
+    drawing->SetLayers(LayerList);
+  if (TGorv5DefinicjaPolDanych* fields = definition.GetDefinicjaPolDanych()) {
+    for (int32_t i = 0, count = fields->ElementyCount(); i < count; ++i) {
+      TGorv5DefinicjaPolaDanych* field = fields->GetField(i);
+      if (field == nullptr)
+        continue;
+      for (const int32_t id : field->LinkGraphicElements(definition))
+        AddError(QStringLiteral("Pole \"%1\" wskazuje element graficzny o ID %2, którego nie ma.")
+                     .arg(field->GetSymbol())
+                     .arg(id));
+    }
+    for (int32_t i = 0, count = fields->ElementyCount(); i < count; ++i) {
+      if (TGorv5DefinicjaPolaDanych* field = fields->GetField(i))
+        field->MakeMissingFieldRectangle();
+    }
+  }
+  ReportLoadedDefinition();
+}
+
+void TGorv5XMLLoader::ReportLoadedDefinition() {
+  QSet<int32_t> seen;
+  for (const TGorv5ElementRef& element : ElementList) {
+    const int32_t id = element->GetID();
+    if (id == 0)
+      continue;
+    if (seen.contains(id))
+      AddError(QStringLiteral("Identyfikator %1 ma więcej niż jeden element; obowiązuje ostatni.")
+                   .arg(id));
+    seen.insert(id);
+  }
+  if (TGorv5DefinicjaRysunkuFormularza* drawing =
+          FDefinicjaFormularza->GetDefinicjaRysunkuFormularza()) {
+    for (TGorv5DefinicjaRysunkuStrony* page : drawing->Pages()) {
+      if (page->GetRect().IsEmpty())
+        AddError(QStringLiteral("Strona o ID %1 nie ma rozmiaru.").arg(page->GetID()));
+    }
+  }
+}
+
+IntfPtr<IGorv5DefinicjaFormularza> LoadDefinicjaFormularza(
+    const IntfPtr<core::IKemoLIBSimpleXMLParser>& parser, const QString& xml, QStringList* errors) {
+  TGorv5XMLLoader loader(parser);
+  platform::TStringList lines;
+  lines.SetText(xml);
+  loader.LoadFromXML(lines, RegisterGorv5Vocabulary());
+  if (errors != nullptr) {
+    for (qsizetype i = 0; i < loader.ErrorCount(); ++i)
+      errors->append(loader.Errors(i));
+  }
+  return loader.DefinicjaFormularza();
+}
+
+}  // namespace blankor::docview

@@ -1,0 +1,335 @@
+#include "docview/model/graphic_element.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "docview/model/element_values.h"
+
+namespace blankor::docview {
+
+using core::IKemoLIBInteger;
+using core::IKemoLIBIntegerDynArray;
+using core::IKemoLIBPoint;
+using core::IKemoLIBPointDynArray;
+using core::IKemoLIBString;
+using core::TPoint;
+
+namespace {
+
+std::unique_ptr<platform::TStringList> SortedWords(const QString& commaText) {
+  auto list = std::make_unique<platform::TStringList>();
+  list->SetCaseSensitive(true);
+  list->SetSorted(true);
+  list->SetCommaText(commaText);
+  return list;
+}
+
+std::unique_ptr<platform::TStringList> CopyOf(const platform::TStringList* source) {
+  if (source == nullptr)
+    return nullptr;
+  auto list = std::make_unique<platform::TStringList>();
+  list->SetCaseSensitive(true);
+  list->SetSorted(source->Sorted());
+  list->AddStrings(*source);
+  return list;
+}
+
+TPointArray CopyOf(const TPointArray& source) {
+  TPointArray copy(core::New<core::TKemoLIBPointDynArray>());
+  copy->Assign(source);
+  return copy;
+}
+
+}  // namespace
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+  if (a.IsEmpty())
+    return b.IsEmpty() ? TRect{} : b;
+  if (b.IsEmpty())
+    return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+TRect NormalizedRect(TPoint a, TPoint b) {
+  return {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+          std::max(a.y(), b.y())};
+}
+
+TRect RotatedRect(const TRect& rect, int32_t angle) {
+  if (angle == 0)
+    return rect;
+  const double t = (static_cast<double>(angle) - 3600.0) * std::numbers::pi / 1800.0;
+  const double c = std::cos(t);
+  const double s = std::sin(t);
+  const double left = rect.Left;
+  const double top = rect.Top;
+  const TPoint corners[] = {{rect.Left, rect.Top},
+                            {rect.Right, rect.Top},
+                            {rect.Right, rect.Bottom},
+                            {rect.Left, rect.Bottom}};
+  TRect result;
+  for (int i = 0; i < 4; ++i) {
+    const double dx = corners[i].x() - left;
+    const double dy = corners[i].y() - top;
+    const auto x = static_cast<int32_t>(std::trunc(c * dx + s * dy + left));
+    const auto y = static_cast<int32_t>(std::trunc(c * dy - s * dx + top));
+    if (i == 0) {
+      result = {x, y, x, y};
+      continue;
+    }
+    result = {std::min(result.Left, x), std::min(result.Top, y), std::max(result.Right, x),
+              std::max(result.Bottom, y)};
+  }
+  return result;
+}
+
+TGorv5ElementGraficzny::TGorv5ElementGraficzny()
+    : FXY(core::New<core::TKemoLIBPointDynArray>()),
+      FBrush(core::New<TGorv5Brush>()),
+      FFont(core::New<TGorv5Font>()),
+      FLayer(core::New<TGorv5Layer>()),
+      FPen(core::New<TGorv5Pen>()) {}
+
+TGorv5ElementGraficzny::~TGorv5ElementGraficzny() = default;
+
+int32_t TGorv5ElementGraficzny::TakePoints(const TXMLObject& element) {
+  TPointArray points = HolderOf<IKemoLIBPointDynArray>(element);
+  if (points == nullptr)
+    return ValueRefused;
+  FXY = std::move(points);
+  return ValueTaken;
+}
+
+int32_t TGorv5ElementGraficzny::AddElement(const TXMLObject& element, const QString& xmlName) {
+  if (xmlName == u"XY")
+    return TakePoints(element);
+  const bool visible = IsName(xmlName, {u"VF", u"VISIBLEFILTER"});
+  if (!visible && !IsName(xmlName, {u"HF", u"HIDEFILTER"}))
+    return ValueRefused;
+  const std::optional<QString> words = HolderValue<IKemoLIBString>(element);
+  if (!words)
+    return ValueRefused;
+  (visible ? FVisibleFilter : FHideFilter) = SortedWords(*words);
+  return ValueTaken;
+}
+
+void TGorv5ElementGraficzny::Assign(TGorv5ElementFormularza* source) {
+  TGorv5ElementFormularza::Assign(source);
+  auto* graphic = dynamic_cast<TGorv5ElementGraficzny*>(source);
+  if (graphic == nullptr)
+    return;
+  FBrush = graphic->FBrush;
+  FFont = graphic->FFont;
+  FLayer = graphic->FLayer;
+  FPen = graphic->FPen;
+  if (graphic->FHideFilter)
+    FHideFilter = CopyOf(graphic->FHideFilter.get());
+  if (graphic->FVisibleFilter)
+    FVisibleFilter = CopyOf(graphic->FVisibleFilter.get());
+  FTextDefault = graphic->FTextDefault;
+  FXY = CopyOf(graphic->FXY);
+}
+
+core::TPoints TGorv5ElementGraficzny::Points() const {
+  core::TPoints points;
+  for (int32_t i = 0, count = FXY->Count(); i < count; ++i)
+    points.append(FXY->GetItem(i));
+  return points;
+}
+
+TRect TGorv5ElementGraficzny::GetRect(bool) const {
+  const int32_t count = FXY->Count();
+  if (count == 0)
+    return {};
+  const TPoint first = FXY->GetItem(0);
+  TRect rect{first.x(), first.y(), first.x(), first.y()};
+  for (int32_t i = 1; i < count; ++i) {
+    const TPoint p = FXY->GetItem(i);
+    rect = {std::min(rect.Left, p.x()), std::min(rect.Top, p.y()), std::max(rect.Right, p.x()),
+            std::max(rect.Bottom, p.y())};
+  }
+  return rect;
+}
+
+TRect TGorv5ElementGraficzny::TwoPointRect() const {
+  if (FXY->Count() < 2)
+    return {};
+  return NormalizedRect(FXY->GetItem(0), FXY->GetItem(1));
+}
+
+void TGorv5ElementGraficzny::SetTextDefault(const QString& value) {
+  if (FTextDefault != value)
+    FTextDefault = value;
+}
+
+void TGorv5ElementGraficzny::Offset(int32_t dx, int32_t dy) {
+  for (int32_t i = 0, count = FXY->Count(); i < count; ++i)
+    FXY->SetItem(i, FXY->GetItem(i) + TPoint(dx, dy));
+}
+
+void TGorv5ElementGraficzny::SetBrush(TGorv5Brush* value) {
+  if (value != nullptr)
+    FBrush = value;
+}
+
+void TGorv5ElementGraficzny::SetFont(TGorv5Font* value) {
+  if (value != nullptr)
+    FFont = value;
+}
+
+void TGorv5ElementGraficzny::SetLayer(TGorv5Layer* value) {
+  if (value != nullptr)
+    FLayer = value;
+}
+
+void TGorv5ElementGraficzny::SetPen(TGorv5Pen* value) {
+  if (value != nullptr)
+    FPen = value;
+}
+
+void TGorv5ElementGraficzny::AddVisibleFilter(const QString& word) {
+  if (!FVisibleFilter) {
+    FVisibleFilter = std::make_unique<platform::TStringList>();
+    FVisibleFilter->SetCaseSensitive(true);
+  }
+  FVisibleFilter->Add(word);
+}
+
+TGorv5ElementGraficznyZlozony::~TGorv5ElementGraficznyZlozony() {
+  ReleaseChildren(FListaElementow, this);
+}
+
+int32_t TGorv5ElementGraficznyZlozony::AppendChild(const TGorv5ElementRef& child) {
+  child->SetParentObject(this);
+  FListaElementow.append(child);
+  return static_cast<int32_t>(FListaElementow.size() - 1);
+}
+
+int32_t TGorv5ElementGraficznyZlozony::AddElement(const TXMLObject& element,
+                                                  const QString& xmlName) {
+  if (const int32_t taken = TGorv5ElementGraficzny::AddElement(element, xmlName); taken >= 0)
+    return taken;
+  TGorv5ElementFormularza* child = AsFormElement(element);
+  if (child == nullptr)
+    return ValueRefused;
+  return AppendChild(child);
+}
+
+void TGorv5ElementGraficznyZlozony::Assign(TGorv5ElementFormularza* source) {
+  TGorv5ElementGraficzny::Assign(source);
+  if (auto* composite = dynamic_cast<TGorv5ElementGraficznyZlozony*>(source))
+    FListaElementow.append(composite->FListaElementow);
+}
+
+IntfPtr<IGorv5ElementFormularza> TGorv5ElementGraficznyZlozony::FindByID(int32_t AID) {
+  if (AID == FID)
+    return this;
+  return FindInChildren(FListaElementow, AID);
+}
+
+TRect TGorv5ElementGraficznyZlozony::GetRect(bool Useangle) const {
+  const TRect own = TGorv5ElementGraficzny::GetRect(Useangle);
+  if (!own.IsEmpty())
+    return own;
+  TRect united;
+  for (const TGorv5ElementRef& child : FListaElementow) {
+    auto* graphic = dynamic_cast<const TGorv5ElementGraficzny*>(child.get());
+    if (graphic == nullptr || dynamic_cast<const TGorv5Figure*>(graphic) != nullptr)
+      continue;
+    united = UnionRect(united, graphic->GetRect(Useangle));
+  }
+  return united;
+}
+
+TGorv5ElementFormularza* TGorv5ElementGraficznyZlozony::GetElementy(int32_t index) const {
+  if (index < 0 || index >= FListaElementow.size())
+    return nullptr;
+  return FListaElementow[index].get();
+}
+
+int32_t TGorv5ElementGraficznyZlozony::RemoveElement(TGorv5ElementFormularza* AElement) {
+  return RemoveFromChildren(FListaElementow, AElement);
+}
+
+TGorv5DefinicjaRysunkuStrony::TGorv5DefinicjaRysunkuStrony()
+    : FMargin(core::New<core::TKemoLIBPoint>()),
+      FMarginForDualMode(core::New<core::TKemoLIBPoint>()) {}
+
+int32_t TGorv5DefinicjaRysunkuStrony::AddElement(const TXMLObject& element,
+                                                 const QString& xmlName) {
+  const bool margin = IsName(xmlName, {u"M", u"MARGINS"});
+  if (margin || IsName(xmlName, {u"MDM", u"MARGINSDUALMODE"})) {
+    IntfPtr<IKemoLIBPoint> point = HolderOf<IKemoLIBPoint>(element);
+    if (point == nullptr)
+      return ValueRefused;
+    (margin ? FMargin : FMarginForDualMode) = std::move(point);
+    return ValueTaken;
+  }
+  return TGorv5ElementGraficznyZlozony::AddElement(element, xmlName);
+}
+
+int32_t TGorv5Repeat::AddElement(const TXMLObject& element, const QString& xmlName) {
+  if (IsName(xmlName, {u"E", u"ELEMENTS"})) {
+    TIntegerArray ids = HolderOf<IKemoLIBIntegerDynArray>(element);
+    if (ids == nullptr)
+      return ValueRefused;
+    ListaID = std::move(ids);
+    return ValueTaken;
+  }
+  return TGorv5ElementGraficznyZlozony::AddElement(element, xmlName);
+}
+
+void TGorv5Repeat::Assign(TGorv5ElementFormularza* source) {
+  TGorv5ElementGraficznyZlozony::Assign(source);
+  auto* repeat = dynamic_cast<TGorv5Repeat*>(source);
+  if (repeat == nullptr)
+    return;
+  ListaID = nullptr;
+  if (repeat->ListaID) {
+    ListaID = core::New<core::TKemoLIBIntegerDynArray>();
+    ListaID->Assign(repeat->ListaID);
+  }
+}
+
+TRect TGorv5Repeat::GetRect(bool) const {
+  TRect united;
+  for (const TGorv5ElementRef& child : FListaElementow) {
+    auto* graphic = dynamic_cast<const TGorv5ElementGraficzny*>(child.get());
+    if (graphic == nullptr)
+      continue;
+    const TRect rect = graphic->GetRect();
+    for (int32_t i = 0, count = FXY->Count(); i < count; ++i) {
+      const TPoint offset = FXY->GetItem(i);
+      united = UnionRect(united, {rect.Left + offset.x(), rect.Top + offset.y(),
+                                  rect.Right + offset.x(), rect.Bottom + offset.y()});
+    }
+  }
+  return united;
+}
+
+int32_t TGorv5Draw::AddElement(const TXMLObject& element, const QString& xmlName) {
+  if (IsName(xmlName, {u"RC", u"RECT"}))
+    return TakePoints(element);
+  if (IsName(xmlName, {u"E", u"ELEMENT"}))
+    return TakeValue<IKemoLIBInteger>(element, FElementID);
+  if (IsName(xmlName, {u"AE", u"ANGLE"}))
+    return TakeValue<IKemoLIBInteger>(element, FAngle);
+  return TGorv5ElementGraficzny::AddElement(element, xmlName);
+}
+
+void TGorv5Draw::Assign(TGorv5ElementFormularza* source) {
+  TGorv5ElementGraficzny::Assign(source);
+  if (auto* draw = dynamic_cast<TGorv5Draw*>(source)) {
+    FAngle = draw->FAngle;
+    FElementID = draw->FElementID;
+  }
+}
+
+TRect TGorv5Draw::GetRect(bool Useangle) const {
+  const TRect rect = TwoPointRect();
+  return Useangle ? RotatedRect(rect, FAngle) : rect;
+}
+
+}  // namespace blankor::docview

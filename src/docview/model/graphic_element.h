@@ -1,0 +1,171 @@
+// Drawable elements: the base with its attributes, filters and points, the
+// composites (figures, pages, repetitions) and the drawing of a figure into
+// a rectangle. Coordinates are logical units of the form drawing, X to the
+// right and Y downward; angles are tenths of a degree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QString>
+
+#include "core/xml/xml_value_holders.h"
+#include "docview/model/drawing_attributes.h"
+#include "docview/model/form_element.h"
+#include "platform/string_list.h"
+
+namespace blankor::docview {
+
+// Right and bottom are coordinates, not sizes.
+struct TRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+
+  bool operator==(const TRect&) const = default;
+  // No area, as a rectangle union sees it.
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+};
+
+// The union, skipping empty rectangles.
+TRect UnionRect(const TRect& a, const TRect& b);
+TRect NormalizedRect(core::TPoint a, core::TPoint b);
+// The bounding box of the four corners turned about the top-left corner;
+// nothing happens for angle 0.
+TRect RotatedRect(const TRect& rect, int32_t angle);
+
+using TPointArray = IntfPtr<core::IKemoLIBPointDynArray>;
+using TIntegerArray = IntfPtr<core::IKemoLIBIntegerDynArray>;
+
+class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
+ public:
+  TGorv5ElementGraficzny();
+  ~TGorv5ElementGraficzny() override;
+
+  // XY, the visible and hide filters.
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  void Assign(TGorv5ElementFormularza* source) override;
+
+  // The bounding box of the points; empty without points.
+  virtual TRect GetRect(bool Useangle) const;
+  virtual TRect GetRect() const { return GetRect(false); }
+  virtual QString GetTextDefault() const { return FTextDefault; }
+  virtual void SetTextDefault(const QString& value);
+  virtual void Offset(int32_t dx, int32_t dy);
+
+  TGorv5Brush* GetBrush() const { return FBrush.get(); }
+  TGorv5Font* GetFont() const { return FFont.get(); }
+  TGorv5Layer* GetLayer() const { return FLayer.get(); }
+  TGorv5Pen* GetPen() const { return FPen.get(); }
+  // Null is ignored: an element always has each attribute.
+  void SetBrush(TGorv5Brush* value);
+  void SetFont(TGorv5Font* value);
+  void SetLayer(TGorv5Layer* value);
+  void SetPen(TGorv5Pen* value);
+  // Null until the first word.
+  const platform::TStringList* GetHideFilter() const { return FHideFilter.get(); }
+  const platform::TStringList* GetVisibleFilter() const { return FVisibleFilter.get(); }
+  void AddVisibleFilter(const QString& word);
+  const TPointArray& GetXY() const { return FXY; }
+  core::TPoints Points() const;
+
+ protected:
+  // A point list under one of `names` becomes the points.
+  int32_t TakePoints(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element);
+  // From the first point to the second, normalised; empty with fewer than two.
+  TRect TwoPointRect() const;
+
+  TPointArray FXY;
+  QString FTextDefault;
+
+ private:
+  IntfPtr<TGorv5Brush> FBrush;
+  IntfPtr<TGorv5Font> FFont;
+  std::unique_ptr<platform::TStringList> FHideFilter;
+  IntfPtr<TGorv5Layer> FLayer;
+  IntfPtr<TGorv5Pen> FPen;
+  std::unique_ptr<platform::TStringList> FVisibleFilter;
+};
+
+class TGorv5ElementGraficznyZlozony : public TGorv5ElementGraficzny {
+ public:
+  ~TGorv5ElementGraficznyZlozony() override;
+
+  // A form element the graphic base refuses becomes a child.
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  // Shares the source's children.
+  void Assign(TGorv5ElementFormularza* source) override;
+  IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  // Its own points, else the union of its graphic children but figures.
+  TRect GetRect(bool Useangle) const override;
+  using TGorv5ElementGraficzny::GetRect;
+
+  int32_t ElementyCount() const { return static_cast<int32_t>(FListaElementow.size()); }
+  // Null outside the list.
+  TGorv5ElementFormularza* GetElementy(int32_t index) const;
+  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement);
+  int32_t AppendChild(const TGorv5ElementRef& child);
+
+ protected:
+  QList<TGorv5ElementRef> FListaElementow;
+};
+
+// A reusable drawing that DRAW places.
+class TGorv5Figure : public TGorv5ElementGraficznyZlozony {};
+
+class TGorv5DefinicjaRysunkuStrony : public TGorv5ElementGraficznyZlozony {
+ public:
+  TGorv5DefinicjaRysunkuStrony();
+
+  // The two margins, else as a graphic composite.
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  core::TPoint GetMargin() const { return FMargin->GetValue(); }
+  core::TPoint GetMarginForDualMode() const { return FMarginForDualMode->GetValue(); }
+  int32_t GetPageNumber() const { return FPageNumber; }
+  void SetPageNumber(int32_t value) { FPageNumber = value; }
+
+ private:
+  IntfPtr<core::IKemoLIBPoint> FMargin;
+  IntfPtr<core::IKemoLIBPoint> FMarginForDualMode;
+  int32_t FPageNumber = 0;
+};
+
+// Draws the elements named in ListaID once at each offset of the points.
+class TGorv5Repeat : public TGorv5ElementGraficznyZlozony {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  void Assign(TGorv5ElementFormularza* source) override;
+  // Each graphic child's rectangle at each offset, united.
+  TRect GetRect(bool Useangle) const override;
+  using TGorv5ElementGraficznyZlozony::GetRect;
+  // Null until read.
+  const TIntegerArray& GetListaID() const { return ListaID; }
+
+ private:
+  TIntegerArray ListaID;
+};
+
+// Draws the composite FElementID names into its rectangle at its angle.
+class TGorv5Draw : public TGorv5ElementGraficzny {
+ public:
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override;
+  void Assign(TGorv5ElementFormularza* source) override;
+  TRect GetRect(bool Useangle) const override;
+  using TGorv5ElementGraficzny::GetRect;
+  int32_t GetAngle() const { return FAngle; }
+  int32_t GetElementID() const { return FElementID; }
+
+ private:
+  int32_t FAngle = 0;
+  int32_t FElementID = 0;
+};
+
+}  // namespace blankor::docview

@@ -1,0 +1,96 @@
+// The definition's element index and flat list, removal, page numbers and
+// copies.
+#include <gtest/gtest.h>
+
+#include "docview/definition_loading.h"
+#include "docview/model/shapes.h"
+
+namespace blankor::docview {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing_support::Definition;
+using testing_support::ElementAs;
+using testing_support::Load;
+
+// Two polylines under one ID, then a third of its own, on one page.
+const QString TwoUnderOneID = Definition(
+    u"<GRAPHICS><PD ID=\"1\"><PL ID=\"5\"><XY>1,1,2,2</XY></PL>"
+    "<PL ID=\"5\"><XY>3,3,4,4</XY></PL><PL ID=\"6\"><XY>5,5,6,6</XY></PL></PD></GRAPHICS>"_s);
+
+TEST(DefinitionModel, IndexAnswersTheLastRegisteredAndAWalkTheFirst) {
+  const auto definition = Load(TwoUnderOneID);
+  ASSERT_TRUE(definition);
+  auto* page = ElementAs<TGorv5DefinicjaRysunkuStrony>(*definition, 1);
+  EXPECT_EQ(page->GetElementy(1), definition->ElementByID(5));
+  EXPECT_EQ(page->FindByID(5)->MainObject(), page->GetElementy(0));
+  EXPECT_EQ(definition->ElementByID(0), nullptr);
+  IntfPtr<TGorv5PolyLine> withoutID(core::New<TGorv5PolyLine>());
+  EXPECT_EQ(withoutID->FindByID(0).get(), static_cast<IGorv5ElementFormularza*>(withoutID.get()));
+  EXPECT_EQ(definition->NewID(), 7);
+}
+
+TEST(DefinitionModel, RemovalKeepsEveryOtherIDAnswering) {
+  const auto definition = Load(TwoUnderOneID);
+  auto* page = ElementAs<TGorv5DefinicjaRysunkuStrony>(*definition, 1);
+  TGorv5ElementFormularza* last = definition->ElementByID(5);
+  TGorv5ElementFormularza* first = page->GetElementy(0);
+  TGorv5ElementFormularza* six = definition->ElementByID(6);
+  EXPECT_EQ(definition->RemoveElement(last), 1);
+  EXPECT_EQ(definition->ElementByID(5), first);
+  EXPECT_EQ(definition->ElementByID(6), six);
+  EXPECT_EQ(page->ElementyCount(), 2);
+  EXPECT_EQ(definition->RemoveElement(nullptr), -1);
+  EXPECT_EQ(definition->RemoveElement(first), 0);
+  EXPECT_EQ(definition->ElementByID(5), nullptr);
+  EXPECT_EQ(definition->Definition()->FlatElementCount(), 3);
+}
+
+TEST(DefinitionModel, DrawingGivesUpItsListsToTheDefinition) {
+  const auto definition = Load(
+      Definition(u"<GRAPHICS><PD ID=\"1\"/></GRAPHICS><FIELDSDEF><SF><S>a</S></SF></FIELDSDEF>"_s));
+  TGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
+  TGorv5DefinicjaPolDanych* fields = definition->GetDefinicjaPolDanych();
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->FindBySymbol(u"a"_s)->DefinicjaFormularza(), definition);
+  EXPECT_EQ(drawing->RemoveElement(fields), 0);
+  EXPECT_EQ(definition->GetDefinicjaPolDanych(), nullptr);
+}
+
+TEST(DefinitionModel, PageNumbersWaitForTheDrawingAndIgnoreOtherElements) {
+  const auto definition =
+      Load(Definition(u"<DP>\"\"1,3\",\"2,4\"\"</DP><GRAPHICS><PD ID=\"1\">"
+                      "<PL ID=\"2\"><XY>0,0,1,1</XY></PL></PD></GRAPHICS>"_s));
+  ASSERT_TRUE(definition);
+  EXPECT_EQ(ElementAs<TGorv5DefinicjaRysunkuStrony>(*definition, 1)->GetPageNumber(), 3);
+  EXPECT_EQ(definition->Definition()->DefPagesNum().Count(), 2);
+}
+
+TEST(DefinitionModel, CopyStartsWithoutAnIDAndSharesAttributes) {
+  const auto definition =
+      Load(Definition(u"<GRAPHICS><PD ID=\"1\"><PEN><W>3</W><C>1</C></PEN>"
+                      "<FRC ID=\"2\"><R>0,0,10,10</R><FS>x</FS></FRC></PD></GRAPHICS>"_s));
+  auto* source = ElementAs<TGorv5FieldRectangle>(*definition, 2);
+  IntfPtr<TGorv5FieldRectangle> copy(core::New<TGorv5FieldRectangle>());
+  copy->Assign(source);
+  EXPECT_EQ(copy->GetID(), 0);
+  EXPECT_EQ(copy->GetPen(), source->GetPen());
+  EXPECT_EQ(copy->GetFieldSymbol(), u"x"_s);
+  EXPECT_EQ(copy->GetRect(), (TRect{0, 0, 10, 10}));
+  copy->Offset(5, 5);
+  EXPECT_EQ(source->GetRect(), (TRect{0, 0, 10, 10}));
+  EXPECT_EQ(copy->ParentObject(), source->ParentObject());
+}
+
+TEST(DefinitionModel, ChildrenOutliveTheirCompositeWithoutAParent) {
+  IntfPtr<TGorv5PolyLine> child;
+  {
+    const auto definition = Load(TwoUnderOneID);
+    child = ElementAs<TGorv5PolyLine>(*definition, 6);
+  }
+  EXPECT_EQ(child->ParentObject(), nullptr);
+  EXPECT_EQ(child->DefinicjaFormularza(), nullptr);
+}
+
+}  // namespace
+}  // namespace blankor::docview
