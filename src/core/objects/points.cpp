@@ -1,5 +1,7 @@
 #include "core/objects/points.h"
 
+#include <algorithm>
+
 namespace blankor::core {
 
 bool PointsEqual(const TPoint& a, const TPoint& b) {
@@ -12,6 +14,20 @@ TPoints ConcatPoints(const TPoints& a, const TPoints& b) {
   points.append(a);
   points.append(b);
   return points;
+}
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+  if (a.IsEmpty())
+    return b.IsEmpty() ? TRect{} : b;
+  if (b.IsEmpty())
+    return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+TRect NormalizedRect(TPoint a, TPoint b) {
+  return {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+          std::max(a.y(), b.y())};
 }
 
 }  // namespace blankor::core

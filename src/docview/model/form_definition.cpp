@@ -66,7 +66,7 @@ TGorv5Layer* TGorv5DefinicjaRysunkuFormularza::LayerBySymbol(const QString& ASym
 
 QList<TGorv5DefinicjaRysunkuStrony*> TGorv5DefinicjaRysunkuFormularza::Pages() const {
   QList<TGorv5DefinicjaRysunkuStrony*> pages;
-  for (const TGorv5ElementRef& child : FListaElementow) {
+  for (const TGorv5ElementRef& child : FListaElementow.Items()) {
     if (auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(child.get()))
       pages.append(page);
   }

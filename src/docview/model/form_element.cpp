@@ -56,13 +56,7 @@ IntfPtr<IGorv5DefinicjaFormularza> TGorv5ElementFormularza::DefinicjaFormularza(
 }
 
 TGorv5ElementZlozony::~TGorv5ElementZlozony() {
-  ReleaseChildren(FListaElementow, this);
-}
-
-int32_t TGorv5ElementZlozony::AppendChild(const TGorv5ElementRef& child) {
-  child->SetParentObject(this);
-  FListaElementow.append(child);
-  return static_cast<int32_t>(FListaElementow.size() - 1);
+  FListaElementow.Release(this);
 }
 
 int32_t TGorv5ElementZlozony::AddElement(
@@ -76,28 +70,29 @@ int32_t TGorv5ElementZlozony::AddElement(
 IntfPtr<IGorv5ElementFormularza> TGorv5ElementZlozony::FindByID(int32_t AID) {
   if (AID == FID)
     return this;
-  return FindInChildren(FListaElementow, AID);
+  return FListaElementow.Find(AID);
 }
 
-TGorv5ElementFormularza* TGorv5ElementZlozony::GetElementy(int32_t index) const {
-  if (index < 0 || index >= FListaElementow.size())
+TGorv5ElementFormularza* TGorv5ChildList::Get(int32_t index) const {
+  if (index < 0 || index >= FItems.size())
     return nullptr;
-  return FListaElementow[index].get();
+  return FItems[index].get();
 }
 
-int32_t TGorv5ElementZlozony::RemoveElement(TGorv5ElementFormularza* AElement) {
-  return RemoveFromChildren(FListaElementow, AElement);
+int32_t TGorv5ChildList::Append(core::TKemoLibInterfacedObjectForStructureXML* owner,
+                                const TGorv5ElementRef& child) {
+  child->SetParentObject(owner);
+  FItems.append(child);
+  return static_cast<int32_t>(FItems.size() - 1);
 }
 
-int32_t RemoveFromChildren(QList<TGorv5ElementRef>& children, TGorv5ElementFormularza* element) {
+int32_t TGorv5ChildList::Remove(TGorv5ElementFormularza* element) {
   if (element == nullptr)
     return -1;
-  // Identity of the objects, from the last child to the first; composites
-  // below are searched on the way.
-  for (qsizetype i = children.size() - 1; i >= 0; --i) {
-    TGorv5ElementFormularza* child = children[i].get();
+  for (qsizetype i = FItems.size() - 1; i >= 0; --i) {
+    TGorv5ElementFormularza* child = FItems[i].get();
     if (child == element) {
-      children.removeAt(i);
+      FItems.removeAt(i);
       return static_cast<int32_t>(i);
     }
     int32_t found = -1;
@@ -111,23 +106,21 @@ int32_t RemoveFromChildren(QList<TGorv5ElementRef>& children, TGorv5ElementFormu
   return -1;
 }
 
-IntfPtr<IGorv5ElementFormularza> FindInChildren(const QList<TGorv5ElementRef>& children,
-                                                int32_t id) {
-  for (const TGorv5ElementRef& child : children) {
+IntfPtr<IGorv5ElementFormularza> TGorv5ChildList::Find(int32_t id) const {
+  for (const TGorv5ElementRef& child : FItems) {
     if (IntfPtr<IGorv5ElementFormularza> found = child->FindByID(id))
       return found;
   }
   return nullptr;
 }
 
-void ReleaseChildren(QList<TGorv5ElementRef>& children,
-                     const core::TKemoLibInterfacedObjectForStructureXML* owner) {
-  for (const TGorv5ElementRef& child : children) {
+void TGorv5ChildList::Release(const core::TKemoLibInterfacedObjectForStructureXML* owner) {
+  for (const TGorv5ElementRef& child : FItems) {
     // A child shared with a copy keeps the parent it has there.
     if (child->ParentObject() == owner)
       child->SetParentObject(nullptr);
   }
-  children.clear();
+  FItems.clear();
 }
 
 }  // namespace blankor::docview

@@ -60,8 +60,33 @@ class TGorv5ElementFormularza : public TGorv5InterfacedObject {
   int32_t FID = 0;
 };
 
-// Children in document order; a composite that goes lets its children go
-// first, so those still referenced elsewhere live on without a parent.
+// The ordered children of a composite, owned; the form and the graphic
+// composites keep theirs in one.
+class TGorv5ChildList {
+ public:
+  // Lets the children go, so those still referenced elsewhere live on
+  // without a parent; a child shared with a copy keeps its parent there.
+  void Release(const core::TKemoLibInterfacedObjectForStructureXML* owner);
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  // Null outside the list.
+  TGorv5ElementFormularza* Get(int32_t index) const;
+  // Adopts the child; its position.
+  int32_t Append(core::TKemoLibInterfacedObjectForStructureXML* owner,
+                 const TGorv5ElementRef& child);
+  // The same child objects, not copies.
+  void Share(const TGorv5ChildList& source) { FItems.append(source.FItems); }
+  // From the last child to the first, composites below searched on the way;
+  // the former position, or -1.
+  int32_t Remove(TGorv5ElementFormularza* element);
+  // Depth first, in order.
+  IntfPtr<IGorv5ElementFormularza> Find(int32_t id) const;
+  const QList<TGorv5ElementRef>& Items() const { return FItems; }
+
+ private:
+  QList<TGorv5ElementRef> FItems;
+};
+
+// Children in document order.
 class TGorv5ElementZlozony : public TGorv5ElementFormularza {
  public:
   ~TGorv5ElementZlozony() override;
@@ -70,22 +95,16 @@ class TGorv5ElementZlozony : public TGorv5ElementFormularza {
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
-  int32_t ElementyCount() const { return static_cast<int32_t>(FListaElementow.size()); }
-  // Null outside the list.
-  TGorv5ElementFormularza* GetElementy(int32_t index) const;
+  int32_t ElementyCount() const { return FListaElementow.Count(); }
+  TGorv5ElementFormularza* GetElementy(int32_t index) const { return FListaElementow.Get(index); }
   // The former position, or -1; searches composite children too.
-  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement);
-  int32_t AppendChild(const TGorv5ElementRef& child);
+  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) {
+    return FListaElementow.Remove(AElement);
+  }
+  int32_t AppendChild(const TGorv5ElementRef& child) { return FListaElementow.Append(this, child); }
 
  protected:
-  QList<TGorv5ElementRef> FListaElementow;
+  TGorv5ChildList FListaElementow;
 };
-
-// The removal shared by the form and the graphic composites.
-int32_t RemoveFromChildren(QList<TGorv5ElementRef>& children, TGorv5ElementFormularza* element);
-IntfPtr<IGorv5ElementFormularza> FindInChildren(const QList<TGorv5ElementRef>& children,
-                                                int32_t id);
-void ReleaseChildren(QList<TGorv5ElementRef>& children,
-                     const core::TKemoLibInterfacedObjectForStructureXML* owner);
 
 }  // namespace blankor::docview

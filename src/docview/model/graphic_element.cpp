@@ -43,20 +43,6 @@ TPointArray CopyOf(const TPointArray& source) {
 
 }  // namespace
 
-TRect UnionRect(const TRect& a, const TRect& b) {
-  if (a.IsEmpty())
-    return b.IsEmpty() ? TRect{} : b;
-  if (b.IsEmpty())
-    return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
-
-TRect NormalizedRect(TPoint a, TPoint b) {
-  return {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
-          std::max(a.y(), b.y())};
-}
-
 TRect RotatedRect(const TRect& rect, int32_t angle) {
   if (angle == 0)
     return rect;
@@ -198,13 +184,7 @@ void TGorv5ElementGraficzny::AddVisibleFilter(const QString& word) {
 }
 
 TGorv5ElementGraficznyZlozony::~TGorv5ElementGraficznyZlozony() {
-  ReleaseChildren(FListaElementow, this);
-}
-
-int32_t TGorv5ElementGraficznyZlozony::AppendChild(const TGorv5ElementRef& child) {
-  child->SetParentObject(this);
-  FListaElementow.append(child);
-  return static_cast<int32_t>(FListaElementow.size() - 1);
+  FListaElementow.Release(this);
 }
 
 int32_t TGorv5ElementGraficznyZlozony::AddElement(const TXMLObject& element,
@@ -220,13 +200,13 @@ int32_t TGorv5ElementGraficznyZlozony::AddElement(const TXMLObject& element,
 void TGorv5ElementGraficznyZlozony::Assign(TGorv5ElementFormularza* source) {
   TGorv5ElementGraficzny::Assign(source);
   if (auto* composite = dynamic_cast<TGorv5ElementGraficznyZlozony*>(source))
-    FListaElementow.append(composite->FListaElementow);
+    FListaElementow.Share(composite->FListaElementow);
 }
 
 IntfPtr<IGorv5ElementFormularza> TGorv5ElementGraficznyZlozony::FindByID(int32_t AID) {
   if (AID == FID)
     return this;
-  return FindInChildren(FListaElementow, AID);
+  return FListaElementow.Find(AID);
 }
 
 TRect TGorv5ElementGraficznyZlozony::GetRect(bool Useangle) const {
@@ -234,23 +214,13 @@ TRect TGorv5ElementGraficznyZlozony::GetRect(bool Useangle) const {
   if (!own.IsEmpty())
     return own;
   TRect united;
-  for (const TGorv5ElementRef& child : FListaElementow) {
+  for (const TGorv5ElementRef& child : FListaElementow.Items()) {
     auto* graphic = dynamic_cast<const TGorv5ElementGraficzny*>(child.get());
     if (graphic == nullptr || dynamic_cast<const TGorv5Figure*>(graphic) != nullptr)
       continue;
     united = UnionRect(united, graphic->GetRect(Useangle));
   }
   return united;
-}
-
-TGorv5ElementFormularza* TGorv5ElementGraficznyZlozony::GetElementy(int32_t index) const {
-  if (index < 0 || index >= FListaElementow.size())
-    return nullptr;
-  return FListaElementow[index].get();
-}
-
-int32_t TGorv5ElementGraficznyZlozony::RemoveElement(TGorv5ElementFormularza* AElement) {
-  return RemoveFromChildren(FListaElementow, AElement);
 }
 
 TGorv5DefinicjaRysunkuStrony::TGorv5DefinicjaRysunkuStrony()
@@ -295,7 +265,7 @@ void TGorv5Repeat::Assign(TGorv5ElementFormularza* source) {
 
 TRect TGorv5Repeat::GetRect(bool) const {
   TRect united;
-  for (const TGorv5ElementRef& child : FListaElementow) {
+  for (const TGorv5ElementRef& child : FListaElementow.Items()) {
     auto* graphic = dynamic_cast<const TGorv5ElementGraficzny*>(child.get());
     if (graphic == nullptr)
       continue;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "core/objects/points.h"
 #include "core/xml/xml_value_holders.h"
 #include "docview/model/drawing_attributes.h"
 #include "docview/model/form_element.h"
@@ -16,23 +17,10 @@
 
 namespace blankor::docview {
 
-// Right and bottom are coordinates, not sizes.
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
+using core::NormalizedRect;
+using core::TRect;
+using core::UnionRect;
 
-  bool operator==(const TRect&) const = default;
-  // No area, as a rectangle union sees it.
-  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  int32_t Width() const { return Right - Left; }
-  int32_t Height() const { return Bottom - Top; }
-};
-
-// The union, skipping empty rectangles.
-TRect UnionRect(const TRect& a, const TRect& b);
-TRect NormalizedRect(core::TPoint a, core::TPoint b);
 // The bounding box of the four corners turned about the top-left corner;
 // nothing happens for angle 0.
 TRect RotatedRect(const TRect& rect, int32_t angle);
@@ -105,14 +93,15 @@ class TGorv5ElementGraficznyZlozony : public TGorv5ElementGraficzny {
   TRect GetRect(bool Useangle) const override;
   using TGorv5ElementGraficzny::GetRect;
 
-  int32_t ElementyCount() const { return static_cast<int32_t>(FListaElementow.size()); }
-  // Null outside the list.
-  TGorv5ElementFormularza* GetElementy(int32_t index) const;
-  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement);
-  int32_t AppendChild(const TGorv5ElementRef& child);
+  int32_t ElementyCount() const { return FListaElementow.Count(); }
+  TGorv5ElementFormularza* GetElementy(int32_t index) const { return FListaElementow.Get(index); }
+  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) {
+    return FListaElementow.Remove(AElement);
+  }
+  int32_t AppendChild(const TGorv5ElementRef& child) { return FListaElementow.Append(this, child); }
 
  protected:
-  QList<TGorv5ElementRef> FListaElementow;
+  TGorv5ChildList FListaElementow;
 };
 
 // A reusable drawing that DRAW places.

@@ -67,6 +67,14 @@ void TGorv5TextElement::Assign(TGorv5ElementFormularza* source) {
     FAngle = text->FAngle;
 }
 
+void TGorv5AlignedTextElement::Assign(TGorv5ElementFormularza* source) {
+  TGorv5TextElement::Assign(source);
+  if (auto* aligned = dynamic_cast<TGorv5AlignedTextElement*>(source)) {
+    FAlign = aligned->FAlign;
+    FFontHeight = aligned->FFontHeight;
+  }
+}
+
 TRect TGorv5Label::GetRect(bool Useangle) const {
   TRect rect = TwoPointRect();
   rect.Top -= rect.Height() / 20;
@@ -92,12 +100,9 @@ int32_t TGorv5CellLabel::AddElement(const TXMLObject& element, const QString& xm
 }
 
 void TGorv5CellLabel::Assign(TGorv5ElementFormularza* source) {
-  TGorv5TextElement::Assign(source);
-  if (auto* cells = dynamic_cast<TGorv5CellLabel*>(source)) {
-    FAlign = cells->FAlign;
+  TGorv5AlignedTextElement::Assign(source);
+  if (auto* cells = dynamic_cast<TGorv5CellLabel*>(source))
     FCellSize = cells->FCellSize;
-    FFontHeight = cells->FFontHeight;
-  }
 }
 
 TRect TGorv5CellLabel::GetRect(bool Useangle) const {
@@ -142,13 +147,11 @@ int32_t TGorv5MemoLabel::AddElement(const TXMLObject& element, const QString& xm
 }
 
 void TGorv5MemoLabel::Assign(TGorv5ElementFormularza* source) {
-  TGorv5TextElement::Assign(source);
+  TGorv5AlignedTextElement::Assign(source);
   auto* memo = dynamic_cast<TGorv5MemoLabel*>(source);
   if (memo == nullptr)
     return;
-  FAlign = memo->FAlign;
   FDecimalChar = memo->FDecimalChar;
-  FFontHeight = memo->FFontHeight;
   FLinesCount = memo->FLinesCount;
   FMarginLeft = memo->FMarginLeft;
   FMarginLeftType = memo->FMarginLeftType;

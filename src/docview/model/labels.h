@@ -33,7 +33,20 @@ class TGorv5Label : public TGorv5TextElement {
   using TGorv5TextElement::GetRect;
 };
 
-class TGorv5CellLabel : public TGorv5TextElement {
+// The alignment and font height of comb cells and memos.
+class TGorv5AlignedTextElement : public TGorv5TextElement {
+ public:
+  void Assign(TGorv5ElementFormularza* source) override;
+  TGorv5LabelAlign GetAlign() const { return FAlign; }
+  int32_t GetFontHeight() const { return FFontHeight; }
+  void SetFontHeight(int32_t value) { FFontHeight = value; }
+
+ protected:
+  TGorv5LabelAlign FAlign = TGorv5LabelAlign::la_Left;
+  int32_t FFontHeight = 0;
+};
+
+class TGorv5CellLabel : public TGorv5AlignedTextElement {
  public:
   // XY: its first point is the cell size, the rest the cells' corners.
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
@@ -42,18 +55,13 @@ class TGorv5CellLabel : public TGorv5TextElement {
   // From the first cell to the end of the last.
   TRect GetRect(bool Useangle) const override;
   using TGorv5TextElement::GetRect;
-  TGorv5LabelAlign GetAlign() const { return FAlign; }
   core::TPoint GetCellSize() const { return FCellSize; }
-  int32_t GetFontHeight() const { return FFontHeight; }
-  void SetFontHeight(int32_t value) { FFontHeight = value; }
 
  private:
-  TGorv5LabelAlign FAlign = TGorv5LabelAlign::la_Left;
   core::TPoint FCellSize{0, 0};
-  int32_t FFontHeight = 0;
 };
 
-class TGorv5MemoLabel : public TGorv5TextElement {
+class TGorv5MemoLabel : public TGorv5AlignedTextElement {
  public:
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
@@ -61,12 +69,9 @@ class TGorv5MemoLabel : public TGorv5TextElement {
   TRect GetRect(bool Useangle) const override;
   using TGorv5TextElement::GetRect;
 
-  TGorv5LabelAlign GetAlign() const { return FAlign; }
   // The definition's default decimal character while none is set; it is
   // then kept.
   QChar GetDecimalChar();
-  int32_t GetFontHeight() const { return FFontHeight; }
-  void SetFontHeight(int32_t value) { FFontHeight = value; }
   int32_t GetLinesCount() const { return FLinesCount; }
   int32_t GetMarginLeft() const { return FMarginLeft; }
   TGorv5LabelMarginType GetMarginLeftType() const { return FMarginLeftType; }
@@ -76,9 +81,7 @@ class TGorv5MemoLabel : public TGorv5TextElement {
   int32_t GetMaxLines() const { return FMaxLines; }
 
  private:
-  TGorv5LabelAlign FAlign = TGorv5LabelAlign::la_Left;
   QChar FDecimalChar{0};
-  int32_t FFontHeight = 0;
   int32_t FLinesCount = 0;
   int32_t FMarginLeft = 0;
   TGorv5LabelMarginType FMarginLeftType = TGorv5LabelMarginType::lmt_Float;

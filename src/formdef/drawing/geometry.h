@@ -16,15 +16,7 @@ using core::TPoint;
 using core::TPoints;
 using TIntegerDynArray = QList<int32_t>;
 
-// Right and bottom are coordinates, not sizes.
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-
-  bool operator==(const TRect&) const = default;
-};
+using core::TRect;
 
 struct TSize {
   int32_t cx = 0;
