@@ -17,10 +17,10 @@ TPoints ConcatPoints(const TPoints& a, const TPoints& b) {
 }
 
 TRect UnionRect(const TRect& a, const TRect& b) {
-  if (a.IsEmpty())
-    return b.IsEmpty() ? TRect{} : b;
   if (b.IsEmpty())
     return a;
+  if (a.IsEmpty())
+    return b;
   return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
           std::max(a.Bottom, b.Bottom)};
 }

@@ -33,7 +33,8 @@ inline constexpr bool IsNTPlatform = true;
 bool PointsEqual(const TPoint& a, const TPoint& b);
 // The points of `a`, then those of `b`.
 TPoints ConcatPoints(const TPoints& a, const TPoints& b);
-// The union, skipping empty rectangles; empty when both are.
+// As Windows unites rectangles: an empty one adds nothing, and of two empty
+// ones the first stands.
 TRect UnionRect(const TRect& a, const TRect& b);
 // The rectangle with the two points as opposite corners.
 TRect NormalizedRect(TPoint a, TPoint b);

@@ -16,10 +16,6 @@ namespace {
 constexpr QStringView kUnit = u"UGorv2GraphicClasses";
 constexpr int kMaxFigureDepth = 8;
 
-bool IsEmptyRect(const TRect& rect) {
-  return rect.Right <= rect.Left || rect.Bottom <= rect.Top;
-}
-
 TRect United(const TRect& a, const TRect& b) {
   return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
           std::max(a.Bottom, b.Bottom)};
@@ -140,7 +136,7 @@ TRect TGorv2FigureDefinition::GetRect(const TPaintParams& APaintParams, bool AUs
   bool found = false;
   for (int32_t i = 0; i < ElementCount(); ++i) {
     const TRect rect = GetElements(i)->GetRect(APaintParams, AUseTransformate);
-    if (IsEmptyRect(rect))
+    if (rect.IsEmpty())
       continue;
     result = found ? United(result, rect) : rect;
     found = true;

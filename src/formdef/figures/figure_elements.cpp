@@ -67,19 +67,6 @@ void ReportRefused(TGorv2BasicGraph& element, const TNesting& nesting, const QSt
                 .arg(kMaxRepetitions));
 }
 
-bool IsEmptyRect(const TRect& rect) {
-  return rect.Right <= rect.Left || rect.Bottom <= rect.Top;
-}
-
-TRect UnionRect(const TRect& a, const TRect& b) {
-  if (IsEmptyRect(b))
-    return a;
-  if (IsEmptyRect(a))
-    return b;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
-
 TRect Moved(const TRect& rect, TPoint d) {
   return {rect.Left + d.x(), rect.Top + d.y(), rect.Right + d.x(), rect.Bottom + d.y()};
 }

@@ -17,20 +17,6 @@ namespace {
 
 constexpr QStringView kUnit = u"UGorv2GraphicClasses";
 
-bool IsEmptyRect(const TRect& rect) {
-  return rect.Right <= rect.Left || rect.Bottom <= rect.Top;
-}
-
-// As Windows unites rectangles: an empty one adds nothing.
-TRect UnionRect(const TRect& a, const TRect& b) {
-  if (IsEmptyRect(b))
-    return a;
-  if (IsEmptyRect(a))
-    return b;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
-
 // The new length over the defined one, which counts one unit more.
 double CorrectionFactor(int32_t newLength, int32_t definedLength) {
   const int32_t divisor = definedLength + 1;
