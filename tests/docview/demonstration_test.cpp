@@ -7,7 +7,7 @@
 #include "calc/doc/formul3_fields.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
-#include "docview/data/memory_store.h"
+#include "docview/data/stream_store.h"
 #include "docview/definition_loading.h"
 #include "docview/model/labels.h"
 #include "docview/model/shapes.h"
@@ -161,7 +161,7 @@ class SampleDocumentData : public HandWrittenDefinition {
     return core::New<TGorv5DaneDokumentu>(doc, u"2024"_s, definition.get());
   }
 
-  testing_support::TInstalledMemoryStore store;
+  testing_support::TInstalledStreamStore store;
   IntfPtr<modules::TFormul3DLL> module;
 };
 
@@ -206,7 +206,7 @@ TEST_F(SampleDocumentData, RoundTripsWithHiddenErrorsNotesAndStreams) {
   const IntfPtr<calc::IPelvor_DataStream> stream = doc->DataStreamBySymbol(u"PL_PITScale"_s);
   ASSERT_TRUE(stream);
   EXPECT_EQ(stream->GetDataStream(), scale);
-  EXPECT_EQ(store->Area(u"2024"_s)->streams.size(), 1u);
+  EXPECT_EQ(store->GetDataStreamFile(u"2024"_s)->GetAsString(u"0"_s), u""_s);
 }
 
 TEST_F(SampleDocumentData, FieldsMeetTheirDefinitionsBySymbol) {

@@ -1,6 +1,6 @@
-// What the document model needs of the document store: the data-stream files
-// of a data area. The store implements these; the shell hands the store out
-// through GetDBManager.
+// What the document model needs of the store manager: the data-stream files
+// of a data area. The manager implements it; the shell hands it out through
+// GetDBManager.
 #pragma once
 
 #include <QString>
@@ -8,20 +8,11 @@
 #include <blankor/interface.h>
 #include <blankor/intf_ptr.h>
 
+#include "store/pelvor_db_intf.h"
+
 namespace blankor::docview {
 
-class IPelvor_DataStreamFile : public IInterface {
- public:
-  static constexpr TGUID IID{};
-
-  // The stored text of a stream, line breaks and all; empty when none.
-  virtual QString GetAsString(const QString& Symbol) = 0;
-  // Replaces what was stored.
-  virtual void SetAsString(const QString& Symbol, const QString& Value) = 0;
-
- protected:
-  ~IPelvor_DataStreamFile() = default;
-};
+using store::IPelvor_DataStreamFile;
 
 class IPelvor_DBManager : public IInterface {
  public:

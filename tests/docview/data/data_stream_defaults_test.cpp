@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "calc/doc/data_stream.h"
-#include "docview/data/memory_store.h"
+#include "docview/data/stream_store.h"
 #include "docview/services/catalogue_services.h"
 
 namespace blankor::docview {
@@ -61,28 +61,29 @@ class DataStreamDefaults : public ::testing::Test {
   }
 
   QTemporaryDir folder;
-  testing_support::TInstalledMemoryStore store;
+  testing_support::TInstalledStreamStore store;
 };
 
 TEST_F(DataStreamDefaults, FileSectionsThenTheModulesStreams) {
   WriteDefinitions("[PL_PITSCALE]\r\nrok=2024\r\nprog=120000\r\n[PL_ZUS]\r\nstara=1\r\n");
   LoadDataStreamDefaults(folder.path());
-  const std::map<QString, QString>& streams = store->defaults->streams;
-  EXPECT_EQ(streams.at(u"PL_PITSCALE"_s), u"rok=2024\r\nprog=120000\r\n"_s);
-  EXPECT_EQ(streams.at(u"PL_ZUS"_s), u"emerytalna=9,76"_s);
+  const IntfPtr<IPelvor_DataStreamFile> defaults = store->GetDataStreamDefaultFile(QString());
+  EXPECT_EQ(defaults->GetAsString(u"PL_PITSCALE"_s), u"rok=2024\r\nprog=120000"_s);
+  EXPECT_EQ(defaults->GetAsString(u"PL_ZUS"_s), u"emerytalna=9,76"_s);
 }
 
 TEST_F(DataStreamDefaults, WithoutTheFileTheModulesStreamsStillCount) {
   LoadDataStreamDefaults(folder.path());
-  EXPECT_EQ(store->defaults->streams.size(), 1u);
-  EXPECT_EQ(store->defaults->streams.at(u"PL_ZUS"_s), u"emerytalna=9,76"_s);
+  const IntfPtr<IPelvor_DataStreamFile> defaults = store->GetDataStreamDefaultFile(QString());
+  EXPECT_EQ(defaults->GetAsString(u"PL_ZUS"_s), u"emerytalna=9,76"_s);
+  EXPECT_EQ(defaults->GetAsString(u"PL_PITSCALE"_s), u""_s);
 }
 
 TEST_F(DataStreamDefaults, NothingWithoutACatalogue) {
   FormsManagerProc = nullptr;
   WriteDefinitions("[A]\r\nx=1\r\n");
   LoadDataStreamDefaults(folder.path());
-  EXPECT_TRUE(store->defaults->streams.empty());
+  EXPECT_EQ(store->GetDataStreamDefaultFile(QString())->GetAsString(u"A"_s), u""_s);
 }
 
 }  // namespace

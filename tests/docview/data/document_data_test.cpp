@@ -9,7 +9,7 @@
 #include "calc/fields/text_field.h"
 #include "core/xml/simple_xml.h"
 #include "document_fixture.h"
-#include "docview/data/memory_store.h"
+#include "docview/data/stream_store.h"
 #include "docview/definition_loading.h"
 #include "docview/model/definition_registry.h"
 #include "docview/services/shell_services.h"
@@ -30,7 +30,7 @@ class DocumentData : public ::testing::Test {
     return core::New<TGorv5DaneDokumentu>(&d.Doc(), u"area"_s, nullptr);
   }
 
-  testing_support::TInstalledMemoryStore store;
+  testing_support::TInstalledStreamStore store;
   TestDocument d;
 };
 
@@ -179,10 +179,11 @@ TEST_F(DocumentData, MultiLineStreamKeepsItsLineBreaksThroughTheStore) {
     IntfPtr<TGorv5DaneDokumentu> data = NewData();
     data->SaveDataStreams();
   }
-  const std::map<QString, QString>& saved = store->Area(u"area"_s)->streams;
-  EXPECT_EQ(saved.size(), 2u);
-  EXPECT_EQ(saved.at(u"PL_PITSCALE"_s), scale);
-  EXPECT_EQ(saved.at(u"ONE"_s), u"x"_s);
+  const IntfPtr<IPelvor_DataStreamFile> saved = store->GetDataStreamFile(u"area"_s);
+  EXPECT_EQ(saved->GetAsString(u"PL_PITSCALE"_s), scale);
+  EXPECT_EQ(saved->GetAsString(u"ONE"_s), u"x"_s);
+  EXPECT_EQ(saved->GetAsString(u"0"_s), u""_s);
+  EXPECT_EQ(saved->GetAsString(u"120000"_s), u""_s);
 
   TestDocument reopened;
   IntfPtr<TGorv5DaneDokumentu> data(
@@ -195,7 +196,7 @@ TEST_F(DocumentData, MultiLineStreamKeepsItsLineBreaksThroughTheStore) {
 }
 
 TEST_F(DocumentData, StreamsComeFromTheDefaultsWhenTheAreaHasNone) {
-  store->defaults->streams[u"PL_ZUS"_s] = u"9,76"_s;
+  store->GetDataStreamDefaultFile(QString())->SetAsString(u"PL_ZUS"_s, u"9,76"_s);
   IntfPtr<TGorv5DaneDokumentu> data = NewData();
   const IntfPtr<calc::IPelvor_DataStream> stream = d.Doc().DataStreamBySymbol(u"PL_ZUS"_s);
   ASSERT_TRUE(stream);
