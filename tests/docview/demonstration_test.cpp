@@ -4,11 +4,14 @@
 // with its values, hidden errors, notes and data streams.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "calc/doc/formul3_fields.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
 #include "docview/data/stream_store.h"
 #include "docview/definition_loading.h"
+#include "docview/model/definition_registry.h"
 #include "docview/model/labels.h"
 #include "docview/model/shapes.h"
 #include "docview/services/shell_services.h"
@@ -222,6 +225,77 @@ TEST_F(SampleDocumentData, FieldsMeetTheirDefinitionsBySymbol) {
   EXPECT_EQ(rectangle->IsDefinicjaRamkiPodpol(contributions.get()),
             contributions->SubFieldCount() > 0);
   EXPECT_GT(contributions->SubFieldCount(), 0);
+}
+
+class TFormParam : public core::Implements<core::TKemoLibInterfacedObject, IFormParam_ver1_0> {
+ public:
+  QString GetSymbol() override { return u"PIT-PROBNY"_s; }
+  int32_t DataStreamDefaultCount() override { return 0; }
+  IntfPtr<calc::IPelvor_DataStream> Get_DataStream(int32_t) override { return nullptr; }
+};
+
+QString ModuleFixture() {
+  QFile file(QStringLiteral(MODULE_FIXTURES "/sample_declaration.gorv5.xml"));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The definition the sample module writes, asked for through the loader
+// entry with a new document of the module, as the viewer asks for it.
+TEST(ModuleDefinition, TheSampleModulesDefinitionLoadsThroughTheLoaderEntry) {
+  core::StartSimpleXML();
+  IntfPtr<modules::TFormul3DLL> module = LoadSample();
+  {
+    IntfPtr<calc::TFormul3Fields> doc = NewDocument(module.get());
+    IntfPtr<TFormParam> param(core::New<TFormParam>());
+    IntfPtr<IGorv5DefinicjaFormularza> definition;
+    GetDefinicjaFormularza(param.get(), doc.get(), definition);
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->GetSymbol(), u"PIT-PROBNY"_s);
+    EXPECT_EQ(definition->FormXJQ_Param(), param);
+    EXPECT_EQ(definition->DefinitionByXML(), ModuleFixture());
+
+    // The writer's character sets of fonts and its bit groups are no words
+    // of this vocabulary: they are listed and the rest loads.
+    QStringList errors;
+    testing_support::Load(ModuleFixture(), &errors);
+    EXPECT_EQ(errors.join(u'\n'),
+              u"Nieznana nazwa \"/root/FDEF/GRAPHICS/PAGEDEF/FONT/CS\".\n"
+              "Niezdefiniowana gałąź \"CS\" w elemencie \"FONT\".\n"
+              "Nieznana nazwa \"/root/FDEF/FIELDSDEF/BIF\".\n"
+              "Niezdefiniowana gałąź \"BIF\" w elemencie \"FIELDSDEF\"."_s);
+
+    const QList<TGorv5DefinicjaRysunkuStrony*> pages =
+        definition->GetDefinicjaRysunkuFormularza()->Pages();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0]->GetPageNumber(), 1);
+    EXPECT_EQ(pages[1]->GetPageNumber(), 2);
+    EXPECT_EQ(pages[0]->GetMargin(), core::TPoint(50, 70));
+    QStringList withoutDefinition;
+    for (int32_t i = 0; i < doc->DataFieldCount(); ++i) {
+      const QString symbol = doc->GetDataFields(i)->Symbol();
+      TGorv5DefinicjaPolaDanych* field = definition->GetDefinicjaPolDanych()->FindBySymbol(symbol);
+      if (field == nullptr) {
+        withoutDefinition.append(symbol);
+        continue;
+      }
+      ASSERT_GT(field->ElementSkojarzonyCount(), 0) << symbol.toStdString();
+      const TRect rect = field->GetElementSkojarzony(0)->GetRect();
+      EXPECT_FALSE(rect.IsEmpty()) << symbol.toStdString();
+      const auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(
+          field->GetElementSkojarzony(0)->ParentObject());
+      ASSERT_TRUE(page) << symbol.toStdString();
+      EXPECT_EQ(UnionRect(page->GetRect(), rect), page->GetRect()) << symbol.toStdString();
+    }
+    // The two bit groups are written as BIF, and the writer gives the
+    // contributions' sub-fields no definitions of their own.
+    EXPECT_EQ(withoutDefinition.join(u','), u"6,22,23,26"_s);
+
+    IntfPtr<IGorv5DefinicjaFormularza> again;
+    GetDefinicjaFormularza(param.get(), nullptr, again);
+    EXPECT_EQ(again, definition);
+  }
+  module->SetActive(false);
+  core::ShutDownSimpleXML();
 }
 
 }  // namespace
