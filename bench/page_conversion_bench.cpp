@@ -26,9 +26,11 @@ class GeneratedModule {
     reinterpret_cast<void (*)(int)>(dlsym(library_, "BenchSetPageCount"))(kPages);
   }
   ~GeneratedModule() { dlclose(library_); }
-  // Another symbol: a form version whose pages no cache holds.
-  void Rename(int run) {
-    const std::u16string name = u"BENCH-CONV-" + QString::number(run).toStdU16String();
+  // A symbol of its own for every call: a form version whose pages no
+  // cache holds, also in repeated runs of the benchmark.
+  void Rename() {
+    static int renamed = 0;
+    const std::u16string name = u"BENCH-CONV-" + QString::number(++renamed).toStdU16String();
     reinterpret_cast<void (*)(const char16_t*)>(dlsym(library_, "BenchSetSymbol"))(name.c_str());
   }
 
@@ -48,9 +50,8 @@ int64_t OpenForm() {
 
 void BM_FirstOpening(benchmark::State& state) {
   GeneratedModule generated;
-  int run = 0;
   for (auto _ : state) {
-    generated.Rename(++run);
+    generated.Rename();
     benchmark::DoNotOptimize(OpenForm());
   }
   state.counters["chars"] = double(OpenForm());
@@ -59,7 +60,7 @@ BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond);
 
 void BM_CachedOpening(benchmark::State& state) {
   GeneratedModule generated;
-  generated.Rename(0);
+  generated.Rename();
   OpenForm();
   for (auto _ : state)
     benchmark::DoNotOptimize(OpenForm());

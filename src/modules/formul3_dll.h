@@ -310,8 +310,10 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   std::optional<std::pair<QString, int32_t>> FProjectArrKey;
   platform::TStringList FWMFFilesRequired;
   IntfPtr<TXMLMem> FXMLStron;
-  // The pages whose conversion the lists of this object hold.
+  // The pages whose conversion the lists of this object hold, and those
+  // pages in the order listed.
   std::set<int32_t> FPagesListed;
+  std::vector<const TConvertedPage*> FListedPages;
   // Owned by the kept pages.
   std::vector<TFormul3DataField*> listaDataField;
   // The same under their symbols, sorted, duplicates accepted.

@@ -47,6 +47,7 @@ IntfPtr<TXMLMem> TFormul3DLL::XMLStron() {
 void TFormul3DLL::ForgetConvertedPages() {
   FXMLStron = nullptr;
   FPagesListed.clear();
+  FListedPages.clear();
   listaDataField.clear();
   listaDataField_sort.Clear();
   TypyPolList.clear();
@@ -89,6 +90,7 @@ bool TFormul3DLL::ListPageTexts(int32_t PageNum, const TConvertedPage& page) {
 }
 
 void TFormul3DLL::ListPageFields(const TConvertedPage& page) {
+  FListedPages.push_back(&page);
   for (const tRTypowPol& type : page.FieldTypes)
     TypyPolList.try_emplace(type.nrPola, type);
   for (const std::unique_ptr<TFormul3DataField>& field : page.DataFields) {
@@ -129,6 +131,8 @@ QString TFormul3DLL::PageXML(int32_t PageNum) {
   const bool listed = ListPageTexts(PageNum, *converted);
   TPageConverter(*this, *records, *converted).Convert();
   converted->LastID = FID;
+  for (const std::unique_ptr<TFormul3DataField>& field : converted->DataFields)
+    field->SaveToStrings(converted->FieldDefinitions);
   if (listed)
     ListPageFields(*converted);
   const QString text = converted->XML;
@@ -214,8 +218,8 @@ void TFormul3DLL::WriteFieldDefinitions(platform::TStringList& S) {
   S.Add(u"<FIELDSDEF>"_s);
   if (FMode == TMode::f3m_Gorv4)
     S.Add(u"<DFP><FS><D>,</D><T>.</T></FS></DFP>"_s);
-  for (TFormul3DataField* field : listaDataField)
-    field->SaveToStrings(S);
+  for (const TConvertedPage* page : FListedPages)
+    S.AddStrings(page->FieldDefinitions);
   S.Add(u"</FIELDSDEF>"_s);
 }
 

@@ -40,6 +40,9 @@ struct TConvertedPage {
   // The data fields the page made, in the order made; owned here, since
   // every module object of the form version lists the same ones.
   std::vector<std::unique_ptr<TFormul3DataField>> DataFields;
+  // Their field definitions, written once: the fields do not change after
+  // the conversion, and a form opened again writes them again.
+  platform::TStringList FieldDefinitions;
 };
 
 class IXMLMem : public IInterface {
