@@ -1,7 +1,7 @@
 // Document data texts of stored documents: whatever a stored document holds
-// is read into a field set without harm, leaves it out of system-values
-// mode, and what the field set then writes is a data text that reads back
-// to itself.
+// is read into a field set without harm, also merged into one that has
+// values, leaves it out of system-values mode, and what the field set then
+// writes is a data text that reads back to itself.
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/amount_fields.h"
 #include "calc/fields/date_field.h"
@@ -62,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(lines.front() == u"#DataVersion=1"_s, "the text begins with its version", written);
   for (qsizetype at = 1; at < lines.size(); ++at)
     Require(lines[at].indexOf(u'=') > 0, "every field line has a symbol", written);
+  const IntfPtr<TFormul3Fields> merged = NewDocument();
+  merged->SetAsString({}, {}, written);
+  merged->AddAsString(text);
+  Require(!merged->GetSysValues(), "merging leaves system-values mode", text);
   const QString copied = ReadAndWrite(written);
   Require(ReadAndWrite(copied) == copied, "a written data text reads back to itself", copied);
   return 0;

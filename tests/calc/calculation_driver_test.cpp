@@ -3,8 +3,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+#include <blankor/global_block.h>
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/amount_fields.h"
@@ -127,6 +131,57 @@ TEST_F(CalculationDriver, ARangeCommandRecalculatesAfterItsFirstFieldUpToItsLast
   };
   doc->Calculate(nullptr, false, false, false, false);
   EXPECT_EQ(calculated, (std::vector<uint16_t>{1, 2, 3, 2, 3, 2}));
+}
+
+// A block of the module's wide text, which the program frees.
+intptr_t WideBlock(std::u16string_view text) {
+  const HGLOBAL block = GlobalAlloc((text.size() + 1) * sizeof(char16_t));
+  std::copy(text.begin(), text.end(), static_cast<char16_t*>(GlobalLock(block)));
+  return reinterpret_cast<intptr_t>(block);
+}
+
+// Fields 2 and 3 follow field 7 of the related document "ZAL"; without
+// strict dependencies the run goes on from the first of them to the end.
+TEST_F(CalculationDriver, AChangeInARelatedDocumentRecalculatesTheFieldsThatFollowIt) {
+  Add(4);
+  log.Answer(84, WideBlock(u"2-3=ZAL.7\r\n5=.7\r\n6=ZAL7"));
+  log.Answer(115, 0);  // not strict
+  std::vector<uint16_t> calculated;
+  calculation = [&](uint16_t nrPola, IPolaFormulInt& s) {
+    if (!s.Get_CzyTest() && nrPola != 0)
+      calculated.push_back(nrPola);
+  };
+  doc->Calculate(nullptr, false, false, false, false);
+  calculated.clear();
+
+  doc->RememberDependentFields(u"zal"_s, false, false, false, 7);
+  EXPECT_EQ(doc->PolaDoPrzeliczenia(), (std::set<uint16_t>{0, 2, 3}));
+  doc->RecalculatePending(false, 0);
+  EXPECT_EQ(calculated, (std::vector<uint16_t>{2, 3, 4}));
+  EXPECT_TRUE(doc->PolaDoPrzeliczenia().empty());
+
+  doc->RememberDependentFields(doc->GetAlias(), false, false, false, 7);
+  doc->RememberDependentFields(u"ZAL"_s, false, false, false, 8);
+  EXPECT_EQ(doc->PolaDoPrzeliczenia(), (std::set<uint16_t>{0})) << "nothing follows field 8";
+}
+
+void ScriptedFormatting(uint16_t nrPola, uint16_t, IInterface* services) {
+  if (nrPola == 1 || nrPola == 2)
+    static_cast<IPolaFormul*>(services)->Set_WynikTekst(u"1 234,56");
+}
+
+// A field printed digit by digit in cells drops the separators the module
+// formatted into its shown text; the others keep them.
+TEST_F(CalculationDriver, AFieldInCellsDropsTheSeparatorsOfItsShownText) {
+  calculation = [](uint16_t, IPolaFormulInt&) {};
+  log.Answer(212, reinterpret_cast<intptr_t>(&ScriptedFormatting));
+  doc->SetDecimalSeparator(u',');
+  doc->SetThousandSeparator(u' ');
+  doc->SetUseThousandsSeparator(true);
+  Field(1).FRemoveSeparatorsInOutputText = true;
+  doc->Calculate(nullptr, false, false, false, false);
+  EXPECT_EQ(Field(1).TekstWyswietlany(), u"123456"_s);
+  EXPECT_EQ(Field(2).TekstWyswietlany(), u"1 234,56"_s);
 }
 
 // Fields 1 to 9 and 11 to 19 are typed, 10 and 20 sum them, 30 adds the

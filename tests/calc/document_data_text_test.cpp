@@ -106,5 +106,29 @@ TEST(DocumentDataText, AnExcludeFilterOfEverythingReadsNothingButClearsTheErrors
       << "no field belongs to a section a filter can name";
 }
 
+// Merging changes only the fields that are neither locked nor typed in and
+// clears none first; an unreadable line is recorded as in reading.
+TEST(DocumentDataText, MergingLeavesLockedAndTypedFieldsAsTheyAre) {
+  TestDocument source;
+  for (uint16_t number : {1, 2, 3})
+    source.Add<TKwotaField>(number)->SetAsKwota(number * 10);
+  TestDocument d;
+  IntfPtr<TKwotaField> free = d.Add<TKwotaField>(1);
+  IntfPtr<TKwotaField> locked = d.Add<TKwotaField>(2);
+  IntfPtr<TKwotaField> typed = d.Add<TKwotaField>(3);
+  IntfPtr<TKwotaField> absent = d.Add<TKwotaField>(4);
+  locked->SetAsKwota(2);
+  locked->SetCalcLock(true);
+  typed->SetInputText(u"3"_s);
+  absent->SetAsKwota(4);
+
+  d.Doc().AddAsString(source.Doc().GetAsString({}, {}) + u"\r\nbad=1"_s);
+  EXPECT_EQ(free->AsKwota(), 10);
+  EXPECT_EQ(locked->AsKwota(), 2);
+  EXPECT_EQ(typed->AsKwota(), 3);
+  EXPECT_EQ(absent->AsKwota(), 4) << "a field the text does not name keeps its value";
+  EXPECT_EQ(ErrorTexts(d), QStringList{u"Wystapił błąd w czytaniu danych o symbolu \"bad\"."_s});
+}
+
 }  // namespace
 }  // namespace blankor::calc

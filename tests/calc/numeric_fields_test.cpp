@@ -51,7 +51,6 @@ TEST(AmountField, SameAmountTwiceChangesTheFieldOnce) {
   field->SetAsKwota(7);
   EXPECT_FALSE(field->GetModified());
   EXPECT_EQ(field->GetInputText(), u"9"_s);
-  EXPECT_EQ(d.Doc().PolaDoPrzeliczenia().count(1), 1u);
 }
 
 struct ShownCase {

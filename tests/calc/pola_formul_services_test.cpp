@@ -1,6 +1,7 @@
 // The services a module calls, through the module's own interface.
 #include <gtest/gtest.h>
 
+#include <blankor/global_block.h>
 #include <blankor/pola_formul.h>
 
 #include "calc/fields/amount_fields.h"
@@ -50,6 +51,49 @@ TEST_F(Services, WritingNilForTheSettingsObjectIsIgnored) {
   IntfPtr<TModuleSettings> other(core::New<TModuleSettings>());
   Module().Set_RObject(other.get());
   EXPECT_EQ(&Engine().RObject(), other.get()) << "a settings object of the program replaces it";
+}
+
+// A module of single-byte texts has the same settings, in Windows-1250.
+TEST_F(Services, TheSingleByteSettingsAreTheSameObjectInTheCodePage) {
+  IPolaFormulA* ansi = nullptr;
+  ASSERT_EQ(Engine().QueryInterface(IPolaFormulA::IID, reinterpret_cast<void**>(&ansi)), S_OK);
+  IRObjectPolaFormulA* settings = ansi->Get_RObject();
+  ASSERT_EQ(settings, Engine().RObject().Ansi());
+  settings->Set_alias("Za\xb3\xb9" "cznik");
+  EXPECT_EQ(QString::fromUtf16(Engine().RObject().Get_alias()), u"Załącznik"_s);
+  EXPECT_STREQ(settings->Get_alias(), "Za\xb3\xb9" "cznik");
+  settings->Set_znakDziesietny(TShortString::From("."));
+  settings->Set_znakTysiecy(TShortString::From("."));
+  EXPECT_EQ(Engine().RObject().ZnakDziesietny(), u"."_s);
+  EXPECT_EQ(settings->Get_znakTysiecy().View(), ",") << "a sign equal to the decimal one";
+  settings->Set_dokladnoscKwot(2);
+  EXPECT_EQ(Engine().RObject().dokladnoscKwot, 2);
+
+  TModuleSettings* own = &Engine().RObject();
+  ansi->Set_RObject(nullptr);
+  EXPECT_EQ(&Engine().RObject(), own);
+  IntfPtr<TModuleSettings> other(core::New<TModuleSettings>());
+  ansi->Set_RObject(other->Ansi());
+  EXPECT_EQ(&Engine().RObject(), other.get());
+  settings->_Release();
+  ansi->_Release();
+}
+
+// A module reads the document's tax scale from a block the settings hold,
+// one item to a line with the form's decimal sign, taken again after a data
+// stream was added.
+TEST_F(Services, TheTaxScaleBlockFollowsTheDocumentsDataStream) {
+  TModuleSettings& settings = Engine().RObject();
+  EXPECT_EQ(settings.Get_hStrukPodDoch(), 0u) << "no scale without its stream";
+  const auto scaleText = [&] {
+    const auto block = reinterpret_cast<HGLOBAL>(settings.Get_hStrukPodDoch());
+    return QString::fromLatin1(static_cast<const char*>(GlobalLock(block)));
+  };
+  d.Doc().AddDataStream(u"ProgressivePIT"_s, u"A_1=0.12,B_1=120000"_s);
+  EXPECT_EQ(scaleText().split(u"\r\n"_s, Qt::SkipEmptyParts),
+            (QStringList{u"A_1=0,12"_s, u"B_1=120000"_s}));
+  d.Doc().AddDataStream(u"ProgressivePIT"_s, u"A_1=0.32\r\nB_1=0\r\n"_s);
+  EXPECT_EQ(scaleText(), u"A_1=0,32\r\nB_1=0\r\n"_s);
 }
 
 TEST_F(Services, CompExtTreatsTinyDifferencesAsNone) {

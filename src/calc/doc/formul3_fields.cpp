@@ -11,6 +11,7 @@
 #include "calc/fields/formul3_field.h"
 #include "calc/fields/text_field.h"
 #include "core/files/resource_loader.h"
+#include "core/text/hex_text.h"
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
@@ -83,6 +84,7 @@ void TFormul3Fields::SetFormul3DLL(modules::TFormul3DLL* module) {
   FGraph->SetFormul3DLL(module);
   FPolaFormul->ClearFields();
   CzyPolaFormulZainicjalizowane = false;
+  FZaleznosciObliczen.reset();
   if (FFormul3DLL)
     FFormul3DLL->SetPolaFormul_(IntfPtr<IPolaFormulEx>(FPolaFormul.get()));
   UstawDomyslneParametry();
@@ -135,6 +137,35 @@ void TFormul3Fields::UpdatePolaFormul() {
   }
   FPolaFormul->KolejkaPoruszaniaClear();
   BuildTabOrder();
+  if (!FZaleznosciObliczen)
+    LoadDependencyTable();
+}
+
+// A dependent field stands also for its sub-fields whose symbols are
+// numbers.
+void TFormul3Fields::LoadDependencyTable() {
+  bool strict = false;
+  const QString table = AskModule(
+      [&](auto& m) { return m.GetTabZaleZnosciPol(FPolaFormul.get(), strict); }, QString());
+  const QString linked =
+      AskModule([&](auto& m) { return m.GetTabPolZwiazanych(FPolaFormul.get()); }, QString());
+  const auto subFields = [this](uint16_t nrPola) {
+    std::vector<uint16_t> numbers;
+    if (TFormul3Field* field = FPolaFormul->FieldByNumber(nrPola)) {
+      for (TFormul3Field* sub : field->SubFieldList()) {
+        int32_t number = 0;
+        if (core::TryStrToIntHex(sub->Symbol(), number) && number > 0 && number <= 0xFFFF)
+          numbers.push_back(static_cast<uint16_t>(number));
+      }
+    }
+    return numbers;
+  };
+  FZaleznosciObliczen = std::make_unique<TZaleznosciObliczen>();
+  QStringList errors;
+  FZaleznosciObliczen->Load(table, linked, subFields, errors);
+  for (const QString& error : errors)
+    FPolaFormul->Errors().push_back({0, TRodzajBledu::rb_BladSysHigh, error});
+  FObliczeniaZaleznychDoKonca = !strict;
 }
 
 TFormul3Field* TFormul3Fields::Pole0() {
@@ -151,6 +182,10 @@ void TFormul3Fields::AddField(TFormul3Field* field) {
 
 IntfPtr<IPelvor_DataStream> TFormul3Fields::AddDataStream(const QString& ADataStreamSymbol,
                                                           const QString& ADataStream) {
+  // The tax scale and the contribution rates are taken again, by every step.
+  FPolaFormul->RObject().Set_hStrukPodDoch(0);
+  FPolaFormul->RObject().hStawkiZUS = 0;
+  FPolaFormul->Tracker().Invalidate();
   for (const IntfPtr<IPelvor_DataStream>& stream : FPolaFormul->DataStreams()) {
     if (stream->GetDataStreamSymbol() == ADataStreamSymbol) {
       stream->SetDataStream(ADataStream);

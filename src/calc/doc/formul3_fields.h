@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 #include <blankor/intf_ptr.h>
 
+#include "calc/doc/calculation_dependencies.h"
 #include "calc/doc/graph_definition.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_implement.h"
@@ -82,8 +85,16 @@ class TFormul3Fields
   QString* FindNotes(TFormul3Field* AField);
   void ClearNotes();
 
+  // A field of this document changed: the related documents mark the
+  // fields of theirs that follow it.
+  void MarkDependentFields(uint16_t nrPola);
+  // Marks the fields here that follow the field of the document of the
+  // alias, and has the related documents do the same in turn.
+  void RememberDependentFields(const QString& CallingAlias, bool FormatOnly, bool CheckingDetailed,
+                               bool TestOnly, uint16_t CallingField);
+  // Recalculates the marked fields: all of them, or when the field is one.
+  void RecalculatePending(bool AlsoRelated, uint16_t FieldNumber);
   // Field numbers waiting for recalculation.
-  void MarkDependentFields(uint16_t nrPola) { FPolaDoPrzeliczenia.insert(nrPola); }
   const std::set<uint16_t>& PolaDoPrzeliczenia() const { return FPolaDoPrzeliczenia; }
   bool TrwajaObliczenia() const { return FTrwajaObliczenia; }
   void SetTrwajaObliczenia(bool value) { FTrwajaObliczenia = value; }
@@ -98,6 +109,8 @@ class TFormul3Fields
   void RunModuleFieldFunction(uint16_t nrPola, intptr_t parentWindow);
   // The form symbol the module declares.
   QString GetSymbol();
+  // Merges a document data text into the fields, without clearing them.
+  void AddAsString(const QString& Value);
 
   // IPelvor_Doc
   QString GetAlias() override;
@@ -230,6 +243,13 @@ class TFormul3Fields
   void ExecuteModuleCommands(bool testMode);
   void RunCommandRange(const struct TRozkaz& command, bool testMode);
   void WriteFieldLine(TFormul3Field& field, QStringList& lines, std::set<QString>& written);
+  // Reads the lines of a data text, handing each known field its text.
+  void ReadDataText(const QString& Value,
+                    const std::function<void(TFormul3Field&, const QString&)>& take);
+  // The module's table of fields that follow related documents.
+  void LoadDependencyTable();
+  // A field printed digit by digit drops the separators of its shown text.
+  void RemoveOutputSeparators(TFormul3Field& field);
   // Runs a call into the module; a failing module leaves `fallback`.
   template <class Call, class Result>
   Result AskModule(Call call, Result fallback);
@@ -265,6 +285,16 @@ class TFormul3Fields
   bool FUseThousandsSeparator = false;
   bool FKontrolaUjemnychWartosci = false;
   std::set<uint16_t> FPolaDoPrzeliczenia;
+  std::unique_ptr<TZaleznosciObliczen> FZaleznosciObliczen;
+  // Without strict dependencies a recalculation of marked fields goes on
+  // from the first of them to the end of the queue.
+  bool FObliczeniaZaleznychDoKonca = false;
+  bool trwaZapamietajPolaSender = false;
+  bool TrwaObliczFormularz = false;
+  // The switches of the last calculation.
+  bool FCalculatedTestOnly = false;
+  bool FCalculatecheckingDetailed = false;
+  bool FCalculateFormatOnly = false;
   TFormul3States FFStates{TFormul3State::fs_TworzenieFormularza};
   IntfPtr<IAppEvents> FAppEvents;
   bool FTrwajaObliczenia = false;

@@ -2,10 +2,12 @@
 // formatting and test passes in its order, the commands it queues, the
 // errors it leaves, and the tab order built afterwards.
 #include <algorithm>
+#include <functional>
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/formul3_field.h"
 #include "calc/fields/switch_fields.h"
+#include "core/text/number_texts.h"
 #include "platform/exceptions.h"
 
 namespace blankor::calc {
@@ -63,6 +65,8 @@ void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnl
     return;
   DeleteError(kUnknownCalculationErrorID);
   UpdatePolaFormul();
+  if (FTrwajaObliczenia)
+    return;  // the run in progress is not nested into
   TFormul3Field* sender = dynamic_cast<TFormul3Field*>(ASenderDataField);
   if (sender != nullptr && !FPolaFormul->IsRegistered(sender))
     sender = nullptr;
@@ -97,7 +101,12 @@ void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnl
 // error, whatever level the module had set.
 bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
                          bool CheckingDetailed, bool FormatOnly, bool Allways) {
-  if (!FFormul3DLL || (FTrwajaObliczenia && !Allways) || FTrwaDestroy)
+  if (!FFormul3DLL)
+    return true;
+  FCalculatedTestOnly = TestOnly;
+  FCalculatecheckingDetailed = CheckingDetailed;
+  FCalculateFormatOnly = FormatOnly;
+  if ((FTrwajaObliczenia && !Allways) || FTrwaDestroy)
     return true;
   TPolaFormul_implement& services = *FPolaFormul;
   TRecalculationTracker& tracker = services.Tracker();
@@ -199,6 +208,65 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
     AddError(kUnknownCalculationErrorID, TPelvor_ErrorRange::er_High, kUnknownCalculationError,
              QString(), QString());
   return !failed;
+}
+
+void TFormul3Fields::MarkDependentFields(uint16_t nrPola) {
+  RememberDependentFields(GetAlias(), FCalculateFormatOnly, FCalculatecheckingDetailed,
+                          FCalculatedTestOnly, nrPola);
+}
+
+// Marks are added to those still waiting, so that a second change before
+// the recalculation keeps the fields of the first. The guard stops the walk
+// through related documents that list each other.
+void TFormul3Fields::RememberDependentFields(const QString& CallingAlias, bool FormatOnly,
+                                             bool CheckingDetailed, bool TestOnly,
+                                             uint16_t CallingField) {
+  if (trwaZapamietajPolaSender || FPolaFormul->FCzyTest)
+    return;
+  const TValueScope guard(trwaZapamietajPolaSender, true);
+  FCalculateFormatOnly = FormatOnly;
+  FCalculatecheckingDetailed = CheckingDetailed;
+  FCalculatedTestOnly = TestOnly;
+  if (CallingAlias != GetAlias() && FZaleznosciObliczen) {
+    FPolaDoPrzeliczenia.insert(0);
+    for (uint16_t field : FZaleznosciObliczen->DajPolaZalezne(CallingAlias, CallingField))
+      FPolaDoPrzeliczenia.insert(field);
+  }
+  for (TFormul3Fields* related : FParents)
+    related->RememberDependentFields(CallingAlias, FormatOnly, CheckingDetailed, TestOnly,
+                                     CallingField);
+  for (TFormul3Fields* related : FChildrens)
+    related->RememberDependentFields(CallingAlias, FormatOnly, CheckingDetailed, TestOnly,
+                                     CallingField);
+}
+
+// Only the marked fields are left in the queue (or, without strict
+// dependencies, the queue from the first of them on) for one run.
+void TFormul3Fields::RecalculatePending(bool AlsoRelated, uint16_t FieldNumber) {
+  if (FTrwajaObliczenia || TrwaObliczFormularz || FPolaFormul->FCzyTest)
+    return;
+  if (!FPolaDoPrzeliczenia.empty() &&
+      (FieldNumber == 0 || FPolaDoPrzeliczenia.contains(FieldNumber))) {
+    const TValueScope related(TrwaObliczFormularz, true);
+    TPolaFormul_implement& services = *FPolaFormul;
+    services.ZbudujKolejkeObliczen();
+    const std::vector<uint16_t> kept = services.KolejkaObliczen();
+    std::vector<uint16_t>& queue = services.KolejkaObliczen();
+    const auto pending = [this](uint16_t number) { return FPolaDoPrzeliczenia.contains(number); };
+    if (FObliczeniaZaleznychDoKonca)
+      std::fill(queue.begin(), std::find_if(queue.begin(), queue.end(), pending), uint16_t{0});
+    else
+      std::replace_if(queue.begin(), queue.end(), std::not_fn(pending), uint16_t{0});
+    FPolaDoPrzeliczenia.clear();
+    Run(nullptr, true, false, FCalculatecheckingDetailed, FCalculateFormatOnly, true);
+    services.KolejkaObliczen() = kept;
+  }
+  if (!AlsoRelated)
+    return;
+  for (TFormul3Fields* related : FChildrens)
+    related->RecalculatePending(true, 0);
+  for (TFormul3Fields* related : FParents)
+    related->RecalculatePending(true, 0);
 }
 
 void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing) {
@@ -340,6 +408,36 @@ void TFormul3Fields::FormatField(uint16_t number) {
   const TValueScope formatting(services.CzyTrwaFormatowanieTekstowWyswietlanych, true);
   const TTrackedStep step(services.Tracker(), Pass::Formatting, number);
   FFormul3DLL->FormatujPole(&services, number, services.nrPolaZmienianego);
+  if (field->FRemoveSeparatorsInOutputText)
+    RemoveOutputSeparators(*field);
+}
+
+// Number fields keep their mark of a shown text: the text without the
+// separators is still the module's.
+void TFormul3Fields::RemoveOutputSeparators(TFormul3Field& field) {
+  const QString shown = field.TekstWyswietlany();
+  if (shown.isEmpty())
+    return;
+  const TModuleSettings& settings = FPolaFormul->RObject();
+  const bool hadShownText = field.JestTekstWyswietlany();
+  switch (field.ValueType()) {
+    case TPelvor_ValueType::vt_Int:
+      field.SetTekstWyswietlany(
+          core::RemoveSeparatorsInNumbers(shown, settings.ThousandsChar(), {}));
+      field.SetJestTekstWyswietlany(hadShownText);
+      break;
+    case TPelvor_ValueType::vt_Float:
+    case TPelvor_ValueType::vt_Currency:
+      field.SetTekstWyswietlany(
+          core::RemoveSeparatorsInNumbers(shown, settings.DecimalChar(), settings.ThousandsChar()));
+      field.SetJestTekstWyswietlany(hadShownText);
+      break;
+    case TPelvor_ValueType::vt_Date:
+      field.SetTekstWyswietlany(QString(shown).remove(settings.separatorDaty));
+      break;
+    default:
+      break;
+  }
 }
 
 // The commands run first to last, each taken off the list before it runs,

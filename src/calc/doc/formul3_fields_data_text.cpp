@@ -58,14 +58,11 @@ QString TFormul3Fields::GetAsString(const QStringList& OnlyDataLinkSectionsID,
 
 // An unreadable line is recorded whether or not a calculation has run, and
 // the rest is still read.
-void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
-                                 const QStringList& ExcludeDataLinkSectionsID,
-                                 const QString& Value) {
+void TFormul3Fields::ReadDataText(const QString& Value,
+                                  const std::function<void(TFormul3Field&, const QString&)>& take) {
   UpdatePolaFormul();
   const TSysValuesScope sysValues(*this);
   FPolaFormul->ErrClear();
-  const bool excludeAll = ExcludeDataLinkSectionsID.contains(u"*"_s);
-  const bool onlySome = !OnlyDataLinkSectionsID.isEmpty();
   const QStringList lines = Value.split(u"\r\n"_s);
   for (qsizetype at = 0; at < lines.size(); ++at) {
     const QString& line = lines[at];
@@ -80,11 +77,26 @@ void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
            u"Wystapił błąd w czytaniu danych o symbolu \"%1\"."_s.arg(symbol)});
       continue;
     }
-    if (onlySome || excludeAll)
-      continue;
-    field->Clear();
-    field->SetAsString(line.mid(equals + 1));
+    take(*field, line.mid(equals + 1));
   }
+}
+
+void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
+                                 const QStringList& ExcludeDataLinkSectionsID,
+                                 const QString& Value) {
+  const bool excludeAll = ExcludeDataLinkSectionsID.contains(u"*"_s);
+  const bool onlySome = !OnlyDataLinkSectionsID.isEmpty();
+  ReadDataText(Value, [&](TFormul3Field& field, const QString& text) {
+    if (onlySome || excludeAll)
+      return;
+    field.Clear();
+    field.SetAsString(text);
+  });
+}
+
+// A locked field and one with a typed text keep what they have.
+void TFormul3Fields::AddAsString(const QString& Value) {
+  ReadDataText(Value, [](TFormul3Field& field, const QString& text) { field.AddAsString(text); });
 }
 
 }  // namespace blankor::calc

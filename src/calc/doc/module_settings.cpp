@@ -1,11 +1,18 @@
 #include "calc/doc/module_settings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include <blankor/global_block.h>
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/doc/pola_formul_implement.h"
+#include "calc/doc/services_support.h"
 #include "calc/fields/amount_fields.h"
+#include "modules/formul3_dll.h"
+#include "platform/codepage.h"
+#include "platform/string_list.h"
 #include "platform/wide_text.h"
 
 namespace blankor::calc {
@@ -19,6 +26,14 @@ std::vector<TModuleSettings*>& Living() {
   return living;
 }
 
+template <class Intf>
+TModuleSettings* FindLiving(Intf* intf, Intf* (*of)(TModuleSettings*)) {
+  const auto& living = Living();
+  const auto found = std::find_if(living.begin(), living.end(),
+                                  [&](TModuleSettings* own) { return of(own) == intf; });
+  return found != living.end() ? *found : nullptr;
+}
+
 const char16_t* HeldText(const QString& text) {
   return reinterpret_cast<const char16_t*>(text.utf16());
 }
@@ -29,15 +44,27 @@ TModuleSettings::TModuleSettings() {
   Living().push_back(this);
 }
 
+// Only objects of this program are compared, never asked what they are: a
+// module may hand back anything.
 TModuleSettings* TModuleSettings::OwnObject(IRObjectPolaFormul* intf) {
-  const auto& living = Living();
-  const auto found = std::find_if(living.begin(), living.end(), [intf](TModuleSettings* own) {
-    return static_cast<IRObjectPolaFormul*>(own) == intf;
-  });
-  return found != living.end() ? *found : nullptr;
+  return FindLiving<IRObjectPolaFormul>(
+      intf, [](TModuleSettings* own) -> IRObjectPolaFormul* { return own; });
+}
+
+TModuleSettings* TModuleSettings::OwnObject(IRObjectPolaFormulA* intf) {
+  return FindLiving<IRObjectPolaFormulA>(intf, [](TModuleSettings* own) { return own->Ansi(); });
+}
+
+HRESULT TModuleSettings::QueryInterface(const TGUID& iid, void** obj) noexcept {
+  if (iid != IRObjectPolaFormulA::IID)
+    return Implements::QueryInterface(iid, obj);
+  _AddRef();
+  *obj = Ansi();
+  return S_OK;
 }
 
 TModuleSettings::~TModuleSettings() {
+  GlobalFree(reinterpret_cast<HGLOBAL>(FhStrukPodDoch));
   std::erase(Living(), this);
   Keep(FTabNumPol, nullptr);
   Keep(FTabPodpol, nullptr);
@@ -160,6 +187,45 @@ void TModuleSettings::Set_zaokraglenieKwot(long double Value) noexcept {
   zaokraglenieKwot = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetRound(static_cast<double>(Value));
+}
+
+uintptr_t TModuleSettings::Get_hStrukPodDoch() noexcept {
+  if (FhStrukPodDoch == 0 && FPolaFormul != nullptr)
+    FhStrukPodDoch = ForModule(uintptr_t{0}, [&] { return TaxScaleBlock(); });
+  return FhStrukPodDoch;
+}
+
+void TModuleSettings::Set_hStrukPodDoch(uintptr_t Value) noexcept {
+  NoteModuleWrite();
+  GlobalFree(reinterpret_cast<HGLOBAL>(FhStrukPodDoch));
+  FhStrukPodDoch = Value;
+}
+
+// A scale of one line is a comma text of its items; the module reads the
+// items one to a line, with the form's decimal sign.
+uintptr_t TModuleSettings::TaxScaleBlock() const {
+  for (const IntfPtr<IPelvor_DataStream>& stream : FPolaFormul->DataStreams()) {
+    if (stream->GetDataStreamSymbol().toUpper() != u"PROGRESSIVEPIT"_s)
+      continue;
+    QString scale = stream->GetDataStream();
+    if (!scale.left(scale.size() - 1).contains(u'\n')) {
+      platform::TStringList items;
+      items.SetCommaText(scale);
+      scale = items.Text();
+    }
+    if (const QString decimal = ZnakDziesietny(); decimal != u"."_s)
+      scale.replace(u'.', decimal);
+    const modules::TFormul3DLL* module = FPolaFormul->Formul3DLL();
+    const QByteArray bytes = module != nullptr && module->ModeW()
+                                 ? QByteArray(reinterpret_cast<const char*>(scale.utf16()),
+                                              (scale.size() + 1) * qsizetype{sizeof(char16_t)})
+                                 : platform::ToAnsi(scale) + '\0';
+    const HGLOBAL block = GlobalAlloc(static_cast<size_t>(bytes.size()));
+    if (block != nullptr)
+      std::memcpy(GlobalLock(block), bytes.constData(), static_cast<size_t>(bytes.size()));
+    return reinterpret_cast<uintptr_t>(block);
+  }
+  return 0;
 }
 
 BSTR TModuleSettings::Get_znakDziesietny() noexcept {

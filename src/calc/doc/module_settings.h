@@ -13,56 +13,14 @@
 #include <blankor/module_types.h>
 #include <blankor/robject.h>
 
+#include "calc/doc/module_settings_ansi_view.h"
+#include "calc/doc/module_settings_properties.h"
 #include "core/objects/interfaced_object.h"
 #include "platform/currency.h"
 
 namespace blankor::calc {
 
 class TPolaFormul_implement;
-
-// The properties read and written as they are, as (type, name).
-#define BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES(X) \
-  X(uint8_t, bladSys)                               \
-  X(bool, blad_read)                                \
-  X(uintptr_t, bufGlobal)                           \
-  X(pBufNr, bufNr)                                  \
-  X(bool, bylBlad)                                  \
-  X(bool, bylZapisWyniku)                           \
-  X(TClassProcDlaDLL, classProc)                    \
-  X(bool, czyKoniec)                                \
-  X(bool, czyTest)                                  \
-  X(bool, czyTest0)                                 \
-  X(bool, czyZeraKwotWidoczne)                      \
-  X(bool, czyZeraNumerowWidoczne)                   \
-  X(bool, czyZnakKwoty)                             \
-  X(void*, exportProc)                              \
-  X(uintptr_t, hStawkiZUS)                          \
-  X(uintptr_t, hWynik)                              \
-  X(uint16_t, ilePol)                               \
-  X(void*, Init_Druk_Formul)                        \
-  X(uint16_t, maxStron)                             \
-  X(bool, nieDajBleduNiezgodnosci)                  \
-  X(bool, niePokazujBleduPola)                      \
-  X(uint16_t, nrPolaZmienianego)                    \
-  X(uint16_t, nrStronicy)                           \
-  X(uint16_t, nrStronicyEdytowanej)                 \
-  X(uint16_t, numerPola)                            \
-  X(bool, obcinanieGroszy)                          \
-  X(bool, OrgValue)                                 \
-  X(bool, orgValueWrite)                            \
-  X(int32_t, ostIndexBledu)                         \
-  X(int32_t, param)                                 \
-  X(void*, procDajRObject)                          \
-  X(void*, procDisposeDruk)                         \
-  X(void*, procStronFormul)                         \
-  X(void*, procZerujDruk)                           \
-  X(uint8_t, resultOblPodDoch)                      \
-  X(tSkladnikiDaty, skladnikiDaty)                  \
-  X(bool, sprawdzanieBledow)                        \
-  X(tTypPola, typPola)                              \
-  X(uint8_t, wersjaDIG)                             \
-  X(bool, wszystkieKwotyNZ)                         \
-  X(long double, WynikKwota)
 
 class TModuleSettings
     : public core::Implements<core::TKemoLibInterfacedObject, IRObjectPolaFormul> {
@@ -87,6 +45,12 @@ class TModuleSettings
   }
   // The program's own settings behind an interface a module hands back.
   static TModuleSettings* OwnObject(IRObjectPolaFormul* intf);
+  static TModuleSettings* OwnObject(IRObjectPolaFormulA* intf);
+  // The single-byte twin, answered on the same count.
+  IRObjectPolaFormulA* Ansi() {
+    return &FAnsi;
+  }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override;
 
   // "," while none is stored.
   QString ZnakDziesietny() const;
@@ -135,15 +99,10 @@ class TModuleSettings
   void Set_formatDaty(const char16_t* Value) noexcept override;
   BSTR Get_formatDatyFormul() noexcept override;
   void Set_formatDatyFormul(const char16_t* Value) noexcept override;
-  // The income-tax scale is built by the tax services; until they exist
-  // the handle is what was written.
-  uintptr_t Get_hStrukPodDoch() noexcept override {
-    return FhStrukPodDoch;
-  }
-  void Set_hStrukPodDoch(uintptr_t Value) noexcept override {
-    NoteModuleWrite();
-    FhStrukPodDoch = Value;
-  }
+  // The document's income-tax scale in a global block that the settings
+  // hold, built at the first read after a data stream was added.
+  uintptr_t Get_hStrukPodDoch() noexcept override;
+  void Set_hStrukPodDoch(uintptr_t Value) noexcept override;
   bool Get_jestZnaktysiecy() noexcept override {
     return FJestZnakTysiecy;
   }
@@ -199,6 +158,9 @@ class TModuleSettings
   // Reads hand out a reference of their own; writes keep one.
   static IStringListForModules* Lend(IStringListForModules* list);
   static void Keep(IStringListForModules*& held, IStringListForModules* value);
+  // The data stream "PROGRESSIVEPIT" as a tax-scale text in a new block of
+  // the module's kind of text; 0 without that stream.
+  uintptr_t TaxScaleBlock() const;
   // The amount or percent field being computed now, if any.
   class TKwotaField* ComputedAmountField() const;
   // What a module writes here is seen by the steps after it: a step that
@@ -215,8 +177,7 @@ class TModuleSettings
   IStringListForModules* FTabNumPol = nullptr;
   IStringListForModules* FTabPodpol = nullptr;
   IStringListForModules* FTabPodpol2 = nullptr;
+  TModuleSettingsA_view FAnsi{*this};
 };
-
-#undef BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES
 
 }  // namespace blankor::calc

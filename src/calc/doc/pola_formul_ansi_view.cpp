@@ -9,28 +9,6 @@
 
 namespace blankor::calc {
 
-namespace {
-
-const char16_t* W(const QString& text) {
-  return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QString FromShort(const TShortString& text) {
-  const std::string_view view = text.View();
-  return platform::FromAnsi(QByteArrayView(view.data(), static_cast<qsizetype>(view.size())));
-}
-
-QString FromAnsiText(const char* text) {
-  return text == nullptr ? QString() : platform::FromAnsi(QByteArrayView(text));
-}
-
-TShortString ToShort(BSTR text) {
-  const QByteArray ansi = platform::ToAnsi(platform::TakeBSTR(text));
-  return TShortString::From(std::string_view(ansi.constData(), static_cast<size_t>(ansi.size())));
-}
-
-}  // namespace
-
 HRESULT TPolaFormulA_view::QueryInterface(const TGUID& iid, void** obj) noexcept {
   return FWide.QueryInterface(iid, obj);
 }
@@ -55,13 +33,19 @@ char* TPolaFormulA_view::GetTekstBuf(uint16_t nrPola, char* buf, int32_t maxLen)
   return buf;
 }
 
-// The settings' single-byte twin is not offered yet: a module of this kind
-// reads no settings object.
 IRObjectPolaFormulA* TPolaFormulA_view::Get_RObject() noexcept {
-  return nullptr;
+  IRObjectPolaFormulA* settings = FWide.RObject().Ansi();
+  settings->_AddRef();
+  return settings;
 }
 
-void TPolaFormulA_view::Set_RObject(IRObjectPolaFormulA*) noexcept {}
+// Only a settings object of this program stands in, as in the wide write.
+void TPolaFormulA_view::Set_RObject(IRObjectPolaFormulA* Value) noexcept {
+  ForModule([&] {
+    if (TModuleSettings* own = Value == nullptr ? nullptr : TModuleSettings::OwnObject(Value))
+      FWide.Set_RObject(own);
+  });
+}
 
 // Module text files are not built yet: every file reads as ended.
 void TPolaFormulA_view::ReadLn(int32_t, TShortString* tx) noexcept {
