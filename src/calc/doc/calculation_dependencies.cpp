@@ -1,5 +1,7 @@
 #include "calc/doc/calculation_dependencies.h"
 
+#include <algorithm>
+
 #include "core/text/range_texts.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
@@ -40,11 +42,15 @@ void TZaleznosciObliczen::Load(const QString& dependencies, const QString& linke
           dependent.push_back(sub);
         dependent.push_back(field);
       }
-      std::map<uint16_t, std::set<uint16_t>>& calling = FAliasy[value.left(dot).toUpper()];
-      for (uint16_t field : FieldNumbers(value.mid(dot + 1))) {
+      std::sort(dependent.begin(), dependent.end());
+      dependent.erase(std::unique(dependent.begin(), dependent.end()), dependent.end());
+      const std::vector<uint16_t> callingFields = FieldNumbers(value.mid(dot + 1));
+      std::map<uint16_t, std::vector<size_t>>& calling = FAliasy[value.left(dot).toUpper()];
+      for (uint16_t field : callingFields) {
         if (field > 0)
-          calling[field].insert(dependent.begin(), dependent.end());
+          calling[field].push_back(FLines.size());
       }
+      FLines.push_back(std::move(dependent));
     } catch (const platform::Exception&) {
       errors.append(u"Błędny wiersz tabeli zależności pól: \"%1\"."_s.arg(line));
     }
@@ -65,25 +71,29 @@ void TZaleznosciObliczen::Load(const QString& dependencies, const QString& linke
 }
 
 void TZaleznosciObliczen::DodajPoleZwiazane(uint16_t field, uint16_t linkedField) {
-  for (auto& [alias, calling] : FAliasy) {
-    for (auto& [number, dependent] : calling) {
-      if (dependent.contains(field))
-        dependent.insert(linkedField);
-    }
+  for (std::vector<uint16_t>& dependent : FLines) {
+    if (!std::binary_search(dependent.begin(), dependent.end(), field))
+      continue;
+    const auto at = std::lower_bound(dependent.begin(), dependent.end(), linkedField);
+    if (at == dependent.end() || *at != linkedField)
+      dependent.insert(at, linkedField);
   }
 }
 
 std::vector<uint16_t> TZaleznosciObliczen::DajPolaZalezne(const QString& callingAlias,
                                                           uint16_t callingField,
                                                           const std::set<uint16_t>* exclude) const {
-  std::vector<uint16_t> result;
+  std::set<uint16_t> found;
   if (const auto alias = FAliasy.find(callingAlias.toUpper()); alias != FAliasy.end()) {
     if (const auto calling = alias->second.find(callingField); calling != alias->second.end()) {
-      for (uint16_t field : calling->second) {
-        if (exclude == nullptr || !exclude->contains(field))
-          result.push_back(field);
-      }
+      for (size_t line : calling->second)
+        found.insert(FLines[line].begin(), FLines[line].end());
     }
+  }
+  std::vector<uint16_t> result;
+  for (uint16_t field : found) {
+    if (exclude == nullptr || !exclude->contains(field))
+      result.push_back(field);
   }
   if (result.empty())
     result.push_back(0);

@@ -32,8 +32,11 @@ class TZaleznosciObliczen {
                                        const std::set<uint16_t>* exclude = nullptr) const;
 
  private:
-  // Alias (upper-cased) → calling field → dependent fields.
-  std::map<QString, std::map<uint16_t, std::set<uint16_t>>> FAliasy;
+  // Each line's dependent fields are kept once, ascending, however many
+  // calling fields name it: a module's ranges may cover every number.
+  std::vector<std::vector<uint16_t>> FLines;
+  // Alias (upper-cased) → calling field → its lines.
+  std::map<QString, std::map<uint16_t, std::vector<size_t>>> FAliasy;
 };
 
 }  // namespace blankor::calc
