@@ -26,7 +26,14 @@
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 
+namespace blankor::platform {
+class TEnhMetafile;
+}
+
 namespace blankor::modules {
+
+class TFormul3Figure;
+class TFormul3GraphList;
 
 // The library could not be loaded because the process ran out of room for
 // more loaded modules; the catalogue answers it by emptying its cache.
@@ -137,6 +144,12 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   QString PageXML(int32_t PageNum);
   // The pages kept for the form version and Mode.
   IntfPtr<TXMLMem> XMLStron();
+  // The figure text of one metafile picture, without its FD element; empty
+  // without a file name. A file that does not read as a metafile raises
+  // EInvalidGraphic.
+  QString WMFToXML(const QString& ImageFileName);
+  // Appends the correction blocks of the module's corrections file.
+  void AddFieldsCorrections(platform::TStringList& S);
   // Runs the drawing procedure of page `page` (from 1), when the module has
   // one, with the drawing interface of `druk` that its text kind takes.
   void DrawPage(TDruk_Formularz_implement_szukanieWMF& druk, uint16_t page, int32_t tryb);
@@ -233,6 +246,10 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
   ~TFormul3DLL() override;
 
  private:
+  // Adds the picture's elements to `figure`, fitted into `rectangle`; a
+  // damaged record ends the walk and leaves its message in the error list.
+  int MetafileToFigure(const platform::TEnhMetafile& metafile, TFormul3GraphList& objects,
+                       TFormul3Figure& figure, const TRect_& rectangle);
   void LoadModule();
   void LoadLibrary();
   void BindExports();

@@ -1,8 +1,14 @@
-// The field tables a form module answers and the subfields read from them.
+// The field tables a form module answers and the subfields read from them,
+// and the corrections file of its fields' places.
+#include "modules/field_corrections_file.h"
 #include "modules/formul3_dll.h"
 #include "modules/module_protocol.h"
 
 namespace blankor::modules {
+
+void TFormul3DLL::AddFieldsCorrections(platform::TStringList& S) {
+  modules::AddFieldsCorrections(FieldsCorrectionsFileName(FLibFileName), FormulSymbol(), S);
+}
 
 void TFormul3DLL::ReadSubfields() {
   const QString text = ServicesBlock(dp::Subfields);

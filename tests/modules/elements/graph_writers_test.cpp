@@ -11,6 +11,7 @@
 #include "modules/elements/graph_shapes.h"
 #include "modules/elements/xml_escaping.h"
 #include "platform/format_settings.h"
+#include "support/string_list_lines.h"
 
 namespace blankor::modules {
 namespace {
@@ -40,10 +41,7 @@ class GraphWritersTest : public testing::Test {
   static QStringList Lines(const TFormul3Graph& graph) {
     platform::TStringList S;
     graph.SaveToStrings(S);
-    QStringList lines;
-    for (qsizetype i = 0; i < S.Count(); ++i)
-      lines << S.Strings(i);
-    return lines;
+    return test::LinesOf(S);
   }
   static QString Line(const TFormul3Graph& graph) { return Lines(graph).join(u'|'); }
 
