@@ -39,10 +39,12 @@ class DictionaryBoxTest : public testing::Test {
     QTest::qWait(20);  // the box records the edit's first word a tick after attaching
   }
 
-  // Types and lets the change timer run out.
+  // Types and lets the change timer run out; a busy machine can run it late, so an enabled
+  // box is waited for until its list shows.
   void Type(const QString& text) {
     TypeText(memo_, text);
     QTest::qWait(150);
+    if (box_->Enable()) QTest::qWaitFor([this] { return box_->Visible(); }, 2000);
   }
   QString Selected() const { return memo_->textCursor().selectedText(); }
 
