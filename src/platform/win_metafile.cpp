@@ -1,5 +1,6 @@
 #include "platform/win_metafile.h"
 
+#include <set>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -145,7 +146,7 @@ uint32_t Widened(int16_t value) {
 
 class TConversion {
  public:
-  explicit TConversion(uint16_t objects) : slots_(objects, false) {}
+  explicit TConversion(uint16_t objects) : used_(objects, false) {}
 
   void Convert(uint16_t function, const TParams& params) {
     switch (function) {
@@ -171,8 +172,7 @@ class TConversion {
         out_.Add(EMR_SELECTOBJECT, {uint32_t{params.UInt16(0)} + 1});
         break;
       case META_DELETEOBJECT:
-        if (params.UInt16(0) < slots_.size())
-          slots_[params.UInt16(0)] = false;
+        FreeObjectIndex(params.UInt16(0));
         out_.Add(EMR_DELETEOBJECT, {uint32_t{params.UInt16(0)} + 1});
         break;
       case META_CREATEPENINDIRECT:
@@ -196,7 +196,7 @@ class TConversion {
   }
 
   QByteArray Finish(int32_t mmWidth, int32_t mmHeight) {
-    return out_.Finish(mmWidth, mmHeight, static_cast<uint16_t>(slots_.size() + 1));
+    return out_.Finish(mmWidth, mmHeight, static_cast<uint16_t>(used_.size() + 1));
   }
 
  private:
@@ -204,12 +204,23 @@ class TConversion {
   // index is one more, since 0 is the metafile's own. A full table gives an
   // index past it, which the walk refuses.
   uint32_t NewObjectIndex() {
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (!slots_[i]) {
-        slots_[i] = true;
-        return static_cast<uint32_t>(i + 1);
-      }
-    return static_cast<uint32_t>(slots_.size() + 1);
+    std::size_t place = used_.size();
+    if (!freed_.empty()) {
+      place = *freed_.begin();
+      freed_.erase(freed_.begin());
+    } else if (neverUsed_ < used_.size()) {
+      place = neverUsed_++;
+    }
+    if (place < used_.size())
+      used_[place] = true;
+    return static_cast<uint32_t>(place + 1);
+  }
+
+  void FreeObjectIndex(std::size_t place) {
+    if (place < used_.size() && used_[place]) {
+      used_[place] = false;
+      freed_.insert(place);
+    }
   }
 
   // Polygon count, the counts, then the points.
@@ -284,7 +295,11 @@ class TConversion {
              data);
   }
 
-  std::vector<bool> slots_;
+  // Places from neverUsed_ on were never taken; below it the free ones are
+  // in freed_.
+  std::vector<bool> used_;
+  std::size_t neverUsed_ = 0;
+  std::set<std::size_t> freed_;
   TEnhancedWriter out_;
 };
 
