@@ -1,6 +1,7 @@
 // Loading the fifth-generation definition of a generated form of 6 pages and
-// 500 fields into the document model, against the simple XML parse of the
-// same text: the object model should cost no more than the parse again.
+// 500 fields (250 and 1000 for the growth) into the document model, against
+// the simple XML parse of the same text: the object model should cost no
+// more than the parse again.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -15,16 +16,15 @@ namespace blankor::docview {
 namespace {
 
 constexpr int kPages = 6;
-constexpr int kFields = 500;
 
 // Per field a caption, a frame and either comb cells or a field rectangle,
 // as a module's converted pages carry them; per page its attributes, a
 // figure drawn twice and a repeated line.
-QString GeneratedDefinition() {
+QString GeneratedDefinition(int fieldCount) {
   QString pages;
   QString fields;
   int id = 1;
-  const int perPage = (kFields + kPages - 1) / kPages;
+  const int perPage = (fieldCount + kPages - 1) / kPages;
   QString pageNumbers;
   for (int page = 0; page < kPages; ++page) {
     const int pageID = id++;
@@ -46,7 +46,7 @@ QString GeneratedDefinition() {
             .arg(id)
             .arg(id + 1);
     id += 2;
-    for (int n = 0; n < perPage && page * perPage + n < kFields; ++n) {
+    for (int n = 0; n < perPage && page * perPage + n < fieldCount; ++n) {
       const int field = page * perPage + n + 1;
       const int y = 1200 + n * 330;
       const int labelID = id++;
@@ -101,7 +101,7 @@ IntfPtr<core::IKemoLIBSimpleXMLParser> NewParser() {
 }
 
 void BM_SimpleXMLParse(benchmark::State& state) {
-  const QString text = GeneratedDefinition();
+  const QString text = GeneratedDefinition(static_cast<int>(state.range(0)));
   const IntfPtr<core::IKemoLIBSimpleXMLParser> parser = NewParser();
   for (auto _ : state) {
     parser->SetXML(text);
@@ -110,14 +110,16 @@ void BM_SimpleXMLParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
-BENCHMARK(BM_SimpleXMLParse)->Unit(benchmark::kMillisecond);
+// 500 fields is the form of the goal; the others show how the cost grows.
+BENCHMARK(BM_SimpleXMLParse)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDefinition(benchmark::State& state) {
-  const QString text = GeneratedDefinition();
+  const int fields = static_cast<int>(state.range(0));
+  const QString text = GeneratedDefinition(fields);
   const IntfPtr<core::IKemoLIBSimpleXMLParser> parser = NewParser();
   for (auto _ : state) {
     IntfPtr<IGorv5DefinicjaFormularza> definition = LoadDefinicjaFormularza(parser, text);
-    if (definition == nullptr || definition->GetDefinicjaPolDanych()->ElementyCount() != kFields) {
+    if (definition == nullptr || definition->GetDefinicjaPolDanych()->ElementyCount() != fields) {
       state.SkipWithError("the generated definition did not load");
       break;
     }
@@ -125,7 +127,7 @@ void BM_LoadDefinition(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
-BENCHMARK(BM_LoadDefinition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefinition)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blankor::docview

@@ -17,6 +17,10 @@
 // that way. The data of a resource is its text as a text file holds it (a byte-order mark
 // selects UTF-8 or UTF-16, without one it is Windows-1250), or that file packed: the four bytes
 // 'z' 'i' 'P' 0x01 and one zlib stream (RFC 1950) of it.
+//
+// The string table of the original's modules is carried in the same table: the string numbered
+// N is the resource named kStringResourcePrefix followed by N in decimal ("#STRING12"), its data
+// one text in the same form.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +39,7 @@ struct TModuleResourceTable {
 };
 
 inline constexpr char kResourceTableExport[] = "BlankorGetResources";
+inline constexpr char16_t kStringResourcePrefix[] = u"#STRING";
 
 using TGetModuleResources = const TModuleResourceTable* (*)();
 

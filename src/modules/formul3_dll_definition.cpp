@@ -140,10 +140,15 @@ QString TFormul3DLL::PageXML(int32_t PageNum) {
   return text;
 }
 
+// Each page's identifier is kept free as the writer numbers it, so that a
+// page kept from here and written later clashes with no page identifier.
 void TFormul3DLL::LoadFormulPages() {
+  FID = 0;
   const int32_t pages = PageCount(false);
-  for (int32_t page = 1; page <= pages; ++page)
+  for (int32_t page = 1; page <= pages; ++page) {
+    NextID();
     PageXML(page);
+  }
 }
 
 TFormul3DataField* TFormul3DLL::DataFieldByNrPola(int32_t nrPola) {
@@ -282,6 +287,7 @@ void TFormul3DLL::SaveToStrings(platform::TStringList& S) {
     S.Add(u"</GRAPHICS>"_s);
   WriteDataSections(S);
   WriteFieldDefinitions(S);
+  AddFieldsCorrections(S);
   if (FMode == TMode::f3m_Gorv2)
     S.Add(u"</GRAPHICS>"_s);
   S.Add((FMode == TMode::f3m_Gorv2 ? u"<DP>%1</DP>"_s : u"<DP>\"%1\"</DP>"_s).arg(DP));

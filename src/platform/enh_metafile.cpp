@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "platform/win_metafile.h"
+
 namespace blankor::platform {
 
 namespace {
@@ -67,6 +69,14 @@ QString TEnhMetaRecord::WideText(qsizetype offset, qsizetype count) const {
 TEnhMetafile::TEnhMetafile(QByteArray bytes) : TEnhMetafile(std::move(bytes), QString()) {}
 
 TEnhMetafile::TEnhMetafile(QByteArray bytes, const QString& fileName) : bytes_(std::move(bytes)) {
+  // An old-style metafile is read as the enhanced one the platform makes of it.
+  if (IsWindowsMetafile(bytes_)) {
+    try {
+      bytes_ = WindowsMetafileToEnhanced(bytes_);
+    } catch (const EInvalidGraphic& error) {
+      throw EInvalidGraphic(Named(fileName, error.Message()));
+    }
+  }
   ReadRecords(fileName);
 }
 
@@ -81,7 +91,7 @@ void TEnhMetafile::ReadRecords(const QString& fileName) {
   const QByteArrayView bytes(bytes_);
   if (bytes.size() < kHeaderSize || ReadUInt32(bytes, 0) != kHeaderType ||
       ReadUInt32(bytes, 4) < kHeaderSize || ReadUInt32(bytes, 40) != kSignature)
-    throw EInvalidGraphic(Named(fileName, u"to nie jest metaplik rozszerzony (EMF)."_s));
+    throw EInvalidGraphic(Named(fileName, u"to nie jest metaplik (EMF ani WMF)."_s));
   // The header's file size shows a file cut short at a record boundary.
   const uint32_t declaredSize = ReadUInt32(bytes, 48);
   if (declaredSize > static_cast<uint64_t>(bytes.size()))

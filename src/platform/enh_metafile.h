@@ -1,6 +1,7 @@
 // An enhanced metafile read from its bytes, in place of the platform's
 // metafile object and its record enumeration (EnumEnhMetaFile): the size
 // its header gives and the records, each checked to lie inside the file.
+// An old-style metafile is read through its enhanced form (win_metafile.h).
 #pragma once
 
 #include <cstdint>
@@ -43,8 +44,8 @@ class TEnhMetaRecord {
 
 class TEnhMetafile {
  public:
-  // Raises EInvalidGraphic for bytes that are no enhanced metafile, a header
-  // that is cut short, or a record that runs past the end.
+  // Raises EInvalidGraphic for bytes that are no metafile, a header that is
+  // cut short, or a record that runs past the end.
   explicit TEnhMetafile(QByteArray bytes);
   TEnhMetafile(const TEnhMetafile&) = delete;
   TEnhMetafile& operator=(const TEnhMetafile&) = delete;

@@ -14,6 +14,7 @@
 #include "core/text/zlib_inflate.h"
 #include "platform/exceptions.h"
 #include "platform/library_symbols.h"
+#include "platform/text_encoding.h"
 
 namespace blankor::core {
 namespace {
@@ -87,13 +88,22 @@ bool ResourceExists(const QString& name, TModuleHandle module) {
   return FindResource(name, module).has_value();
 }
 
-bool LoadResourceStrings(const QString& name, platform::TStringList& list, TModuleHandle module) {
+namespace {
+
+// The resource's text bytes, unpacked; none for a missing or empty resource
+// and for damaged packed data.
+std::optional<QByteArray> ResourceText(const QString& name, TModuleHandle module) {
   const std::optional<QByteArray> data = FindResource(name, module);
   if (!data || data->isEmpty())
-    return false;
-  const std::optional<QByteArray> text =
-      data->startsWith(kPackedMark) ? Inflate(QByteArrayView(*data).sliced(kPackedMark.size()))
-                                    : data;
+    return std::nullopt;
+  return data->startsWith(kPackedMark) ? Inflate(QByteArrayView(*data).sliced(kPackedMark.size()))
+                                       : data;
+}
+
+}  // namespace
+
+bool LoadResourceStrings(const QString& name, platform::TStringList& list, TModuleHandle module) {
+  const std::optional<QByteArray> text = ResourceText(name, module);
   if (!text)
     return false;
   QBuffer buffer;
@@ -107,6 +117,14 @@ bool LoadResourceStrings(const QString& name, platform::TStringList& list, TModu
     return false;
   }
   return true;
+}
+
+QString LoadResourceString(int32_t number, TModuleHandle module) {
+  const std::optional<QByteArray> text =
+      ResourceText(QString::fromUtf16(kStringResourcePrefix) + QString::number(number), module);
+  if (!text)
+    return {};
+  return platform::DecodeText(*text, platform::EncodingOfMark(*text));
 }
 
 }  // namespace blankor::core

@@ -3,6 +3,8 @@
 // ":/rcdata/", or in a loaded library through its resource table.
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 
 #include "platform/string_list.h"
@@ -21,5 +23,9 @@ bool ResourceExists(const QString& name, TModuleHandle module = nullptr);
 // then.
 bool LoadResourceStrings(const QString& name, platform::TStringList& list,
                          TModuleHandle module = nullptr);
+
+// The string resource `number` (see <blankor/resources.h>) as one text; empty
+// when missing or damaged.
+QString LoadResourceString(int32_t number, TModuleHandle module = nullptr);
 
 }  // namespace blankor::core

@@ -1,5 +1,6 @@
 #include "core/xml/xml_loader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/objects/release_list.h"
@@ -11,17 +12,23 @@ namespace {
 TKemoLibXMLStructure* globalXMLStructure = nullptr;
 
 // Only the letters a to z change, as names are compared in the vocabulary.
+QChar UpperAscii(QChar c) {
+  return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
+}
+
 QString UpperCaseAscii(QString text) {
-  for (QChar& c : text) {
-    if (c >= u'a' && c <= u'z')
-      c = QChar(c.unicode() - u'a' + u'A');
-  }
+  for (QChar& c : text)
+    c = UpperAscii(c);
   return text;
 }
 
-bool ContainsName(const QStringList& names, const QString& upperName) {
+// Whether one of `names` is `xmlName` when both are upper-cased, without a
+// copy of either.
+bool ContainsName(const QStringList& names, QStringView xmlName) {
   for (const QString& name : names) {
-    if (UpperCaseAscii(name) == upperName)
+    if (name.size() == xmlName.size() &&
+        std::equal(name.begin(), name.end(), xmlName.begin(),
+                   [](QChar a, QChar b) { return UpperAscii(a) == UpperAscii(b); }))
       return true;
   }
   return false;
@@ -59,16 +66,18 @@ TKemoLibXMLStructureNode* TKemoLibXMLStructure::RegisterNode(
     int32_t max) {
   auto* node =
       FList.Items(FList.Add(std::make_unique<TKemoLibXMLStructureNode>(cls, xmlNames, min, max)));
-  for (const QString& name : xmlNames)
+  for (const QString& name : xmlNames) {
     FFindList.AddObject(name, node);
+    FKinds.insert(name, node);
+    FFoldedKinds.insert(name.toCaseFolded(), node);
+  }
   return node;
 }
 
 TKemoLibXMLStructureNode* TKemoLibXMLStructure::FindXMLName(const QString& xmlName) const {
-  qsizetype index = 0;
-  if (!FFindList.Find(xmlName, index))
-    return nullptr;
-  return static_cast<TKemoLibXMLStructureNode*>(FFindList.Objects(index));
+  if (TKemoLibXMLStructureNode* node = FKinds.value(xmlName, nullptr))
+    return node;
+  return FFoldedKinds.value(xmlName.toCaseFolded(), nullptr);
 }
 
 TKemoLibXMLStructureNode::TKemoLibXMLStructureNode(TKemoLibInterfacedObjectForStructureXMLClass cls,
@@ -93,9 +102,8 @@ TKemoLibXMLStructureNode* TKemoLibXMLStructureNode::AddXMLStructureNode(
 }
 
 bool TKemoLibXMLStructureNode::XMLAttributeExists(const QString& xmlName) const {
-  const QString upperName = UpperCaseAscii(xmlName);
   for (const TKemoLibXMLStructureAttribute& attribute : FAttributes) {
-    if (ContainsName(attribute.FXMLNames, upperName))
+    if (ContainsName(attribute.FXMLNames, xmlName))
       return true;
   }
   return false;

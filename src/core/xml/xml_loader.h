@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -126,6 +127,10 @@ class TKemoLibXMLStructure {
 
  private:
   platform::TStringList FFindList;  // each name with its kind as the object
+  // The same names as written and case-folded, for the lookups of every
+  // element loaded; texts mostly write the names as registered.
+  QHash<QString, TKemoLibXMLStructureNode*> FKinds;
+  QHash<QString, TKemoLibXMLStructureNode*> FFoldedKinds;
   platform::TObjectList<TKemoLibXMLStructureNode> FList;
 };
 

@@ -1,5 +1,7 @@
 #include "core/xml/xml_value_holders.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -11,6 +13,13 @@
 namespace blankor::core {
 namespace {
 
+// Without quotes, blanks or controls a comma text is the plain split at its
+// commas: the usual case of the number lists.
+bool IsPlainCommaText(const QString& text) {
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                        [](QChar c) { return c.unicode() > u' ' && c != u'"'; });
+}
+
 QStringList CommaItems(const QString& text) {
   platform::TStringList list;
   list.SetCommaText(text);
@@ -19,6 +28,25 @@ QStringList CommaItems(const QString& text) {
   for (qsizetype i = 0; i < list.Count(); ++i)
     items.append(list.Strings(i));
   return items;
+}
+
+// The items of a comma text, as views into the text or into `storage`.
+QList<QStringView> CommaItemViews(const QString& text, QStringList& storage) {
+  if (IsPlainCommaText(text)) {
+    QList<QStringView> items;
+    items.reserve(text.count(u',') + 1);
+    for (qsizetype start = 0;;) {
+      const qsizetype comma = text.indexOf(u',', start);
+      if (comma < 0) {
+        items.append(QStringView(text).sliced(start));
+        return items;
+      }
+      items.append(QStringView(text).sliced(start, comma - start));
+      start = comma + 1;
+    }
+  }
+  storage = CommaItems(text);
+  return {storage.begin(), storage.end()};
 }
 
 // Hexadecimal after "#", otherwise a 64-bit decimal; either way its low
@@ -73,7 +101,8 @@ bool TKemoLIBString::AddValue(const QString& value) {
 }
 
 bool TKemoLIBPoint::AddValue(const QString& value) {
-  const QStringList items = CommaItems(value);
+  QStringList storage;
+  const QList<QStringView> items = CommaItemViews(value, storage);
   FValue.setY(0);
   for (qsizetype i = 0; i < items.size(); ++i) {
     int32_t number = 0;
@@ -119,7 +148,8 @@ TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w IntegerDynArray") {}
 
 bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
-  const QStringList items = CommaItems(value);
+  QStringList storage;
+  const QList<QStringView> items = CommaItemViews(value, storage);
   FItems.resize(items.size());
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (!ReadArrayItem(items[i], FItems[i]))
@@ -149,7 +179,8 @@ TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPo
 }
 
 bool TKemoLIBPointDynArray::AddValue(const QString& value) {
-  const QStringList items = CommaItems(value);
+  QStringList storage;
+  const QList<QStringView> items = CommaItemViews(value, storage);
   FItems.resize((items.size() + 1) / 2);
   if (items.size() % 2 != 0)
     FItems.last().setY(0);

@@ -592,4 +592,9 @@ QString StripLeadingMinus(const QString& text) {
   return text.startsWith(u'-') ? text.mid(1) : text;
 }
 
+core::TListVersions& GetListVersions() {
+  static core::TListVersions versions;
+  return versions;
+}
+
 }  // namespace blankor::docview

@@ -17,6 +17,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "core/objects/interfaced_object.h"
+#include "core/version/list_versions.h"
 #include "docview/data/notes.h"
 #include "docview/model/drawing_attributes.h"
 #include "platform/date_time.h"
@@ -266,5 +267,9 @@ class TGorv5DaneDokumentu
 
 // The text without a leading "-".
 QString StripLeadingMinus(const QString& text);
+
+// The program's version history, made on the first call and kept for the
+// life of the program.
+core::TListVersions& GetListVersions();
 
 }  // namespace blankor::docview

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/objects/cached_cast.h"
 #include "core/xml/xml_value_holders.h"
 
 namespace blankor::docview {
@@ -19,9 +20,9 @@ using TXMLObject = IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>;
 inline constexpr int32_t ValueTaken = 0;
 inline constexpr int32_t ValueRefused = -1;
 
-inline bool IsName(const QString& xmlName, std::initializer_list<const char16_t*> names) {
-  for (const char16_t* name : names) {
-    if (xmlName == QStringView(name))
+inline bool IsName(const QString& xmlName, std::initializer_list<QStringView> names) {
+  for (const QStringView name : names) {
+    if (xmlName == name)
       return true;
   }
   return false;
@@ -32,7 +33,7 @@ template <class Holder>
 std::optional<typename Holder::ValueType> HolderValue(const TXMLObject& element) {
   if (element == nullptr)
     return std::nullopt;
-  auto* holder = dynamic_cast<Holder*>(element->MainObject());
+  auto* holder = core::CachedCast<Holder>(element->MainObject());
   if (holder == nullptr)
     return std::nullopt;
   return holder->GetValue();
@@ -43,7 +44,7 @@ template <class Holder>
 IntfPtr<Holder> HolderOf(const TXMLObject& element) {
   if (element == nullptr)
     return nullptr;
-  return dynamic_cast<Holder*>(element->MainObject());
+  return core::CachedCast<Holder>(element->MainObject());
 }
 
 // Takes a holder's value into `target`, or refuses another kind.

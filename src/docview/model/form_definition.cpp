@@ -94,11 +94,11 @@ bool TGorv5DefinicjaFormularza::AddAttribute(const QString& name, const QString&
 
 bool TGorv5DefinicjaFormularza::TakeText(const TXMLObject& element, const QString& xmlName) {
   struct TCharField {
-    std::initializer_list<const char16_t*> names;
+    std::initializer_list<QStringView> names;
     QChar* target;
   };
   struct TTextField {
-    std::initializer_list<const char16_t*> names;
+    std::initializer_list<QStringView> names;
     QString* target;
   };
   const TCharField chars[] = {{{u"DC", u"DECIMALCHAR"}, &FDefaultDecimalChar},

@@ -1,5 +1,6 @@
 #include "docview/model/form_element.h"
 
+#include "core/objects/cached_cast.h"
 #include "core/text/hex_text.h"
 #include "docview/model/form_definition.h"
 #include "docview/model/graphic_element.h"
@@ -12,7 +13,7 @@ TGorv5ElementFormularza* AsFormElement(
     const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& object) {
   if (object == nullptr)
     return nullptr;
-  return dynamic_cast<TGorv5ElementFormularza*>(object->MainObject());
+  return core::CachedCast<TGorv5ElementFormularza>(object->MainObject());
 }
 
 bool TGorv5ElementFormularza::AddAttribute(const QString& name, const QString& value) {

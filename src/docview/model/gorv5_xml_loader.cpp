@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include "core/objects/cached_cast.h"
 #include "docview/model/vocabulary.h"
 
 namespace blankor::docview {
@@ -15,7 +16,7 @@ namespace {
 
 template <class T>
 T* ObjectOf(const TXMLObject& object) {
-  return object == nullptr ? nullptr : dynamic_cast<T*>(object->MainObject());
+  return object == nullptr ? nullptr : core::CachedCast<T>(object->MainObject());
 }
 
 }  // namespace
@@ -44,13 +45,13 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
     FDefinicjaFormularza = ObjectOf<TGorv5DefinicjaFormularza>(parent);
 
   int32_t result = 0;
-  if (auto* layer = dynamic_cast<TGorv5Layer*>(element))
+  if (auto* layer = core::CachedCast<TGorv5Layer>(element))
     FCurrentLayer = Shared(LayerList, layer);
-  else if (auto* pen = dynamic_cast<TGorv5Pen*>(element))
+  else if (auto* pen = core::CachedCast<TGorv5Pen>(element))
     FCurrentPen = Shared(PenList, pen);
-  else if (auto* brush = dynamic_cast<TGorv5Brush*>(element))
+  else if (auto* brush = core::CachedCast<TGorv5Brush>(element))
     FCurrentBrush = Shared(BrushList, brush);
-  else if (auto* font = dynamic_cast<TGorv5Font*>(element))
+  else if (auto* font = core::CachedCast<TGorv5Font>(element))
     FCurrentFont = Shared(FontList, font);
   else {
     result = TKemoLibXMLLoader::AttachChild(parent, child, xmlName);
@@ -58,7 +59,7 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
     if (element != nullptr && result >= 0)
       ElementList.append(element);
   }
-  if (auto* graphic = dynamic_cast<TGorv5ElementGraficzny*>(element)) {
+  if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element)) {
     graphic->SetLayer(FCurrentLayer.get());
     graphic->SetPen(FCurrentPen.get());
     graphic->SetBrush(FCurrentBrush.get());

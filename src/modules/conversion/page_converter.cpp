@@ -14,6 +14,8 @@
 #include "modules/elements/graph_shapes.h"
 #include "modules/formul3_dll.h"
 #include "modules/module_protocol.h"
+#include "modules/pictures/metafile_figure.h"
+#include "platform/enh_metafile.h"
 
 namespace blankor::modules {
 
@@ -332,7 +334,9 @@ void TPageConverter::AddTextLabel(const TTextEntry& entry, int16_t wys, int16_t 
                                   TFormul3Font* font, TFormul3Layer* layer) {
   if (entry.x1 == entry.x2 || wys == 0)
     return;
-  const QString text = RecordText(entry.tx);
+  const QString text = entry.tx == nullptr && entry.nrRes != 0
+                           ? core::LoadResourceString(entry.nrRes, FModule.LibraryHandle())
+                           : RecordText(entry.tx);
   const double h = wys;
   const int32_t x1 = entry.x1 * 10;
   const int32_t y1 = entry.y1 * 10;
@@ -387,7 +391,7 @@ void TPageConverter::ConvertPictures(const TRProjectArr& record) {
     if (file.isEmpty())
       continue;
     TFormul3Figure* figure = nullptr;
-    if (!AddResourceFigure(file, figure))
+    if (!AddResourceFigure(file, figure) && !AddMetafileFigure(file, picture, figure))
       continue;
     auto* draw = Make<TFormul3Draw>(figure->ID(), picture.x1 * 10, picture.y1 * 10, picture.x2 * 10,
                                     picture.y2 * 10, QString());
@@ -402,6 +406,26 @@ bool TPageConverter::AddResourceFigure(const QString& file, TFormul3Figure*& fig
     return false;
   figure = Make<TFormul3Figure>();
   figure->SetIntXML(text.Text());
+  figure->SetID(FModule.NextID());
+  WriteFigure(figure);
+  return true;
+}
+
+// A picture that cannot be read is left out; the page converts without it.
+bool TPageConverter::AddMetafileFigure(const QString& file, const tRekRysunku& picture,
+                                       TFormul3Figure*& figure) {
+  try {
+    const platform::TEnhMetafile metafile = platform::TEnhMetafile::LoadFromFile(file);
+    figure = Make<TFormul3Figure>();
+    figure->AddGraphAttributes(Make<TFormul3Brush>(0, kSolid));
+    figure->AddGraphAttributes(Make<TFormul3Pen>(0, 0, kPenClear));
+    const TRect_ rectangle{picture.x1 * 10, picture.y1 * 10, picture.x2 * 10, picture.y2 * 10};
+    MetafileToFigure(metafile, FObjects, *figure, rectangle, Mode(),
+                     [this](const QString& message) { FModule.AddError(message); });
+  } catch (const platform::EInvalidGraphic& error) {
+    FModule.AddError(error.Message());
+    return false;
+  }
   figure->SetID(FModule.NextID());
   WriteFigure(figure);
   return true;

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <blankor/druk_formularz.h>
+
 #include "modules/conversion/page_text_cache.h"
 #include "modules/conversion/screen_font_cache.h"
 #include "modules/elements/data_fields.h"
@@ -76,6 +78,7 @@ class TPageConverter {
                     TFormul3Layer* layer);
   void ConvertPictures(const TRProjectArr& record);
   bool AddResourceFigure(const QString& file, TFormul3Figure*& figure);
+  bool AddMetafileFigure(const QString& file, const tRekRysunku& picture, TFormul3Figure*& figure);
 
   // Fields, crosses, combs and frames.
   void ConvertFieldTypes(const TRProjectArr& record);

@@ -110,6 +110,19 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,3"_s),
             std::pair(true, TPoints({{1, 2}, {3, 0}})));
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,#G,4"_s).first, false);
+  // Plain number lists and those with blanks or quotes read alike; an empty
+  // item is no number wherever it stands.
+  const struct {
+    QString text;
+    bool read;
+    QList<int32_t> items;
+  } cases[] = {
+      {u"7, 8 9"_s, true, {7, 8, 9}}, {u"\"7\",8"_s, true, {7, 8}}, {u"1,,2"_s, false, {1, 0, 0}},
+      {u"1,2,"_s, false, {1, 2, 0}},  {u",5"_s, false, {0, 0}},     {u""_s, true, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadItems<TKemoLIBIntegerDynArray>(c.text), std::pair(c.read, c.items))
+        << c.text.toStdString();
 }
 
 TEST(XMLValueHolders, ArrayIndexesOutsideRaiseTheirMessage) {

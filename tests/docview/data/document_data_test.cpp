@@ -126,6 +126,16 @@ TEST_F(DocumentData, ExtraDataAndTheDocumentsOwnFlags) {
   EXPECT_EQ(StripLeadingMinus(u"3-"_s), u"3-"_s);
 }
 
+// One list for the whole program, kept between calls with what it read.
+TEST(VersionHistory, IsOneListForTheProgram) {
+  core::TListVersions& versions = GetListVersions();
+  EXPECT_EQ(&GetListVersions(), &versions);
+  versions.SetAsString(u"wersja,plik,opis,data,aplikacja\r\n2.1,b21.7z,Poprawki,0,Blankor\r\n"_s);
+  versions.Filtruj();
+  ASSERT_EQ(GetListVersions().Count(), 1);
+  EXPECT_EQ(GetListVersions().GetItems(0).wersja, u"2.1"_s);
+}
+
 TEST_F(DocumentData, StoredParentAndChildIDsWithoutLiveDocuments) {
   IntfPtr<TGorv5DaneDokumentu> data = NewData();
   data->SetIsModified(false);

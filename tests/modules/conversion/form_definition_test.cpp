@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include "formdef/engine/form_definition_model.h"
 #include "formdef/forms/formul_definition.h"
@@ -131,6 +134,47 @@ TEST_F(FormDefinitionTest, ConvertingAgainStartsThePageAfresh) {
   module->LoadFormulPages();
   EXPECT_EQ(module->ProjectArrCount(0), records);
   EXPECT_EQ(ListsOf(*module), lists);
+}
+
+// Pages kept by LoadFormulPages and written later keep identifiers clear of
+// the page IDs the writer gives: the text is that of pages converted while
+// writing.
+TEST_F(FormDefinitionTest, PagesLoadedBeforeWritingKeepTheirIdentifiersApart) {
+  const QString written = ActiveModule(SAMPLE_DECLARATION_WIDE, TMode::f3m_Gorv5)->GetXML();
+  FreePageTextCache();
+  const ModulePtr module = ActiveModule(SAMPLE_DECLARATION_WIDE, TMode::f3m_Gorv5);
+  module->LoadFormulPages();
+  const QString loadedFirst = module->GetXML();
+  ExpectSameText(loadedFirst, written);
+  QStringList ids;
+  static const QRegularExpression kID(u" ID=\"(\\d+)\""_s);
+  for (auto match = kID.globalMatch(loadedFirst); match.hasNext();)
+    ids.append(match.next().captured(1));
+  ASSERT_FALSE(ids.isEmpty());
+  EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+// The corrections file beside the module is written after the field
+// definitions: inside GRAPHICS in the second dialect, after it in the others.
+TEST_F(FormDefinitionTest, TheCorrectionsFollowTheFieldDefinitions) {
+  QTemporaryDir folder;
+  const QString library = folder.filePath(u"probny.KXF"_s);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SAMPLE_DECLARATION_WIDE), library));
+  QFile file(folder.filePath(u"probny.KOR"_s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[korekta_PIT-PROBNY_1XJQ]\nnazwa=Poprawki\n5=10~20~30~4\n");
+  file.close();
+  const QString block = u"\">\r\n<FC S=\"5\"><XY>100,200,390,230</XY></FC>\r\n</FIELDSCORRECT>"_s;
+  const QString gorv2 = ActiveModule(library.toUtf8().constData(), TMode::f3m_Gorv2)->GetXML();
+  const QRegularExpression inGraphics(
+      u"</FIELDSDEF>\r\n<FIELDSCORRECT ID=\"[^\"]+\" "_s
+      u"TITLE=\"Poprawki"_s +
+      QRegularExpression::escape(block) + u"\r\n</GRAPHICS>"_s);
+  EXPECT_TRUE(inGraphics.match(gorv2).hasMatch()) << gorv2.toStdString();
+  const QString gorv5 = ActiveModule(library.toUtf8().constData(), TMode::f3m_Gorv5)->GetXML();
+  const QRegularExpression afterFields(u"</FIELDSDEF>\r\n<FIELDSCORRECT [^>]+"_s +
+                                       QRegularExpression::escape(block) + u"\r\n<DP>"_s);
+  EXPECT_TRUE(afterFields.match(gorv5).hasMatch()) << gorv5.toStdString();
 }
 
 TEST_F(FormDefinitionTest, AnInactiveModuleHasNoDefinition) {

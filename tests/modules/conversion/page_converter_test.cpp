@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "modules/drawing_callbacks.h"
 #include "modules/elements/graph_attributes.h"
@@ -145,6 +147,16 @@ TEST_F(PageConverterTest, TextsArePlacedByTheirAngle) {
   EXPECT_TRUE(text.contains(u"<NAME>\"Arial\"</NAME>"_s));
 }
 
+// A text without its own shows the module's string resource of its number.
+TEST_F(PageConverterTest, TextsWithoutTextShowTheModulesStringResource) {
+  const tRekTekstow texts[] = {{100, 200, 500, u'L', 0, 0, nullptr, 12},
+                               {100, 300, 500, u'L', 0, 0, nullptr, 13}};
+  draw_.RysujTeksty0(texts, 2, 0, 40, 700, 0, 1);
+  const QString text = Convert();
+  EXPECT_TRUE(text.contains(u"<TX>\"Zasób 12\"</TX>"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"<TX>\"\"</TX>"_s));  // no resource 13
+}
+
 TEST_F(PageConverterTest, FieldsOfOneSizeShareTheirCrossFigures) {
   const tRekTekstowWPolach fields[] = {Field(1, 100, 500, 100), Field(2, 100, 500, 200),
                                        Field(3, 100, 520, 300), Field(4, 10, 40, 400)};
@@ -253,6 +265,31 @@ TEST_F(PageConverterTest, FramesOfOneFieldGatherIntoBitGroups) {
   EXPECT_TRUE(text.contains(u"<FS>6_1</FS>"_s));
   // A frame of kind 0 draws its own box in the frame's pen.
   EXPECT_TRUE(text.contains(u"<PEN><C>16711680</C><W>30</W><S>SOLID</S></PEN>"_s));
+}
+
+// A picture without figure text in the module is read as a metafile; one
+// that does not read is reported and left out, and the page converts.
+TEST_F(PageConverterTest, PicturesAreReadFromTheirMetafiles) {
+  QTemporaryDir folder;
+  const QString damaged = folder.filePath(u"uszkodzony.emf"_s);
+  QFile file(damaged);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a picture");
+  file.close();
+  const std::u16string picture = QStringLiteral(EMF_PICTURES_DIR "/scaled.emf").toStdU16String();
+  const std::u16string broken = damaged.toStdU16String();
+  const tRekRysunku pictures[] = {{10, 20, 410, 220, 0, broken.c_str()},
+                                  {10, 20, 410, 220, 0, picture.c_str()}};
+  draw_.RysujRysunki(pictures, 2, 0, 0, 0);
+  const QString text = Convert();
+  EXPECT_TRUE(text.contains(u"<FD ID=\"1\">"_s)) << text.toStdString();
+  // 20 x 10 mm drawn into 40 x 20 mm: both scales 2.
+  EXPECT_TRUE(text.contains(u"<PG><XY>120,220,320,220,320,320</XY></PG>"_s));
+  EXPECT_TRUE(text.contains(u"<PEN><C>0</C><W>0</W><S>CLEAR</S></PEN>"_s));
+  EXPECT_EQ(Occurrences(text, u"<DRAW>"_s), 1);
+  EXPECT_TRUE(text.contains(u"<DRAW><E>1</E><RC>100,200,4100,2200</RC></DRAW>"_s));
+  ASSERT_EQ(module_->Errors().size(), 1);
+  EXPECT_TRUE(module_->Errors().front().contains(u"uszkodzony.emf"_s));
 }
 
 }  // namespace

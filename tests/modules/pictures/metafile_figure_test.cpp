@@ -2,7 +2,9 @@
 // files and records end the reading with a message.
 #include "modules/pictures/metafile_figure.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -184,6 +186,148 @@ TEST_F(MetafileFigureTest, ADamagedRecordEndsTheWalkWithAMessage) {
     EXPECT_EQ(errors.size(), 1) << d.what;
     EXPECT_EQ(result, 0) << d.what;
   }
+}
+
+// An old-style metafile (WMF): records of 16-bit words after its header,
+// with the placeable header before it when `box` is given.
+class TWindowsMetafile {
+ public:
+  TWindowsMetafile& Record(uint16_t function, std::initializer_list<int> words,
+                           const QByteArray& tail = {}) {
+    QByteArray record;
+    Put16(record, 0);
+    Put16(record, 0);
+    Put16(record, function);
+    for (const int word : words)
+      Put16(record, static_cast<uint16_t>(word));
+    record += tail;
+    if (record.size() % 2 != 0)
+      record += '\0';
+    record[0] = static_cast<char>(record.size() / 2 & 0xFF);
+    record[1] = static_cast<char>(record.size() / 2 >> 8);
+    records_ += record;
+    return *this;
+  }
+  QByteArray Bytes(uint16_t objects, std::optional<std::array<int16_t, 4>> box = {},
+                   uint16_t inch = 254) const {
+    QByteArray bytes;
+    if (box) {
+      Put16(bytes, 0xCDD7);  // the placeable key
+      Put16(bytes, 0x9AC6);
+      Put16(bytes, 0);
+      for (const int16_t coordinate : *box)
+        Put16(bytes, static_cast<uint16_t>(coordinate));
+      Put16(bytes, inch);
+      bytes += QByteArray(6, '\0');  // reserved, checksum
+    }
+    const QByteArray body = records_ + QByteArray("\x03\0\0\0\0\0", 6);  // the end record
+    for (const int word : {1, 9, 0x0300})
+      Put16(bytes, static_cast<uint16_t>(word));
+    const auto words = static_cast<uint32_t>((18 + body.size()) / 2);
+    Put16(bytes, words & 0xFFFF);
+    Put16(bytes, words >> 16);
+    Put16(bytes, objects);
+    bytes += QByteArray(6, '\0');  // largest record, no members
+    return bytes + body;
+  }
+
+ private:
+  static void Put16(QByteArray& bytes, uint16_t value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8);
+  }
+  QByteArray records_;
+};
+
+constexpr uint16_t kWmfPolygon = 0x0324;
+
+TEST_F(MetafileFigureTest, OldStyleMetafilesAreReadAsTheirEnhancedForm) {
+  TWindowsMetafile triangle;
+  triangle.Record(kWmfPolygon, {3, 10, 10, 110, 10, 110, 60});
+  // The placeable box of 200 x 100 units, 254 an inch: 20 x 10 mm, both
+  // scales 2 as for the enhanced picture.
+  EXPECT_EQ(Convert(triangle.Bytes(0, {{0, 0, 200, 100}}), {100, 200, 4100, 2200}).at(2),
+            u"<PG><XY>120,220,320,220,320,320</XY></PG>"_s);
+  // Without the placeable header the size is unknown: scales 1 until the
+  // window extent, which gives its height first.
+  TWindowsMetafile window;
+  window.Record(kWmfPolygon, {3, 10, 10, 110, 10, 110, 60})
+      .Record(0x020C, {500, 0})   // extent 0 x 500
+      .Record(0x020B, {50, 100})  // origin (100, 50)
+      .Record(0x0538,
+              {2, 3, 4, 100, 50, 200, 50, 200, 150, 300, 300, 400, 300, 400, 400, 300, 400});
+  EXPECT_EQ(Convert(window.Bytes(0)),
+            (QStringList{kBlackBrush, kClearPen, u"<PG><XY>10,10,110,10,110,60</XY></PG>"_s,
+                         u"<PPG><PC>3,4</PC><XY>0,0,100,0,100,200,200,500,300,500,300,700,200,"
+                         u"700</XY></PPG>"_s}));
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+// Each object made takes the lowest free place of the table, as selections
+// and deletions count them.
+TEST_F(MetafileFigureTest, OldStyleObjectsTakeTheLowestFreePlace) {
+  QByteArray face("Arial\0", 6);
+  face += QByteArray(32 - face.size(), 'x');
+  TWindowsMetafile picture;
+  picture
+      .Record(0x02FA, {1, 3, 0, 0x00FF, 0})  // place 0: dashed red pen of 3
+      .Record(0x02FC, {0, 0x8000, 0, 0})     // place 1: solid green brush
+      .Record(0x012D, {0})
+      .Record(0x012D, {1})
+      .Record(kWmfPolygon, {3, 0, 0, 100, 0, 100, 50})
+      .Record(0x01F0, {0})                                         // place 0 free again
+      .Record(0x0209, {0x140A, 0x1E})                              // text colour (10, 20, 30)
+      .Record(0x02FB, {400, 0, 0, 0, 700, 0, 0xEE00, 0, 0}, face)  // place 0: a font
+      .Record(0x012D, {0})
+      .Record(0x02FA, {9, 4, 0, 1, 0})  // place 2: no pen of style 9
+      .Record(0x012D, {2})
+      .Record(kWmfPolygon, {3, 0, 100, 100, 100, 100, 150});
+  EXPECT_EQ(Convert(picture.Bytes(3)),
+            (QStringList{
+                u"<BRUSH><C>32768</C><S>SOLID</S></BRUSH>"_s,
+                u"<PEN><C>255</C><W>3</W><S>SOLID</S></PEN>"_s,
+                u"<FONT><NAME>\"Arial\"</NAME><COLOR>1971210</COLOR><WEIGHT>700</WEIGHT>"
+                u"<CS>238</CS></FONT>"_s,
+                u"<PG><XY>0,0,100,0,100,50</XY></PG>"_s,
+                u"<PG><XY>0,100,100,100,100,150</XY></PG>"_s,
+            }));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MetafileFigureTest, DamagedOldStyleMetafilesAreRefusedOrEndTheWalk) {
+  TWindowsMetafile shortPolygon;
+  shortPolygon.Record(kWmfPolygon, {3, 10, 10, 110, 10, 110, 60})
+      .Record(kWmfPolygon, {5, 0, 0, 1, 1});  // five points promised, two given
+  EXPECT_EQ(Convert(shortPolygon.Bytes(0)).size(), 3);
+  EXPECT_EQ(errors,
+            QStringList{u"Uszkodzony rekord nr 3 (typ 86) metapliku: odczyt rysunku przerwano."_s});
+
+  const struct {
+    TWindowsMetafile picture;
+    const char* what;
+  } damagedRecords[] = {
+      {TWindowsMetafile().Record(0x012D, {1}), "selecting beyond the object table"},
+      {TWindowsMetafile().Record(0x02FC, {0, 0}), "a brush cut short"},
+      {TWindowsMetafile().Record(0x02FB, {400, 0}), "a font cut short"},
+      {TWindowsMetafile().Record(0x0538, {3, 1}), "polygon counts cut short"},
+      {TWindowsMetafile().Record(0x020C, {1}), "an extent without its width"},
+  };
+  for (const auto& d : damagedRecords) {
+    errors.clear();
+    Convert(d.picture.Bytes(1));
+    EXPECT_EQ(errors.size(), 1) << d.what;
+    EXPECT_EQ(result, 0) << d.what;
+  }
+
+  const QByteArray whole = shortPolygon.Bytes(0, {{0, 0, 100, 100}});
+  QByteArray recordPastTheEnd = whole;
+  recordPastTheEnd[22 + 18] = '\x7F';
+  QByteArray zeroRecord = whole;
+  zeroRecord[22 + 18] = '\0';
+  for (const QByteArray& bytes :
+       {whole.left(whole.size() - 2), whole.left(30), recordPastTheEnd, zeroRecord, whole.left(10)})
+    EXPECT_THROW(TEnhMetafile{bytes}, EInvalidGraphic);
 }
 
 TEST(MetafileToXML, APictureFileBecomesTheTextOfAFigure) {
