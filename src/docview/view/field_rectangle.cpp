@@ -11,6 +11,7 @@
 #include "docview/model/field_definitions.h"
 #include "docview/model/shapes.h"
 #include "docview/view/dokument.h"
+#include "docview/view/pages_layout.h"
 #include "docview/view/rysownik.h"
 
 namespace blankor::docview {
@@ -20,7 +21,6 @@ using calc::IPelvor_DataField;
 using calc::TPelvor_ValueType;
 
 constexpr int kPanelDelayMs = 350;
-constexpr qreal kDragThreshold = 3.0;
 
 TPelvor_ValueType ValueTypeOf(IPelvor_DataField& field) {
   const IntfPtr<calc::IPelvor_Value> value = field.GetFieldValue();

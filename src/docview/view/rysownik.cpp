@@ -11,12 +11,11 @@
 #include "docview/model/form_definition.h"
 #include "docview/view/dokument.h"
 #include "docview/view/page_builder.h"
+#include "docview/view/pages_layout.h"
 #include "docview/view/text_shapes.h"
 
 namespace blankor::docview {
 namespace {
-
-constexpr qreal kDragThreshold = 3.0;
 
 bool SourceListHolds(const platform::TStringList& list, const QString& text) {
   for (qsizetype i = 0; i < list.Count(); ++i)
