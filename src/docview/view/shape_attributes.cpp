@@ -35,16 +35,22 @@ const QBrush& TFill::Brush() {
 }
 
 void TFont_::SetFamily(const QString& value) {
+  if (FFamily == value)
+    return;
   FFamily = value;
   FMainFont = nullptr;
 }
 
 void TFont_::SetSize(float value) {
+  if (FSize == value)
+    return;
   FSize = value;
   FMainFont = nullptr;
 }
 
 void TFont_::SetStyle(TFontStyles value) {
+  if (FStyle == value)
+    return;
   FStyle = value;
   FMainFont = nullptr;
 }

@@ -44,11 +44,13 @@ void TShapeCanvas::UseStroke() {
     pen.setStyle(Qt::NoPen);
   FPainter.setPen(pen);
   FPainter.setBrush(Qt::NoBrush);
+  FTextPenSet = false;
 }
 
 void TShapeCanvas::UseFill() {
   FPainter.setPen(Qt::NoPen);
   FPainter.setBrush(FFillBrush);
+  FTextPenSet = false;
 }
 
 void TShapeCanvas::FillRect(const QRectF& rect) {
@@ -134,8 +136,15 @@ void TShapeCanvas::FillText(const QRectF& rect, const QString& text, int flags) 
 
 void TShapeCanvas::FillTextIn(const QRectF& rect, const QString& text, int flags,
                               const QColor& color) {
-  FPainter.setPen(color);
-  FPainter.setFont(FFont);
+  if (!FTextPenSet || color != FTextColor) {
+    FPainter.setPen(color);
+    FTextColor = color;
+    FTextPenSet = true;
+  }
+  if (FPainterFont != FFont || FPainter.font() != FFont) {
+    FPainter.setFont(FFont);
+    FPainterFont = FFont;
+  }
   DrawPageText(FPainter, rect, flags, text);
 }
 

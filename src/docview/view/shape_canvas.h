@@ -68,6 +68,10 @@ class TShapeCanvas {
   TAlphaColor FFillColor = 0;
   TBrushKind FFillKind = TBrushKind::bkNone;
   QPen FPen;
+  // What the painter holds for texts, so that it is set only on a change.
+  bool FTextPenSet = false;
+  QColor FTextColor;
+  QFont FPainterFont;
   TAlphaColor FStrokeColor = 0;
   TBrushKind FStrokeKind = TBrushKind::bkNone;
   QFont FFont;

@@ -3,8 +3,40 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 
 namespace blankor::docview {
+namespace {
+
+struct TStaticKey {
+  QFont font;
+  QString text;
+  bool operator==(const TStaticKey&) const = default;
+};
+
+size_t qHash(const TStaticKey& key, size_t seed) {
+  return qHashMulti(seed, key.font, key.text);
+}
+
+// Texts laid out once per font: shaping a text costs more than drawing it.
+// The cache starts afresh when it grows past its bound.
+const QStaticText& StaticText(const QFont& font, const QString& text) {
+  static QHash<TStaticKey, QStaticText> cache;
+  constexpr qsizetype kBound = 16384;
+  TStaticKey key{font, text};
+  if (auto found = cache.constFind(key); found != cache.constEnd())
+    return *found;
+  if (cache.size() >= kBound)
+    cache.clear();
+  QStaticText laidOut(text);
+  laidOut.setTextFormat(Qt::PlainText);
+  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+  laidOut.prepare(QTransform(), font);
+  return *cache.insert(std::move(key), std::move(laidOut));
+}
+
+}  // namespace
 
 QFont PageFont(const QString& family, qreal size, bool bold, bool italic, bool underline,
                bool strikeOut) {
@@ -39,12 +71,24 @@ qreal FontLineHeight(const QFont& font) {
 }
 
 void DrawPageText(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
-  painter.save();
-  painter.scale(1 / kFontScale, 1 / kFontScale);
+  const QFont& font = painter.font();
+  const QStaticText& laidOut = StaticText(font, text);
   const QRectF scaled(rect.x() * kFontScale, rect.y() * kFontScale, rect.width() * kFontScale,
                       rect.height() * kFontScale);
-  painter.drawText(scaled, flags | Qt::TextDontClip, text);
-  painter.restore();
+  qreal x = scaled.left();
+  if (flags & (Qt::AlignHCenter | Qt::AlignRight)) {
+    const qreal free = scaled.width() - laidOut.size().width();
+    x += flags & Qt::AlignHCenter ? free / 2 : free;
+  }
+  qreal y = scaled.top();
+  if (flags & (Qt::AlignVCenter | Qt::AlignBottom)) {
+    const qreal free = scaled.height() - QFontMetricsF(font).height();
+    y += flags & Qt::AlignVCenter ? free / 2 : free;
+  }
+  const QTransform kept = painter.transform();
+  painter.setTransform(QTransform::fromScale(1 / kFontScale, 1 / kFontScale) * kept);
+  painter.drawStaticText(QPointF(x, y), laidOut);
+  painter.setTransform(kept);
 }
 
 }  // namespace blankor::docview

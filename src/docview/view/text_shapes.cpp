@@ -91,7 +91,7 @@ QRectF TMainText::GetCharRect(int32_t, int32_t IChar) {
 void TMainText::Paint(TShapeCanvas& Canvas) {
   if (Parent() == nullptr || FMode != TTextPaintMode::Draw)
     return;
-  const QFont& font = Canvas.Font();
+  const QFont& font = Font().Font();
   if (!FStretch) {
     const QTransform device = Canvas.Painter().transform();
     if (FHeight * (device.m22() + device.m12()) <= 20)
@@ -99,7 +99,12 @@ void TMainText::Paint(TShapeCanvas& Canvas) {
     Canvas.FillText(QRectF(0, 0, 1000, 1000), FText, Qt::AlignLeft | Qt::AlignTop);
     return;
   }
-  const QRectF measured = MeasureText(font, FText);
+  if (FMeasuredFont != font || FMeasuredText != FText) {
+    FMeasured = MeasureText(font, FText);
+    FMeasuredFont = font;
+    FMeasuredText = FText;
+  }
+  const QRectF measured = FMeasured;
   if (measured.isEmpty()) {
     return;
   }
@@ -165,10 +170,13 @@ void TCellLabel::Scale(float SX, float SY) {
 void TCellLabel::Paint(TShapeCanvas& Canvas) {
   if (FCellPoints.empty())
     return;
-  const QFont& font = Canvas.Font();
+  const QFont& font = Font().Font();
+  if (FMeasuredFont != font || FWWidth == 0) {
+    FWWidth = TextWidth(font, QStringLiteral("W"));
+    FMeasuredFont = font;
+  }
   const int32_t n = static_cast<int32_t>(FText.size());
-  const TCellLayout layout =
-      LayoutCells(n, FCellPoints, FCellSize, FAlign, FWidth, TextWidth(font, QStringLiteral("W")));
+  const TCellLayout layout = LayoutCells(n, FCellPoints, FCellSize, FAlign, FWidth, FWWidth);
   const QTransform kept = Canvas.Matrix();
   if (layout.ScaleX != 1)
     Canvas.SetMatrix(QTransform::fromScale(layout.ScaleX, 1) * kept);
@@ -451,9 +459,10 @@ void TMemoLabel::Paint(TShapeCanvas& Canvas) {
     return;
   if (emptyForCaret)
     FLines.append(QString());
-  const QFont font = GetFont();
+  GetFont();
+  const QFont& font = Font().Font();
   Canvas.SetFont(font);
-  const TLayout layout = Layout(font);
+  const TLayout& layout = CachedLayout(font);
   const QTransform kept = Canvas.Matrix();
   if (layout.xs != 1 || layout.ys != 1)
     Canvas.SetMatrix(QTransform::fromScale(layout.xs, layout.ys) * kept);
@@ -471,6 +480,17 @@ void TMemoLabel::Paint(TShapeCanvas& Canvas) {
   Canvas.SetMatrix(kept);
   if (emptyForCaret)
     FLines.clear();
+}
+
+const TMemoLabel::TLayout& TMemoLabel::CachedLayout(const QFont& font) {
+  TLayoutKey key{FText,          font,           FWidth,  FHeight, FMarginSize,
+                 FDefFontHeight, FDefLinesCount, FDecPos, FAlign,  FMarginFloat};
+  if (!(key == FLayoutKey) ||
+      FLayoutCache.lineRects.size() != static_cast<size_t>(std::max<qsizetype>(FLines.size(), 1))) {
+    FLayoutCache = Layout(font);
+    FLayoutKey = std::move(key);
+  }
+  return FLayoutCache;
 }
 
 void TMemoLabel::DrawLines(TShapeCanvas& Canvas, const TLayout& layout) {

@@ -92,6 +92,11 @@ class TMainText : public core::Implements<TMainShape, ITextShape> {
   QPointF FRotationCenter;
   bool FStretch = false;
   QString FText;
+  // The last measurement and the font it was made with.
+  QFont FMeasuredFont;
+  QString FMeasuredText;
+  QRectF FMeasured;
+  qreal FWWidth = 0;
 };
 
 // Where the characters of a comb text go.
@@ -192,6 +197,20 @@ class TMemoLabel : public core::Implements<TMainShape, ITextShape> {
   void FindChar(const TLayout& layout, const QFont& font);
   void CalcCharRect(TShapeCanvas& Canvas, const TLayout& layout, const QFont& font);
 
+  // What the last layout was made of.
+  struct TLayoutKey {
+    QString text;
+    QFont font;
+    float width = 0, height = 0, margin = 0, defFontHeight = 0;
+    int32_t defLines = 0, decPos = 0;
+    uint8_t align = 0;
+    bool marginFloat = false;
+    bool operator==(const TLayoutKey&) const = default;
+  };
+  const TLayout& CachedLayout(const QFont& font);
+
+  TLayoutKey FLayoutKey;
+  TLayout FLayoutCache;
   uint8_t FAlign = 0;
   TTextPaintMode FMode = TTextPaintMode::Draw;
   int32_t FCharByPoint = 0;

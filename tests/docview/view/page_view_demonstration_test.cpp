@@ -205,5 +205,59 @@ TEST_F(SampleOnTheViewer, HoverAndClickChangeTheFieldsColours) {
   EXPECT_FALSE(income->Selected());
 }
 
+TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
+  TFMPagesViewer other;
+  TFMDokument* again = other.DodajNowyDokument();
+  again->SetDefFormularza(definition.get());
+  again->SetDaneDokumentu(data.get());
+  other.Realign();
+  again->GetRysownik(0)->TworzRysunek();
+
+  IntfPtr<calc::IPelvor_DataField> income = data->DataFieldBySymbol(u"10"_s);
+  income->SetInputText(u"90000"_s);
+  viewer->GetDokument(0)->Calculate(income.get());
+  const QString result = data->DataFieldBySymbol(u"12"_s)->GetOutputText();
+  ASSERT_EQ(result, u"87000,00"_s);
+  for (TFMDokument* document : {viewer->GetDokument(0), again}) {
+    TFMRysownik* page = document->GetRysownik(0);
+    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i) {
+      if (page->GetFieldRectangle(i)->FieldSymbol() == u"12"_s) {
+        EXPECT_EQ(page->GetFieldRectangle(i)->Text(), result);
+      }
+    }
+  }
+  EXPECT_FALSE(data->GetModifiedFlag());
+
+  again->SetLP(7);
+  EXPECT_EQ(viewer->GetDokument(0)->LP(), 7);
+}
+
+TEST_F(SampleOnTheViewer, HiddenErrorChangesInOneTurnAreReportedOnce) {
+  TFMDokument* document = viewer->GetDokument(0);
+  int reports = 0;
+  document->OnErrorsUpdate = [&reports](TFMDokument*) { ++reports; };
+  document->AddHideError(u"errGlobal!NOTESExits"_s);
+  document->RemoveHideError(u"errGlobal!NOTESExits"_s);
+  EXPECT_EQ(reports, 0);
+  QTest::qWait(20);
+  EXPECT_EQ(reports, 1);
+  document->SetShortCaption(u"Własny"_s);
+  EXPECT_EQ(document->GetShortCaption(), u"Własny"_s);
+  document->SetShortCaption({});
+  EXPECT_EQ(document->GetShortCaption(), u"PIT-próbny"_s);
+}
+
+TEST_F(SampleOnTheViewer, BlankFieldsShowTheDocumentsCrossing) {
+  IntfPtr<calc::IPelvor_Doc> engine = data->GetPelvor_Doc();
+  engine->SetCrossedFieldsBlank(true);
+  engine->SetDefaultCrossType(calc::TCrossType::ct_slash);
+  data->DataFieldBySymbol(u"3"_s)->SetInputText(QString());
+  viewer->GetDokument(0)->Calculate(nullptr);
+  viewer->GetRysownik(0)->AktualizujTekstyElementow(true);
+  TFieldRectangle* name = FieldOnFirstPage(u"3"_s);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->Text(), u"!!/"_s);
+}
+
 }  // namespace
 }  // namespace blankor::docview

@@ -1,12 +1,13 @@
 // The pages viewer without documents: zooming by the wheel, and the editor
 // controller's answers when no page holds an editor.
+#include "docview/view/pages_viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWheelEvent>
 
 #include "docview/view/field_rectangle.h"
-#include "docview/view/pages_viewer.h"
 
 namespace blankor::docview {
 namespace {
@@ -25,8 +26,8 @@ TEST(PagesViewer, CtrlWheelZoomsInTheWheelsDirectionWithinItsLimits) {
     int delta;
     bool grows;
     bool shrinks;
-  } cases[] = {{1, 120, true, false},   {1, 30, true, false},   {1, -30, false, true},
-               {1, -120, false, true},  {5, 120, false, false}, {0.01, -120, false, false}};
+  } cases[] = {{1, 120, true, false},  {1, 30, true, false},   {1, -30, false, true},
+               {1, -120, false, true}, {5, 120, false, false}, {0.01, -120, false, false}};
   for (const Case& c : cases) {
     viewer.SetPageScale({c.zoom, 1});
     Wheel(viewer, c.delta, Qt::ControlModifier);
