@@ -14,6 +14,7 @@
 #include "docview/model/definition_registry.h"
 #include "docview/model/labels.h"
 #include "docview/model/shapes.h"
+#include "docview/sample_document.h"
 #include "docview/services/shell_services.h"
 #include "modules/formul3_dll.h"
 
@@ -125,19 +126,8 @@ TEST_F(HandWrittenDefinition, FieldsAnswerTheirElementsRectanglesAndSections) {
   EXPECT_EQ(purpose->FGroup, 1);
 }
 
-IntfPtr<modules::TFormul3DLL> LoadSample() {
-  IntfPtr<modules::TFormul3DLL> module(core::New<modules::TFormul3DLL>());
-  module->SetLibFileName(QString::fromUtf8(SAMPLE_DECLARATION_WIDE));
-  module->SetActive(true);
-  return module;
-}
-
-IntfPtr<calc::TFormul3Fields> NewDocument(modules::TFormul3DLL* module) {
-  IntfPtr<calc::TFormul3Fields> doc(core::New<calc::TFormul3Fields>());
-  doc->SetFormul3DLL(module);
-  doc->InitValues();
-  return doc;
-}
+using testing_support::LoadSample;
+using testing_support::NewDocument;
 
 // What the shell keeps of a document in the store.
 struct TSavedDocument {
@@ -227,12 +217,7 @@ TEST_F(SampleDocumentData, FieldsMeetTheirDefinitionsBySymbol) {
   EXPECT_GT(contributions->SubFieldCount(), 0);
 }
 
-class TFormParam : public core::Implements<core::TKemoLibInterfacedObject, IFormParam_ver1_0> {
- public:
-  QString GetSymbol() override { return u"PIT-PROBNY"_s; }
-  int32_t DataStreamDefaultCount() override { return 0; }
-  IntfPtr<calc::IPelvor_DataStream> Get_DataStream(int32_t) override { return nullptr; }
-};
+using testing_support::TFormParam;
 
 QString ModuleFixture() {
   QFile file(QStringLiteral(MODULE_FIXTURES "/sample_declaration.gorv5.xml"));

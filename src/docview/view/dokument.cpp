@@ -1,0 +1,245 @@
+#include "docview/view/dokument.h"
+
+#include <algorithm>
+
+#include "docview/data/document_data.h"
+#include "docview/model/form_definition.h"
+#include "docview/view/rysownik.h"
+
+namespace blankor::docview {
+namespace {
+
+std::vector<TFMDokument*>& DocumentList() {
+  static std::vector<TFMDokument*> list;
+  return list;
+}
+
+}  // namespace
+
+const std::vector<TFMDokument*>& AllDokuments() {
+  return DocumentList();
+}
+
+TFMDokument::TFMDokument() {
+  DocumentList().push_back(this);
+}
+
+TFMDokument::~TFMDokument() {
+  std::erase(DocumentList(), this);
+  while (!FRysownik.empty())
+    FRysownik.pop_back();
+}
+
+void TFMDokument::SetDefFormularza(IGorv5DefinicjaFormularza* Value) {
+  if (Value == FDefFormularza.get())
+    return;
+  FDefFormularza = Value;
+  CreatePages();
+}
+
+void TFMDokument::CreatePages() {
+  FRysownik.clear();
+  if (!FDefFormularza)
+    return;
+  TGorv5DefinicjaRysunkuFormularza* drawing = FDefFormularza->GetDefinicjaRysunkuFormularza();
+  if (drawing == nullptr)
+    return;
+  for (TGorv5DefinicjaRysunkuStrony* pageDefinition : drawing->Pages()) {
+    auto page = std::make_unique<TFMRysownik>();
+    if (FScene != nullptr)
+      FScene->addItem(page.get());
+    page->SetFontForEditor(FFontForEditor);
+    page->SetMargins(FPagesMargins);
+    page->SetDokument(this);
+    page->SetFieldRectCreating(FFieldRectCreating);
+    page->SetFieldRectVisible(FFieldRectVisible);
+    page->SetParentControl(FParentController);
+    page->OnCanStopEditor = [this](TFMRysownik*) {
+      return !OnCanStopEditor || OnCanStopEditor(this);
+    };
+    page->OnAfterStartEditor = [this](TFMRysownik*) {
+      if (OnAfterStartEditor)
+        OnAfterStartEditor(this);
+    };
+    page->OnAfterStopEditor = [this](TFMRysownik*) {
+      if (OnAfterStopEditor)
+        OnAfterStopEditor(this);
+    };
+    page->SetDefinicjaRysunku(pageDefinition);
+    page->SetEditing(FEditing);
+    page->SetEditingReadOnly(FEditingReadOnly);
+    FRysownik.push_back(std::move(page));
+  }
+}
+
+void TFMDokument::SetDaneDokumentu(IGorv5DaneDokumentu* Value) {
+  if (Value == FDaneDokumentu.get())
+    return;
+  FDaneDokumentu = Value;
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik) {
+    page->BindFieldRectangles();
+    page->AktualizujTekstyElementow(false);
+  }
+}
+
+void TFMDokument::Calculate(calc::IPelvor_DataField* ASenderDataField) {
+  if (FDaneDokumentu)
+    FDaneDokumentu->Calculate(ASenderDataField, false, FDetailedErrors, false, false);
+  if (OnAfterCalculate)
+    OnAfterCalculate(this, this, ASenderDataField);
+  AktualizujTekstyWDokumentach();
+}
+
+void TFMDokument::TestingErrors() {
+  if (FDaneDokumentu)
+    FDaneDokumentu->Calculate(nullptr, true, FDetailedErrors, false, false);
+}
+
+void TFMDokument::AktualizujTekstyElementow() {
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->AktualizujTekstyElementow(false);
+}
+
+void TFMDokument::UpdateFillRect() {
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->UpdateFillRect();
+}
+
+void TFMDokument::AktualizujTekstyWDokumentach() {
+  const std::vector<TFMDokument*> documents = DocumentList();
+  for (TFMDokument* document : documents) {
+    IGorv5DaneDokumentu* data = document->DaneDokumentu();
+    if (data == nullptr)
+      continue;
+    if (data->GetModifiedFlag())
+      document->AktualizujTekstyElementow();
+    else
+      document->UpdateFillRect();
+  }
+  for (TFMDokument* document : documents)
+    if (IGorv5DaneDokumentu* data = document->DaneDokumentu())
+      data->SetModifiedFlag(false);
+}
+
+QString TFMDokument::GetShortCaption() const {
+  if (!FShortCaption.isEmpty())
+    return FShortCaption;
+  return FDefFormularza ? FDefFormularza->GetShortCaption() : QString();
+}
+
+QString TFMDokument::GetLongCaption() const {
+  if (!FLongCaption.isEmpty())
+    return FLongCaption;
+  return FDefFormularza ? FDefFormularza->GetCaption() : QString();
+}
+
+QString TFMDokument::GetUserCaption() const {
+  return FDaneDokumentu ? FDaneDokumentu->GetUserCaption() : QString();
+}
+
+void TFMDokument::SetUserCaption(const QString& value) {
+  if (FDaneDokumentu)
+    FDaneDokumentu->SetUserCaption(value);
+}
+
+bool TFMDokument::HelpExists() const {
+  return FDefFormularza && FDefFormularza->HelpExists();
+}
+
+QString TFMDokument::HelpURL() const {
+  return FDefFormularza ? FDefFormularza->GetHelpURL() : QString();
+}
+
+void TFMDokument::AddHideError(const QString& IDErr) {
+  if (FDaneDokumentu)
+    FDaneDokumentu->AddHideError(IDErr);
+  StartErrorsChangeTimer();
+}
+
+void TFMDokument::RemoveHideError(const QString& IDErr) {
+  if (FDaneDokumentu)
+    FDaneDokumentu->RemoveHideError(IDErr);
+  StartErrorsChangeTimer();
+}
+
+bool TFMDokument::IsHideError(const QString& errID) const {
+  return FDaneDokumentu && FDaneDokumentu->IsHideError(errID);
+}
+
+QString TFMDokument::HideErrors() const {
+  return FDaneDokumentu ? FDaneDokumentu->GetHideErrorList(false) : QString();
+}
+
+void TFMDokument::StartErrorsChangeTimer() {
+  if (!FTimerErrorsChange) {
+    FTimerErrorsChange = std::make_unique<QTimer>();
+    FTimerErrorsChange->setSingleShot(true);
+    FTimerErrorsChange->setInterval(1);
+    QObject::connect(FTimerErrorsChange.get(), &QTimer::timeout, [this] {
+      FTimerErrorsChange.release()->deleteLater();
+      if (OnErrorsUpdate)
+        OnErrorsUpdate(this);
+    });
+  }
+  FTimerErrorsChange->start();
+}
+
+bool TFMDokument::IsEditing() const {
+  return std::any_of(FRysownik.begin(), FRysownik.end(),
+                     [](const auto& page) { return page->IsEditing(); });
+}
+
+bool TFMDokument::StopEditor(bool always) {
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    if (page->IsEditing())
+      return page->StopEditor(always);
+  return true;
+}
+
+TFMRysownik* TFMDokument::GetRysownik(int32_t index) const {
+  return index >= 0 && index < RysownikCount() ? FRysownik[index].get() : nullptr;
+}
+
+void TFMDokument::SetLP(int32_t Value) {
+  FLP = Value;
+  for (TFMDokument* document : DocumentList())
+    if (document->FDaneDokumentu && document->FDaneDokumentu == FDaneDokumentu)
+      document->FLP = Value;
+}
+
+void TFMDokument::SetEditing(bool Value) {
+  FEditing = Value;
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->SetEditing(Value);
+}
+
+void TFMDokument::SetEditingReadOnly(bool Value) {
+  FEditingReadOnly = Value;
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->SetEditingReadOnly(Value);
+}
+
+void TFMDokument::SetFieldRectCreating(bool Value) {
+  FFieldRectCreating = Value;
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->SetFieldRectCreating(Value);
+}
+
+void TFMDokument::SetFieldRectVisible(bool Value) {
+  FFieldRectVisible = Value;
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->SetFieldRectVisible(Value);
+}
+
+void TFMDokument::SetFontForEditor(const TUserFontForEditor& Value) {
+  FFontForEditor = Value;
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->SetFontForEditor(Value);
+}
+
+void TFMDokument::SetParentControl(QGraphicsScene* scene, IFMEditorController* controller) {
+  FScene = scene;
+  FParentController = controller;
+}
+
+}  // namespace blankor::docview

@@ -1,0 +1,42 @@
+// The editor controller that pages and the pages viewer are: it starts and
+// stops the one in-place editor of a viewer. Requests go to the top-most
+// controller, so at most one editor is open.
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+#include "docview/view/shape_caches.h"
+
+namespace blankor::docview {
+
+class TFieldRectangle;
+class TMainFieldEditor;
+
+// The font of field values and editors.
+struct TUserFontForEditor {
+  QString Name = QStringLiteral("Arial");
+  TFontStyles Styles = 0;
+  TAlphaColor Color = 0xFF000080;
+};
+
+class IFMEditorController {
+ public:
+  virtual TMainFieldEditor* GetFieldEditor() = 0;
+  virtual IFMEditorController* GetTopEditorControler() = 0;
+  virtual IFMEditorController* GetParentEditorControler() = 0;
+  virtual bool GetPreciseFitText() = 0;
+  virtual void SetPreciseFitText(bool Value) = 0;
+  virtual bool IsEditing() = 0;
+  virtual bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+                           bool OpenContextMenu) = 0;
+  virtual bool StopEditor(bool always) = 0;
+  // A press that began on a field continues on the controller's control,
+  // at a point in scene coordinates.
+  virtual void TakeOverMousePress(QPointF scenePoint) = 0;
+
+ protected:
+  ~IFMEditorController() = default;
+};
+
+}  // namespace blankor::docview

@@ -1,0 +1,442 @@
+#include "docview/view/field_rectangle.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+#include "core/text/number_texts.h"
+#include "docview/data/document_data.h"
+#include "docview/data/field_format_chars.h"
+#include "docview/model/field_definitions.h"
+#include "docview/model/shapes.h"
+#include "docview/view/dokument.h"
+#include "docview/view/pages_layout.h"
+#include "docview/view/rysownik.h"
+
+namespace blankor::docview {
+namespace {
+
+using calc::IPelvor_DataField;
+using calc::TPelvor_ValueType;
+
+constexpr int kPanelDelayMs = 350;
+
+TPelvor_ValueType ValueTypeOf(IPelvor_DataField& field) {
+  const IntfPtr<calc::IPelvor_Value> value = field.GetFieldValue();
+  return value ? value->ValueType() : TPelvor_ValueType::vt_Text;
+}
+
+}  // namespace
+
+TFieldRectangle::TFieldRectangle(QGraphicsItem* parent) : QGraphicsObject(parent) {
+  setAcceptHoverEvents(true);
+  setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+}
+
+TFieldRectangle::~TFieldRectangle() {
+  FDestroying = true;
+  FInfoPanel.reset();
+  FButtonsPanel.reset();
+  for (auto it = FElements.rbegin(); it != FElements.rend(); ++it)
+    (*it)->RemoveFreeNotify(this);
+}
+
+void TFieldRectangle::SetSize(qreal width, qreal height) {
+  prepareGeometryChange();
+  FWidth = width;
+  FHeight = height;
+}
+
+void TFieldRectangle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  if (NoEdit() || !FFrameShown)
+    return;
+  // The frame's stroke is 2 units wide, inset by half of it.
+  const QRectF frame = boundingRect().adjusted(1, 1, -1, -1);
+  QPen pen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  painter->setBrush(Qt::NoBrush);
+  painter->setPen(pen);
+  painter->drawRect(frame);
+  pen.setColor(ToQColor(kFieldFrameColor));
+  pen.setStyle(Qt::DashLine);
+  painter->setPen(pen);
+  painter->drawRect(frame);
+}
+
+void TFieldRectangle::AddGraphicElement(IElementGraficzny* AElement) {
+  FElements.emplace_back(AElement);
+  AElement->AddFreeNotify(this);
+}
+
+void TFieldRectangle::FreeNotification(void* AObject) {
+  std::erase_if(FElements, [AObject](const IntfPtr<IElementGraficzny>& element) {
+    return static_cast<void*>(element.get()) == AObject ||
+           static_cast<void*>(dynamic_cast<TMainShape*>(element.get())) == AObject;
+  });
+}
+
+void TFieldRectangle::SetDataField(IPelvor_DataField* value) {
+  if (FDataField.get() == value)
+    return;
+  FDataField = value;
+  UpdateText(false, false);
+  UpdateColors();
+  UpdateFieldPanels(false);
+}
+
+void TFieldRectangle::SetUserFont(const TUserFontForEditor& font) {
+  for (const IntfPtr<IElementGraficzny>& element : FElements) {
+    element->SetFontFamily(font.Name);
+    element->SetFontStyle(font.Styles);
+    element->SetColor(font.Color);
+  }
+}
+
+void TFieldRectangle::SetSelected(bool value) {
+  if (FSelected == value)
+    return;
+  FSelected = value;
+  UpdateColors();
+  UpdateFieldPanels(false);
+}
+
+QString TFieldRectangle::FieldSymbol() const {
+  const TGorv5DefinicjaPolaDanych* definition = GetDefinicjaPolaDanych();
+  return definition != nullptr ? definition->GetSymbol() : QString();
+}
+
+TGorv5DefinicjaPolaDanych* TFieldRectangle::GetDefinicjaPolaDanych() const {
+  return FGraphicSource != nullptr ? FGraphicSource->GetDefinicjaPolaDanych() : nullptr;
+}
+
+TAlphaColor TFieldRectangle::BackgroundColor() const {
+  return FFillRect ? FFillRect->Fill().Color() : 0xFFFFFFFF;
+}
+
+TBrushKind TFieldRectangle::BackgroundKind() const {
+  return FFillRect ? FFillRect->Fill().Kind() : TBrushKind::bkNone;
+}
+
+bool TFieldRectangle::NoEdit() const {
+  if (!FDataField)
+    return true;
+  return GetDefinicjaPolaDanych() == nullptr || FNoEdit;
+}
+
+bool TFieldRectangle::IsCellLabel() const {
+  return std::any_of(FElements.begin(), FElements.end(), [](const auto& element) {
+    return dynamic_cast<TCellLabel*>(element.get()) != nullptr;
+  });
+}
+
+bool TFieldRectangle::IsMultiLine() const {
+  for (const IntfPtr<IElementGraficzny>& element : FElements)
+    if (auto* memo = dynamic_cast<TMemoLabel*>(element.get()))
+      return memo->DefLinesCount() > 1;
+  return false;
+}
+
+TFMRysownik* TFieldRectangle::Rysownik() const {
+  for (QGraphicsItem* up = parentItem(); up != nullptr; up = up->parentItem())
+    if (auto* page = dynamic_cast<TFMRysownik*>(up))
+      return page;
+  return nullptr;
+}
+
+TFMDokument* TFieldRectangle::Dokument() const {
+  TFMRysownik* page = Rysownik();
+  return page != nullptr ? page->Dokument() : nullptr;
+}
+
+IFMEditorController* TFieldRectangle::EditorControler() const {
+  TFMRysownik* page = Rysownik();
+  return page != nullptr ? static_cast<IFMEditorController*>(page) : nullptr;
+}
+
+bool TFieldRectangle::IsFocused() {
+  TFMRysownik* page = Rysownik();
+  TMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
+  return editor != nullptr && editor->HasFocus();
+}
+
+QString TFieldRectangle::DisplayText(bool ShowInputText) {
+  IPelvor_DataField& field = *FDataField;
+  if (!field.Visible())
+    return {};
+  QString text;
+  if (ShowInputText) {
+    text = field.GetInputText();
+    if (text.isEmpty())
+      text = field.GetValueAsText();
+  } else {
+    text = field.GetOutputText();
+  }
+  if (field.ErrorRange() == calc::TPelvor_ErrorRange::er_High) {
+    TFMDokument* document = Dokument();
+    const TFieldFormatChars chars = GetFieldFormatChars(
+        document != nullptr ? document->DefFormularza() : nullptr,
+        document != nullptr ? document->DaneDokumentu() : nullptr, field, false);
+    const TPelvor_ValueType type = ValueTypeOf(field);
+    if (calc::IsNumericValueType(type))
+      text = core::ChangeNumberSeparators(text, calc::EngineDecimalSeparator,
+                                          calc::EngineThousandSeparator, chars.DecimalChar,
+                                          chars.ThousandChar);
+    else if (type == TPelvor_ValueType::vt_Date)
+      text = core::ReplaceCharInNumbers(text, calc::EngineDateSeparator, chars.DateChar);
+  }
+  const IntfPtr<calc::IPelvor_Doc> doc = field.Pelvor_Doc();
+  if (doc)
+    text = CrossedFieldText(text, doc->GetCrossedFieldsBlank(), doc->GetDefaultCrossType());
+  return text;
+}
+
+void TFieldRectangle::UpdateText(bool Force, bool ShowInputText) {
+  QString text;
+  if (FDataField) {
+    FNoEdit = FDataField->DoNoEdit();
+    setAcceptHoverEvents(!NoEdit());
+    setAcceptedMouseButtons(NoEdit() ? Qt::NoButton : Qt::LeftButton | Qt::RightButton);
+    text = DisplayText(ShowInputText);
+  }
+  if (Force || text != FText) {
+    FText = text;
+    QString shown = FText;
+    for (const IntfPtr<IElementGraficzny>& element : FElements) {
+      element->SetText(shown);
+      if (!IsLongText(FText))
+        continue;
+      const IntfPtr<ITextShape> shape = element.Query<ITextShape>();
+      if (!shape || !shape->Multiline())
+        continue;
+      TCaretPosition caret;
+      shape->FitText(caret, true, true);
+      if (shape->GetText() == shown)
+        continue;
+      shown = shape->GetText();
+      if (FDataField && shown != FDataField->GetOutputText()) {
+        const bool modified = FDataField->GetModified();
+        FDataField->SetOutputText(shown);
+        FDataField->SetModified(modified);
+      }
+    }
+  }
+  UpdateColors();
+  UpdateFieldPanels(false);
+}
+
+void TFieldRectangle::SetEditText(const QString& Text, bool FitText) {
+  QString text = Text;
+  SetEditTextAt(text, FitText, true, {});
+}
+
+void TFieldRectangle::SetEditTextAt(QString& Text, bool FitText, bool Whole,
+                                    TCaretPosition CaretPos) {
+  if (Text == FText)
+    return;
+  const QString typed = UncrossedFieldText(Text);
+  FitText = FitText && (CaretPos.Line == 0 || CaretPos.Pos > 0);
+  const bool grown = typed.size() >= FText.size() + 2;
+  FText = typed;
+  for (const IntfPtr<IElementGraficzny>& element : FElements) {
+    element->SetText(FText);
+    if (!FitText)
+      continue;
+    const IntfPtr<ITextShape> shape = element.Query<ITextShape>();
+    if (shape && shape->FitText(CaretPos, grown, Whole) && shape->GetText() != typed)
+      FText = shape->GetText();
+  }
+  Text = FText;
+}
+
+void TFieldRectangle::UpdateColors() {
+  if (FDestroying)
+    return;
+  const bool frame = FHovered && !FSelected && FEditing;
+  const bool frameChanged = frame != FFrameShown;
+  FFrameShown = frame;
+  if (!FFillRect || !FDataField) {
+    if (frameChanged)
+      update();
+    return;
+  }
+  TFill& fill = FFillRect->Fill();
+  const TFieldFill before{fill.Color(), fill.Kind()};
+  const TBrushKind strokeBefore = FFillRect->Stroke().Kind();
+  const TFieldColourState state{FEditing, FSelected, FHovered, IsFocused(),
+                                PageViewSettings().ColorizeFieldsEnabled};
+  const TFieldFill after = FieldStateFill(*FDataField, state, before);
+  const bool highlighted =
+      FEditing &&
+      ((FSelected && (state.EditorFocused || FDataField->ErrorCount() == 0)) || FHovered);
+  if (!highlighted)
+    FFillRect->Stroke().SetKind(TBrushKind::bkNone);
+  if (after.Color != before.Color)
+    fill.SetColor(after.Color);
+  if (after.Kind != before.Kind)
+    fill.SetKind(after.Kind);
+  const bool changed = after.Color != before.Color || after.Kind != before.Kind ||
+                       strokeBefore != FFillRect->Stroke().Kind();
+  if (changed)
+    FFillRect->Repaint();
+  if (frameChanged)
+    update();
+}
+
+bool TFieldRectangle::IsHidden(const QString& errorID) {
+  TFMDokument* document = Dokument();
+  return document != nullptr && document->IsHideError(errorID);
+}
+
+bool TFieldRectangle::HasInfo() {
+  TFMDokument* document = Dokument();
+  if (document == nullptr || NoEdit() || document->DaneDokumentu() == nullptr)
+    return false;
+  IPelvor_DataField& field = *FDataField;
+  if (!FieldNotes(&field).isEmpty() && !IsHidden(QStringLiteral("errGlobal!NOTESExits")))
+    return true;
+  if (field.IsAdder() && !IsHidden(QStringLiteral("errGlobal!SUMExists")))
+    return true;
+  const QString prefix = document->DaneDokumentu()->GetID() + u'#' + field.Symbol() + u'#';
+  for (int32_t i = 0; i < field.ErrorCount(); ++i)
+    if (!IsHidden(prefix + field.GetErrors(i)->Text()))
+      return true;
+  if (field.SubFieldCount() > 0)
+    return !IsOwnParentsSubField(&field) && !IsHidden(QStringLiteral("errGlobal!EditSubfields"));
+  return field.IsResultingField() && !field.GetCalcLock() &&
+         !IsHidden(QStringLiteral("errGlobal!NoEditResField"));
+}
+
+bool TFieldRectangle::PanelWanted(bool infoPanel) {
+  if (infoPanel)
+    return (FHovered || FSelected) && HasInfo();
+  return (FHovered || FSelected) && CanShowButtons();
+}
+
+void TFieldRectangle::UpdateFieldPanels(bool Immediate) {
+  if (FDestroying)
+    return;
+  bool pending = false;
+  for (const bool infoPanel : {true, false}) {
+    std::unique_ptr<IFieldPanel>& panel = infoPanel ? FInfoPanel : FButtonsPanel;
+    if (PanelWanted(infoPanel)) {
+      if (panel || Immediate)
+        infoPanel ? UpdateInfoPanel() : UpdateButtonsPanel();
+      else
+        pending = true;
+    } else if (panel) {
+      infoPanel ? UpdateInfoPanel() : UpdateButtonsPanel();
+    }
+  }
+  if (pending && !FTimer1) {
+    FTimer1 = std::make_unique<QTimer>();
+    FTimer1->setSingleShot(true);
+    FTimer1->setInterval(kPanelDelayMs);
+    QObject::connect(FTimer1.get(), &QTimer::timeout, this, [this] {
+      FTimer1->stop();
+      UpdateInfoPanel();
+      UpdateButtonsPanel();
+      FTimer1.release()->deleteLater();
+    });
+    FTimer1->start();
+  } else if (!pending && !FInfoPanel && !FButtonsPanel) {
+    FTimer1.reset();
+  }
+}
+
+void TFieldRectangle::UpdatePanel(std::unique_ptr<IFieldPanel>& panel, bool infoPanel) {
+  const bool focused = IsFocused();
+  const bool wanted = infoPanel ? PageViewSettings().FieldInfoPanelEnabled &&
+                                      (FHovered || (FSelected && focused)) && HasInfo()
+                                : (FHovered || (FSelected && focused)) && CanShowButtons();
+  if (!wanted) {
+    if (panel)
+      panel->Close();
+    return;
+  }
+  const TFieldPanelFactory& factory = FieldPanelFactory();
+  const auto& make = infoPanel ? factory.InfoPanel : factory.ButtonsPanel;
+  if (!panel && make)
+    panel = make(*this);
+  if (!panel)
+    return;
+  const QTransform m = sceneTransform();
+  panel->SetPanelScale(
+      FieldPanelScale(m.m11(), m.m22(), PageViewSettings().PanelScale, !infoPanel));
+  if (IFMEditorController* controller = EditorControler())
+    controller->GetTopEditorControler()->SetPreciseFitText(true);
+  const bool normal = FSelected && focused;
+  const bool ghost =
+      infoPanel ? !normal && ValueTypeOf(*FDataField) != TPelvor_ValueType::vt_Bool : !normal;
+  panel->Open(ghost);
+}
+
+void TFieldRectangle::UpdateInfoPanel() {
+  if (!FDestroying)
+    UpdatePanel(FInfoPanel, true);
+}
+
+void TFieldRectangle::UpdateButtonsPanel() {
+  if (!FDestroying)
+    UpdatePanel(FButtonsPanel, false);
+}
+
+void TFieldRectangle::UpdatePanelsPosition() {
+  if (FSelected)
+    UpdateInfoPanel();
+  const QTransform m = sceneTransform();
+  for (const bool infoPanel : {true, false}) {
+    IFieldPanel* panel = infoPanel ? FInfoPanel.get() : FButtonsPanel.get();
+    if (panel == nullptr)
+      continue;
+    panel->SetPanelScale(
+        FieldPanelScale(m.m11(), m.m22(), PageViewSettings().PanelScale, !infoPanel));
+    panel->UpdatePositionByControl();
+  }
+}
+
+void TFieldRectangle::hoverEnterEvent(QGraphicsSceneHoverEvent*) {
+  FHovered = true;
+  if (!NoEdit())
+    setCursor(Qt::PointingHandCursor);
+  UpdateColors();
+  UpdateFieldPanels(false);
+}
+
+void TFieldRectangle::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
+  FHovered = false;
+  unsetCursor();
+  UpdateColors();
+  UpdateFieldPanels(false);
+}
+
+void TFieldRectangle::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  FMouseDownPoint = event->screenPos();
+  FPressed = true;
+  event->accept();
+}
+
+void TFieldRectangle::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  if (!FPressed)
+    return;
+  const QPointF moved = event->screenPos() - FMouseDownPoint;
+  if (std::abs(moved.x()) <= kDragThreshold && std::abs(moved.y()) <= kDragThreshold)
+    return;
+  FPressed = false;
+  ungrabMouse();
+  if (IFMEditorController* controller = EditorControler())
+    controller->GetTopEditorControler()->TakeOverMousePress(
+        event->buttonDownScenePos(Qt::LeftButton));
+}
+
+void TFieldRectangle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  const bool clicked = FPressed && boundingRect().contains(event->pos());
+  FPressed = false;
+  if (clicked && OnClick)
+    OnClick(this);
+}
+
+}  // namespace blankor::docview

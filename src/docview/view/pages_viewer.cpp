@@ -1,0 +1,632 @@
+#include "docview/view/pages_viewer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include "docview/data/document_data.h"
+#include "docview/view/dokument.h"
+#include "docview/view/rysownik.h"
+
+namespace blankor::docview {
+namespace {
+
+constexpr double kCaptionHeight = 0.7 * kCaptionBandHeight;
+constexpr TAlphaColor kCaptionBackground = 0xFFFFFFE0;
+constexpr double kMaxZoom = 5.0;
+constexpr double kMinZoom = 0.01;
+// One notch of a wheel (a delta of 120) zooms by a fifth, as the original
+// did; other deltas zoom in proportion, in the wheel's direction.
+constexpr double kWheelZoomPerUnit = 0.2 / 120;
+// Paint times above which texts are fitted fast: while fitting precisely,
+// and while already fitting fast.
+constexpr qint64 kPreciseBudgetNs = 130'000'000;
+constexpr qint64 kFastBudgetNs = 17'000'000;
+
+}  // namespace
+
+// The caption above a page.
+class TPageCaption : public QGraphicsItem {
+ public:
+  explicit TPageCaption(TFMRysownik* page) : FPage(page) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    FFont.setPixelSize(static_cast<int>(0.75 * kCaptionHeight));
+    FFont.setBold(true);
+  }
+
+  TFMRysownik* Page() const { return FPage; }
+  const QString& Text() const { return FText; }
+  void SetText(const QString& text) {
+    prepareGeometryChange();
+    FText = text;
+    const QFontMetricsF metrics(FFont);
+    FWidth = 1.02 * metrics.horizontalAdvance(text) + metrics.horizontalAdvance(u'W');
+  }
+  QRectF boundingRect() const override { return {0, 0, FWidth, kCaptionHeight}; }
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+    painter->fillRect(boundingRect(), ToQColor(kCaptionBackground));
+    painter->setFont(FFont);
+    painter->setPen(Qt::black);
+    painter->drawText(boundingRect(), Qt::AlignLeft | Qt::AlignVCenter, FText);
+  }
+
+ private:
+  TFMRysownik* FPage;
+  QString FText;
+  QFont FFont{QStringLiteral("Arial")};
+  double FWidth = 0;
+};
+
+TFMPagesViewer::TFMPagesViewer(QWidget* parent) : QGraphicsView(parent) {
+  setScene(&FScene);
+  setFrameShape(QFrame::NoFrame);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setBackgroundBrush(QColor(0xE0, 0xE0, 0xE0));
+  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+  setMouseTracking(true);
+  Timer1.setInterval(kFitTimerInterval);
+  QObject::connect(&Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+}
+
+TFMPagesViewer::~TFMPagesViewer() {
+  StopEditor(true);
+  FCaptions.clear();
+  while (!FDokumenty.empty())
+    FDokumenty.pop_back();
+}
+
+TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
+  auto document = std::make_unique<TFMDokument>();
+  document->SetFontForEditor(FFontForEditor);
+  document->SetPagesMargins(QMarginsF(10, 10, 10, 10));
+  document->SetParentControl(&FScene, this);
+  document->SetFieldRectCreating(FFieldRectCreating);
+  document->SetFieldRectVisible(FFieldRectVisible);
+  document->SetDetailedErrors(FDetailedErrors);
+  document->SetEditing(FEditing);
+  document->SetEditingReadOnly(FEditingReadOnly);
+  document->OnAfterCalculate = [this](TFMDokument*, TFMDokument* sender,
+                                      calc::IPelvor_DataField* field) {
+    if (OnAfterCalculate)
+      OnAfterCalculate(this, sender, field);
+  };
+  document->OnErrorsUpdate = [this](TFMDokument* sender) {
+    if (OnErrorsUpdate)
+      OnErrorsUpdate(sender);
+  };
+  TFMDokument* made = document.get();
+  if (DokIndex < 0 || DokIndex >= DokumentyCount())
+    FDokumenty.push_back(std::move(document));
+  else
+    FDokumenty.insert(FDokumenty.begin() + DokIndex, std::move(document));
+  return made;
+}
+
+void TFMPagesViewer::UsunDokument(int32_t DokIndex) {
+  if (DokIndex < 0 || DokIndex >= DokumentyCount())
+    return;
+  FCaptions.clear();
+  FDokumenty.erase(FDokumenty.begin() + DokIndex);
+}
+
+void TFMPagesViewer::RemoveMarkedDokuments(bool All, bool ACalculate) {
+  const bool anyMarked = std::any_of(FDokumenty.begin(), FDokumenty.end(),
+                                     [](const auto& document) { return document->ToDelete(); });
+  if (!All && !anyMarked)
+    return;
+  FCaptions.clear();
+  for (int32_t i = DokumentyCount() - 1; i >= 0; i = std::min(i - 1, DokumentyCount() - 1)) {
+    TFMDokument& document = *FDokumenty[i];
+    if (!All && !document.ToDelete())
+      continue;
+    if (IGorv5DaneDokumentu* data = document.DaneDokumentu()) {
+      const IntfPtr<calc::IPelvor_Doc> doc = data->GetPelvor_Doc();
+      if (doc) {
+        const bool detailed = doc->GetCheckAllErrors();
+        for (int32_t k = doc->ParentDocCount() - 1; k >= 0; --k)
+          doc->GetParentDoc(k)->RemoveChildDoc(doc.get(), ACalculate, detailed);
+        for (int32_t k = doc->ChildDocCount() - 1; k >= 0; --k)
+          doc->RemoveChildDoc(doc->GetChildDoc(k).get(), ACalculate, detailed);
+      }
+    }
+    FDokumenty.erase(FDokumenty.begin() + i);
+  }
+}
+
+TFMDokument* TFMPagesViewer::GetDokument(int32_t Index) const {
+  return Index >= 0 && Index < DokumentyCount() ? FDokumenty[Index].get() : nullptr;
+}
+
+TFMDokument* TFMPagesViewer::DokumentByID(const QString& AID) const {
+  for (const std::unique_ptr<TFMDokument>& document : FDokumenty)
+    if (document->DaneDokumentu() != nullptr && document->DaneDokumentu()->GetID() == AID)
+      return document.get();
+  return nullptr;
+}
+
+int32_t TFMPagesViewer::RysownikCount() const {
+  int32_t count = 0;
+  for (const std::unique_ptr<TFMDokument>& document : FDokumenty)
+    count += document->RysownikCount();
+  return count;
+}
+
+TFMRysownik* TFMPagesViewer::GetRysownik(int32_t index) const {
+  for (const std::unique_ptr<TFMDokument>& document : FDokumenty) {
+    if (index < document->RysownikCount())
+      return index >= 0 ? document->GetRysownik(index) : nullptr;
+    index -= document->RysownikCount();
+  }
+  return nullptr;
+}
+
+void TFMPagesViewer::SetEditing(bool Value) {
+  FEditing = Value;
+  for (const auto& document : FDokumenty)
+    document->SetEditing(Value);
+}
+
+void TFMPagesViewer::SetEditingReadOnly(bool Value) {
+  if (Value == FEditingReadOnly)
+    return;
+  FEditingReadOnly = Value;
+  for (const auto& document : FDokumenty)
+    document->SetEditingReadOnly(Value);
+}
+
+void TFMPagesViewer::SetFieldRectCreating(bool Value) {
+  FFieldRectCreating = Value;
+  for (const auto& document : FDokumenty)
+    document->SetFieldRectCreating(Value);
+}
+
+void TFMPagesViewer::SetFieldRectVisible(bool Value) {
+  FFieldRectVisible = Value;
+  for (const auto& document : FDokumenty)
+    document->SetFieldRectVisible(Value);
+}
+
+void TFMPagesViewer::SetFontForEditor(const TUserFontForEditor& Value) {
+  FFontForEditor = Value;
+  for (const auto& document : FDokumenty)
+    document->SetFontForEditor(Value);
+}
+
+void TFMPagesViewer::SetDetailedErrors(bool Value) {
+  if (Value == FDetailedErrors)
+    return;
+  FDetailedErrors = Value;
+  for (const auto& document : FDokumenty)
+    if (document->DetailedErrors() != Value) {
+      document->SetDetailedErrors(Value);
+      document->TestingErrors();
+      document->AktualizujTekstyWDokumentach();
+    }
+}
+
+double TFMPagesViewer::BarWidth() const {
+  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+void TFMPagesViewer::Realign() {
+  if (NoRealign)
+    return;
+  NoRealign = true;
+  const int32_t pageCount = RysownikCount();
+  if (static_cast<int32_t>(FCaptions.size()) > pageCount)
+    FCaptions.clear();
+  FPrzeliczAllPreciseFitText = true;
+  QScrollBar* bar = verticalScrollBar();
+  const double value0 = bar->value();
+  const double maximum0 = bar->maximum() + viewport()->height();
+  if (pageCount == 0) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSceneRect(0, 0, 0, 0);
+    NoRealign = false;
+    return;
+  }
+  std::vector<PageLayoutItem> items;
+  std::vector<TFMRysownik*> pages;
+  for (int32_t d = 0; d < DokumentyCount(); ++d)
+    for (int32_t p = 0; p < FDokumenty[d]->RysownikCount(); ++p) {
+      TFMRysownik* page = FDokumenty[d]->GetRysownik(p);
+      page->OnAfterPaint = [this](TFMRysownik* painted) { OnAfterPaintRysownik(painted); };
+      items.push_back({d, page->OriginalWidth(), page->OriginalHeight()});
+      pages.push_back(page);
+    }
+  SetPreciseFitText(FAllPreciseFitText);
+  ++FPreciseFitTextLock;
+  const TPagesLayoutParams params{static_cast<double>(width()),
+                                  static_cast<double>(height()),
+                                  BarWidth(),
+                                  FPagesColumnsCount,
+                                  FRealignType,
+                                  FPageScale.x(),
+                                  kShowPageCaptions};
+  const double contentHeight = LayoutPages(items, params);
+  ApplyPageItems(items, pages);
+  const bool needsBar = height() < contentHeight;
+  setVerticalScrollBarPolicy(needsBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setSceneRect(0, 0, width() - BarWidth(), std::max<double>(contentHeight, viewport()->height()));
+  if (maximum0 > 0 && !NoUpdateVertScrollbarValue)
+    bar->setValue(static_cast<int>(std::lround(contentHeight / maximum0 * value0)));
+  --FPreciseFitTextLock;
+  NoRealign = false;
+  if (TMainFieldEditor* editor = GetFieldEditor())
+    ScrollToFieldEditor(editor);
+}
+
+void TFMPagesViewer::RealignPages() {
+  const bool kept = NoUpdateVertScrollbarValue;
+  NoUpdateVertScrollbarValue = true;
+  Realign();
+  NoUpdateVertScrollbarValue = kept;
+}
+
+void TFMPagesViewer::ApplyPageItems(const std::vector<PageLayoutItem>& items,
+                                    const std::vector<TFMRysownik*>& pages) {
+  if (kShowPageCaptions)
+    FCaptions.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const PageLayoutItem& item = items[i];
+    TFMRysownik* page = pages[i];
+    page->SetSize(item.Width, item.Height);
+    if (kShowPageCaptions) {
+      std::unique_ptr<TPageCaption>& caption = FCaptions[i];
+      if (!caption || caption->Page() != page) {
+        caption = std::make_unique<TPageCaption>(page);
+        FScene.addItem(caption.get());
+      }
+      if (page->PageNumber() > 0) {
+        TFMDokument* document = page->Dokument();
+        const QString name = !page->TabCaption().isEmpty()
+                                 ? page->TabCaption()
+                                 : (document != nullptr ? document->GetShortCaption() : QString());
+        caption->SetText(name + QStringLiteral(" #str.") + QString::number(page->PageNumber()) +
+                         u'/' +
+                         QString::number(document != nullptr ? document->RysownikCount() : 0));
+      }
+      caption->setPos(item.X, item.Y - kCaptionHeight);
+    }
+    if (page->pos() != QPointF(item.X, item.Y))
+      page->setPos(item.X, item.Y);
+  }
+}
+
+QString TFMPagesViewer::CaptionText(int32_t pageIndex) const {
+  if (pageIndex < 0 || pageIndex >= static_cast<int32_t>(FCaptions.size()) || !FCaptions[pageIndex])
+    return {};
+  return FCaptions[pageIndex]->Text();
+}
+
+QRectF TFMPagesViewer::PageRect(TFMRysownik* page) const {
+  return page->sceneBoundingRect();
+}
+
+void TFMPagesViewer::ScrollBy(QPointF delta) {
+  verticalScrollBar()->setValue(verticalScrollBar()->value() -
+                                static_cast<int>(std::lround(delta.y())));
+  horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                  static_cast<int>(std::lround(delta.x())));
+}
+
+void TFMPagesViewer::ScrollToRysownik(TFMRysownik* ARysownik) {
+  if (ARysownik == nullptr)
+    return;
+  const double band = kShowPageCaptions ? kCaptionBandHeight : 0;
+  const double hValue = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->value() : 0;
+  const double vValue = verticalScrollBar()->isVisible() ? verticalScrollBar()->value() : 0;
+  ScrollBy({-(ARysownik->x() - hValue), -(ARysownik->y() - vValue - band)});
+}
+
+void TFMPagesViewer::ScrollToFieldEditor(TMainFieldEditor* AFieldEditor) {
+  FFieldEditorToScroll = AFieldEditor;
+  if (!Timer3) {
+    Timer3 = std::make_unique<QTimer>();
+    Timer3->setSingleShot(true);
+    Timer3->setInterval(1);
+    QObject::connect(Timer3.get(), &QTimer::timeout, [this] { Timer3Timer(); });
+  }
+  Timer3->start();
+}
+
+void TFMPagesViewer::Timer3Timer() {
+  Timer3.release()->deleteLater();
+  TMainFieldEditor* editor = FFieldEditorToScroll;
+  FFieldEditorToScroll = nullptr;
+  if (editor == nullptr || editor != GetFieldEditor() || editor->FieldRectangle() == nullptr)
+    return;
+  QRectF V = viewport()->rect();
+  const QRectF F = mapFromScene(editor->FieldRectangle()->sceneBoundingRect()).boundingRect();
+  const double d = 20;
+  const double extra = 0.25 * viewport()->height();
+  V.adjust(V.width() / 20, V.height() / d, -V.width() / 20, -V.height() / d);
+  const QRectF I = V & F;
+  double dx = 0, dy = 0;
+  if (I.width() != F.width()) {
+    dx = V.width() >= F.width() ? V.left() - F.right()
+                                : V.left() - F.right() - (V.width() - F.width());
+    if (dx != 0)
+      dx = V.width() + dx - V.width() / 20;
+  }
+  if (I.height() != F.height()) {
+    dy = V.height() >= F.height() ? V.top() - (F.bottom() + extra)
+                                  : V.top() - F.bottom() - (V.height() - F.height());
+    if (dy != 0)
+      dy = V.height() + dy - V.height() / d;
+  }
+  if (dx != 0 || dy != 0)
+    ScrollBy({dx, dy});
+}
+
+TFMRysownik* TFMPagesViewer::FindRysownikByPoint(QPointF APoint) const {
+  const QPointF content = mapToScene(APoint.toPoint());
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    if (GetRysownik(i)->sceneBoundingRect().contains(content))
+      return GetRysownik(i);
+  return nullptr;
+}
+
+bool TFMPagesViewer::IsRysownikInView(TFMRysownik* ARysownik) const {
+  const double middle = mapToScene(viewport()->rect().center()).y();
+  const QRectF band(-1e9, middle - 2 * kCaptionBandHeight, 2e9, 4 * kCaptionBandHeight);
+  return ARysownik != nullptr && ARysownik->sceneBoundingRect().intersects(band);
+}
+
+TFMRysownik* TFMPagesViewer::FindRysownikInView() const {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    if (IsRysownikInView(GetRysownik(i)))
+      return GetRysownik(i);
+  return nullptr;
+}
+
+void TFMPagesViewer::SetActiveLayers(const QStringList& LayersSymbol) {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    GetRysownik(i)->SetActiveLayers(&LayersSymbol);
+}
+
+void TFMPagesViewer::AktualizujTekstyWDokumentach() {
+  if (!FDokumenty.empty())
+    FDokumenty.front()->AktualizujTekstyWDokumentach();
+}
+
+TMainFieldEditor* TFMPagesViewer::GetFieldEditor() {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    if (TMainFieldEditor* editor = GetRysownik(i)->GetFieldEditor())
+      return editor;
+  return nullptr;
+}
+
+IFMEditorController* TFMPagesViewer::GetTopEditorControler() {
+  IFMEditorController* top = this;
+  while (IFMEditorController* up = top->GetParentEditorControler())
+    top = up;
+  return top;
+}
+
+bool TFMPagesViewer::IsEditing() {
+  return GetFieldEditor() != nullptr;
+}
+
+void TFMPagesViewer::SetPreciseFitText(bool Value) {
+  if (FPreciseFitTextLock > 0)
+    return;
+  FPreciseFitText = Value;
+  if (!Value) {
+    Timer1.setInterval(kFitTimerInterval);
+    Timer1.start();
+  }
+  for (int32_t i = 0; i < RysownikCount(); ++i) {
+    TFMRysownik* page = GetRysownik(i);
+    if (page->GetPreciseFitText() == Value)
+      continue;
+    page->SetPreciseFitText(Value);
+    if (Value)
+      page->OnAfterPaint = [this](TFMRysownik* painted) { OnAfterPaintRysownik(painted); };
+    else
+      page->OnAfterPaint = nullptr;
+  }
+}
+
+void TFMPagesViewer::OnAfterPaintRysownik(TFMRysownik* page) {
+  if (page->GetPreciseFitText() && FPaintClock.isValid() &&
+      FPaintClock.nsecsElapsed() > kPreciseBudgetNs)
+    page->SetPreciseFitText(false);
+}
+
+void TFMPagesViewer::Timer1Timer() {
+  FPreciseFitText = true;
+  const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+  for (int32_t i = 0; i < RysownikCount(); ++i) {
+    TFMRysownik* page = GetRysownik(i);
+    if (page->GetPreciseFitText())
+      continue;
+    page->OnAfterPaint = nullptr;
+    page->SetPreciseFitText(true);
+    if (page->isVisible() && page->sceneBoundingRect().intersects(shown)) {
+      page->update();
+      Timer1.setInterval(1);
+      return;
+    }
+  }
+  FPreciseFitTextLock = 0;
+  SetPreciseFitText(FAllPreciseFitText);
+  Timer1.stop();
+  Timer1.setInterval(kFitTimerInterval);
+}
+
+bool TFMPagesViewer::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+                                 bool OpenContextMenu) {
+  for (int32_t i = 0; i < RysownikCount(); ++i) {
+    TFMRysownik* page = GetRysownik(i);
+    for (int32_t k = 0; k < page->FieldRectangleCount(); ++k) {
+      if (page->GetFieldRectangle(k) != AFieldRectangle)
+        continue;
+      if (TMainFieldEditor* open = GetFieldEditor();
+          open != nullptr && open->FieldRectangle() != AFieldRectangle && !StopEditor(false))
+        return false;
+      const bool started = page->StartEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
+      if (started)
+        ScrollToFieldEditor(page->GetFieldEditor());
+      return started;
+    }
+  }
+  return false;
+}
+
+bool TFMPagesViewer::StopEditor(bool always) {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    if (GetRysownik(i)->IsEditing())
+      return GetRysownik(i)->StopEditor(always);
+  return true;
+}
+
+void TFMPagesViewer::TakeOverMousePress(QPointF scenePoint) {
+  FMousedownPoint = mapFromScene(scenePoint);
+  FMousePressed = true;
+  FMouseMoveMode = false;
+  viewport()->setCursor(Qt::SizeAllCursor);
+}
+
+void TFMPagesViewer::HoldFitting(const std::function<void()>& work) {
+  FPrzeliczAllPreciseFitText = true;
+  SetPreciseFitText(FAllPreciseFitText);
+  ++FPreciseFitTextLock;
+  work();
+  --FPreciseFitTextLock;
+  SetPreciseFitText(FAllPreciseFitText);
+}
+
+void TFMPagesViewer::keyPressEvent(QKeyEvent* event) {
+  if (FScene.focusItem() != nullptr) {
+    QGraphicsView::keyPressEvent(event);
+    return;
+  }
+  const double h = viewport()->height();
+  QScrollBar* bar = verticalScrollBar();
+  switch (event->key()) {
+    case Qt::Key_Down:
+      ScrollBy({0, -h / 10});
+      break;
+    case Qt::Key_Up:
+      ScrollBy({0, h / 10});
+      break;
+    case Qt::Key_PageDown:
+      ScrollBy({0, -h});
+      break;
+    case Qt::Key_PageUp:
+      ScrollBy({0, h});
+      break;
+    case Qt::Key_Home:
+      if (event->modifiers() & Qt::ControlModifier) {
+        if (TMainFieldEditor* editor = GetFieldEditor())
+          ScrollToFieldEditor(editor);
+      } else {
+        bar->setValue(0);
+      }
+      break;
+    case Qt::Key_End:
+      bar->setValue(bar->maximum());
+      break;
+    default:
+      QGraphicsView::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void TFMPagesViewer::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - delta / 5);
+    event->accept();
+    return;
+  }
+  const double zoom = FPageScale.x();
+  bool changed = false;
+  if (delta > 0 && zoom < kMaxZoom) {
+    FPageScale = {zoom * (1 + delta * kWheelZoomPerUnit), 1};
+    changed = true;
+  } else if (delta < 0 && zoom > kMinZoom) {
+    FPageScale = {zoom / (1 - delta * kWheelZoomPerUnit), 1};
+    changed = true;
+  }
+  if (changed)
+    Realign();
+  event->accept();
+}
+
+void TFMPagesViewer::mousePressEvent(QMouseEvent* event) {
+  QGraphicsView::mousePressEvent(event);
+  if (FScene.mouseGrabberItem() != nullptr || FDokumenty.empty())
+    return;
+  FMousedownPoint = event->position().toPoint();
+  FMousePressed = event->button() == Qt::LeftButton;
+  FMouseMoveMode = false;
+  if (FMousePressed)
+    viewport()->setCursor(Qt::SizeAllCursor);
+}
+
+void TFMPagesViewer::mouseMoveEvent(QMouseEvent* event) {
+  QGraphicsView::mouseMoveEvent(event);
+  if (!FMousePressed)
+    return;
+  if (!(event->buttons() & Qt::LeftButton)) {
+    FMousePressed = FMouseMoveMode = false;
+    viewport()->unsetCursor();
+    return;
+  }
+  const QPoint point = event->position().toPoint();
+  const QPoint moved = point - FMousedownPoint;
+  if (!FMouseMoveMode &&
+      (std::abs(moved.x()) > kDragThreshold || std::abs(moved.y()) > kDragThreshold))
+    FMouseMoveMode = true;
+  if (FMouseMoveMode) {
+    ScrollBy(QPointF(moved));
+    FMousedownPoint = point;
+  }
+}
+
+void TFMPagesViewer::mouseReleaseEvent(QMouseEvent* event) {
+  QGraphicsView::mouseReleaseEvent(event);
+  viewport()->unsetCursor();
+  FMousePressed = false;
+  FMouseMoveMode = false;
+}
+
+void TFMPagesViewer::paintEvent(QPaintEvent* event) {
+  FPaintClock.start();
+  if (!FPreciseFitText)
+    Timer1.start();
+  QGraphicsView::paintEvent(event);
+  FLastPaintNs = FPaintClock.nsecsElapsed();
+  if (FPrzeliczAllPreciseFitText) {
+    FAllPreciseFitText = FLastPaintNs <= 0 || (FPreciseFitText ? FLastPaintNs < kPreciseBudgetNs
+                                                               : FLastPaintNs < kFastBudgetNs);
+    FPrzeliczAllPreciseFitText = false;
+  }
+}
+
+void TFMPagesViewer::resizeEvent(QResizeEvent* event) {
+  HoldFitting([&] {
+    QGraphicsView::resizeEvent(event);
+    Realign();
+  });
+}
+
+void TFMPagesViewer::scrollContentsBy(int dx, int dy) {
+  HoldFitting([&] { QGraphicsView::scrollContentsBy(dx, dy); });
+}
+
+}  // namespace blankor::docview

@@ -1,0 +1,139 @@
+// The scrolling surface that shows the pages of one or more documents in
+// rows with a caption above each page. It zooms, scrolls by keys, wheel and
+// drag, is the top editor controller of its pages, and chooses between
+// precise and fast text fitting by timing its own painting.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPointF>
+#include <QTimer>
+
+#include "calc/doc/pelvor_interfaces.h"
+#include "docview/view/editor_controller.h"
+#include "docview/view/pages_layout.h"
+
+namespace blankor::docview {
+
+class TFMDokument;
+class TFMRysownik;
+class TPageCaption;
+
+class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
+ public:
+  explicit TFMPagesViewer(QWidget* parent = nullptr);
+  ~TFMPagesViewer() override;
+
+  // Documents.
+  TFMDokument* DodajNowyDokument(int32_t DokIndex = -1);
+  void UsunDokument(int32_t DokIndex);
+  void RemoveMarkedDokuments(bool All, bool ACalculate);
+  int32_t DokumentyCount() const { return static_cast<int32_t>(FDokumenty.size()); }
+  TFMDokument* GetDokument(int32_t Index) const;
+  TFMDokument* DokumentByID(const QString& AID) const;
+  int32_t RysownikCount() const;
+  TFMRysownik* GetRysownik(int32_t index) const;
+
+  // Settings passed to every document.
+  void SetEditing(bool Value);
+  void SetEditingReadOnly(bool Value);
+  void SetFieldRectCreating(bool Value);
+  void SetFieldRectVisible(bool Value);
+  void SetFontForEditor(const TUserFontForEditor& Value);
+  void SetDetailedErrors(bool Value);
+  QPointF PageScale() const { return FPageScale; }
+  void SetPageScale(QPointF Value) { FPageScale = Value; }
+  int32_t PagesColumnsCount() const { return FPagesColumnsCount; }
+  void SetPagesColumnsCount(int32_t Value) { FPagesColumnsCount = Value; }
+  TPVRealignType RealignType() const { return FRealignType; }
+  void SetRealignType(TPVRealignType Value) { FRealignType = Value; }
+  bool AllPreciseFitText() const { return FAllPreciseFitText; }
+  void SetAllPreciseFitText(bool Value) { FAllPreciseFitText = Value; }
+
+  // Layout and scrolling.
+  void Realign();
+  void RealignPages();
+  void UpdateLabels() { Realign(); }
+  // The caption of a page slot, or null.
+  QString CaptionText(int32_t pageIndex) const;
+  QRectF PageRect(TFMRysownik* page) const;
+  void ScrollBy(QPointF delta);
+  void ScrollToRysownik(TFMRysownik* ARysownik);
+  void ScrollToFieldEditor(TMainFieldEditor* AFieldEditor);
+  TFMRysownik* FindRysownikByPoint(QPointF APoint) const;
+  TFMRysownik* FindRysownikInView() const;
+  bool IsRysownikInView(TFMRysownik* ARysownik) const;
+  void SetActiveLayers(const QStringList& LayersSymbol);
+  void AktualizujTekstyWDokumentach();
+
+  // IFMEditorController.
+  TMainFieldEditor* GetFieldEditor() override;
+  IFMEditorController* GetTopEditorControler() override;
+  IFMEditorController* GetParentEditorControler() override { return nullptr; }
+  bool GetPreciseFitText() override { return FPreciseFitText; }
+  void SetPreciseFitText(bool Value) override;
+  bool IsEditing() override;
+  bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+                   bool OpenContextMenu) override;
+  bool StopEditor(bool always) override;
+  void TakeOverMousePress(QPointF scenePoint) override;
+
+  std::function<void(TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
+  std::function<void(TFMDokument*)> OnErrorsUpdate;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void ApplyPageItems(const std::vector<PageLayoutItem>& items,
+                      const std::vector<TFMRysownik*>& pages);
+  void OnAfterPaintRysownik(TFMRysownik* page);
+  void Timer1Timer();
+  void Timer3Timer();
+  // The fitting mode is held while the content moves.
+  void HoldFitting(const std::function<void()>& work);
+  void RefreshMouseOver();
+  double BarWidth() const;
+
+  QGraphicsScene FScene;
+  bool FAllPreciseFitText = true;
+  std::vector<std::unique_ptr<TPageCaption>> FCaptions;
+  bool FDetailedErrors = false;
+  std::vector<std::unique_ptr<TFMDokument>> FDokumenty;
+  bool FEditing = false;
+  bool FEditingReadOnly = false;
+  bool FFieldRectCreating = false;
+  bool FFieldRectVisible = false;
+  TUserFontForEditor FFontForEditor;
+  QPoint FMousedownPoint;
+  bool FMousePressed = false;
+  bool FMouseMoveMode = false;
+  QPointF FPageScale{1, 1};
+  int32_t FPagesColumnsCount = 1;
+  bool FPreciseFitText = false;
+  int32_t FPreciseFitTextLock = 0;
+  bool FPrzeliczAllPreciseFitText = false;
+  TPVRealignType FRealignType = TPVRealignType::pvrt_HorzFitVertOrg;
+  bool NoRealign = false;
+  bool NoUpdateVertScrollbarValue = false;
+  QElapsedTimer FPaintClock;
+  qint64 FLastPaintNs = 0;
+  QTimer Timer1;
+  std::unique_ptr<QTimer> Timer3;
+  TMainFieldEditor* FFieldEditorToScroll = nullptr;
+};
+
+}  // namespace blankor::docview

@@ -1,0 +1,396 @@
+#include "docview/view/rysownik.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include "docview/data/document_data.h"
+#include "docview/model/form_definition.h"
+#include "docview/view/dokument.h"
+#include "docview/view/page_builder.h"
+#include "docview/view/pages_layout.h"
+#include "docview/view/text_shapes.h"
+
+namespace blankor::docview {
+namespace {
+
+bool SourceListHolds(const platform::TStringList& list, const QString& text) {
+  for (qsizetype i = 0; i < list.Count(); ++i)
+    if (list.Strings(i) == text)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+TFMRysownik::TFMRysownik(QGraphicsItem* parent) : QGraphicsObject(parent) {
+  setFlag(ItemClipsChildrenToShape);
+  setFlag(ItemUsesExtendedStyleOption);
+  // Pages take no mouse hits; their field overlays do.
+  setAcceptedMouseButtons(Qt::NoButton);
+}
+
+TFMRysownik::~TFMRysownik() {
+  FFieldEditor.reset();
+  for (auto it = FListaFieldRectangle.rbegin(); it != FListaFieldRectangle.rend(); ++it)
+    delete *it;
+  FListaFieldRectangle.clear();
+  FMainShapeList.clear();
+  FElementyGraficzne.clear();
+  FFigures.clear();
+}
+
+HRESULT TFMRysownik::QueryInterface(const TGUID& iid, void** obj) noexcept {
+  if (iid == IElementGraficzny::IID || iid == IInterface::IID) {
+    *obj = static_cast<IElementGraficzny*>(this);
+    return S_OK;
+  }
+  *obj = nullptr;
+  return E_NOINTERFACE;
+}
+
+int32_t TFMRysownik::GetID() {
+  if (FID != 0)
+    return FID;
+  return FGraphicSource != nullptr ? FGraphicSource->GetID() : 0;
+}
+
+QWidget* TFMRysownik::GetParentForm() {
+  if (scene() == nullptr || scene()->views().isEmpty())
+    return nullptr;
+  return scene()->views().first()->window();
+}
+
+QString TFMRysownik::LayerSymbol() {
+  if (FGraphicSource == nullptr || FGraphicSource->GetLayer() == nullptr)
+    return {};
+  return FGraphicSource->GetLayer()->GetSymbol();
+}
+
+void TFMRysownik::RecalcAbsolute() {
+  for (const TPaintEntry& entry : FMainShapeList)
+    entry.Shape ? entry.Shape->RecalcAbsolute() : entry.Figure->RecalcAbsolute();
+}
+
+void TFMRysownik::RecalcUpdateRect() {
+  for (const TPaintEntry& entry : FMainShapeList)
+    entry.Shape ? entry.Shape->RecalcUpdateRect() : entry.Figure->RecalcUpdateRect();
+}
+
+void TFMRysownik::SetNewScene(QGraphicsItem* AScene) {
+  for (const TPaintEntry& entry : FMainShapeList)
+    if (entry.Shape)
+      entry.Shape->SetNewScene(AScene);
+}
+
+void TFMRysownik::SetText(const QString& Value) {
+  if (Value == FText)
+    return;
+  FText = Value;
+  UpdateVisible();
+}
+
+void TFMRysownik::ForEachNestedPage(const std::function<void(TFMRysownik&)>& visit) {
+  for (const std::unique_ptr<TFMFigura>& figure : FFigures) {
+    visit(*figure);
+    figure->ForEachNestedPage(visit);
+  }
+}
+
+void TFMRysownik::SetActiveLayers(const QStringList* ALayers) {
+  FActiveLayers = ALayers != nullptr ? *ALayers : QStringList();
+  ApplyActiveLayers();
+}
+
+void TFMRysownik::ApplyActiveLayers() {
+  FNoLayers =
+      !FActiveLayers.contains(LayerSymbol()) && !FActiveLayers.contains(QStringLiteral("All"));
+  UpdateVisible();
+  if (FNoLayers)
+    return;
+  for (const IntfPtr<IElementGraficzny>& element : FElementyGraficzne)
+    element->SetActiveLayers(&FActiveLayers);
+  update();
+}
+
+void TFMRysownik::UpdateVisible() {
+  if (FNoLayers) {
+    setVisible(false);
+    return;
+  }
+  if (FGraphicSource != nullptr && FGraphicSource->GetHideFilter() != nullptr)
+    setVisible(!SourceListHolds(*FGraphicSource->GetHideFilter(), FText));
+  else if (FGraphicSource != nullptr && FGraphicSource->GetVisibleFilter() != nullptr)
+    setVisible(SourceListHolds(*FGraphicSource->GetVisibleFilter(), FText));
+  else
+    setVisible(true);
+}
+
+int32_t TFMRysownik::VisibleElement(bool AVisible, int32_t AID) {
+  int32_t count = 0;
+  for (auto it = FElementyGraficzne.rbegin(); it != FElementyGraficzne.rend(); ++it)
+    if ((*it)->GetID() == AID) {
+      (*it)->SetVisible(AVisible);
+      ++count;
+    }
+  update();
+  return count;
+}
+
+IFMEditorController* TFMRysownik::GetParentEditorControler() {
+  for (QGraphicsItem* up = parentItem(); up != nullptr; up = up->parentItem())
+    if (auto* page = dynamic_cast<TFMRysownik*>(up))
+      return page;
+  return FParentControl;
+}
+
+IFMEditorController* TFMRysownik::GetTopEditorControler() {
+  IFMEditorController* top = this;
+  while (IFMEditorController* up = top->GetParentEditorControler())
+    top = up;
+  return top;
+}
+
+void TFMRysownik::SetPreciseFitText(bool Value) {
+  if (Value == FPreciseFitText)
+    return;
+  FPreciseFitText = Value;
+  ForEachNestedPage([Value](TFMRysownik& page) { page.SetPreciseFitText(Value); });
+  for (const TPaintEntry& entry : FMainShapeList)
+    if (auto* text = dynamic_cast<TMainText*>(entry.Shape.get()))
+      text->SetStretch(Value);
+  update();
+}
+
+bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool, bool) {
+  if (AFieldRectangle == nullptr || AFieldRectangle->NoEdit() || !FEditing)
+    return false;
+  if (!StopEditor(false))
+    return false;
+  TworzRysunek();
+  const TFieldEditorFactory& factory = FieldEditorFactory();
+  if (!factory)
+    return false;
+  FFieldEditor = factory(*this, *AFieldRectangle);
+  if (!FFieldEditor)
+    return false;
+  if (OnAfterStartEditor)
+    OnAfterStartEditor(this);
+  return true;
+}
+
+bool TFMRysownik::StopEditor(bool always) {
+  if (!FFieldEditor)
+    return true;
+  if (!always) {
+    if (!FFieldEditor->CanStop())
+      return false;
+    if (OnCanStopEditor && !OnCanStopEditor(this))
+      return false;
+  }
+  FFieldEditor->SaveValue();
+  TFieldRectangle* edited = FFieldEditor->FieldRectangle();
+  FFieldEditor.reset();
+  if (edited != nullptr && FDokument != nullptr)
+    FDokument->Calculate(edited->DataField());
+  if (OnAfterStopEditor)
+    OnAfterStopEditor(this);
+  return true;
+}
+
+void TFMRysownik::TakeOverMousePress(QPointF scenePoint) {
+  if (FParentControl != nullptr)
+    FParentControl->TakeOverMousePress(scenePoint);
+}
+
+void TFMRysownik::FieldRectangleClick(TFieldRectangle* AFieldRectangle) {
+  GetTopEditorControler()->StartEditor(AFieldRectangle, true, false);
+}
+
+void TFMRysownik::SetDefinicjaRysunku(TGorv5ElementGraficznyZlozony* Value) {
+  if (Value == FDefinicjaRysunku.get())
+    return;
+  ClearDrawing();
+  FDefinicjaRysunku = Value;
+  TworzRysunek();
+}
+
+void TFMRysownik::ClearDrawing() {
+  FFieldEditor.reset();
+  for (TFieldRectangle* rectangle : FListaFieldRectangle)
+    delete rectangle;
+  FListaFieldRectangle.clear();
+  FElementyGraficzne.clear();
+  FMainShapeList.clear();
+  FFigures.clear();
+  FDefinicjaRysunku = nullptr;
+  FTworzRysunek_Przebieg = 0;
+  FContentRight = FContentBottom = 0;
+}
+
+void TFMRysownik::TworzRysunek() {
+  TPageBuilder(*this).Run();
+}
+
+void TFMRysownik::SetDokument(TFMDokument* Value) {
+  if (Value == FDokument)
+    return;
+  FDokument = Value;
+  BindFieldRectangles();
+}
+
+IGorv5DaneDokumentu* TFMRysownik::DaneDokumentu() const {
+  return FDokument != nullptr ? FDokument->DaneDokumentu() : nullptr;
+}
+
+void TFMRysownik::BindFieldRectangles() {
+  IGorv5DaneDokumentu* data = DaneDokumentu();
+  const bool noFields = data == nullptr || data->DataFieldCount() == 0;
+  for (TFieldRectangle* rectangle : FListaFieldRectangle) {
+    if (noFields) {
+      rectangle->SetDataField(nullptr);
+      continue;
+    }
+    const QString symbol = rectangle->FieldSymbol();
+    if (!symbol.isEmpty())
+      rectangle->SetDataField(data->DataFieldBySymbol(symbol).get());
+  }
+}
+
+void TFMRysownik::SetEditing(bool Value) {
+  FEditing = Value;
+  for (TFieldRectangle* rectangle : FListaFieldRectangle)
+    rectangle->SetEditing(Value);
+}
+
+void TFMRysownik::SetEditingReadOnly(bool Value) {
+  FEditingReadOnly = Value;
+  for (TFieldRectangle* rectangle : FListaFieldRectangle)
+    rectangle->SetEditingReadOnly(Value);
+}
+
+void TFMRysownik::SetFieldRectCreating(bool Value) {
+  if (Value == FFieldRectCreating)
+    return;
+  IntfPtr<TGorv5ElementGraficznyZlozony> definition = FDefinicjaRysunku;
+  ClearDrawing();
+  FFieldRectCreating = Value;
+  SetDefinicjaRysunku(definition.get());
+  update();
+}
+
+void TFMRysownik::SetFieldRectVisible(bool Value) {
+  FFieldRectVisible = Value;
+  for (TFieldRectangle* rectangle : FListaFieldRectangle)
+    if (TRectangles* fill = rectangle->FillRect())
+      fill->SetVisible(Value);
+  ForEachNestedPage([Value](TFMRysownik& page) {
+    if (page.isVisible())
+      page.SetFieldRectVisible(Value);
+  });
+  update();
+}
+
+int32_t TFMRysownik::PageNumber() const {
+  auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(FDefinicjaRysunku.get());
+  return page != nullptr ? page->GetPageNumber() : 0;
+}
+
+void TFMRysownik::SetSize(qreal width, qreal height) {
+  if (width == FWidth && height == FHeight)
+    return;
+  FWidth = width;
+  FHeight = height;
+  ApplyScale();
+}
+
+void TFMRysownik::ApplyScale() {
+  const qreal sx = FOriginalWidth > 0 && FWidth > 0 ? FWidth / FOriginalWidth : 1;
+  const qreal sy = FOriginalHeight > 0 && FHeight > 0 ? FHeight / FOriginalHeight : 1;
+  setTransform(QTransform::fromScale(sx, sy));
+  prepareGeometryChange();
+}
+
+void TFMRysownik::AktualizujTekstyElementow(bool Force) {
+  if (FTworzRysunek_Przebieg < 2) {
+    FWymaganeAktualizujTekstyElementow = true;
+    return;
+  }
+  for (TFieldRectangle* rectangle : FListaFieldRectangle)
+    rectangle->UpdateText(Force, false);
+  ForEachNestedPage([Force](TFMRysownik& page) { page.AktualizujTekstyElementow(Force); });
+}
+
+void TFMRysownik::UpdateFillRect() {
+  for (TFieldRectangle* rectangle : FListaFieldRectangle)
+    rectangle->UpdateColors();
+}
+
+void TFMRysownik::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+  TworzRysunek();
+  painter->setClipRect(boundingRect(), Qt::IntersectClip);
+  TShapeCanvas canvas(*painter, option->exposedRect);
+  PaintShapes(canvas);
+  if (OnAfterPaint)
+    OnAfterPaint(this);
+}
+
+void TFMRysownik::PaintShapes(TShapeCanvas& canvas) {
+  const QRectF own = boundingRect();
+  for (const TPaintEntry& entry : FMainShapeList) {
+    if (entry.Shape) {
+      TMainShape& shape = *entry.Shape;
+      if (!shape.GetVisible())
+        continue;
+      const QRectF update = shape.UpdateRect();
+      if (update.width() == 0 || update.height() == 0 || !update.intersects(own))
+        continue;
+      if (!canvas.MeetsDirty(shape.AbsoluteRect() & update))
+        continue;
+      shape.PaintOn(canvas);
+      continue;
+    }
+    TFMFigura& figure = *entry.Figure;
+    if (!figure.isVisible() || figure.PaintList().empty())
+      continue;
+    const QTransform toPage = figure.itemTransform(this);
+    if (!canvas.MeetsDirty(toPage.mapRect(figure.boundingRect())))
+      continue;
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setTransform(toPage * canvas.Base());
+    TShapeCanvas inner(painter, toPage.inverted().mapRect(canvas.Dirty()));
+    figure.PaintShapes(inner);
+    painter.restore();
+  }
+}
+
+void TFMRysownik::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (!FCanMouseMove) {
+    event->ignore();
+    return;
+  }
+  FMouseDownPoint = event->scenePos();
+  setCursor(Qt::SizeAllCursor);
+}
+
+void TFMRysownik::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  const QPointF moved = event->scenePos() - FMouseDownPoint;
+  if (!FMouseMoveMode &&
+      (std::abs(moved.x()) > kDragThreshold || std::abs(moved.y()) > kDragThreshold))
+    FMouseMoveMode = true;
+  if (FMouseMoveMode && (event->buttons() & Qt::LeftButton)) {
+    setPos(pos() + moved);
+    FMouseDownPoint = event->scenePos();
+  }
+}
+
+void TFMRysownik::mouseReleaseEvent(QGraphicsSceneMouseEvent*) {
+  FMouseMoveMode = false;
+  unsetCursor();
+}
+
+}  // namespace blankor::docview

@@ -1,0 +1,198 @@
+// One drawn page of a document on the pages viewer, or a drawing nested in
+// a page. It is built from a drawing definition in two passes (the field
+// overlays and the page size first, the drawing at the first paint), keeps
+// its light shapes in a paint list it paints itself, and places the field
+// overlays over the fields as child items. Page units are the definition's
+// units divided by 10; the viewer gives the page its size.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QGraphicsObject>
+#include <QMarginsF>
+#include <QStringList>
+
+#include <blankor/intf_ptr.h>
+
+#include "docview/view/editor_controller.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/main_shape.h"
+#include "docview/view/view_seams.h"
+
+namespace blankor::docview {
+
+class IGorv5DaneDokumentu;
+class TFMDokument;
+class TFMFigura;
+class TGorv5ElementGraficznyZlozony;
+class TPageBuilder;
+
+// A paint-list entry: a light shape or a nested drawing.
+struct TPaintEntry {
+  IntfPtr<TMainShape> Shape;
+  TFMFigura* Figure = nullptr;
+};
+
+class TFMRysownik : public QGraphicsObject, public IFMEditorController, public IElementGraficzny {
+ public:
+  explicit TFMRysownik(QGraphicsItem* parent = nullptr);
+  ~TFMRysownik() override;
+
+  // QGraphicsItem: the page in its own units.
+  QRectF boundingRect() const override { return {0, 0, FOriginalWidth, FOriginalHeight}; }
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+  // IInterface: pages are owned by their document, not counted.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override;
+  int32_t _AddRef() noexcept override { return -1; }
+  int32_t _Release() noexcept override { return -1; }
+  // IElementGraficzny.
+  void AddFreeNotify(IFreeNotification*) override {}
+  void RemoveFreeNotify(IFreeNotification*) override {}
+  int32_t GetID() override;
+  QWidget* GetParentForm() override;
+  QString GetText() override { return FText; }
+  bool GetVisible() override { return isVisible(); }
+  void SetColor(TAlphaColor) override {}
+  void SetFontFamily(const QString&) override {}
+  void SetFontStyle(TFontStyles) override {}
+  TGorv5ElementGraficzny* GraphicSource() override { return FGraphicSource; }
+  QString LayerSymbol() override;
+  void RecalcAbsolute() override;
+  void RecalcUpdateRect() override;
+  void SetActiveLayers(const QStringList* ALayers) override;
+  void SetNewScene(QGraphicsItem* AScene) override;
+  void SetText(const QString& Value) override;
+  void SetVisible(bool Value) override { setVisible(Value); }
+
+  // IFMEditorController.
+  TMainFieldEditor* GetFieldEditor() override { return FFieldEditor.get(); }
+  IFMEditorController* GetTopEditorControler() override;
+  IFMEditorController* GetParentEditorControler() override;
+  bool GetPreciseFitText() override { return FPreciseFitText; }
+  void SetPreciseFitText(bool Value) override;
+  bool IsEditing() override { return FFieldEditor != nullptr; }
+  bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+                   bool OpenContextMenu) override;
+  bool StopEditor(bool always) override;
+  void TakeOverMousePress(QPointF scenePoint) override;
+
+  // The definition and the build.
+  TGorv5ElementGraficznyZlozony* DefinicjaRysunku() const { return FDefinicjaRysunku.get(); }
+  void SetDefinicjaRysunku(TGorv5ElementGraficznyZlozony* Value);
+  void ClearDrawing();
+  // Completes the build up to the drawing.
+  void TworzRysunek();
+  int32_t BuildPass() const { return FTworzRysunek_Przebieg; }
+
+  TFMDokument* Dokument() const { return FDokument; }
+  void SetDokument(TFMDokument* Value);
+  IGorv5DaneDokumentu* DaneDokumentu() const;
+  void BindFieldRectangles();
+  void SetParentControl(IFMEditorController* value) { FParentControl = value; }
+
+  bool Editing() const { return FEditing; }
+  void SetEditing(bool Value);
+  bool EditingReadOnly() const { return FEditingReadOnly; }
+  void SetEditingReadOnly(bool Value);
+  bool FieldRectCreating() const { return FFieldRectCreating; }
+  void SetFieldRectCreating(bool Value);
+  bool FieldRectVisible() const { return FFieldRectVisible; }
+  void SetFieldRectVisible(bool Value);
+  const TUserFontForEditor& FontForEditor() const { return FFontForEditor; }
+  void SetFontForEditor(const TUserFontForEditor& value) { FFontForEditor = value; }
+  QMarginsF Margins() const { return FMargins; }
+  void SetMargins(QMarginsF value) { FMargins = value; }
+  void SetID(int32_t value) { FID = value; }
+  int32_t PageNumber() const;
+  const QString& TabCaption() const { return FTabCaption; }
+  void SetTabCaption(const QString& value) { FTabCaption = value; }
+
+  // The page's unscaled size, and the size the viewer gives it.
+  qreal OriginalWidth() const { return FOriginalWidth; }
+  qreal OriginalHeight() const { return FOriginalHeight; }
+  qreal Width() const { return FWidth; }
+  qreal Height() const { return FHeight; }
+  void SetSize(qreal width, qreal height);
+
+  // Layers and filters.
+  const QStringList& ActiveLayers() const { return FActiveLayers; }
+  void ApplyActiveLayers();
+  void UpdateVisible();
+  int32_t VisibleElement(bool AVisible, int32_t AID);
+
+  // Texts and fills of the field overlays.
+  void AktualizujTekstyElementow(bool Force);
+  void UpdateFillRect();
+  void FieldRectangleClick(TFieldRectangle* AFieldRectangle);
+
+  int32_t FieldRectangleCount() const { return static_cast<int32_t>(FListaFieldRectangle.size()); }
+  TFieldRectangle* GetFieldRectangle(int32_t index) const { return FListaFieldRectangle[index]; }
+  const std::vector<TPaintEntry>& PaintList() const { return FMainShapeList; }
+  const std::vector<IntfPtr<IElementGraficzny>>& Elements() const { return FElementyGraficzne; }
+  // Paints the paint list on a canvas in this page's coordinates.
+  void PaintShapes(TShapeCanvas& canvas);
+
+  std::function<void(TFMRysownik*)> OnAfterPaint;
+  std::function<bool(TFMRysownik*)> OnCanStopEditor;
+  std::function<void(TFMRysownik*)> OnAfterStartEditor;
+  std::function<void(TFMRysownik*)> OnAfterStopEditor;
+
+ protected:
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+ private:
+  friend class TPageBuilder;
+  void ApplyScale();
+  void ForEachNestedPage(const std::function<void(TFMRysownik&)>& visit);
+
+  QStringList FActiveLayers{QStringLiteral("All")};
+  bool FCanMouseMove = false;
+  IntfPtr<TGorv5ElementGraficznyZlozony> FDefinicjaRysunku;
+  TFMDokument* FDokument = nullptr;
+  bool FEditing = false;
+  bool FEditingReadOnly = false;
+  std::vector<IntfPtr<IElementGraficzny>> FElementyGraficzne;
+  std::unique_ptr<TMainFieldEditor> FFieldEditor;
+  bool FFieldRectCreating = false;
+  bool FFieldRectVisible = false;
+  TUserFontForEditor FFontForEditor;
+  TGorv5ElementGraficzny* FGraphicSource = nullptr;
+  int32_t FID = 0;
+  std::vector<TFieldRectangle*> FListaFieldRectangle;
+  std::vector<TPaintEntry> FMainShapeList;
+  std::vector<std::unique_ptr<TFMFigura>> FFigures;
+  QMarginsF FMargins;
+  bool FNoLayers = false;
+  qreal FOriginalWidth = 0;
+  qreal FOriginalHeight = 0;
+  qreal FOriginalWidthOrg = 0;
+  qreal FOriginalHeightOrg = 0;
+  qreal FWidth = 0;
+  qreal FHeight = 0;
+  // Right and bottom of what the build made, in page units.
+  qreal FContentRight = 0;
+  qreal FContentBottom = 0;
+  IFMEditorController* FParentControl = nullptr;
+  bool FPreciseFitText = false;
+  QString FText;
+  QString FTabCaption;
+  int32_t FTworzRysunek_Przebieg = 0;
+  bool FWymaganeAktualizujTekstyElementow = false;
+  bool FBuilding = false;
+  QPointF FMouseDownPoint;
+  bool FMouseMoveMode = false;
+};
+
+// A nested drawing; the page that holds it paints it in its place.
+class TFMFigura : public TFMRysownik {
+ public:
+  using TFMRysownik::TFMRysownik;
+};
+
+}  // namespace blankor::docview

@@ -1,0 +1,94 @@
+#include "docview/view/text_metrics.h"
+
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
+
+namespace blankor::docview {
+namespace {
+
+struct TStaticKey {
+  QFont font;
+  QString text;
+  bool operator==(const TStaticKey&) const = default;
+};
+
+size_t qHash(const TStaticKey& key, size_t seed) {
+  return qHashMulti(seed, key.font, key.text);
+}
+
+// Texts laid out once per font: shaping a text costs more than drawing it.
+// The cache starts afresh when it grows past its bound.
+const QStaticText& StaticText(const QFont& font, const QString& text) {
+  static QHash<TStaticKey, QStaticText> cache;
+  constexpr qsizetype kBound = 16384;
+  TStaticKey key{font, text};
+  if (auto found = cache.constFind(key); found != cache.constEnd())
+    return *found;
+  if (cache.size() >= kBound)
+    cache.clear();
+  QStaticText laidOut(text);
+  laidOut.setTextFormat(Qt::PlainText);
+  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+  laidOut.prepare(QTransform(), font);
+  return *cache.insert(std::move(key), std::move(laidOut));
+}
+
+}  // namespace
+
+QFont PageFont(const QString& family, qreal size, bool bold, bool italic, bool underline,
+               bool strikeOut) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * kFontScale))));
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  font.setStrikeOut(strikeOut);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+qreal PageFontSize(const QFont& font) {
+  return font.pixelSize() / kFontScale;
+}
+
+QRectF MeasureText(const QFont& font, const QString& text, int flags, qreal area) {
+  const QFontMetricsF metrics(font);
+  const qreal scaled = area * kFontScale;
+  const QRectF box = metrics.boundingRect(QRectF(0, 0, scaled, scaled), flags, text);
+  return {box.x() / kFontScale, box.y() / kFontScale, box.width() / kFontScale,
+          box.height() / kFontScale};
+}
+
+qreal TextWidth(const QFont& font, const QString& text) {
+  return QFontMetricsF(font).horizontalAdvance(text) / kFontScale;
+}
+
+qreal FontLineHeight(const QFont& font) {
+  return QFontMetricsF(font).height() / kFontScale;
+}
+
+void DrawPageText(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
+  const QFont& font = painter.font();
+  const QStaticText& laidOut = StaticText(font, text);
+  const QRectF scaled(rect.x() * kFontScale, rect.y() * kFontScale, rect.width() * kFontScale,
+                      rect.height() * kFontScale);
+  qreal x = scaled.left();
+  if (flags & (Qt::AlignHCenter | Qt::AlignRight)) {
+    const qreal free = scaled.width() - laidOut.size().width();
+    x += flags & Qt::AlignHCenter ? free / 2 : free;
+  }
+  qreal y = scaled.top();
+  if (flags & (Qt::AlignVCenter | Qt::AlignBottom)) {
+    const qreal free = scaled.height() - QFontMetricsF(font).height();
+    y += flags & Qt::AlignVCenter ? free / 2 : free;
+  }
+  const QTransform kept = painter.transform();
+  painter.setTransform(QTransform::fromScale(1 / kFontScale, 1 / kFontScale) * kept);
+  painter.drawStaticText(QPointF(x, y), laidOut);
+  painter.setTransform(kept);
+}
+
+}  // namespace blankor::docview

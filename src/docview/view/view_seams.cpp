@@ -1,0 +1,56 @@
+#include "docview/view/view_seams.h"
+
+namespace blankor::docview {
+namespace {
+
+TFieldEditorFactory& EditorFactorySlot() {
+  static TFieldEditorFactory factory;
+  return factory;
+}
+
+TFieldPanelFactory& PanelFactorySlot() {
+  static TFieldPanelFactory factory;
+  return factory;
+}
+
+TShowAdderForField& AdderSlot() {
+  static TShowAdderForField window;
+  return window;
+}
+
+}  // namespace
+
+void SetFieldEditorFactory(TFieldEditorFactory factory) {
+  EditorFactorySlot() = std::move(factory);
+}
+
+const TFieldEditorFactory& FieldEditorFactory() {
+  return EditorFactorySlot();
+}
+
+void SetFieldPanelFactory(TFieldPanelFactory factory) {
+  PanelFactorySlot() = std::move(factory);
+}
+
+const TFieldPanelFactory& FieldPanelFactory() {
+  return PanelFactorySlot();
+}
+
+void SetAdderWindow(TShowAdderForField window) {
+  AdderSlot() = std::move(window);
+}
+
+bool ShowAdderForField(const QString& Caption, QGraphicsItem* Control,
+                       calc::IPelvor_DataField* DataField, QChar DecimalSeparator,
+                       QChar ThousandSeparator, bool EditingReadOnly) {
+  const TShowAdderForField& window = AdderSlot();
+  return window &&
+         window(Caption, Control, DataField, DecimalSeparator, ThousandSeparator, EditingReadOnly);
+}
+
+TPageViewSettings& PageViewSettings() {
+  static TPageViewSettings settings;
+  return settings;
+}
+
+}  // namespace blankor::docview

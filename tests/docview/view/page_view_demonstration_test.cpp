@@ -1,0 +1,263 @@
+// The sample form module on the pages viewer: its definition comes through
+// the loader entry, a filled document is shown at two zooms and in two
+// layout modes and compared with reference images, and the field overlays
+// change their colours under the mouse and when clicked.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include "core/xml/simple_xml.h"
+#include "docview/data/document_data.h"
+#include "docview/model/definition_registry.h"
+#include "docview/model/form_definition.h"
+#include "docview/sample_document.h"
+#include "docview/view/dokument.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "formdef/drawing/selected_font.h"
+
+namespace blankor::docview {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Pixels that differ by more than this in a channel count as different;
+// at most kMostDifferentPer10000 of every 10,000 may differ.
+constexpr int kChannelTolerance = 48;
+constexpr int kMostDifferentPer10000 = 5;
+
+void ExpectLooksLike(const QImage& grabbed, const QString& name) {
+  const QImage actual = grabbed.convertToFormat(QImage::Format_RGB32);
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  actual.save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+  const QString reference = QStringLiteral(REFERENCE_DIR "/") + name + u".png"_s;
+  if (qEnvironmentVariableIsSet("BLANKOR_UPDATE_REFERENCES"))
+    actual.save(reference);
+  const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(expected.isNull()) << "no reference image " << reference.toStdString();
+  ASSERT_EQ(expected.size(), actual.size()) << name.toStdString();
+  int64_t different = 0;
+  for (int y = 0; y < actual.height(); ++y)
+    for (int x = 0; x < actual.width(); ++x) {
+      const QRgb a = actual.pixel(x, y);
+      const QRgb e = expected.pixel(x, y);
+      if (std::abs(qRed(a) - qRed(e)) > kChannelTolerance ||
+          std::abs(qGreen(a) - qGreen(e)) > kChannelTolerance ||
+          std::abs(qBlue(a) - qBlue(e)) > kChannelTolerance)
+        ++different;
+    }
+  EXPECT_LE(different * 10000, int64_t{actual.width()} * actual.height() * kMostDifferentPer10000)
+      << name.toStdString() << ": " << different << " pixels differ";
+}
+
+// An in-place editor as the editors' work will give one: it holds the
+// field selected while it is open.
+class TSelectingEditor : public TMainFieldEditor {
+ public:
+  explicit TSelectingEditor(TFieldRectangle& field) : FField(field) { FField.SetSelected(true); }
+  ~TSelectingEditor() override { FField.SetSelected(false); }
+  TFieldRectangle* FieldRectangle() override { return &FField; }
+  bool HasFocus() override { return true; }
+  void LoadValue() override {}
+  void SaveValue() override {}
+  bool CanStop() override { return true; }
+
+ private:
+  TFieldRectangle& FField;
+};
+
+class SampleOnTheViewer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    core::StartSimpleXML();
+    formdef::InstallFontSubstitutions();
+  }
+  static void TearDownTestSuite() { core::ShutDownSimpleXML(); }
+
+  void SetUp() override {
+    module = testing_support::LoadSample();
+    ASSERT_TRUE(module->GetActive());
+    doc = testing_support::NewDocument(module.get());
+    IntfPtr<testing_support::TFormParam> param(core::New<testing_support::TFormParam>());
+    GetDefinicjaFormularza(param.get(), doc.get(), definition);
+    ASSERT_TRUE(definition);
+    data = core::New<TGorv5DaneDokumentu>(doc.get(), u"2024"_s, definition.get());
+    const std::pair<QString, QString> values[] = {
+        {u"1"_s, u"85010112345"_s}, {u"2"_s, u"KOWALSKA"_s}, {u"3"_s, u"ANNA"_s},
+        {u"4"_s, u"1985~01~15"_s},  {u"5"_s, u"2024"_s},     {u"10"_s, u"85000"_s},
+        {u"11"_s, u"3000"_s},       {u"13"_s, u"2000"_s}};
+    for (const auto& [symbol, text] : values)
+      if (IntfPtr<calc::IPelvor_DataField> field = data->DataFieldBySymbol(symbol))
+        field->SetInputText(text);
+    data->Calculate(nullptr, false, true, false, true);
+
+    viewer = std::make_unique<TFMPagesViewer>();
+    viewer->resize(640, 900);
+    viewer->SetFieldRectCreating(true);
+    viewer->SetFieldRectVisible(true);
+    viewer->SetEditing(true);
+    TFMDokument* shown = viewer->DodajNowyDokument();
+    shown->SetDefFormularza(definition.get());
+    shown->SetDaneDokumentu(data.get());
+    viewer->show();
+    viewer->Realign();
+    QApplication::processEvents();
+  }
+
+  void TearDown() override {
+    SetFieldEditorFactory(nullptr);
+    viewer.reset();
+    data = nullptr;
+    definition = nullptr;
+    doc = nullptr;
+    if (module)
+      module->SetActive(false);
+  }
+
+  QImage Shot() {
+    viewer->Realign();
+    QApplication::processEvents();
+    return viewer->grab().toImage();
+  }
+
+  TFieldRectangle* FieldOnFirstPage(const QString& symbol) {
+    TFMRysownik* page = viewer->GetRysownik(0);
+    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+      if (page->GetFieldRectangle(i)->FieldSymbol() == symbol)
+        return page->GetFieldRectangle(i);
+    return nullptr;
+  }
+
+  QPoint Centre(TFieldRectangle* field) {
+    return viewer->mapFromScene(field->sceneBoundingRect().center());
+  }
+
+  IntfPtr<modules::TFormul3DLL> module;
+  IntfPtr<calc::TFormul3Fields> doc;
+  IntfPtr<IGorv5DefinicjaFormularza> definition;
+  IntfPtr<TGorv5DaneDokumentu> data;
+  std::unique_ptr<TFMPagesViewer> viewer;
+};
+
+TEST_F(SampleOnTheViewer, ShowsBothPagesWithCaptionsAndFilledFields) {
+  ASSERT_EQ(viewer->RysownikCount(), 2);
+  EXPECT_EQ(viewer->CaptionText(0), u"PIT-próbny #str.1/2"_s);
+  EXPECT_EQ(viewer->CaptionText(1), u"PIT-próbny #str.2/2"_s);
+  TFieldRectangle* income = FieldOnFirstPage(u"10"_s);
+  ASSERT_TRUE(income);
+  EXPECT_FALSE(income->Text().isEmpty());
+  EXPECT_EQ(income->Text(), data->DataFieldBySymbol(u"10"_s)->GetOutputText());
+  ASSERT_FALSE(income->GraphicElements().empty());
+  EXPECT_EQ(income->GraphicElements()[0]->GetText(), income->Text());
+}
+
+TEST_F(SampleOnTheViewer, LooksAsPrintedAtBothZoomsAndInBothLayouts) {
+  ExpectLooksLike(Shot(), u"sample_fit_100"_s);
+  viewer->SetPageScale({2, 1});
+  ExpectLooksLike(Shot(), u"sample_fit_200"_s);
+  viewer->SetPageScale({1, 1});
+  viewer->SetRealignType(TPVRealignType::pvrt_HorzOrgVertOrg);
+  viewer->SetPagesColumnsCount(2);
+  ExpectLooksLike(Shot(), u"sample_two_columns_100"_s);
+  viewer->SetPageScale({2, 1});
+  ExpectLooksLike(Shot(), u"sample_two_columns_200"_s);
+}
+
+TEST_F(SampleOnTheViewer, HoverAndClickChangeTheFieldsColours) {
+  SetFieldEditorFactory([](TFMRysownik&, TFieldRectangle& field) {
+    return std::make_unique<TSelectingEditor>(field);
+  });
+  TFieldRectangle* income = FieldOnFirstPage(u"10"_s);
+  ASSERT_TRUE(income);
+  ASSERT_FALSE(income->DataField()->IsResultingField());
+  EXPECT_EQ(income->BackgroundColor(), kIdleInputColor);
+
+  QTest::mouseMove(viewer->viewport(), Centre(income));
+  QApplication::processEvents();
+  EXPECT_TRUE(income->Hovered());
+  EXPECT_TRUE(income->FrameShown());
+  EXPECT_EQ(income->BackgroundColor(), kHoverInputColor);
+  ExpectLooksLike(viewer
+                      ->grab(QRect(viewer->mapFromScene(income->sceneBoundingRect())
+                                       .boundingRect()
+                                       .adjusted(-4, -4, 4, 4)))
+                      .toImage(),
+                  u"sample_field_hovered"_s);
+
+  QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, Centre(income));
+  QApplication::processEvents();
+  EXPECT_TRUE(income->Selected());
+  EXPECT_FALSE(income->FrameShown());
+  EXPECT_EQ(income->BackgroundColor(), kSelectedInputColor);
+
+  TFieldRectangle* calculated = FieldOnFirstPage(u"12"_s);
+  ASSERT_TRUE(calculated);
+  ASSERT_TRUE(calculated->DataField()->IsResultingField());
+  QTest::mouseMove(viewer->viewport(), Centre(calculated));
+  QApplication::processEvents();
+  EXPECT_FALSE(income->Hovered());
+  EXPECT_EQ(calculated->BackgroundColor(), calculated->DataField()->SubFieldCount() > 0
+                                               ? kHoverInputColor
+                                               : HalfColor(kCalculatedColor));
+  EXPECT_TRUE(viewer->StopEditor(false));
+  EXPECT_FALSE(income->Selected());
+}
+
+TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
+  TFMPagesViewer other;
+  TFMDokument* again = other.DodajNowyDokument();
+  again->SetDefFormularza(definition.get());
+  again->SetDaneDokumentu(data.get());
+  other.Realign();
+  again->GetRysownik(0)->TworzRysunek();
+
+  IntfPtr<calc::IPelvor_DataField> income = data->DataFieldBySymbol(u"10"_s);
+  income->SetInputText(u"90000"_s);
+  viewer->GetDokument(0)->Calculate(income.get());
+  const QString result = data->DataFieldBySymbol(u"12"_s)->GetOutputText();
+  ASSERT_EQ(result, u"87000,00"_s);
+  for (TFMDokument* document : {viewer->GetDokument(0), again}) {
+    TFMRysownik* page = document->GetRysownik(0);
+    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i) {
+      if (page->GetFieldRectangle(i)->FieldSymbol() == u"12"_s) {
+        EXPECT_EQ(page->GetFieldRectangle(i)->Text(), result);
+      }
+    }
+  }
+  EXPECT_FALSE(data->GetModifiedFlag());
+
+  again->SetLP(7);
+  EXPECT_EQ(viewer->GetDokument(0)->LP(), 7);
+}
+
+TEST_F(SampleOnTheViewer, HiddenErrorChangesInOneTurnAreReportedOnce) {
+  TFMDokument* document = viewer->GetDokument(0);
+  int reports = 0;
+  document->OnErrorsUpdate = [&reports](TFMDokument*) { ++reports; };
+  document->AddHideError(u"errGlobal!NOTESExits"_s);
+  document->RemoveHideError(u"errGlobal!NOTESExits"_s);
+  EXPECT_EQ(reports, 0);
+  QTest::qWait(20);
+  EXPECT_EQ(reports, 1);
+  document->SetShortCaption(u"Własny"_s);
+  EXPECT_EQ(document->GetShortCaption(), u"Własny"_s);
+  document->SetShortCaption({});
+  EXPECT_EQ(document->GetShortCaption(), u"PIT-próbny"_s);
+}
+
+TEST_F(SampleOnTheViewer, BlankFieldsShowTheDocumentsCrossing) {
+  IntfPtr<calc::IPelvor_Doc> engine = data->GetPelvor_Doc();
+  engine->SetCrossedFieldsBlank(true);
+  engine->SetDefaultCrossType(calc::TCrossType::ct_slash);
+  data->DataFieldBySymbol(u"3"_s)->SetInputText(QString());
+  viewer->GetDokument(0)->Calculate(nullptr);
+  viewer->GetRysownik(0)->AktualizujTekstyElementow(true);
+  TFieldRectangle* name = FieldOnFirstPage(u"3"_s);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->Text(), u"!!/"_s);
+}
+
+}  // namespace
+}  // namespace blankor::docview

@@ -1,0 +1,169 @@
+// Comb texts, memo texts and their layout, hit-testing and word wrap.
+#include "docview/view/text_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <QGraphicsRectItem>
+
+#include "docview/view/text_metrics.h"
+
+namespace blankor::docview {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::vector<QPointF> Cells(int count, qreal width) {
+  std::vector<QPointF> cells;
+  for (int i = 0; i < count; ++i)
+    cells.emplace_back(i * width, 0);
+  return cells;
+}
+
+TEST(CellLayout, AlignmentChoosesTheFirstCell) {
+  struct Case {
+    uint8_t align;
+    int32_t first;
+  } cases[] = {{0, 0}, {1, 3}, {2, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LayoutCells(2, Cells(5, 10), {10, 12}, c.align, 50, 5).FirstCell, c.first);
+}
+
+TEST(CellLayout, MoreCharactersThanCellsAreSqueezedIntoTheBox) {
+  const TCellLayout wide = LayoutCells(5, Cells(3, 10), {10, 12}, 1, 30, 8);
+  ASSERT_EQ(wide.Cells.size(), 5u);
+  EXPECT_EQ(wide.FirstCell, 0);
+  EXPECT_DOUBLE_EQ(wide.Cells[1].left(), 8);
+  EXPECT_DOUBLE_EQ(wide.ScaleX, 30.0 / 40);
+  // Characters narrower than the box's share keep the share.
+  const TCellLayout narrow = LayoutCells(5, Cells(3, 10), {10, 12}, 0, 30, 4);
+  EXPECT_DOUBLE_EQ(narrow.Cells[1].left(), 6);
+  EXPECT_DOUBLE_EQ(narrow.ScaleX, 1);
+}
+
+class OnAPage : public ::testing::Test {
+ protected:
+  QGraphicsRectItem page{0, 0, 500, 500};
+};
+
+TEST_F(OnAPage, HitTestingACombCellAnswersTheBoundaryNearestThePoint) {
+  IntfPtr<TCellLabel> label(core::New<TCellLabel>());
+  label->SetParent(&page);
+  label->SetWidth(100);
+  label->SetHeight(20);
+  label->Font().SetSize(10);
+  label->SetCellPositions(Cells(5, 20));
+  label->SetCellSize({20, 20});
+  label->SetText(u"ABCDE"_s);
+  EXPECT_EQ(label->GetCharByPoint({45, 10}), 2);
+  EXPECT_EQ(label->GetCharByPoint({55, 10}), 3);
+  EXPECT_EQ(label->GetCharByPoint({-1, 10}), 0);
+  EXPECT_EQ(label->GetCharByPoint({150, 10}), 5);
+  const QRectF caret = label->GetCharRect(0, 2);
+  EXPECT_DOUBLE_EQ(caret.left(), 20);
+  EXPECT_LT(caret.right(), 40);
+}
+
+TEST(MemoText, LinesBreakAtCrLfCrOrLf) {
+  struct Case {
+    QString text;
+    QStringList lines;
+  } cases[] = {{u"a\r\nb\rc"_s, {u"a"_s, u"b"_s, u"c"_s}},
+               {u"a\r\n"_s, {u"a"_s, u""_s}},
+               {u"a\nb"_s, {u"a"_s, u"b"_s}},
+               {u""_s, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitMemoLines(c.text), c.lines) << c.text.toStdString();
+}
+
+TEST(MemoText, DecimalPositionScansBackFromANumbersEnd) {
+  struct Case {
+    QString text;
+    int32_t position;
+  } cases[] = {
+      {u"1 234,56"_s, 6}, {u"12"_s, 0}, {u"kwota 12"_s, 0}, {u"ab  12"_s, 3}, {u"12,5 zł"_s, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DecimalPosition(c.text, u',', u' '), c.position) << c.text.toStdString();
+}
+
+TEST_F(OnAPage, MemoFontSizeComesFromTheBoxWithoutADesignedHeight) {
+  IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
+  memo->SetHeight(16);
+  memo->SetDefLinesCount(1);
+  EXPECT_DOUBLE_EQ(PageFontSize(memo->GetFont()), 14);
+  memo->SetDefLinesCount(2);
+  EXPECT_DOUBLE_EQ(PageFontSize(memo->GetFont()), 7);
+  memo->SetDefFontHeight(5);
+  EXPECT_DOUBLE_EQ(PageFontSize(memo->GetFont()), 5);
+}
+
+TEST_F(OnAPage, DecimalAlignmentPutsTheCommaAtTheMargin) {
+  IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
+  memo->SetParent(&page);
+  memo->SetWidth(200);
+  memo->SetHeight(16);
+  memo->SetAlign(4);
+  memo->SetDecimalChar(u',');
+  memo->SetMarginSize(30);
+  memo->SetText(u"1234,50"_s);
+  ASSERT_EQ(memo->DecPos(), 5);
+  const QFont font = memo->GetFont();
+  const TMemoLabel::TLayout layout = memo->Layout(font);
+  EXPECT_DOUBLE_EQ(layout.xs, 1);
+  EXPECT_NEAR(layout.lineRects[0].left() + TextWidth(font, u"1234"_s), 200 - 30, 1e-6);
+}
+
+TEST_F(OnAPage, HitTestingAMemoFindsCharacterBoundariesAndLineEnds) {
+  IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
+  memo->SetParent(&page);
+  memo->SetWidth(400);
+  memo->SetHeight(60);
+  memo->SetDefLinesCount(2);
+  memo->SetDefFontHeight(10);
+  memo->SetText(u"WWWW\r\nab"_s);
+  const QFont font = memo->GetFont();
+  const TMemoLabel::TLayout layout = memo->Layout(font);
+  const qreal w = TextWidth(font, u"W"_s);
+  const qreal y0 = layout.lineRects[0].center().y();
+  EXPECT_EQ(memo->GetCharByPoint({w * 1.25, y0}), 1);
+  EXPECT_EQ(memo->GetCharByPoint({w * 1.75, y0}), 2);
+  EXPECT_EQ(memo->GetCharByPoint({390, y0}), 4);
+  EXPECT_EQ(memo->GetCharByPoint({1, layout.lineRects[1].center().y()}), 6);
+  const qreal between = (layout.lineRects[0].bottom() + layout.lineRects[1].top()) / 2;
+  ASSERT_LT(layout.lineRects[0].bottom(), layout.lineRects[1].top());
+  EXPECT_EQ(memo->GetCharByPoint({1, between}), 8);
+}
+
+TEST_F(OnAPage, TypingWrapsAtTheLastSpaceThatFitsButASpaceDoesNot) {
+  IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
+  memo->SetParent(&page);
+  memo->SetHeight(40);
+  memo->SetDefLinesCount(2);
+  const QFont font = memo->GetFont();
+  memo->SetWidth(static_cast<float>(TextWidth(font, u"alpha beta "_s) + 1));
+
+  memo->SetText(u"alpha beta gamma "_s);
+  TCaretPosition caret{0, 17};
+  EXPECT_TRUE(memo->FitText(caret, false, false));
+  EXPECT_EQ(memo->GetText(), u"alpha beta gamma "_s);
+
+  memo->SetText(u"alpha beta gamma"_s);
+  caret = {0, 16};
+  EXPECT_TRUE(memo->FitText(caret, false, false));
+  EXPECT_EQ(memo->GetText(), u"alpha beta\r\ngamma"_s);
+  EXPECT_EQ(caret.Line, 1);
+  EXPECT_EQ(caret.Pos, 16 - 11 + 1);
+}
+
+TEST_F(OnAPage, ASingleLineMemoDoesNotFit) {
+  IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
+  memo->SetWidth(5);
+  memo->SetHeight(16);
+  memo->SetDefLinesCount(1);
+  memo->SetText(u"alpha beta gamma"_s);
+  TCaretPosition caret{0, 3};
+  EXPECT_FALSE(memo->FitText(caret, true, true));
+  EXPECT_EQ(memo->GetText(), u"alpha beta gamma"_s);
+}
+
+}  // namespace
+}  // namespace blankor::docview
