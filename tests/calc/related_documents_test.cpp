@@ -1,11 +1,16 @@
 // Parent and child documents: aliases from templates, renumbering after a
 // detachment, lookups by alias through the links, refused attachments, and
 // the attachment specifications of an alias table.
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <blankor/global_block.h>
 
 #include "calc/doc/doc_specs.h"
 #include "calc/doc/formul3_fields.h"
+#include "calc/fields/amount_fields.h"
 #include "calc/fields/formul3_field.h"
+#include "modules/fixture_modules.h"
 
 namespace blankor::calc {
 namespace {
@@ -123,6 +128,98 @@ TEST(RelatedDocuments, AParentWithoutAliasIsListedUnderItsFormSymbol) {
   ASSERT_TRUE(parent->AddChildDoc(child.get(), QString(), false, false, false));
   EXPECT_TRUE(child->GetAlias().isEmpty()) << "no template, no alias";
   EXPECT_EQ(parent->GetAlias(), parent->GetSymbol());
+}
+
+// Documents of the scripted fixture module, whose calculation the test
+// writes; the module is told of the usual calculation mode.
+std::function<void(IPolaFormulInt&, uint16_t)> calculation;
+
+void ScriptedCalculation(uint16_t nrPola, uint16_t, IInterface* services) {
+  if (calculation)
+    calculation(*static_cast<IPolaFormulInt*>(static_cast<IPolaFormul*>(services)), nrPola);
+}
+
+intptr_t WideBlock(std::u16string_view text) {
+  const HGLOBAL block = GlobalAlloc((text.size() + 1) * sizeof(char16_t));
+  std::copy(text.begin(), text.end(), static_cast<char16_t*>(GlobalLock(block)));
+  return reinterpret_cast<intptr_t>(block);
+}
+
+class RelatedCalculation : public ::testing::Test {
+ protected:
+  RelatedCalculation() {
+    log.Answer(211, reinterpret_cast<intptr_t>(&ScriptedCalculation));
+    log.Answer(224, 0);
+  }
+  ~RelatedCalculation() override {
+    docs.clear();
+    for (const auto& module : modules)
+      module->SetActive(false);
+    calculation = nullptr;
+  }
+
+  TFormul3Fields& NewModuleDoc() {
+    modules.emplace_back(core::New<modules::TFormul3DLL>());
+    modules.back()->SetLibFileName(QString::fromUtf8(FIXTURE_MODULE_WIDE));
+    modules.back()->SetActive(true);
+    docs.emplace_back(core::New<TFormul3Fields>());
+    docs.back()->SetFormul3DLL(modules.back().get());
+    IntfPtr<TKwotaField> field(core::New<TKwotaField>(docs.back().get()));
+    field->SetnrPola(1);
+    docs.back()->AddField(field.get());
+    return *docs.back();
+  }
+  static TFormul3Field& Field1(TFormul3Fields& doc) {
+    return *doc.PolaFormul().FieldBySymbol(u"1"_s);
+  }
+
+  modules::fixtures::FixtureLog log{FIXTURE_MODULE_WIDE};
+  std::vector<IntfPtr<modules::TFormul3DLL>> modules;
+  std::vector<IntfPtr<TFormul3Fields>> docs;
+};
+
+// The main document's field 1 is twice field 1 of its attachment "ZAL1".
+TEST_F(RelatedCalculation, AChangeInAnAttachmentReachesItsMainDocumentAndADetachmentUndoesIt) {
+  TFormul3Fields& parent = NewModuleDoc();
+  TFormul3Fields& child = NewModuleDoc();
+  calculation = [&](IPolaFormulInt& s, uint16_t nrPola) {
+    if (&s == static_cast<IPolaFormulInt*>(&parent.PolaFormul()) && nrPola == 1 && !s.Get_CzyTest())
+      s.Set_WynikKwota(2 * s.GetKwotaEx(u"ZAL1", 1));
+  };
+  Field1(child).SetAsKwota(10);
+  ASSERT_TRUE(parent.AddChildDoc(&child, u"ZAL%N"_s, true, false, false));
+  EXPECT_EQ(Field1(parent).AsKwota(), 20) << "an attachment call calculates the main document";
+
+  IPolaFormulEx* services = parent.PolaFormul().GetZalacznik(0);
+  EXPECT_EQ(services, static_cast<IPolaFormulEx*>(&child.PolaFormul()));
+  services->_Release();
+  EXPECT_EQ(parent.PolaFormul().GetZalacznik(1), nullptr);
+  EXPECT_TRUE(child.PolaFormul().CzyJestAlias(u"ZAL1"));
+
+  Field1(child).SetAsKwota(15);
+  child.Calculate(&Field1(child), false, false, false, true);
+  EXPECT_EQ(Field1(parent).AsKwota(), 30) << "a full calculation of the child reaches its parent";
+
+  EXPECT_EQ(parent.RemoveChildDoc(&child, true, false), 0);
+  EXPECT_EQ(Field1(parent).AsKwota(), 0) << "the detached child is no longer found";
+}
+
+// A correction is attached under the attachment it corrects.
+TEST_F(RelatedCalculation, ASpecificationAttachesUnderTheSiblingItNames) {
+  log.Answer(83, WideBlock(u"A_ZAL%N=\r\nA_KOR=\r\nPAR_KOR=ZAL%N"));
+  TFormul3Fields& parent = NewModuleDoc();
+  parent.DataFieldCount();
+  log.Answer(83, 0);
+  IntfPtr<TFormul3Fields> attachment = NewDoc();
+  IntfPtr<TFormul3Fields> correction = NewDoc();
+  ASSERT_EQ(parent.ChildDocSpecCount(), 2);
+  EXPECT_EQ(parent.GetChildDocSpec(1)->GetParentsAliases(0), u"ZAL%N"_s);
+  ASSERT_TRUE(parent.AddChildDoc(attachment.get(), QString(), false, false, false));
+  EXPECT_EQ(attachment->GetAlias(), u"ZAL1"_s) << "the template of the form's specification";
+  ASSERT_TRUE(parent.AddChildDoc(correction.get(), u"KOR"_s, false, false, false));
+  EXPECT_EQ(parent.ChildDocCount(), 1);
+  EXPECT_EQ(correction->GetParentDoc(0).get(), static_cast<IPelvor_Doc*>(attachment.get()));
+  EXPECT_EQ(correction->GetAlias(), u"KOR"_s);
 }
 
 TEST(AttachmentSpecifications, AliasTableLinesAndNumberedFamilies) {

@@ -246,7 +246,6 @@ class TFormul3Fields
   bool Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
            bool FormatOnly, bool Allways, bool AllFormuls);
   uint8_t CalculationMode();
-  void SetFullCalc(bool value);
   // Recalculates and tests related documents after this one's run; false
   // when a parent's test pass has tested this document already.
   bool PropagateToRelated(bool CalculateOnly, bool TestOnly, bool CheckingDetailed, bool FormatOnly,
@@ -307,7 +306,6 @@ class TFormul3Fields
   bool trwaFindFormul3FieldsByAlias = false;
   // Results keep their marks through a calculation after a detachment.
   bool FNieZerujWynikowe = false;
-  bool FFullCalc = false;
   bool FCrossedFieldsBlank = false;
   QString FDataArea;
   QString FDateFormat;

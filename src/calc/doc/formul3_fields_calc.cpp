@@ -96,13 +96,6 @@ uint8_t TFormul3Fields::CalculationMode() {
   return AskModule([this](auto& m) { return m.TrybObliczen(FPolaFormul.get()); }, uint8_t{0});
 }
 
-void TFormul3Fields::SetFullCalc(bool value) {
-  if (FFullCalc == value)
-    return;
-  FFullCalc = value;
-  for (TFormul3Fields* child : FChildrens)
-    child->SetFullCalc(value);
-}
 
 // A failing module never ends the run silently: the document keeps the
 // error, whatever level the module had set.
@@ -115,7 +108,6 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   FCalculateFormatOnly = FormatOnly;
   if ((FTrwajaObliczenia && !Allways) || FTrwaDestroy)
     return true;
-  SetFullCalc(AllFormuls);
   TPolaFormul_implement& services = *FPolaFormul;
   TRecalculationTracker& tracker = services.Tracker();
   tracker.BeginRun();
