@@ -204,6 +204,33 @@ TEST_F(RelatedCalculation, AChangeInAnAttachmentReachesItsMainDocumentAndADetach
   EXPECT_EQ(Field1(parent).AsKwota(), 0) << "the detached child is no longer found";
 }
 
+size_t Count(const std::string& text, const std::string& entry) {
+  size_t count = 0;
+  for (size_t at = text.find(entry); at != std::string::npos; at = text.find(entry, at + 1))
+    ++count;
+  return count;
+}
+
+// Every ancestor's module hears of an attachment; a freed attachment is
+// detached from its parent's module, which may not keep its services.
+TEST_F(RelatedCalculation, TheModulesAreToldOfAttachingAndDetaching) {
+  TFormul3Fields& grandparent = NewModuleDoc();
+  TFormul3Fields& parent = NewModuleDoc();
+  ASSERT_TRUE(grandparent.AddChildDoc(&parent, u"ZAL"_s, false, false, false));
+  TFormul3Fields& child = NewModuleDoc();
+  log.Clear();
+  ASSERT_TRUE(parent.AddChildDoc(&child, u"KOR"_s, false, false, false));
+  EXPECT_EQ(Count(log.Text(), "222:0;"), 2u) << log.Text();
+  EXPECT_EQ(Count(log.Text(), "223:0;"), 0u);
+
+  log.Clear();
+  docs.pop_back();
+  EXPECT_EQ(Count(log.Text(), "223:0;"), 1u) << log.Text();
+  EXPECT_EQ(parent.ChildDocCount(), 0);
+  TFormul3Fields* found = nullptr;
+  EXPECT_FALSE(parent.FindFieldSetByAlias(u"KOR"_s, found));
+}
+
 // A correction is attached under the attachment it corrects.
 TEST_F(RelatedCalculation, ASpecificationAttachesUnderTheSiblingItNames) {
   log.Answer(83, WideBlock(u"A_ZAL%N=\r\nA_KOR=\r\nPAR_KOR=ZAL%N"));

@@ -60,7 +60,9 @@ TFormul3Fields::~TFormul3Fields() {
     std::erase((*child)->FParents, this);
     std::erase_if((*child)->FAliases, [this](const auto& entry) { return entry.second == this; });
   }
+  // A parent's module must not keep the services that go with this document.
   for (auto parent = FParents.rbegin(); parent != FParents.rend(); ++parent) {
+    (*parent)->TellDetached(*this);
     std::erase((*parent)->FChildrens, this);
     std::erase_if((*parent)->FAliases, [this](const auto& entry) { return entry.second == this; });
   }
