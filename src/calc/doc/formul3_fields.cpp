@@ -7,6 +7,7 @@
 
 #include "calc/doc/data_stream.h"
 #include "calc/doc/field_list_build.h"
+#include "calc/doc/form_specification.h"
 #include "calc/doc/pelvor_error.h"
 #include "calc/fields/formul3_field.h"
 #include "calc/fields/text_field.h"
@@ -54,27 +55,23 @@ TFormul3Fields::TFormul3Fields()
 TFormul3Fields::~TFormul3Fields() {
   FTrwaDestroy = true;
   FExtErrors.clear();
-  for (auto child = FChildrens.rbegin(); child != FChildrens.rend(); ++child)
+  // Related documents must not find this one by alias any more.
+  for (auto child = FChildrens.rbegin(); child != FChildrens.rend(); ++child) {
     std::erase((*child)->FParents, this);
-  for (auto parent = FParents.rbegin(); parent != FParents.rend(); ++parent)
+    std::erase_if((*child)->FAliases, [this](const auto& entry) { return entry.second == this; });
+  }
+  // A parent's module must not keep the services that go with this document.
+  for (auto parent = FParents.rbegin(); parent != FParents.rend(); ++parent) {
+    (*parent)->TellDetached(*this);
     std::erase((*parent)->FChildrens, this);
+    std::erase_if((*parent)->FAliases, [this](const auto& entry) { return entry.second == this; });
+  }
   ClearNotes();
   if (FFormul3DLL)
     FFormul3DLL->SetPolaFormul_(nullptr);
   FPole0 = nullptr;
   FPolaFormul->ClearFields();
   FPolaFormul->SetFormul3Fields(nullptr);
-}
-
-template <class Call, class Result>
-Result TFormul3Fields::AskModule(Call call, Result fallback) {
-  if (!FFormul3DLL || !FFormul3DLL->GetActive())
-    return fallback;
-  try {
-    return call(*FFormul3DLL);
-  } catch (const platform::Exception&) {
-    return fallback;
-  }
 }
 
 void TFormul3Fields::SetFormul3DLL(modules::TFormul3DLL* module) {
@@ -139,6 +136,7 @@ void TFormul3Fields::UpdatePolaFormul() {
   BuildTabOrder();
   if (!FZaleznosciObliczen)
     LoadDependencyTable();
+  LoadChildDocSpecs();
 }
 
 // A dependent field stands also for its sub-fields whose symbols are
@@ -163,6 +161,7 @@ void TFormul3Fields::LoadDependencyTable() {
   FZaleznosciObliczen = std::make_unique<TZaleznosciObliczen>();
   QStringList errors;
   FZaleznosciObliczen->Load(table, linked, subFields, errors);
+  LoadParentDocSpecs(table, strict);
   for (const QString& error : errors)
     FPolaFormul->Errors().push_back({0, TRodzajBledu::rb_BladSysHigh, error});
   FObliczeniaZaleznychDoKonca = !strict;
@@ -414,19 +413,6 @@ QString TFormul3Fields::GetID() {
   return FID;
 }
 
-bool TFormul3Fields::AddChildDocs(const TPelvor_Docs&, const QStringList&, bool, bool, bool) {
-  // Attaching documents belongs to the links between related documents.
-  return false;
-}
-
-bool TFormul3Fields::AddChildDoc(IPelvor_Doc*, const QString&, bool, bool, bool) {
-  return false;
-}
-
-int32_t TFormul3Fields::RemoveChildDoc(IPelvor_Doc*, bool, bool) {
-  return -1;
-}
-
 void TFormul3Fields::SetDataArea(const QString& Value) {
   if (Value == FDataArea || Value == u"*"_s)
     return;
@@ -520,16 +506,6 @@ void TFormul3Fields::DeleteError(const QString& ID) {
   std::erase_if(FExtErrors, [&](const IntfPtr<IPelvor_Error>& e) { return e->ID() == ID; });
 }
 
-bool TFormul3Fields::IsChildDoc(IPelvor_Doc* doc) {
-  return std::any_of(FChildrens.begin(), FChildrens.end(),
-                     [doc](TFormul3Fields* child) { return child == doc; });
-}
-
-bool TFormul3Fields::IsParentDoc(IPelvor_Doc* doc) {
-  return std::any_of(FParents.begin(), FParents.end(),
-                     [doc](TFormul3Fields* parent) { return parent == doc; });
-}
-
 int16_t TFormul3Fields::DigXExists() {
   if (!FFormul3DLL || !FFormul3DLL->GetActive())
     return 0;
@@ -555,8 +531,7 @@ QString TFormul3Fields::GetDigX(const QString& DigXName) {
 }
 
 QString TFormul3Fields::GetSpecification() {
-  // The form specification XML is written by its own unit.
-  return QString();
+  return FormSpecificationXML(*this);
 }
 
 QString TFormul3Fields::GetDigXPackID() {

@@ -17,12 +17,14 @@
 #include <blankor/intf_ptr.h>
 
 #include "calc/doc/calculation_dependencies.h"
+#include "calc/doc/doc_specs.h"
 #include "calc/doc/graph_definition.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_implement.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 #include "modules/formul3_dll.h"
+#include "platform/exceptions.h"
 
 namespace blankor::calc {
 
@@ -111,10 +113,20 @@ class TFormul3Fields
   QString GetSymbol();
   // Merges a document data text into the fields, without clearing them.
   void AddAsString(const QString& Value);
+  // The related document (parent, child, or further along the links) that
+  // goes by the alias; none while it is being detached.
+  bool FindFieldSetByAlias(const QString& Alias, TFormul3Fields*& FieldSet);
+  // Calculates afresh from cleared fields, then puts the old values back
+  // wherever the old data text had one.
+  void ResetAndRecalculate(bool FullCalc);
+  // The attachment specifications from the module's alias table, the
+  // parent specifications from its dependency table.
+  void LoadChildDocSpecs();
+  void LoadParentDocSpecs(const QString& table, bool strict);
 
   // IPelvor_Doc
   QString GetAlias() override;
-  void SetAlias(const QString& Value) override { FAlias = Value; }
+  void SetAlias(const QString& Value) override;
   void Calculate(IPelvor_DataField* ASenderDataField, bool TestOnly, bool CheckingDetailed,
                  bool FormatOnly, bool FullCalc) override;
   void CalculateDocs(const TPelvor_Docs& Docs, IPelvor_DataField* ASenderDataField, bool TestOnly,
@@ -196,10 +208,10 @@ class TFormul3Fields
   void AddError(const QString& ID, TPelvor_ErrorRange err_Range, const QString& ErrText,
                 const QString& ExtErrText, const QString& URL) override;
   void DeleteError(const QString& ID) override;
-  int32_t ParentDocSpecCount() override { return 0; }
-  IntfPtr<IParentDocSpec> GetParentDocSpec(int32_t) override { return {}; }
-  int32_t ChildDocSpecCount() override { return 0; }
-  IntfPtr<IChildDocSpec> GetChildDocSpec(int32_t) override { return {}; }
+  int32_t ParentDocSpecCount() override { return static_cast<int32_t>(FParentDocsSpec.size()); }
+  IntfPtr<IParentDocSpec> GetParentDocSpec(int32_t index) override;
+  int32_t ChildDocSpecCount() override { return static_cast<int32_t>(FChildDocsSpec.size()); }
+  IntfPtr<IChildDocSpec> GetChildDocSpec(int32_t index) override;
   bool IsChildDoc(IPelvor_Doc* doc) override;
   bool IsParentDoc(IPelvor_Doc* doc) override;
   int16_t DigXExists() override;
@@ -232,7 +244,33 @@ class TFormul3Fields
   void ApplyFormatSettings();
   // The calculation run and its steps; false when the module failed.
   bool Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
-           bool FormatOnly, bool Allways);
+           bool FormatOnly, bool Allways, bool AllFormuls);
+  uint8_t CalculationMode();
+  // Recalculates and tests related documents after this one's run; false
+  // when a parent's test pass has tested this document already.
+  bool PropagateToRelated(bool CalculateOnly, bool TestOnly, bool CheckingDetailed, bool FormatOnly,
+                          bool Allways, bool AllFormuls);
+  void RunChildrenDepthFirst(bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
+                             bool FormatOnly, bool Allways, bool AllFormuls);
+  // Links between documents.
+  static TFormul3Fields* AsFieldSet(IPelvor_Doc* doc);
+  QString AliasMatrixFor(TFormul3Fields& child, const QString& given);
+  // The attached child whose alias a specification of the document names
+  // as the one to attach it under.
+  TFormul3Fields* SiblingToAttachUnder(TFormul3Fields& child, const QString& aliasMatrix);
+  // The alias the template gives the next child, or none when it is taken.
+  bool NextAlias(const QString& aliasMatrix, QString& alias);
+  void Attach(TFormul3Fields& child, const QString& aliasMatrix, const QString& alias);
+  void RegisterParent(TFormul3Fields& parent);
+  void ForgetParent(TFormul3Fields& parent);
+  // The name a child lists this document under: its alias, else its form symbol.
+  QString NameAsParent();
+  // The parents, their parents and so on, each before its own parents.
+  std::vector<TFormul3Fields*> Ancestors();
+  void TellAttached(TFormul3Fields& child);
+  void TellDetached(TFormul3Fields& child);
+  void RenumberChildren(const QString& aliasMatrix, std::set<TFormul3Fields*>& renumbered);
+  bool SearchAlias(const QString& Alias, TFormul3Fields*& FieldSet);
   void CalculateFieldByNumber(uint16_t number, bool createMissing);
   void PrepareModuleStep(bool testMode);
   void CalculateField(TFormul3Field* field, uint16_t number);
@@ -259,6 +297,15 @@ class TFormul3Fields
   bool FCheckAllErrors = false;
   std::vector<TFormul3Fields*> FChildrens;
   std::vector<TFormul3Fields*> FParents;
+  // The children's aliases and the names of the parents, looked up without
+  // regard to letter case.
+  std::vector<std::pair<QString, TFormul3Fields*>> FAliases;
+  QString FAliasMatrix;
+  std::vector<IntfPtr<TChildDocSpec>> FChildDocsSpec;
+  std::vector<IntfPtr<TParentDocSpec>> FParentDocsSpec;
+  bool trwaFindFormul3FieldsByAlias = false;
+  // Results keep their marks through a calculation after a detachment.
+  bool FNieZerujWynikowe = false;
   bool FCrossedFieldsBlank = false;
   QString FDataArea;
   QString FDateFormat;
@@ -316,5 +363,16 @@ class TFormul3Fields
   uint64_t FTabOrderLayout = 0;
   IntfPtr<TFormul3Field> FPole0;
 };
+
+template <class Call, class Result>
+Result TFormul3Fields::AskModule(Call call, Result fallback) {
+  if (!FFormul3DLL || !FFormul3DLL->GetActive())
+    return fallback;
+  try {
+    return call(*FFormul3DLL);
+  } catch (const platform::Exception&) {
+    return fallback;
+  }
+}
 
 }  // namespace blankor::calc

@@ -79,28 +79,28 @@ void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnl
   FTrackedCheckingDetailed = CheckingDetailed;
   if (sender != nullptr)
     tracker.Force(sender->GetnrPola());
-  uint8_t mode = 0;
-  try {
-    mode = FFormul3DLL->TrybObliczen(FPolaFormul.get());
-  } catch (const platform::Exception&) {
-    // A module that cannot tell its mode is calculated in the usual one.
-  }
-  (void)FullCalc;  // related documents come with the links between documents
   bool succeeded = true;
-  if (mode == 1) {
-    succeeded = Run(sender, false, TestOnly, CheckingDetailed, FormatOnly, false);
+  if (CalculationMode() == 1) {
+    succeeded = Run(sender, false, TestOnly, CheckingDetailed, FormatOnly, false, true);
   } else {
     if (!TestOnly)
-      succeeded = Run(sender, true, false, CheckingDetailed, FormatOnly, false);
-    succeeded = Run(sender, false, true, CheckingDetailed, FormatOnly, false) && succeeded;
+      succeeded = Run(sender, true, false, CheckingDetailed, FormatOnly, false, FullCalc);
+    succeeded =
+        Run(sender, false, true, CheckingDetailed, FormatOnly, false, FullCalc) && succeeded;
   }
   tracker.EndCalculation(succeeded);
 }
 
+// A module that cannot tell its mode is calculated in the usual one.
+uint8_t TFormul3Fields::CalculationMode() {
+  return AskModule([this](auto& m) { return m.TrybObliczen(FPolaFormul.get()); }, uint8_t{0});
+}
+
+
 // A failing module never ends the run silently: the document keeps the
 // error, whatever level the module had set.
 bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
-                         bool CheckingDetailed, bool FormatOnly, bool Allways) {
+                         bool CheckingDetailed, bool FormatOnly, bool Allways, bool AllFormuls) {
   if (!FFormul3DLL)
     return true;
   FCalculatedTestOnly = TestOnly;
@@ -169,11 +169,15 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
     }
     if (!TestOnly) {
       FormatTexts(queue);
+      PropagateToRelated(CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways,
+                         AllFormuls);
       if (!CalculateOnly) {
         services.FKoniecObliczen = false;
         TestAll(queue);
       }
-    } else if (!CalculateOnly) {
+    } else if (PropagateToRelated(CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways,
+                                  AllFormuls) &&
+               !CalculateOnly) {
       TestField(0);
       TestAll(queue);
     }
@@ -210,6 +214,78 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   return !failed;
 }
 
+// In the usual mode the related documents take up the fields this run
+// marked in them, and are tested; a parent's test pass tests this document
+// too, so the outermost run leaves its own test to it.
+bool TFormul3Fields::PropagateToRelated(bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
+                                        bool FormatOnly, bool Allways, bool AllFormuls) {
+  const uint8_t mode = CalculationMode();
+  if (mode != 0) {
+    if (mode == 1 && !TestOnly && AllFormuls) {
+      if (!FParents.empty()) {
+        for (TFormul3Fields* parent : std::vector<TFormul3Fields*>(FParents))
+          parent->Run(nullptr, CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways,
+                      AllFormuls);
+      } else {
+        RunChildrenDepthFirst(CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways,
+                              AllFormuls);
+      }
+    }
+    return true;
+  }
+  if (Allways)
+    return true;
+  bool ownTest = true;
+  {
+    const TValueScope related(TrwaObliczFormularz, true);
+    const std::vector<TFormul3Fields*> children = FChildrens;
+    const std::vector<TFormul3Fields*> parents = FParents;
+    if (!TestOnly) {
+      for (int pass = 0; pass < 2; ++pass) {
+        for (TFormul3Fields* child : children)
+          child->RecalculatePending(true, 0);
+        for (TFormul3Fields* parent : parents)
+          parent->RecalculatePending(true, 0);
+      }
+      if (AllFormuls) {
+        for (TFormul3Fields* child : children)
+          child->Run(nullptr, CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways,
+                     AllFormuls);
+        for (TFormul3Fields* parent : parents)
+          parent->Run(nullptr, CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways,
+                      AllFormuls);
+      }
+    }
+    if (!CalculateOnly) {
+      for (TFormul3Fields* child : children)
+        child->Run(nullptr, false, true, CheckingDetailed, FormatOnly, Allways, AllFormuls);
+      if (FTrwajaObliczeniaCount == 1) {
+        for (TFormul3Fields* parent : parents) {
+          if (parent->FTrwajaObliczenia)
+            continue;
+          const TValueScope tested(FTrwajaObliczenia, false);
+          parent->Run(nullptr, false, true, CheckingDetailed, FormatOnly, Allways, AllFormuls);
+          ownTest = false;
+        }
+      }
+    }
+  }
+  if (FTrwajaObliczenia) {
+    const TValueScope pending(FTrwajaObliczenia, false);
+    RecalculatePending(true, 0);
+  }
+  return ownTest;
+}
+
+void TFormul3Fields::RunChildrenDepthFirst(bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
+                                           bool FormatOnly, bool Allways, bool AllFormuls) {
+  for (TFormul3Fields* child : std::vector<TFormul3Fields*>(FChildrens)) {
+    child->RunChildrenDepthFirst(CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways,
+                                 AllFormuls);
+    child->Run(nullptr, CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways, AllFormuls);
+  }
+}
+
 void TFormul3Fields::MarkDependentFields(uint16_t nrPola) {
   RememberDependentFields(GetAlias(), FCalculateFormatOnly, FCalculatecheckingDetailed,
                           FCalculatedTestOnly, nrPola);
@@ -241,13 +317,14 @@ void TFormul3Fields::RememberDependentFields(const QString& CallingAlias, bool F
 }
 
 // Only the marked fields are left in the queue (or, without strict
-// dependencies, the queue from the first of them on) for one run.
+// dependencies, the queue from the first of them on) for one run. The walk
+// through related documents is guarded too, as they list each other.
 void TFormul3Fields::RecalculatePending(bool AlsoRelated, uint16_t FieldNumber) {
   if (FTrwajaObliczenia || TrwaObliczFormularz || FPolaFormul->FCzyTest)
     return;
+  const TValueScope related(TrwaObliczFormularz, true);
   if (!FPolaDoPrzeliczenia.empty() &&
       (FieldNumber == 0 || FPolaDoPrzeliczenia.contains(FieldNumber))) {
-    const TValueScope related(TrwaObliczFormularz, true);
     TPolaFormul_implement& services = *FPolaFormul;
     services.ZbudujKolejkeObliczen();
     const std::vector<uint16_t> kept = services.KolejkaObliczen();
@@ -258,15 +335,15 @@ void TFormul3Fields::RecalculatePending(bool AlsoRelated, uint16_t FieldNumber) 
     else
       std::replace_if(queue.begin(), queue.end(), std::not_fn(pending), uint16_t{0});
     FPolaDoPrzeliczenia.clear();
-    Run(nullptr, true, false, FCalculatecheckingDetailed, FCalculateFormatOnly, true);
+    Run(nullptr, true, false, FCalculatecheckingDetailed, FCalculateFormatOnly, true, false);
     services.KolejkaObliczen() = kept;
   }
   if (!AlsoRelated)
     return;
-  for (TFormul3Fields* related : FChildrens)
-    related->RecalculatePending(true, 0);
-  for (TFormul3Fields* related : FParents)
-    related->RecalculatePending(true, 0);
+  for (TFormul3Fields* child : std::vector<TFormul3Fields*>(FChildrens))
+    child->RecalculatePending(true, 0);
+  for (TFormul3Fields* parent : std::vector<TFormul3Fields*>(FParents))
+    parent->RecalculatePending(true, 0);
 }
 
 void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing) {
@@ -302,7 +379,8 @@ void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
   TPolaFormul_implement& services = *FPolaFormul;
   if (field != nullptr) {
     field->FPrzetestowane = false;
-    field->SetWynikowe(false);
+    if (!FNieZerujWynikowe)
+      field->SetWynikowe(false);
     field->SetObliczone(false);
     field->SetModified(false);
     field->SetZmienioneObliczane(services.nrPolaZmienianego == number);
@@ -502,7 +580,7 @@ void TFormul3Fields::RunCommandRange(const TRozkaz& command, bool testMode) {
     // A field to be calculated as if typed starts a run of its own, which
     // is not nested into a run in progress.
     else if (!FTrwajaObliczenia)
-      Run(services.FieldByNumber(number), true, false, false, false, false);
+      Run(services.FieldByNumber(number), true, false, false, false, false, false);
   }
 }
 

@@ -112,17 +112,32 @@ class IPelvor_DataLinkSection : public IInterface {
   ~IPelvor_DataLinkSection() = default;
 };
 
+// A document that may be this document's parent, by its alias.
 class IParentDocSpec : public IInterface {
  public:
   static constexpr TGUID IID{};
+
+  virtual QString GetSymbol() = 0;
 
  protected:
   ~IParentDocSpec() = default;
 };
 
+// An attachment the form accepts: its form symbol, the alias template it
+// is attached with, and how many of it the form takes.
 class IChildDocSpec : public IInterface {
  public:
   static constexpr TGUID IID{};
+
+  virtual QString GetAliasMatrix() = 0;
+  virtual QString GetCaption() = 0;
+  virtual int32_t GetMaxCount() = 0;
+  virtual QString GetSymbol() = 0;
+  virtual int32_t ChoiceGroupCount() = 0;
+  // Empty outside the range.
+  virtual QString GetChoiceGroups(int32_t index) = 0;
+  virtual int32_t ParentsAliasesCount() = 0;
+  virtual QString GetParentsAliases(int32_t index) = 0;
 
  protected:
   ~IChildDocSpec() = default;

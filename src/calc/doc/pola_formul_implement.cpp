@@ -391,8 +391,26 @@ TPolaFormul_implement* TPolaFormul_implement::ByAlias(const QString& alias) {
   if (FFormul3Fields != nullptr && !alias.isEmpty() && alias == FFormul3Fields->GetAlias())
     return this;
   FTracker.Untracked();
-  return nullptr;
+  TFormul3Fields* related = nullptr;
+  if (FFormul3Fields == nullptr || alias.isEmpty() ||
+      !FFormul3Fields->FindFieldSetByAlias(alias, related))
+    return nullptr;
+  return &related->PolaFormul();
 }
+
+namespace {
+
+// The services of a related document, counted for the module.
+IPolaFormulEx* LentServices(const IntfPtr<IPelvor_Doc>& doc) {
+  auto* fieldSet = dynamic_cast<TFormul3Fields*>(doc.get());
+  if (fieldSet == nullptr)
+    return nullptr;
+  TPolaFormul_implement& services = fieldSet->PolaFormul();
+  services._AddRef();
+  return &services;
+}
+
+}  // namespace
 
 bool TPolaFormul_implement::CzyJestAlias(const char16_t* Alias) noexcept {
   return ForModule(false, [&] {
@@ -423,9 +441,10 @@ int32_t TPolaFormul_implement::ZalacznikiCount() noexcept {
                    [&] { return FFormul3Fields == nullptr ? 0 : FFormul3Fields->ChildDocCount(); });
 }
 
-// Attached documents are not linked yet: no index names one.
-IPolaFormulEx* TPolaFormul_implement::GetZalacznik(int32_t) noexcept {
-  return nullptr;
+IPolaFormulEx* TPolaFormul_implement::GetZalacznik(int32_t index) noexcept {
+  return ForModule<IPolaFormulEx*>(nullptr, [&] {
+    return FFormul3Fields == nullptr ? nullptr : LentServices(FFormul3Fields->GetChildDoc(index));
+  });
 }
 
 IPolaFormul* TPolaFormul_implement::GetPolaFormulEx(const char16_t* Alias) noexcept {
@@ -443,8 +462,10 @@ int32_t TPolaFormul_implement::ParentsCount() noexcept {
       0, [&] { return FFormul3Fields == nullptr ? 0 : FFormul3Fields->ParentDocCount(); });
 }
 
-IPolaFormulEx* TPolaFormul_implement::GetParent(int32_t) noexcept {
-  return nullptr;
+IPolaFormulEx* TPolaFormul_implement::GetParent(int32_t index) noexcept {
+  return ForModule<IPolaFormulEx*>(nullptr, [&] {
+    return FFormul3Fields == nullptr ? nullptr : LentServices(FFormul3Fields->GetParentDoc(index));
+  });
 }
 
 IPolaFormulEx* TPolaFormul_implement::PolaFormulEx() noexcept {
@@ -536,9 +557,8 @@ void* TPolaFormul_implement::Get_ProcObliczenia() noexcept {
 }
 
 // ---- Services of later parts of the engine ----
-// Module text files, data streams, shared objects, fonts, outside
-// procedures and the tax, contribution and identifier services are not
-// built yet: they answer as for a document that has none.
+// Module text files, data streams, shared objects, fonts and outside
+// procedures are not built yet: they answer as for a document that has none.
 
 void TPolaFormul_implement::AssignFile(int32_t* pl, const char16_t*) noexcept {
   if (pl != nullptr)
@@ -559,15 +579,6 @@ void TPolaFormul_implement::ReadLn(int32_t, BSTR*) noexcept {}
 void TPolaFormul_implement::Reset(int32_t) noexcept {}
 void TPolaFormul_implement::Rewrite(int32_t) noexcept {}
 void TPolaFormul_implement::Writeln(int32_t, const char16_t*) noexcept {}
-long double TPolaFormul_implement::OblPodDoch(long double, uint16_t) noexcept {
-  return 0;
-}
-long double TPolaFormul_implement::OblSkladkeZUS(long double, uint16_t, uint16_t, TRodzUbezpZUS,
-                                                 TWynikZUS, uint16_t) noexcept {
-  return 0;
-}
-void TPolaFormul_implement::SprPESEL(IPolaFormul*, uint16_t, uint16_t, const char16_t*,
-                                     bool) noexcept {}
 void TPolaFormul_implement::AddObject(const char16_t*, IInterface*) noexcept {}
 void TPolaFormul_implement::AddObjectEx(const char16_t*, const char16_t*, IInterface*) noexcept {}
 IInterface* TPolaFormul_implement::GetObject(const char16_t*) noexcept {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_ansi_view.h"
 #include "calc/doc/recalculation_tracker.h"
+#include "calc/services/tax_scale.h"
+#include "calc/services/zus_rates.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 
@@ -349,6 +352,12 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   QString LastErrorOf(bool (*matches)(TRodzajBledu)) const;
   BSTR LastErrorText(bool (*matches)(TRodzajBledu)) noexcept;
   void AddCommand(TRozkaz command);
+  // The text of the document's (or the program's) data stream; empty when
+  // there is none.
+  QString DataStreamText(const QString& symbol);
+  // The year's brackets from "PL_PITScale<year>", else every year of
+  // "PL_PITScaleFrom1992".
+  void LoadTaxScale(uint16_t rok);
   // The module's own moving queue, empty when it gives none.
   QString ModuleMovingQueueText();
   // Marks the document modified when a write changed the field.
@@ -394,6 +403,9 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void* FProcInfo = nullptr;
   void* FProcObliczenia = nullptr;
   TPolaFormulA_view FAnsi{*this};
+  // Made at the first request that finds a scale text or the rates.
+  IntfPtr<TFormul3TaxScale> FTaxScale;
+  std::unique_ptr<TZusRates> FZusList;
 };
 
 }  // namespace blankor::calc
