@@ -364,6 +364,11 @@ void TFieldRectangle::UpdatePanel(std::unique_ptr<IFieldPanel>& panel, bool info
       FieldPanelScale(m.m11(), m.m22(), PageViewSettings().PanelScale, !infoPanel));
   if (IFMEditorController* controller = EditorControler())
     controller->GetTopEditorControler()->SetPreciseFitText(true);
+  if (infoPanel) {
+    std::vector<TFieldInfoEntry> hints = FieldInfoHints(*FDataField);
+    std::erase_if(hints, [this](const TFieldInfoEntry& hint) { return IsHidden(hint.ID); });
+    panel->ShowHints(hints);
+  }
   const bool normal = FSelected && focused;
   const bool ghost =
       infoPanel ? !normal && ValueTypeOf(*FDataField) != TPelvor_ValueType::vt_Bool : !normal;
