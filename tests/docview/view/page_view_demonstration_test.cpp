@@ -221,8 +221,16 @@ TEST_F(SampleOnTheViewer, HoverAndClickChangeTheFieldsColours) {
   EXPECT_EQ(calculated->BackgroundColor(), calculated->DataField()->SubFieldCount() > 0
                                                ? kHoverInputColor
                                                : HalfColor(kCalculatedColor));
+  bool vetoed = true;
+  int stopped = 0;
+  viewer->OnCanStopEditor = [&vetoed](TFMPagesViewer*) { return !vetoed; };
+  viewer->OnAfterStopEditor = [&stopped](TFMPagesViewer*) { ++stopped; };
+  EXPECT_FALSE(viewer->StopEditor(false)) << "the viewer's veto keeps the editor open";
+  EXPECT_TRUE(income->Selected());
+  vetoed = false;
   EXPECT_TRUE(viewer->StopEditor(false));
   EXPECT_FALSE(income->Selected());
+  EXPECT_EQ(stopped, 1);
 }
 
 TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
