@@ -335,5 +335,19 @@ TEST_F(SampleOnTheViewer, PanelsOpenOnlyAfterTheFieldWasHoveredAWhile) {
   EXPECT_EQ(income->InfoPanel(), nullptr);
 }
 
+TEST_F(SampleOnTheViewer, TheLockKeepsACalculatedFieldUntilItIsLiftedAgain) {
+  TFieldRectangle* result = FieldOnFirstPage(u"12"_s);
+  ASSERT_TRUE(result);
+  IntfPtr<calc::IPelvor_DataField> field = data->DataFieldBySymbol(u"12"_s);
+  field->SetInputText(u"100"_s);
+  result->LockClick();
+  EXPECT_TRUE(field->GetCalcLock());
+  EXPECT_TRUE(result->Text().startsWith(u"100"_s)) << "locked, the typed amount stays";
+
+  result->LockClick();
+  EXPECT_FALSE(field->GetCalcLock());
+  EXPECT_EQ(result->Text(), u"82000,00"_s) << "unlocked, the field is calculated again";
+}
+
 }  // namespace
 }  // namespace blankor::docview
