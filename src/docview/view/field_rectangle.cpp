@@ -4,6 +4,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QWidget>
 
 #include "core/text/number_texts.h"
 #include "docview/data/document_data.h"
@@ -364,6 +365,11 @@ void TFieldRectangle::UpdatePanel(std::unique_ptr<IFieldPanel>& panel, bool info
       FieldPanelScale(m.m11(), m.m22(), PageViewSettings().PanelScale, !infoPanel));
   if (IFMEditorController* controller = EditorControler())
     controller->GetTopEditorControler()->SetPreciseFitText(true);
+  if (infoPanel) {
+    std::vector<TFieldInfoEntry> hints = FieldInfoHints(*FDataField);
+    std::erase_if(hints, [this](const TFieldInfoEntry& hint) { return IsHidden(hint.ID); });
+    panel->ShowHints(hints);
+  }
   const bool normal = FSelected && focused;
   const bool ghost =
       infoPanel ? !normal && ValueTypeOf(*FDataField) != TPelvor_ValueType::vt_Bool : !normal;
@@ -392,6 +398,60 @@ void TFieldRectangle::UpdatePanelsPosition() {
         FieldPanelScale(m.m11(), m.m22(), PageViewSettings().PanelScale, !infoPanel));
     panel->UpdatePositionByControl();
   }
+}
+
+void TFieldRectangle::LockClick() {
+  if (!FEditing || FEditingReadOnly || !FDataField)
+    return;
+  IPelvor_DataField& field = *FDataField;
+  field.SetCalcLock(!field.GetCalcLock());
+  TFMDokument* document = Dokument();
+  TFMRysownik* page = Rysownik();
+  if (field.GetCalcLock()) {
+    TMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
+    if (editor != nullptr && !field.IsAdder())
+      editor->SaveValue();
+    else if (document != nullptr)
+      document->Calculate(nullptr);
+    return;
+  }
+  // Written again, the field is calculated afresh.
+  const QString input = field.GetInputText();
+  field.SetInputText(QString());
+  field.SetInputText(input);
+  if (document != nullptr)
+    document->Calculate(field.IsResultingField() ? nullptr : &field);
+}
+
+void TFieldRectangle::SpecFunctionClick() {
+  Timer2 = std::make_unique<QTimer>();
+  Timer2->setSingleShot(true);
+  Timer2->setInterval(1);
+  QObject::connect(Timer2.get(), &QTimer::timeout, this, [this] {
+    Timer2.release()->deleteLater();
+    RunSpecFunction();
+  });
+  Timer2->start();
+}
+
+void TFieldRectangle::RunSpecFunction() {
+  if (!FDataField)
+    return;
+  TFMRysownik* page = Rysownik();
+  QWidget* form = page != nullptr ? page->GetParentForm() : nullptr;
+  const intptr_t window = form != nullptr ? static_cast<intptr_t>(form->winId()) : 0;
+  if (!FDataField->SpecFunctionExecute(window))
+    return;
+  TFMDokument* document = Dokument();
+  IGorv5DaneDokumentu* data = document != nullptr ? document->DaneDokumentu() : nullptr;
+  if (data == nullptr)
+    return;
+  const bool modified = data->GetModifiedFlag();
+  data->Calculate(FDataField.get(), false, document->DetailedErrors(), false, false);
+  document->AktualizujTekstyWDokumentach();
+  data->SetModifiedFlag(modified);
+  if (document->OnAfterCalculate)
+    document->OnAfterCalculate(document, document, FDataField.get());
 }
 
 void TFieldRectangle::hoverEnterEvent(QGraphicsSceneHoverEvent*) {

@@ -87,6 +87,11 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
   bool IsMultiLine() const;
   TGorv5DefinicjaPolaDanych* GetDefinicjaPolaDanych() const;
 
+  // Actions of the buttons panel that need no window: the calculation lock
+  // and the field's special function (run on the next turn of the loop).
+  void LockClick();
+  void SpecFunctionClick();
+
   TFMRysownik* Rysownik() const;
   TFMDokument* Dokument() const;
   IFMEditorController* EditorControler() const;
@@ -108,6 +113,7 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
   // focus; the buttons panel also while simply hovered.
   bool PanelWanted(bool infoPanel);
   void UpdatePanel(std::unique_ptr<IFieldPanel>& panel, bool infoPanel);
+  void RunSpecFunction();
 
   std::unique_ptr<IFieldPanel> FButtonsPanel;
   IntfPtr<calc::IPelvor_DataField> FDataField;
@@ -125,6 +131,7 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
   std::vector<IntfPtr<IElementGraficzny>> FElements;
   QString FText;
   std::unique_ptr<QTimer> FTimer1;
+  std::unique_ptr<QTimer> Timer2;
   bool FNoEdit = false;
   qreal FWidth = 0;
   qreal FHeight = 0;

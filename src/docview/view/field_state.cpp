@@ -192,6 +192,59 @@ TFieldFill FieldStateFill(IPelvor_DataField& field, const TFieldColourState& sta
   return fill;
 }
 
+std::vector<TFieldInfoEntry> FieldInfoHints(IPelvor_DataField& field) {
+  std::vector<TFieldInfoEntry> hints;
+  if (FieldHasErrorOfRange(&field, 1))
+    return hints;
+  if (const QString notes = FieldNotes(&field); !notes.isEmpty())
+    hints.push_back(
+        {QStringLiteral("errGlobal!NOTESExits"), QStringLiteral("Notatka:\r\n") + notes, {}});
+  if (field.SubFieldCount() > 0 && !IsOwnParentsSubField(&field)) {
+    hints.push_back(
+        {QStringLiteral("errGlobal!EditSubfields"), QStringLiteral("Wypełnij dane szczegółowe."),
+         field.IsResultingField()
+             ? QStringLiteral("To pole jest obliczane na podstawie dodatkowych danych. Nalezy "
+                              "wypełnić \"podpola\".")
+             : QStringLiteral(
+                   "To pole wyposażono w możliwość podania dodatkowych danych "
+                   "uszczegóławiających obliczenia. Zaleca się wypełnienie \"podpól\".")});
+    return hints;
+  }
+  if (!field.IsResultingField() || FieldErrorRange(&field) != 0)
+    return hints;
+  const QString id = QStringLiteral("errGlobal!NoEditResField");
+  if (ValueTypeOf(field) == TPelvor_ValueType::vt_Bool) {
+    const QString extended = QStringLiteral(
+        "Jeśli istnieje potrzeba ustawienia innego niż wynikające z obliczeń programu można to "
+        "zrobić, ale aby zapobiec zmianie ustawienia przez program należy zablokować przeliczanie "
+        "tego pola.");
+    hints.push_back(
+        {id,
+         field.GetIsEmpty()
+             ? QStringLiteral("To pole zostało wyzerowane na podstawie aktualnych danych "
+                              "z innych pól.\nBez wyraźnej potrzeby nie zaznaczaj tego "
+                              "pola!")
+             : QStringLiteral("To pole zostało zaznaczone na podstawie aktualnych danych "
+                              "z innych pól.\nBez wyraźnej potrzeby nie zeruj tego pola!"),
+         extended});
+    return hints;
+  }
+  const QString extended = QStringLiteral(
+      "Jeśli istnieje potrzeba wpisania innej wartości niż obliczona przez program można to "
+      "zrobić, ale aby zapobiec zmianie wartości przez program należy zablokować przeliczanie "
+      "tego pola.");
+  hints.push_back({id,
+                   field.GetOutputText().isEmpty()
+                       ? QStringLiteral("To pole zostało wyzerowane na podstawie aktualnej "
+                                        "zawartości innych pól.\nBez wyraźnej potrzeby nie "
+                                        "edytuj tego pola!")
+                       : QStringLiteral("To pole zostało wypełnione na podstawie aktualnej "
+                                        "zawartości innych pól.\nBez wyraźnej potrzeby nie "
+                                        "edytuj tego pola!"),
+                   extended});
+  return hints;
+}
+
 QPointF FieldPanelScale(qreal m11, qreal m22, QPointF panelScale, bool buttonsPanel) {
   if (m22 > 0.5)
     return {m11 - 0.5 + panelScale.x(), m22 - 0.5 + panelScale.y()};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <QPointF>
 #include <QString>
@@ -62,6 +63,18 @@ struct TFieldColourState {
 // shows now (some states change only its kind or only its colour).
 TFieldFill FieldStateFill(calc::IPelvor_DataField& field, const TFieldColourState& state,
                           TFieldFill current);
+
+// A hint of the info panel, under the ID a user hides it by.
+struct TFieldInfoEntry {
+  QString ID;
+  QString Text;
+  QString Extended;
+  bool operator==(const TFieldInfoEntry&) const = default;
+};
+
+// The hints the info panel adds for the field it stands by, after the
+// field's errors and notes: none while the field has an error of range 1.
+std::vector<TFieldInfoEntry> FieldInfoHints(calc::IPelvor_DataField& field);
 
 // Panels grow with the zoom from half of it on; below that the buttons
 // panel is drawn at 0.7 of the base scale and the info panel at the base.

@@ -105,6 +105,17 @@ TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
     if (OnErrorsUpdate)
       OnErrorsUpdate(sender);
   };
+  document->OnCanStopEditor = [this](TFMDokument*) {
+    return !OnCanStopEditor || OnCanStopEditor(this);
+  };
+  document->OnAfterStartEditor = [this](TFMDokument*) {
+    if (OnAfterStartEditor)
+      OnAfterStartEditor(this);
+  };
+  document->OnAfterStopEditor = [this](TFMDokument*) {
+    if (OnAfterStopEditor)
+      OnAfterStopEditor(this);
+  };
   TFMDokument* made = document.get();
   if (DokIndex < 0 || DokIndex >= DokumentyCount())
     FDokumenty.push_back(std::move(document));
@@ -490,6 +501,16 @@ bool TFMPagesViewer::StopEditor(bool always) {
     if (GetRysownik(i)->IsEditing())
       return GetRysownik(i)->StopEditor(always);
   return true;
+}
+
+void TFMPagesViewer::LoadEditor() {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    GetRysownik(i)->LoadEditor();
+}
+
+void TFMPagesViewer::SaveEditor() {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    GetRysownik(i)->SaveEditor();
 }
 
 void TFMPagesViewer::TakeOverMousePress(QPointF scenePoint) {

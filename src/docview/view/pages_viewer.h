@@ -83,9 +83,15 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
                    bool OpenContextMenu) override;
   bool StopEditor(bool always) override;
   void TakeOverMousePress(QPointF scenePoint) override;
+  void LoadEditor();
+  void SaveEditor();
 
+  // Events of the documents, with the viewer as their sender.
   std::function<void(TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
   std::function<void(TFMDokument*)> OnErrorsUpdate;
+  std::function<bool(TFMPagesViewer*)> OnCanStopEditor;
+  std::function<void(TFMPagesViewer*)> OnAfterStartEditor;
+  std::function<void(TFMPagesViewer*)> OnAfterStopEditor;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

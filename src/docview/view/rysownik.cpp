@@ -201,6 +201,16 @@ bool TFMRysownik::StopEditor(bool always) {
   return true;
 }
 
+void TFMRysownik::LoadEditor() {
+  if (FFieldEditor)
+    FFieldEditor->LoadValue();
+}
+
+void TFMRysownik::SaveEditor() {
+  if (FFieldEditor)
+    FFieldEditor->SaveValue();
+}
+
 void TFMRysownik::TakeOverMousePress(QPointF scenePoint) {
   if (FParentControl != nullptr)
     FParentControl->TakeOverMousePress(scenePoint);

@@ -79,6 +79,10 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
                    bool OpenContextMenu) override;
   bool StopEditor(bool always) override;
   void TakeOverMousePress(QPointF scenePoint) override;
+  // The open editor takes its field's value again, or stores what was
+  // typed without closing.
+  void LoadEditor();
+  void SaveEditor();
 
   // The definition and the build.
   TGorv5ElementGraficznyZlozony* DefinicjaRysunku() const { return FDefinicjaRysunku.get(); }

@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QChar>
 #include <QPointF>
 #include <QString>
 
 #include "calc/doc/pelvor_interfaces.h"
+#include "docview/view/field_state.h"
 
 class QGraphicsItem;
 
@@ -48,6 +50,9 @@ class IFieldPanel {
   virtual bool IsOpen() = 0;
   virtual void SetPanelScale(QPointF scale) = 0;
   virtual void UpdatePositionByControl() = 0;
+  // The info panel lists them after the field's errors and notes; the
+  // buttons panel has no use for them.
+  virtual void ShowHints(const std::vector<TFieldInfoEntry>& hints) = 0;
 };
 
 struct TFieldPanelFactory {

@@ -68,6 +68,25 @@ class TSelectingEditor : public TMainFieldEditor {
   TFieldRectangle& FField;
 };
 
+// A panel as the panels' work will give one: it records how it was opened.
+class TRecordingPanel : public IFieldPanel {
+ public:
+  void Open(bool ghost) override {
+    open = true;
+    ghosted = ghost;
+  }
+  void Close() override { open = false; }
+  bool IsOpen() override { return open; }
+  void SetPanelScale(QPointF value) override { scale = value; }
+  void UpdatePositionByControl() override {}
+  void ShowHints(const std::vector<TFieldInfoEntry>& shown) override { hints = shown; }
+
+  bool open = false;
+  bool ghosted = false;
+  QPointF scale;
+  std::vector<TFieldInfoEntry> hints;
+};
+
 class SampleOnTheViewer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -108,6 +127,7 @@ class SampleOnTheViewer : public ::testing::Test {
 
   void TearDown() override {
     SetFieldEditorFactory(nullptr);
+    SetFieldPanelFactory({});
     viewer.reset();
     data = nullptr;
     definition = nullptr;
@@ -201,8 +221,16 @@ TEST_F(SampleOnTheViewer, HoverAndClickChangeTheFieldsColours) {
   EXPECT_EQ(calculated->BackgroundColor(), calculated->DataField()->SubFieldCount() > 0
                                                ? kHoverInputColor
                                                : HalfColor(kCalculatedColor));
+  bool vetoed = true;
+  int stopped = 0;
+  viewer->OnCanStopEditor = [&vetoed](TFMPagesViewer*) { return !vetoed; };
+  viewer->OnAfterStopEditor = [&stopped](TFMPagesViewer*) { ++stopped; };
+  EXPECT_FALSE(viewer->StopEditor(false)) << "the viewer's veto keeps the editor open";
+  EXPECT_TRUE(income->Selected());
+  vetoed = false;
   EXPECT_TRUE(viewer->StopEditor(false));
   EXPECT_FALSE(income->Selected());
+  EXPECT_EQ(stopped, 1);
 }
 
 TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
@@ -257,6 +285,68 @@ TEST_F(SampleOnTheViewer, BlankFieldsShowTheDocumentsCrossing) {
   TFieldRectangle* name = FieldOnFirstPage(u"3"_s);
   ASSERT_TRUE(name);
   EXPECT_EQ(name->Text(), u"!!/"_s);
+}
+
+TEST_F(SampleOnTheViewer, InfoHintsFollowTheFieldsKind) {
+  IntfPtr<calc::IPelvor_DataField> income = data->DataFieldBySymbol(u"12"_s);
+  const std::vector<TFieldInfoEntry> calculated = FieldInfoHints(*income);
+  ASSERT_EQ(calculated.size(), 1u);
+  EXPECT_EQ(calculated[0].ID, u"errGlobal!NoEditResField"_s);
+  EXPECT_TRUE(calculated[0].Text.startsWith(u"To pole zostało wypełnione"_s));
+
+  const std::vector<TFieldInfoEntry> detailed = FieldInfoHints(*data->DataFieldBySymbol(u"21"_s));
+  ASSERT_EQ(detailed.size(), 1u);
+  EXPECT_EQ(detailed[0].Text, u"Wypełnij dane szczegółowe."_s);
+
+  IntfPtr<calc::IPelvor_DataField> name = data->DataFieldBySymbol(u"2"_s);
+  name->SetNotes(u"z dowodu"_s);
+  const std::vector<TFieldInfoEntry> noted = FieldInfoHints(*name);
+  ASSERT_EQ(noted.size(), 1u);
+  EXPECT_EQ(noted[0].Text, u"Notatka:\r\nz dowodu"_s);
+}
+
+TEST_F(SampleOnTheViewer, PanelsOpenOnlyAfterTheFieldWasHoveredAWhile) {
+  std::vector<TRecordingPanel*> made;
+  auto make = [&made](TFieldRectangle&) {
+    auto panel = std::make_unique<TRecordingPanel>();
+    made.push_back(panel.get());
+    return std::unique_ptr<IFieldPanel>(std::move(panel));
+  };
+  SetFieldPanelFactory({make, make});
+  TFieldRectangle* calculated = FieldOnFirstPage(u"12"_s);
+  TFieldRectangle* income = FieldOnFirstPage(u"10"_s);
+  ASSERT_TRUE(calculated && income);
+
+  QTest::mouseMove(viewer->viewport(), Centre(income));
+  QApplication::processEvents();
+  EXPECT_TRUE(income->PanelsPending());
+  QTest::mouseMove(viewer->viewport(), Centre(calculated));
+  QApplication::processEvents();
+  EXPECT_FALSE(income->PanelsPending()) << "left before the delay: no panel and no timer";
+
+  QTest::qWait(450);
+  ASSERT_TRUE(calculated->InfoPanel() != nullptr && calculated->ButtonsPanel() != nullptr);
+  auto* info = static_cast<TRecordingPanel*>(calculated->InfoPanel());
+  EXPECT_TRUE(info->open);
+  EXPECT_TRUE(info->ghosted) << "hovered, not edited";
+  ASSERT_EQ(info->hints.size(), 1u);
+  EXPECT_EQ(info->hints[0].ID, u"errGlobal!NoEditResField"_s);
+  EXPECT_TRUE(static_cast<TRecordingPanel*>(calculated->ButtonsPanel())->open);
+  EXPECT_EQ(income->InfoPanel(), nullptr);
+}
+
+TEST_F(SampleOnTheViewer, TheLockKeepsACalculatedFieldUntilItIsLiftedAgain) {
+  TFieldRectangle* result = FieldOnFirstPage(u"12"_s);
+  ASSERT_TRUE(result);
+  IntfPtr<calc::IPelvor_DataField> field = data->DataFieldBySymbol(u"12"_s);
+  field->SetInputText(u"100"_s);
+  result->LockClick();
+  EXPECT_TRUE(field->GetCalcLock());
+  EXPECT_TRUE(result->Text().startsWith(u"100"_s)) << "locked, the typed amount stays";
+
+  result->LockClick();
+  EXPECT_FALSE(field->GetCalcLock());
+  EXPECT_EQ(result->Text(), u"82000,00"_s) << "unlocked, the field is calculated again";
 }
 
 }  // namespace
