@@ -66,5 +66,26 @@ TEST_F(UserSecretsFallbackTest, TellsTheFormsApart) {
   ForgetUserSecret(QStringLiteral("BLANKOR-KEYRING-1:no-such-entry"));
 }
 
+// Run by CTest through tests/support/with_keyring.sh, which starts a
+// Secret Service on a session bus of the test's own.
+TEST(UserSecretsKeyringTest, ASecretLivesInTheKeyringAndTheSettingsHoldOnlyItsName) {
+  if (qEnvironmentVariable("BLANKOR_TEST_KEYRING") != u"1")
+    GTEST_SKIP() << "no Secret Service of the test's own";
+  const QByteArray secret = "ProxyPassword=Klucz-Pęku-31";
+  const QString stored = StoreUserSecret(QStringLiteral("Internet/Settings"), secret);
+  ASSERT_TRUE(stored.startsWith(QStringLiteral("BLANKOR-KEYRING-1:"))) << stored.toStdString();
+  EXPECT_FALSE(stored.toUtf8().contains("Klucz")) << "only the entry's name";
+  EXPECT_FALSE(IsSecretInTheClear(stored));
+  QByteArray read;
+  ASSERT_TRUE(ReadUserSecret(stored, read));
+  EXPECT_EQ(read, secret);
+  ForgetUserSecret(stored);
+  EXPECT_FALSE(ReadUserSecret(stored, read)) << "the entry went with the setting";
+  qputenv("BLANKOR_SECRET_SERVICE", "off");
+  EXPECT_TRUE(IsProtectedText(StoreUserSecret(QStringLiteral("x"), secret)))
+      << "switched off, the key file seals it";
+  qunsetenv("BLANKOR_SECRET_SERVICE");
+}
+
 }  // namespace
 }  // namespace blankor::core
