@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "core/files/folder_utils.h"
 #include "core/files/path_policy.h"
@@ -492,9 +493,38 @@ QString TParametryAplikacji::ReadSecretSection(const QString& section) {
   platform::TStringList stored;
   FIniFile->ReadSection(section, stored);
   platform::TStringList lines;
-  for (qsizetype i = 0; i < stored.Count(); ++i)
-    lines.Add(stored.Strings(i) + u'=' + ReadSecret(section, stored.Strings(i)));
+  QSet<QString> seen;
+  QStringList names;
+  for (qsizetype i = 0; i < stored.Count(); ++i) {
+    // Only the first line of a key is ever read.
+    const QString& name = stored.Strings(i);
+    if (!seen.contains(name.toCaseFolded())) {
+      seen.insert(name.toCaseFolded());
+      names.append(name);
+      lines.Add(name + u'=' + ReadSecret(section, name));
+    }
+  }
+  // A repeated line would keep a value in the clear.
+  if (names.size() < stored.Count())
+    DropRepeatedKeys(section, names);
   return lines.Text();
+}
+
+void TParametryAplikacji::DropRepeatedKeys(const QString& section, const QStringList& names) {
+  QStringList values;
+  for (const QString& name : names)
+    values.append(ReadString(section, name, {}));
+  // The erasure reaches the file first, so that writing the kept lines
+  // again does not merge them over the repeated ones.
+  FIniFile->EraseSection(section);
+  try {
+    FIniFile->UpdateFile();
+  } catch (const std::exception&) {
+    // A file that cannot be written now keeps the repeated lines until the
+    // next read rewrites them.
+  }
+  for (qsizetype i = 0; i < names.size(); ++i)
+    FIniFile->WriteString(section, names[i], values[i]);
 }
 
 void TParametryAplikacji::WriteSecretSection(const QString& section, const QString& text) {

@@ -200,6 +200,8 @@ class TParametryAplikacji {
   // Removes the keyring entry the stored value refers to, if any.
   void ForgetUserSecretOf(const QString& section, const QString& ident);
   QString ReadSecretSection(const QString& section);
+  // Rewrites the section with the first line of each key only.
+  void DropRepeatedKeys(const QString& section, const QStringList& names);
   void WriteSecretSection(const QString& section, const QString& lines);
   void EraseSecretSection(const QString& section);
   QString ReadDriverParameter(const QString& section, const QString& ID, bool database);

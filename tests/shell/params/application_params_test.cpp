@@ -144,12 +144,14 @@ TEST_F(ApplicationParamsTest, OlderKeysOfTheDatabaseSymbolAndDriverParametersAre
 
 TEST_F(ApplicationParamsTest, SecretsAreInNoFileAndOldClearTextsAreSealedWhenRead) {
   const QByteArray proxy = "ProxyPassword=Tajne-Proxy-77";
-  WriteConfig("[DBParams]\r\nold.so_TXT=password=Stare-Haslo-12\r\n");
+  WriteConfig(
+      "[DBParams]\r\nold.so_TXT=password=Stare-Haslo-12\r\nold.so_TXT=password=Stare-Haslo-12\r\n");
   {
     TParametryAplikacji params(false, Program());
     params.SetInternetSettings(proxy);
     params.SetParametryKartotek(u"k.so_A=haslo=Kartoteka-55\r\nk.so_B=\r\n"_s);
-    EXPECT_EQ(params.ParametryBazyDanych(u"old.so_TXT"_s), u"password=Stare-Haslo-12"_s);
+    EXPECT_EQ(params.ParametryBazDanych(), u"old.so_TXT=password=Stare-Haslo-12\r\n"_s)
+        << "a key written twice is read once";
   }
   for (const QByteArray& secret :
        {QByteArray("Tajne-Proxy-77"), QByteArray("Kartoteka-55"), QByteArray("Stare-Haslo-12")})
