@@ -4,7 +4,7 @@
 // any kind reads without harm.
 #include "core/net/http_address.h"
 #include "core/net/internet_settings.h"
-#include "core/net/protected_text.h"
+#include "core/secrets/protected_text.h"
 #include "fuzz_support.h"
 
 using namespace blankor;

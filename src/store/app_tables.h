@@ -18,6 +18,8 @@ class TPelvor_AppProfile
   // Without a database the ID lives as long as the object.
   TPelvor_AppProfile(const QString& AAppSymbol, IntfPtr<core::IIniDataBase> AIniDB);
 
+  // The database the table lives in.
+  const IntfPtr<core::IIniDataBase>& IniDB() const { return FIniDB; }
   QString AppSymbol() override { return FAppSymbol; }
   // Made and written to disk on the first request of a new store.
   QString UniqueID() override;
@@ -34,6 +36,8 @@ class TPelvor_FormsParams
     : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_FormsParams> {
  public:
   explicit TPelvor_FormsParams(IntfPtr<core::IIniDataBase> AIniDB);
+  // The database the table lives in.
+  const IntfPtr<core::IIniDataBase>& IniDB() const { return FIniDB; }
 
   // Reaches the disk with the database's next write.
   void CorrectFieldsDelete(const QString& CorrectID) override;
@@ -51,6 +55,8 @@ class TPelvor_FormsListData
     : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_FormsListData> {
  public:
   explicit TPelvor_FormsListData(IntfPtr<core::IIniDataBase> AIniDB);
+  // The database the table lives in.
+  const IntfPtr<core::IIniDataBase>& IniDB() const { return FIniDB; }
 
   // Empty until the table holds lists of the current format.
   QString GetAsString(const QString& APath) override;
@@ -67,6 +73,8 @@ class TPelvor_FormsListData
 class TDataStreamTable
     : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_DataStreamFile> {
  public:
+  // The database the table lives in.
+  const IntfPtr<core::IIniDataBase>& IniDB() const { return FIniDB; }
   QString GetAsString(const QString& ASymbol) override;
   QString GetDataAreaID() override { return FDataAreaID; }
   // The section becomes the lines of Value, written to disk at once.

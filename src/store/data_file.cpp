@@ -89,17 +89,17 @@ struct TTableLock {
 
 TPelvor_DataFile::TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID,
                                    const QString& AUserID, IntfPtr<core::IIniDataBase> AIniDB)
-    : TPelvor_DataFile(Owner, AID, AUserID, std::move(AIniDB), kDataFileIndexTable) {}
+    : TPelvor_DataFile(Owner, AID, AUserID, std::move(AIniDB), kDataFileIndexTable, {}) {}
 
 TPelvor_DataFile::TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID,
                                    const QString& AUserID, IntfPtr<core::IIniDataBase> AIniDB,
-                                   QString AIndexTableName)
+                                   QString AIndexTableName, QString ATableName)
     : FID(AID),
       FIniDB(std::move(AIniDB)),
       FUserID(AUserID),
       FOwner(Owner),
-      FIndexTableName(AIndexTableName.isEmpty() ? kDataFileIndexTable
-                                                : std::move(AIndexTableName)) {
+      FIndexTableName(AIndexTableName.isEmpty() ? kDataFileIndexTable : std::move(AIndexTableName)),
+      FTableName(std::move(ATableName)) {
   platform::Assert(FIniDB != nullptr, u"UPelvor_DataFile", u"Brak bazy danych pliku danych.");
   CheckFormSymbol(FID);
   Load();
@@ -116,6 +116,8 @@ TPelvor_DataFile::~TPelvor_DataFile() {
 }
 
 QString TPelvor_DataFile::GetTableName() {
+  if (!FTableName.isEmpty())
+    return FTableName;
   return u"D_"_s + GetID() + u".dta"_s;
 }
 

@@ -29,7 +29,7 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
                    IntfPtr<core::IIniDataBase> AIniDB);
 
   TPelvor_DBManager* Owner() const { return FOwner; }
-  virtual QString GetTableName();
+  QString GetTableName();
   // The file's own flag, or any document changed.
   bool Changed() const;
 
@@ -38,6 +38,8 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   QString GetDataAreaID() override { return {}; }
   IntfPtr<IPelvor_DataDoc> GetDataDocs(int32_t Index) override;
   QString GetID() override;
+  // The ID as it stands: empty until first used.
+  QString CurrentID() const { return FID; }
   QString GetTitle() override;
   QString GetUserID() override { return FUserID; }
   // Marks the file changed, so that Post writes the new order.
@@ -60,9 +62,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void SetImportMode(bool Value) override { FImportMode = Value; }
 
  protected:
-  // A derived store names its own index table.
+  // A derived store names its own table and index table.
   TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID, const QString& AUserID,
-                   IntfPtr<core::IIniDataBase> AIniDB, QString AIndexTableName);
+                   IntfPtr<core::IIniDataBase> AIniDB, QString AIndexTableName, QString ATableName);
   // Saves what is still changed, without document dates.
   ~TPelvor_DataFile() override;
 
@@ -98,6 +100,8 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   TPelvor_DBManager* FOwner;
   bool FImportMode = false;
   QString FIndexTableName;
+  // Empty: "D_" + ID + ".dta".
+  QString FTableName;
   TLiveEntry<TPelvor_DataFile> FLive{this};
 };
 

@@ -14,7 +14,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::TStringList;
 
-constexpr int32_t kIndexVersion = 6;
+constexpr int32_t kIndexVersion = kDataFileIndexVersion;
 const QString kParams = u"Params"_s;
 const QString kDocIndex = u"DocIndex"_s;
 const QString kShortNames = u"ShortNames"_s;
@@ -42,11 +42,11 @@ struct TRepairedRows {
 
 TPelvor_DataFileIndex::TPelvor_DataFileIndex(const QString& AUserID, const QString& ADataAreaID,
                                              IntfPtr<core::IIniDataBase> AIniDB)
-    : TPelvor_DataFileIndex(AUserID, ADataAreaID, std::move(AIniDB), kDataFileIndexTable) {}
+    : TPelvor_DataFileIndex(AUserID, ADataAreaID, std::move(AIniDB), kDataFileIndexTable, true) {}
 
 TPelvor_DataFileIndex::TPelvor_DataFileIndex(const QString& AUserID, const QString& ADataAreaID,
                                              IntfPtr<core::IIniDataBase> AIniDB,
-                                             QString AIndexTableName)
+                                             QString AIndexTableName, bool ARepairOld)
     : FIniDB(std::move(AIniDB)),
       FUserID(AUserID),
       FDataAreaID(ADataAreaID),
@@ -54,7 +54,7 @@ TPelvor_DataFileIndex::TPelvor_DataFileIndex(const QString& AUserID, const QStri
                                                 : std::move(AIndexTableName)) {
   platform::Assert(FIniDB != nullptr, u"UPelvor_DataFileIndex",
                    u"Brak bazy danych indeksu dokumentów.");
-  if (FIniDB->ReadInteger(FIndexTableName, kParams, u"Version"_s, 0) < kIndexVersion)
+  if (ARepairOld && FIniDB->ReadInteger(FIndexTableName, kParams, u"Version"_s, 0) < kIndexVersion)
     Repair();
 }
 

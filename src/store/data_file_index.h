@@ -10,6 +10,9 @@
 
 namespace blankor::store {
 
+// The index format this store writes; an older one is rebuilt.
+inline constexpr int32_t kDataFileIndexVersion = 6;
+
 class TPelvor_DataFileIndex
     : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_DataFileIndex> {
  public:
@@ -33,8 +36,10 @@ class TPelvor_DataFileIndex
   virtual void Repair();
 
  protected:
+  // A derived store names its own table and may leave an old one as it is.
   TPelvor_DataFileIndex(const QString& AUserID, const QString& ADataAreaID,
-                        IntfPtr<core::IIniDataBase> AIniDB, QString AIndexTableName);
+                        IntfPtr<core::IIniDataBase> AIniDB, QString AIndexTableName,
+                        bool ARepairOld);
 
  private:
   bool InDataArea(const QString& areas) const;

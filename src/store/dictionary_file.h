@@ -31,6 +31,8 @@ class TPelvor_DictionaryFile
                          IPelvor_DataStreamFile* AAreaStreams, const QString& AUserID,
                          const QString& ADataAreaID, IntfPtr<core::IIniDataBase> AIniDB);
 
+  // The database the table lives in.
+  const IntfPtr<core::IIniDataBase>& IniDB() const { return FIniDB; }
   // Empty when the symbol has no caption.
   QString DictionaryCaptionBySymbol(const QString& ASymbol) const;
 

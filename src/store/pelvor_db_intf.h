@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <QChar>
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 #include <blankor/interface.h>
 #include <blankor/intf_ptr.h>
@@ -16,6 +18,10 @@
 
 #include "core/objects/points.h"
 #include "platform/date_time.h"
+
+namespace blankor::core {
+class IKemoLIBProgress;
+}
 
 namespace blankor::store {
 
@@ -289,6 +295,134 @@ class IPelvor_DictionaryFile : public IInterface {
 
  protected:
   ~IPelvor_DictionaryFile() = default;
+};
+
+// Where an editing setting comes from.
+enum class TUserProfileSourceDefault : uint8_t { UPSD_Form, UPSD_OS, UPSD_User };
+
+// The settings of one user of the store. Setters change the object only;
+// the table follows at the next Flush or when the profile goes.
+class IPelvor_UserProfile : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  // Reaches the disk with the database's next write.
+  virtual void FormulPrintSetupDelete(const QString& FormulPrintSetupID) = 0;
+  virtual bool GetAlwaysNullVisibleInCurrencyResult() = 0;
+  virtual bool GetAlwaysNullVisibleInNumbersResult() = 0;
+  virtual TUserProfileSourceDefault GetCurrencySeparatorsForEditingSource() = 0;
+  virtual TUserProfileSourceDefault GetDateSeparatorAndFormatForEditingSource() = 0;
+  virtual bool GetDictionaryAutoHint() = 0;
+  virtual bool GetDictionaryNoSaveWord() = 0;
+  virtual int32_t GetDictionarySaveMinLengthWord() = 0;
+  virtual bool GetDownloadCurrentVersionForm() = 0;
+  virtual bool GetDownloadFormMissing() = 0;
+  virtual bool GetDownloadFormulList() = 0;
+  virtual bool GetDownloadFormulListNotAsk() = 0;
+  virtual bool GetDownloadNews() = 0;
+  virtual bool GetDownloadServiceNews() = 0;
+  virtual bool GetDownloadNewsNotAsk() = 0;
+  virtual TAlphaColor GetFontColor() = 0;
+  virtual QString GetFontName() = 0;
+  virtual TFontStyles GetFontStyles() = 0;
+  // Empty when there is none.
+  virtual QString GetFormulPrintSetup(const QString& FormulPrintSetupID) = 0;
+  virtual QString GetPrinterProfile(const QString& PrinterProfileID) = 0;
+  virtual bool GetShowFieldInfoPanel() = 0;
+  virtual bool GetUpdateFormsOffLine() = 0;
+  virtual bool GetUpperCaseOutputText() = 0;
+  virtual QString GetUserID() = 0;
+  virtual bool GetUseThousandSeparatorInEditing() = 0;
+  // A new object every call.
+  virtual IntfPtr<IPelvor_WindowParam> GetWindowParam(const QString& WindowsID) = 0;
+  virtual bool GetSendEDeklaracje_OnlySign() = 0;
+  virtual bool GetSendEDeklaracje_OpenWizard() = 0;
+  virtual IntfPtr<IPelvor_HiddenInfoIDs> HiddenInfoIDs() = 0;
+  virtual void PrinterProfileDelete(const QString& PrinterProfileID) = 0;
+  virtual void SetAlwaysNullVisibleInCurrencyResult(bool Value) = 0;
+  virtual void SetAlwaysNullVisibleInNumbersResult(bool Value) = 0;
+  virtual void SetCurrencySeparatorsForEditingSource(TUserProfileSourceDefault Value) = 0;
+  virtual void SetDateSeparatorAndFormatForEditingSource(TUserProfileSourceDefault Value) = 0;
+  virtual void SetDictionaryAutoHint(bool Value) = 0;
+  virtual void SetDictionaryNoSaveWord(bool Value) = 0;
+  virtual void SetDictionarySaveMinLengthWord(int32_t Value) = 0;
+  virtual void SetDownloadCurrentVersionForm(bool Value) = 0;
+  virtual void SetDownloadFormMissing(bool Value) = 0;
+  virtual void SetDownloadFormulList(bool Value) = 0;
+  virtual void SetDownloadFormulListNotAsk(bool Value) = 0;
+  virtual void SetDownloadNews(bool Value) = 0;
+  virtual void SetDownloadServiceNews(bool Value) = 0;
+  virtual void SetDownloadNewsNotAsk(bool Value) = 0;
+  virtual void SetFontColor(TAlphaColor Value) = 0;
+  virtual void SetFontName(const QString& Value) = 0;
+  virtual void SetFontStyles(TFontStyles Value) = 0;
+  // Both written to disk at once.
+  virtual void SetFormulPrintSetup(const QString& FormulPrintSetupID, const QString& Value) = 0;
+  virtual void SetPrinterProfile(const QString& PrinterProfileID, const QString& Value) = 0;
+  virtual void SetShowFieldInfoPanel(bool Value) = 0;
+  virtual void SetUpdateFormsOffLine(bool Value) = 0;
+  virtual void SetUpperCaseOutputText(bool Value) = 0;
+  virtual void SetUseThousandSeparatorInEditing(bool Value) = 0;
+  virtual void SetSendEDeklaracje_OnlySign(bool Value) = 0;
+  virtual void SetSendEDeklaracje_OpenWizard(bool Value) = 0;
+  virtual IntfPtr<IPelvor_HistoryList> GetHistoryOpenedForms() = 0;
+  virtual IntfPtr<IPelvor_HistoryList> GetHistoryOpenedData() = 0;
+  // Made and written to disk on the first request of a new profile.
+  virtual QString UniqueID() = 0;
+  virtual void Flush() = 0;
+
+ protected:
+  ~IPelvor_UserProfile() = default;
+};
+
+// A store of documents as the rest of the program sees it: the built-in
+// one, the one-file store or an outside driver's. Getters hand out a live
+// object of the same key again instead of a second copy.
+class IPelvor_DBManager : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual IntfPtr<IPelvor_DataFileIndex> GetDataFileIndex(const QString& AUserID,
+                                                          const QString& ADataAreaID) = 0;
+  // An empty AID gives a new data file whose ID is made on first use.
+  virtual IntfPtr<IPelvor_DataFile> GetDataFile(const QString& AID, const QString& AUserID,
+                                                const QString& ADataAreaID) = 0;
+  virtual IntfPtr<IPelvor_DataStreamFile> GetDataStreamDefaultFile(const QString& ADataAreaID) = 0;
+  virtual IntfPtr<IPelvor_DataStreamFile> GetDataStreamFile(const QString& ADataAreaID) = 0;
+  // ADataDocs must be as long as AIDs; a document not found leaves its
+  // entry empty and makes the result false.
+  virtual bool GetDataDocs(const QStringList& AIDs,
+                           std::vector<IntfPtr<IPelvor_DataDoc>>& ADataDocs, const QString& AUserID,
+                           const QString& ADataAreaID) = 0;
+  virtual IntfPtr<IPelvor_DictionaryFile> GetDictionaryFile(const QString& AUserID,
+                                                            const QString& ADataAreaID) = 0;
+  virtual IntfPtr<IPelvor_FormsListData> GetFormsListData() = 0;
+  virtual IntfPtr<IPelvor_FormsParams> GetFormsParams() = 0;
+  virtual IntfPtr<IPelvor_UserProfile> GetUserProfile(const QString& AUserID) = 0;
+  virtual IntfPtr<IPelvor_AppProfile> GetAppProfile(const QString& AAppSymbol) = 0;
+  virtual int32_t UserIDCount() = 0;
+  virtual QString GetUserID(int32_t index) = 0;
+  virtual int32_t DataAreaIDCount(const QString& AUserID) = 0;
+  // Empty outside the list.
+  virtual QString GetDataAreaID(const QString& AUserID, int32_t index) = 0;
+  // Copies the whole content of Source into this store.
+  virtual bool ImportFrom(IPelvor_DBManager* Source, core::IKemoLIBProgress* ImportProgress) = 0;
+  // Params: name=value items joined by ";". True when the user confirmed
+  // and Params changed.
+  virtual bool OpenParamsWindow(void* Handle, QString& Params, bool DefaultParams) = 0;
+  virtual void Flush() = 0;
+  virtual bool IsValid() = 0;
+  // Each folder with a final "/", empty without its database.
+  virtual QString GetDataPath() = 0;
+  virtual QString GetAppDataPath() = 0;
+  virtual QString GetUserProfilePath() = 0;
+  // While buffered, the data files handed out stay alive with their
+  // unsaved changes until the matching EndBuffered.
+  virtual void BeginBuffered() = 0;
+  virtual void EndBuffered() = 0;
+
+ protected:
+  ~IPelvor_DBManager() = default;
 };
 
 }  // namespace blankor::store

@@ -2,7 +2,7 @@
 // from: no proxy, the system's proxy or the user's own with its login, and
 // three web-service values. They travel between modules as one packed text
 // of name=value lines; that text holds the proxy password, so wherever it is
-// written to disk it goes through protected_text.h.
+// written to disk it goes through core/secrets/user_secrets.h.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "core/net/protected_text.h"
+#include "core/secrets/protected_text.h"
 
 #include <fcntl.h>
 #include <memory>

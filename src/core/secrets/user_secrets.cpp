@@ -1,0 +1,109 @@
+// libsecret's headers come first: Qt's keyword macros would break them.
+#include "core/secrets/user_secrets.h"
+
+#include <libsecret/secret.h>
+
+#include <QUuid>
+
+#include "core/secrets/protected_text.h"
+
+namespace blankor::core {
+namespace {
+
+constexpr QLatin1StringView kKeyringPrefix("BLANKOR-KEYRING-1:");
+
+const SecretSchema* Schema() {
+  static const SecretSchema schema = {
+      "pl.blankor.Blankor32Pro.Secret",
+      SECRET_SCHEMA_NONE,
+      {{"entry", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
+  return &schema;
+}
+
+bool KeyringAllowed() {
+  return qEnvironmentVariable("BLANKOR_SECRET_SERVICE") != QLatin1StringView("off");
+}
+
+bool IsKeyringReference(const QString& stored) {
+  return stored.startsWith(kKeyringPrefix);
+}
+
+QByteArray EntryOf(const QString& stored) {
+  return QStringView(stored).mid(kKeyringPrefix.size()).toLatin1();
+}
+
+// The error says only that the service did not answer; it is dropped, as
+// the caller falls back to the sealed form.
+void Drop(GError* error) {
+  if (error != nullptr)
+    g_error_free(error);
+}
+
+bool StoreInKeyring(const QByteArray& entry, const QString& label, const QByteArray& secret) {
+  GError* error = nullptr;
+  const QByteArray text = secret.toBase64();
+  const gboolean stored = secret_password_store_sync(
+      Schema(), SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(), text.constData(), nullptr,
+      &error, "entry", entry.constData(), nullptr);
+  Drop(error);
+  return stored != FALSE;
+}
+
+bool ReadFromKeyring(const QByteArray& entry, QByteArray& secret) {
+  GError* error = nullptr;
+  gchar* text =
+      secret_password_lookup_sync(Schema(), nullptr, &error, "entry", entry.constData(), nullptr);
+  Drop(error);
+  if (text == nullptr)
+    return false;
+  const QByteArray::FromBase64Result decoded =
+      QByteArray::fromBase64Encoding(QByteArray(text), QByteArray::AbortOnBase64DecodingErrors);
+  secret_password_free(text);
+  if (!decoded)
+    return false;
+  secret = decoded.decoded;
+  return true;
+}
+
+}  // namespace
+
+QString StoreUserSecret(const QString& label, const QByteArray& secret) {
+  if (secret.isEmpty())
+    return {};
+  if (KeyringAllowed()) {
+    const QByteArray entry = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    if (StoreInKeyring(entry, label, secret))
+      return kKeyringPrefix + QString::fromLatin1(entry);
+  }
+  return ProtectForUser(secret);
+}
+
+bool ReadUserSecret(const QString& stored, QByteArray& secret) {
+  secret.clear();
+  if (!IsKeyringReference(stored))
+    return UnprotectForUser(stored, secret);
+  return KeyringAllowed() && ReadFromKeyring(EntryOf(stored), secret);
+}
+
+bool IsSecretInTheClear(const QString& stored) {
+  return !stored.isEmpty() && !IsKeyringReference(stored) && !IsProtectedText(stored);
+}
+
+void ForgetUserSecret(const QString& stored) {
+  if (!IsKeyringReference(stored) || !KeyringAllowed())
+    return;
+  GError* error = nullptr;
+  secret_password_clear_sync(Schema(), nullptr, &error, "entry", EntryOf(stored).constData(),
+                             nullptr);
+  Drop(error);
+}
+
+}  // namespace blankor::core

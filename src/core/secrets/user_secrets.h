@@ -1,0 +1,27 @@
+// Secrets among the settings (proxy logins, driver parameters with
+// passwords), kept for the current user and never in the clear: in the
+// desktop's Secret Service where one answers, the settings then holding only
+// a reference to its entry; otherwise sealed with the user's key file
+// (protected_text.h). Nothing here logs or shows a secret.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace blankor::core {
+
+// The text to write into the settings in place of `secret`; an empty secret
+// stays empty. `label` names the keyring entry and must hold no secret.
+// $BLANKOR_SECRET_SERVICE=off keeps every secret in the sealed form.
+QString StoreUserSecret(const QString& label, const QByteArray& secret);
+// Any stored form: a keyring reference, a sealed text, or a text written in
+// the clear by an earlier version (read as it stands). False, with `secret`
+// empty, when the entry or the seal does not open.
+bool ReadUserSecret(const QString& stored, QByteArray& secret);
+// True for a text that is neither a keyring reference nor sealed.
+bool IsSecretInTheClear(const QString& stored);
+// Removes the keyring entry that `stored` refers to; other forms hold
+// nothing outside the settings.
+void ForgetUserSecret(const QString& stored);
+
+}  // namespace blankor::core

@@ -1,0 +1,690 @@
+#include "shell/params/application_params.h"
+
+#include <array>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "core/files/folder_utils.h"
+#include "core/files/path_policy.h"
+#include "core/ini/fast_mem_ini_file.h"
+#include "core/ini/registry.h"
+#include "core/secrets/user_secrets.h"
+
+namespace blankor::shell {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kParams = u"Params"_s;
+const QString kPaths = u"Paths"_s;
+const QString kModules = u"Modules"_s;
+const QString kDBNames = u"DBNames"_s;
+const QString kDBParams = u"DBParams"_s;
+const QString kDBParamsNew = u"DBParamsNew"_s;
+const QString kKartParams = u"KartParams"_s;
+const QString kInternet = u"Internet"_s;
+const QString kSettings = u"Settings"_s;
+const QString kNew = u"New"_s;
+
+struct TDataBaseKind {
+  QStringView symbol;
+  QStringView caption;
+};
+constexpr std::array<TDataBaseKind, kDataBaseKindCount> kDataBaseKinds{{
+    {u"SQLITE", u"SQL Lite"},
+    {u"MYSQL", u"MySQL"},
+    {u"MYSQLADO", u"MySQL poprzez ADO"},
+    {u"MSSQLADO", u"MSSQL poprzez ADO"},
+}};
+
+QString RunningProgramFile() {
+  return QCoreApplication::instance() != nullptr ? QCoreApplication::applicationFilePath()
+                                                 : QString();
+}
+
+// Index of the first "_" from the second character on, -1 without one.
+qsizetype DriverSeparator(const QString& ID) {
+  return ID.size() > 1 ? ID.indexOf(u'_', 1) : -1;
+}
+
+int DataBaseKindIndex(const QString& symbol) {
+  for (int i = 0; i < kDataBaseKindCount; ++i)
+    if (symbol.compare(kDataBaseKinds[i].symbol, Qt::CaseInsensitive) == 0)
+      return i;
+  return 0;
+}
+
+platform::TStringList Lines(const QString& text) {
+  platform::TStringList lines;
+  lines.SetText(text);
+  return lines;
+}
+
+struct TInstance {
+  std::unique_ptr<TParametryAplikacji> params;
+  bool closing = false;
+};
+TInstance& Instance() {
+  static TInstance instance;
+  return instance;
+}
+
+}  // namespace
+
+QString DataBaseKindSymbol(int index) {
+  return index >= 0 && index < kDataBaseKindCount ? kDataBaseKinds[index].symbol.toString()
+                                                  : QString();
+}
+
+QString DataBaseKindCaption(int index) {
+  return index >= 0 && index < kDataBaseKindCount ? kDataBaseKinds[index].caption.toString()
+                                                  : QString();
+}
+
+TParametryAplikacji::TParametryAplikacji(bool createDefaultIniFile, const QString& programFile)
+    : FCreateDefaultIniFile(createDefaultIniFile),
+      FProgramFile(programFile.isEmpty() ? RunningProgramFile() : programFile) {
+  FAppSymbols.SetSorted(true);
+  FAppSymbols.SetDuplicates(platform::TDuplicates::dupIgnore);
+  OpenStore(FProgramFile);
+  SetDefaults();
+  ApplyPendingValues();
+}
+
+TParametryAplikacji::~TParametryAplikacji() {
+  if (FCreateDefaultIniFile)
+    WriteBackMainKeys();
+  Flush();
+}
+
+void TParametryAplikacji::OpenStore(const QString& programFile) {
+  const QFileInfo program(programFile);
+  const QString folder = core::AddPathDelimiter(program.absolutePath());
+  const QString fileName = folder + u"BLANKOR32Params.ini"_s;
+  const QString oldFileName = folder + program.completeBaseName() + u".ini"_s;
+  const bool hasProgram = !programFile.isEmpty();
+  if (hasProgram && !QFile::exists(fileName) && QFile::exists(oldFileName))
+    QFile::rename(oldFileName, fileName);  // failing, the old name is used below
+  if (hasProgram && QFile::exists(fileName)) {
+    FIniFile = std::make_unique<core::TFastMemIniFile>(fileName);
+  } else if (hasProgram && QFile::exists(oldFileName)) {
+    FIniFile = std::make_unique<core::TFastMemIniFile>(oldFileName);
+  } else {
+    FMervantIniFile = std::make_unique<core::TRegistryIniFile>(u"Software\\Mervant"_s);
+    FIniFile = std::make_unique<core::TRegistryIniFile>(u"Software\\Mervant\\BLANKOR32Params"_s);
+  }
+}
+
+void TParametryAplikacji::SetDefaults() {
+  const QString mervant = u"Mervant/"_s;
+  FKatalogDanychDefault = core::GetMyDocumentsDir() + mervant;
+  FKatalogUserProfileDefault = FKatalogDanychDefault;
+  FKatalogDanychAplikacjiDefault = core::GetCommonDocumentsDir() + mervant;
+  FKatalogModulowFormularzyDefault = core::GetCommonDocumentsDir() + u"Mervant/KXF/"_s;
+  FKatalogTEMPDefault = core::GetAppDataDir() + u"Mervant/KXF/TEMP/"_s;
+  FNazwaBazyDanychDefault = u"Pelvor.DTA"_s;
+  FNazwaBazyDanychAplikacjiDefault = FNazwaBazyDanychDefault;
+  FNazwaBazyUserProfileDefault = FNazwaBazyDanychDefault;
+  FEDeklaracjeManagerDefault = u"eFormXJQLib.dll"_s;
+}
+
+void TParametryAplikacji::ApplyPendingValues() {
+  ApplyPendingString(kPaths, u"Data"_s, KatalogDanych());
+  ApplyPendingBool(u"AppDataInRegistry"_s, KatalogDanychAplikacjiInRegistry());
+  ApplyPendingString(kPaths, u"AppData"_s, KatalogDanychAplikacji());
+  ApplyPendingString(kPaths, u"FormsModules"_s, KatalogModulowFormularzy());
+  ApplyPendingBool(u"UserProfileInRegistry"_s, KatalogUserProfileInRegistry());
+  ApplyPendingString(kPaths, u"UserProfile"_s, KatalogUserProfile());
+  ApplyPendingBool(u"DictionaryInUserProfile"_s, DictionaryInUserProfile());
+  ApplyPendingBool(u"DictionaryInRegistry"_s, DictionaryInRegistry());
+  ApplyPendingString(kModules, u"DBManagerDLL"_s, DBManagerModuleName());
+  ApplyPendingDataBaseSymbol();
+  ApplyPendingDriverParameters();
+}
+
+void TParametryAplikacji::ApplyPendingString(const QString& section, const QString& ident,
+                                             const QString& current) {
+  FIniFile->WriteString(section, ident, ReadString(section, ident + kNew, current));
+  FIniFile->DeleteKey(section, ident + kNew);
+}
+
+void TParametryAplikacji::ApplyPendingBool(const QString& ident, bool current) {
+  FIniFile->WriteBool(kParams, ident, FIniFile->ReadBool(kParams, ident + kNew, current));
+  FIniFile->DeleteKey(kParams, ident + kNew);
+}
+
+void TParametryAplikacji::ApplyPendingDataBaseSymbol() {
+  FIniFile->WriteString(kModules, u"DBManagerDBSymbol"_s,
+                        DBManagerModuleDataBaseSymbolDoZastosowania());
+  FIniFile->DeleteKey(kModules, u"DBManagerDBSymbolNew"_s);
+  FIniFile->DeleteKey(kModules, u"DBManagerItemIndexNew"_s);
+}
+
+void TParametryAplikacji::ApplyPendingDriverParameters() {
+  platform::TStringList pending;
+  FIniFile->ReadSectionValues(kDBParamsNew, pending);
+  if (pending.Count() == 0)
+    return;
+  // The stored forms move as they are: a keyring entry stays the one the
+  // moved reference names.
+  for (qsizetype i = 0; i < pending.Count(); ++i) {
+    const QString ident = pending.Names(i);
+    ForgetUserSecretOf(kDBParams, ident);
+    FIniFile->WriteString(kDBParams, ident, pending.ValueFromIndex(i));
+  }
+  FIniFile->EraseSection(kDBParamsNew);
+}
+
+void TParametryAplikacji::WriteBackMainKeys() {
+  SetKatalogModulowFormularzy(KatalogModulowFormularzy());
+  SetKatalogDanych(KatalogDanych());
+  SetNazwaBazyDanych(NazwaBazyDanych());
+  SetKatalogDanychAplikacji(KatalogDanychAplikacji());
+  SetNazwaBazyDanychAplikacji(NazwaBazyDanychAplikacji());
+  SetKatalogUserProfile(KatalogUserProfile());
+  SetNazwaBazyUserProfile(NazwaBazyUserProfile());
+  FIniFile->WriteString(kPaths, u"TEMP"_s, ReadString(kPaths, u"Temp"_s, FKatalogTEMPDefault));
+  SetHTMLViewer(HTMLViewer());
+  SetFormManager(FormManager());
+  SetDBManagerModuleName(DBManagerModuleName());
+  SetDBManagerModuleDataBaseSymbol(DBManagerModuleDataBaseSymbol());
+  SetKartManagerModuleName(KartManagerModuleName());
+  SetPrintManager(PrintManager());
+  SetEDeklaracjeManager(EDeklaracjeManager());
+  SetDictionaryInUserProfile(DictionaryInUserProfile());
+}
+
+void TParametryAplikacji::Flush() {
+  if (FMervantIniFile)
+    FMervantIniFile->UpdateFile();
+  FIniFile->UpdateFile();
+}
+
+QString TParametryAplikacji::ReadString(const QString& section, const QString& ident,
+                                        const QString& fallback) {
+  return FIniFile->ReadString(section, ident, fallback);
+}
+
+void TParametryAplikacji::WritePendingString(const QString& section, const QString& ident,
+                                             const QString& Value) {
+  if (Value.isEmpty())
+    FIniFile->DeleteKey(section, ident);
+  else
+    FIniFile->WriteString(section, ident, Value);
+}
+
+int32_t TParametryAplikacji::ReadPendingBool(const QString& ident) {
+  if (!FIniFile->ValueExists(kParams, ident))
+    return -1;
+  return FIniFile->ReadBool(kParams, ident, false) ? 1 : 0;
+}
+
+void TParametryAplikacji::WritePendingBool(const QString& ident, int32_t Value) {
+  if (Value < 0)
+    FIniFile->DeleteKey(kParams, ident);
+  else
+    FIniFile->WriteBool(kParams, ident, Value > 0);
+}
+
+// Folders --------------------------------------------------------------------
+
+QString TParametryAplikacji::KatalogDanych() {
+  return ReadString(kPaths, u"Data"_s, FKatalogDanychDefault);
+}
+void TParametryAplikacji::SetKatalogDanych(const QString& Value) {
+  FIniFile->WriteString(kPaths, u"Data"_s, Value);
+}
+QString TParametryAplikacji::KatalogDanychDoZastosowania() {
+  return ReadString(kPaths, u"DataNew"_s, KatalogDanych());
+}
+void TParametryAplikacji::SetKatalogDanychDoZastosowania(const QString& Value) {
+  WritePendingString(kPaths, u"DataNew"_s, Value);
+}
+QString TParametryAplikacji::KatalogDanychAplikacji() {
+  return ReadString(kPaths, u"AppData"_s, FKatalogDanychAplikacjiDefault);
+}
+void TParametryAplikacji::SetKatalogDanychAplikacji(const QString& Value) {
+  FIniFile->WriteString(kPaths, u"AppData"_s, Value);
+}
+QString TParametryAplikacji::KatalogDanychAplikacjiDoZastosowania() {
+  return ReadString(kPaths, u"AppDataNew"_s, KatalogDanychAplikacji());
+}
+void TParametryAplikacji::SetKatalogDanychAplikacjiDoZastosowania(const QString& Value) {
+  WritePendingString(kPaths, u"AppDataNew"_s, Value);
+}
+QString TParametryAplikacji::KatalogModulowFormularzy() {
+  return ReadString(kPaths, u"FormsModules"_s, FKatalogModulowFormularzyDefault);
+}
+void TParametryAplikacji::SetKatalogModulowFormularzy(const QString& Value) {
+  FIniFile->WriteString(kPaths, u"FormsModules"_s, Value);
+}
+QString TParametryAplikacji::KatalogModulowFormularzyDoZastosowania() {
+  return ReadString(kPaths, u"FormsModulesNew"_s, KatalogModulowFormularzy());
+}
+void TParametryAplikacji::SetKatalogModulowFormularzyDoZastosowania(const QString& Value) {
+  WritePendingString(kPaths, u"FormsModulesNew"_s, Value);
+}
+QString TParametryAplikacji::KatalogUserProfile() {
+  return ReadString(kPaths, u"UserProfile"_s, FKatalogUserProfileDefault);
+}
+void TParametryAplikacji::SetKatalogUserProfile(const QString& Value) {
+  FIniFile->WriteString(kPaths, u"UserProfile"_s, Value);
+}
+QString TParametryAplikacji::KatalogUserProfileDoZastosowania() {
+  return ReadString(kPaths, u"UserProfileNew"_s, KatalogUserProfile());
+}
+void TParametryAplikacji::SetKatalogUserProfileDoZastosowania(const QString& Value) {
+  WritePendingString(kPaths, u"UserProfileNew"_s, Value);
+}
+QString TParametryAplikacji::KatalogTEMP() {
+  const QString folder = ReadString(kPaths, u"Temp"_s, FKatalogTEMPDefault);
+  return folder.isEmpty() ? core::AddPathDelimiter(QDir::tempPath()) : folder;
+}
+void TParametryAplikacji::SetKatalogTEMP(const QString& Value) {
+  FIniFile->WriteString(kPaths, u"Temp"_s, Value);
+}
+QString TParametryAplikacji::KatalogAplikacji(const QString& AppName) {
+  const QString name = AppName.isEmpty() ? QFileInfo(FProgramFile).completeBaseName() : AppName;
+  return ReadString(kPaths, u"LastPath_"_s + name, {});
+}
+void TParametryAplikacji::SetKatalogAplikacji(const QString& AppName, const QString& Value) {
+  if (!AppName.isEmpty())
+    FIniFile->WriteString(kPaths, u"LastPath_"_s + AppName, Value);
+}
+
+// Placement switches ---------------------------------------------------------
+
+bool TParametryAplikacji::KatalogDanychAplikacjiInRegistry() {
+  return FIniFile->ReadBool(kParams, u"AppDataInRegistry"_s,
+                            FKatalogDanychAplikacjiInRegistryDefault);
+}
+void TParametryAplikacji::SetKatalogDanychAplikacjiInRegistry(bool Value) {
+  FIniFile->WriteBool(kParams, u"AppDataInRegistry"_s, Value);
+}
+int32_t TParametryAplikacji::KatalogDanychAplikacjiInRegistryDoZastosowania() {
+  return ReadPendingBool(u"AppDataInRegistryNew"_s);
+}
+void TParametryAplikacji::SetKatalogDanychAplikacjiInRegistryDoZastosowania(int32_t Value) {
+  WritePendingBool(u"AppDataInRegistryNew"_s, Value);
+}
+bool TParametryAplikacji::KatalogUserProfileInRegistry() {
+  return FIniFile->ReadBool(kParams, u"UserProfileInRegistry"_s,
+                            FKatalogUserProfileInRegistryDefault);
+}
+void TParametryAplikacji::SetKatalogUserProfileInRegistry(bool Value) {
+  FIniFile->WriteBool(kParams, u"UserProfileInRegistry"_s, Value);
+}
+int32_t TParametryAplikacji::KatalogUserProfileInRegistryDoZastosowania() {
+  return ReadPendingBool(u"UserProfileInRegistryNew"_s);
+}
+void TParametryAplikacji::SetKatalogUserProfileInRegistryDoZastosowania(int32_t Value) {
+  WritePendingBool(u"UserProfileInRegistryNew"_s, Value);
+}
+bool TParametryAplikacji::DictionaryInRegistry() {
+  return FIniFile->ReadBool(kParams, u"DictionaryInRegistry"_s, FDictionaryInRegistryDefault);
+}
+void TParametryAplikacji::SetDictionaryInRegistry(bool Value) {
+  FIniFile->WriteBool(kParams, u"DictionaryInRegistry"_s, Value);
+}
+int32_t TParametryAplikacji::DictionaryInRegistryDoZastosowania() {
+  return ReadPendingBool(u"DictionaryInRegistryNew"_s);
+}
+void TParametryAplikacji::SetDictionaryInRegistryDoZastosowania(int32_t Value) {
+  WritePendingBool(u"DictionaryInRegistryNew"_s, Value);
+}
+bool TParametryAplikacji::DictionaryInUserProfile() {
+  return FIniFile->ReadBool(kParams, u"DictionaryInUserProfile"_s, FDictionaryInUserProfileDefault);
+}
+void TParametryAplikacji::SetDictionaryInUserProfile(bool Value) {
+  FIniFile->WriteBool(kParams, u"DictionaryInUserProfile"_s, Value);
+}
+int32_t TParametryAplikacji::DictionaryInUserProfileDoZastosowania() {
+  return ReadPendingBool(u"DictionaryInUserProfileNew"_s);
+}
+void TParametryAplikacji::SetDictionaryInUserProfileDoZastosowania(int32_t Value) {
+  WritePendingBool(u"DictionaryInUserProfileNew"_s, Value);
+}
+
+// Database names and libraries -------------------------------------------------
+
+QString TParametryAplikacji::NazwaBazyDanych() {
+  return ReadString(kDBNames, u"Data"_s, FNazwaBazyDanychDefault);
+}
+void TParametryAplikacji::SetNazwaBazyDanych(const QString& Value) {
+  FIniFile->WriteString(kDBNames, u"Data"_s, Value);
+}
+QString TParametryAplikacji::NazwaBazyDanychAplikacji() {
+  return ReadString(kDBNames, u"AppData"_s, FNazwaBazyDanychAplikacjiDefault);
+}
+void TParametryAplikacji::SetNazwaBazyDanychAplikacji(const QString& Value) {
+  FIniFile->WriteString(kDBNames, u"AppData"_s, Value);
+}
+QString TParametryAplikacji::NazwaBazyUserProfile() {
+  return ReadString(kDBNames, u"UserProfile"_s, FNazwaBazyUserProfileDefault);
+}
+void TParametryAplikacji::SetNazwaBazyUserProfile(const QString& Value) {
+  FIniFile->WriteString(kDBNames, u"UserProfile"_s, Value);
+}
+
+QString TParametryAplikacji::DBManagerModuleName() {
+  return ReadString(kModules, u"DBManagerDLL"_s, FDBManagerModuleNameDefault);
+}
+void TParametryAplikacji::SetDBManagerModuleName(const QString& Value) {
+  FIniFile->WriteString(kModules, u"DBManagerDLL"_s, Value);
+}
+QString TParametryAplikacji::DBManagerModuleNameDoZastosowania() {
+  return ReadString(kModules, u"DBManagerDLLNew"_s, DBManagerModuleName());
+}
+void TParametryAplikacji::SetDBManagerModuleNameDoZastosowania(const QString& Value) {
+  if (Value == u"/"_s)
+    FIniFile->DeleteKey(kModules, u"DBManagerDLLNew"_s);
+  else
+    FIniFile->WriteString(kModules, u"DBManagerDLLNew"_s, Value);
+}
+
+QString TParametryAplikacji::DBManagerModuleDataBaseSymbol() {
+  const QString symbol = ReadString(kModules, u"DBManagerDBSymbol"_s, {});
+  if (!symbol.isEmpty())
+    return symbol;
+  if (!FIniFile->ValueExists(kModules, u"DBManagerItemIndex"_s))
+    return u"TXT"_s;
+  const int index = FIniFile->ReadInteger(kModules, u"DBManagerItemIndex"_s, 0);
+  const QString found =
+      index == 0 && DBManagerModuleName().isEmpty() ? u"TXT"_s : DataBaseKindSymbol(index);
+  if (!found.isEmpty())
+    FIniFile->WriteString(kModules, u"DBManagerDBSymbol"_s, found);
+  return found;
+}
+void TParametryAplikacji::SetDBManagerModuleDataBaseSymbol(const QString& Value) {
+  FIniFile->WriteString(kModules, u"DBManagerDBSymbol"_s, Value);
+}
+QString TParametryAplikacji::DBManagerModuleDataBaseSymbolDoZastosowania() {
+  const QString symbol =
+      ReadString(kModules, u"DBManagerDBSymbolNew"_s, DBManagerModuleDataBaseSymbol());
+  if (!symbol.isEmpty() || FIniFile->ValueExists(kModules, u"DBManagerDBSymbolNew"_s))
+    return symbol;
+  const QString found =
+      DataBaseKindSymbol(FIniFile->ReadInteger(kModules, u"DBManagerItemIndexNew"_s, 0));
+  if (!found.isEmpty())
+    FIniFile->WriteString(kModules, u"DBManagerDBSymbolNew"_s, found);
+  return found;
+}
+void TParametryAplikacji::SetDBManagerModuleDataBaseSymbolDoZastosowania(const QString& Value) {
+  WritePendingString(kModules, u"DBManagerDBSymbolNew"_s, Value);
+}
+
+QString TParametryAplikacji::KartManagerModuleName() {
+  return ReadString(kModules, u"KartManagerDLL"_s, FKartManagerModuleNameDefault);
+}
+void TParametryAplikacji::SetKartManagerModuleName(const QString& Value) {
+  FIniFile->WriteString(kModules, u"KartManagerDLL"_s, Value);
+}
+QString TParametryAplikacji::KartManagerModuleSymbol() {
+  return ReadString(kModules, u"KartManagerSymbol"_s, {});
+}
+void TParametryAplikacji::SetKartManagerModuleSymbol(const QString& Value) {
+  FIniFile->WriteString(kModules, u"KartManagerSymbol"_s, Value);
+}
+QString TParametryAplikacji::FormManager() {
+  return ReadString(kModules, u"FormManager"_s, FFormManagerDefault);
+}
+void TParametryAplikacji::SetFormManager(const QString& Value) {
+  FIniFile->WriteString(kModules, u"FormManager"_s, Value);
+}
+QString TParametryAplikacji::PrintManager() {
+  return ReadString(kModules, u"PrintManager"_s, FPrintManagerDefault);
+}
+void TParametryAplikacji::SetPrintManager(const QString& Value) {
+  FIniFile->WriteString(kModules, u"PrintManager"_s, Value);
+}
+QString TParametryAplikacji::HTMLViewer() {
+  return ReadString(kModules, u"HTMLViewer"_s, FHTMLViewerDefault);
+}
+void TParametryAplikacji::SetHTMLViewer(const QString& Value) {
+  FIniFile->WriteString(kModules, u"HTMLViewer"_s, Value);
+}
+QString TParametryAplikacji::EDeklaracjeManager() {
+  return ReadString(kModules, u"EDeklaracjeManager"_s, FEDeklaracjeManagerDefault);
+}
+void TParametryAplikacji::SetEDeklaracjeManager(const QString& Value) {
+  FIniFile->WriteString(kModules, u"EDeklaracjeManager"_s, Value);
+}
+QString TParametryAplikacji::AdreloManager() {
+  return ReadString(kModules, u"AdresyManager"_s, FAdreloManagerDefault);
+}
+void TParametryAplikacji::SetAdreloManager(const QString& Value) {
+  FIniFile->WriteString(kModules, u"AdresyManager"_s, Value);
+}
+
+// Secrets ----------------------------------------------------------------------
+
+QString TParametryAplikacji::ReadSecret(const QString& section, const QString& ident) {
+  const QString stored = ReadString(section, ident, {});
+  if (core::IsSecretInTheClear(stored)) {
+    WriteSecret(section, ident, stored);
+    return stored;
+  }
+  QByteArray secret;
+  core::ReadUserSecret(stored, secret);  // one that does not open reads as empty
+  return QString::fromUtf8(secret);
+}
+
+void TParametryAplikacji::WriteSecret(const QString& section, const QString& ident,
+                                      const QString& Value) {
+  ForgetUserSecretOf(section, ident);
+  FIniFile->WriteString(section, ident,
+                        core::StoreUserSecret(section + u'/' + ident, Value.toUtf8()));
+}
+
+void TParametryAplikacji::ForgetUserSecretOf(const QString& section, const QString& ident) {
+  core::ForgetUserSecret(ReadString(section, ident, {}));
+}
+
+void TParametryAplikacji::DeleteSecret(const QString& section, const QString& ident) {
+  ForgetUserSecretOf(section, ident);
+  FIniFile->DeleteKey(section, ident);
+}
+
+QString TParametryAplikacji::ReadSecretSection(const QString& section) {
+  platform::TStringList stored;
+  FIniFile->ReadSection(section, stored);
+  platform::TStringList lines;
+  QSet<QString> seen;
+  QStringList names;
+  for (qsizetype i = 0; i < stored.Count(); ++i) {
+    // Only the first line of a key is ever read.
+    const QString& name = stored.Strings(i);
+    if (!seen.contains(name.toCaseFolded())) {
+      seen.insert(name.toCaseFolded());
+      names.append(name);
+      lines.Add(name + u'=' + ReadSecret(section, name));
+    }
+  }
+  // A repeated line would keep a value in the clear.
+  if (names.size() < stored.Count())
+    DropRepeatedKeys(section, names);
+  return lines.Text();
+}
+
+void TParametryAplikacji::DropRepeatedKeys(const QString& section, const QStringList& names) {
+  QStringList values;
+  for (const QString& name : names)
+    values.append(ReadString(section, name, {}));
+  // The erasure reaches the file first, so that writing the kept lines
+  // again does not merge them over the repeated ones.
+  FIniFile->EraseSection(section);
+  try {
+    FIniFile->UpdateFile();
+  } catch (const std::exception&) {
+    // A file that cannot be written now keeps the repeated lines until the
+    // next read rewrites them.
+  }
+  for (qsizetype i = 0; i < names.size(); ++i)
+    FIniFile->WriteString(section, names[i], values[i]);
+}
+
+void TParametryAplikacji::WriteSecretSection(const QString& section, const QString& text) {
+  const platform::TStringList lines = Lines(text);
+  for (qsizetype i = 0; i < lines.Count(); ++i) {
+    const QString ident = lines.Names(i);
+    if (ident.isEmpty())
+      continue;
+    const QString value = lines.ValueFromIndex(i);
+    if (value.isEmpty())
+      DeleteSecret(section, ident);
+    else
+      WriteSecret(section, ident, value);
+  }
+}
+
+void TParametryAplikacji::EraseSecretSection(const QString& section) {
+  platform::TStringList stored;
+  FIniFile->ReadSection(section, stored);
+  for (qsizetype i = 0; i < stored.Count(); ++i)
+    ForgetUserSecretOf(section, stored.Strings(i));
+  FIniFile->EraseSection(section);
+}
+
+QString TParametryAplikacji::ParametryBazDanych() {
+  return ReadSecretSection(kDBParams);
+}
+void TParametryAplikacji::SetParametryBazDanych(const QString& Value) {
+  WriteSecretSection(kDBParams, Value);
+}
+QString TParametryAplikacji::ParametryBazDanychDoZastosowania() {
+  return FIniFile->SectionExists(kDBParamsNew) ? ReadSecretSection(kDBParamsNew)
+                                               : ParametryBazDanych();
+}
+void TParametryAplikacji::SetParametryBazDanychDoZastosowania(const QString& Value) {
+  if (Value.isEmpty())
+    EraseSecretSection(kDBParamsNew);
+  else
+    WriteSecretSection(kDBParamsNew, Value);
+}
+QString TParametryAplikacji::ParametryKartotek() {
+  return ReadSecretSection(kKartParams);
+}
+void TParametryAplikacji::SetParametryKartotek(const QString& Value) {
+  WriteSecretSection(kKartParams, Value);
+}
+
+QString TParametryAplikacji::ReadDriverParameter(const QString& section, const QString& ID,
+                                                 bool database) {
+  QString value = ReadSecret(section, ID);
+  if (!value.isEmpty() || FIniFile->ValueExists(section, ID))
+    return value;
+  const qsizetype separator = DriverSeparator(ID);
+  if (separator < 0)
+    return value;
+  const QString prefix = ID.left(separator + 1);
+  const QString symbol = ID.mid(separator + 1);
+  if (database)
+    value = ReadSecret(section, prefix + QString::number(DataBaseKindIndex(symbol)));
+  else if (symbol == u"Tarnex01"_s)
+    value = ReadSecret(section, prefix + u'0');
+  WriteSecret(section, ID, value);
+  return value;
+}
+
+QString TParametryAplikacji::ParametryBazyDanych(const QString& ID) {
+  return ReadDriverParameter(kDBParams, ID, true);
+}
+void TParametryAplikacji::SetParametryBazyDanych(const QString& ID, const QString& Value) {
+  WriteSecret(kDBParams, ID, Value);
+}
+QString TParametryAplikacji::ParametryBazyDanychDoZastosowania(const QString& ID) {
+  if (!FIniFile->ValueExists(kDBParamsNew, ID))
+    return ParametryBazyDanych(ID);
+  return ReadSecret(kDBParamsNew, ID);
+}
+void TParametryAplikacji::SetParametryBazyDanychDoZastosowania(const QString& ID,
+                                                               const QString& Value) {
+  WriteSecret(kDBParamsNew, ID, Value);
+}
+QString TParametryAplikacji::ParametryKartoteki(const QString& ID) {
+  return ReadDriverParameter(kKartParams, ID, false);
+}
+void TParametryAplikacji::SetParametryKartoteki(const QString& ID, const QString& Value) {
+  WriteSecret(kKartParams, ID, Value);
+}
+
+QString TParametryAplikacji::MakeIdParametryBazyDanych(const QString& DLLName,
+                                                       const QString& DBSymbol) {
+  return QFileInfo(DLLName).fileName() + u'_' + DBSymbol;
+}
+QString TParametryAplikacji::MakeIdParametryKartoteki(const QString& DLLName,
+                                                      const QString& KartSymbol) {
+  return QFileInfo(DLLName).fileName() + u'_' + KartSymbol;
+}
+
+// Switches and settings ----------------------------------------------------------
+
+bool TParametryAplikacji::ColorizeFields() {
+  return FIniFile->ReadBool(kParams, u"ColorizeFields"_s, true);
+}
+void TParametryAplikacji::SetColorizeFields(bool Value) {
+  FIniFile->WriteBool(kParams, u"ColorizeFields"_s, Value);
+}
+bool TParametryAplikacji::DataInMemory() {
+  return FIniFile->ReadBool(kParams, u"DataInMemory"_s, false);
+}
+void TParametryAplikacji::SetDataInMemory(bool Value) {
+  FIniFile->WriteBool(kParams, u"DataInMemory"_s, Value);
+}
+
+QByteArray TParametryAplikacji::InternetSettings() {
+  auto read = [](platform::TCustomIniFile& ini) {
+    const QString stored = ini.ReadString(kInternet, kSettings, {});
+    QByteArray text;
+    if (core::IsSecretInTheClear(stored))
+      text = stored.toLatin1();
+    else
+      core::ReadUserSecret(stored, text);
+    return std::pair{text, core::IsSecretInTheClear(stored)};
+  };
+  auto [text, clear] = FMervantIniFile ? read(*FMervantIniFile) : std::pair<QByteArray, bool>{};
+  if (text.isEmpty())
+    std::tie(text, clear) = read(*FIniFile);
+  if (clear)
+    SetInternetSettings(text);
+  return text;
+}
+void TParametryAplikacji::SetInternetSettings(const QByteArray& Value) {
+  for (platform::TCustomIniFile* ini : {FIniFile.get(), FMervantIniFile.get()}) {
+    if (ini == nullptr)
+      continue;
+    core::ForgetUserSecret(ini->ReadString(kInternet, kSettings, {}));
+    ini->WriteString(kInternet, kSettings, core::StoreUserSecret(u"Internet/Settings"_s, Value));
+  }
+}
+
+// Memory only ------------------------------------------------------------------
+
+void TParametryAplikacji::SetApplicationSymbol(const QString& Value) {
+  FApplicationSymbol = Value;
+  FAppSymbols.Add(Value);
+}
+
+void TParametryAplikacji::AddApplicationSymbols(const QStringList& Symbols) {
+  for (const QString& symbol : Symbols)
+    FAppSymbols.Add(symbol);
+}
+
+TParametryAplikacji* GetParametryAplikacji() {
+  TInstance& instance = Instance();
+  if (!instance.params && !instance.closing)
+    instance.params = std::make_unique<TParametryAplikacji>(true);
+  return instance.params.get();
+}
+
+void FreeParametryAplikacji() {
+  TInstance& instance = Instance();
+  instance.closing = true;
+  instance.params.reset();
+}
+
+}  // namespace blankor::shell

@@ -1,0 +1,230 @@
+// The program's machine-wide settings: where the data, application data,
+// user profile, form modules and temporary files live, which driver and
+// module libraries are used with their parameter strings, and a few
+// switches. Nothing but defaults is kept in memory: every read goes to the
+// configuration store, every write straight back to it. The store is
+// BLANKOR32Params.ini beside the program or, without it, the registry key
+// Software\Mervant\BLANKOR32Params of the current user.
+//
+// Values that take effect only at the next start are written as pending
+// keys ending in "New"; the constructor makes them current.
+//
+// The driver parameter strings and the internet settings may hold logins:
+// they are stored through user_secrets.h, never in the clear, and a text an
+// earlier version stored in the clear is written back protected when read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/custom_ini_file.h"
+#include "platform/string_list.h"
+
+namespace blankor::shell {
+
+class TParametryAplikacji {
+ public:
+  // `programFile` stands for the running executable (its folder holds the
+  // configuration file); empty means the running one. With
+  // `createDefaultIniFile` the destructor writes the effective values of
+  // the main keys back.
+  explicit TParametryAplikacji(bool createDefaultIniFile, const QString& programFile = {});
+  ~TParametryAplikacji();
+  TParametryAplikacji(const TParametryAplikacji&) = delete;
+  TParametryAplikacji& operator=(const TParametryAplikacji&) = delete;
+
+  // Whether the store is the registry rather than a file.
+  bool InRegistry() const { return FMervantIniFile != nullptr; }
+  void Flush();
+
+  QString KatalogDanych();
+  void SetKatalogDanych(const QString& Value);
+  QString KatalogDanychDoZastosowania();
+  void SetKatalogDanychDoZastosowania(const QString& Value);
+  QString KatalogDanychAplikacji();
+  void SetKatalogDanychAplikacji(const QString& Value);
+  QString KatalogDanychAplikacjiDoZastosowania();
+  void SetKatalogDanychAplikacjiDoZastosowania(const QString& Value);
+  QString KatalogModulowFormularzy();
+  void SetKatalogModulowFormularzy(const QString& Value);
+  QString KatalogModulowFormularzyDoZastosowania();
+  void SetKatalogModulowFormularzyDoZastosowania(const QString& Value);
+  QString KatalogUserProfile();
+  void SetKatalogUserProfile(const QString& Value);
+  QString KatalogUserProfileDoZastosowania();
+  void SetKatalogUserProfileDoZastosowania(const QString& Value);
+  // A stored empty value means the system's temporary folder.
+  QString KatalogTEMP();
+  void SetKatalogTEMP(const QString& Value);
+  // The last folder an application part used; an empty name stands for
+  // the executable's own name.
+  QString KatalogAplikacji(const QString& AppName);
+  void SetKatalogAplikacji(const QString& AppName, const QString& Value);
+
+  // The pending switches: -1 none pending, 0 False, 1 True; below 0 a
+  // write removes the pending key.
+  bool KatalogDanychAplikacjiInRegistry();
+  void SetKatalogDanychAplikacjiInRegistry(bool Value);
+  int32_t KatalogDanychAplikacjiInRegistryDoZastosowania();
+  void SetKatalogDanychAplikacjiInRegistryDoZastosowania(int32_t Value);
+  bool KatalogUserProfileInRegistry();
+  void SetKatalogUserProfileInRegistry(bool Value);
+  int32_t KatalogUserProfileInRegistryDoZastosowania();
+  void SetKatalogUserProfileInRegistryDoZastosowania(int32_t Value);
+  bool DictionaryInRegistry();
+  void SetDictionaryInRegistry(bool Value);
+  int32_t DictionaryInRegistryDoZastosowania();
+  void SetDictionaryInRegistryDoZastosowania(int32_t Value);
+  bool DictionaryInUserProfile();
+  void SetDictionaryInUserProfile(bool Value);
+  int32_t DictionaryInUserProfileDoZastosowania();
+  void SetDictionaryInUserProfileDoZastosowania(int32_t Value);
+
+  QString NazwaBazyDanych();
+  void SetNazwaBazyDanych(const QString& Value);
+  QString NazwaBazyDanychAplikacji();
+  void SetNazwaBazyDanychAplikacji(const QString& Value);
+  QString NazwaBazyUserProfile();
+  void SetNazwaBazyUserProfile(const QString& Value);
+
+  QString DBManagerModuleName();
+  void SetDBManagerModuleName(const QString& Value);
+  // "/" removes the pending name; any other text, the empty one included
+  // (a return to the built-in store), is stored.
+  QString DBManagerModuleNameDoZastosowania();
+  void SetDBManagerModuleNameDoZastosowania(const QString& Value);
+  // "TXT" for the built-in store; an older index key is taken over.
+  QString DBManagerModuleDataBaseSymbol();
+  void SetDBManagerModuleDataBaseSymbol(const QString& Value);
+  QString DBManagerModuleDataBaseSymbolDoZastosowania();
+  void SetDBManagerModuleDataBaseSymbolDoZastosowania(const QString& Value);
+  QString KartManagerModuleName();
+  void SetKartManagerModuleName(const QString& Value);
+  QString KartManagerModuleSymbol();
+  void SetKartManagerModuleSymbol(const QString& Value);
+  QString FormManager();
+  void SetFormManager(const QString& Value);
+  QString PrintManager();
+  void SetPrintManager(const QString& Value);
+  QString HTMLViewer();
+  void SetHTMLViewer(const QString& Value);
+  QString EDeklaracjeManager();
+  void SetEDeklaracjeManager(const QString& Value);
+  QString AdreloManager();
+  void SetAdreloManager(const QString& Value);
+
+  // Whole sections as id=value lines, the values in the clear.
+  QString ParametryBazDanych();
+  void SetParametryBazDanych(const QString& Value);
+  // The pending lines when there are any, else the current ones. An empty
+  // text erases the pending section; a line with an empty value removes
+  // its key.
+  QString ParametryBazDanychDoZastosowania();
+  void SetParametryBazDanychDoZastosowania(const QString& Value);
+  QString ParametryKartotek();
+  void SetParametryKartotek(const QString& Value);
+  // One driver's parameters; older keys of the same driver are taken over.
+  QString ParametryBazyDanych(const QString& ID);
+  void SetParametryBazyDanych(const QString& ID, const QString& Value);
+  QString ParametryBazyDanychDoZastosowania(const QString& ID);
+  void SetParametryBazyDanychDoZastosowania(const QString& ID, const QString& Value);
+  QString ParametryKartoteki(const QString& ID);
+  void SetParametryKartoteki(const QString& ID, const QString& Value);
+
+  bool ColorizeFields();
+  void SetColorizeFields(bool Value);
+  bool DataInMemory();
+  void SetDataInMemory(bool Value);
+  // The packed settings text of core/net/internet_settings.h.
+  QByteArray InternetSettings();
+  void SetInternetSettings(const QByteArray& Value);
+
+  QString ApplicationTitle() const { return FApplicationTitle; }
+  void SetApplicationTitle(const QString& Value) { FApplicationTitle = Value; }
+  QString ApplicationSymbol() const { return FApplicationSymbol; }
+  // Also joins the symbols list.
+  void SetApplicationSymbol(const QString& Value);
+  // Comma text of the sorted symbols.
+  QString ApplicationSymbols() const { return FAppSymbols.CommaText(); }
+  void AddApplicationSymbols(const QStringList& Symbols);
+  QString UniqueID() const { return FUniqueID; }
+  void SetUniqueID(const QString& Value) { FUniqueID = Value; }
+
+  static QString MakeIdParametryBazyDanych(const QString& DLLName, const QString& DBSymbol);
+  static QString MakeIdParametryKartoteki(const QString& DLLName, const QString& KartSymbol);
+
+  // The defaults, which the start-up sets right after the first call.
+  QString FKatalogDanychDefault;
+  QString FKatalogDanychAplikacjiDefault;
+  QString FKatalogUserProfileDefault;
+  QString FKatalogModulowFormularzyDefault;
+  QString FKatalogTEMPDefault;
+  QString FNazwaBazyDanychDefault;
+  QString FNazwaBazyDanychAplikacjiDefault;
+  QString FNazwaBazyUserProfileDefault;
+  QString FDBManagerModuleNameDefault;
+  QString FKartManagerModuleNameDefault;
+  QString FFormManagerDefault;
+  QString FPrintManagerDefault;
+  QString FHTMLViewerDefault;
+  QString FEDeklaracjeManagerDefault;
+  QString FAdreloManagerDefault;
+  bool FDictionaryInUserProfileDefault = false;
+  bool FDictionaryInRegistryDefault = false;
+  bool FKatalogDanychAplikacjiInRegistryDefault = false;
+  bool FKatalogUserProfileInRegistryDefault = false;
+
+ private:
+  void OpenStore(const QString& programFile);
+  void SetDefaults();
+  void ApplyPendingValues();
+  void ApplyPendingString(const QString& section, const QString& ident, const QString& current);
+  void ApplyPendingBool(const QString& ident, bool current);
+  void ApplyPendingDataBaseSymbol();
+  void ApplyPendingDriverParameters();
+  void WriteBackMainKeys();
+
+  QString ReadString(const QString& section, const QString& ident, const QString& fallback);
+  void WritePendingString(const QString& section, const QString& ident, const QString& Value);
+  int32_t ReadPendingBool(const QString& ident);
+  void WritePendingBool(const QString& ident, int32_t Value);
+  // The secret values: stored protected, read in the clear, and a value
+  // found in the clear written back protected.
+  QString ReadSecret(const QString& section, const QString& ident);
+  void WriteSecret(const QString& section, const QString& ident, const QString& Value);
+  void DeleteSecret(const QString& section, const QString& ident);
+  // Removes the keyring entry the stored value refers to, if any.
+  void ForgetUserSecretOf(const QString& section, const QString& ident);
+  QString ReadSecretSection(const QString& section);
+  // Rewrites the section with the first line of each key only.
+  void DropRepeatedKeys(const QString& section, const QStringList& names);
+  void WriteSecretSection(const QString& section, const QString& lines);
+  void EraseSecretSection(const QString& section);
+  QString ReadDriverParameter(const QString& section, const QString& ID, bool database);
+
+  bool FCreateDefaultIniFile;
+  QString FProgramFile;
+  std::unique_ptr<platform::TCustomIniFile> FIniFile;
+  std::unique_ptr<platform::TCustomIniFile> FMervantIniFile;
+  QString FApplicationTitle;
+  QString FApplicationSymbol;
+  platform::TStringList FAppSymbols;
+  QString FUniqueID;
+};
+
+// The one instance, made on first use with `createDefaultIniFile` set; null
+// once the shut-down has freed it.
+TParametryAplikacji* GetParametryAplikacji();
+// The shut-down: frees the instance, which writes its main keys back.
+void FreeParametryAplikacji();
+
+// The database kinds a driver library may offer, by index.
+inline constexpr int kDataBaseKindCount = 4;
+QString DataBaseKindSymbol(int index);
+QString DataBaseKindCaption(int index);
+
+}  // namespace blankor::shell

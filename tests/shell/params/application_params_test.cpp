@@ -1,0 +1,204 @@
+#include "shell/params/application_params.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/files/path_policy.h"
+#include "core/ini/fast_mem_ini_file.h"
+#include "core/ini/registry.h"
+#include "platform/registry_hives.h"
+
+namespace blankor::shell {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A program folder, a home folder with no Secret Service answering and a
+// registry of their own for every test.
+class ApplicationParamsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Set("HOME", home_.path());
+    Set("XDG_CONFIG_HOME", home_.path() + u"/.config"_s);
+    Set("DBUS_SESSION_BUS_ADDRESS", u"unix:path=%1/no-bus"_s.arg(home_.path()));
+    qunsetenv("BLANKOR_USER_KEY_DIR");
+    savedRegistry_ = platform::RegistryLocations();
+    platform::SetRegistryLocations({home_.path() + u"/machine"_s, home_.path() + u"/user"_s});
+  }
+  void TearDown() override {
+    platform::SetRegistryLocations(savedRegistry_);
+    for (const auto& [name, value] : saved_)
+      value.isNull() ? qunsetenv(name) : qputenv(name, value);
+  }
+  void Set(const char* name, const QString& value) {
+    saved_.emplace_back(name, qgetenv(name));
+    qputenv(name, value.toUtf8());
+  }
+
+  QString Program() const { return program_.path() + u"/Blankor32Pro"_s; }
+  QString ConfigFile() const { return program_.path() + u"/BLANKOR32Params.ini"_s; }
+  void WriteConfig(const QByteArray& text, const QString& name = u"BLANKOR32Params.ini"_s) const {
+    QFile file(program_.path() + u'/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  QString ReadConfig(const QString& section, const QString& ident) const {
+    core::TFastMemIniFile ini(ConfigFile());
+    return ini.ReadString(section, ident, u"<brak>"_s);
+  }
+  // Whether any file of the program's or the home folder holds `text`.
+  bool AnyFileHolds(const QByteArray& text) const {
+    for (const QString& folder : {program_.path(), home_.path()}) {
+      QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+          return true;
+      }
+    }
+    return false;
+  }
+
+  QTemporaryDir program_;
+  QTemporaryDir home_;
+  platform::TRegistryLocations savedRegistry_;
+  std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+TEST_F(ApplicationParamsTest, PendingValuesBecomeCurrentAtTheNextStart) {
+  WriteConfig(
+      "[Paths]\r\nData=/stare/\r\nDataNew=/nowe/\r\n"
+      "[Params]\r\nAppDataInRegistryNew=1\r\nDictionaryInRegistryNew=tak\r\n"
+      "[Modules]\r\nDBManagerDLL=sterownik.so\r\nDBManagerDLLNew=\r\n"
+      "DBManagerDBSymbolNew=MYSQL\r\n");
+  {
+    TParametryAplikacji params(false, Program());
+    params.SetParametryBazyDanychDoZastosowania(u"a.so_MYSQL"_s, u"host=x"_s);
+    EXPECT_EQ(params.ParametryBazyDanychDoZastosowania(u"a.so_MYSQL"_s), u"host=x"_s);
+    EXPECT_EQ(params.ParametryBazyDanych(u"a.so_MYSQL"_s), QString()) << "not yet current";
+  }
+  TParametryAplikacji params(false, Program());
+  EXPECT_EQ(params.KatalogDanych(), u"/nowe/"_s);
+  EXPECT_TRUE(params.KatalogDanychAplikacjiInRegistry());
+  EXPECT_FALSE(params.DictionaryInRegistry()) << "only True reads as True";
+  EXPECT_EQ(params.DBManagerModuleName(), QString()) << "back to the built-in store";
+  EXPECT_EQ(params.DBManagerModuleDataBaseSymbol(), u"MYSQL"_s);
+  EXPECT_EQ(params.ParametryBazyDanych(u"a.so_MYSQL"_s), u"host=x"_s);
+  params.Flush();
+  for (const auto& [section, ident] : {std::pair{u"Paths"_s, u"DataNew"_s},
+                                       {u"Modules"_s, u"DBManagerDLLNew"_s},
+                                       {u"Modules"_s, u"DBManagerDBSymbolNew"_s},
+                                       {u"Params"_s, u"AppDataInRegistryNew"_s},
+                                       {u"DBParamsNew"_s, u"a.so_MYSQL"_s}})
+    EXPECT_EQ(ReadConfig(section, ident), u"<brak>"_s) << ident.toStdString();
+}
+
+TEST_F(ApplicationParamsTest, AConfigurationNamedLikeTheProgramIsRenamedAndUsed) {
+  WriteConfig("[Paths]\r\nData=/dane/\r\n", u"Blankor32Pro.ini"_s);
+  TParametryAplikacji params(false, Program());
+  EXPECT_FALSE(params.InRegistry());
+  EXPECT_TRUE(QFile::exists(ConfigFile()));
+  EXPECT_FALSE(QFile::exists(program_.path() + u"/Blankor32Pro.ini"_s));
+  EXPECT_EQ(params.KatalogDanych(), u"/dane/"_s);
+}
+
+TEST_F(ApplicationParamsTest, WithoutAFileTheRegistryKeyIsMadeAndFilled) {
+  {
+    TParametryAplikacji params(true, Program());
+    ASSERT_TRUE(params.InRegistry());
+    params.FHTMLViewerDefault = u"./XJQHTMLViewer.dll"_s;
+    core::TRegistryIniFile key(u"Software\\Mervant\\BLANKOR32Params"_s);
+    EXPECT_EQ(key.ReadString(u"Paths"_s, u"Data"_s, {}), params.FKatalogDanychDefault);
+    EXPECT_EQ(key.ReadString(u"Modules"_s, u"DBManagerDBSymbol"_s, {}), u"TXT"_s);
+    EXPECT_FALSE(key.ValueExists(u"Modules"_s, u"HTMLViewer"_s)) << "written at shut-down";
+  }
+  core::TRegistryIniFile key(u"Software\\Mervant\\BLANKOR32Params"_s);
+  EXPECT_EQ(key.ReadString(u"Modules"_s, u"HTMLViewer"_s, {}), u"./XJQHTMLViewer.dll"_s);
+  EXPECT_EQ(key.ReadString(u"DBNames"_s, u"Data"_s, {}), u"Pelvor.DTA"_s);
+  EXPECT_TRUE(key.ValueExists(u"Paths"_s, u"TEMP"_s));
+}
+
+TEST_F(ApplicationParamsTest, OlderKeysOfTheDatabaseSymbolAndDriverParametersAreTakenOver) {
+  WriteConfig(
+      "[Paths]\r\nTemp=\r\n"
+      "[Modules]\r\nDBManagerDLL=drv.so\r\nDBManagerItemIndex=2\r\n"
+      "[KartParams]\r\nkart.so_0=login=jan\r\n"
+      "[DBParams]\r\ndrv.so_1=port=3306\r\n");
+  TParametryAplikacji params(false, Program());
+  EXPECT_EQ(params.DBManagerModuleDataBaseSymbol(), u"MYSQLADO"_s);
+  EXPECT_EQ(params.ParametryKartoteki(u"kart.so_Tarnex01"_s), u"login=jan"_s);
+  EXPECT_EQ(params.ParametryKartoteki(u"kart.so_Inna"_s), QString());
+  EXPECT_EQ(params.ParametryBazyDanych(u"drv.so_mysql"_s), u"port=3306"_s);
+  EXPECT_EQ(params.ParametryKartoteki(u"bez"_s), QString());
+  EXPECT_EQ(params.KatalogTEMP(), core::AddPathDelimiter(QDir::tempPath()));
+  params.Flush();
+  EXPECT_EQ(ReadConfig(u"Modules"_s, u"DBManagerDBSymbol"_s), u"MYSQLADO"_s);
+  EXPECT_NE(ReadConfig(u"KartParams"_s, u"kart.so_Tarnex01"_s), u"<brak>"_s);
+  EXPECT_EQ(ReadConfig(u"KartParams"_s, u"kart.so_Inna"_s), QString()) << "stored empty";
+  EXPECT_EQ(ReadConfig(u"KartParams"_s, u"bez"_s), u"<brak>"_s) << "no driver, nothing stored";
+}
+
+TEST_F(ApplicationParamsTest, SecretsAreInNoFileAndOldClearTextsAreSealedWhenRead) {
+  const QByteArray proxy = "ProxyPassword=Tajne-Proxy-77";
+  WriteConfig(
+      "[DBParams]\r\nold.so_TXT=password=Stare-Haslo-12\r\nold.so_TXT=password=Stare-Haslo-12\r\n");
+  {
+    TParametryAplikacji params(false, Program());
+    params.SetInternetSettings(proxy);
+    params.SetParametryKartotek(u"k.so_A=haslo=Kartoteka-55\r\nk.so_B=\r\n"_s);
+    EXPECT_EQ(params.ParametryBazDanych(), u"old.so_TXT=password=Stare-Haslo-12\r\n"_s)
+        << "a key written twice is read once";
+  }
+  for (const QByteArray& secret :
+       {QByteArray("Tajne-Proxy-77"), QByteArray("Kartoteka-55"), QByteArray("Stare-Haslo-12")})
+    EXPECT_FALSE(AnyFileHolds(secret)) << secret.toStdString();
+  TParametryAplikacji params(false, Program());
+  EXPECT_EQ(params.InternetSettings(), proxy);
+  EXPECT_EQ(params.ParametryKartotek(), u"k.so_A=haslo=Kartoteka-55\r\n"_s);
+  EXPECT_EQ(params.ParametryBazyDanych(u"old.so_TXT"_s), u"password=Stare-Haslo-12"_s);
+}
+
+TEST_F(ApplicationParamsTest, PendingWritersRemoveTheirKeys) {
+  TParametryAplikacji params(false, Program());
+  params.SetKatalogDanychDoZastosowania(u"/x/"_s);
+  EXPECT_EQ(params.KatalogDanychDoZastosowania(), u"/x/"_s);
+  params.SetKatalogDanychDoZastosowania({});
+  EXPECT_EQ(params.KatalogDanychDoZastosowania(), params.KatalogDanych());
+  params.SetDBManagerModuleNameDoZastosowania({});
+  EXPECT_EQ(params.DBManagerModuleNameDoZastosowania(), QString());
+  params.SetDBManagerModuleName(u"drv.so"_s);
+  params.SetDBManagerModuleNameDoZastosowania(u"/"_s);
+  EXPECT_EQ(params.DBManagerModuleNameDoZastosowania(), u"drv.so"_s);
+  params.SetDictionaryInRegistryDoZastosowania(1);
+  EXPECT_EQ(params.DictionaryInRegistryDoZastosowania(), 1);
+  params.SetDictionaryInRegistryDoZastosowania(-1);
+  EXPECT_EQ(params.DictionaryInRegistryDoZastosowania(), -1);
+  params.SetParametryBazDanychDoZastosowania(u"a_1=x\r\nb_1=y"_s);
+  params.SetParametryBazDanychDoZastosowania(u"a_1="_s);
+  EXPECT_EQ(params.ParametryBazDanychDoZastosowania(), u"b_1=y\r\n"_s);
+  params.SetParametryBazDanychDoZastosowania({});
+  params.SetParametryBazDanych(u"c_1=z"_s);
+  EXPECT_EQ(params.ParametryBazDanychDoZastosowania(), u"c_1=z\r\n"_s) << "the current ones";
+}
+
+TEST_F(ApplicationParamsTest, SymbolsAndDefaults) {
+  TParametryAplikacji params(false, Program());
+  params.SetApplicationSymbol(u"KVT"_s);
+  params.AddApplicationSymbols({u"ABC"_s, u"KVT"_s});
+  EXPECT_EQ(params.ApplicationSymbols(), u"ABC,KVT"_s);
+  EXPECT_EQ(TParametryAplikacji::MakeIdParametryBazyDanych(u"/opt/drv.so"_s, u"TXT"_s),
+            u"drv.so_TXT"_s);
+  EXPECT_TRUE(params.KatalogModulowFormularzy().endsWith(u"Mervant/KXF/"_s));
+  EXPECT_EQ(params.EDeklaracjeManager(), u"eFormXJQLib.dll"_s);
+  EXPECT_TRUE(params.ColorizeFields());
+  params.SetKatalogAplikacji(u"Import"_s, u"/tmp/imp/"_s);
+  EXPECT_EQ(params.KatalogAplikacji(u"Import"_s), u"/tmp/imp/"_s);
+  EXPECT_EQ(params.KatalogAplikacji({}), QString());
+}
+
+}  // namespace
+}  // namespace blankor::shell
