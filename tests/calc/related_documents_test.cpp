@@ -222,12 +222,15 @@ TEST_F(RelatedCalculation, TheModulesAreToldOfAttachingAndDetaching) {
   ASSERT_TRUE(parent.AddChildDoc(&child, u"KOR"_s, false, false, false));
   EXPECT_EQ(Count(log.Text(), "222:0;"), 2u) << log.Text();
   EXPECT_EQ(Count(log.Text(), "223:0;"), 0u);
+  TFormul3Fields* found = nullptr;
+  ASSERT_FALSE(grandparent.GetSymbol().isEmpty());
+  EXPECT_TRUE(parent.FindFieldSetByAlias(grandparent.GetSymbol(), found));
+  EXPECT_EQ(found, &grandparent) << "a parent without alias goes by its form symbol";
 
   log.Clear();
   docs.pop_back();
   EXPECT_EQ(Count(log.Text(), "223:0;"), 1u) << log.Text();
   EXPECT_EQ(parent.ChildDocCount(), 0);
-  TFormul3Fields* found = nullptr;
   EXPECT_FALSE(parent.FindFieldSetByAlias(u"KOR"_s, found));
 }
 

@@ -96,7 +96,6 @@ uint8_t TFormul3Fields::CalculationMode() {
   return AskModule([this](auto& m) { return m.TrybObliczen(FPolaFormul.get()); }, uint8_t{0});
 }
 
-
 // A failing module never ends the run silently: the document keeps the
 // error, whatever level the module had set.
 bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
