@@ -25,8 +25,10 @@ IntfPtr<IPelvor_DownloadForm> TPelvor_DownloadForms::GetForms(int32_t Index) {
 
 void TPelvor_DownloadForms::DoProgress(int32_t FileIndex, bool& BreakFile, bool& BreakAll) {
   TKemoLIBDownloadFiles::DoProgress(FileIndex, BreakFile, BreakAll);
-  if (FOnProgress != nullptr)
-    FOnProgress->DownloadWork(this, FileIndex, BreakFile, BreakAll);
+  // Kept alive while it reports: it may let go of this list.
+  const IntfPtr<IPelvor_DownloadProgress> progress = FOnProgress;
+  if (progress)
+    progress->DownloadWork(this, FileIndex, BreakFile, BreakAll);
 }
 
 }  // namespace blankor::modules

@@ -52,14 +52,15 @@ class TPelvor_DownloadForms
     TKemoLIBDownloadFiles::SetMaxThreadCount(value);
   }
 
-  IPelvor_DownloadProgress* OnProgress() const { return FOnProgress; }
-  // Not counted: the manager that starts a download outlives it.
+  IPelvor_DownloadProgress* OnProgress() const { return FOnProgress.get(); }
+  // Held until the list goes: the manager that starts a download lets go of
+  // the list when the download ends.
   void SetOnProgress(IPelvor_DownloadProgress* value) { FOnProgress = value; }
 
   void DoProgress(int32_t FileIndex, bool& BreakFile, bool& BreakAll) override;
 
  private:
-  IPelvor_DownloadProgress* FOnProgress = nullptr;
+  IntfPtr<IPelvor_DownloadProgress> FOnProgress;
 };
 
 }  // namespace blankor::modules
