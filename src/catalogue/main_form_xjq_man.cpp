@@ -9,6 +9,7 @@
 
 #include "catalogue/module_cache.h"
 #include "catalogue/off_line_files.h"
+#include "platform/message_box.h"
 
 using namespace Qt::StringLiterals;
 
@@ -299,6 +300,13 @@ void ShutDownFormsCatalogue() {
     IntfPtr<IMainFormXJQMan_ver1_0> held(manager);
     manager->ClearForms();
   }
+  // A manager still held is left to its holder: freeing it here would leave
+  // the holder a dangling interface.
+  if (!Managers().empty())
+    platform::ShowMessageBox(
+        u"Klient biblioteki FORMXJQMan.dll nie odłączył wszystkich "
+        u"interfejsów przed jej wyładowaniem."_s,
+        u"UWAGA błąd aplikacji"_s, platform::MB_ICONERROR);
   Caches().clear();
 }
 

@@ -85,6 +85,8 @@ class TMainFormXJQMan_ver1_0
   // Checks the signatures of the files the list brought; the texts name the
   // refused ones.
   QStringList CheckReceivedModules(IPelvor_DownloadForms& list);
+  // Where downloads wait for the check, below the temporary folder.
+  QString StagingFolder() const;
   QString DownloadReport(IPelvor_DownloadForms& list, bool& BreakAll, bool& broken);
   void ClearDownloadState();
 

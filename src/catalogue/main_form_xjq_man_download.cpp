@@ -114,7 +114,9 @@ void TMainFormXJQMan_ver1_0::Download(const QString& FormsSymbols,
       if (queued.contains(address, Qt::CaseInsensitive))
         continue;
       queued << address;
-      FDownloadForms->Add(form.get(), address, module->size, QDir(FPath).filePath(fileName));
+      // Received files wait outside the forms folder until they pass the check.
+      FDownloadForms->Add(form.get(), address, module->size,
+                          QDir(StagingFolder()).filePath(fileName));
     }
     if (FDownloadForms) {
       if (FDownloadForms->GetFileCount() == 0) {
@@ -148,6 +150,13 @@ void TMainFormXJQMan_ver1_0::ClearDownloadState() {
   FProgressObj = nullptr;
 }
 
+QString TMainFormXJQMan_ver1_0::StagingFolder() const {
+  const QString folder =
+      QDir(FTempDir.isEmpty() ? QDir::tempPath() : FTempDir).filePath(u"pobrane_formularze"_s);
+  QDir().mkpath(folder);
+  return folder;
+}
+
 QStringList TMainFormXJQMan_ver1_0::CheckReceivedModules(IPelvor_DownloadForms& list) {
   QStringList refusals;
   const QByteArray key =
@@ -163,20 +172,19 @@ QStringList TMainFormXJQMan_ver1_0::CheckReceivedModules(IPelvor_DownloadForms& 
     if (!file || !QFileInfo::exists(file->GetDestFileName()))
       continue;
     const QString path = file->GetDestFileName();
-    if (!IsPackedModule(path)) {
-      if (!check(path))
-        QFile::remove(path);
-      continue;
+    if (IsPackedModule(path)) {
+      // Every module in it is checked before it is moved into the folder.
+      const TArchiveResult unpacked = ExtractModuleArchive(path, FPath, FTempDir, true, check);
+      if (!unpacked.ok)
+        refusals << u"Pobrane archiwum %1 jest uszkodzone (%2) i zostało usunięte."_s.arg(
+            QFileInfo(path).fileName(), unpacked.failure);
+      refusals << unpacked.moveErrors;
+    } else if (QString error;
+               check(path) &&
+               !MoveModuleFile(path, QDir(FPath).filePath(QFileInfo(path).fileName()), error)) {
+      refusals << error;
     }
-    // A packed module is unpacked here, so that no module in it reaches the
-    // folder unchecked.
-    const TArchiveResult unpacked = ExtractModuleArchive(path, FPath, FTempDir, true, check);
-    if (!unpacked.ok) {
-      QFile::remove(path);
-      refusals << u"Pobrane archiwum %1 jest uszkodzone (%2) i zostało usunięte."_s.arg(
-          QFileInfo(path).fileName(), unpacked.failure);
-    }
-    refusals << unpacked.moveErrors;
+    QFile::remove(path);
   }
   return refusals;
 }

@@ -128,6 +128,13 @@ bool MoveOnto(const QString& from, const QString& to) {
 
 }  // namespace
 
+bool MoveModuleFile(const QString& from, const QString& to, QString& error) {
+  if (MoveOnto(from, to))
+    return true;
+  error = MoveError(from, to);
+  return false;
+}
+
 bool IsModuleArchiveMember(const QString& name) {
   if (name.isEmpty() || name == u"." || name == u"..")
     return false;
@@ -189,10 +196,10 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
         !check(from)) {
       QFile::remove(from);
       result.refused << name;
-    } else if (MoveOnto(from, to)) {
+    } else if (QString error; MoveModuleFile(from, to, error)) {
       result.names.prepend(name);
     } else {
-      result.moveErrors << MoveError(from, to);
+      result.moveErrors << error;
     }
     if (step && step())
       break;

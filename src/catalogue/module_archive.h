@@ -38,6 +38,10 @@ using TUnpackedModuleCheck = std::function<bool(const QString& path)>;
 // Asked after each name that was moved; true stops.
 using TUnpackStep = std::function<bool()>;
 
+// Moves a file onto another, replacing it; false with the Polish text of the
+// failure in `error`.
+bool MoveModuleFile(const QString& from, const QString& to, QString& error);
+
 // Unpacks into `tempFolder` (the system's when empty), then moves each file
 // into `destFolder`. A damaged archive stays in place and moves nothing;
 // with `deleteArchive` a whole one is deleted afterwards.

@@ -10,6 +10,7 @@
 #include "catalogue/module_archive.h"
 #include "catalogue/module_cache.h"
 #include "catalogue_fixture.h"
+#include "platform/message_box.h"
 
 namespace blankor::modules::test {
 namespace {
@@ -69,6 +70,18 @@ TEST_F(FolderCatalogue, TheSameFolderInOtherLetterCaseGivesTheSameManager) {
   auto first = Manager();
   auto second = Manager(Folder().toUpper());
   EXPECT_EQ(first.get(), second.get());
+}
+
+TEST_F(FolderCatalogue, ShutDownWarnsOfAManagerStillHeldAndEmptiesIt) {
+  Copy(SampleModules()[0].second, u"A.KXF"_s);
+  auto manager = Manager();
+  Reload(*manager);
+  ASSERT_EQ(manager->GetFormCount(), 1);
+  platform::ScriptedMessageBoxes boxes;
+  ShutDownFormsCatalogue();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].caption, u"UWAGA błąd aplikacji"_s);
+  EXPECT_EQ(manager->GetFormCount(), 0);
 }
 
 TEST_F(FolderCatalogue, CacheTextIsStoredAndAnUnchangedFolderIsReadFromIt) {

@@ -120,12 +120,16 @@ TEST_F(FormsServer, ModuleWithABadOrMissingSignatureIsDeletedAndNamed) {
   AnswerModule(u"A"_s, u"/pliki/A.kxf"_s, tampered);
   AnswerModule(u"B"_s, u"/pliki/B.kxf"_s, unsigned_);
   AnswerModule(u"C"_s, u"/pliki/C.kxf"_s, otherKey);
+  // The module already installed under the name stays as it was.
+  WriteFile(QDir(Folder()).filePath(u"A.kxf"_s), good);
   auto manager = Manager();
   Download(*manager, u"A\r\nB\r\nC"_s);
   const QStringList errors = Errors(*manager);
-  EXPECT_EQ(manager->GetFormCount(), 0);
+  EXPECT_EQ(ReadFile(QDir(Folder()).filePath(u"A.kxf"_s)), good);
+  EXPECT_FALSE(QDir(Folder()).exists(u"B.kxf"_s));
+  EXPECT_FALSE(QDir(Folder()).exists(u"C.kxf"_s));
+  EXPECT_EQ(manager->GetFormCount(), 1) << "only the module installed before";
   for (const char* name : {"A.kxf", "B.kxf", "C.kxf"}) {
-    EXPECT_FALSE(QDir(Folder()).exists(QString::fromLatin1(name))) << name;
     EXPECT_TRUE(
         std::any_of(errors.begin(), errors.end(),
                     [&](const QString& e) { return e.contains(QString::fromLatin1(name)); }))
