@@ -52,10 +52,10 @@ class TPelvor_DownloadForms
     TKemoLIBDownloadFiles::SetMaxThreadCount(value);
   }
 
-  IPelvor_DownloadProgress* OnProgress() const { return FOnProgress.get(); }
+  IPelvor_DownloadProgress* ProgressObject() const { return FOnProgress.get(); }
   // Held until the list goes: the manager that starts a download lets go of
   // the list when the download ends.
-  void SetOnProgress(IPelvor_DownloadProgress* value) { FOnProgress = value; }
+  void SetProgressObject(IPelvor_DownloadProgress* value) { FOnProgress = value; }
 
   void DoProgress(int32_t FileIndex, bool& BreakFile, bool& BreakAll) override;
 

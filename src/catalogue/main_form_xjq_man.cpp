@@ -63,6 +63,16 @@ TMainFormXJQMan_ver1_0::~TMainFormXJQMan_ver1_0() {
     Managers().erase(registered);
 }
 
+HRESULT TMainFormXJQMan_ver1_0::QueryInterface(const TGUID& iid, void** obj) noexcept {
+  if (iid == IMainFormXJQMan_ver1_0::IID) {
+    auto* intf = static_cast<IMainFormXJQMan_ver1_0*>(static_cast<IMainFormXJQMan_ver1_1*>(this));
+    intf->_AddRef();
+    *obj = intf;
+    return S_OK;
+  }
+  return Implements::QueryInterface(iid, obj);
+}
+
 TMainFormXJQMan_ver1_0* TMainFormXJQMan_ver1_0::Registered(const QString& path) {
   const auto found = Managers().find(RegistryKey(path));
   return found != Managers().end() ? found->second : nullptr;

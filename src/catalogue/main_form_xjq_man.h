@@ -31,6 +31,9 @@ class TMainFormXJQMan_ver1_0
   TMainFormXJQMan_ver1_0(const QString& path, IMainFormXJQMan_Events_ver1_0* feedBack,
                          TUpdateType autoUpdate, const QString& tempDir);
 
+  // Also answers IMainFormXJQMan_ver1_0, the base of the interface it implements.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override;
+
   // The manager of the folder (letter case aside), or null.
   static TMainFormXJQMan_ver1_0* Registered(const QString& path);
 

@@ -58,7 +58,7 @@ void TMainFormXJQMan_ver1_0::Download(const QString& FormsSymbols,
       if (!FDownloadForms) {
         FDownloadForms = core::New<TPelvor_DownloadForms>();
         FDownloadForms->SetInternetSettings(FInternetSettings.asString());
-        FDownloadForms->SetOnProgress(this);
+        FDownloadForms->SetProgressObject(this);
       }
       if (!client)
         client = core::CreateHTTPClient(&FInternetSettings, true);

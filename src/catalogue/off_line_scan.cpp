@@ -98,8 +98,11 @@ void TOffLineFiles::Update(const QString& folder, const QString& tempFolder,
   if (!QDir().mkpath(scan.folder))
     return;
   if (fullScan) {
-    for (const auto& entry : List)
-      entry->FFileExists = false;
+    // A scan of one file leaves what it knows of the others.
+    for (const auto& entry : List) {
+      if (fileMask.isEmpty() || QDir::match(fileMask, entry->FFileName))
+        entry->FFileExists = false;
+    }
   }
   if (unpack || fullScan) {
     const QStringList modules = UnpackArchives(scan);

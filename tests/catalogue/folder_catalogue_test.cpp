@@ -109,6 +109,27 @@ TEST_F(FolderCatalogue, CacheTextIsStoredAndAnUnchangedFolderIsReadFromIt) {
   EXPECT_EQ(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)->GetShortTitle(), u"PIT-próbny"_s);
 }
 
+TEST_F(FolderCatalogue, AddedModuleJoinsAndTheOthersStayPresent) {
+  Copy(SampleModules()[0].second, u"A.KXF"_s);
+  auto manager = Manager();
+  Reload(*manager);
+  IMainFormXJQMan_ver1_1* raw = nullptr;
+  ASSERT_EQ(manager->QueryInterface(IMainFormXJQMan_ver1_1::IID, reinterpret_cast<void**>(&raw)),
+            S_OK);
+  IntfPtr<IMainFormXJQMan_ver1_1> added(raw);
+  raw->_Release();
+  void* base = nullptr;
+  ASSERT_EQ(added->QueryInterface(IMainFormXJQMan_ver1_0::IID, &base), S_OK);
+  EXPECT_EQ(base, static_cast<void*>(manager.get()));
+  manager->_Release();
+  EXPECT_FALSE(added->AddModule(u"B.KXF"_s, false, nullptr)) << "not in the folder yet";
+  Copy(SampleModules()[4].second, u"B.KXF"_s);
+  EXPECT_TRUE(added->AddModule(u"B.KXF"_s, false, nullptr));
+  ASSERT_EQ(manager->GetFormCount(), 2);
+  EXPECT_TRUE(manager->Get_FormBySymbol(u"VAT-PROBNY"_s)->GetOffLine());
+  EXPECT_TRUE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)->GetOffLine());
+}
+
 TEST_F(FolderCatalogue, DamagedModuleIsReportedAndSkipped) {
   Copy(SampleModules()[0].second, u"GOOD.KXF"_s);
   WriteFile(QDir(Folder()).filePath(u"BROKEN.KXF"_s), "not a library");

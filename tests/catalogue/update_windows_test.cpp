@@ -81,7 +81,7 @@ int RunUntilClosed(TDownloadForms_Form* window, IntfPtr<TPelvor_DownloadForms>& 
   int result = -1;
   QObject::connect(window, &QDialog::finished, [&](int code) { result = code; });
   IntfPtr<TEndWatch> watch(core::New<TEndWatch>(window));
-  list->SetOnProgress(watch.get());
+  list->SetProgressObject(watch.get());
   list->Download(false);
   QDeadlineTimer deadline(20000);
   while ((result < 0 || !watch->ended) && !deadline.hasExpired())
