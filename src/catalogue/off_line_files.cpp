@@ -236,9 +236,11 @@ void TOffLineFiles::SetAsString(const QString& text) {
       FLastOnlineDate = ok && std::isfinite(online) ? online : 0;
       continue;
     }
-    if (name.isEmpty())
+    // A line that names no file is no entry.
+    const QString fileName = FileNameOnly(name);
+    if (fileName.isEmpty())
       continue;
-    TROffLineFile* entry = AddEntry(FileNameOnly(name));
+    TROffLineFile* entry = AddEntry(fileName);
     for (qsizetype k = 0; k < items.Count(); ++k) {
       const QString& item = items.Strings(k);
       const qsizetype eq = item.indexOf(u'=');
