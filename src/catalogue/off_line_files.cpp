@@ -13,6 +13,7 @@ namespace {
 
 const QString kDateFormat = u"yyyy-MM-dd"_s;
 const QString kDirDateFormat = u"yyyy-MM-dd hh:mm:ss"_s;
+const QString kDatesLine = u"ActualDate"_s;
 
 int32_t Number(const QString& text) {
   bool ok = false;
@@ -207,7 +208,7 @@ QString TOffLineFiles::AsString() const {
     items.Add(DirDateText(FLastDirDate));
     if (FLastOnlineDate != 0)
       items.Add(QString::number(FLastOnlineDate, 'g', 15));
-    text += u"ActualDate="_s + items.CommaText() + u"\r\n"_s;
+    text += kDatesLine + u'=' + items.CommaText() + u"\r\n"_s;
   }
   for (const auto& entry : List)
     text += EntryText(*entry) + u"\r\n"_s;
@@ -224,7 +225,7 @@ void TOffLineFiles::SetAsString(const QString& text) {
     const QString value = lines.ValueFromIndex(i);
     platform::TStringList items;
     items.SetCommaText(value);
-    if (name == u"ActualDate") {
+    if (name == kDatesLine) {
       FLastOnlineDate = 0;
       FActualDate = items.Count() > 0 ? Number(items.Strings(0).trimmed()) : 0;
       const QDateTime dir = items.Count() > 1
@@ -236,9 +237,10 @@ void TOffLineFiles::SetAsString(const QString& text) {
       FLastOnlineDate = ok && std::isfinite(online) ? online : 0;
       continue;
     }
-    // A line that names no file is no entry.
+    // A line that names no file is no entry, nor one whose file name would
+    // be written as the dates line.
     const QString fileName = FileNameOnly(name);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || fileName == kDatesLine)
       continue;
     TROffLineFile* entry = AddEntry(fileName);
     for (qsizetype k = 0; k < items.Count(); ++k) {
