@@ -108,6 +108,19 @@ QString VersionListQuestion(const QString& appSymbol, const QString& uniqueID) {
   return Question(u"ask=4&p1="_s + Encoded(appSymbol) + u"&p2=0&arch=zip&ID="_s + Quoted(uniqueID));
 }
 
+std::unique_ptr<core::TMainIdHTTP> CreateServerClient(core::TKemoLIBInternetSettings* settings) {
+  auto client = core::CreateHTTPClient(settings, true);
+  client->HandleRedirects = false;
+  return client;
+}
+
+QByteArray AskServer(core::TMainIdHTTP& client, const QString& question) {
+  QByteArray answer = client.Get(question);
+  if (client.ResponseCode() != 200)
+    throw platform::Exception(u"Serwer formularzy odpowiedział: %1"_s.arg(client.ResponseText()));
+  return answer;
+}
+
 bool IsServerAddress(const QUrl& address) {
   if (!address.isValid() || !SchemeAllowed(address))
     return false;
@@ -201,8 +214,8 @@ void TOffLineFiles::ApplyFormsList(const QString& answer) {
 
 bool TOffLineFiles::UpdateFromInternet(const QString& uniqueID) {
   try {
-    const auto client = core::CreateHTTPClient(FInternetSettings.get(), true);
-    const auto text = InflateAnswer(client->Get(FormsListQuestion(uniqueID)));
+    const auto client = CreateServerClient(FInternetSettings.get());
+    const auto text = InflateAnswer(AskServer(*client, FormsListQuestion(uniqueID)));
     FActualDate = DateTimeToDosDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
     if (!text)
       return false;
@@ -217,8 +230,10 @@ bool TOffLineFiles::UpdateFromInternet(const QString& uniqueID) {
 bool DownloadVersionList(const QString& appSymbol, const QString& uniqueID,
                          core::TListVersions& versions, const QByteArray& settingsText) {
   try {
-    const auto client = core::CreateHTTPClientFromText(settingsText, true);
-    const auto text = InflateAnswer(client->Get(VersionListQuestion(appSymbol, uniqueID)));
+    core::TKemoLIBInternetSettings settings;
+    settings.SetAsString(settingsText);
+    const auto client = CreateServerClient(&settings);
+    const auto text = InflateAnswer(AskServer(*client, VersionListQuestion(appSymbol, uniqueID)));
     if (!text || text->isEmpty())
       return false;
     core::TListVersions::SetSortType(core::TSortType::stVersion);

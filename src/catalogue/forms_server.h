@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
+#include "core/net/http_client.h"
 #include "core/version/list_versions.h"
 
 namespace blankor::modules {
@@ -33,6 +35,12 @@ TFormsServerSettings& FormsServerSettings();
 QString FormsListQuestion(const QString& uniqueID);
 QString ModuleQuestion(const QString& symbol, const QString& uniqueID);
 QString VersionListQuestion(const QString& appSymbol, const QString& uniqueID);
+
+// A client for the questions: it follows no redirection, so that every
+// answer comes from the configured server.
+std::unique_ptr<core::TMainIdHTTP> CreateServerClient(core::TKemoLIBInternetSettings* settings);
+// The answer to a question; raises for anything but a plain 200 answer.
+QByteArray AskServer(core::TMainIdHTTP& client, const QString& question);
 
 // Whether an address from an answer leads to the configured server, by the
 // scheme the settings allow.

@@ -61,7 +61,7 @@ void TMainFormXJQMan_ver1_0::Download(const QString& FormsSymbols,
         FDownloadForms->SetProgressObject(this);
       }
       if (!client)
-        client = core::CreateHTTPClient(&FInternetSettings, true);
+        client = CreateServerClient(&FInternetSettings);
       IntfPtr<IFormParam_ver1_0> form = Get_FormBySymbol(symbol);
       if (!form) {
         auto* bare = core::New<TFormParam_ver1_0>(nullptr, nullptr);
@@ -70,7 +70,7 @@ void TMainFormXJQMan_ver1_0::Download(const QString& FormsSymbols,
       }
       QString answer;
       try {
-        answer = QString::fromUtf8(client->Get(ModuleQuestion(symbol, UniqueID)));
+        answer = QString::fromUtf8(AskServer(*client, ModuleQuestion(symbol, UniqueID)));
       } catch (const std::exception&) {
       }
       platform::TStringList lines;

@@ -175,6 +175,23 @@ TEST_F(FormsServer, AddressesOffTheServerAndUnknownFormsAreRefused) {
   EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(FormsServer, RedirectedQuestionIsNotFollowed) {
+  const QByteArray list = "naglowek\r\nPIT-99,PIT,a,b,c,PIT99\r\n";
+  server.Route("/elsewhere", blankor::test::TResponse{.body = Packed(list)});
+  server.Route(
+      Target(FormsListQuestion(u"ID1"_s)),
+      blankor::test::TResponse{.status = 302,
+                               .reason = "Found",
+                               .body = Packed(list),
+                               .headers = {{"Location", server.Url(u"/elsewhere"_s).toLatin1()}}});
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  EXPECT_EQ(manager->GetFormCount(), 0);
+  EXPECT_TRUE(
+      Errors(*manager).contains(u"Nie powiodła się aktualizacja listy formularzy z internetu."_s));
+  EXPECT_FALSE(server.Requests().contains("GET /elsewhere HTTP/1.1"));
+}
+
 TEST_F(FormsServer, NoAnswerAbandonsTheDownload) {
   FormsServerSettings().BaseUrl = u"http://127.0.0.1:1/"_s;
   auto manager = Manager();
