@@ -1,0 +1,249 @@
+#include "catalogue/forms_server.h"
+
+#include <zlib.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include "catalogue/dos_date_time.h"
+#include "catalogue/off_line_files.h"
+#include "core/net/http_client.h"
+#include "core/text/zlib_inflate.h"
+#include "platform/exceptions.h"
+#include "platform/string_list.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::modules {
+
+namespace {
+
+// Far above any forms list; a bigger answer is refused, not unpacked.
+constexpr qsizetype kMaxAnswerSize = qsizetype{64} << 20;
+
+bool IsLoopback(const QString& host) {
+  if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
+    return true;
+  return host == u"::1" || (host.startsWith(u"127."_s) && host.count(u'.') == 3);
+}
+
+bool SchemeAllowed(const QUrl& url) {
+  if (url.scheme() == u"https")
+    return true;
+  return url.scheme() == u"http" && FormsServerSettings().AllowPlainHttpOnLoopback &&
+         IsLoopback(url.host());
+}
+
+QUrl BaseUrl() {
+  QString base = FormsServerSettings().BaseUrl.trimmed();
+  if (base.isEmpty())
+    throw platform::Exception(u"Nie ustawiono adresu serwera formularzy."_s);
+  if (!base.endsWith(u'/'))
+    base += u'/';
+  const QUrl url(base, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty() || !SchemeAllowed(url))
+    throw platform::Exception(
+        u"Adres serwera formularzy \"%1\" jest niepoprawny: wymagane jest połączenie HTTPS."_s.arg(
+            base));
+  return url;
+}
+
+QString Encoded(const QString& value) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString Quoted(const QString& id) {
+  return Encoded(u'"' + id + u'"');
+}
+
+QString Question(const QString& query) {
+  QUrl url = BaseUrl().resolved(QUrl(u"external/ask.php"_s));
+  url.setQuery(query, QUrl::StrictMode);
+  return url.toString(QUrl::FullyEncoded);
+}
+
+// The answer's lines, split at CR, LF or CR LF.
+platform::TStringList Lines(const QString& text) {
+  platform::TStringList lines;
+  lines.SetText(text);
+  return lines;
+}
+
+int32_t Number(const QString& text) {
+  bool ok = false;
+  const int32_t value = text.trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
+platform::TDateTime DosDate(const QString& text) {
+  const int32_t value = Number(text);
+  return value == 0 ? 0 : DosDateToDateTime(value).value_or(0);
+}
+
+void ApplyState(TROffLineFile& entry, const QString& text) {
+  bool ok = false;
+  const int state = text.trimmed().toInt(&ok);
+  if (!ok || state < 0 || state > 3)
+    return;
+  entry.FIsNotCurrent = state == 0 || state == 2;
+  entry.FTestVersion = state >= 2 ? (entry.FTestVersion | 1) : (entry.FTestVersion & ~1);
+}
+
+}  // namespace
+
+TFormsServerSettings& FormsServerSettings() {
+  static TFormsServerSettings settings;
+  return settings;
+}
+
+QString FormsListQuestion(const QString& uniqueID) {
+  return Question(u"ask=1&p1=0&arch=zip&ID="_s + Quoted(uniqueID));
+}
+
+QString ModuleQuestion(const QString& symbol, const QString& uniqueID) {
+  return Question(u"ask=3&p1="_s + Encoded(symbol) + u"&ID="_s + Quoted(uniqueID));
+}
+
+QString VersionListQuestion(const QString& appSymbol, const QString& uniqueID) {
+  return Question(u"ask=4&p1="_s + Encoded(appSymbol) + u"&p2=0&arch=zip&ID="_s + Quoted(uniqueID));
+}
+
+std::unique_ptr<core::TMainIdHTTP> CreateServerClient(core::TKemoLIBInternetSettings* settings) {
+  auto client = core::CreateHTTPClient(settings, true);
+  client->HandleRedirects = false;
+  return client;
+}
+
+QByteArray AskServer(core::TMainIdHTTP& client, const QString& question) {
+  QByteArray answer = client.Get(question);
+  if (client.ResponseCode() != 200)
+    throw platform::Exception(u"Serwer formularzy odpowiedział: %1"_s.arg(client.ResponseText()));
+  return answer;
+}
+
+bool IsServerAddress(const QUrl& address) {
+  if (!address.isValid() || !SchemeAllowed(address))
+    return false;
+  const QUrl base = BaseUrl();
+  return address.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
+         address.port(address.scheme() == u"https" ? 443 : 80) ==
+             base.port(base.scheme() == u"https" ? 443 : 80);
+}
+
+bool IsBareModuleFileName(const QString& name) {
+  if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
+      name.contains(u".."_s))
+    return false;
+  for (QChar c : name) {
+    if (c.unicode() < 0x20)
+      return false;
+  }
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot <= 0)
+    return false;
+  const QStringView suffix = QStringView(name).mid(dot + 1);
+  return suffix.compare(u"kxf"_s, Qt::CaseInsensitive) == 0 ||
+         suffix.compare(u"kxz"_s, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<TModuleAnswer> ReadModuleAnswer(const QString& answer) {
+  const platform::TStringList lines = Lines(answer);
+  if (lines.Count() < 2)
+    return std::nullopt;
+  platform::TStringList items;
+  items.SetCommaText(lines.Strings(1));
+  TModuleAnswer result;
+  result.positions = items.Count();
+  if (items.Count() > 1)
+    result.address = items.Strings(1);
+  if (items.Count() > 2)
+    result.size = std::max(Number(items.Strings(2)), 0);
+  return result;
+}
+
+QString FixModuleAddress(QString address) {
+  if (const qsizetype at = address.indexOf(u".pliki/"_s); at >= 0)
+    address.replace(at, 7, u".pl/pliki/"_s);
+  if (const qsizetype at = address.indexOf(u".k_f"_s); at >= 0)
+    address.replace(at, 4, u".kxz"_s);
+  return address;
+}
+
+std::optional<QString> InflateAnswer(const QByteArray& answer) {
+  QByteArray text;
+  if (core::InflateZlib(answer, text, kMaxAnswerSize) != Z_OK)
+    return std::nullopt;
+  return QString::fromUtf8(text);
+}
+
+void TOffLineFiles::ApplyFormsList(const QString& answer) {
+  const platform::TStringList lines = Lines(answer);
+  for (qsizetype i = 1; i < lines.Count(); ++i) {
+    platform::TStringList items;
+    items.SetCommaText(lines.Strings(i));
+    if (items.Count() < 6)
+      continue;
+    const QString fileName = items.Strings(5) + u".kxf"_s;
+    // A name that would leave the forms folder is no module of it.
+    if (!IsBareModuleFileName(fileName))
+      continue;
+    TROffLineFile* entry = DataOfFileName(fileName);
+    if (entry == nullptr)
+      entry = AddEntry(fileName);
+    const auto at = [&](qsizetype position) { return items.Strings(position); };
+    entry->FSymbol = at(0);
+    entry->FGroupSymbol = at(1);
+    entry->FTitle = at(2);
+    entry->FURL = at(3) + u".kxf"_s;
+    if (entry->FSymbol.isEmpty())
+      entry->FSymbol = at(5);
+    if (items.Count() > 6)
+      entry->FActualFileTime = Number(at(6));
+    if (items.Count() > 7)
+      entry->FDateStart = DosDate(at(7));
+    if (items.Count() > 8)
+      entry->FDateEnd = DosDate(at(8));
+    if (items.Count() > 9)
+      ApplyState(*entry, at(9));
+    if (items.Count() > 10) {
+      entry->FSections->Clear();
+      entry->FSections->ParseSectionText(at(10));
+    }
+  }
+}
+
+bool TOffLineFiles::UpdateFromInternet(const QString& uniqueID) {
+  try {
+    const auto client = CreateServerClient(FInternetSettings.get());
+    const auto text = InflateAnswer(AskServer(*client, FormsListQuestion(uniqueID)));
+    FActualDate = DateTimeToDosDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    if (!text)
+      return false;
+    ApplyFormsList(*text);
+    FLastOnlineDate = platform::DateTimeToDateTime(QDateTime::currentDateTime());
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool DownloadVersionList(const QString& appSymbol, const QString& uniqueID,
+                         core::TListVersions& versions, const QByteArray& settingsText) {
+  try {
+    core::TKemoLIBInternetSettings settings;
+    settings.SetAsString(settingsText);
+    const auto client = CreateServerClient(&settings);
+    const auto text = InflateAnswer(AskServer(*client, VersionListQuestion(appSymbol, uniqueID)));
+    if (!text || text->isEmpty())
+      return false;
+    core::TListVersions::SetSortType(core::TSortType::stVersion);
+    versions.SetAsString(*text);
+    versions.Filtr().FromVersion = QCoreApplication::applicationVersion();
+    versions.Filtruj();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace blankor::modules

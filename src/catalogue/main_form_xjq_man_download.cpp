@@ -1,0 +1,262 @@
+// The manager's downloads of modules from the forms server: the address of
+// each module asked for, the files queued, and at the end the check of what
+// came, the catalogue reloaded and the report of what failed.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "catalogue/forms_server.h"
+#include "catalogue/main_form_xjq_man.h"
+#include "catalogue/module_archive.h"
+#include "catalogue/module_signature.h"
+#include "core/net/http_client.h"
+#include "platform/string_list.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::modules {
+
+namespace {
+
+using calc::TPelvor_ErrorRange;
+
+QString FormNaming(const QString& withSymbol, const QString& withCaption, IFormParam_ver1_0& form) {
+  const QString caption = form.GetShortTitle();
+  return caption.isEmpty() ? withSymbol.arg(form.GetSymbol())
+                           : withCaption.arg(form.GetSymbol(), caption);
+}
+
+bool IsPackedModule(const QString& path) {
+  return QFileInfo(path).suffix().compare(u"kxz"_s, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void TMainFormXJQMan_ver1_0::Download(IPelvor_DownloadProgress* ProgressObj, bool Modal,
+                                      const QString& UniqueID) {
+  QStringList symbols;
+  for (const auto& form : FFormsParam) {
+    if (form->GetForDownload())
+      symbols << form->GetSymbol();
+  }
+  Download(symbols.join(u"\r\n"_s), ProgressObj, Modal, UniqueID);
+}
+
+void TMainFormXJQMan_ver1_0::Download(const QString& FormsSymbols,
+                                      IPelvor_DownloadProgress* ProgressObj, bool Modal,
+                                      const QString& UniqueID) {
+  FProgressObj = ProgressObj;
+  FErrors.clear();
+  try {
+    platform::TStringList symbols;
+    symbols.SetText(FormsSymbols);
+    std::unique_ptr<core::TMainIdHTTP> client;
+    QStringList queued;
+    for (qsizetype i = 0; i < symbols.Count(); ++i) {
+      const QString symbol = symbols.Strings(i);
+      if (!FDownloadForms) {
+        FDownloadForms = core::New<TPelvor_DownloadForms>();
+        FDownloadForms->SetInternetSettings(FInternetSettings.asString());
+        FDownloadForms->SetProgressObject(this);
+      }
+      if (!client)
+        client = CreateServerClient(&FInternetSettings);
+      IntfPtr<IFormParam_ver1_0> form = Get_FormBySymbol(symbol);
+      if (!form) {
+        auto* bare = core::New<TFormParam_ver1_0>(nullptr, nullptr);
+        bare->FSymbol = symbol;
+        form = IntfPtr<IFormParam_ver1_0>(bare);
+      }
+      QString answer;
+      try {
+        answer = QString::fromUtf8(AskServer(*client, ModuleQuestion(symbol, UniqueID)));
+      } catch (const std::exception&) {
+      }
+      platform::TStringList lines;
+      lines.SetText(answer);
+      if (lines.Count() == 0) {
+        AddError(TPelvor_ErrorRange::er_Low, 0, false,
+                 u"Nie można uzyskać połączenia z serwerem."_s);
+        AbandonDownload();
+        return;
+      }
+      const auto module = ReadModuleAnswer(answer);
+      if (!module) {
+        AddError(TPelvor_ErrorRange::er_Low, 0, false,
+                 FormNaming(u"Nie można uzyskać informacji o formularzu o symbolu %1."_s,
+                            u"Nie można uzyskać informacji o formularzu (%1) %2."_s, *form));
+        continue;
+      }
+      if (module->positions < 2 || module->address.isEmpty()) {
+        AddError(TPelvor_ErrorRange::er_Low, 0, false,
+                 FormNaming(u"Wystapił błąd w informacji o formularzu o symbolu %1."_s,
+                            u"Wystapił błąd w informacji o formularzu (%1) %2."_s, *form));
+        continue;
+      }
+      if (FProgressObj) {
+        bool breakForm = false;
+        bool breakAll = false;
+        FProgressObj->DownloadWork(nullptr, -1, breakForm, breakAll);
+        if (breakAll)
+          return;
+      }
+      const QString address = FixModuleAddress(module->address);
+      QString fileName = address;
+      fileName.replace(u'/', u'\\');
+      fileName = fileName.mid(fileName.lastIndexOf(u'\\') + 1);
+      if (!IsServerAddress(QUrl(address, QUrl::StrictMode)) || !IsBareModuleFileName(fileName)) {
+        AddError(TPelvor_ErrorRange::er_Low, 0, false,
+                 u"Serwer podał dla formularza o symbolu %1 niedozwolony adres pliku: %2"_s.arg(
+                     symbol, address));
+        continue;
+      }
+      if (queued.contains(address, Qt::CaseInsensitive))
+        continue;
+      queued << address;
+      // Received files wait outside the forms folder until they pass the check.
+      FDownloadForms->Add(form.get(), address, module->size,
+                          QDir(StagingFolder()).filePath(fileName));
+    }
+    if (FDownloadForms) {
+      if (FDownloadForms->GetFileCount() == 0) {
+        AbandonDownload();
+        return;
+      }
+      IntfPtr<TPelvor_DownloadForms> list = FDownloadForms;
+      list->Download(Modal);
+      // A download in this thread sends no report of its end.
+      if (Modal && FDownloadForms == list) {
+        bool breakForm = false;
+        bool breakAll = false;
+        DownloadWork(list.get(), -1, breakForm, breakAll);
+      }
+    }
+  } catch (const std::exception&) {
+    AbandonDownload();
+  }
+}
+
+void TMainFormXJQMan_ver1_0::AbandonDownload() {
+  bool breakAll = true;
+  bool breakForm = false;
+  IntfPtr<TPelvor_DownloadForms> list = FDownloadForms;
+  DownloadWork(list.get(), -1, breakForm, breakAll);
+  ClearDownloadState();
+}
+
+void TMainFormXJQMan_ver1_0::ClearDownloadState() {
+  FDownloadForms = nullptr;
+  FProgressObj = nullptr;
+}
+
+QString TMainFormXJQMan_ver1_0::StagingFolder() const {
+  const QString folder =
+      QDir(FTempDir.isEmpty() ? QDir::tempPath() : FTempDir).filePath(u"pobrane_formularze"_s);
+  QDir().mkpath(folder);
+  return folder;
+}
+
+QStringList TMainFormXJQMan_ver1_0::CheckReceivedModules(IPelvor_DownloadForms& list) {
+  QStringList refusals;
+  const QByteArray key =
+      PublicKeyFromHex(FormsServerSettings().MakerPublicKey).value_or(QByteArray());
+  const auto check = [&](const QString& path) {
+    const TSignatureCheck result = CheckModuleFile(path, key);
+    if (result != TSignatureCheck::Valid)
+      refusals << SignatureRefusal(QFileInfo(path).fileName(), result);
+    return result == TSignatureCheck::Valid;
+  };
+  for (int32_t i = 0; i < list.GetFileCount(); ++i) {
+    const IntfPtr<IPelvor_DownloadForm> file = list.GetForms(i);
+    if (!file || !QFileInfo::exists(file->GetDestFileName()))
+      continue;
+    const QString path = file->GetDestFileName();
+    if (IsPackedModule(path)) {
+      // Every module in it is checked before it is moved into the folder.
+      const TArchiveResult unpacked = ExtractModuleArchive(path, FPath, FTempDir, true, check);
+      if (!unpacked.ok)
+        refusals << u"Pobrane archiwum %1 jest uszkodzone (%2) i zostało usunięte."_s.arg(
+            QFileInfo(path).fileName(), unpacked.failure);
+      refusals << unpacked.moveErrors;
+    } else if (QString error;
+               check(path) &&
+               !MoveModuleFile(path, QDir(FPath).filePath(QFileInfo(path).fileName()), error)) {
+      refusals << error;
+    }
+    QFile::remove(path);
+  }
+  return refusals;
+}
+
+QString TMainFormXJQMan_ver1_0::DownloadReport(IPelvor_DownloadForms& list, bool& BreakAll,
+                                               bool& broken) {
+  QString report;
+  for (int32_t i = 0; i < list.GetFileCount(); ++i) {
+    const IntfPtr<IPelvor_DownloadForm> file = list.GetForms(i);
+    const auto error = file ? file->GetLastError() : nullptr;
+    if (error && !error->GetErrorMessage().isEmpty()) {
+      if (!report.isEmpty())
+        report += u"\r\n"_s;
+      const int32_t code = error->GetErrorCode();
+      if (code != 0)
+        report += u'(' + QString::number(code) + u") "_s;
+      const QString text = error->GetErrorMessage();
+      if (!text.toUpper().contains(u"NOT FOUND"_s)) {
+        report += text;
+      } else {
+        const IntfPtr<IFormParam_ver1_0> form = file->GetForm();
+        const QString caption =
+            form->GetShortTitle().isEmpty() ? form->GetTitle() : form->GetShortTitle();
+        report += u"Nie odnaleziono pliku z formularzem: "_s + caption + u" ("_s +
+                  form->GetSymbol() + u") ."_s;
+      }
+    }
+    if (BreakAll) {
+      broken = true;
+      return {};
+    }
+  }
+  return report;
+}
+
+void TMainFormXJQMan_ver1_0::DownloadWork(IPelvor_DownloadForms* DownloadForms, int32_t FormsIndex,
+                                          bool& BreakForm, bool& BreakAll) {
+  if (FProgressObj)
+    FProgressObj->DownloadWork(DownloadForms, FormsIndex, BreakForm, BreakAll);
+  IntfPtr<TPelvor_DownloadForms> own = FDownloadForms;
+  const bool ours = own && DownloadForms == static_cast<IPelvor_DownloadForms*>(own.get());
+  const bool finished = ours && own->GetFinished();
+  if (BreakAll || finished) {
+    QStringList refusals;
+    if (DownloadForms != nullptr) {
+      const auto last = DownloadForms->GetLastError();
+      if (!last || last->GetErrorMessage().isEmpty()) {
+        refusals = CheckReceivedModules(*DownloadForms);
+        const std::vector<IntfPtr<calc::TPelvor_Error>> before = FErrors;
+        LoadForms(TUpdateType::ut_planned, {}, {}, FTempDir, nullptr, TUpdateType::ut_none, true);
+        FErrors.insert(FErrors.begin(), before.begin(), before.end());
+      }
+    }
+    for (const QString& refusal : refusals)
+      AddError(TPelvor_ErrorRange::er_Mid, 0, false, refusal);
+    bool broken = false;
+    // The end of a whole download comes with BreakAll set too; only a
+    // download broken before its end goes without a report.
+    bool brokenOff = BreakAll && !finished;
+    const QString report = own ? DownloadReport(*own, brokenOff, broken) : QString();
+    ClearDownloadState();
+    if (!broken && !report.isEmpty())
+      AddError(TPelvor_ErrorRange::er_Mid, 0, false,
+               u"Podczas pobierania plików z serwera wystąpiły błędy.\r\n"_s, report);
+    return;
+  }
+  if (BreakForm && own && FormsIndex >= 0) {
+    const IntfPtr<IPelvor_DownloadForm> file = own->GetForms(FormsIndex);
+    const auto error = file ? file->GetLastError() : nullptr;
+    if (error && !error->GetErrorMessage().isEmpty())
+      AddError(TPelvor_ErrorRange::er_Mid, 0, false, error->GetErrorMessage());
+  }
+}
+
+}  // namespace blankor::modules

@@ -1,0 +1,212 @@
+#include "catalogue/module_archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::modules {
+
+namespace {
+
+// No file a module brings comes near this; a bigger one is a damaged or
+// hostile archive.
+constexpr la_int64_t kMaxMemberSize = la_int64_t{256} << 20;
+
+struct ArchiveDeleter {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+using ArchivePtr = std::unique_ptr<archive, ArchiveDeleter>;
+
+ArchivePtr NewReader() {
+  ArchivePtr reader(archive_read_new());
+  archive_read_support_format_7zip(reader.get());
+  return reader;
+}
+
+QString LibraryMessage(archive* a) {
+  const char* text = archive_error_string(a);
+  return text != nullptr ? QString::fromLocal8Bit(text) : u"uszkodzone archiwum"_s;
+}
+
+// The entry's bare name when it is a file the forms folder may take.
+QString MemberName(archive_entry* entry) {
+  if (archive_entry_filetype(entry) != AE_IFREG)
+    return {};
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  const QString path = utf8 != nullptr ? QString::fromUtf8(utf8)
+                                       : QString::fromLocal8Bit(archive_entry_pathname(entry));
+  const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+  return IsModuleArchiveMember(name) ? name : QString();
+}
+
+// Walks the entries; `onMember` gets each accepted one. False with the
+// failure's text when the archive is damaged.
+template <class OnMember>
+bool Walk(archive* reader, QString& failure, OnMember onMember) {
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(reader, &entry);
+    if (status == ARCHIVE_EOF)
+      return true;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+      failure = LibraryMessage(reader);
+      return false;
+    }
+    const QString name = MemberName(entry);
+    if (name.isEmpty())
+      continue;
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kMaxMemberSize) {
+      failure = u"plik %1 jest zbyt duży"_s.arg(name);
+      return false;
+    }
+    if (!onMember(name, failure))
+      return false;
+  }
+}
+
+bool WriteMember(archive* reader, const QString& path, QString& failure) {
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    failure = out.errorString();
+    return false;
+  }
+  char buffer[64 * 1024];
+  la_int64_t total = 0;
+  for (;;) {
+    const la_ssize_t read = archive_read_data(reader, buffer, sizeof buffer);
+    if (read == 0)
+      return true;
+    total += read;
+    if (read < 0 || total > kMaxMemberSize) {
+      failure = read < 0 ? LibraryMessage(reader) : u"plik jest zbyt duży"_s;
+      return false;
+    }
+    if (out.write(buffer, read) != read) {
+      failure = out.errorString();
+      return false;
+    }
+  }
+}
+
+std::optional<QStringList> ListOpened(archive* reader) {
+  QStringList names;
+  QString failure;
+  const bool whole = Walk(reader, failure, [&](const QString& name, QString&) {
+    names << name;
+    return true;
+  });
+  return whole ? std::optional(names) : std::nullopt;
+}
+
+QString MoveError(const QString& tempPath, const QString& destPath) {
+  if (!QFileInfo::exists(tempPath))
+    return u"Plik %1 jest niedostępny. Prawdopodobnie jest to wynikiem działania używanego "
+           u"programu antywirusowego."_s.arg(tempPath);
+  if (QFileInfo::exists(destPath))
+    return u"Pobranie pliku %1 nie powiodło się. Plik jest w użyciu i nie może być nadpisany."_s
+        .arg(tempPath);
+  return u"Wystąpił nieznany program z użyciem pliku %1. Kod błędu %2."_s.arg(tempPath).arg(errno);
+}
+
+bool MoveOnto(const QString& from, const QString& to) {
+  if (QFileInfo::exists(to)) {
+    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+    if (!QFile::remove(to))
+      return false;
+  }
+  if (QFile::rename(from, to))
+    return true;
+  return QFile::copy(from, to) && QFile::remove(from);
+}
+
+}  // namespace
+
+bool MoveModuleFile(const QString& from, const QString& to, QString& error) {
+  if (MoveOnto(from, to))
+    return true;
+  error = MoveError(from, to);
+  return false;
+}
+
+bool IsModuleArchiveMember(const QString& name) {
+  if (name.isEmpty() || name == u"." || name == u"..")
+    return false;
+  for (QChar c : name) {
+    if (c.unicode() < 0x20 || c == u':')
+      return false;
+  }
+  static const QStringList kKinds = {u"KXF"_s, u"KOR"_s,  u"WMF"_s, u"EMF"_s,
+                                     u"HTM"_s, u"HTML"_s, u"CHM"_s, u"PDF"_s};
+  return kKinds.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive);
+}
+
+std::optional<QStringList> ListArchive(const QString& archivePath) {
+  ArchivePtr reader = NewReader();
+  if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(),
+                                 64 * 1024) != ARCHIVE_OK)
+    return std::nullopt;
+  return ListOpened(reader.get());
+}
+
+std::optional<QStringList> ListArchiveData(const QByteArray& data) {
+  ArchivePtr reader = NewReader();
+  if (archive_read_open_memory(reader.get(), data.constData(), data.size()) != ARCHIVE_OK)
+    return std::nullopt;
+  return ListOpened(reader.get());
+}
+
+TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& destFolder,
+                                    const QString& tempFolder, bool deleteArchive,
+                                    const TUnpackedModuleCheck& check, const TUnpackStep& step) {
+  TArchiveResult result;
+  const QString tempRoot = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
+  QDir().mkpath(tempRoot);
+  QTemporaryDir unpacked(QDir(tempRoot).filePath(u"kxz-XXXXXX"_s));
+  if (!unpacked.isValid()) {
+    result.failure = u"nie można utworzyć folderu tymczasowego %1"_s.arg(tempRoot);
+    return result;
+  }
+  ArchivePtr reader = NewReader();
+  QStringList names;
+  if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(),
+                                 64 * 1024) != ARCHIVE_OK) {
+    result.failure = LibraryMessage(reader.get());
+    return result;
+  }
+  const bool whole = Walk(reader.get(), result.failure, [&](const QString& name, QString& failure) {
+    names.removeAll(name);
+    names << name;
+    return WriteMember(reader.get(), unpacked.filePath(name), failure);
+  });
+  if (!whole)
+    return result;
+  result.ok = true;
+  for (qsizetype i = names.size() - 1; i >= 0; --i) {
+    const QString& name = names[i];
+    const QString from = unpacked.filePath(name);
+    const QString to = QDir(destFolder).filePath(name);
+    if (check && QFileInfo(name).suffix().compare(u"KXF"_s, Qt::CaseInsensitive) == 0 &&
+        !check(from)) {
+      QFile::remove(from);
+      result.refused << name;
+    } else if (QString error; MoveModuleFile(from, to, error)) {
+      result.names.prepend(name);
+    } else {
+      result.moveErrors << error;
+    }
+    if (step && step())
+      break;
+  }
+  if (deleteArchive)
+    QFile::remove(archivePath);
+  return result;
+}
+
+}  // namespace blankor::modules

@@ -1,0 +1,107 @@
+#include "catalogue/module_signature.h"
+
+#include <cctype>
+#include <cstring>
+#include <sodium.h>
+
+#include <QFile>
+
+#include "platform/exceptions.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::modules {
+
+namespace {
+
+void RequireSodium() {
+  if (sodium_init() < 0)
+    throw platform::Exception(u"Nie można uruchomić biblioteki kryptograficznej."_s);
+}
+
+const auto* Bytes(QByteArrayView view) {
+  return reinterpret_cast<const unsigned char*>(view.data());
+}
+
+}  // namespace
+
+std::optional<TSignatureTrailer> ReadSignatureTrailer(QByteArrayView data) {
+  if (data.size() < kSignatureTrailerSize)
+    return std::nullopt;
+  const QByteArrayView magic = data.last(sizeof kSignatureMagic);
+  if (std::memcmp(magic.data(), kSignatureMagic, sizeof kSignatureMagic) != 0)
+    return std::nullopt;
+  const qsizetype signedSize = data.size() - kSignatureTrailerSize;
+  return TSignatureTrailer{data.first(signedSize), data.sliced(signedSize, kSignatureSize)};
+}
+
+TSignatureCheck CheckModuleSignature(QByteArrayView data, QByteArrayView publicKey) {
+  const auto trailer = ReadSignatureTrailer(data);
+  if (!trailer)
+    return TSignatureCheck::Missing;
+  if (publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+    return TSignatureCheck::Invalid;
+  RequireSodium();
+  const int verified = crypto_sign_verify_detached(
+      Bytes(trailer->signature), Bytes(trailer->signedData),
+      static_cast<unsigned long long>(trailer->signedData.size()), Bytes(publicKey));
+  return verified == 0 ? TSignatureCheck::Valid : TSignatureCheck::Invalid;
+}
+
+TSignatureCheck CheckModuleFile(const QString& path, QByteArrayView publicKey) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return TSignatureCheck::Missing;
+  return CheckModuleSignature(file.readAll(), publicKey);
+}
+
+std::optional<QByteArray> PublicKeyFromHex(const QString& text) {
+  const QByteArray hex = text.trimmed().toLatin1();
+  if (hex.size() != 2 * crypto_sign_PUBLICKEYBYTES)
+    return std::nullopt;
+  for (char c : hex) {
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+      return std::nullopt;
+  }
+  return QByteArray::fromHex(hex);
+}
+
+QByteArray PublicKeyOfSeed(QByteArrayView seed) {
+  RequireSodium();
+  if (seed.size() != crypto_sign_SEEDBYTES)
+    throw platform::Exception(u"Klucz podpisu musi mieć 32 bajty."_s);
+  unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+  unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+  crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
+  sodium_memzero(secretKey, sizeof secretKey);
+  return QByteArray(reinterpret_cast<const char*>(publicKey), sizeof publicKey);
+}
+
+QByteArray SignModuleData(QByteArrayView data, QByteArrayView seed) {
+  RequireSodium();
+  if (seed.size() != crypto_sign_SEEDBYTES)
+    throw platform::Exception(u"Klucz podpisu musi mieć 32 bajty."_s);
+  const QByteArrayView body =
+      ReadSignatureTrailer(data) ? data.first(data.size() - kSignatureTrailerSize) : data;
+  unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+  unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+  crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
+  unsigned char signature[crypto_sign_BYTES];
+  crypto_sign_detached(signature, nullptr, Bytes(body),
+                       static_cast<unsigned long long>(body.size()), secretKey);
+  sodium_memzero(secretKey, sizeof secretKey);
+  QByteArray signedData = body.toByteArray();
+  signedData.append(reinterpret_cast<const char*>(signature), sizeof signature);
+  signedData.append(kSignatureMagic, sizeof kSignatureMagic);
+  return signedData;
+}
+
+QString SignatureRefusal(const QString& fileName, TSignatureCheck check) {
+  return check == TSignatureCheck::Missing
+             ? u"Plik %1 pobrany z serwera nie ma podpisu cyfrowego producenta i został usunięty."_s
+                   .arg(fileName)
+             : u"Podpis cyfrowy pliku %1 pobranego z serwera jest nieprawidłowy; plik został "
+               u"usunięty."_s.arg(fileName);
+}
+
+}  // namespace blankor::modules

@@ -1,0 +1,116 @@
+// The cache text of a forms folder and the section text inside it.
+#include <gtest/gtest.h>
+
+#include "catalogue/form_section.h"
+#include "catalogue/off_line_files.h"
+
+namespace blankor::modules {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(SectionText, NestedSectionsReadAndWrittenBackUnchanged) {
+  const QString text = u"<SE>A<SE>B</SE></SE><SE>C</SE>"_s;
+  IntfPtr<TFormSection_ver1_0> root(core::New<TFormSection_ver1_0>());
+  root->ParseSectionText(text);
+  ASSERT_EQ(root->GetSubSectionCount(), 2);
+  EXPECT_EQ(root->SubSection(0)->GetName(), u"A"_s);
+  ASSERT_EQ(root->SubSection(0)->GetSubSectionCount(), 1);
+  EXPECT_EQ(root->SubSection(0)->SubSection(0)->GetName(), u"B"_s);
+  EXPECT_EQ(root->SubSection(1)->GetName(), u"C"_s);
+  EXPECT_EQ(root->SectionText(), text);
+}
+
+TEST(SectionText, BackslashesNestAndHashesListSymbols) {
+  IntfPtr<TFormSection_ver1_0> root(core::New<TFormSection_ver1_0>());
+  TFormSection_ver1_0* added = root->AddSubSection(u"Podatki#PIT-37,PIT-36#\\Roczne"_s);
+  EXPECT_EQ(added->GetName(), u"Podatki"_s);
+  EXPECT_EQ(added->SymbolCount(), 2);
+  EXPECT_EQ(added->Get_Symbol(1), u"PIT-36"_s);
+  EXPECT_EQ(added->Get_Symbol(2), QString());
+  ASSERT_EQ(added->GetSubSectionCount(), 1);
+  EXPECT_EQ(added->SubSection(0)->GetName(), u"Roczne"_s);
+  // Symbol lists are not written.
+  EXPECT_EQ(root->SectionText(), u"<SE>Podatki<SE>Roczne</SE></SE>"_s);
+  // Text that is no section ends the reading instead of looping.
+  root->Clear();
+  root->ParseSectionText(u"plain</SE><SE>X"_s);
+  EXPECT_EQ(root->GetSubSectionCount(), 0);
+}
+
+TEST(CacheText, EmptyCacheGivesEmptyText) {
+  TOffLineFiles cache;
+  EXPECT_EQ(cache.AsString(), QString());
+}
+
+TEST(CacheText, EntriesRoundTripWithQuotedCaptions) {
+  TOffLineFiles cache;
+  cache.SetActualDate(0x5C210000);
+  cache.SetLastDirDate(46000.5);
+  cache.SetLastOnlineDate(46001.25);
+  TROffLineFile* entry = cache.AddEntry(u"PIT37.KXF"_s);
+  entry->FSymbol = u"PIT-37"_s;
+  entry->FFileExists = true;
+  entry->FFileSize = 12345;
+  entry->FFileTime = 0x5C21A000;
+  entry->FIntVersion = 25;
+  entry->FTestVersion = 1;
+  entry->FGroupName = u"Zeznania roczne"_s;
+  entry->FGroupSymbol = u"PIT"_s;
+  entry->FTitle = u"Zeznanie o wysokości \"dochodu\", rok 2026"_s;
+  entry->FShortTitle = u"PIT-37"_s;
+  entry->FDateStart = 46023;
+  entry->FIsNotCurrent = true;
+  entry->FModuleVersion = 3;
+  entry->FSections->ParseSectionText(u"<SE>Podatki<SE>PIT</SE></SE>"_s);
+  cache.AddEntry(u"OTHER.KXF"_s)->FSymbol = u"X"_s;
+
+  const QString text = cache.AsString();
+  EXPECT_TRUE(text.startsWith(u"ActualDate=1545666560,\"2025-12-09 12:00:00\",46001.25\r\n"_s))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(u",\"TI=Zeznanie o wysokości \"\"dochodu\"\", rok 2026\","_s))
+      << text.toStdString();
+  EXPECT_TRUE(text.endsWith(u"\r\n"_s));
+
+  TOffLineFiles read;
+  read.SetAsString(text);
+  EXPECT_EQ(read.AsString(), text);
+  ASSERT_EQ(read.Count(), 2);
+  const TROffLineFile* back = read.GetItems(0);
+  EXPECT_EQ(back->FTitle, entry->FTitle);
+  EXPECT_EQ(back->FGroupName, u"Zeznania roczne"_s);
+  EXPECT_TRUE(back->FFileExists);
+  EXPECT_TRUE(back->FIsNotCurrent);
+  EXPECT_EQ(back->FTestVersion, 1);
+  EXPECT_EQ(back->FDateStart, 46023);
+  EXPECT_EQ(back->FSections->SectionText(), u"<SE>Podatki<SE>PIT</SE></SE>"_s);
+  EXPECT_FALSE(read.GetItems(1)->FFileExists);
+  EXPECT_EQ(read.LastOnlineDate(), 46001.25);
+}
+
+TEST(CacheText, OddValuesReadAsZeroOrMissing) {
+  TOffLineFiles cache;
+  cache.SetAsString(
+      u"ActualDate=abc,nonsense,nan\r\n"
+      u"C:\\folder\\A.KXF=SY=A,OL=yes,FS=12x,DS=2026-13-45,ZZ=ignored,MV=3\r\n"_s);
+  EXPECT_EQ(cache.ActualDate(), 0);
+  EXPECT_EQ(cache.LastDirDate(), 0);
+  EXPECT_EQ(cache.LastOnlineDate(), 0);
+  ASSERT_EQ(cache.Count(), 1);
+  const TROffLineFile* entry = cache.GetItems(0);
+  EXPECT_EQ(entry->FFileName, u"A.KXF"_s);
+  EXPECT_FALSE(entry->FFileExists);
+  EXPECT_EQ(entry->FFileSize, 0);
+  EXPECT_EQ(entry->FDateStart, 0);
+  EXPECT_EQ(entry->FModuleVersion, 3);
+}
+
+TEST(CacheText, TextEqualToTheCurrentOneChangesNothing) {
+  TOffLineFiles cache;
+  cache.AddEntry(u"A.KXF"_s)->FSymbol = u"A"_s;
+  cache.SetAsString(cache.AsString());
+  EXPECT_EQ(cache.Count(), 1);
+}
+
+}  // namespace
+}  // namespace blankor::modules

@@ -1,0 +1,216 @@
+// The catalogue over a forms folder of copies of the sample modules: the
+// forms it lists with their versions and flags, the stored cache text, the
+// module cache, packed modules and damaged files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "catalogue/module_archive.h"
+#include "catalogue/module_cache.h"
+#include "catalogue_fixture.h"
+#include "platform/message_box.h"
+
+namespace blankor::modules::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FolderCatalogue : public ::testing::Test, public CatalogueTest {
+ protected:
+  void CopyAllSamples() {
+    int n = 0;
+    for (const auto& [symbol, path] : SampleModules())
+      Copy(path, u"MODUL%1.KXF"_s.arg(++n));
+  }
+};
+
+TEST_F(FolderCatalogue, ListsEveryModuleWithItsVersionAndFamilyFlags) {
+  CopyAllSamples();
+  auto manager = Manager();
+  EXPECT_EQ(manager->GetFormCount(), 0) << "nothing before the first Reload";
+  Reload(*manager);
+  ASSERT_EQ(manager->GetFormCount(), 5) << Errors(*manager).join(u'\n').toStdString();
+
+  const auto form = [&](const char* symbol) {
+    return manager->Get_FormBySymbol(QString::fromLatin1(symbol));
+  };
+  ASSERT_TRUE(form("pit-probny"));
+  EXPECT_EQ(form("PIT-PROBNY")->GetIntVersion(), 2);
+  EXPECT_TRUE(form("PIT-PROBNY")->GetOffLine());
+  EXPECT_EQ(form("PIT-PROBNY")->GetShortTitle(), u"PIT-próbny"_s);
+  EXPECT_EQ(form("PIT-PROBNY")->GetGroupSymbol(), u"PIT"_s);
+  EXPECT_EQ(form("PIT-PROBNY")->ModuleVersionActual(), TModuleVersionActual::mva_aktualny);
+  // 10001: version 1, not current.
+  EXPECT_EQ(form("PIT-PROBNY-1")->GetIntVersion(), 1);
+  EXPECT_FALSE(form("PIT-PROBNY-1")->GetCurrent());
+  // -7: version 7 of the test kind, the highest of its family.
+  EXPECT_EQ(form("PIT-PROBNY-T")->GetIntVersion(), 7);
+  EXPECT_TRUE(form("PIT-PROBNY-T")->GetTestVersion());
+  EXPECT_TRUE(form("PIT-PROBNY-T")->GetLastCurrent());
+  EXPECT_FALSE(form("PIT-PROBNY-3")->GetCurrent());
+  EXPECT_FALSE(form("PIT-PROBNY-3")->GetLastCurrent());
+  // A family of its own, marked hidden by its "-"; it is the last group of
+  // the walk and is closed like the others.
+  EXPECT_EQ(form("VAT-PROBNY")->GetGroupSymbol(), u"VAT"_s);
+  EXPECT_TRUE(form("VAT-PROBNY")->GetHiddenModule());
+  EXPECT_TRUE(form("VAT-PROBNY")->GetLastCurrent());
+  EXPECT_TRUE(form("VAT-PROBNY")->GetCurrent());
+  // Sections from the module's groups and subgroups.
+  ASSERT_EQ(form("PIT-PROBNY")->GetSectionCount(), 2);
+  EXPECT_EQ(form("PIT-PROBNY")->Get_Sections(0)->GetName(), u"Podatki"_s);
+
+  EXPECT_EQ(manager->Get_FormByModuleName(u"modul1.kxf"_s)->GetSymbol(), u"PIT-PROBNY"_s);
+  EXPECT_FALSE(manager->Get_FormByModuleName(u"MODUL9"_s));
+  EXPECT_FALSE(manager->Get_Forms(5));
+}
+
+TEST_F(FolderCatalogue, TheSameFolderInOtherLetterCaseGivesTheSameManager) {
+  auto first = Manager();
+  auto second = Manager(Folder().toUpper());
+  EXPECT_EQ(first.get(), second.get());
+}
+
+TEST_F(FolderCatalogue, ShutDownWarnsOfAManagerStillHeldAndEmptiesIt) {
+  Copy(SampleModules()[0].second, u"A.KXF"_s);
+  auto manager = Manager();
+  Reload(*manager);
+  ASSERT_EQ(manager->GetFormCount(), 1);
+  platform::ScriptedMessageBoxes boxes;
+  ShutDownFormsCatalogue();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].caption, u"UWAGA błąd aplikacji"_s);
+  EXPECT_EQ(manager->GetFormCount(), 0);
+}
+
+TEST_F(FolderCatalogue, CacheTextIsStoredAndAnUnchangedFolderIsReadFromIt) {
+  CopyAllSamples();
+  auto manager = Manager();
+  Reload(*manager);
+  ASSERT_EQ(stored->saves, 1);
+  const QString text = stored->texts.at(Folder());
+  EXPECT_TRUE(text.contains(u"MODUL1.KXF=SY=PIT-PROBNY,OL=1"_s)) << text.toStdString();
+
+  // Damage the stored caption: an unchanged folder is listed from the text
+  // without reading the module again.
+  QString edited = text;
+  edited.replace(u"ST=PIT-próbny"_s, u"ST=Z-pamięci"_s);
+  stored->texts[Folder()] = edited;
+  Reload(*manager, TUpdateType::ut_planned);
+  EXPECT_EQ(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)->GetShortTitle(), u"Z-pamięci"_s);
+
+  // A file whose size changed is read again.
+  QFile file(QDir(Folder()).filePath(u"MODUL1.KXF"_s));
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("x");
+  file.close();
+  Reload(*manager, TUpdateType::ut_now);
+  EXPECT_EQ(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)->GetShortTitle(), u"PIT-próbny"_s);
+}
+
+TEST_F(FolderCatalogue, AddedModuleJoinsAndTheOthersStayPresent) {
+  Copy(SampleModules()[0].second, u"A.KXF"_s);
+  auto manager = Manager();
+  Reload(*manager);
+  IMainFormXJQMan_ver1_1* raw = nullptr;
+  ASSERT_EQ(manager->QueryInterface(IMainFormXJQMan_ver1_1::IID, reinterpret_cast<void**>(&raw)),
+            S_OK);
+  IntfPtr<IMainFormXJQMan_ver1_1> added(raw);
+  raw->_Release();
+  void* base = nullptr;
+  ASSERT_EQ(added->QueryInterface(IMainFormXJQMan_ver1_0::IID, &base), S_OK);
+  EXPECT_EQ(base, static_cast<void*>(manager.get()));
+  manager->_Release();
+  EXPECT_FALSE(added->AddModule(u"B.KXF"_s, false, nullptr)) << "not in the folder yet";
+  Copy(SampleModules()[4].second, u"B.KXF"_s);
+  EXPECT_TRUE(added->AddModule(u"B.KXF"_s, false, nullptr));
+  ASSERT_EQ(manager->GetFormCount(), 2);
+  EXPECT_TRUE(manager->Get_FormBySymbol(u"VAT-PROBNY"_s)->GetOffLine());
+  EXPECT_TRUE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)->GetOffLine());
+}
+
+TEST_F(FolderCatalogue, DamagedModuleIsReportedAndSkipped) {
+  Copy(SampleModules()[0].second, u"GOOD.KXF"_s);
+  WriteFile(QDir(Folder()).filePath(u"BROKEN.KXF"_s), "not a library");
+  auto manager = Manager();
+  Reload(*manager);
+  EXPECT_EQ(manager->GetFormCount(), 1);
+  EXPECT_TRUE(Errors(*manager).contains(
+      u"Plik BROKEN.KXF nie jest poprawnym modułem formularza i został pominięty."_s));
+}
+
+TEST_F(FolderCatalogue, ModuleCacheKeepsTheNewestModulesOfItsSize) {
+  CopyAllSamples();
+  auto manager = Manager();
+  Reload(*manager);
+  manager->SetFormBuffer(2);
+  for (const char* symbol : {"PIT-PROBNY", "PIT-PROBNY-3", "VAT-PROBNY"}) {
+    auto doc = manager->Get_FormBySymbol(QString::fromLatin1(symbol))->GetDataDoc();
+    ASSERT_TRUE(doc) << symbol;
+  }
+  EXPECT_EQ(CachedModuleCount(), 2);
+  EXPECT_TRUE(CachedModule(u"VAT-PROBNY"_s));
+  EXPECT_FALSE(CachedModule(u"PIT-PROBNY"_s));
+  manager->SetFormBuffer(1);
+  EXPECT_EQ(CachedModuleCount(), 1);
+  EXPECT_TRUE(CachedModule(u"VAT-PROBNY"_s));
+  manager->SetFormBuffer(0);
+  EXPECT_EQ(CachedModuleCount(), 0);
+  // Without a cache every document opens its module anew.
+  EXPECT_TRUE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)->GetDataDoc());
+  EXPECT_EQ(CachedModuleCount(), 0);
+}
+
+TEST_F(FolderCatalogue, ArchiveBringsOnlyModuleFilesIntoTheFolder) {
+  const QByteArray module = ReadFile(SampleModules()[0].second);
+  WriteFile(QDir(Folder()).filePath(u"PACK.KXZ"_s), MakeArchive({{u"inner/A.KXF"_s, module},
+                                                                 {u"../../ESCAPE.KXF"_s, module},
+                                                                 {u"pomoc.htm"_s, "<html/>"},
+                                                                 {u"run.sh"_s, "#!/bin/sh"}}));
+  auto manager = Manager();
+  Reload(*manager);
+  const QDir folder(Folder());
+  EXPECT_TRUE(folder.exists(u"A.KXF"_s));
+  EXPECT_TRUE(folder.exists(u"ESCAPE.KXF"_s));
+  EXPECT_TRUE(folder.exists(u"pomoc.htm"_s));
+  EXPECT_FALSE(folder.exists(u"run.sh"_s));
+  EXPECT_FALSE(folder.exists(u"PACK.KXZ"_s)) << "a whole archive is deleted";
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"ESCAPE.KXF"_s)));
+  EXPECT_EQ(manager->GetFormCount(), 2) << Errors(*manager).join(u'\n').toStdString();
+}
+
+TEST_F(FolderCatalogue, DamagedArchiveStaysAndIsReported) {
+  QByteArray archive = MakeArchive({{u"A.KXF"_s, ReadFile(SampleModules()[0].second)}});
+  archive.truncate(archive.size() / 2);
+  WriteFile(QDir(Folder()).filePath(u"BAD.KXZ"_s), archive);
+  auto manager = Manager();
+  Reload(*manager);
+  EXPECT_TRUE(QDir(Folder()).exists(u"BAD.KXZ"_s));
+  EXPECT_FALSE(QDir(Folder()).exists(u"A.KXF"_s));
+  const QStringList errors = Errors(*manager);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith(u"Nie można rozpakować archiwum BAD.KXZ"_s))
+      << errors[0].toStdString();
+}
+
+TEST(ModuleArchive, ListsTheBareNamesOfTheFilesItWouldTake) {
+  const auto names = ListArchiveData(
+      MakeArchive({{u"a/b/X.KXF"_s, "1"}, {u"Y.kor"_s, "2"}, {u"evil.exe"_s, "3"}}));
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (QStringList{u"X.KXF"_s, u"Y.kor"_s}));
+  EXPECT_FALSE(ListArchiveData("garbage that is no archive"));
+}
+
+TEST(FormsCatalogue, OnlineUpdateIsDueOnAnotherDayOrAfterTwelveHours) {
+  const double day = 46000;
+  const double minute = 1.0 / 1440;
+  EXPECT_TRUE(TMainFormXJQMan_ver1_0::OnlineUpdateDue(0, day));
+  EXPECT_TRUE(TMainFormXJQMan_ver1_0::OnlineUpdateDue(day - minute, day + minute));
+  EXPECT_FALSE(
+      TMainFormXJQMan_ver1_0::OnlineUpdateDue(day + 0.01, day + 0.01 + 12.5 / 24 - minute));
+  EXPECT_TRUE(TMainFormXJQMan_ver1_0::OnlineUpdateDue(day + 0.01, day + 0.01 + 13.0 / 24));
+}
+
+}  // namespace
+}  // namespace blankor::modules::test

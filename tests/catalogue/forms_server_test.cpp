@@ -1,0 +1,217 @@
+// The forms server on the loopback address: the forms list, module
+// downloads with the maker's signature checked, names and addresses of the
+// answers confined to the forms folder and the server, and the version list.
+#include "catalogue/forms_server.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "catalogue/module_signature.h"
+#include "catalogue_fixture.h"
+#include "support/loopback_http_server.h"
+
+namespace blankor::modules::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray Packed(const QByteArray& text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  QByteArray out(static_cast<qsizetype>(size), '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(text.constData()), static_cast<uLong>(text.size()), 9);
+  out.truncate(static_cast<qsizetype>(size));
+  return out;
+}
+
+class FormsServer : public ::testing::Test, public CatalogueTest {
+ protected:
+  FormsServer() {
+    FormsServerSettings().BaseUrl = server.Url(u"/"_s);
+    FormsServerSettings().AllowPlainHttpOnLoopback = true;
+  }
+
+  QByteArray Target(const QString& question) const {
+    return question.mid(server.Url({}).size()).toLatin1();
+  }
+  // The one-module answer of the symbol names the file at `path`.
+  void AnswerModule(const QString& symbol, const QString& path, const QByteArray& data) {
+    server.Route(
+        Target(ModuleQuestion(symbol, u"ID1"_s)),
+        blankor::test::TResponse{.body = "OK\r\n0," + server.Url(path).toUtf8() + ",0\r\n"});
+    server.Route(path.toLatin1(), blankor::test::TResponse{.body = data});
+  }
+  void Download(IMainFormXJQMan_ver1_0& manager, const QString& symbols) {
+    manager.Download(symbols, nullptr, true, u"ID1"_s);
+  }
+
+  blankor::test::TLoopbackHttpServer server;
+};
+
+TEST_F(FormsServer, QuestionsAreHttpsOnlyAndEncodeTheirValues) {
+  FormsServerSettings().AllowPlainHttpOnLoopback = false;
+  EXPECT_THROW(FormsListQuestion(u"x"_s), platform::Exception);
+  FormsServerSettings().BaseUrl = u"https://formularze.test/base"_s;
+  EXPECT_EQ(
+      ModuleQuestion(u"PIT 37&x=1"_s, u"a\"b"_s),
+      u"https://formularze.test/base/external/ask.php?ask=3&p1=PIT%2037%26x%3D1&ID=%22a%22b%22"_s);
+  EXPECT_TRUE(IsServerAddress(QUrl(u"https://formularze.test/pliki/a.kxf"_s)));
+  EXPECT_FALSE(IsServerAddress(QUrl(u"https://other.test/pliki/a.kxf"_s)));
+  EXPECT_FALSE(IsServerAddress(QUrl(u"http://formularze.test/pliki/a.kxf"_s)));
+  for (const char* refused : {"../a.kxf", "sub/a.kxf", "sub\\a.kxf", "a.so", "", ".kxf"})
+    EXPECT_FALSE(IsBareModuleFileName(QString::fromLatin1(refused))) << refused;
+  EXPECT_TRUE(IsBareModuleFileName(u"PIT37.kxz"_s));
+  EXPECT_EQ(FixModuleAddress(u"https://a.pliki/x.pliki/m.k_f"_s),
+            u"https://a.pl/pliki/x.pliki/m.kxz"_s);
+}
+
+TEST_F(FormsServer, FormsListAddsAnnouncedModulesAndRefusesNamesOutsideTheFolder) {
+  const QByteArray list =
+      "naglowek\r\n"
+      "PIT-99,PIT,\"Nowy formularz\",pliki/pit99,x,PIT99,1545666560,23329,0,3,<SE>Podatki</SE>\r\n"
+      "SHORT,PIT,a,b,c\r\n"
+      "EVIL,PIT,a,b,c,../evil\r\n"
+      "EVIL2,PIT,a,b,c,sub/evil\r\n";
+  server.Route(Target(FormsListQuestion(u"ID1"_s)), blankor::test::TResponse{.body = Packed(list)});
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  ASSERT_EQ(manager->GetFormCount(), 1) << Errors(*manager).join(u'\n').toStdString();
+  const auto form = manager->Get_Forms(0);
+  EXPECT_EQ(form->GetSymbol(), u"PIT-99"_s);
+  EXPECT_EQ(form->GetModuleName(), u"PIT99"_s);
+  EXPECT_FALSE(form->GetOffLine());
+  EXPECT_TRUE(form->GetTestVersion());
+  EXPECT_TRUE(form->GetCurrent());
+  EXPECT_EQ(form->GetNewModuleTime(), 1545666560);
+  EXPECT_EQ(platform::DateTimeToQDate(form->GetDateStart()), QDate(2025, 9, 1));
+  EXPECT_EQ(form->GetDateEnd(), 0);
+  EXPECT_EQ(form->GetSectionCount(), 1);
+}
+
+TEST_F(FormsServer, DamagedFormsListIsReportedAndTheFolderStillRead) {
+  server.Route(Target(FormsListQuestion(u"ID1"_s)), blankor::test::TResponse{.body = "not zlib"});
+  Copy(SampleModules()[0].second, u"A.KXF"_s);
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  EXPECT_EQ(manager->GetFormCount(), 1);
+  EXPECT_TRUE(
+      Errors(*manager).contains(u"Nie powiodła się aktualizacja listy formularzy z internetu."_s));
+}
+
+TEST_F(FormsServer, SignedModuleIsDownloadedIntoTheCatalogue) {
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, ReadFile(SampleModules()[0].second));
+  auto manager = Manager();
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_TRUE(Errors(*manager).isEmpty()) << Errors(*manager).join(u'\n').toStdString();
+  ASSERT_TRUE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s));
+  EXPECT_TRUE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)->GetOffLine());
+  EXPECT_TRUE(QDir(Folder()).exists(u"PIT.kxf"_s));
+}
+
+TEST_F(FormsServer, ModuleWithABadOrMissingSignatureIsDeletedAndNamed) {
+  const QByteArray good = ReadFile(SampleModules()[0].second);
+  QByteArray tampered = good;
+  tampered[100] = static_cast<char>(tampered[100] ^ 1);
+  const QByteArray unsigned_ = good.left(good.size() - kSignatureTrailerSize);
+  const QByteArray otherKey = SignModuleData(good, QByteArray(32, '\x07'));
+  AnswerModule(u"A"_s, u"/pliki/A.kxf"_s, tampered);
+  AnswerModule(u"B"_s, u"/pliki/B.kxf"_s, unsigned_);
+  AnswerModule(u"C"_s, u"/pliki/C.kxf"_s, otherKey);
+  // The module already installed under the name stays as it was.
+  WriteFile(QDir(Folder()).filePath(u"A.kxf"_s), good);
+  auto manager = Manager();
+  Download(*manager, u"A\r\nB\r\nC"_s);
+  const QStringList errors = Errors(*manager);
+  EXPECT_EQ(ReadFile(QDir(Folder()).filePath(u"A.kxf"_s)), good);
+  EXPECT_FALSE(QDir(Folder()).exists(u"B.kxf"_s));
+  EXPECT_FALSE(QDir(Folder()).exists(u"C.kxf"_s));
+  EXPECT_EQ(manager->GetFormCount(), 1) << "only the module installed before";
+  for (const char* name : {"A.kxf", "B.kxf", "C.kxf"}) {
+    EXPECT_TRUE(
+        std::any_of(errors.begin(), errors.end(),
+                    [&](const QString& e) { return e.contains(QString::fromLatin1(name)); }))
+        << name << ": " << errors.join(u'\n').toStdString();
+  }
+  EXPECT_TRUE(errors.join(u'\n').contains(u"nie ma podpisu"_s));
+}
+
+TEST_F(FormsServer, PackedModuleIsCheckedMemberByMember) {
+  const QByteArray good = ReadFile(SampleModules()[0].second);
+  QByteArray tampered = ReadFile(SampleModules()[1].second);
+  tampered[200] = static_cast<char>(tampered[200] ^ 1);
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PACK.k_f"_s,
+               MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}}));
+  server.Route("/pliki/PACK.kxz",
+               blankor::test::TResponse{
+                   .body = MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}})});
+  auto manager = Manager();
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_TRUE(QDir(Folder()).exists(u"GOOD.KXF"_s));
+  EXPECT_FALSE(QDir(Folder()).exists(u"BAD.KXF"_s));
+  EXPECT_FALSE(QDir(Folder()).exists(u"PACK.kxz"_s));
+  EXPECT_EQ(manager->GetFormCount(), 1);
+  EXPECT_TRUE(Errors(*manager).join(u'\n').contains(u"BAD.KXF"_s));
+}
+
+TEST_F(FormsServer, AddressesOffTheServerAndUnknownFormsAreRefused) {
+  server.Route(Target(ModuleQuestion(u"ELSEWHERE"_s, u"ID1"_s)),
+               blankor::test::TResponse{.body = "OK\r\n0,https://other.test/pliki/x.kxf,0\r\n"});
+  server.Route(Target(ModuleQuestion(u"NOTAMODULE"_s, u"ID1"_s)),
+               blankor::test::TResponse{.body = "OK\r\n0," + server.Url(u"/pliki/x.so"_s).toUtf8() +
+                                                "\r\n"});
+  server.Route(Target(ModuleQuestion(u"ONELINE"_s, u"ID1"_s)),
+               blankor::test::TResponse{.body = "OK"});
+  server.Route(Target(ModuleQuestion(u"NOADDRESS"_s, u"ID1"_s)),
+               blankor::test::TResponse{.body = "OK\r\n0"});
+  auto manager = Manager();
+  Download(*manager, u"ELSEWHERE\r\nNOTAMODULE\r\nONELINE\r\nNOADDRESS"_s);
+  const QStringList errors = Errors(*manager);
+  EXPECT_EQ(errors.size(), 4) << errors.join(u'\n').toStdString();
+  EXPECT_TRUE(errors.contains(u"Nie można uzyskać informacji o formularzu o symbolu ONELINE."_s));
+  EXPECT_TRUE(errors.contains(u"Wystapił błąd w informacji o formularzu o symbolu NOADDRESS."_s));
+  EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FormsServer, RedirectedQuestionIsNotFollowed) {
+  const QByteArray list = "naglowek\r\nPIT-99,PIT,a,b,c,PIT99\r\n";
+  server.Route("/elsewhere", blankor::test::TResponse{.body = Packed(list)});
+  server.Route(
+      Target(FormsListQuestion(u"ID1"_s)),
+      blankor::test::TResponse{.status = 302,
+                               .reason = "Found",
+                               .body = Packed(list),
+                               .headers = {{"Location", server.Url(u"/elsewhere"_s).toLatin1()}}});
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  EXPECT_EQ(manager->GetFormCount(), 0);
+  EXPECT_TRUE(
+      Errors(*manager).contains(u"Nie powiodła się aktualizacja listy formularzy z internetu."_s));
+  EXPECT_FALSE(server.Requests().contains("GET /elsewhere HTTP/1.1"));
+}
+
+TEST_F(FormsServer, NoAnswerAbandonsTheDownload) {
+  FormsServerSettings().BaseUrl = u"http://127.0.0.1:1/"_s;
+  auto manager = Manager();
+  Download(*manager, u"A\r\nB"_s);
+  EXPECT_EQ(Errors(*manager), QStringList{u"Nie można uzyskać połączenia z serwerem."_s});
+  Download(*manager, QString());
+  EXPECT_TRUE(Errors(*manager).isEmpty());
+}
+
+TEST_F(FormsServer, VersionListIsReadFromItsPackedAnswer) {
+  server.Route(Target(VersionListQuestion(u"BLANKOR"_s, u"ID1"_s)),
+               blankor::test::TResponse{
+                   .body = Packed("99.1.0.0,setup.exe,Nowa wersja,1545666560,BLANKOR\r\n")});
+  core::TListVersions versions;
+  EXPECT_TRUE(DownloadVersionList(u"BLANKOR"_s, u"ID1"_s, versions, {}));
+  EXPECT_EQ(versions.Count(), 1);
+  server.Route(Target(VersionListQuestion(u"EMPTY"_s, u"ID1"_s)),
+               blankor::test::TResponse{.body = Packed("")});
+  EXPECT_FALSE(DownloadVersionList(u"EMPTY"_s, u"ID1"_s, versions, {}));
+}
+
+}  // namespace
+}  // namespace blankor::modules::test
