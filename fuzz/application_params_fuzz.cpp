@@ -1,7 +1,7 @@
 // Configuration files as editors and damaged disks leave them: every
-// setting reads, the pending values are gone after a start, and the driver
-// parameters and internet settings read the same after a restart without
-// being left in the clear.
+// setting reads, the pending values are gone after a start, later starts
+// change nothing, and the driver parameters and internet settings are not
+// left in the clear.
 #include <QDir>
 #include <QFile>
 
@@ -58,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
 
+  // The first start applies what was pending; from then on a start
+  // changes nothing.
+  {
+    shell::TParametryAplikacji params(false, program);
+    ReadAll(params);
+  }
   TReading first;
   {
     shell::TParametryAplikacji params(false, program);

@@ -92,6 +92,8 @@ TParametryAplikacji::TParametryAplikacji(bool createDefaultIniFile, const QStrin
   FAppSymbols.SetDuplicates(platform::TDuplicates::dupIgnore);
   OpenStore(FProgramFile);
   SetDefaults();
+  for (const QString& section : {kParams, kPaths, kModules, kDBParamsNew})
+    DropRepeatedKeys(section);
   ApplyPendingValues();
 }
 
@@ -490,27 +492,32 @@ void TParametryAplikacji::DeleteSecret(const QString& section, const QString& id
 }
 
 QString TParametryAplikacji::ReadSecretSection(const QString& section) {
+  DropRepeatedKeys(section);
   platform::TStringList stored;
   FIniFile->ReadSection(section, stored);
   platform::TStringList lines;
-  QSet<QString> seen;
-  QStringList names;
-  for (qsizetype i = 0; i < stored.Count(); ++i) {
-    // Only the first line of a key is ever read.
-    const QString& name = stored.Strings(i);
-    if (!seen.contains(name.toCaseFolded())) {
-      seen.insert(name.toCaseFolded());
-      names.append(name);
-      lines.Add(name + u'=' + ReadSecret(section, name));
-    }
-  }
-  // A repeated line would keep a value in the clear.
-  if (names.size() < stored.Count())
-    DropRepeatedKeys(section, names);
+  for (qsizetype i = 0; i < stored.Count(); ++i)
+    lines.Add(stored.Strings(i) + u'=' + ReadSecret(section, stored.Strings(i)));
   return lines.Text();
 }
 
-void TParametryAplikacji::DropRepeatedKeys(const QString& section, const QStringList& names) {
+void TParametryAplikacji::DropRepeatedKeys(const QString& section) {
+  platform::TStringList stored;
+  FIniFile->ReadSectionValues(section, stored);
+  QSet<QString> seen;
+  QStringList names;
+  bool repeated = false;
+  for (qsizetype i = 0; i < stored.Count(); ++i) {
+    const QString name = stored.Names(i);
+    if (seen.contains(name.toCaseFolded())) {
+      repeated = true;
+    } else if (!name.isEmpty()) {
+      seen.insert(name.toCaseFolded());
+      names.append(name);
+    }
+  }
+  if (!repeated)
+    return;
   QStringList values;
   for (const QString& name : names)
     values.append(ReadString(section, name, {}));
@@ -521,7 +528,7 @@ void TParametryAplikacji::DropRepeatedKeys(const QString& section, const QString
     FIniFile->UpdateFile();
   } catch (const std::exception&) {
     // A file that cannot be written now keeps the repeated lines until the
-    // next read rewrites them.
+    // next start drops them.
   }
   for (qsizetype i = 0; i < names.size(); ++i)
     FIniFile->WriteString(section, names[i], values[i]);

@@ -200,8 +200,10 @@ class TParametryAplikacji {
   // Removes the keyring entry the stored value refers to, if any.
   void ForgetUserSecretOf(const QString& section, const QString& ident);
   QString ReadSecretSection(const QString& section);
-  // Rewrites the section with the first line of each key only.
-  void DropRepeatedKeys(const QString& section, const QStringList& names);
+  // A damaged file may repeat a key: only its first line is ever read, and
+  // the others would come back at a later start or stay in the clear. The
+  // section keeps the first line of each key.
+  void DropRepeatedKeys(const QString& section);
   void WriteSecretSection(const QString& section, const QString& lines);
   void EraseSecretSection(const QString& section);
   QString ReadDriverParameter(const QString& section, const QString& ID, bool database);

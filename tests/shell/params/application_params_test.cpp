@@ -71,18 +71,21 @@ class ApplicationParamsTest : public testing::Test {
 
 TEST_F(ApplicationParamsTest, PendingValuesBecomeCurrentAtTheNextStart) {
   WriteConfig(
-      "[Paths]\r\nData=/stare/\r\nDataNew=/nowe/\r\n"
+      "[Paths]\r\nData=/stare/\r\nDataNew=/nowe/\r\nDataNew=/druga-linia/\r\n"
       "[Params]\r\nAppDataInRegistryNew=1\r\nDictionaryInRegistryNew=tak\r\n"
       "[Modules]\r\nDBManagerDLL=sterownik.so\r\nDBManagerDLLNew=\r\n"
       "DBManagerDBSymbolNew=MYSQL\r\n");
+  QString applied;
   {
     TParametryAplikacji params(false, Program());
+    applied = params.KatalogDanych();
     params.SetParametryBazyDanychDoZastosowania(u"a.so_MYSQL"_s, u"host=x"_s);
     EXPECT_EQ(params.ParametryBazyDanychDoZastosowania(u"a.so_MYSQL"_s), u"host=x"_s);
     EXPECT_EQ(params.ParametryBazyDanych(u"a.so_MYSQL"_s), QString()) << "not yet current";
   }
   TParametryAplikacji params(false, Program());
-  EXPECT_EQ(params.KatalogDanych(), u"/nowe/"_s);
+  EXPECT_TRUE(applied == u"/nowe/"_s || applied == u"/druga-linia/"_s);
+  EXPECT_EQ(params.KatalogDanych(), applied) << "a repeated pending line is not applied later";
   EXPECT_TRUE(params.KatalogDanychAplikacjiInRegistry());
   EXPECT_FALSE(params.DictionaryInRegistry()) << "only True reads as True";
   EXPECT_EQ(params.DBManagerModuleName(), QString()) << "back to the built-in store";
