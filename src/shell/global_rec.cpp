@@ -302,8 +302,10 @@ void TGlobalRec::DBManagerFree() {
 
 void TGlobalRec::KartManagerFree() {
   FContexts.Free();
-  if (KartManagerEvents)
+  if (KartManagerEvents) {
     KartManagerEvents->OnAccepted = nullptr;
+    KartManagerEvents->DropEvents();
+  }
   KartManagerEvents = nullptr;
   FKart.Free();
 }

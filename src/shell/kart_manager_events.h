@@ -33,6 +33,10 @@ class TKartManagerEventsImpl
   int32_t LastEventCount() const { return static_cast<int32_t>(FEventsList.size()); }
   const TRKartManagerEvent& GetLastEvent(int32_t i) const { return FEventsList.at(i); }
 
+  // Forgets the notices waiting, with their senders: they hold the card-file
+  // manager, which holds this object.
+  void DropEvents() { FEventsList.clear(); }
+
   // Called for every notice taken; the contexts list goes stale here.
   std::function<void()> OnAccepted;
 
