@@ -8,13 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <blankor/driver_library.h>
 #include <blankor/wide_string.h>
 
 #include "core/app/message_boxes.h"
 #include "core/version/version_info.h"
+#include "platform/library_loading.h"
 #include "platform/library_symbols.h"
 #include "platform/message_box.h"
 #include "platform/wide_text.h"
@@ -25,19 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// dlopen is declared not to throw, so an exception of the library's
-// initialisation would end the program at a direct call; through this
-// pointer, which the compiler cannot see through, it reaches the caller.
-void* (*volatile OpenLibrary)(const char*, int) = &dlopen;
-
-// A library whose initialisation threw stays with the system half made, and
-// a new dlopen would hand it out: it is refused again, by its real path.
-QSet<QString>& HalfMadeLibraries() {
-  static QSet<QString> libraries;
-  return libraries;
-}
-
-// Error numbers of the original's load failures that are not shown.
+// The original's load failures that are not shown: no file, no folder.
 bool IsMissing(const QString& path) {
   const QFileInfo file(path);
   return !file.exists() || !file.dir().exists();
@@ -100,35 +88,15 @@ QString ResolveLibraryPath(const QString& name, const QString& programDir) {
 }
 
 TModuleLibrary LoadModuleLibrary(const QString& path) {
-  if (!QDir::isAbsolutePath(path)) {
-    ShowLoadError(path, EINVAL, u"ścieżka biblioteki nie jest bezwzględna"_s);
+  if (QDir::isAbsolutePath(path) && IsMissing(path))
     return {};
-  }
-  if (IsMissing(path))
-    return {};
-  const QString identity = QFileInfo(path).canonicalFilePath();
-  const QString thrown = u"inicjalizacja biblioteki zgłosiła wyjątek"_s;
-  if (HalfMadeLibraries().contains(identity)) {
-    ShowLoadError(path, ENOEXEC, thrown);
-    return {};
-  }
-  errno = 0;
-  dlerror();
-  void* handle = nullptr;
-  try {
-    handle = OpenLibrary(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-  } catch (...) {
-    HalfMadeLibraries().insert(identity);
-    ShowLoadError(path, ENOEXEC, thrown);
-    return {};
-  }
-  if (handle != nullptr)
-    return {handle, path};
-  const int code = errno != 0 && errno != ENOENT ? errno : ENOEXEC;
-  QString reason = QString::fromLocal8Bit(dlerror());
-  if (reason.startsWith(path + u": "_s))
-    reason.remove(0, path.size() + 2);
-  ShowLoadError(path, code, reason);
+  const platform::TOpenedLibrary opened = platform::OpenLibraryByPath(path);
+  if (opened.Handle != nullptr)
+    return {opened.Handle, path};
+  if (opened.InitialisationThrew)
+    ShowLoadError(path, ENOEXEC, u"inicjalizacja biblioteki zgłosiła wyjątek"_s);
+  else
+    ShowLoadError(path, opened.Error, opened.Reason);
   return {};
 }
 

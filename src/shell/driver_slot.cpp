@@ -62,6 +62,8 @@ TModuleLibrary TDriverSlot::LoadDriverLibrary(const QString& name) const {
 // A library of one entry gives it whatever the symbol; of several, the first
 // that names the symbol.
 void TDriverSlot::ChooseEntry(const TModuleLibrary& lib, const QString& symbol) {
+  // Never left pointing into a library that went while listing failed.
+  FProcEx = nullptr;
   std::vector<std::pair<bool, TListedEntry>> entries;
   if (!WalkEntries(lib, [&](uint32_t, bool listed, const TListedEntry& entry) {
         entries.emplace_back(listed, entry);
@@ -109,9 +111,16 @@ IntfPtr<IInterface> TDriverSlot::Get() {
   if (FProc == nullptr) {
     BindBuiltIn();
     const QString name = FCalls.ModuleName();
-    if (!name.isEmpty()) {
-      FLib = LoadDriverLibrary(name);
-      ChooseEntry(FLib, FCalls.ModuleSymbol());
+    // A configured library that fails is asked again next time, so that the
+    // built-in store never silently stands in for it.
+    try {
+      if (!name.isEmpty()) {
+        FLib = LoadDriverLibrary(name);
+        ChooseEntry(FLib, FCalls.ModuleSymbol());
+      }
+    } catch (...) {
+      FProc = nullptr;
+      throw;
     }
   }
   MakeBuiltIn();

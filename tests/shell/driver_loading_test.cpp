@@ -117,6 +117,8 @@ TEST_P(DBManagerFailureTest, RaisesNamingTheLibrary) {
     EXPECT_EQ(error.Message(), QString::fromUtf8(failure.message).arg(services_.dbDLL));
   }
   EXPECT_EQ(IsLoaded(services_.dbDLL), !failure.unloaded);
+  EXPECT_THROW(Rec().GetDBManager(), platform::Exception)
+      << "the built-in store does not stand in for the library the next time";
 }
 
 INSTANTIATE_TEST_SUITE_P(
