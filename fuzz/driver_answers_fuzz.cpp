@@ -12,6 +12,7 @@
 #include "core/objects/interfaced_object.h"
 #include "fuzz_support.h"
 #include "platform/registry_hives.h"
+#include "scripted_driver.h"
 #include "shell/global_rec.h"
 
 using namespace blankor;
@@ -19,15 +20,6 @@ using namespace Qt::StringLiterals;
 using fuzz::Require;
 
 namespace {
-
-struct TScriptedEntry {
-  const char16_t* kind;
-  const char16_t* caption;
-  const char16_t* proc;
-  const char16_t* params;
-  int32_t listed;
-};
-using TScriptDriver = void (*)(int32_t, const TScriptedEntry*, int32_t);
 
 struct Entry {
   QString kind, caption, proc, params;

@@ -1,6 +1,8 @@
 // A driver library whose entry list is whatever the driver_answers target
 // scripts through ScriptDriver; its one entry procedure wraps the system
 // manager it is given.
+#include "scripted_driver.h"
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -45,14 +47,6 @@ class Manager final : public IInterface {
 };
 
 }  // namespace
-
-struct TScriptedEntry {
-  const char16_t* kind;
-  const char16_t* caption;
-  const char16_t* proc;
-  const char16_t* params;
-  int32_t listed;
-};
 
 EXPORT void ScriptDriver(int32_t count, const TScriptedEntry* entries, int32_t size) {
   scriptedCount = count;
