@@ -1,17 +1,16 @@
 #include "modules/formul3_dll.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <dlfcn.h>
 #include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include "modules/guarded_call.h"
 #include "modules/module_protocol.h"
+#include "platform/library_loading.h"
 #include "platform/library_symbols.h"
 
 namespace blankor::modules {
@@ -29,12 +28,8 @@ QString LoadLibraryError(const QString& fileName, uint32_t code) {
   return u"LoadLibrary("_s + fileName + u") error: "_s + QString::number(code);
 }
 
-// The system's reason after the code; dlerror() names the file first, which
-// the message has named already.
-QString LoadLibraryError(const QString& fileName, uint32_t code, QString reason) {
-  const QString named = fileName + u": "_s;
-  if (reason.startsWith(named))
-    reason.remove(0, named.size());
+// The system's reason after the code.
+QString LoadLibraryError(const QString& fileName, uint32_t code, const QString& reason) {
   return LoadLibraryError(fileName, code) + u" ("_s + reason + u")."_s;
 }
 
@@ -45,17 +40,6 @@ constexpr int32_t kMaxColours = 256;
 int32_t ClampColourIndex(int32_t index, std::size_t length) {
   const auto last = static_cast<int32_t>(length);
   return index < 1 || index > last ? last : index;
-}
-
-// dlopen is declared not to throw, so an exception of the library's
-// initialisation would end the program at a direct call; through this
-// pointer, which the compiler cannot see through, it reaches the caller.
-void* (*volatile OpenLibrary)(const char*, int) = &dlopen;
-
-// Libraries whose initialisation threw, by their real path.
-QSet<QString>& HalfMadeLibraries() {
-  static QSet<QString> libraries;
-  return libraries;
 }
 
 bool IsAsciiLetterOrDigit(QChar c) {
@@ -149,39 +133,17 @@ void TFormul3DLL::LoadModule() {
   FLoading = false;
 }
 
-// Only an absolute path is loaded, so that no library is ever picked up from
-// the current folder or the search path.
 void TFormul3DLL::LoadLibrary() {
-  if (!QDir::isAbsolutePath(FLibFileName)) {
-    FLastError = EINVAL;
-    throw platform::Exception(
-        LoadLibraryError(FLibFileName, FLastError, u"not an absolute path"_s));
-  }
-  // A library whose initialisation threw stays with the system, half made,
-  // and a new dlopen would hand it out: it is refused again without one.
-  const QString identity = QFileInfo(FLibFileName).canonicalFilePath();
-  if (HalfMadeLibraries().contains(identity))
-    InitialisationFailed();
-  errno = 0;
-  dlerror();
-  try {
-    lib = OpenLibrary(QFile::encodeName(FLibFileName).constData(), RTLD_NOW | RTLD_LOCAL);
-  } catch (...) {
-    HalfMadeLibraries().insert(identity);
-    InitialisationFailed();
-  }
+  const platform::TOpenedLibrary opened = platform::OpenLibraryByPath(FLibFileName);
+  lib = opened.Handle;
   if (lib != nullptr)
     return;
-  const int code = errno;
-  const QString reason = QString::fromLocal8Bit(dlerror());
   // Room for thread-local data of loaded libraries is what runs out when
   // too many modules are open.
-  if (reason.contains(u"static TLS"_s))
+  if (opened.InitialisationThrew || opened.Reason.contains(u"static TLS"_s))
     InitialisationFailed();
-  // dlopen does not always leave errno set.
-  const int fallback = QFileInfo::exists(FLibFileName) ? ENOEXEC : ENOENT;
-  FLastError = static_cast<uint32_t>(code != 0 ? code : fallback);
-  throw platform::Exception(LoadLibraryError(FLibFileName, FLastError, reason));
+  FLastError = static_cast<uint32_t>(opened.Error);
+  throw platform::Exception(LoadLibraryError(FLibFileName, FLastError, opened.Reason));
 }
 
 void TFormul3DLL::InitialisationFailed() {

@@ -1,0 +1,81 @@
+// Application-wide messages shown in the error strip of every viewer window
+// (news of updates, missing modules and the like), and the list of messages
+// the user hid for good, kept in the user profile of the document store.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include <blankor/intf_ptr.h>
+
+#include "calc/doc/pelvor_interfaces.h"
+#include "core/objects/interfaced_object.h"
+#include "store/pelvor_db_intf.h"
+
+namespace blankor::shell {
+
+using calc::TPelvor_ErrorRange;
+
+// The application's own error record; the engine's has the same interface.
+class TPelvor_Error : public core::Implements<core::TKemoLibInterfacedObject, calc::IPelvor_Error> {
+ public:
+  TPelvor_Error(QString ID, TPelvor_ErrorRange Range, QString URL);
+
+  QString Extended() override { return FExtended; }
+  TPelvor_ErrorRange Range() override { return FRange; }
+  QString Text() override { return FText; }
+  int32_t TimeInSec() override { return 0; }
+  bool Single() override { return false; }
+  QString ID() override { return FID; }
+  QString URL() override { return FURL; }
+
+  // The first line becomes the text, the rest the extended text, each
+  // without line ends at either end.
+  void SetText(const QString& Value);
+  void SetExtended(const QString& Value) { FExtended = Value; }
+
+ private:
+  QString FText;
+  TPelvor_ErrorRange FRange;
+  QString FExtended;
+  QString FID;
+  QString FURL;
+};
+
+// The list the application parameters keep; IDs are those of the callers
+// with "errGlobal!" before them.
+class TAppErrors {
+ public:
+  static const QString kIDPrefix;
+
+  // Replaces the first error of the same ID, or appends; answers the full ID.
+  QString AddAppError(const QString& ID, TPelvor_ErrorRange ErrorRange, const QString& AText,
+                      const QString& ATextExt, const QString& ALink);
+  void RemoveAppError(const QString& ID);
+  int32_t ErrorCount() const { return static_cast<int32_t>(FErrors.size()); }
+  IntfPtr<calc::IPelvor_Error> Errors(int32_t i) const { return FErrors.at(i); }
+
+ private:
+  std::vector<IntfPtr<calc::IPelvor_Error>> FErrors;
+};
+
+// The IDs of hidden messages, in the user profile's hidden-message set.
+// Without a profile it holds nothing and takes nothing.
+class TGlobalnaListaUkrytychBledow {
+ public:
+  explicit TGlobalnaListaUkrytychBledow(IntfPtr<store::IPelvor_HiddenInfoIDs> FromProfile);
+
+  void Add(const QString& ID);
+  int32_t Count() const;
+  QString AsText() const;
+  void SetAsText(const QString& Value);
+  bool IsID(const QString& ID) const;
+  bool Remove(const QString& ID);
+
+ private:
+  IntfPtr<store::IPelvor_HiddenInfoIDs> FIDs;
+};
+
+}  // namespace blankor::shell

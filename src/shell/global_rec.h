@@ -1,0 +1,106 @@
+// The module record: the driver libraries the program loaded, their entries
+// and the managers they made, the portable lists, the login manager, the
+// card-file events object, the contexts list and the hidden-messages list.
+// One instance lives from the shell's start-up to its shut-down.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include <blankor/intf_ptr.h>
+#include <blankor/kart_manager_intf.h>
+
+#include "shell/app_errors.h"
+#include "shell/contexts_list.h"
+#include "shell/driver_entries.h"
+#include "shell/driver_slot.h"
+#include "shell/import_manager.h"
+#include "shell/kart_manager_events.h"
+#include "shell/login_manager.h"
+#include "shell/shell_services.h"
+
+namespace blankor::shell {
+
+inline constexpr char16_t kDLLsRegistryKey[] = u"\\Software\\Mervant\\DLLs";
+inline constexpr char16_t kMinimumDBDriverVersion[] = u"1.3.3.0";
+inline constexpr char16_t kMinimumKartDriverVersion[] = u"1.2.3";
+
+class TGlobalRec {
+ public:
+  TGlobalRec(IShellServices& services, TBuiltInEntries builtIns);
+  ~TGlobalRec();
+  TGlobalRec(const TGlobalRec&) = delete;
+  TGlobalRec& operator=(const TGlobalRec&) = delete;
+
+  // Without the registry value "NoPortable" the driver libraries are those
+  // under the program's "DLLs" folder; asked once.
+  bool IsPortable();
+  void ScanPortableDLLs();
+  const TDLLsList& DBListPortable() const { return FDBListPortable; }
+  const TDLLsList& KartListPortable() const { return FKartListPortable; }
+  // The entries the parameters dialog offers, of kind "DB_Blankor" or
+  // "Kart_Blankor".
+  void ScanDriverDLLs(const QString& Kind, TDLLsList& list);
+
+  // The store manager in use: the built-in store, or what the configured
+  // driver library made of it. Raises when none can be made.
+  IntfPtr<IInterface> GetDBManager();
+  IntfPtr<IInterface> OpenDBManagerFor(const QString& DLLName, const QString& DBSymbol);
+  // Null when no card-file library is configured.
+  IntfPtr<IKartManager_Intf> GetKartManager();
+  IntfPtr<IKartManager_Intf> OpenKartManagerFor(const QString& DLLName, const QString& KartSymbol);
+  bool KartManagerLoaded() const { return FKart.Loaded(); }
+  const TDLLsList& ScanImportDLLs();
+  // Null for an index outside the list.
+  IntfPtr<IImportManagerInt> GetImportManager(int32_t index);
+  void DBManagerFree();
+  void KartManagerFree();
+
+  // Set when shut-down begins: the getters make nothing more.
+  void SetClosing(bool Value) { FClosing = Value; }
+
+  TManagerLogowania& GetManagerLogowania();
+  TKartManagerEventsImpl& GetKartManagerEvents();
+  TContextsList& ContextsList() { return FContexts; }
+  void UpdateContextsList(IKartotekaPodmiotowQAInData* InData, bool Force);
+  // The card-file manager's quick access when it offers the V02 interface.
+  IntfPtr<IKarotekaPodmiotowQuickAccess_IntfV02> GetKartotekaPodmiotowQuickAccessV02();
+  // Made on first use over the default user's profile of the store; the
+  // store's failure to open reaches the caller.
+  TGlobalnaListaUkrytychBledow& GetGlobalnaListaUkrytychBledow();
+
+  TKartotekaUserPermission GetUserPermission(const QString& Context);
+  // The one check before every save, create, rename and delete.
+  bool MayDo(TDocumentAction Action, const QString& Context);
+
+ private:
+  QStringList RegistryDriverLines(const QString& kind) const;
+  QStringList PortableCandidates(const TDLLsList& portable) const;
+  void AddPortableEntries(const QString& path, const QString& keyName);
+
+  IShellServices& FServices;
+  TBuiltInEntries FBuiltIns;
+  TDriverSlot FDB;
+  TDriverSlot FKart;
+  bool FClosing = false;
+  std::optional<bool> FPortable;
+  bool FPortableScanned = false;
+  TDLLsList FDBListPortable;
+  TDLLsList FKartListPortable;
+  std::optional<TDLLsList> FImportsList;
+  IntfPtr<TManagerLogowania> FManagerLogowania;
+  IntfPtr<TKartManagerEventsImpl> KartManagerEvents;
+  TContextsList FContexts;
+  std::unique_ptr<TGlobalnaListaUkrytychBledow> FGlobalnaListaUkrytychBledow;
+};
+
+// The one record of the process, made by StartGlobalRec.
+void StartGlobalRec(IShellServices& services, TBuiltInEntries builtIns);
+void FreeGlobalRec();
+// Null before start-up and after shut-down.
+TGlobalRec* GlobalRec();
+
+}  // namespace blankor::shell

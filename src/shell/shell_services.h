@@ -1,0 +1,58 @@
+// What the shell's driver loading needs of the application parameters and
+// of the document store. The parameters object and the store's manager
+// answer it; the shell keeps no second copy of either.
+#pragma once
+
+#include <QString>
+
+#include <blankor/interface.h>
+#include <blankor/intf_ptr.h>
+
+#include "store/pelvor_db_intf.h"
+
+namespace blankor::shell {
+
+// The arguments of the built-in store's entry procedure.
+struct TDataBaseArgs {
+  QString DataBaseName;
+  QString DataPath;
+  QString SysDataBaseName;
+  QString SysDataPath;
+  QString UserProfileBaseName;
+  QString UserProfilePath;
+  bool UserProfileInRegistry = false;
+  bool DictInRegistry = false;
+  bool AppDataInRegistry = false;
+};
+
+class IShellServices {
+ public:
+  virtual ~IShellServices() = default;
+
+  // The folder of the program, with or without a final "/"; its "DLLs"
+  // folder holds the driver libraries in portable mode, and configured
+  // library names without a folder are taken from it.
+  virtual QString ProgramDir() = 0;
+  virtual QString ApplicationSymbol() = 0;
+
+  // Modules/DBManagerDLL, DBManagerDBSymbol, KartManagerDLL, KartManagerSymbol.
+  virtual QString DBManagerModuleName() = 0;
+  virtual QString DBManagerModuleDataBaseSymbol() = 0;
+  virtual QString KartManagerModuleName() = 0;
+  virtual QString KartManagerModuleSymbol() = 0;
+  virtual TDataBaseArgs DataBaseArgs() = 0;
+
+  // Driver parameters by their id (library file name, "_", symbol).
+  virtual QString MakeIdParametryBazyDanych(const QString& DLLName, const QString& DBSymbol) = 0;
+  virtual QString MakeIdParametryKartoteki(const QString& DLLName, const QString& KartSymbol) = 0;
+  virtual QString ParametryBazyDanych(const QString& ID) = 0;
+  virtual void SetParametryBazyDanych(const QString& ID, const QString& Value) = 0;
+  virtual QString ParametryKartoteki(const QString& ID) = 0;
+  virtual void SetParametryKartoteki(const QString& ID, const QString& Value) = 0;
+
+  // The hidden-message set of the default (empty) user's profile in the
+  // store that `DBManager` manages; null without a profile.
+  virtual IntfPtr<store::IPelvor_HiddenInfoIDs> ProfileHiddenInfoIDs(IInterface* DBManager) = 0;
+};
+
+}  // namespace blankor::shell
