@@ -16,6 +16,7 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
+#include "core/objects/points.h"
 
 namespace blankor::calc {
 
@@ -91,6 +92,12 @@ class IPelvor_DataFieldAdder : public IInterface {
 class IPelvor_DataFieldAdditionalParameters : public IInterface {
  public:
   static constexpr TGUID IID{};
+
+  virtual uint16_t FormulPage() = 0;
+  virtual bool Hide() = 0;
+  virtual int32_t MaxChars() = 0;
+  virtual int32_t MaxLines() = 0;
+  virtual core::TRect Rect() = 0;
 
  protected:
   ~IPelvor_DataFieldAdditionalParameters() = default;

@@ -166,6 +166,7 @@ bool TPrzelacznikiField::BitExists(int32_t position) const {
 }
 
 TBitsValue TPrzelacznikiField::AsBits() {
+  CalculateOnRead();
   TBitsValue bits;
   for (const IntfPtr<TPrzelacznikField>& field : FListaPrzelacznikow) {
     const int32_t bit = field->Index() + 1;

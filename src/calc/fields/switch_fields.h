@@ -21,7 +21,10 @@ class TPrzelacznikField : public TValueField<TFormul3Field_, IPelvor_BoolValue> 
   void SetIndex(int32_t value) { FIndex = value; }
   void SetChoiceGroup(uint8_t value) { FChoiceGroup = value; }
 
-  bool AsBool() override { return FValue; }
+  bool AsBool() override {
+    CalculateOnRead();
+    return FValue;
+  }
   QString AsTekst() override;
   void SetAsBool(bool Value) override;
   void SetAsTekst(const QString& Value) override;
