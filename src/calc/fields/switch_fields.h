@@ -70,6 +70,8 @@ class TPrzelacznikiField : public TValueField<TFormul3Field_, IPelvor_BitsValue>
   const std::vector<IntfPtr<TPrzelacznikField>>& Switches() const { return FListaPrzelacznikow; }
   // The group's own shown text is built again; the switches keep theirs.
   void ForgetShownText();
+  // A switch of the group was written.
+  void SwitchWritten();
   // The user symbol as stored, without the one built from the switches.
   QString StoredUserSymbol() const { return FNrPolaUzytkownika; }
 
