@@ -419,6 +419,38 @@ void TFormul3Fields::SetAlwaysNullVisibleInNumbersResult(bool Value) {
   FModifiedFlag = true;
 }
 
+// What attaching lists: the children under their aliases, the parents
+// under their alias or, without one, their form symbol.
+TFormul3Fields* TFormul3Fields::ListedByAlias(const QString& Alias) {
+  for (TFormul3Fields* child : FChildrens)
+    if (child->FAlias == Alias)
+      return child;
+  for (TFormul3Fields* parent : FParents)
+    if ((parent->FAlias.isEmpty() ? parent->GetSymbol() : parent->FAlias) == Alias)
+      return parent;
+  return nullptr;
+}
+
+bool TFormul3Fields::ListsAlias(const QString& Alias) {
+  return ListedByAlias(Alias) != nullptr;
+}
+
+TFormul3Fields* TFormul3Fields::FindFieldSetByAlias(const QString& Alias) {
+  if (trwaFindFormul3FieldsByAlias || Alias.isEmpty())
+    return nullptr;
+  if (TFormul3Fields* listed = ListedByAlias(Alias))
+    return listed->FFStates.Contains(TFormul3State::fs_OdlaczanieOdGlownego) ? nullptr : listed;
+  trwaFindFormul3FieldsByAlias = true;
+  TFormul3Fields* found = nullptr;
+  for (TFormul3Fields* parent : FParents)
+    if ((found = parent->FindFieldSetByAlias(Alias)) != nullptr)
+      break;
+  for (size_t i = 0; found == nullptr && i < FChildrens.size(); ++i)
+    found = FChildrens[i]->FindFieldSetByAlias(Alias);
+  trwaFindFormul3FieldsByAlias = false;
+  return found;
+}
+
 IntfPtr<IPelvor_Doc> TFormul3Fields::GetParentDoc(int32_t Index) {
   if (Index < 0 || Index >= ParentDocCount())
     return {};

@@ -131,6 +131,15 @@ class TFormul3Fields
                  bool FormatOnly, bool FullCalc) override;
   void CalculateDocs(const TPelvor_Docs& Docs, IPelvor_DataField* ASenderDataField, bool TestOnly,
                      bool CheckingDetailed, bool FormatOnly, bool FullCalc) override;
+  // The related document of the alias: one this document lists (a child
+  // by its alias, a parent by its alias or form symbol), else one that a
+  // parent and then a child finds; nil when none, or when it is being
+  // detached.
+  TFormul3Fields* FindFieldSetByAlias(const QString& Alias);
+  // This document lists the alias among its related documents.
+  bool ListsAlias(const QString& Alias);
+  const std::vector<TFormul3Fields*>& Parents() const { return FParents; }
+  const std::vector<TFormul3Fields*>& Children() const { return FChildrens; }
   int32_t ParentDocCount() override { return static_cast<int32_t>(FParents.size()); }
   int32_t ChildDocCount() override { return static_cast<int32_t>(FChildrens.size()); }
   IntfPtr<IPelvor_DataField> DataFieldBySymbol(const QString& ASymbol) override;
@@ -242,6 +251,7 @@ class TFormul3Fields
   // Hands the separators, the date format and the amount completion to the
   // module's settings.
   void ApplyFormatSettings();
+  TFormul3Fields* ListedByAlias(const QString& Alias);
   // The calculation run and its steps; false when the module failed.
   bool Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
            bool FormatOnly, bool Allways, bool AllFormuls);
@@ -311,6 +321,7 @@ class TFormul3Fields
   // from the first of them to the end of the queue.
   bool FObliczeniaZaleznychDoKonca = false;
   bool trwaZapamietajPolaSender = false;
+  bool trwaFindFormul3FieldsByAlias = false;
   bool TrwaObliczFormularz = false;
   // The switches of the last calculation.
   bool FCalculatedTestOnly = false;

@@ -391,15 +391,25 @@ TPolaFormul_implement* TPolaFormul_implement::ByAlias(const QString& alias) {
   if (FFormul3Fields != nullptr && !alias.isEmpty() && alias == FFormul3Fields->GetAlias())
     return this;
   FTracker.Untracked();
-  return nullptr;
+  TFormul3Fields* other =
+      FFormul3Fields == nullptr ? nullptr : FFormul3Fields->FindFieldSetByAlias(alias);
+  return other == nullptr ? nullptr : &other->PolaFormul();
 }
 
+// The parents are asked in turn, then the children's lists are searched;
+// the guard ends a walk between documents that list each other.
 bool TPolaFormul_implement::CzyJestAlias(const char16_t* Alias) noexcept {
   return ForModule(false, [&] {
-    if (trwaCzyJestAlias)
+    const QString alias = platform::FromWide(Alias);
+    if (alias.isEmpty() || FFormul3Fields == nullptr || trwaCzyJestAlias)
       return false;
+    FTracker.Untracked();
     trwaCzyJestAlias = true;
-    const bool found = ByAlias(platform::FromWide(Alias)) != nullptr;
+    bool found = alias == FFormul3Fields->GetAlias() || FFormul3Fields->ListsAlias(alias);
+    for (TFormul3Fields* parent : FFormul3Fields->Parents())
+      found = found || parent->PolaFormul().CzyJestAlias(Alias);
+    for (TFormul3Fields* child : FFormul3Fields->Children())
+      found = found || child->ListsAlias(alias);
     trwaCzyJestAlias = false;
     return found;
   });
@@ -423,9 +433,25 @@ int32_t TPolaFormul_implement::ZalacznikiCount() noexcept {
                    [&] { return FFormul3Fields == nullptr ? 0 : FFormul3Fields->ChildDocCount(); });
 }
 
-// Attached documents are not linked yet: no index names one.
-IPolaFormulEx* TPolaFormul_implement::GetZalacznik(int32_t) noexcept {
-  return nullptr;
+namespace {
+
+// The services of the related document at the index, counted for the
+// module; nil outside the list.
+IPolaFormulEx* RelatedServices(const std::vector<TFormul3Fields*>& related, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= related.size())
+    return nullptr;
+  TPolaFormul_implement& services = related[static_cast<size_t>(index)]->PolaFormul();
+  services._AddRef();
+  return static_cast<IPolaFormulInt*>(&services);
+}
+
+}  // namespace
+
+IPolaFormulEx* TPolaFormul_implement::GetZalacznik(int32_t index) noexcept {
+  return ForModule<IPolaFormulEx*>(nullptr, [&]() -> IPolaFormulEx* {
+    FTracker.Untracked();
+    return FFormul3Fields == nullptr ? nullptr : RelatedServices(FFormul3Fields->Children(), index);
+  });
 }
 
 IPolaFormul* TPolaFormul_implement::GetPolaFormulEx(const char16_t* Alias) noexcept {
@@ -443,8 +469,11 @@ int32_t TPolaFormul_implement::ParentsCount() noexcept {
       0, [&] { return FFormul3Fields == nullptr ? 0 : FFormul3Fields->ParentDocCount(); });
 }
 
-IPolaFormulEx* TPolaFormul_implement::GetParent(int32_t) noexcept {
-  return nullptr;
+IPolaFormulEx* TPolaFormul_implement::GetParent(int32_t index) noexcept {
+  return ForModule<IPolaFormulEx*>(nullptr, [&]() -> IPolaFormulEx* {
+    FTracker.Untracked();
+    return FFormul3Fields == nullptr ? nullptr : RelatedServices(FFormul3Fields->Parents(), index);
+  });
 }
 
 IPolaFormulEx* TPolaFormul_implement::PolaFormulEx() noexcept {
