@@ -18,6 +18,7 @@
 #include <blankor/intf_ptr.h>
 
 #include "calc/doc/calculation_dependencies.h"
+#include "calc/doc/data_link_section_filter.h"
 #include "calc/doc/field_extra_parameters.h"
 #include "calc/doc/graph_definition.h"
 #include "calc/doc/pelvor_interfaces.h"
@@ -265,6 +266,8 @@ class TFormul3Fields
   void ExecuteModuleCommands(bool testMode);
   void RunCommandRange(const struct TRozkaz& command, bool testMode);
   void WriteFieldLine(TFormul3Field& field, QStringList& lines, std::set<QString>& written);
+  // The IDs and names of the data-link sections, in section order.
+  std::vector<TSectionRef> SectionRefs();
   // Reads the lines of a data text, handing each known field its text.
   void ReadDataText(const QString& Value,
                     const std::function<void(TFormul3Field&, const QString&)>& take);

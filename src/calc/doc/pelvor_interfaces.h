@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -107,6 +108,15 @@ class IPelvor_DataLink : public IInterface {
  public:
   static constexpr TGUID IID{};
 
+  virtual QByteArray GetLinkSymbols(int32_t index) = 0;
+  virtual QString GetSectionID() = 0;
+  virtual QString GetSectionName() = 0;
+  virtual int32_t LinkSymbolCount() = 0;
+  virtual void ClearLinkSymbol() = 0;
+  virtual int32_t DefaultDataSourceVariant() = 0;
+  virtual int32_t DefaultDataSourceType() = 0;
+  virtual QString DefaultDataSourceDataArea() = 0;
+
  protected:
   ~IPelvor_DataLink() = default;
 };
@@ -114,6 +124,15 @@ class IPelvor_DataLink : public IInterface {
 class IPelvor_DataLinkSection : public IInterface {
  public:
   static constexpr TGUID IID{};
+
+  virtual int32_t DataFieldCount() = 0;
+  virtual QString GetDataFieldSymbol(int32_t index) = 0;
+  virtual bool DataFieldExists(const QString& symbol) = 0;
+  virtual QString GetSectionID() = 0;
+  virtual QString GetSectionName() = 0;
+  virtual int32_t DefaultDataSourceVariant() = 0;
+  virtual int32_t DefaultDataSourceType() = 0;
+  virtual bool CopyValues(IPelvor_Doc* source, IPelvor_Doc* destination) = 0;
 
  protected:
   ~IPelvor_DataLinkSection() = default;
