@@ -1,7 +1,5 @@
 #include "calc/doc/field_help_table.h"
 
-#include <QDir>
-
 #include "platform/string_list.h"
 
 namespace blankor::calc {
@@ -17,7 +15,7 @@ THelpTable ParseHelpTable(const QString& table, const QString& moduleFolder) {
   if (anchors)
     base += u'/' + index;
   if (!base.isEmpty() && !moduleFolder.isEmpty())
-    base = QDir(moduleFolder).filePath(base);
+    base = (moduleFolder.endsWith(u'/') ? moduleFolder : moduleFolder + u'/') + base;
   THelpTable help{base, {}};
   for (qsizetype i = 0; i < lines.Count(); ++i) {
     const QString target = lines.ValueFromIndex(i);
