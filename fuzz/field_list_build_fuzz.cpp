@@ -59,6 +59,13 @@ modules::TFormul3SubFieldsArray Subfields(fuzz::TInput& input) {
   return records;
 }
 
+size_t TopLevelCount(TFormul3Fields& doc) {
+  const auto& fields = doc.PolaFormul().Fields();
+  return static_cast<size_t>(std::count_if(fields.begin(), fields.end(), [](const auto& field) {
+    return field->PoleGlowne() == nullptr;
+  }));
+}
+
 void RequireWhole(TFormul3Fields& doc, const QString& declared) {
   std::set<TFormul3Field*> registered;
   for (const IntfPtr<TFormul3Field>& field : doc.PolaFormul().Fields())
@@ -92,11 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TidyCaptions(*doc);
   doc->BuildTabOrder();
   RequireWhole(*doc, declared);
+  const size_t topLevel = TopLevelCount(*doc);
   for (auto& [owner, records] : declarations.subfields)
     std::reverse(records.begin(), records.end());
   BuildFieldList(*doc, declarations, true);
   doc->BuildTabOrder();
   RequireWhole(*doc, declared);
+  Require(TopLevelCount(*doc) == topLevel, "a rebuild keeps the fields of the drawing", declared);
 
   const THelpTable help = ParseHelpTable(helpTable, u"/formularze"_s);
   for (const auto& [symbol, address] : help.fieldURLs)

@@ -188,10 +188,11 @@ TEST(FieldListBuild, ASwitchGroupSubFieldGetsASwitchPerCaption) {
 // is now a sub-field gives way to it.
 TEST(FieldListBuild, ASubFieldRebuildKeepsTheFieldsAndRemakesTheirSubFields) {
   TestDocument d;
-  TFormDeclarations declarations = OnePage({}, {Place(50)});
+  TFormDeclarations declarations = OnePage({}, {Place(50)}, {{60, 1, 0}, {60, 2, 0}});
   declarations.subfields[50] = {Sub(51, u"stara"_s)};
   BuildFieldList(d.Doc(), declarations);
   TFormul3Field* owner = As<TFormul3Field>(d, u"50"_s);
+  auto* group = As<TPrzelacznikiField>(d, u"60"_s);
   owner->SetAsTekst(u"wpis"_s);
   TFormul3Field* fromText = d.Doc().PolaFormul().FieldBySymbolCreating(u"52"_s);
   ASSERT_TRUE(fromText->FCreatedInCode);
@@ -206,7 +207,9 @@ TEST(FieldListBuild, ASubFieldRebuildKeepsTheFieldsAndRemakesTheirSubFields) {
   EXPECT_FALSE(made->FCreatedInCode);
   EXPECT_EQ(made->PoleGlowne(), owner);
   ASSERT_EQ(owner->SubFieldList().size(), 1u);
-  EXPECT_EQ(d.Doc().PolaFormul().Fields().size(), 2u);
+  EXPECT_EQ(As<TPrzelacznikiField>(d, u"60"_s), group) << "a group of frames alone stays";
+  EXPECT_EQ(group->Switches().size(), 2u);
+  EXPECT_EQ(d.Doc().PolaFormul().Fields().size(), 5u) << "50, 52, the group and its switches";
 }
 
 // Places from the drawing: a field's line, a switch's frame, and a group's

@@ -240,6 +240,7 @@ class TFieldListBuilder {
       alias->SetTabStop(drawn->TabStop());
       drawn->SetNoEdit(true);
       drawn->SetHide(true);
+      drawn->SetModified(false);
       alias->SetNoEdit(false);
       alias->SetHide(false);
       main.SetNoEdit(false);
@@ -327,6 +328,14 @@ class TFieldListBuilder {
     for (TPrzelacznikiField* group : candidates)
       if (rebuild_ || !group->BitExists(frame.nrRamki - 1))
         return group;
+    if (rebuild_) {
+      if (auto* kept = dynamic_cast<TPrzelacznikiField*>(
+              services_.FieldBySymbol(QString::number(frame.nrp)))) {
+        List(kept);
+        pageGroups.emplace(frame.nrp, kept);
+        return kept;
+      }
+    }
     return NewGroup(frame.nrp, pageGroups);
   }
 
