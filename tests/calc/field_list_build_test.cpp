@@ -105,6 +105,8 @@ TEST(FieldListBuild, ASubFieldNumberedZeroIsRecordedAndPassedOver) {
   EXPECT_EQ(d.Doc().ErrorRange(), TPelvor_ErrorRange::er_High);
   const auto& fields = d.Doc().PolaFormul().Fields();
   EXPECT_EQ(fields.front()->GetnrPola(), 22) << "sub-fields are registered before their field";
+  EXPECT_EQ(d.Doc().Pole0()->AsTekst(), u"01"_s) << "the document's own field holds {1}";
+  EXPECT_FALSE(d.Doc().PolaFormul().IsRegistered(d.Doc().Pole0()));
 }
 
 TEST(FieldListBuild, TheTabOrderTakesTheMovingQueueFirst) {

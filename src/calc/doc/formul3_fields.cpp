@@ -226,6 +226,10 @@ TFormul3Field* TFormul3Fields::Pole0() {
   if (!FPole0) {
     FPole0 = IntfPtr<TFormul3Field>(core::New<TTekstField>(this));
     FPole0->SetRObject(&FPolaFormul->RObject());
+    TBitsValue first;
+    first.set(1);
+    FPole0->SetAsBits(first);
+    FPole0->SetModified(false);
   }
   return FPole0.get();
 }
