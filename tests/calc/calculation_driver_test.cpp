@@ -206,6 +206,31 @@ TEST_F(CalculationDriver, AfterAFullCalculationReadingAWaitingFieldRecalculatesI
   }
 }
 
+// A test-only calculation tests every field and calculates none, in the
+// module's mode 1 and in the usual one; mode 1 always counts as a full
+// calculation, so a waiting field is recalculated when it is read.
+TEST_F(CalculationDriver, ATestOnlyCalculationTestsEveryFieldInEitherMode) {
+  log.Answer(115, 1);
+  std::map<bool, std::set<uint16_t>> steps;
+  calculation = [&](uint16_t nrPola, IPolaFormulInt& s) { steps[s.Get_CzyTest()].insert(nrPola); };
+  for (intptr_t mode : {0, 1}) {
+    log.Answer(224, mode);
+    log.Answer(84, WideBlock(u"2=ZAL.7"));  // a block the program takes and frees
+    doc = core::New<TFormul3Fields>();
+    doc->SetFormul3DLL(module.get());
+    for (uint16_t number : {1, 2, 3})
+      Add(number);
+    steps.clear();
+    doc->Calculate(nullptr, true, false, false, false);
+    EXPECT_TRUE(steps[false].empty()) << "mode " << mode;
+    EXPECT_EQ(steps[true], (std::set<uint16_t>{0, 1, 2, 3})) << "mode " << mode;
+  }
+  steps.clear();
+  doc->RememberDependentFields(u"ZAL"_s, false, false, false, 7);
+  (void)Field(2).AsKwota();
+  EXPECT_TRUE(steps[false].contains(2)) << "mode 1 calculated in full";
+}
+
 // The module's moving queue 2, 6, 1: field 3 is visited without being a
 // tab stop, field 4 is a tab stop through its sub-field 6 and is numbered
 // just before it.
