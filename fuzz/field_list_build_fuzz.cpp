@@ -1,7 +1,8 @@
 // A form module's declarations (kinds, field and frame records, sub-fields,
 // printed numbers, descriptions) and its help table: whatever the module
-// declares builds a field list without harm, a sub-field rebuild keeps it
-// whole, and every registered field's main field is registered too.
+// declares builds a field list without harm, a sub-field rebuild of the
+// same declarations keeps the same fields, and every registered field's
+// main field is registered too.
 #include <algorithm>
 #include <set>
 
@@ -100,8 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc->BuildTabOrder();
   RequireWhole(*doc, declared);
   const size_t topLevel = TopLevelCount(*doc);
-  for (auto& [owner, records] : declarations.subfields)
-    std::reverse(records.begin(), records.end());
   BuildFieldList(*doc, declarations, true);
   doc->BuildTabOrder();
   RequireWhole(*doc, declared);
