@@ -181,11 +181,13 @@ class TFieldListBuilder {
     field.SetOpisPola(decl_.Description(nrPola, index));
   }
 
-  // A rebuild takes the sub-fields off a field it keeps; they are made again.
+  // A rebuild takes the sub-fields off a field it keeps; they are made
+  // again. They live until the build ends, as an alias among them may stand
+  // for another of them.
   void DetachSubfields(TFormul3Field& field) {
     const TSubFieldList subs = field.SubFieldList();
     for (TFormul3Field* sub : subs) {
-      const Field kept(sub);
+      detached_.emplace_back(sub);
       field.RemoveSubField(sub);
       sub->SetPoleGlowne(nullptr);
       if (auto* group = dynamic_cast<TPrzelacznikiField*>(sub))
@@ -426,6 +428,7 @@ class TFieldListBuilder {
   // Fields by number; a number listed twice keeps the order of listing.
   std::multimap<uint16_t, Field> listed_;
   std::set<uint16_t> done_;
+  std::vector<Field> detached_;
 };
 
 // ---- Tidying the descriptions of neighbouring fields ----
