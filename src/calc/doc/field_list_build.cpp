@@ -101,6 +101,11 @@ class TFieldListBuilder {
         rebuild_(rebuild) {}
 
   void Build() {
+    if (rebuild_)
+      for (const Field& field : services_.Fields())
+        if (auto* group = dynamic_cast<TPrzelacznikiField*>(field.get());
+            group != nullptr && group->PoleGlowne() == nullptr)
+          keptGroups_.emplace(group->GetnrPola(), group);
     for (const TDeclaredPage& page : decl_.pages)
       for (const tRTypowPol& kind : page.kinds)
         kinds_.emplace(kind.nrPola, kind);
@@ -309,34 +314,40 @@ class TFieldListBuilder {
       bit->SetNrPolaUzytkownika(decl_.PrintedNumber(record.nrPola, static_cast<uint16_t>(index)));
       bit->SetOpisPola(captions[index]);
       group.AddBit(bit.get());
+      taken_.insert({&group, static_cast<int32_t>(index)});
       List(bit.get());
     }
   }
 
   // The group of a run of frames: the drawn field of the number, else one
-  // made on this page; on the first build a group that has the frame's
-  // switch already stands for another copy and is passed over.
+  // made on this page, else (in a rebuild) one that the document has. A
+  // group that took the frame's switch in this build already stands for
+  // another copy and is passed over.
   TPrzelacznikiField* GroupOf(const TDeclaredFrame& frame,
                               std::multimap<uint16_t, TPrzelacznikiField*>& pageGroups) {
     std::vector<TPrzelacznikiField*> candidates;
+    const auto consider = [&](TPrzelacznikiField* group) {
+      if (std::find(candidates.begin(), candidates.end(), group) == candidates.end())
+        candidates.push_back(group);
+    };
     if (auto* drawn = dynamic_cast<TPrzelacznikiField*>(Listed(frame.nrp)))
-      candidates.push_back(drawn);
+      consider(drawn);
     else if (Listed(frame.nrp) != nullptr)
       return nullptr;
     const auto [first, last] = pageGroups.equal_range(frame.nrp);
     for (auto it = first; it != last; ++it)
-      if (std::find(candidates.begin(), candidates.end(), it->second) == candidates.end())
-        candidates.push_back(it->second);
-    for (TPrzelacznikiField* group : candidates)
-      if (rebuild_ || !group->BitExists(frame.nrRamki - 1))
-        return group;
-    if (rebuild_) {
-      if (auto* kept = dynamic_cast<TPrzelacznikiField*>(
-              services_.FieldBySymbol(QString::number(frame.nrp)))) {
-        List(kept);
-        pageGroups.emplace(frame.nrp, kept);
-        return kept;
+      consider(it->second);
+    const auto [keptFirst, keptLast] = keptGroups_.equal_range(frame.nrp);
+    for (auto it = keptFirst; it != keptLast; ++it)
+      consider(it->second);
+    for (TPrzelacznikiField* group : candidates) {
+      if (taken_.contains({group, frame.nrRamki - 1}))
+        continue;
+      if (!IsListed(group)) {
+        List(group);
+        pageGroups.emplace(frame.nrp, group);
       }
+      return group;
     }
     return NewGroup(frame.nrp, pageGroups);
   }
@@ -371,27 +382,24 @@ class TFieldListBuilder {
   }
 
   void AddSwitch(TPrzelacznikiField& group, const TDeclaredFrame& frame) {
-    const QString symbol = modules::MakeFieldSymbol(frame.nrp, frame.nrRamki);
-    IntfPtr<TPrzelacznikField> bit(
-        dynamic_cast<TPrzelacznikField*>(services_.FieldBySymbol(symbol)));
+    const int32_t index = frame.nrRamki - 1;
+    taken_.insert({&group, index});
+    IntfPtr<TPrzelacznikField> bit;
+    for (const IntfPtr<TPrzelacznikField>& existing : group.Switches())
+      if (existing->Index() == index)
+        bit = existing;
     if (!bit) {
-      for (const IntfPtr<TPrzelacznikField>& existing : group.Switches())
-        if (existing->Index() == frame.nrRamki - 1)
-          bit = existing;
-    }
-    if (!bit) {
+      const QString symbol = modules::MakeFieldSymbol(frame.nrp, frame.nrRamki);
       bit = core::New<TPrzelacznikField>(&doc_);
       bit->SetChoiceGroup((frame.typ & 1) == 0 ? 1 : 0);
-      bit->SetIndex(frame.nrRamki - 1);
+      bit->SetIndex(index);
       bit->SetnrPola(frame.nrp);
       bit->SetPodnumer(frame.nrRamki);
       AttachParams(*bit, symbol);
       Describe(*bit, frame.nrp, frame.nrRamki);
+      group.AddBit(bit.get());
     }
     bit->SetNoEdit(group.NoEdit());
-    const auto& switches = group.Switches();
-    if (std::find(switches.begin(), switches.end(), bit) == switches.end())
-      group.AddBit(bit.get());
     if (!IsListed(bit.get()))
       List(bit.get());
   }
@@ -429,6 +437,10 @@ class TFieldListBuilder {
   std::multimap<uint16_t, Field> listed_;
   std::set<uint16_t> done_;
   std::vector<Field> detached_;
+  // The switch groups a rebuild finds, by number.
+  std::multimap<uint16_t, TPrzelacznikiField*> keptGroups_;
+  // Switches placed in this build, by group and position.
+  std::set<std::pair<TPrzelacznikiField*, int32_t>> taken_;
 };
 
 // ---- Tidying the descriptions of neighbouring fields ----
