@@ -214,6 +214,40 @@ TEST(FieldListBuild, ASubFieldRebuildKeepsTheFieldsAndRemakesTheirSubFields) {
   EXPECT_EQ(d.Doc().PolaFormul().Fields().size(), 5u) << "50, 52, the group and its switches";
 }
 
+// Frames of a number whose sub-field group already has that switch draw a
+// second copy of the group; a rebuild finds that copy again with its own
+// switches instead of moving them into the new sub-field.
+TEST(FieldListBuild, ARebuildKeepsASecondCopyOfAGroupWithItsSwitches) {
+  TestDocument d;
+  TFormDeclarations declarations = OnePage({}, {Place(50)}, {{60, 1, 0}, {60, 2, 0}});
+  modules::TFormul3SubFieldsRecord sub = Sub(60);
+  sub.UseSubfieldType = true;
+  sub.SubfieldType = static_cast<uint8_t>(tTypPola::tp_przel);
+  sub.BitsCaptions = u"a"_s;
+  declarations.subfields[50] = {sub};
+  BuildFieldList(d.Doc(), declarations);
+  const auto copy = [&]() -> TPrzelacznikiField* {
+    for (const auto& field : d.Doc().PolaFormul().Fields())
+      if (auto* group = dynamic_cast<TPrzelacznikiField*>(field.get());
+          group != nullptr && group->PoleGlowne() == nullptr)
+        return group;
+    return nullptr;
+  };
+  TPrzelacznikiField* second = copy();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->Switches().size(), 2u);
+  const size_t registered = d.Doc().PolaFormul().Fields().size();
+
+  BuildFieldList(d.Doc(), declarations, true);
+  EXPECT_EQ(copy(), second);
+  EXPECT_EQ(second->Switches().size(), 2u);
+  auto* remade =
+      dynamic_cast<TPrzelacznikiField*>(As<TFormul3Field>(d, u"50"_s)->SubFieldList()[0]);
+  ASSERT_NE(remade, nullptr);
+  EXPECT_EQ(remade->Switches().size(), 1u) << "only its caption's switch";
+  EXPECT_EQ(d.Doc().PolaFormul().Fields().size(), registered);
+}
+
 // Places from the drawing: a field's line, a switch's frame, and a group's
 // first frame widened for its caption.
 TEST(FieldListBuild, ExtraParametersGiveWhereTheDrawingPlacesEachField) {
