@@ -325,31 +325,37 @@ class TFieldListBuilder {
   // another copy and is passed over.
   TPrzelacznikiField* GroupOf(const TDeclaredFrame& frame,
                               std::multimap<uint16_t, TPrzelacznikiField*>& pageGroups) {
+    const int32_t index = frame.nrRamki - 1;
+    const auto free = [&](TPrzelacznikiField* group) { return !taken_.contains({group, index}); };
+    auto* drawn = dynamic_cast<TPrzelacznikiField*>(Listed(frame.nrp));
+    if (drawn == nullptr && Listed(frame.nrp) != nullptr)
+      return nullptr;
+    if (drawn != nullptr && free(drawn))
+      return drawn;
     std::vector<TPrzelacznikiField*> candidates;
     const auto consider = [&](TPrzelacznikiField* group) {
-      if (std::find(candidates.begin(), candidates.end(), group) == candidates.end())
+      if (group != drawn &&
+          std::find(candidates.begin(), candidates.end(), group) == candidates.end())
         candidates.push_back(group);
     };
-    if (auto* drawn = dynamic_cast<TPrzelacznikiField*>(Listed(frame.nrp)))
-      consider(drawn);
-    else if (Listed(frame.nrp) != nullptr)
-      return nullptr;
     const auto [first, last] = pageGroups.equal_range(frame.nrp);
     for (auto it = first; it != last; ++it)
       consider(it->second);
     const auto [keptFirst, keptLast] = keptGroups_.equal_range(frame.nrp);
     for (auto it = keptFirst; it != keptLast; ++it)
       consider(it->second);
-    for (TPrzelacznikiField* group : candidates) {
-      if (taken_.contains({group, frame.nrRamki - 1}))
-        continue;
-      if (!IsListed(group)) {
-        List(group);
-        pageGroups.emplace(frame.nrp, group);
-      }
-      return group;
+    // A rebuild gives the frame back to the copy its switch stood in.
+    auto chosen = std::find_if(candidates.begin(), candidates.end(),
+                               [&](auto* group) { return free(group) && group->BitExists(index); });
+    if (chosen == candidates.end())
+      chosen = std::find_if(candidates.begin(), candidates.end(), free);
+    if (chosen == candidates.end())
+      return NewGroup(frame.nrp, pageGroups);
+    if (!IsListed(*chosen)) {
+      List(*chosen);
+      pageGroups.emplace(frame.nrp, *chosen);
     }
-    return NewGroup(frame.nrp, pageGroups);
+    return *chosen;
   }
 
   TPrzelacznikiField* NewGroup(uint16_t nrPola,
