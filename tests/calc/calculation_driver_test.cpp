@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QFileInfo>
+
 #include <blankor/global_block.h>
 
 #include "calc/doc/formul3_fields.h"
@@ -182,6 +184,76 @@ TEST_F(CalculationDriver, AFieldInCellsDropsTheSeparatorsOfItsShownText) {
   doc->Calculate(nullptr, false, false, false, false);
   EXPECT_EQ(Field(1).TekstWyswietlany(), u"123456"_s);
   EXPECT_EQ(Field(2).TekstWyswietlany(), u"1 234,56"_s);
+}
+
+// After a full calculation a field waiting for a related document's
+// change is recalculated before its value is read; otherwise it waits.
+TEST_F(CalculationDriver, AfterAFullCalculationReadingAWaitingFieldRecalculatesIt) {
+  log.Answer(84, WideBlock(u"2=ZAL.7"));
+  log.Answer(115, 1);  // strict
+  int calculated = 0;
+  calculation = [&](uint16_t nrPola, IPolaFormulInt& s) {
+    if (nrPola == 2 && !s.Get_CzyTest())
+      ++calculated;
+  };
+  for (bool fullCalc : {false, true}) {
+    doc->Calculate(nullptr, false, false, false, fullCalc);
+    calculated = 0;
+    doc->RememberDependentFields(u"ZAL"_s, false, false, false, 7);
+    (void)Field(2).AsKwota();
+    EXPECT_EQ(calculated, fullCalc ? 1 : 0) << "full calculation: " << fullCalc;
+    EXPECT_EQ(doc->PolaDoPrzeliczenia().empty(), fullCalc);
+  }
+}
+
+// A test-only calculation tests every field and calculates none, in the
+// module's mode 1 and in the usual one; mode 1 always counts as a full
+// calculation, so a waiting field is recalculated when it is read.
+TEST_F(CalculationDriver, ATestOnlyCalculationTestsEveryFieldInEitherMode) {
+  log.Answer(115, 1);
+  std::map<bool, std::set<uint16_t>> steps;
+  calculation = [&](uint16_t nrPola, IPolaFormulInt& s) { steps[s.Get_CzyTest()].insert(nrPola); };
+  for (intptr_t mode : {0, 1}) {
+    log.Answer(224, mode);
+    log.Answer(84, WideBlock(u"2=ZAL.7"));  // a block the program takes and frees
+    doc = core::New<TFormul3Fields>();
+    doc->SetFormul3DLL(module.get());
+    for (uint16_t number : {1, 2, 3})
+      Add(number);
+    steps.clear();
+    doc->Calculate(nullptr, true, false, false, false);
+    EXPECT_TRUE(steps[false].empty()) << "mode " << mode;
+    EXPECT_EQ(steps[true], (std::set<uint16_t>{0, 1, 2, 3})) << "mode " << mode;
+  }
+  steps.clear();
+  doc->RememberDependentFields(u"ZAL"_s, false, false, false, 7);
+  (void)Field(2).AsKwota();
+  EXPECT_TRUE(steps[false].contains(2)) << "mode 1 calculated in full";
+}
+
+// The module's moving queue 2, 6, 1: field 3 is visited without being a
+// tab stop, field 4 is a tab stop through its sub-field 6 and is numbered
+// just before it.
+TEST_F(CalculationDriver, TheMovingQueueDecidesTabStopsAndOrder) {
+  Add(4);
+  TKwotaField& sub = Add(6);
+  sub.SetPoleGlowne(&Field(4));
+  Field(4).AddSubField(&sub);
+  log.Answer(65, WideBlock(u"2\r\n6\r\n1"));
+  doc->UpdatePolaFormul();
+  const std::map<uint16_t, int32_t> order{{2, 1}, {4, 2}, {6, 3}, {1, 4}, {3, 5}};
+  for (const auto& [number, index] : order) {
+    EXPECT_EQ(Field(number).KolPorIndex(), index) << number;
+    EXPECT_EQ(Field(number).TabStop(), number != 3) << number;
+  }
+}
+
+TEST_F(CalculationDriver, TheHelpTableReachesTheFormAndItsFields) {
+  log.Answer(75, WideBlock(u"nPl=pomoc.htm\r\n1,3=kwota"));
+  const QString folder = QFileInfo(QString::fromUtf8(FIXTURE_MODULE_WIDE)).path();
+  EXPECT_EQ(doc->GetHelpURL(), folder + u"/pomoc.htm"_s);
+  EXPECT_EQ(Field(3).GetHelpURL(), folder + u"/pomoc.htm#kwota"_s);
+  EXPECT_TRUE(Field(2).GetHelpURL().isEmpty());
 }
 
 // Fields 1 to 9 and 11 to 19 are typed, 10 and 20 sum them, 30 adds the

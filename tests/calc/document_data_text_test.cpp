@@ -1,6 +1,7 @@
 // The document data text of a field set without a module.
 #include <gtest/gtest.h>
 
+#include "calc/doc/data_link_section_filter.h"
 #include "calc/fields/amount_fields.h"
 #include "calc/fields/switch_fields.h"
 #include "calc/fields/text_field.h"
@@ -104,6 +105,29 @@ TEST(DocumentDataText, AnExcludeFilterOfEverythingReadsNothingButClearsTheErrors
   EXPECT_EQ(d.Doc().ErrorCount(), 0);
   EXPECT_EQ(d.Doc().GetAsString({}, {u"*"_s}), u"#DataVersion=1"_s)
       << "no field belongs to a section a filter can name";
+}
+
+// Filters name sections by ID or by name; the whole-list values stand for
+// sets of sections only where they are expanded (the "only" filter).
+TEST(DocumentDataText, SectionFiltersTurnNamesAndWholeListValuesIntoIDs) {
+  const std::vector<TSectionRef> sections{{u"S1"_s, u"PODATNIK"_s},
+                                          {u"S2"_s, u"EDEKLARACJE"_s},
+                                          {u"S3"_s, u"ADRES"_s},
+                                          {u"S4"_s, u"DATAWYPEL"_s}};
+  struct Case {
+    QStringList entries;
+    bool wholeListValues;
+    QStringList ids;
+  } cases[] = {
+      {{u"ADRES"_s, u"S1"_s}, false, {u"S1"_s, u"S3"_s}},
+      {{u"*"_s}, true, {u"S1"_s, u"S2"_s, u"S3"_s, u"S4"_s}},
+      {{u"*-"_s}, true, {u"S1"_s, u"S3"_s}},
+      {{u"*"_s}, false, {u"*"_s}},
+      {{u"NIEZNANA"_s}, true, {u"NIEZNANA"_s}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MakeSectionFilter(c.entries, sections, c.wholeListValues), c.ids)
+        << c.entries.join(u',').toStdString();
 }
 
 // Merging changes only the fields that are neither locked nor typed in and

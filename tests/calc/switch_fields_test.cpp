@@ -170,5 +170,39 @@ TEST(SwitchGroup, FieldTextReadsBack) {
   EXPECT_EQ(g.switches[1]->GetOutputText(), u"1"_s);
 }
 
+// A switch written by itself (as the page does on a click) gives its group
+// a value, which the field text then carries.
+TEST(SwitchGroup, ASwitchSetDirectlyTravelsInItsGroupsFieldText) {
+  TestDocument d;
+  SwitchGroup g(d);
+  g.switches[1]->SetAsBool(true);
+  EXPECT_FALSE(g.group->GetEmptyValue());
+  d.Doc().SetSysValues(true);
+  const QString text = g.group->GetAsString();
+  TestDocument other;
+  SwitchGroup read(other);
+  other.Doc().SetSysValues(true);
+  read.group->SetAsString(text);
+  EXPECT_EQ(text, u"V=001"_s);
+  EXPECT_EQ(read.States(), u"0100"_s);
+}
+
+// An empty group of one switch keeps its shown texts through its field
+// text: the group shows "00", the switch "0", before and after.
+TEST(SwitchGroup, AnEmptyOneSwitchGroupReadsBackAsItWasShown) {
+  TestDocument d;
+  SwitchGroup g(d, {0});
+  d.Doc().SetSysValues(true);
+  const QString text = g.group->GetAsString();
+  EXPECT_EQ(text, u"O=00"_s);
+  TestDocument other;
+  SwitchGroup read(other, {0});
+  other.Doc().SetSysValues(true);
+  read.group->SetAsString(text);
+  EXPECT_EQ(read.group->TekstWyswietlany(), g.group->TekstWyswietlany());
+  EXPECT_EQ(read.switches[0]->GetOutputText(), g.switches[0]->GetOutputText());
+  EXPECT_EQ(read.group->GetAsString(), text);
+}
+
 }  // namespace
 }  // namespace blankor::calc

@@ -32,16 +32,27 @@ struct TDeclaredField {
   uint8_t paramPola = 0;
 };
 
+struct TDeclaredFieldRecord {
+  int32_t lineHeight = 0;
+  std::vector<TDeclaredField> entries;
+};
+
 struct TDeclaredFrame {
   uint16_t nrp = 0;
   uint8_t nrRamki = 0;
   uint8_t typ = 0;
+  int16_t x1 = 0, y1 = 0;
+};
+
+struct TDeclaredFrameRecord {
+  int32_t width = 0, height = 0;
+  std::vector<TDeclaredFrame> entries;
 };
 
 struct TDeclaredPage {
   std::vector<tRTypowPol> kinds;
-  std::vector<std::vector<TDeclaredField>> fieldRecords;
-  std::vector<std::vector<TDeclaredFrame>> frameRecords;
+  std::vector<TDeclaredFieldRecord> fieldRecords;
+  std::vector<TDeclaredFrameRecord> frameRecords;
 };
 
 struct TFormDeclarations {
@@ -60,7 +71,13 @@ TFormDeclarations ReadFormDeclarations(modules::TFormul3DLL& module);
 
 // Makes, lists and registers the document's fields. A declaration that
 // breaks a rule (a sub-field numbered 0) records a system error on the
-// document and is passed over.
-void BuildFieldList(TFormul3Fields& doc, const TFormDeclarations& declarations);
+// document and is passed over. A sub-field rebuild keeps the fields of the
+// drawing and makes their sub-fields again.
+void BuildFieldList(TFormul3Fields& doc, const TFormDeclarations& declarations,
+                    bool subfieldRebuild = false);
+
+// Neighbouring fields on one line whose descriptions share lines get that
+// shared text on one line.
+void TidyCaptions(TFormul3Fields& doc);
 
 }  // namespace blankor::calc

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "calc/doc/data_stream.h"
+#include "calc/doc/field_help_table.h"
 #include "calc/doc/field_list_build.h"
 #include "calc/doc/form_specification.h"
 #include "calc/doc/pelvor_error.h"
@@ -124,19 +125,72 @@ void TFormul3Fields::ApplyFormatSettings() {
 }
 
 void TFormul3Fields::UpdatePolaFormul() {
-  if (FTrwaDestroy || CzyPolaFormulZainicjalizowane || !FFormul3DLL || !FFormul3DLL->GetActive())
+  if (FTrwaDestroy)
     return;
-  CzyPolaFormulZainicjalizowane = true;
-  try {
-    BuildFieldList(*this, ReadFormDeclarations(*FFormul3DLL));
-  } catch (const platform::Exception& error) {
-    FPolaFormul->Errors().push_back({0, TRodzajBledu::rb_BladSysHigh, error.Message()});
+  const bool active = FFormul3DLL && FFormul3DLL->GetActive();
+  if (FUaktualnijPodpola && !ModuleSubfieldsChanged())
+    FUaktualnijPodpola = false;
+  if ((!CzyPolaFormulZainicjalizowane || FUaktualnijPodpola) && active) {
+    const bool rebuild = FUaktualnijPodpola;
+    FKolejkaPoruszaniaAllFields.reset();
+    FUaktualnijPodpola = false;
+    CzyPolaFormulZainicjalizowane = true;
+    try {
+      const TFormDeclarations declarations = ReadFormDeclarations(*FFormul3DLL);
+      BuildFieldList(*this, declarations, rebuild);
+      TidyCaptions(*this);
+    } catch (const platform::Exception& error) {
+      FPolaFormul->Errors().push_back({0, TRodzajBledu::rb_BladSysHigh, error.Message()});
+    }
+    FPolaFormul->Tracker().Invalidate();
+    FPolaFormul->KolejkaPoruszaniaClear();
+    BuildTabOrder();
+    ReadHelpTable();
+    if (!FZaleznosciObliczen)
+      LoadDependencyTable();
+    LoadChildDocSpecs();
+  } else if (CzyPolaFormulZainicjalizowane && !FCzyByloPierwszeObliczenia && !FByloUstawTabStop) {
+    FPolaFormul->KolejkaPoruszaniaClear();
+    BuildTabOrder();
   }
-  FPolaFormul->KolejkaPoruszaniaClear();
-  BuildTabOrder();
-  if (!FZaleznosciObliczen)
-    LoadDependencyTable();
-  LoadChildDocSpecs();
+}
+
+bool TFormul3Fields::ModuleSubfieldsChanged() {
+  return AskModule([this](auto& m) { return m.CzyZmianaPodpol(FPolaFormul.get()); }, false);
+}
+
+bool TFormul3Fields::ModuleEntersSubfields() {
+  return AskModule([this](auto& m) { return m.AutoWchodzenieWPodpola(FPolaFormul.get()); }, false);
+}
+
+IntfPtr<IPelvor_DataFieldAdditionalParameters> TFormul3Fields::GetGraphicParams(
+    const QString& Symbol) {
+  if (!FListaGraficznejDefinicjiPol.Built() && FFormul3DLL && FFormul3DLL->GetActive()) {
+    try {
+      FListaGraficznejDefinicjiPol.Build(ReadFormDeclarations(*FFormul3DLL));
+    } catch (const platform::Exception&) {
+      // A drawing that cannot be read places no field.
+    }
+  }
+  return FListaGraficznejDefinicjiPol.Find(Symbol);
+}
+
+void TFormul3Fields::ReadHelpTable() {
+  if (!FFormul3DLL)
+    return;
+  const QString table = AskModule([](auto& m) { return m.GetTabPomocy(); }, QString());
+  const THelpTable help = ParseHelpTable(table, QFileInfo(FFormul3DLL->GetLibFileName()).path());
+  FHelpURL = help.formURL;
+  for (const auto& [symbol, address] : help.fieldURLs)
+    if (TFormul3Field* field = FPolaFormul->FieldBySymbol(symbol))
+      field->SetHelpURL(address);
+  FCzyHelpUstawiony = true;
+}
+
+QString TFormul3Fields::GetHelpURL() {
+  if (!FCzyHelpUstawiony)
+    ReadHelpTable();
+  return FHelpURL;
 }
 
 // A dependent field stands also for its sub-fields whose symbols are
@@ -171,6 +225,10 @@ TFormul3Field* TFormul3Fields::Pole0() {
   if (!FPole0) {
     FPole0 = IntfPtr<TFormul3Field>(core::New<TTekstField>(this));
     FPole0->SetRObject(&FPolaFormul->RObject());
+    TBitsValue first;
+    first.set(1);
+    FPole0->SetAsBits(first);
+    FPole0->SetModified(false);
   }
   return FPole0.get();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include <blankor/intf_ptr.h>
 
 #include "calc/doc/calculation_dependencies.h"
+#include "calc/doc/data_link_section_filter.h"
 #include "calc/doc/doc_specs.h"
+#include "calc/doc/field_extra_parameters.h"
 #include "calc/doc/graph_definition.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_implement.h"
@@ -60,9 +63,16 @@ class TFormul3Fields
   modules::TFormul3DLL* Formul3DLL() const { return FFormul3DLL.get(); }
   void SetFormul3DLL(modules::TFormul3DLL* module);
   void UstawDomyslneParametry();
-  // The field list is built from the module's declarations; fields built so
-  // far are kept.
+  // The field list is built from the module's declarations once; later
+  // only its sub-fields are built again, when the module says they changed.
   void UpdatePolaFormul();
+  // Asks for the sub-fields to be built again at the next UpdatePolaFormul.
+  void RequestSubfieldRebuild() { FUaktualnijPodpola = true; }
+  // Where the module's drawing places the field of the symbol, or nil.
+  IntfPtr<IPelvor_DataFieldAdditionalParameters> GetGraphicParams(const QString& Symbol);
+  TFieldExtraParameterList& ExtraParameters() { return FListaGraficznejDefinicjiPol; }
+  // Gives every field of the module's help table its address.
+  void ReadHelpTable();
   TPolaFormul_implement& PolaFormul() const { return *FPolaFormul; }
   // Registers a field in the document's list.
   void AddField(TFormul3Field* field);
@@ -96,6 +106,9 @@ class TFormul3Fields
                                bool TestOnly, uint16_t CallingField);
   // Recalculates the marked fields: all of them, or when the field is one.
   void RecalculatePending(bool AlsoRelated, uint16_t FieldNumber);
+  // Reads of a field's value first recalculate what waits for it, when the
+  // last calculation was a full one.
+  void RecalculateOnRead(uint16_t nrPola);
   // Field numbers waiting for recalculation.
   const std::set<uint16_t>& PolaDoPrzeliczenia() const { return FPolaDoPrzeliczenia; }
   bool TrwajaObliczenia() const { return FTrwajaObliczenia; }
@@ -131,6 +144,10 @@ class TFormul3Fields
                  bool FormatOnly, bool FullCalc) override;
   void CalculateDocs(const TPelvor_Docs& Docs, IPelvor_DataField* ASenderDataField, bool TestOnly,
                      bool CheckingDetailed, bool FormatOnly, bool FullCalc) override;
+  // This document lists the alias among its related documents.
+  bool ListsAlias(const QString& Alias);
+  const std::vector<TFormul3Fields*>& Parents() const { return FParents; }
+  const std::vector<TFormul3Fields*>& Children() const { return FChildrens; }
   int32_t ParentDocCount() override { return static_cast<int32_t>(FParents.size()); }
   int32_t ChildDocCount() override { return static_cast<int32_t>(FChildrens.size()); }
   IntfPtr<IPelvor_DataField> DataFieldBySymbol(const QString& ASymbol) override;
@@ -162,7 +179,7 @@ class TFormul3Fields
   TCrossType GetDefaultCrossType() override { return FDefaultCrossType; }
   IntfPtr<IPelvor_Error> GetErrors(int32_t Index) override;
   QString GetFontNameData() override { return FFontNameData; }
-  QString GetHelpURL() override { return FHelpURL; }
+  QString GetHelpURL() override;
   QString GetID() override;
   bool GetItalicFontData() override { return FItalicFontData; }
   bool GetModifiedFlag() override { return FModifiedFlag; }
@@ -281,11 +298,22 @@ class TFormul3Fields
   void ExecuteModuleCommands(bool testMode);
   void RunCommandRange(const struct TRozkaz& command, bool testMode);
   void WriteFieldLine(TFormul3Field& field, QStringList& lines, std::set<QString>& written);
+  // The IDs and names of the data-link sections, in section order.
+  std::vector<TSectionRef> SectionRefs();
   // Reads the lines of a data text, handing each known field its text.
   void ReadDataText(const QString& Value,
                     const std::function<void(TFormul3Field&, const QString&)>& take);
   // The module's table of fields that follow related documents.
   void LoadDependencyTable();
+  // The visible, editable fields in number order, each before its sub-fields.
+  void BuildAllFieldsMovingList();
+  void NumberTabOrder(const std::vector<TFormul3Field*>& order, const std::set<QString>& inQueue);
+  void SetFullCalc(bool value);
+  // The module's flags for its sub-fields; false without a module.
+  bool ModuleSubfieldsChanged();
+  bool ModuleEntersSubfields();
+  // Step 12 of a run: the sub-fields the module changed are built again.
+  void RebuildSubfieldsAfterRun();
   // A field printed digit by digit drops the separators of its shown text.
   void RemoveOutputSeparators(TFormul3Field& field);
   // Runs a call into the module; a failing module leaves `fallback`.
@@ -362,6 +390,11 @@ class TFormul3Fields
   std::vector<uint16_t> FTabOrderQueue;
   uint64_t FTabOrderLayout = 0;
   IntfPtr<TFormul3Field> FPole0;
+  bool FUaktualnijPodpola = false;
+  bool FFullCalc = false;
+  bool FCzyHelpUstawiony = false;
+  TFieldExtraParameterList FListaGraficznejDefinicjiPol;
+  std::optional<std::vector<IntfPtr<TFormul3Field>>> FKolejkaPoruszaniaAllFields;
 };
 
 template <class Call, class Result>

@@ -3,6 +3,8 @@
 // errors it leaves, and the tab order built afterwards.
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/formul3_field.h"
@@ -107,6 +109,7 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   FCalculateFormatOnly = FormatOnly;
   if ((FTrwajaObliczenia && !Allways) || FTrwaDestroy)
     return true;
+  SetFullCalc(AllFormuls);
   TPolaFormul_implement& services = *FPolaFormul;
   TRecalculationTracker& tracker = services.Tracker();
   tracker.BeginRun();
@@ -183,7 +186,8 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
     if (!TestOnly)
       services.FCzyTest = false;
     services.PrzeniesBledyDoPol();
-    FZmienPodpolaPoObliczeniach = false;
+    if (!TestOnly)
+      RebuildSubfieldsAfterRun();
   } catch (...) {
     failed = true;
   }
@@ -283,6 +287,37 @@ void TFormul3Fields::RunChildrenDepthFirst(bool CalculateOnly, bool TestOnly, bo
                                  AllFormuls);
     child->Run(nullptr, CalculateOnly, TestOnly, CheckingDetailed, FormatOnly, Allways, AllFormuls);
   }
+}
+
+// A document whose last calculation was a full one recalculates what waits
+// for a field before the field's value is read.
+void TFormul3Fields::SetFullCalc(bool value) {
+  if (FFullCalc == value)
+    return;
+  FFullCalc = value;
+  for (TFormul3Fields* child : FChildrens)
+    child->SetFullCalc(value);
+}
+
+void TFormul3Fields::RecalculateOnRead(uint16_t nrPola) {
+  if (FFullCalc && !FPolaDoPrzeliczenia.empty())
+    RecalculatePending(false, nrPola);
+}
+
+void TFormul3Fields::RebuildSubfieldsAfterRun() {
+  if (!FZmienPodpolaPoObliczeniach)
+    return;
+  FZmienPodpolaPoObliczeniach = false;
+  if (!ModuleSubfieldsChanged())
+    return;
+  // The last field handled stays the services' current one; a rebuild may
+  // take it away.
+  const IntfPtr<TFormul3Field> current(FPolaFormul->obliczanePole);
+  RequestSubfieldRebuild();
+  UpdatePolaFormul();
+  RefreshTabOrder();
+  if (current && !FPolaFormul->IsRegistered(current.get()))
+    FPolaFormul->obliczanePole = nullptr;
 }
 
 void TFormul3Fields::MarkDependentFields(uint16_t nrPola) {
@@ -583,8 +618,34 @@ void TFormul3Fields::RunCommandRange(const TRozkaz& command, bool testMode) {
   }
 }
 
+// As the services' full moving list: one field per number (the first
+// registered), each followed by its sub-fields.
+void TFormul3Fields::BuildAllFieldsMovingList() {
+  std::map<QString, IntfPtr<TFormul3Field>> byKey;
+  const auto fiveDigits = [](int32_t n) { return u"%1"_s.arg(n, 5, 10, QChar(u'0')); };
+  for (const IntfPtr<TFormul3Field>& field : FPolaFormul->Fields()) {
+    if (field->Hide() || field->NoEdit() || field->PoleGlowne() != nullptr)
+      continue;
+    const QString key = fiveDigits(field->GetnrPola());
+    byKey.emplace(key, field);
+    const TSubFieldList& subs = field->SubFieldList();
+    for (size_t i = 0; i < subs.size(); ++i)
+      byKey.emplace(key + u'_' + fiveDigits(static_cast<int32_t>(i + 1)),
+                    IntfPtr<TFormul3Field>(subs[i]));
+  }
+  std::vector<IntfPtr<TFormul3Field>>& list = FKolejkaPoruszaniaAllFields.emplace();
+  for (auto& [key, field] : byKey)
+    list.push_back(field);
+}
+
+// The module's moving queue decides which fields are tab stops and in what
+// order they are visited; every visible, editable field still gets an
+// order index, the queue's first.
 void TFormul3Fields::BuildTabOrder() {
   TPolaFormul_implement& services = *FPolaFormul;
+  if (!FKolejkaPoruszaniaAllFields)
+    BuildAllFieldsMovingList();
+  const bool enterSubfields = ModuleEntersSubfields();
   services.WezKolejkePoruszania();
   const std::vector<IntfPtr<TFormul3Field>> fields = services.Fields();
   std::vector<bool> modified;
@@ -594,29 +655,55 @@ void TFormul3Fields::BuildTabOrder() {
     field->SetKolPorIndex(0);
     field->SetTabStop(false);
   }
+  const std::vector<uint16_t>& queue = services.KolejkaPoruszania();
+  // Positions in the queue compare as decimal texts ("10" before "9").
+  std::set<QString> inQueue;
+  for (uint16_t number : queue)
+    inQueue.insert(QString::number(number));
+  const auto queued = [&](uint16_t number) { return inQueue.contains(QString::number(number)); };
+  std::set<uint16_t> visited;
   std::vector<TFormul3Field*> order;
-  std::set<TFormul3Field*> taken;
-  const auto take = [&](TFormul3Field* field, bool tabStop) {
-    if (field == nullptr || field->Hide() || field->NoEdit() || !taken.insert(field).second)
-      return;
-    field->SetTabStop(tabStop);
+  const auto takeStop = [&](TFormul3Field* field) {
+    field->SetTabStop(true);
     order.push_back(field);
+    visited.insert(field->GetnrPola());
   };
-  for (uint16_t number : services.KolejkaPoruszania())
-    take(number == 0 ? nullptr : services.FieldBySymbol(QString::number(number)), true);
-  std::vector<TFormul3Field*> rest;
-  for (const IntfPtr<TFormul3Field>& field : fields) {
-    if (field->PoleGlowne() == nullptr && field->ValueType() != TPelvor_ValueType::vt_Bool)
-      rest.push_back(field.get());
+  size_t at = 0;
+  for (const IntfPtr<TFormul3Field>& candidate : *FKolejkaPoruszaniaAllFields) {
+    TFormul3Field* field = candidate.get();
+    const uint16_t number = field->GetnrPola();
+    if (field->Hide() || field->NoEdit() || !visited.insert(number).second)
+      continue;
+    if (!queued(number)) {
+      const TSubFieldList& subs = field->SubFieldList();
+      if (std::any_of(subs.begin(), subs.end(),
+                      [&](TFormul3Field* sub) { return queued(sub->GetnrPola()); }))
+        field->SetTabStop(true);
+      else
+        order.push_back(field);
+      continue;
+    }
+    while (at < queue.size()) {
+      const uint16_t entry = queue[at++];
+      TFormul3Field* taken = entry == 0 ? nullptr : services.FieldByNumber(entry);
+      if (taken == nullptr || taken->Hide() || taken->NoEdit())
+        taken = entry == number ? field : nullptr;
+      if (taken != nullptr) {
+        takeStop(taken);
+        const QString takenText = QString::number(taken->GetnrPola());
+        for (TFormul3Field* sub : enterSubfields ? taken->SubFieldList() : TSubFieldList{}) {
+          const uint16_t subNumber = sub->GetnrPola();
+          if (subNumber != taken->GetnrPola() && queued(subNumber) &&
+              QString::number(subNumber) >= takenText)
+            continue;
+          takeStop(sub);
+        }
+      }
+      if (entry == number)
+        break;
+    }
   }
-  std::stable_sort(rest.begin(), rest.end(), [](TFormul3Field* a, TFormul3Field* b) {
-    return a->GetnrPola() < b->GetnrPola();
-  });
-  for (TFormul3Field* field : rest)
-    take(field, false);
-  int32_t index = 0;
-  for (TFormul3Field* field : order)
-    field->SetKolPorIndex(++index);
+  NumberTabOrder(order, inQueue);
   for (size_t i = 0; i < fields.size(); ++i) {
     if (!modified[i])
       fields[i]->SetModified(false);
@@ -624,6 +711,37 @@ void TFormul3Fields::BuildTabOrder() {
   FTabOrderQueue = services.KolejkaPoruszania();
   FTabOrderLayout = services.LayoutGeneration();
   FByloUstawTabStop = true;
+}
+
+// A field met again stands for its first sub-field, else for the next
+// field of its number; the main field is numbered before it, the
+// sub-fields after it.
+void TFormul3Fields::NumberTabOrder(const std::vector<TFormul3Field*>& order,
+                                    const std::set<QString>& inQueue) {
+  int32_t counter = 0;
+  for (TFormul3Field* entry : order) {
+    TFormul3Field* field = entry;
+    if (field->KolPorIndex() != 0 && !field->SubFieldList().empty())
+      field = field->SubFieldList().front();
+    while (field != nullptr && field->KolPorIndex() != 0)
+      field = FPolaFormul->NextOfSameNumber(field);
+    if (field == nullptr)
+      continue;
+    TFormul3Field* main = field->PoleGlowne();
+    if (main != nullptr && main->KolPorIndex() == 0 &&
+        main->ValueType() != TPelvor_ValueType::vt_Bits)
+      main->SetKolPorIndex(++counter);
+    if (field->KolPorIndex() == 0)
+      field->SetKolPorIndex(++counter);
+    const TSubFieldList& subs = field->SubFieldList();
+    const bool ownSymbolQueued = inQueue.contains(field->Symbol()) &&
+                                 std::any_of(subs.begin(), subs.end(), [&](TFormul3Field* sub) {
+                                   return sub->Symbol() == field->Symbol();
+                                 });
+    if (!ownSymbolQueued)
+      for (TFormul3Field* sub : subs)
+        sub->SetKolPorIndex(++counter);
+  }
 }
 
 void TFormul3Fields::RefreshTabOrder() {

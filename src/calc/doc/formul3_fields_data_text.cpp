@@ -2,6 +2,7 @@
 // its symbol, "=" and its field text, in the engine's own characters.
 #include <set>
 
+#include "calc/doc/data_link_section_filter.h"
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/formul3_field.h"
 
@@ -41,17 +42,41 @@ void TFormul3Fields::WriteFieldLine(TFormul3Field& field, QStringList& lines,
     WriteFieldLine(*sub, lines, written);
 }
 
-// Fields belong to no data-link section yet, so a filter selects none.
+std::vector<TSectionRef> TFormul3Fields::SectionRefs() {
+  std::vector<TSectionRef> refs;
+  for (int32_t i = 0; i < DataLinkSectionCount(); ++i)
+    if (IntfPtr<IPelvor_DataLinkSection> section = GetDefaultDataLinkSection(i))
+      refs.push_back({section->GetSectionID(), section->GetSectionName()});
+  return refs;
+}
+
+// With a filter only the fields of the sections it selects are written,
+// section by section.
 QString TFormul3Fields::GetAsString(const QStringList& OnlyDataLinkSectionsID,
                                     const QStringList& ExcludeDataLinkSectionsID) {
   UpdatePolaFormul();
   const TSysValuesScope sysValues(*this);
   QStringList lines{kFirstLine};
+  std::set<QString> written;
   if (OnlyDataLinkSectionsID.isEmpty() && ExcludeDataLinkSectionsID.isEmpty()) {
-    std::set<QString> written;
     const std::vector<IntfPtr<TFormul3Field>> fields = FPolaFormul->Fields();
     for (const IntfPtr<TFormul3Field>& field : fields)
       WriteFieldLine(*field, lines, written);
+    return lines.join(u"\r\n"_s);
+  }
+  const std::vector<TSectionRef> sections = SectionRefs();
+  const QStringList only = MakeSectionFilter(OnlyDataLinkSectionsID, sections, true);
+  const QStringList exclude = MakeSectionFilter(ExcludeDataLinkSectionsID, sections, false);
+  for (int32_t i = 0; i < DataLinkSectionCount(); ++i) {
+    const IntfPtr<IPelvor_DataLinkSection> section = GetDefaultDataLinkSection(i);
+    if (!section)
+      continue;
+    const QString id = section->GetSectionID();
+    if ((!only.isEmpty() && !only.contains(id)) || (!exclude.isEmpty() && exclude.contains(id)))
+      continue;
+    for (int32_t k = 0; k < section->DataFieldCount(); ++k)
+      if (TFormul3Field* field = FPolaFormul->FieldBySymbol(section->GetDataFieldSymbol(k)))
+        WriteFieldLine(*field, lines, written);
   }
   return lines.join(u"\r\n"_s);
 }
@@ -84,11 +109,20 @@ void TFormul3Fields::ReadDataText(const QString& Value,
 void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
                                  const QStringList& ExcludeDataLinkSectionsID,
                                  const QString& Value) {
-  const bool excludeAll = ExcludeDataLinkSectionsID.contains(u"*"_s);
-  const bool onlySome = !OnlyDataLinkSectionsID.isEmpty();
+  const std::vector<TSectionRef> sections = SectionRefs();
+  const bool onlyGiven = !OnlyDataLinkSectionsID.isEmpty();
+  const bool excludeGiven = !ExcludeDataLinkSectionsID.isEmpty();
+  const QStringList only = MakeSectionFilter(OnlyDataLinkSectionsID, sections, true);
+  const QStringList exclude = MakeSectionFilter(ExcludeDataLinkSectionsID, sections, false);
+  const bool excludeAll = exclude.contains(u"*"_s);
   ReadDataText(Value, [&](TFormul3Field& field, const QString& text) {
-    if (onlySome || excludeAll)
-      return;
+    if (onlyGiven || excludeGiven) {
+      const IntfPtr<IPelvor_DataLink> link = field.DefaultDataLink();
+      const QString section = link ? link->GetSectionID() : QString();
+      if ((onlyGiven && !only.contains(section)) ||
+          (excludeGiven && (excludeAll || exclude.contains(section))))
+        return;
+    }
     field.Clear();
     field.SetAsString(text);
   });

@@ -346,6 +346,11 @@ void TFormul3Fields::ResetAndRecalculate(bool FullCalc) {
   AddAsString(fresh);
 }
 
+bool TFormul3Fields::ListsAlias(const QString& Alias) {
+  return std::any_of(FAliases.begin(), FAliases.end(),
+                     [&](const auto& entry) { return SameName(entry.first, Alias); });
+}
+
 bool TFormul3Fields::FindFieldSetByAlias(const QString& Alias, TFormul3Fields*& FieldSet) {
   FieldSet = nullptr;
   if (trwaFindFormul3FieldsByAlias)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
+#include "core/objects/points.h"
 
 namespace blankor::calc {
 
@@ -92,6 +94,12 @@ class IPelvor_DataFieldAdditionalParameters : public IInterface {
  public:
   static constexpr TGUID IID{};
 
+  virtual uint16_t FormulPage() = 0;
+  virtual bool Hide() = 0;
+  virtual int32_t MaxChars() = 0;
+  virtual int32_t MaxLines() = 0;
+  virtual core::TRect Rect() = 0;
+
  protected:
   ~IPelvor_DataFieldAdditionalParameters() = default;
 };
@@ -100,6 +108,15 @@ class IPelvor_DataLink : public IInterface {
  public:
   static constexpr TGUID IID{};
 
+  virtual QByteArray GetLinkSymbols(int32_t index) = 0;
+  virtual QString GetSectionID() = 0;
+  virtual QString GetSectionName() = 0;
+  virtual int32_t LinkSymbolCount() = 0;
+  virtual void ClearLinkSymbol() = 0;
+  virtual int32_t DefaultDataSourceVariant() = 0;
+  virtual int32_t DefaultDataSourceType() = 0;
+  virtual QString DefaultDataSourceDataArea() = 0;
+
  protected:
   ~IPelvor_DataLink() = default;
 };
@@ -107,6 +124,15 @@ class IPelvor_DataLink : public IInterface {
 class IPelvor_DataLinkSection : public IInterface {
  public:
   static constexpr TGUID IID{};
+
+  virtual int32_t DataFieldCount() = 0;
+  virtual QString GetDataFieldSymbol(int32_t index) = 0;
+  virtual bool DataFieldExists(const QString& symbol) = 0;
+  virtual QString GetSectionID() = 0;
+  virtual QString GetSectionName() = 0;
+  virtual int32_t DefaultDataSourceVariant() = 0;
+  virtual int32_t DefaultDataSourceType() = 0;
+  virtual bool CopyValues(IPelvor_Doc* source, IPelvor_Doc* destination) = 0;
 
  protected:
   ~IPelvor_DataLinkSection() = default;

@@ -414,10 +414,16 @@ IPolaFormulEx* LentServices(const IntfPtr<IPelvor_Doc>& doc) {
 
 bool TPolaFormul_implement::CzyJestAlias(const char16_t* Alias) noexcept {
   return ForModule(false, [&] {
-    if (trwaCzyJestAlias)
+    const QString alias = platform::FromWide(Alias);
+    if (alias.isEmpty() || FFormul3Fields == nullptr || trwaCzyJestAlias)
       return false;
+    FTracker.Untracked();
     trwaCzyJestAlias = true;
-    const bool found = ByAlias(platform::FromWide(Alias)) != nullptr;
+    bool found = alias == FFormul3Fields->GetAlias() || FFormul3Fields->ListsAlias(alias);
+    for (TFormul3Fields* parent : FFormul3Fields->Parents())
+      found = found || parent->PolaFormul().CzyJestAlias(Alias);
+    for (TFormul3Fields* child : FFormul3Fields->Children())
+      found = found || child->ListsAlias(alias);
     trwaCzyJestAlias = false;
     return found;
   });
@@ -442,7 +448,8 @@ int32_t TPolaFormul_implement::ZalacznikiCount() noexcept {
 }
 
 IPolaFormulEx* TPolaFormul_implement::GetZalacznik(int32_t index) noexcept {
-  return ForModule<IPolaFormulEx*>(nullptr, [&] {
+  return ForModule<IPolaFormulEx*>(nullptr, [&]() -> IPolaFormulEx* {
+    FTracker.Untracked();
     return FFormul3Fields == nullptr ? nullptr : LentServices(FFormul3Fields->GetChildDoc(index));
   });
 }
@@ -463,7 +470,8 @@ int32_t TPolaFormul_implement::ParentsCount() noexcept {
 }
 
 IPolaFormulEx* TPolaFormul_implement::GetParent(int32_t index) noexcept {
-  return ForModule<IPolaFormulEx*>(nullptr, [&] {
+  return ForModule<IPolaFormulEx*>(nullptr, [&]() -> IPolaFormulEx* {
+    FTracker.Untracked();
     return FFormul3Fields == nullptr ? nullptr : LentServices(FFormul3Fields->GetParentDoc(index));
   });
 }

@@ -34,6 +34,7 @@ void TKwotaField::SetLimits(Extended min, Extended max) {
 }
 
 Extended TKwotaField::AsKwota() {
+  CalculateOnRead();
   return GetZmienioneObliczane() ? FOrgValue : FValue;
 }
 

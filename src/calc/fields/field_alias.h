@@ -14,7 +14,7 @@ class TFormul3FieldAlias : public TFormul3Field {
  public:
   explicit TFormul3FieldAlias(TFormul3Fields* owner) : TFormul3Field(owner) {}
 
-  TFormul3Field* Parent() const { return FParentField; }
+  TFormul3Field* Parent() const { return FParentField.get(); }
   void SetParent(TFormul3Field* parent) { FParentField = parent; }
   uint16_t AliasNum() const { return FAliasNum; }
   void SetAliasNum(uint16_t value) { FAliasNum = value; }
@@ -152,7 +152,8 @@ class TFormul3FieldAlias : public TFormul3Field {
  protected:
   ~TFormul3FieldAlias() override;
 
-  TFormul3Field* FParentField = nullptr;
+  // Held, so that an alias someone still holds never outlives its field.
+  IntfPtr<TFormul3Field> FParentField;
 
  private:
   bool FHide = false;

@@ -79,6 +79,11 @@ Extended TFormul3Field::CompareAsProcent(Extended Value) {
   return std::fabs(difference) < 1e-8L ? 0 : difference;
 }
 
+void TFormul3Field::CalculateOnRead() {
+  if (FFormul3Fields != nullptr)
+    FFormul3Fields->RecalculateOnRead(GetnrPola());
+}
+
 std::vector<TFormul3Field*> TFormul3Field::TabStopFields() const {
   std::vector<TFormul3Field*> fields;
   if (FFormul3Fields == nullptr)

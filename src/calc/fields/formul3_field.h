@@ -36,6 +36,9 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   explicit TFormul3Field(TFormul3Fields* owner) : FFormul3Fields(owner) {}
 
   TFormul3Fields* Formul3Fields() const { return FFormul3Fields; }
+  // After a full calculation, what waits for this field is recalculated
+  // before its value is read.
+  void CalculateOnRead();
 
   // Typed values. The base reads neutral values; its writes store nothing
   // and record a programmer's error on the field instead.
@@ -171,6 +174,9 @@ class TFormul3Field_ : public TFormul3Field {
 
   // IPelvor_DataField
   IntfPtr<IPelvor_DataFieldAdditionalParameters> AdditionalParams() override;
+  void SetAdditionalParams(IntfPtr<IPelvor_DataFieldAdditionalParameters> value) {
+    FParametryGrafiki = std::move(value);
+  }
   QString Caption() override { return FOpisPola; }
   void Clear() override;
   int32_t ErrorCount() override { return static_cast<int32_t>(FErr.size()); }

@@ -13,7 +13,10 @@ class TNumerField : public TValueField<TFormul3Field_, IPelvor_IntValue> {
   explicit TNumerField(TFormul3Fields* owner) : TValueField(owner) {}
 
   Extended AsKwota() override { return static_cast<Extended>(AsNumer()); }
-  int64_t AsNumer() override { return FValue; }
+  int64_t AsNumer() override {
+    CalculateOnRead();
+    return FValue;
+  }
   QString AsTekst() override;
   void SetAsKwota(Extended Value) override;
   void SetAsNumer(int64_t Value) override;

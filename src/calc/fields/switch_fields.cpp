@@ -41,7 +41,7 @@ void TPrzelacznikField::SetAsBool(bool Value) {
   ErrClear();
   SetWartoscPelna(true);
   if (FPrzelaczniki != nullptr)
-    FPrzelaczniki->ForgetShownText();
+    FPrzelaczniki->SwitchWritten();
   if (Value && FPrzelaczniki != nullptr && FChoiceGroup != 0) {
     for (const IntfPtr<TPrzelacznikField>& other : FPrzelaczniki->Switches()) {
       if (other.get() != this && other->ChoiceGroup() == FChoiceGroup)
@@ -166,6 +166,7 @@ bool TPrzelacznikiField::BitExists(int32_t position) const {
 }
 
 TBitsValue TPrzelacznikiField::AsBits() {
+  CalculateOnRead();
   TBitsValue bits;
   for (const IntfPtr<TPrzelacznikField>& field : FListaPrzelacznikow) {
     const int32_t bit = field->Index() + 1;
@@ -182,6 +183,12 @@ QString TPrzelacznikiField::AsTekst() {
 void TPrzelacznikiField::ForgetShownText() {
   TFormul3Field_::SetJestTekstWyswietlany(false);
   FTekstWyswietlany.clear();
+}
+
+// Whichever way a switch is written, the group then holds a value.
+void TPrzelacznikiField::SwitchWritten() {
+  ForgetShownText();
+  FEmptyValue = false;
 }
 
 void TPrzelacznikiField::AfterValueWritten() {

@@ -21,7 +21,10 @@ class TPrzelacznikField : public TValueField<TFormul3Field_, IPelvor_BoolValue> 
   void SetIndex(int32_t value) { FIndex = value; }
   void SetChoiceGroup(uint8_t value) { FChoiceGroup = value; }
 
-  bool AsBool() override { return FValue; }
+  bool AsBool() override {
+    CalculateOnRead();
+    return FValue;
+  }
   QString AsTekst() override;
   void SetAsBool(bool Value) override;
   void SetAsTekst(const QString& Value) override;
@@ -67,6 +70,8 @@ class TPrzelacznikiField : public TValueField<TFormul3Field_, IPelvor_BitsValue>
   const std::vector<IntfPtr<TPrzelacznikField>>& Switches() const { return FListaPrzelacznikow; }
   // The group's own shown text is built again; the switches keep theirs.
   void ForgetShownText();
+  // A switch of the group was written.
+  void SwitchWritten();
   // The user symbol as stored, without the one built from the switches.
   QString StoredUserSymbol() const { return FNrPolaUzytkownika; }
 

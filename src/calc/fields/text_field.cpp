@@ -8,6 +8,7 @@ namespace blankor::calc {
 using namespace Qt::StringLiterals;
 
 Extended TTekstField::AsKwota() {
+  CalculateOnRead();
   if (FValue.isEmpty())
     return 0;
   int32_t blad = 0;
@@ -26,6 +27,7 @@ Extended TTekstField::AsKwota() {
 }
 
 int64_t TTekstField::AsNumer() {
+  CalculateOnRead();
   if (FValue.trimmed().isEmpty())
     return 0;
   int64_t number = 0;

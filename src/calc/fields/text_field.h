@@ -10,7 +10,10 @@ class TTekstField : public TValueField<TFormul3Field_, IPelvor_TextValue> {
  public:
   explicit TTekstField(TFormul3Fields* owner) : TValueField(owner) {}
 
-  QString AsTekst() override { return FValue; }
+  QString AsTekst() override {
+    CalculateOnRead();
+    return FValue;
+  }
   Extended AsKwota() override;
   int64_t AsNumer() override;
   TDateTime AsData() override;
