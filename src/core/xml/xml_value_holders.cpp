@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "core/text/hex_text.h"
 #include "platform/format_settings.h"
@@ -21,11 +22,15 @@ QStringList CommaItems(const QString& text) {
   return items;
 }
 
+// Views of the items of a comma text; the number lists of a definition
+// mostly fit without a heap block.
+using TCommaItems = QVarLengthArray<QStringView, 16>;
+
 // Without quotes, blanks or controls a comma text is the plain split at its
 // commas, the usual case of the number lists: its items as views into the
 // text. Empty for any other text.
-QList<QStringView> PlainCommaItems(const QString& text) {
-  QList<QStringView> items;
+TCommaItems PlainCommaItems(const QString& text) {
+  TCommaItems items;
   items.reserve(text.count(u',') + 1);
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -43,8 +48,8 @@ QList<QStringView> PlainCommaItems(const QString& text) {
 }
 
 // The items of a comma text, as views into the text or into `storage`.
-QList<QStringView> CommaItemViews(const QString& text, QStringList& storage) {
-  if (QList<QStringView> items = PlainCommaItems(text); !items.isEmpty())
+TCommaItems CommaItemViews(const QString& text, QStringList& storage) {
+  if (TCommaItems items = PlainCommaItems(text); !items.isEmpty())
     return items;
   storage = CommaItems(text);
   return {storage.begin(), storage.end()};
@@ -103,7 +108,7 @@ bool TKemoLIBString::AddValue(const QString& value) {
 
 bool TKemoLIBPoint::AddValue(const QString& value) {
   QStringList storage;
-  const QList<QStringView> items = CommaItemViews(value, storage);
+  const TCommaItems items = CommaItemViews(value, storage);
   FValue.setY(0);
   for (qsizetype i = 0; i < items.size(); ++i) {
     int32_t number = 0;
@@ -156,7 +161,7 @@ TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
 
 bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
   QStringList storage;
-  const QList<QStringView> items = CommaItemViews(value, storage);
+  const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize(items.size());
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (!ReadArrayItem(items[i], FItems[i]))
@@ -187,7 +192,7 @@ TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPo
 
 bool TKemoLIBPointDynArray::AddValue(const QString& value) {
   QStringList storage;
-  const QList<QStringView> items = CommaItemViews(value, storage);
+  const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize((items.size() + 1) / 2);
   if (items.size() % 2 != 0)
     FItems.last().setY(0);
