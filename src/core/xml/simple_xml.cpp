@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -37,8 +38,13 @@ struct TXMLTree {
   // standing on it stay valid; its former content is kept until the end.
   void TakeOver(xmlNodePtr element, xmlNodePtr fresh);
   bool TextEquals(QByteArrayView text) const;
+  // The qualified name of an element or attribute. A walk asks for the same
+  // few names thousands of times; names the document's dictionary holds
+  // live as long as the document, so their texts are converted once.
+  QString NameOf(const xmlChar* name, xmlNsPtr ns);
 
   xmlDocPtr doc;
+  QHash<const xmlChar*, QString> dictionaryNames;
   std::vector<xmlNodePtr> detached;
   std::vector<xmlNsPtr> detachedNs;
 };
@@ -217,10 +223,12 @@ xmlNodePtr OnlyText(xmlNodePtr element) {
   return child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE ? child : nullptr;
 }
 
-QString WithoutEnclosingQuotes(QString text) {
-  if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
-    return text.sliced(1, text.size() - 2);
-  return text;
+// Cut before the conversion, so that the text is copied once.
+QString WithoutEnclosingQuotes(const xmlChar* content) {
+  QByteArrayView text(reinterpret_cast<const char*>(content));
+  if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+    text = text.sliced(1, text.size() - 2);
+  return QString::fromUtf8(text);
 }
 
 // References to declared entities stay as written: expanding them here would
@@ -257,7 +265,7 @@ class TKemoLIBSimpleXMLAttribute
   TKemoLIBSimpleXMLAttribute(std::shared_ptr<TXMLTree> tree, xmlAttrPtr attribute)
       : Implements(std::move(tree)), FAlNode(attribute) {}
 
-  QString GetName() override { return QualifiedName(FAlNode->name, FAlNode->ns); }
+  QString GetName() override { return FTree->NameOf(FAlNode->name, FAlNode->ns); }
   QString GetValue() override { return AttributeText(FAlNode); }
 
  private:
@@ -299,11 +307,11 @@ class TKemoLIBSimpleXMLNode
     return path;
   }
   QString GetName() override {
-    return FAlNode != nullptr ? QualifiedName(FAlNode->name, FAlNode->ns) : QString();
+    return FAlNode != nullptr ? FTree->NameOf(FAlNode->name, FAlNode->ns) : QString();
   }
   QString GetValue() override {
     const xmlNodePtr text = FAlNode != nullptr ? OnlyText(FAlNode) : nullptr;
-    return text != nullptr ? WithoutEnclosingQuotes(FromXml(text->content)) : QString();
+    return text != nullptr ? WithoutEnclosingQuotes(text->content) : QString();
   }
   QString GetXML() override {
     return FAlNode != nullptr ? SavedText(FTree->doc, FAlNode) : QString();
@@ -446,6 +454,17 @@ void TXMLTree::TakeOver(xmlNodePtr element, xmlNodePtr fresh) {
        attribute = attribute->next)
     attribute->parent = element;
   xmlFreeNode(fresh);
+}
+
+QString TXMLTree::NameOf(const xmlChar* name, xmlNsPtr ns) {
+  if (ns != nullptr && ns->prefix != nullptr)
+    return QualifiedName(name, ns);
+  if (doc->dict == nullptr || xmlDictOwns(doc->dict, name) != 1)
+    return FromXml(name);
+  auto known = dictionaryNames.find(name);
+  if (known == dictionaryNames.end())
+    known = dictionaryNames.insert(name, FromXml(name));
+  return *known;
 }
 
 // Compares while the document is being written, without keeping the text.

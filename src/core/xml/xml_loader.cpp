@@ -126,11 +126,16 @@ TKemoLibXMLLoader::TKemoLibXMLLoader(IntfPtr<IKemoLIBSimpleXMLParser> xmlParser)
 
 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadFromXML(
     const platform::TStringList& strings, TKemoLibXMLStructure* xmlStructure) {
+  return LoadFromXMLText(strings.Text(), xmlStructure);
+}
+
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadFromXMLText(
+    const QString& text, TKemoLibXMLStructure* xmlStructure) {
   if (FXMLParser == nullptr || xmlStructure == nullptr)
     return nullptr;
   FXMLParser->SetAllTreeVisible(false);
   FXMLParser->SetRootAutoAppend(true);
-  FXMLParser->SetXML(strings.Text());
+  FXMLParser->SetXML(text);
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
       LoadNode(nullptr, FXMLParser->GetNode(), xmlStructure);
   AfterLoad();

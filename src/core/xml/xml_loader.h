@@ -195,6 +195,10 @@ class TKemoLibXMLLoader {
   // reach the caller.
   virtual IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadFromXML(
       const platform::TStringList& strings, TKemoLibXMLStructure* xmlStructure);
+  // The same for a text at hand, without splitting it into lines and
+  // joining them again.
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadFromXMLText(
+      const QString& text, TKemoLibXMLStructure* xmlStructure);
   // One element and its subtree; null for an element without a kind.
   virtual IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadNode(
       TKemoLibInterfacedObjectForStructureXML* parent,

@@ -1,9 +1,8 @@
 #include "core/xml/xml_value_holders.h"
 
-#include <algorithm>
-
 #include <QDateTime>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "core/text/hex_text.h"
 #include "platform/format_settings.h"
@@ -12,13 +11,6 @@
 
 namespace blankor::core {
 namespace {
-
-// Without quotes, blanks or controls a comma text is the plain split at its
-// commas: the usual case of the number lists.
-bool IsPlainCommaText(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(),
-                                        [](QChar c) { return c.unicode() > u' ' && c != u'"'; });
-}
 
 QStringList CommaItems(const QString& text) {
   platform::TStringList list;
@@ -30,21 +22,35 @@ QStringList CommaItems(const QString& text) {
   return items;
 }
 
-// The items of a comma text, as views into the text or into `storage`.
-QList<QStringView> CommaItemViews(const QString& text, QStringList& storage) {
-  if (IsPlainCommaText(text)) {
-    QList<QStringView> items;
-    items.reserve(text.count(u',') + 1);
-    for (qsizetype start = 0;;) {
-      const qsizetype comma = text.indexOf(u',', start);
-      if (comma < 0) {
-        items.append(QStringView(text).sliced(start));
-        return items;
-      }
-      items.append(QStringView(text).sliced(start, comma - start));
-      start = comma + 1;
+// Views of the items of a comma text; the number lists of a definition
+// mostly fit without a heap block.
+using TCommaItems = QVarLengthArray<QStringView, 16>;
+
+// Without quotes, blanks or controls a comma text is the plain split at its
+// commas, the usual case of the number lists: its items as views into the
+// text. Empty for any other text.
+TCommaItems PlainCommaItems(const QString& text) {
+  TCommaItems items;
+  items.reserve(text.count(u',') + 1);
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.unicode() <= u' ' || c == u'"')
+      return {};
+    if (c == u',') {
+      items.append(QStringView(text).sliced(start, i - start));
+      start = i + 1;
     }
   }
+  if (!text.isEmpty())
+    items.append(QStringView(text).sliced(start));
+  return items;
+}
+
+// The items of a comma text, as views into the text or into `storage`.
+TCommaItems CommaItemViews(const QString& text, QStringList& storage) {
+  if (TCommaItems items = PlainCommaItems(text); !items.isEmpty())
+    return items;
   storage = CommaItems(text);
   return {storage.begin(), storage.end()};
 }
@@ -102,7 +108,7 @@ bool TKemoLIBString::AddValue(const QString& value) {
 
 bool TKemoLIBPoint::AddValue(const QString& value) {
   QStringList storage;
-  const QList<QStringView> items = CommaItemViews(value, storage);
+  const TCommaItems items = CommaItemViews(value, storage);
   FValue.setY(0);
   for (qsizetype i = 0; i < items.size(); ++i) {
     int32_t number = 0;
@@ -125,8 +131,14 @@ bool TKemoLIBInteger::AddValue(const QString& value) {
 }
 
 bool TKemoLIBDouble::AddValue(const QString& value) {
-  platform::TFormatSettings settings = platform::FormatSettings();
-  settings.DecimalSeparator = u'.';
+  // The vocabulary fixes the decimal separator, the only setting a number
+  // read here depends on; copying the user's settings for it costs more than
+  // the reading.
+  static const platform::TFormatSettings settings = [] {
+    platform::TFormatSettings pointDecimals;
+    pointDecimals.DecimalSeparator = u'.';
+    return pointDecimals;
+  }();
   platform::Extended number = 0;
   if (!platform::TryStrToFloat(QStringView(value).mid(1), number, settings))
     return false;
@@ -149,7 +161,7 @@ TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
 
 bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
   QStringList storage;
-  const QList<QStringView> items = CommaItemViews(value, storage);
+  const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize(items.size());
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (!ReadArrayItem(items[i], FItems[i]))
@@ -180,7 +192,7 @@ TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPo
 
 bool TKemoLIBPointDynArray::AddValue(const QString& value) {
   QStringList storage;
-  const QList<QStringView> items = CommaItemViews(value, storage);
+  const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize((items.size() + 1) / 2);
   if (items.size() % 2 != 0)
     FItems.last().setY(0);

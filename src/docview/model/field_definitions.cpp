@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/objects/cached_cast.h"
 #include "docview/model/element_values.h"
 #include "docview/model/form_definition.h"
 #include "docview/model/shapes.h"
@@ -88,14 +89,13 @@ QList<int32_t> TGorv5DefinicjaPolaDanych::LinkGraphicElements(
     return missing;
   for (int32_t i = 0, count = FTempGraphicsID->Count(); i < count; ++i) {
     const int32_t id = FTempGraphicsID->GetItem(i);
-    auto* element = dynamic_cast<TGorv5ElementGraficzny*>(
-        AsFormElement(TXMLObject(definition.FindByID(id).get())));
+    auto* element = core::CachedCast<TGorv5ElementGraficzny>(definition.ElementByID(id));
     if (element == nullptr) {
       missing.append(id);
       continue;
     }
     AddElementSkojarzony(element);
-    if (auto* field = dynamic_cast<TGorv5FieldRectangle*>(element))
+    if (auto* field = core::CachedCast<TGorv5FieldRectangle>(element))
       field->SetDefinicjaPolaDanych(this);
   }
   return missing;
@@ -105,7 +105,7 @@ void TGorv5DefinicjaPolaDanych::MakeMissingFieldRectangle() {
   TRect united;
   TGorv5ElementGraficznyZlozony* parent = nullptr;
   for (const IntfPtr<TGorv5ElementGraficzny>& element : FListaSkojarzonychElementow) {
-    if (dynamic_cast<TGorv5FieldRectangle*>(element.get()) != nullptr)
+    if (core::CachedCast<TGorv5FieldRectangle>(element.get()) != nullptr)
       return;
     const TRect rect = element->GetRect();
     if (rect.IsEmpty())

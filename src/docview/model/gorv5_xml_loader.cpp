@@ -118,9 +118,7 @@ void TGorv5XMLLoader::ReportLoadedDefinition() {
 IntfPtr<IGorv5DefinicjaFormularza> LoadDefinicjaFormularza(
     const IntfPtr<core::IKemoLIBSimpleXMLParser>& parser, const QString& xml, QStringList* errors) {
   TGorv5XMLLoader loader(parser);
-  platform::TStringList lines;
-  lines.SetText(xml);
-  loader.LoadFromXML(lines, RegisterGorv5Vocabulary());
+  loader.LoadFromXMLText(xml, RegisterGorv5Vocabulary());
   if (errors != nullptr) {
     for (qsizetype i = 0; i < loader.ErrorCount(); ++i)
       errors->append(loader.Errors(i));

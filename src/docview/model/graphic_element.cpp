@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/objects/cached_cast.h"
 #include "docview/model/element_values.h"
 
 namespace blankor::docview {
@@ -215,8 +216,8 @@ TRect TGorv5ElementGraficznyZlozony::GetRect(bool Useangle) const {
     return own;
   TRect united;
   for (const TGorv5ElementRef& child : FListaElementow.Items()) {
-    auto* graphic = dynamic_cast<const TGorv5ElementGraficzny*>(child.get());
-    if (graphic == nullptr || dynamic_cast<const TGorv5Figure*>(graphic) != nullptr)
+    auto* graphic = core::CachedCast<const TGorv5ElementGraficzny>(child.get());
+    if (graphic == nullptr || core::CachedCast<const TGorv5Figure>(graphic) != nullptr)
       continue;
     united = UnionRect(united, graphic->GetRect(Useangle));
   }
