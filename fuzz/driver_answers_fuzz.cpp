@@ -46,15 +46,11 @@ class Services : public shell::IShellServices {
   QString KartManagerModuleName() override { return {}; }
   QString KartManagerModuleSymbol() override { return {}; }
   shell::TDataBaseArgs DataBaseArgs() override { return {}; }
-  QString MakeIdParametryBazyDanych(const QString&, const QString& s) override { return s; }
-  QString MakeIdParametryKartoteki(const QString&, const QString& s) override { return s; }
   QString ParametryBazyDanych(const QString&) override { return {}; }
   void SetParametryBazyDanych(const QString&, const QString&) override {}
   QString ParametryKartoteki(const QString&) override { return {}; }
   void SetParametryKartoteki(const QString&, const QString&) override {}
-  IntfPtr<store::IPelvor_HiddenInfoIDs> ProfileHiddenInfoIDs(IInterface*) override {
-    return nullptr;
-  }
+  IntfPtr<store::IPelvor_UserProfile> DefaultUserProfile(IInterface*) override { return nullptr; }
 };
 
 // Entry procedures of any other name would be called with a signature they

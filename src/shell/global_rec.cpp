@@ -8,6 +8,7 @@
 #include "core/app/message_report_list.h"
 #include "core/ini/registry.h"
 #include "platform/wide_text.h"
+#include "shell/params/application_params.h"
 
 namespace blankor::shell {
 
@@ -77,8 +78,8 @@ TDriverCalls DBCalls(IShellServices& services) {
   TDriverCalls calls;
   calls.ModuleName = [&services] { return services.DBManagerModuleName(); };
   calls.ModuleSymbol = [&services] { return services.DBManagerModuleDataBaseSymbol(); };
-  calls.MakeId = [&services](const QString& dll, const QString& symbol) {
-    return services.MakeIdParametryBazyDanych(dll, symbol);
+  calls.MakeId = [](const QString& dll, const QString& symbol) {
+    return TParametryAplikacji::MakeIdParametryBazyDanych(dll, symbol);
   };
   calls.ReadParams = [&services](const QString& id) { return services.ParametryBazyDanych(id); };
   calls.WriteParams = [&services](const QString& id, const QString& value) {
@@ -114,8 +115,8 @@ TDriverCalls KartCalls(IShellServices& services, std::function<void(IInterface*)
   TDriverCalls calls;
   calls.ModuleName = [&services] { return services.KartManagerModuleName(); };
   calls.ModuleSymbol = [&services] { return services.KartManagerModuleSymbol(); };
-  calls.MakeId = [&services](const QString& dll, const QString& symbol) {
-    return services.MakeIdParametryKartoteki(dll, symbol);
+  calls.MakeId = [](const QString& dll, const QString& symbol) {
+    return TParametryAplikacji::MakeIdParametryKartoteki(dll, symbol);
   };
   calls.ReadParams = [&services](const QString& id) { return services.ParametryKartoteki(id); };
   calls.WriteParams = [&services](const QString& id, const QString& value) {
@@ -340,7 +341,7 @@ TGlobalnaListaUkrytychBledow& TGlobalRec::GetGlobalnaListaUkrytychBledow() {
   if (!FGlobalnaListaUkrytychBledow) {
     const IntfPtr<IInterface> manager = GetDBManager();
     FGlobalnaListaUkrytychBledow = std::make_unique<TGlobalnaListaUkrytychBledow>(
-        manager ? FServices.ProfileHiddenInfoIDs(manager.get()) : nullptr);
+        manager ? FServices.DefaultUserProfile(manager.get()) : nullptr);
   }
   return *FGlobalnaListaUkrytychBledow;
 }
@@ -361,9 +362,13 @@ bool TGlobalRec::MayDo(TDocumentAction Action, const QString& Context) {
 
 void StartGlobalRec(IShellServices& services, TBuiltInEntries builtIns) {
   Instance() = std::make_unique<TGlobalRec>(services, std::move(builtIns));
+  docview::GlobalnaListaUkrytychBledowProc = []() -> docview::IGlobalnaListaUkrytychBledow* {
+    return &GlobalRec()->GetGlobalnaListaUkrytychBledow();
+  };
 }
 
 void FreeGlobalRec() {
+  docview::GlobalnaListaUkrytychBledowProc = nullptr;
   Instance().reset();
 }
 

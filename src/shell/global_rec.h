@@ -13,10 +13,10 @@
 #include <blankor/intf_ptr.h>
 #include <blankor/kart_manager_intf.h>
 
-#include "shell/app_errors.h"
 #include "shell/contexts_list.h"
 #include "shell/driver_entries.h"
 #include "shell/driver_slot.h"
+#include "shell/hidden_messages.h"
 #include "shell/import_manager.h"
 #include "shell/kart_manager_events.h"
 #include "shell/login_manager.h"

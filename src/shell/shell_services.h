@@ -42,17 +42,15 @@ class IShellServices {
   virtual QString KartManagerModuleSymbol() = 0;
   virtual TDataBaseArgs DataBaseArgs() = 0;
 
-  // Driver parameters by their id (library file name, "_", symbol).
-  virtual QString MakeIdParametryBazyDanych(const QString& DLLName, const QString& DBSymbol) = 0;
-  virtual QString MakeIdParametryKartoteki(const QString& DLLName, const QString& KartSymbol) = 0;
+  // Driver parameters by their id (TParametryAplikacji::MakeIdParametry*).
   virtual QString ParametryBazyDanych(const QString& ID) = 0;
   virtual void SetParametryBazyDanych(const QString& ID, const QString& Value) = 0;
   virtual QString ParametryKartoteki(const QString& ID) = 0;
   virtual void SetParametryKartoteki(const QString& ID, const QString& Value) = 0;
 
-  // The hidden-message set of the default (empty) user's profile in the
-  // store that `DBManager` manages; null without a profile.
-  virtual IntfPtr<store::IPelvor_HiddenInfoIDs> ProfileHiddenInfoIDs(IInterface* DBManager) = 0;
+  // The default (empty) user's profile in the store that `DBManager`
+  // manages; null without one.
+  virtual IntfPtr<store::IPelvor_UserProfile> DefaultUserProfile(IInterface* DBManager) = 0;
 };
 
 }  // namespace blankor::shell

@@ -16,6 +16,7 @@
 #include "docview/model/shapes.h"
 #include "docview/sample_document.h"
 #include "docview/services/shell_services.h"
+#include "docview/shell_hidden_messages.h"
 #include "modules/formul3_dll.h"
 
 namespace blankor::docview {
@@ -145,16 +146,14 @@ class SampleDocumentData : public HandWrittenDefinition {
     module = LoadSample();
     ASSERT_TRUE(module->GetActive());
   }
-  void TearDown() override {
-    GetGlobalnaListaUkrytychBledow().Clear();
-    module->SetActive(false);
-  }
+  void TearDown() override { module->SetActive(false); }
 
   IntfPtr<TGorv5DaneDokumentu> NewData(calc::TFormul3Fields* doc) {
     return core::New<TGorv5DaneDokumentu>(doc, u"2024"_s, definition.get());
   }
 
   testing_support::TInstalledStreamStore store;
+  testing_support::ShellHiddenMessages hidden;
   IntfPtr<modules::TFormul3DLL> module;
 };
 

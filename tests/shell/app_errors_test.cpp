@@ -1,9 +1,10 @@
-#include "shell/app_errors.h"
+#include "shell/params/app_errors.h"
 
 #include <gtest/gtest.h>
 
+#include "shell/hidden_messages.h"
 #include "shell_fixture.h"
-#include "store/hidden_info_ids.h"
+#include "store/db_manager.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -54,12 +55,16 @@ using HiddenMessagesTest = ShellTest;
 // The list is the profile's own set: what it hides is there for the next
 // start of the shell over the same store.
 TEST_F(HiddenMessagesTest, HiddenIDsAreKeptInTheProfileOfTheStoreInUse) {
-  services_.profileHidden = core::New<store::THiddenInfoIDS>();
+  const QString folder = dir_.filePath(u"profil"_s);
+  IntfPtr<store::IPelvor_DBManager> store(core::New<store::TPelvor_DBManager>(
+      u"Blankor.DTA"_s, folder, u"App.DTA"_s, folder, u"User.DTA"_s, folder, false, false, false));
+  services_.profile = store->GetUserProfile(QString());
+  const IntfPtr<store::IPelvor_HiddenInfoIDs> profileHidden = services_.profile->HiddenInfoIDs();
   TGlobalnaListaUkrytychBledow& hidden = Rec().GetGlobalnaListaUkrytychBledow();
   EXPECT_EQ(services_.profileAskedOf, Rec().GetDBManager().get());
   hidden.Add(u"errGlobal!upd"_s);
   hidden.Add(u"errGlobal!mod"_s);
-  EXPECT_TRUE(services_.profileHidden->GetIsModified()) << "the profile saves what changed";
+  EXPECT_TRUE(profileHidden->GetIsModified()) << "the profile saves what changed";
   EXPECT_TRUE(hidden.Remove(u"errGlobal!mod"_s));
   EXPECT_FALSE(hidden.Remove(u"errGlobal!mod"_s));
 
@@ -68,7 +73,7 @@ TEST_F(HiddenMessagesTest, HiddenIDsAreKeptInTheProfileOfTheStoreInUse) {
   EXPECT_TRUE(again.IsID(u"errGlobal!upd"_s));
   EXPECT_EQ(again.Count(), 1);
   again.SetAsText(u"a\r\nb\r\n"_s);
-  EXPECT_EQ(services_.profileHidden->GetAsString(), u"a\r\nb\r\n"_s);
+  EXPECT_EQ(profileHidden->GetAsString(), u"a\r\nb\r\n"_s);
 }
 
 TEST_F(HiddenMessagesTest, WithoutAProfileNothingIsKept) {

@@ -34,7 +34,7 @@ class TestServices : public IShellServices {
   QString kartSymbol;
   std::map<QString, QString> dbParams;
   std::map<QString, QString> kartParams;
-  IntfPtr<store::IPelvor_HiddenInfoIDs> profileHidden;
+  IntfPtr<store::IPelvor_UserProfile> profile;
   IInterface* profileAskedOf = nullptr;
 
   QString ProgramDir() override { return programDir; }
@@ -47,12 +47,6 @@ class TestServices : public IShellServices {
     return {u"Blankor.DTA"_s, u"/dane/"_s, u"App.DTA"_s, u"/app/"_s, u"User.DTA"_s,
             u"/user/"_s,      false,       true,         false};
   }
-  QString MakeIdParametryBazyDanych(const QString& dll, const QString& symbol) override {
-    return QFileInfo(dll).fileName() + u'_' + symbol;
-  }
-  QString MakeIdParametryKartoteki(const QString& dll, const QString& symbol) override {
-    return QFileInfo(dll).fileName() + u'_' + symbol;
-  }
   QString ParametryBazyDanych(const QString& id) override { return dbParams[id]; }
   void SetParametryBazyDanych(const QString& id, const QString& value) override {
     dbParams[id] = value;
@@ -61,9 +55,9 @@ class TestServices : public IShellServices {
   void SetParametryKartoteki(const QString& id, const QString& value) override {
     kartParams[id] = value;
   }
-  IntfPtr<store::IPelvor_HiddenInfoIDs> ProfileHiddenInfoIDs(IInterface* manager) override {
+  IntfPtr<store::IPelvor_UserProfile> DefaultUserProfile(IInterface* manager) override {
     profileAskedOf = manager;
-    return profileHidden;
+    return profile;
   }
 };
 

@@ -271,7 +271,8 @@ void TGorv5DaneDokumentu::DataExClear() {
 
 void TGorv5DaneDokumentu::AddHideError(const QString& ErrorID) {
   if (ErrorID.contains(QStringView(ErrGlobal))) {
-    GetGlobalnaListaUkrytychBledow().Add(ErrorID);
+    if (IGlobalnaListaUkrytychBledow* global = GetGlobalnaListaUkrytychBledow())
+      global->Add(ErrorID);
     return;
   }
   const QString prefix = GetID() + u'#';
@@ -282,7 +283,8 @@ void TGorv5DaneDokumentu::AddHideError(const QString& ErrorID) {
 }
 
 void TGorv5DaneDokumentu::RemoveHideError(const QString& ErrorID) {
-  if (GetGlobalnaListaUkrytychBledow().Remove(ErrorID))
+  if (IGlobalnaListaUkrytychBledow* global = GetGlobalnaListaUkrytychBledow();
+      global != nullptr && global->Remove(ErrorID))
     return;
   qsizetype index = 0;
   if (!FHideErrorList.Find(ErrorID, index))
@@ -292,15 +294,17 @@ void TGorv5DaneDokumentu::RemoveHideError(const QString& ErrorID) {
 }
 
 bool TGorv5DaneDokumentu::IsHideError(const QString& ErrID) {
-  if (GetGlobalnaListaUkrytychBledow().IsID(ErrID))
+  if (const IGlobalnaListaUkrytychBledow* global = GetGlobalnaListaUkrytychBledow();
+      global != nullptr && global->IsID(ErrID))
     return true;
   qsizetype index = 0;
   return FHideErrorList.Find(ErrID, index);
 }
 
 QString TGorv5DaneDokumentu::GetHideErrorList(bool noGlobal) {
-  const TGlobalnaListaUkrytychBledow& global = GetGlobalnaListaUkrytychBledow();
-  QString text = !noGlobal && global.Count() > 0 ? global.GetAsText() : QString();
+  const IGlobalnaListaUkrytychBledow* global =
+      noGlobal ? nullptr : GetGlobalnaListaUkrytychBledow();
+  QString text = global != nullptr && global->Count() > 0 ? global->AsText() : QString();
   if (!text.isEmpty() && FHideErrorList.Count() > 0 && !text.endsWith(u"\r\n"))
     text += u"\r\n";
   return text + FHideErrorList.Text();

@@ -7,6 +7,7 @@ namespace blankor::docview {
 
 TFormsManagerProc FormsManagerProc = nullptr;
 TGetDBManagerProc GetDBManager = nullptr;
+TGlobalnaListaUkrytychBledowProc GlobalnaListaUkrytychBledowProc = nullptr;
 
 IntfPtr<IPelvor_DBManager> CurrentDBManager() {
   IntfPtr<IPelvor_DBManager> manager;
@@ -15,36 +16,8 @@ IntfPtr<IPelvor_DBManager> CurrentDBManager() {
   return manager;
 }
 
-TGlobalnaListaUkrytychBledow::TGlobalnaListaUkrytychBledow() {
-  FIDs.SetCaseSensitive(true);
-  FIDs.SetSorted(true);
-  FIDs.SetDuplicates(platform::TDuplicates::dupIgnore);
-}
-
-void TGlobalnaListaUkrytychBledow::Add(const QString& ErrorID) {
-  FIDs.Add(ErrorID);
-}
-
-bool TGlobalnaListaUkrytychBledow::Remove(const QString& ErrorID) {
-  qsizetype index = 0;
-  if (!FIDs.Find(ErrorID, index))
-    return false;
-  FIDs.Delete(index);
-  return true;
-}
-
-bool TGlobalnaListaUkrytychBledow::IsID(const QString& ErrorID) const {
-  qsizetype index = 0;
-  return FIDs.Find(ErrorID, index);
-}
-
-QString TGlobalnaListaUkrytychBledow::GetAsText() const {
-  return FIDs.Text();
-}
-
-TGlobalnaListaUkrytychBledow& GetGlobalnaListaUkrytychBledow() {
-  static TGlobalnaListaUkrytychBledow list;
-  return list;
+IGlobalnaListaUkrytychBledow* GetGlobalnaListaUkrytychBledow() {
+  return GlobalnaListaUkrytychBledowProc != nullptr ? GlobalnaListaUkrytychBledowProc() : nullptr;
 }
 
 TEditingFormatSettings& EditingFormatSettings() {

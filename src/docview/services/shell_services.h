@@ -3,30 +3,34 @@
 // shell keeps both in the user profile it loads.
 #pragma once
 
-#include <QString>
+#include <cstdint>
 
-#include "platform/string_list.h"
+#include <QString>
 
 namespace blankor::docview {
 
-class TGlobalnaListaUkrytychBledow {
+// The program-wide list of hidden message IDs. The shell keeps the one list,
+// in the user profile of the store in use.
+class IGlobalnaListaUkrytychBledow {
  public:
-  TGlobalnaListaUkrytychBledow();
-
-  void Add(const QString& ErrorID);
+  virtual void Add(const QString& ID) = 0;
   // Whether the ID was listed.
-  bool Remove(const QString& ErrorID);
-  bool IsID(const QString& ErrorID) const;
-  int32_t Count() const { return static_cast<int32_t>(FIDs.Count()); }
+  virtual bool Remove(const QString& ID) = 0;
+  virtual bool IsID(const QString& ID) const = 0;
+  virtual int32_t Count() const = 0;
   // One ID a line, each ending in CR LF; empty without IDs.
-  QString GetAsText() const;
-  void Clear() { FIDs.Clear(); }
+  virtual QString AsText() const = 0;
 
- private:
-  platform::TStringList FIDs;
+ protected:
+  ~IGlobalnaListaUkrytychBledow() = default;
 };
 
-TGlobalnaListaUkrytychBledow& GetGlobalnaListaUkrytychBledow();
+// Filled by the shell while it runs; the list may raise when the store
+// cannot be opened.
+using TGlobalnaListaUkrytychBledowProc = IGlobalnaListaUkrytychBledow* (*)();
+extern TGlobalnaListaUkrytychBledowProc GlobalnaListaUkrytychBledowProc;
+// Null without a shell: then nothing is hidden program-wide.
+IGlobalnaListaUkrytychBledow* GetGlobalnaListaUkrytychBledow();
 
 // The editing settings of the user profile; a source of 1 means the system's.
 struct TEditingFormatSettings {

@@ -619,6 +619,10 @@ void TParametryAplikacji::SetParametryKartoteki(const QString& ID, const QString
   WriteSecret(kKartParams, ID, Value);
 }
 
+QString TParametryAplikacji::ProgramDir() const {
+  return QFileInfo(FProgramFile).absolutePath();
+}
+
 QString TParametryAplikacji::MakeIdParametryBazyDanych(const QString& DLLName,
                                                        const QString& DBSymbol) {
   return QFileInfo(DLLName).fileName() + u'_' + DBSymbol;

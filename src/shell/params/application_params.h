@@ -23,6 +23,7 @@
 
 #include "platform/custom_ini_file.h"
 #include "platform/string_list.h"
+#include "shell/params/app_errors.h"
 
 namespace blankor::shell {
 
@@ -37,6 +38,8 @@ class TParametryAplikacji {
   TParametryAplikacji(const TParametryAplikacji&) = delete;
   TParametryAplikacji& operator=(const TParametryAplikacji&) = delete;
 
+  // The folder of the program the configuration belongs to.
+  QString ProgramDir() const;
   // Whether the store is the registry rather than a file.
   bool InRegistry() const { return FMervantIniFile != nullptr; }
   void Flush();
@@ -154,6 +157,15 @@ class TParametryAplikacji {
   QString UniqueID() const { return FUniqueID; }
   void SetUniqueID(const QString& Value) { FUniqueID = Value; }
 
+  // The application-wide messages, in memory only.
+  QString AddAppError(const QString& ID, TPelvor_ErrorRange ErrorRange, const QString& AText,
+                      const QString& ATextExt, const QString& ALink) {
+    return FAppErrors.AddAppError(ID, ErrorRange, AText, ATextExt, ALink);
+  }
+  void RemoveAppError(const QString& ID) { FAppErrors.RemoveAppError(ID); }
+  int32_t ErrorCount() const { return FAppErrors.ErrorCount(); }
+  IntfPtr<calc::IPelvor_Error> Errors(int32_t i) const { return FAppErrors.Errors(i); }
+
   static QString MakeIdParametryBazyDanych(const QString& DLLName, const QString& DBSymbol);
   static QString MakeIdParametryKartoteki(const QString& DLLName, const QString& KartSymbol);
 
@@ -216,6 +228,7 @@ class TParametryAplikacji {
   QString FApplicationSymbol;
   platform::TStringList FAppSymbols;
   QString FUniqueID;
+  TAppErrors FAppErrors;
 };
 
 // The one instance, made on first use with `createDefaultIniFile` set; null

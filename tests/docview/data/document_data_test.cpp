@@ -14,6 +14,7 @@
 #include "docview/model/definition_registry.h"
 #include "docview/services/shell_services.h"
 #include "docview/services/store_services.h"
+#include "docview/shell_hidden_messages.h"
 
 namespace blankor::docview {
 namespace {
@@ -23,14 +24,13 @@ using calc::testing_support::TestDocument;
 
 class DocumentData : public ::testing::Test {
  protected:
-  void TearDown() override { GetGlobalnaListaUkrytychBledow().Clear(); }
-
   IntfPtr<TGorv5DaneDokumentu> NewData() {
     d.Doc().SetID(u"DOC1"_s);
     return core::New<TGorv5DaneDokumentu>(&d.Doc(), u"area"_s, nullptr);
   }
 
   testing_support::TInstalledStreamStore store;
+  testing_support::ShellHiddenMessages hidden;
   TestDocument d;
 };
 
@@ -97,14 +97,14 @@ TEST_F(DocumentData, HiddenErrorsOfThisDocumentAndProgramWide) {
   EXPECT_EQ(data->GetHideErrorList(false), u"x errGlobal! y\r\nDOC1#5#Błąd\r\n"_s);
   EXPECT_EQ(data->GetHideErrorList(true), u"DOC1#5#Błąd\r\n"_s);
 
-  GetGlobalnaListaUkrytychBledow().Add(u"DOC1#5#Błąd"_s);
+  hidden.list.Add(u"DOC1#5#Błąd"_s);
   data->RemoveHideError(u"DOC1#5#Błąd"_s);
-  EXPECT_FALSE(GetGlobalnaListaUkrytychBledow().IsID(u"DOC1#5#Błąd"_s));
+  EXPECT_FALSE(hidden.list.IsID(u"DOC1#5#Błąd"_s));
   EXPECT_TRUE(data->IsHideError(u"DOC1#5#Błąd"_s));
 
   data->SetHideErrorList(false, u"DOC1#a\r\nDOC9#b\r\nerrGlobal!c"_s);
   EXPECT_EQ(data->GetHideErrorList(true), u"DOC1#a\r\n"_s);
-  EXPECT_TRUE(GetGlobalnaListaUkrytychBledow().IsID(u"errGlobal!c"_s));
+  EXPECT_TRUE(hidden.list.IsID(u"errGlobal!c"_s));
 }
 
 TEST_F(DocumentData, ExtraDataAndTheDocumentsOwnFlags) {

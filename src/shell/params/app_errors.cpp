@@ -1,4 +1,4 @@
-#include "shell/app_errors.h"
+#include "shell/params/app_errors.h"
 
 #include <algorithm>
 
@@ -51,36 +51,6 @@ QString TAppErrors::AddAppError(const QString& ID, TPelvor_ErrorRange ErrorRange
 void TAppErrors::RemoveAppError(const QString& ID) {
   const QString fullID = kIDPrefix + ID;
   std::erase_if(FErrors, [&](const auto& listed) { return listed->ID() == fullID; });
-}
-
-TGlobalnaListaUkrytychBledow::TGlobalnaListaUkrytychBledow(
-    IntfPtr<store::IPelvor_HiddenInfoIDs> FromProfile)
-    : FIDs(std::move(FromProfile)) {}
-
-void TGlobalnaListaUkrytychBledow::Add(const QString& ID) {
-  if (FIDs)
-    FIDs->Add(ID);
-}
-
-int32_t TGlobalnaListaUkrytychBledow::Count() const {
-  return FIDs ? FIDs->Count() : 0;
-}
-
-QString TGlobalnaListaUkrytychBledow::AsText() const {
-  return FIDs ? FIDs->GetAsString() : QString();
-}
-
-void TGlobalnaListaUkrytychBledow::SetAsText(const QString& Value) {
-  if (FIDs)
-    FIDs->SetAsString(Value);
-}
-
-bool TGlobalnaListaUkrytychBledow::IsID(const QString& ID) const {
-  return FIDs && FIDs->IsID(ID);
-}
-
-bool TGlobalnaListaUkrytychBledow::Remove(const QString& ID) {
-  return FIDs && FIDs->Remove(ID);
 }
 
 }  // namespace blankor::shell

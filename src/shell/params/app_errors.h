@@ -1,6 +1,6 @@
 // Application-wide messages shown in the error strip of every viewer window
-// (news of updates, missing modules and the like), and the list of messages
-// the user hid for good, kept in the user profile of the document store.
+// (news of updates, missing modules and the like). The application
+// parameters keep the one list.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "core/objects/interfaced_object.h"
-#include "store/pelvor_db_intf.h"
 
 namespace blankor::shell {
 
@@ -44,8 +43,7 @@ class TPelvor_Error : public core::Implements<core::TKemoLibInterfacedObject, ca
   QString FURL;
 };
 
-// The list the application parameters keep; IDs are those of the callers
-// with "errGlobal!" before them.
+// IDs are those of the callers with "errGlobal!" before them.
 class TAppErrors {
  public:
   static const QString kIDPrefix;
@@ -59,23 +57,6 @@ class TAppErrors {
 
  private:
   std::vector<IntfPtr<calc::IPelvor_Error>> FErrors;
-};
-
-// The IDs of hidden messages, in the user profile's hidden-message set.
-// Without a profile it holds nothing and takes nothing.
-class TGlobalnaListaUkrytychBledow {
- public:
-  explicit TGlobalnaListaUkrytychBledow(IntfPtr<store::IPelvor_HiddenInfoIDs> FromProfile);
-
-  void Add(const QString& ID);
-  int32_t Count() const;
-  QString AsText() const;
-  void SetAsText(const QString& Value);
-  bool IsID(const QString& ID) const;
-  bool Remove(const QString& ID);
-
- private:
-  IntfPtr<store::IPelvor_HiddenInfoIDs> FIDs;
 };
 
 }  // namespace blankor::shell
