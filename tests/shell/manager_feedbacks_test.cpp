@@ -1,0 +1,155 @@
+#include "shell/manager_feedbacks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "calc/doc/data_stream.h"
+#include "core/ini/fast_mem_ini_file.h"
+#include "platform/wide_text.h"
+#include "store/db_manager.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::shell {
+namespace {
+
+using store::IPelvor_DBManager;
+
+struct AdaptCase {
+  QString given;
+  QString expected;
+};
+
+class AdaptDefinitionTest : public testing::TestWithParam<AdaptCase> {};
+
+TEST_P(AdaptDefinitionTest, GivesTheTextThePrintManagerTakes) {
+  EXPECT_EQ(AdaptDefinitionForPrint(GetParam().given), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdaptDefinitionTest,
+    testing::Values(
+        AdaptCase{u"<F><DTF>a</DTF><X/><DTF>b</DTF></F>"_s, u"<F><X/><DTF>b</DTF></F>"_s},
+        AdaptCase{u"<F><DTC>a<X/></F>"_s, u"<F><DTC>a<X/></F>"_s},
+        AdaptCase{u"<F><DATASECTIONS><S/></DATASECTIONS><DTC/></F>"_s, u"<F><DTC/></F>"_s},
+        AdaptCase{u"<G><L/></GRAPHICS><DP/><G><L/></GRAPHICS></F>"_s, u"<G><L/><DP/><G><L/></F>"_s},
+        AdaptCase{u"<G><L/></GRAPHICS><DP>1</DP>"_s, u"<G><L/></GRAPHICS><DP>1</DP>"_s},
+        AdaptCase{u"<T>\"\"ab\"\"</T>"_s, u"<T>\"ab\"</T>"_s},
+        AdaptCase{u"<F>\r\n<X/>\r\n</F>"_s, u"<F><X/></F>"_s}));
+
+class RecordingMain : public core::Implements<core::TKemoLibInterfacedObject, IPrintMain> {
+ public:
+  int32_t RegisterFormsDefinitionsFromData(const char16_t* Data) override {
+    registered.append(QString::fromUtf16(Data));
+    return 1;
+  }
+  QStringList registered;
+};
+
+class ManagerFeedBacksTest : public testing::Test {
+ protected:
+  ~ManagerFeedBacksTest() override {
+    SetPrintWindowPlacement({});
+    core::TakeUnsavedIniChanges();
+  }
+
+  TDBManagerSource Store() {
+    return [this] {
+      if (!store_)
+        store_ = core::New<store::TPelvor_DBManager>(u"Dane"_s, dir_.path(), u"Apl"_s, dir_.path(),
+                                                     u"Profil"_s, dir_.path(), false, false, false);
+      return store_;
+    };
+  }
+  static TDBManagerSource NoStore() {
+    return [] { return IntfPtr<IPelvor_DBManager>(); };
+  }
+  static QString Load(TPrintManagerFeedBack& feedBack, const QString& id, int32_t type) {
+    BSTR data = platform::ToBSTR(u"stare"_s);
+    feedBack.LoadData(reinterpret_cast<const char16_t*>(id.utf16()), type, &data);
+    return platform::TakeBSTR(data);
+  }
+  static void Save(TPrintManagerFeedBack& feedBack, const QString& id, int32_t type,
+                   const QString& data) {
+    feedBack.SaveData(reinterpret_cast<const char16_t*>(id.utf16()), type,
+                      reinterpret_cast<const char16_t*>(data.utf16()));
+  }
+
+  QTemporaryDir dir_;
+  IntfPtr<IPelvor_DBManager> store_;
+};
+
+TEST_F(ManagerFeedBacksTest, PrintDataOfEachTypeIsKeptInItsStoreObjectAndDeleted) {
+  const IntfPtr<TPrintManagerFeedBack> feedBack =
+      core::New<TPrintManagerFeedBack>(Store(), nullptr);
+  for (const int32_t type : {0, 1, 2}) {
+    SCOPED_TRACE(type);
+    Save(*feedBack, u"PIT-37"_s, type, u"dane %1"_s.arg(type));
+  }
+  for (const int32_t type : {0, 1, 2})
+    EXPECT_EQ(Load(*feedBack, u"PIT-37"_s, type), u"dane %1"_s.arg(type)) << type;
+  EXPECT_EQ(store_->GetUserProfile(QString())->GetPrinterProfile(u"PIT-37"_s), u"dane 0"_s);
+  EXPECT_EQ(store_->GetFormsParams()->GetCorrectsFields(u"PIT-37"_s), u"dane 2"_s);
+
+  EXPECT_EQ(feedBack->DeleteData(u"PIT-37", 1), S_OK);
+  EXPECT_EQ(Load(*feedBack, u"PIT-37"_s, 1), QString());
+  EXPECT_EQ(Load(*feedBack, u"PIT-37"_s, 0), u"dane 0"_s) << "only that type went";
+  Save(*feedBack, u"PIT-37"_s, 7, u"nic"_s);
+  EXPECT_EQ(Load(*feedBack, u"PIT-37"_s, 7), QString());
+}
+
+TEST_F(ManagerFeedBacksTest, PrintWindowPlacementIsReadOnlyHexadecimalUtf8) {
+  const IntfPtr<TPrintManagerFeedBack> feedBack =
+      core::New<TPrintManagerFeedBack>(Store(), nullptr);
+  EXPECT_EQ(Load(*feedBack, {}, 3), QString()) << "before any print command";
+  SetPrintWindowPlacement({10, 20, 800, 600, 0});
+  const QString text = Load(*feedBack, {}, 3);
+  EXPECT_TRUE(text.startsWith(u"6C656674"_s));
+  EXPECT_EQ(QByteArray::fromHex(text.toLatin1()), "left=10,top=20,width=800,height=600,state=0");
+  Save(*feedBack, {}, 3, u"00"_s);
+  EXPECT_EQ(feedBack->DeleteData(nullptr, 3), S_OK);
+  EXPECT_EQ(Load(*feedBack, {}, 3), text);
+}
+
+TEST_F(ManagerFeedBacksTest, WithoutStoreNothingIsKeptAndDeleteStillSucceeds) {
+  const IntfPtr<TPrintManagerFeedBack> print = core::New<TPrintManagerFeedBack>(NoStore(), nullptr);
+  Save(*print, u"A"_s, 0, u"x"_s);
+  EXPECT_EQ(Load(*print, u"A"_s, 0), QString());
+  EXPECT_EQ(Load(*print, u"A"_s, 2), QString());
+  EXPECT_EQ(print->DeleteData(u"A", 0), S_OK);
+
+  const IntfPtr<TFormXJQManagerFeedBack> forms = core::New<TFormXJQManagerFeedBack>(NoStore());
+  QString data = u"stare"_s;
+  EXPECT_FALSE(forms->LoadData(u"/formularze"_s, data));
+  EXPECT_EQ(data, QString());
+  EXPECT_FALSE(forms->SaveData(u"/formularze"_s, u"x"_s));
+}
+
+TEST_F(ManagerFeedBacksTest, FormsCacheTextAndDataStreamsGoToTheStore) {
+  const IntfPtr<TFormXJQManagerFeedBack> forms = core::New<TFormXJQManagerFeedBack>(Store());
+  EXPECT_TRUE(forms->SaveData(u"/formularze"_s, u"lista"_s));
+  QString data;
+  EXPECT_TRUE(forms->LoadData(u"/formularze"_s, data));
+  EXPECT_EQ(data, u"lista\r\n"_s) << "the store keeps the text as lines";
+
+  const IntfPtr<calc::TDataStream> stream = core::New<calc::TDataStream>(u"ADRES"_s);
+  stream->SetDataStream(u"ul. Polna 1"_s);
+  forms->SaveDataStream(stream.get(), u"PIT"_s);
+  EXPECT_EQ(store_->GetDataStreamFile(u"PIT"_s)->GetAsString(u"ADRES"_s), u"ul. Polna 1"_s);
+}
+
+TEST_F(ManagerFeedBacksTest, MissingDefinitionIsRegisteredAdaptedAndAnUnknownOneNot) {
+  const IntfPtr<TPrintManagerFeedBack> feedBack =
+      core::New<TPrintManagerFeedBack>(Store(), [](const QString& symbol) {
+        return symbol == u"PIT-37"_s ? u"<F>\r\n<DTF>x</DTF></F>"_s : QString();
+      });
+  const IntfPtr<RecordingMain> main = core::New<RecordingMain>();
+  EXPECT_EQ(feedBack->RegisterFormDefinition(main.get(), u"PIT-37"), S_OK);
+  EXPECT_EQ(feedBack->RegisterFormDefinition(main.get(), u"VAT-7"), S_OK);
+  EXPECT_THAT(main->registered, testing::ElementsAre(u"<F></F>"_s));
+}
+
+}  // namespace
+}  // namespace blankor::shell
