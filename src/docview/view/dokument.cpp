@@ -46,6 +46,9 @@ void TFMDokument::CreatePages() {
     return;
   for (TGorv5DefinicjaRysunkuStrony* pageDefinition : drawing->Pages()) {
     auto page = std::make_unique<TFMRysownik>();
+    // A page's drawn shapes change rarely; repaints and scrolls blit them
+    // from a device pixmap and only the changed areas are painted again.
+    page->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     if (FScene != nullptr)
       FScene->addItem(page.get());
     page->SetFontForEditor(FFontForEditor);

@@ -260,6 +260,33 @@ TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
   EXPECT_EQ(viewer->GetDokument(0)->LP(), 7);
 }
 
+// The page keeps its drawing in a pixmap between repaints: an edit must
+// show on the next shot just as on a viewer that draws the page afresh.
+TEST_F(SampleOnTheViewer, AnEditShowsOnTheNextRepaintAsOnAFreshViewer) {
+  const QImage before = Shot();
+  IntfPtr<calc::IPelvor_DataField> income = data->DataFieldBySymbol(u"10"_s);
+  income->SetInputText(u"90000"_s);
+  viewer->GetDokument(0)->Calculate(income.get());
+  const QImage after = Shot();
+
+  TFMPagesViewer fresh;
+  fresh.resize(viewer->size());
+  fresh.SetFieldRectCreating(true);
+  fresh.SetFieldRectVisible(true);
+  fresh.SetEditing(true);
+  TFMDokument* shown = fresh.DodajNowyDokument();
+  shown->SetDefFormularza(definition.get());
+  shown->SetDaneDokumentu(data.get());
+  fresh.show();
+  fresh.Realign();
+  QApplication::processEvents();
+  fresh.Realign();
+  QApplication::processEvents();
+
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, fresh.grab().toImage());
+}
+
 TEST_F(SampleOnTheViewer, HiddenErrorChangesInOneTurnAreReportedOnce) {
   TFMDokument* document = viewer->GetDokument(0);
   int reports = 0;
