@@ -87,6 +87,30 @@ TEST_F(FastMemIniFileTest, TheByteOrderMarkChoosesTheEncodingAndIsKeptOnSave) {
   }
 }
 
+// A file far larger than the pieces it is encoded in, with letters of two
+// UTF-16 units on every line, goes back byte for byte, changed or not.
+TEST_F(FastMemIniFileTest, ALargeFileIsWrittenBackWholeInItsEncoding) {
+  QString untouched = u"[Stała]\r\n"_s;
+  QString changed = u"[Zmieniana]\r\n"_s;
+  for (int i = 0; i < 20'000; ++i) {
+    untouched += u"klucz%1=żółć \U0001F600 %1\r\n"_s.arg(i);
+    changed += u"k%1=ąę \U0001D11E\r\n"_s.arg(i);
+  }
+  for (const TEncoding encoding :
+       {TEncoding::UTF8, TEncoding::Unicode, TEncoding::BigEndianUnicode, TEncoding::Ansi}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    const QString path = Path(u"large%1.ini"_s.arg(static_cast<int>(encoding)));
+    WriteBytes(path, EncodeAs(encoding, untouched + u"\r\n"_s + changed + u"\r\n"_s));
+    {
+      TFastMemIniFile ini(path);
+      ini.WriteString(u"Zmieniana"_s, u"nowy"_s, u"ź"_s);
+      ini.UpdateFile();
+    }
+    EXPECT_EQ(Bytes(path),
+              EncodeAs(encoding, untouched + u"\r\n"_s + changed + u"nowy=ź\r\n\r\n"_s));
+  }
+}
+
 TEST_F(FastMemIniFileTest, TheStoreWritesNewTablesInUtf8WithTheMarkUnlessTold) {
   WriteBytes(Path(u"old.dta"_s), platform::ToAnsi(u"[Stara]\r\nk=żółw\r\n[Inna]\r\nn=ą\r\n"_s));
   {
