@@ -1,6 +1,7 @@
 #include "core/ini/fast_mem_ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <type_traits>
 #include <utility>
@@ -344,10 +345,33 @@ void Parse(IniContent& content, const QByteArray& bytes) {
   content.bytes = bytes;
 }
 
+// Compared a piece at a time, so that a large file that nobody changed is not
+// read into a fresh copy of itself on every save.
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+  constexpr qint64 kPieceSize = 1 << 20;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+    return false;
+  QByteArray piece(kPieceSize, Qt::Uninitialized);
+  for (qint64 at = 0; at < bytes.size();) {
+    const qint64 read = file.read(piece.data(), kPieceSize);
+    if (read <= 0 || read > bytes.size() - at ||
+        std::memcmp(piece.constData(), bytes.constData() + at, static_cast<size_t>(read)) != 0)
+      return false;
+    at += read;
+  }
+  // Nothing more: the file did not grow since its size was taken.
+  return file.read(piece.data(), 1) == 0;
+}
+
 // Brings the content up to the file as it is now, parsing only when the bytes
 // differ. False when the file exists but cannot be read.
 bool Reload(IniContent& content, const QString& path) {
   const TFileStamp stamp = platform::FileStamp(path);
+  if (content.known && content.bytes && FileHolds(path, *content.bytes)) {
+    content.stamp = stamp;
+    return true;
+  }
   QByteArray bytes;
   switch (platform::ReadWholeFile(path, bytes)) {
     case platform::TFileRead::Failed:

@@ -368,6 +368,28 @@ TEST_F(FastMemIniFileTest, AChangeOnDiskIsNeverLostWhateverTheStampSays) {
   EXPECT_EQ(Bytes(path), "[A]\r\nx=9\r\nw=3\r\n\r\n[B]\r\ny=8\r\nz=2\r\n\r\n");
 }
 
+// Far beyond the first megabyte of a large file, a change of the same size is
+// still seen when the next save lays its own over it.
+TEST_F(FastMemIniFileTest, AChangeDeepInALargeFileIsNeverLost) {
+  const QString path = Path(u"deep.ini"_s);
+  QByteArray bytes = "[A]\r\n";
+  for (int i = 0; i < 100'000; ++i)
+    bytes += "klucz" + QByteArray::number(i) + "=wartosc\r\n";
+  bytes += "ostatni=1\r\n";
+  WriteBytes(path, bytes);
+  TFastMemIniFile ini(path, true);
+  ini.WriteString(u"B"_s, u"k"_s, u"1"_s);
+  ini.UpdateFile();
+  QByteArray changed = Bytes(path);
+  changed.replace("ostatni=1", "ostatni=2");
+  WriteBytes(path, changed);
+  ini.WriteString(u"B"_s, u"k"_s, u"2"_s);
+  ini.UpdateFile();
+  TFastMemIniFile reader(path, true);
+  EXPECT_EQ(reader.ReadString(u"A"_s, u"ostatni"_s, {}), u"2"_s);
+  EXPECT_EQ(reader.ReadString(u"B"_s, u"k"_s, {}), u"2"_s);
+}
+
 TEST_F(FastMemIniFileTest, AFailedLoadNeverLetsThePendingSectionsAloneOverwriteTheFile) {
   const QString path = Path(u"unreadable.ini"_s);
   ASSERT_TRUE(QDir().mkpath(path));  // a folder cannot be read as a table
