@@ -1,6 +1,7 @@
 #include "core/ini/fast_mem_ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <type_traits>
 #include <utility>
@@ -217,30 +218,71 @@ TStringList LinesOf(const QString& text) {
   return lines;
 }
 
+// Encodes a file's text a run of whole lines at a time, so that a large file
+// never stands in memory a second time as one text (a fresh block of the
+// heap for each save, twice the size of the file).
+class TChunkedEncoder {
+ public:
+  TChunkedEncoder(TEncoding encoding, bool writeMark, qsizetype sizeHint)
+      : encoding_(encoding), bytes_(platform::EncodeText(QStringView(), encoding, writeMark)) {
+    bytes_.reserve(sizeHint);
+    chunk_.reserve(kChunkSize + kChunkSize / 4);
+  }
+  void Append(QStringView text) { chunk_ += text; }
+  // After a line's end: a character split between two runs would not encode.
+  void LineDone() {
+    if (chunk_.size() >= kChunkSize)
+      Flush();
+  }
+  QByteArray Take() {
+    Flush();
+    return std::move(bytes_);
+  }
+
+ private:
+  static constexpr qsizetype kChunkSize = 64 * 1024;
+  void Flush() {
+    bytes_ += platform::EncodeText(chunk_, encoding_, false);
+    chunk_.resize(0);
+  }
+
+  TEncoding encoding_;
+  QByteArray bytes_;
+  QString chunk_;
+};
+
 // The file layout: a header, the lines, an empty line, CR LF after each;
 // untouched clean sections are copied as they came.
 template <class Section>
-QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, bool writeMark) {
-  QString text;
+QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, bool writeMark,
+                     qsizetype sizeHint) {
+  TChunkedEncoder out(encoding, writeMark, sizeHint);
   for (const Section& section : sections) {
-    text += u'[';
-    text += section.name;
-    text += u"]\r\n"_s;
+    out.Append(u"[");
+    out.Append(section.name);
+    out.Append(u"]\r\n");
     std::optional<QStringView> verbatim;
     if constexpr (std::is_same_v<Section, StoredSection>)
       verbatim = section.Verbatim();
     if (verbatim) {
-      text += *verbatim;
+      for (qsizetype from = 0; from < verbatim->size();) {
+        const qsizetype end =
+            std::min(platform::LineEndAfter(*verbatim, from) + 2, verbatim->size());
+        out.Append(verbatim->sliced(from, end - from));
+        out.LineDone();
+        from = end;
+      }
     } else {
       const TFastStringList& lines = section.Lines();
       for (qsizetype i = 0; i < lines.Count(); ++i) {
-        text += lines.Strings(i);
-        text += u"\r\n"_s;
+        out.Append(lines.Strings(i));
+        out.Append(u"\r\n");
+        out.LineDone();
       }
     }
-    text += u"\r\n"_s;
+    out.Append(u"\r\n");
   }
-  return platform::EncodeText(text, encoding, writeMark);
+  return out.Take();
 }
 
 template <class Section>
@@ -303,10 +345,33 @@ void Parse(IniContent& content, const QByteArray& bytes) {
   content.bytes = bytes;
 }
 
+// Compared a piece at a time, so that a large file that nobody changed is not
+// read into a fresh copy of itself on every save.
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+  constexpr qint64 kPieceSize = 1 << 20;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+    return false;
+  QByteArray piece(kPieceSize, Qt::Uninitialized);
+  for (qint64 at = 0; at < bytes.size();) {
+    const qint64 read = file.read(piece.data(), kPieceSize);
+    if (read <= 0 || read > bytes.size() - at ||
+        std::memcmp(piece.constData(), bytes.constData() + at, static_cast<size_t>(read)) != 0)
+      return false;
+    at += read;
+  }
+  // Nothing more: the file did not grow since its size was taken.
+  return file.read(piece.data(), 1) == 0;
+}
+
 // Brings the content up to the file as it is now, parsing only when the bytes
 // differ. False when the file exists but cannot be read.
 bool Reload(IniContent& content, const QString& path) {
   const TFileStamp stamp = platform::FileStamp(path);
+  if (content.known && content.bytes && FileHolds(path, *content.bytes)) {
+    content.stamp = stamp;
+    return true;
+  }
   QByteArray bytes;
   switch (platform::ReadWholeFile(path, bytes)) {
     case platform::TFileRead::Failed:
@@ -414,8 +479,8 @@ struct TFastMemIniFile::Private {
 
   std::optional<TEncoding> Encoding() const { return encoding ? encoding : content->encoding; }
   template <class Section>
-  QByteArray Encoded(const NamedList<Section>& sections) const {
-    return FileBytes(sections, Encoding().value_or(TEncoding::Ansi), !noWriteBOM);
+  QByteArray Encoded(const NamedList<Section>& sections, qsizetype sizeHint = 0) const {
+    return FileBytes(sections, Encoding().value_or(TEncoding::Ansi), !noWriteBOM, sizeHint);
   }
 
   void LoadValues() {
@@ -688,7 +753,9 @@ void TFastMemIniFile::UpdateFile() {
   if (!d_->renamed && !Reload(content, d_->path))
     throw LockedError(FileName());
   d_->ApplyChanges(content);
-  const QByteArray bytes = d_->Encoded(content.sections);
+  // The file as read under the lock sizes the one it becomes.
+  const QByteArray bytes =
+      d_->Encoded(content.sections, content.bytes ? content.bytes->size() + 4096 : 0);
   const bool empty = content.sections.Count() == 0;
   const bool written = empty ? !QFile::exists(d_->path) || QFile::remove(d_->path)
                              : platform::ReplaceFile(d_->path, bytes);

@@ -87,6 +87,30 @@ TEST_F(FastMemIniFileTest, TheByteOrderMarkChoosesTheEncodingAndIsKeptOnSave) {
   }
 }
 
+// A file far larger than the pieces it is encoded in, with letters of two
+// UTF-16 units on every line, goes back byte for byte, changed or not.
+TEST_F(FastMemIniFileTest, ALargeFileIsWrittenBackWholeInItsEncoding) {
+  QString untouched = u"[Stała]\r\n"_s;
+  QString changed = u"[Zmieniana]\r\n"_s;
+  for (int i = 0; i < 20'000; ++i) {
+    untouched += u"klucz%1=żółć \U0001F600 %1\r\n"_s.arg(i);
+    changed += u"k%1=ąę \U0001D11E\r\n"_s.arg(i);
+  }
+  for (const TEncoding encoding :
+       {TEncoding::UTF8, TEncoding::Unicode, TEncoding::BigEndianUnicode, TEncoding::Ansi}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    const QString path = Path(u"large%1.ini"_s.arg(static_cast<int>(encoding)));
+    WriteBytes(path, EncodeAs(encoding, untouched + u"\r\n"_s + changed + u"\r\n"_s));
+    {
+      TFastMemIniFile ini(path);
+      ini.WriteString(u"Zmieniana"_s, u"nowy"_s, u"ź"_s);
+      ini.UpdateFile();
+    }
+    EXPECT_EQ(Bytes(path),
+              EncodeAs(encoding, untouched + u"\r\n"_s + changed + u"nowy=ź\r\n\r\n"_s));
+  }
+}
+
 TEST_F(FastMemIniFileTest, TheStoreWritesNewTablesInUtf8WithTheMarkUnlessTold) {
   WriteBytes(Path(u"old.dta"_s), platform::ToAnsi(u"[Stara]\r\nk=żółw\r\n[Inna]\r\nn=ą\r\n"_s));
   {
@@ -342,6 +366,28 @@ TEST_F(FastMemIniFileTest, AChangeOnDiskIsNeverLostWhateverTheStampSays) {
   }
   ini.UpdateFile();
   EXPECT_EQ(Bytes(path), "[A]\r\nx=9\r\nw=3\r\n\r\n[B]\r\ny=8\r\nz=2\r\n\r\n");
+}
+
+// Far beyond the first megabyte of a large file, a change of the same size is
+// still seen when the next save lays its own over it.
+TEST_F(FastMemIniFileTest, AChangeDeepInALargeFileIsNeverLost) {
+  const QString path = Path(u"deep.ini"_s);
+  QByteArray bytes = "[A]\r\n";
+  for (int i = 0; i < 100'000; ++i)
+    bytes += "klucz" + QByteArray::number(i) + "=wartosc\r\n";
+  bytes += "ostatni=1\r\n";
+  WriteBytes(path, bytes);
+  TFastMemIniFile ini(path, true);
+  ini.WriteString(u"B"_s, u"k"_s, u"1"_s);
+  ini.UpdateFile();
+  QByteArray changed = Bytes(path);
+  changed.replace("ostatni=1", "ostatni=2");
+  WriteBytes(path, changed);
+  ini.WriteString(u"B"_s, u"k"_s, u"2"_s);
+  ini.UpdateFile();
+  TFastMemIniFile reader(path, true);
+  EXPECT_EQ(reader.ReadString(u"A"_s, u"ostatni"_s, {}), u"2"_s);
+  EXPECT_EQ(reader.ReadString(u"B"_s, u"k"_s, {}), u"2"_s);
 }
 
 TEST_F(FastMemIniFileTest, AFailedLoadNeverLetsThePendingSectionsAloneOverwriteTheFile) {
