@@ -78,17 +78,48 @@ class IListOfTextsToChoose : public IInterface {
   ~IListOfTextsToChoose() = default;
 };
 
-// The interfaces below are handed through the document and its fields; their
-// operations arrive with the units that implement them (adders, extra field
-// parameters, card-file links, related-document specifications, the graph
-// definition and the application's call-backs).
+// One row of an adder: a description and the formula whose result it adds.
+class IPelvor_DataFieldAdderItem : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual TPelvor_ErrorRange GetErrorRange() = 0;
+  virtual QString GetErrorText() = 0;
+  virtual QString GetFormula() = 0;
+  virtual QString GetText() = 0;
+  virtual Extended GetValue() = 0;
+  virtual void SetFormula(const QString& Value) = 0;
+  virtual void SetText(const QString& Value) = 0;
+
+ protected:
+  ~IPelvor_DataFieldAdderItem() = default;
+};
+
+// The adder of a numeric field: rows whose results add up to its value.
 class IPelvor_DataFieldAdder : public IInterface {
  public:
   static constexpr TGUID IID{};
 
+  virtual void Add(const QString& AText, const QString& AFormula) = 0;
+  virtual void Clear() = 0;
+  virtual int32_t Count() = 0;
+  virtual void DeleteItem(int32_t index) = 0;
+  virtual TPelvor_ErrorRange ErrorRange() = 0;
+  virtual QString GetAsString() = 0;
+  // None outside the range.
+  virtual IntfPtr<IPelvor_DataFieldAdderItem> GetItems(int32_t index) = 0;
+  virtual Extended GetSum() = 0;
+  virtual void SetAsString(const QString& text) = 0;
+  virtual void SetSum(Extended value) = 0;
+
  protected:
   ~IPelvor_DataFieldAdder() = default;
 };
+
+// The interfaces below are handed through the document and its fields; their
+// operations arrive with the units that implement them (extra field
+// parameters, card-file links, related-document specifications, the graph
+// definition and the application's call-backs).
 
 class IPelvor_DataFieldAdditionalParameters : public IInterface {
  public:

@@ -7,6 +7,7 @@
 #include "calc/doc/list_of_texts_to_choose.h"
 #include "calc/doc/pelvor_error.h"
 #include "calc/fields/field_text.h"
+#include "calc/fields/sumator.h"
 #include "calc/texts/number_date_texts.h"
 #include "core/text/number_texts.h"
 #include "modules/formul3_dll.h"
@@ -278,6 +279,15 @@ IntfPtr<IPelvor_DataField> TFormul3Field_::GetSubFields(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= FSubFieldList.size())
     return {};
   return IntfPtr<IPelvor_DataField>(FSubFieldList[static_cast<size_t>(index)]);
+}
+
+IntfPtr<IPelvor_DataFieldAdder> TFormul3Field_::GetAdder() {
+  if (FAdder == nullptr && IsNumericValueType(ValueType())) {
+    IntfPtr<TFormul3DataFieldSumator> adder = core::New<TFormul3DataFieldSumator>();
+    adder->SetAsString(GetInputText());
+    FAdder = adder;
+  }
+  return FAdder;
 }
 
 bool TFormul3Field_::IsAdder() {

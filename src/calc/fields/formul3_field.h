@@ -181,7 +181,8 @@ class TFormul3Field_ : public TFormul3Field {
   void Clear() override;
   int32_t ErrorCount() override { return static_cast<int32_t>(FErr.size()); }
   TPelvor_ErrorRange ErrorRange() override;
-  IntfPtr<IPelvor_DataFieldAdder> GetAdder() override { return FAdder; }
+  // Made for the numeric kinds from the input text, and kept until it changes.
+  IntfPtr<IPelvor_DataFieldAdder> GetAdder() override;
   QString GetAsString() override;
   bool GetCalcLock() override { return GetObliczeniaZablokowane(); }
   IntfPtr<IPelvor_Error> GetErrors(int32_t index) override;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 
+#include "calc/fields/sumator.h"
 #include "core/text/rounding.h"
 #include "platform/date_time_text.h"
 #include "platform/exceptions.h"
@@ -104,6 +105,7 @@ void RemoveSeparatorsAtEnds(QString& text, QChar sep) {
 
 core::TKemoLIBFormulaParse& SharedFormulaParse() {
   static core::TKemoLIBFormulaParse* parse = [] {
+    RegisterSumatorFunction();
     auto* made = new core::TKemoLIBFormulaParse;
     made->SetInternalDecimalSeparator(EngineDecimalSeparator);
     made->SetInternalThousandSeparator(EngineThousandSeparator);

@@ -1,5 +1,7 @@
 #include "docview/data/field_format_chars.h"
 
+#include <QStringList>
+
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/data/document_data.h"
 #include "docview/model/form_definition.h"
@@ -111,6 +113,18 @@ TFieldFormatChars GetFieldFormatChars(IGorv5DefinicjaFormularza* ADefFormularza,
 
 bool IsAdderField(calc::IPelvor_DataField* ADataField) {
   return ADataField != nullptr && ADataField->IsAdder();
+}
+
+QString GetAdderText(calc::IPelvor_DataField* ADataField) {
+  if (!IsAdderField(ADataField))
+    return {};
+  const IntfPtr<calc::IPelvor_DataFieldAdder> adder = ADataField->GetAdder();
+  QStringList lines{QStringLiteral("Sumator:")};
+  for (int32_t i = 0; adder != nullptr && i < adder->Count(); ++i) {
+    const IntfPtr<calc::IPelvor_DataFieldAdderItem> row = adder->GetItems(i);
+    lines.append(row->GetText() + QStringLiteral(" : ") + row->GetFormula());
+  }
+  return lines.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace blankor::docview

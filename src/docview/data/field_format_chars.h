@@ -1,5 +1,5 @@
 // The characters and date format one field is shown or edited in, and the
-// adder test of a field.
+// adder test and adder text of a field.
 #pragma once
 
 #include <QChar>
@@ -31,5 +31,9 @@ TFieldFormatChars GetFieldFormatChars(IGorv5DefinicjaFormularza* ADefFormularza,
                                       calc::IPelvor_DataField& ADataField, bool AForEditing);
 
 bool IsAdderField(calc::IPelvor_DataField* ADataField);
+
+// "Sumator:" and a line "<description> : <formula>" per row of the field's
+// adder, the formulas in the engine's separators; empty unless IsAdderField.
+QString GetAdderText(calc::IPelvor_DataField* ADataField);
 
 }  // namespace blankor::docview

@@ -366,7 +366,11 @@ void TFieldRectangle::UpdatePanel(std::unique_ptr<IFieldPanel>& panel, bool info
   if (IFMEditorController* controller = EditorControler())
     controller->GetTopEditorControler()->SetPreciseFitText(true);
   if (infoPanel) {
-    std::vector<TFieldInfoEntry> hints = FieldInfoHints(*FDataField);
+    TFMDokument* document = Dokument();
+    const TFieldFormatChars chars = GetFieldFormatChars(
+        document != nullptr ? document->DefFormularza() : nullptr,
+        document != nullptr ? document->DaneDokumentu() : nullptr, *FDataField, false);
+    std::vector<TFieldInfoEntry> hints = FieldInfoHints(*FDataField, chars);
     std::erase_if(hints, [this](const TFieldInfoEntry& hint) { return IsHidden(hint.ID); });
     panel->ShowHints(hints);
   }

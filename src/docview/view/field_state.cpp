@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text/number_texts.h"
+
 namespace blankor::docview {
 namespace {
 
@@ -192,13 +194,20 @@ TFieldFill FieldStateFill(IPelvor_DataField& field, const TFieldColourState& sta
   return fill;
 }
 
-std::vector<TFieldInfoEntry> FieldInfoHints(IPelvor_DataField& field) {
+std::vector<TFieldInfoEntry> FieldInfoHints(IPelvor_DataField& field,
+                                            const TFieldFormatChars& chars) {
   std::vector<TFieldInfoEntry> hints;
   if (FieldHasErrorOfRange(&field, 1))
     return hints;
   if (const QString notes = FieldNotes(&field); !notes.isEmpty())
     hints.push_back(
         {QStringLiteral("errGlobal!NOTESExits"), QStringLiteral("Notatka:\r\n") + notes, {}});
+  if (const QString adder = GetAdderText(&field); !adder.isEmpty())
+    hints.push_back({QStringLiteral("errGlobal!SUMExists"),
+                     core::ChangeNumberSeparators(adder, calc::EngineDecimalSeparator,
+                                                  calc::EngineThousandSeparator, chars.DecimalChar,
+                                                  chars.ThousandChar),
+                     {}});
   if (field.SubFieldCount() > 0 && !IsOwnParentsSubField(&field)) {
     hints.push_back(
         {QStringLiteral("errGlobal!EditSubfields"), QStringLiteral("Wypełnij dane szczegółowe."),

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "calc/doc/pelvor_interfaces.h"
+#include "docview/data/field_format_chars.h"
 #include "docview/view/shape_caches.h"
 
 namespace blankor::docview {
@@ -74,7 +75,9 @@ struct TFieldInfoEntry {
 
 // The hints the info panel adds for the field it stands by, after the
 // field's errors and notes: none while the field has an error of range 1.
-std::vector<TFieldInfoEntry> FieldInfoHints(calc::IPelvor_DataField& field);
+// Numbers of an adder's rows are shown in `chars`.
+std::vector<TFieldInfoEntry> FieldInfoHints(calc::IPelvor_DataField& field,
+                                            const TFieldFormatChars& chars);
 
 // Panels grow with the zoom from half of it on; below that the buttons
 // panel is drawn at 0.7 of the base scale and the info panel at the base.

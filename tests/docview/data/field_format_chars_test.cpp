@@ -74,5 +74,16 @@ TEST_F(FieldFormatChars, TheProfileDecidesOnlyWhileEditing) {
   EXPECT_TRUE(dateEdited.DateFormat.contains(u"MM"_s));
 }
 
+TEST_F(FieldFormatChars, TheAdderTextListsTheRowsOfAnAdderFieldOnly) {
+  EXPECT_EQ(GetAdderText(nullptr), QString());
+  plain->SetInputText(u"5"_s);
+  EXPECT_EQ(GetAdderText(plain.get()), QString());
+  date->SetInputText(u"1=SUM(1=a)"_s);
+  EXPECT_EQ(GetAdderText(date.get()), QString());
+
+  plain->SetInputText(u"5\u00B75=SUM(\"2\u00B75=czynsz, maj\",3=b)"_s);
+  EXPECT_EQ(GetAdderText(plain.get()), u"Sumator:\r\nczynsz, maj : 2\u00B75\r\nb : 3"_s);
+}
+
 }  // namespace
 }  // namespace blankor::docview

@@ -315,21 +315,30 @@ TEST_F(SampleOnTheViewer, BlankFieldsShowTheDocumentsCrossing) {
 }
 
 TEST_F(SampleOnTheViewer, InfoHintsFollowTheFieldsKind) {
+  const TFieldFormatChars kChars{u',', u' ', u'-', u"dd-MM-yyyy"_s};
   IntfPtr<calc::IPelvor_DataField> income = data->DataFieldBySymbol(u"12"_s);
-  const std::vector<TFieldInfoEntry> calculated = FieldInfoHints(*income);
+  const std::vector<TFieldInfoEntry> calculated = FieldInfoHints(*income, kChars);
   ASSERT_EQ(calculated.size(), 1u);
   EXPECT_EQ(calculated[0].ID, u"errGlobal!NoEditResField"_s);
   EXPECT_TRUE(calculated[0].Text.startsWith(u"To pole zostało wypełnione"_s));
 
-  const std::vector<TFieldInfoEntry> detailed = FieldInfoHints(*data->DataFieldBySymbol(u"21"_s));
+  const std::vector<TFieldInfoEntry> detailed =
+      FieldInfoHints(*data->DataFieldBySymbol(u"21"_s), kChars);
   ASSERT_EQ(detailed.size(), 1u);
   EXPECT_EQ(detailed[0].Text, u"Wypełnij dane szczegółowe."_s);
 
   IntfPtr<calc::IPelvor_DataField> name = data->DataFieldBySymbol(u"2"_s);
   name->SetNotes(u"z dowodu"_s);
-  const std::vector<TFieldInfoEntry> noted = FieldInfoHints(*name);
+  const std::vector<TFieldInfoEntry> noted = FieldInfoHints(*name, kChars);
   ASSERT_EQ(noted.size(), 1u);
   EXPECT_EQ(noted[0].Text, u"Notatka:\r\nz dowodu"_s);
+
+  IntfPtr<calc::IPelvor_DataField> summed = data->DataFieldBySymbol(u"21"_s);
+  summed->SetInputText(u"1\u00A0002\u00B75=SUM(1\u00A0000=a,2\u00B75=b)"_s);
+  const std::vector<TFieldInfoEntry> adder = FieldInfoHints(*summed, kChars);
+  ASSERT_FALSE(adder.empty());
+  EXPECT_EQ(adder[0].ID, u"errGlobal!SUMExists"_s);
+  EXPECT_EQ(adder[0].Text, u"Sumator:\r\na : 1 000\r\nb : 2,5"_s);
 }
 
 TEST_F(SampleOnTheViewer, PanelsOpenOnlyAfterTheFieldWasHoveredAWhile) {
