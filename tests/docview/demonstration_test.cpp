@@ -216,7 +216,7 @@ TEST_F(SampleDocumentData, FieldsMeetTheirDefinitionsBySymbol) {
   EXPECT_GT(contributions->SubFieldCount(), 0);
 }
 
-using testing_support::TFormParam;
+using testing_support::SampleFormParam;
 
 QString ModuleFixture() {
   QFile file(QStringLiteral(MODULE_FIXTURES "/sample_declaration.gorv5.xml"));
@@ -230,7 +230,7 @@ TEST(ModuleDefinition, TheSampleModulesDefinitionLoadsThroughTheLoaderEntry) {
   IntfPtr<modules::TFormul3DLL> module = LoadSample();
   {
     IntfPtr<calc::TFormul3Fields> doc = NewDocument(module.get());
-    IntfPtr<TFormParam> param(core::New<TFormParam>());
+    const auto param = SampleFormParam();
     IntfPtr<IGorv5DefinicjaFormularza> definition;
     GetDefinicjaFormularza(param.get(), doc.get(), definition);
     ASSERT_TRUE(definition);

@@ -7,7 +7,7 @@
 #include <blankor/intf_ptr.h>
 
 #include "calc/doc/formul3_fields.h"
-#include "docview/services/catalogue_services.h"
+#include "docview/catalogue_stand_ins.h"
 #include "modules/formul3_dll.h"
 
 namespace blankor::docview::testing_support {
@@ -26,11 +26,9 @@ inline IntfPtr<calc::TFormul3Fields> NewDocument(modules::TFormul3DLL* module) {
   return doc;
 }
 
-class TFormParam : public core::Implements<core::TKemoLibInterfacedObject, IFormParam_ver1_0> {
- public:
-  QString GetSymbol() override { return QStringLiteral("PIT-PROBNY"); }
-  int32_t DataStreamDefaultCount() override { return 0; }
-  IntfPtr<calc::IPelvor_DataStream> Get_DataStream(int32_t) override { return nullptr; }
-};
+// The catalogue's entry of the sample module.
+inline IntfPtr<TFormParamStandIn> SampleFormParam() {
+  return IntfPtr<TFormParamStandIn>(core::New<TFormParamStandIn>(QStringLiteral("PIT-PROBNY")));
+}
 
 }  // namespace blankor::docview::testing_support

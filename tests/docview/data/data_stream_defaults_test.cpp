@@ -8,46 +8,31 @@
 #include <QTemporaryDir>
 
 #include "calc/doc/data_stream.h"
+#include "docview/catalogue_stand_ins.h"
 #include "docview/data/stream_store.h"
-#include "docview/services/catalogue_services.h"
 
 namespace blankor::docview {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class TForm : public core::Implements<core::TKemoLibInterfacedObject, IFormParam_ver1_0> {
- public:
-  QString GetSymbol() override { return u"PIT-1"_s; }
-  int32_t DataStreamDefaultCount() override { return static_cast<int32_t>(streams.size()); }
-  IntfPtr<calc::IPelvor_DataStream> Get_DataStream(int32_t index) override {
-    return index >= 0 && index < streams.size() ? streams[index] : nullptr;
-  }
+using testing_support::TCatalogueStandIn;
+using testing_support::TFormParamStandIn;
 
-  QList<IntfPtr<calc::IPelvor_DataStream>> streams;
-};
-
-class TCatalogue : public core::Implements<core::TKemoLibInterfacedObject, IMainFormXJQMan_ver1_0> {
- public:
-  int32_t GetFormCount() override { return 1; }
-  IntfPtr<IFormParam_ver1_0> Get_Forms(int32_t) override { return form; }
-
-  IntfPtr<TForm> form = core::New<TForm>();
-};
-
-IntfPtr<TCatalogue>& Catalogue() {
-  static IntfPtr<TCatalogue> catalogue;
+IntfPtr<TCatalogueStandIn>& Catalogue() {
+  static IntfPtr<TCatalogueStandIn> catalogue;
   return catalogue;
 }
 
 class DataStreamDefaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    Catalogue() = core::New<TCatalogue>();
+    Catalogue() = core::New<TCatalogueStandIn>();
+    Catalogue()->forms.append(IntfPtr<TFormParamStandIn>(core::New<TFormParamStandIn>(u"PIT-1"_s)));
     FormsManagerProc = [](IntfPtr<IMainFormXJQMan_ver1_0>& manager) { manager = Catalogue(); };
     IntfPtr<calc::IPelvor_DataStream> stream(core::New<calc::TDataStream>(u"PL_ZUS"_s));
     stream->SetDataStream(u"emerytalna=9,76"_s);
-    Catalogue()->form->streams.append(stream);
+    Catalogue()->forms[0]->streams.append(stream);
   }
   void TearDown() override {
     FormsManagerProc = nullptr;

@@ -5,6 +5,7 @@
 
 #include "calc/doc/formul3_fields.h"
 #include "core/xml/simple_xml.h"
+#include "docview/catalogue_stand_ins.h"
 #include "docview/definition_loading.h"
 
 namespace blankor::docview {
@@ -12,17 +13,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using testing_support::Load;
-
-class TFormParam : public core::Implements<core::TKemoLibInterfacedObject, IFormParam_ver1_0> {
- public:
-  explicit TFormParam(QString symbol) : FSymbol(std::move(symbol)) {}
-  QString GetSymbol() override { return FSymbol; }
-  int32_t DataStreamDefaultCount() override { return 0; }
-  IntfPtr<calc::IPelvor_DataStream> Get_DataStream(int32_t) override { return nullptr; }
-
- private:
-  QString FSymbol;
-};
+using testing_support::TFormParamStandIn;
 
 class DefinitionRegistry : public ::testing::Test {
  protected:
@@ -31,7 +22,7 @@ class DefinitionRegistry : public ::testing::Test {
 
   static IntfPtr<IGorv5DefinicjaFormularza> Request(const QString& symbol, calc::IPelvor_Doc* doc) {
     IntfPtr<IGorv5DefinicjaFormularza> result;
-    IntfPtr<TFormParam> param(core::New<TFormParam>(symbol));
+    IntfPtr<TFormParamStandIn> param(core::New<TFormParamStandIn>(symbol));
     GetDefinicjaFormularza(param.get(), doc, result);
     return result;
   }

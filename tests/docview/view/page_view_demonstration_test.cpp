@@ -99,7 +99,7 @@ class SampleOnTheViewer : public ::testing::Test {
     module = testing_support::LoadSample();
     ASSERT_TRUE(module->GetActive());
     doc = testing_support::NewDocument(module.get());
-    IntfPtr<testing_support::TFormParam> param(core::New<testing_support::TFormParam>());
+    const auto param = testing_support::SampleFormParam();
     GetDefinicjaFormularza(param.get(), doc.get(), definition);
     ASSERT_TRUE(definition);
     data = core::New<TGorv5DaneDokumentu>(doc.get(), u"2024"_s, definition.get());
