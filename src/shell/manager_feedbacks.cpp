@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include "docview/model/definition_registry.h"
+#include "docview/model/form_definition.h"
 #include "platform/wide_text.h"
+#include "shell/outside_modules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +172,20 @@ HRESULT TPrintManagerFeedBack::DeleteData(const char16_t* DataID, int32_t DataTy
   } catch (...) {
     return E_FAIL;
   }
+}
+
+QString FormDefinitionText(const QString& FormSymbol) {
+  IntfPtr<docview::IGorv5DefinicjaFormularza> definition;
+  docview::FindDefinicjaFormularza(FormSymbol, definition);
+  if (!definition) {
+    const IntfPtr<modules::IMainFormXJQMan_ver1_0> forms = GetFormsManager();
+    const IntfPtr<modules::IFormParam_ver1_0> form =
+        forms ? forms->Get_FormBySymbol(FormSymbol) : nullptr;
+    const IntfPtr<calc::IPelvor_Doc> doc = form ? form->GetDataDoc() : nullptr;
+    if (doc)
+      docview::GetDefinicjaFormularza(form.get(), doc.get(), definition);
+  }
+  return definition ? definition->DefinitionByXML() : QString();
 }
 
 HRESULT TPrintManagerFeedBack::RegisterFormDefinition(IPrintMain* Main,

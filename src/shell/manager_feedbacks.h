@@ -54,6 +54,11 @@ QString PrintWindowPlacementText();
 // A form definition text as the print manager takes it.
 QString AdaptDefinitionForPrint(QString text);
 
+// The definition text the print manager asks for by form symbol: the loaded
+// definition of the symbol, else the one of a new document of the forms
+// manager's form; empty without either.
+QString FormDefinitionText(const QString& FormSymbol);
+
 // What the print manager keeps: printer profiles (0), print set-ups (1),
 // corrected field positions (2) and the print window's placement (3).
 class TPrintManagerFeedBack

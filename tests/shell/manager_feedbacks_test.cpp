@@ -6,8 +6,15 @@
 #include <QTemporaryDir>
 
 #include "calc/doc/data_stream.h"
+#include "calc/doc/formul3_fields.h"
 #include "core/ini/fast_mem_ini_file.h"
+#include "core/xml/simple_xml.h"
+#include "docview/catalogue_stand_ins.h"
+#include "docview/model/form_definition.h"
+#include "docview/model/gorv5_xml_loader.h"
+#include "modules/formul3_dll.h"
 #include "platform/wide_text.h"
+#include "shell/outside_modules.h"
 #include "store/db_manager.h"
 
 using namespace Qt::StringLiterals;
@@ -149,6 +156,53 @@ TEST_F(ManagerFeedBacksTest, MissingDefinitionIsRegisteredAdaptedAndAnUnknownOne
   EXPECT_EQ(feedBack->RegisterFormDefinition(main.get(), u"PIT-37"), S_OK);
   EXPECT_EQ(feedBack->RegisterFormDefinition(main.get(), u"VAT-7"), S_OK);
   EXPECT_THAT(main->registered, testing::ElementsAre(u"<F></F>"_s));
+}
+
+// The sample module's entry, whose new document draws the form.
+class TSampleForm : public docview::testing_support::TFormParamStandIn {
+ public:
+  TSampleForm() : TFormParamStandIn(u"PIT-PROBNY"_s) {
+    module->SetLibFileName(QString::fromUtf8(SAMPLE_DECLARATION_WIDE));
+    module->SetActive(true);
+  }
+  IntfPtr<calc::IPelvor_Doc> GetDataDoc() override {
+    IntfPtr<calc::TFormul3Fields> doc(core::New<calc::TFormul3Fields>());
+    doc->SetFormul3DLL(module.get());
+    doc->InitValues();
+    return doc;
+  }
+  IntfPtr<modules::TFormul3DLL> module{core::New<modules::TFormul3DLL>()};
+};
+
+class FormDefinitionTextTest : public testing::Test {
+ protected:
+  FormDefinitionTextTest() {
+    core::StartSimpleXML();
+    catalogue_->forms.append(
+        IntfPtr<docview::testing_support::TFormParamStandIn>(core::New<TSampleForm>()));
+    SetMainFormXJQMan(catalogue_.get());
+  }
+  ~FormDefinitionTextTest() override {
+    SetMainFormXJQMan(nullptr);
+    core::ShutDownSimpleXML();
+  }
+  IntfPtr<docview::testing_support::TCatalogueStandIn> catalogue_{
+      core::New<docview::testing_support::TCatalogueStandIn>()};
+};
+
+TEST_F(FormDefinitionTextTest, ALoadedDefinitionIsTakenAsItStands) {
+  IntfPtr<core::IKemoLIBSimpleXMLParser> parser(
+      core::New<core::TKemoLIBSimpleXMLParser>(QString(), true, false));
+  const IntfPtr<docview::IGorv5DefinicjaFormularza> loaded = docview::LoadDefinicjaFormularza(
+      parser, u"<FORMULDEFINITION SYMBOL=\"PIT-37\"><C>PIT-37</C></FORMULDEFINITION>"_s, nullptr);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(FormDefinitionText(u"PIT-37"_s), loaded->DefinitionByXML());
+}
+
+TEST_F(FormDefinitionTextTest, WithoutALoadedOneTheFormsManagersFormDrawsItAndAnUnknownGivesNone) {
+  const QString text = FormDefinitionText(u"PIT-PROBNY"_s);
+  EXPECT_TRUE(text.contains(u"FIELDSDEF"_s)) << text.left(200).toStdString();
+  EXPECT_TRUE(FormDefinitionText(u"VAT-7"_s).isEmpty());
 }
 
 }  // namespace
