@@ -21,4 +21,19 @@ IntfPtr<store::IPelvor_UserProfile> TParametryShellServices::DefaultUserProfile(
   return static_cast<store::IPelvor_DBManager*>(DBManager)->GetUserProfile(QString());
 }
 
+TOutsideModuleSettings OutsideModuleSettings(TParametryAplikacji& params) {
+  TOutsideModuleSettings settings;
+  settings.ApplicationTitle = params.ApplicationTitle();
+  settings.ProgramDir = params.ProgramDir();
+  settings.FormManager = params.FormManager();
+  settings.PrintManager = params.PrintManager();
+  settings.HTMLViewer = params.HTMLViewer();
+  settings.EDeklaracjeManager = params.EDeklaracjeManager();
+  settings.KatalogModulowFormularzy = params.KatalogModulowFormularzy();
+  settings.KatalogTEMP = params.KatalogTEMP();
+  settings.InternetSettings = params.InternetSettings();
+  settings.UniqueID = params.UniqueID();
+  return settings;
+}
+
 }  // namespace blankor::shell

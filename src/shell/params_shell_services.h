@@ -2,6 +2,7 @@
 // and the hidden-message set by the store manager they chose.
 #pragma once
 
+#include "shell/outside_modules.h"
 #include "shell/params/application_params.h"
 #include "shell/shell_services.h"
 
@@ -35,5 +36,8 @@ class TParametryShellServices final : public IShellServices {
  private:
   TParametryAplikacji& FParams;
 };
+
+// The outside modules' settings as the parameters hold them at the call.
+TOutsideModuleSettings OutsideModuleSettings(TParametryAplikacji& params);
 
 }  // namespace blankor::shell

@@ -103,5 +103,27 @@ TEST_F(ParametersServeTheShellTest, ConfiguredDriverLibraryGetsAndChangesItsStor
   EXPECT_EQ(Params().ParametryBazyDanych(u"baza.so_sql"_s), u"host=lokalny;seen"_s);
 }
 
+// The outside modules find their libraries, folders and the sealed internet
+// settings where the parameters keep them.
+TEST_F(ParametersServeTheShellTest, OutsideModulesTakeTheirSettingsFromTheParameters) {
+  WriteConfig(
+      u"[Paths]\r\nFormsModules=%1/formularze/\r\nTemp=%1/tmp/\r\n"
+      u"[Modules]\r\nFormManager=%1/fm.so\r\nPrintManager=%1/pm.so\r\n"
+      u"HTMLViewer=%1/hv.so\r\nEDeklaracjeManager=%1/ed.so\r\n"_s.arg(dir_.path()));
+  Params().SetInternetSettings("proxy=tajne");
+  Params().SetApplicationTitle(u"Blankor"_s);
+
+  const TOutsideModuleSettings settings = OutsideModuleSettings(Params());
+  EXPECT_EQ(settings.FormManager, dir_.filePath(u"fm.so"_s));
+  EXPECT_EQ(settings.PrintManager, dir_.filePath(u"pm.so"_s));
+  EXPECT_EQ(settings.HTMLViewer, dir_.filePath(u"hv.so"_s));
+  EXPECT_EQ(settings.EDeklaracjeManager, dir_.filePath(u"ed.so"_s));
+  EXPECT_EQ(settings.KatalogModulowFormularzy, dir_.filePath(u"formularze/"_s));
+  EXPECT_EQ(settings.KatalogTEMP, dir_.filePath(u"tmp/"_s));
+  EXPECT_EQ(settings.InternetSettings, QByteArray("proxy=tajne"));
+  EXPECT_EQ(settings.ApplicationTitle, u"Blankor"_s);
+  EXPECT_EQ(settings.ProgramDir, Params().ProgramDir());
+}
+
 }  // namespace
 }  // namespace blankor::shell::testing_support
