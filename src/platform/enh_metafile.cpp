@@ -10,11 +10,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr uint32_t kHeaderType = 1;
-constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
-// Type, size, bounds, frame, signature, version, bytes, records, handles,
-// reserved, description, palette, device and millimetre sizes.
-constexpr qsizetype kHeaderSize = 88;
 constexpr qsizetype kRecordPrefix = 8;
 
 uint32_t ReadUInt32(QByteArrayView bytes, qsizetype offset) {
@@ -89,14 +84,14 @@ TEnhMetafile TEnhMetafile::LoadFromFile(const QString& fileName) {
 
 void TEnhMetafile::ReadRecords(const QString& fileName) {
   const QByteArrayView bytes(bytes_);
-  if (bytes.size() < kHeaderSize || ReadUInt32(bytes, 0) != kHeaderType ||
-      ReadUInt32(bytes, 4) < kHeaderSize || ReadUInt32(bytes, 40) != kSignature)
+  if (bytes.size() < kEnhMetaHeaderSize || ReadUInt32(bytes, 0) != EMR_HEADER ||
+      ReadUInt32(bytes, 4) < kEnhMetaHeaderSize || ReadUInt32(bytes, 40) != kEnhMetaSignature)
     throw EInvalidGraphic(Named(fileName, u"to nie jest metaplik (EMF ani WMF)."_s));
   // The header's file size shows a file cut short at a record boundary.
   const uint32_t declaredSize = ReadUInt32(bytes, 48);
   if (declaredSize > static_cast<uint64_t>(bytes.size()))
     throw EInvalidGraphic(Named(fileName, u"plik metapliku jest niepełny."_s));
-  const qsizetype end = declaredSize >= kHeaderSize ? declaredSize : bytes.size();
+  const qsizetype end = declaredSize >= kEnhMetaHeaderSize ? declaredSize : bytes.size();
   mmWidth_ = static_cast<int32_t>(ReadUInt32(bytes, 32) - ReadUInt32(bytes, 24));
   mmHeight_ = static_cast<int32_t>(ReadUInt32(bytes, 36) - ReadUInt32(bytes, 28));
   handles_ = static_cast<uint16_t>(ReadUInt32(bytes, 56) & 0xFFFF);

@@ -16,6 +16,28 @@
 
 namespace blankor::platform {
 
+// Record types of the enhanced-metafile format that the pictures use.
+enum : uint32_t {
+  EMR_HEADER = 1,
+  EMR_POLYGON = 3,
+  EMR_POLYPOLYGON = 8,
+  EMR_SETWINDOWEXTEX = 9,
+  EMR_SETWINDOWORGEX = 10,
+  EMR_EOF = 14,
+  EMR_SETTEXTCOLOR = 24,
+  EMR_SELECTOBJECT = 37,
+  EMR_CREATEPEN = 38,
+  EMR_CREATEBRUSHINDIRECT = 39,
+  EMR_DELETEOBJECT = 40,
+  EMR_EXTCREATEFONTINDIRECTW = 82,
+  EMR_POLYGON16 = 86,
+  EMR_POLYPOLYGON16 = 91,
+};
+inline constexpr uint32_t kEnhMetaSignature = 0x464D4520;  // " EMF"
+// Type, size, bounds, frame, signature, version, bytes, records, handles,
+// reserved, description, palette, device and millimetre sizes.
+inline constexpr qsizetype kEnhMetaHeaderSize = 88;
+
 // A picture file that does not read as a metafile.
 class EInvalidGraphic : public Exception {
   using Exception::Exception;

@@ -39,23 +39,6 @@ enum : uint16_t {
   META_CREATEREGION = 0x06FF,
 };
 
-enum : uint32_t {
-  EMR_HEADER = 1,
-  EMR_SETWINDOWEXTEX = 9,
-  EMR_SETWINDOWORGEX = 10,
-  EMR_EOF = 14,
-  EMR_SETTEXTCOLOR = 24,
-  EMR_SELECTOBJECT = 37,
-  EMR_CREATEPEN = 38,
-  EMR_CREATEBRUSHINDIRECT = 39,
-  EMR_DELETEOBJECT = 40,
-  EMR_EXTCREATEFONTINDIRECTW = 82,
-  EMR_POLYGON16 = 86,
-  EMR_POLYPOLYGON16 = 91,
-};
-constexpr uint32_t kEnhancedSignature = 0x464D4520;
-constexpr qsizetype kEnhancedHeaderSize = 88;
-
 uint16_t UInt16At(QByteArrayView bytes, qsizetype offset) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data()) + offset;
   return static_cast<uint16_t>(b[0] | b[1] << 8);
@@ -94,7 +77,7 @@ class TParams {
 // The enhanced records, written as the walk reads them.
 class TEnhancedWriter {
  public:
-  TEnhancedWriter() { bytes_.resize(kEnhancedHeaderSize, '\0'); }
+  TEnhancedWriter() { bytes_.resize(kEnhMetaHeaderSize, '\0'); }
 
   // A record of `type`; `values` are 32-bit, `tail` follows them, and the
   // record is padded to whole 32-bit words.
@@ -114,10 +97,10 @@ class TEnhancedWriter {
   QByteArray Finish(int32_t mmWidth, int32_t mmHeight, uint16_t handles) {
     Add(EMR_EOF, {0, 0, 20});
     PutAt(0, EMR_HEADER);
-    PutAt(4, kEnhancedHeaderSize);
+    PutAt(4, kEnhMetaHeaderSize);
     PutAt(32, static_cast<uint32_t>(mmWidth));  // the frame's right and bottom
     PutAt(36, static_cast<uint32_t>(mmHeight));
-    PutAt(40, kEnhancedSignature);
+    PutAt(40, kEnhMetaSignature);
     PutAt(44, 0x10000);
     PutAt(48, static_cast<uint32_t>(bytes_.size()));
     PutAt(52, records_ + 1);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "calc/doc/formul3_fields.h"
+#include "calc/doc/value_scope.h"
 #include "calc/fields/formul3_field.h"
 #include "calc/fields/switch_fields.h"
 #include "core/text/number_texts.h"
@@ -22,20 +23,6 @@ const QString kUnknownCalculationError = u"Wystąpił nieznany błąd w obliczen
 // Kept beside the module's errors, which the test pass of the same
 // calculation clears, and taken away by the next calculation.
 const QString kUnknownCalculationErrorID = u"calculationFailed"_s;
-
-// Gives a value to a variable for a scope and puts the old one back.
-template <class T>
-class TValueScope {
- public:
-  TValueScope(T& variable, T value) : variable_(variable), kept_(variable) { variable_ = value; }
-  TValueScope(const TValueScope&) = delete;
-  TValueScope& operator=(const TValueScope&) = delete;
-  ~TValueScope() { variable_ = kept_; }
-
- private:
-  T& variable_;
-  T kept_;
-};
 
 using Pass = TRecalculationTracker::Pass;
 

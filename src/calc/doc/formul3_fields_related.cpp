@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calc/doc/formul3_fields.h"
+#include "calc/doc/value_scope.h"
 #include "calc/fields/formul3_field.h"
 #include "core/text/name_templates.h"
 #include "platform/exceptions.h"
@@ -16,19 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringView kUnit = u"calc/doc/formul3_fields_related";
-
-template <class T>
-class TValueScope {
- public:
-  TValueScope(T& variable, T value) : variable_(variable), kept_(variable) { variable_ = value; }
-  TValueScope(const TValueScope&) = delete;
-  TValueScope& operator=(const TValueScope&) = delete;
-  ~TValueScope() { variable_ = kept_; }
-
- private:
-  T& variable_;
-  T kept_;
-};
 
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;

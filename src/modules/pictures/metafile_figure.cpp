@@ -15,23 +15,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::TEnhMetaRecord;
 
-// Record types of the enhanced-metafile format this conversion reads.
-enum : uint32_t {
-  EMR_POLYGON = 3,
-  EMR_POLYPOLYGON = 8,
-  EMR_SETWINDOWEXTEX = 9,
-  EMR_SETWINDOWORGEX = 10,
-  EMR_EOF = 14,
-  EMR_SETTEXTCOLOR = 24,
-  EMR_SELECTOBJECT = 37,
-  EMR_CREATEPEN = 38,
-  EMR_CREATEBRUSHINDIRECT = 39,
-  EMR_DELETEOBJECT = 40,
-  EMR_EXTCREATEFONTINDIRECTW = 82,
-  EMR_POLYGON16 = 86,
-  EMR_POLYPOLYGON16 = 91,
-};
-
 // Offsets in the records' data (after type and size).
 constexpr qsizetype kPolygonCount = 16;  // after the bounds
 constexpr qsizetype kPolygonPoints = 20;
@@ -78,38 +61,38 @@ class TMetafileWalk {
   int Handle(const TEnhMetaRecord& record) {
     ++recordNumber_;
     switch (record.Type()) {
-      case EMR_POLYGON:
+      case platform::EMR_POLYGON:
         return AddPolygon(record, 8);
-      case EMR_POLYGON16:
+      case platform::EMR_POLYGON16:
         return AddPolygon(record, 4);
-      case EMR_POLYPOLYGON:
+      case platform::EMR_POLYPOLYGON:
         return AddPolyPolygon(record, 8);
-      case EMR_POLYPOLYGON16:
+      case platform::EMR_POLYPOLYGON16:
         return AddPolyPolygon(record, 4);
-      case EMR_SETWINDOWEXTEX:
+      case platform::EMR_SETWINDOWEXTEX:
         return SetWindowExtent(record);
-      case EMR_SETWINDOWORGEX:
+      case platform::EMR_SETWINDOWORGEX:
         if (!record.Holds(0, 8))
           return Damaged(record);
         originX_ = record.Int32(0);
         originY_ = record.Int32(4);
         return 1;
-      case EMR_EOF:
+      case platform::EMR_EOF:
         return 0;
-      case EMR_SETTEXTCOLOR:
+      case platform::EMR_SETTEXTCOLOR:
         if (!record.Holds(0, 4))
           return Damaged(record);
         textColour_ = record.UInt32(0);
         return 1;
-      case EMR_SELECTOBJECT:
+      case platform::EMR_SELECTOBJECT:
         return SelectObject(record);
-      case EMR_DELETEOBJECT:
+      case platform::EMR_DELETEOBJECT:
         return DeleteObject(record);
-      case EMR_CREATEPEN:
+      case platform::EMR_CREATEPEN:
         return CreatePen(record);
-      case EMR_CREATEBRUSHINDIRECT:
+      case platform::EMR_CREATEBRUSHINDIRECT:
         return CreateBrush(record);
-      case EMR_EXTCREATEFONTINDIRECTW:
+      case platform::EMR_EXTCREATEFONTINDIRECTW:
         return CreateFont(record);
       default:
         return 1;
