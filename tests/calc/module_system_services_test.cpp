@@ -59,7 +59,12 @@ TEST(ModuleTextFiles, LinesTravelThroughTheDocumentsDataStream) {
   s.Reset(again);
   EXPECT_FALSE(s.Eof(again));
   EXPECT_EQ(ReadLine(s, again), u"pierwsza, z \"cudzysłowem\""_s);
-  EXPECT_EQ(ReadLine(s, again), u"druga"_s);
+  IPolaFormulA* ansi = nullptr;
+  ASSERT_EQ(s.QueryInterface(IPolaFormulA::IID, reinterpret_cast<void**>(&ansi)), S_OK);
+  TShortString second;
+  ansi->ReadLn(again, &second);
+  ansi->_Release();
+  EXPECT_EQ(second.View(), "druga") << "the single-byte view reads on";
   EXPECT_TRUE(s.Eof(again));
   EXPECT_EQ(ReadLine(s, again), QString());
   EXPECT_EQ(s.IoResult(), 100);
