@@ -13,6 +13,7 @@
 #include "calc/links/outside_procedures.h"
 #include "document_fixture.h"
 #include "modules/fixture_modules.h"
+#include "modules/formul3_dll.h"
 
 namespace blankor::calc {
 namespace {
@@ -100,6 +101,32 @@ TEST(DataLinks, SectionsFilterTheDataTextAndCopyBetweenDocuments) {
   EXPECT_EQ(FieldOf(source.Doc(), 4).AsTekst(), u"t4"_s) << "copied onto itself unchanged";
   EXPECT_FALSE(eFiling->CopyValues(nullptr, &target.Doc()));
 }
+
+class SampleDataLinks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleDataLinks, TheModulesSymbolListLinksItsFieldsBySection) {
+  IntfPtr<modules::TFormul3DLL> module(core::New<modules::TFormul3DLL>());
+  module->SetLibFileName(QString::fromUtf8(GetParam()));
+  module->SetActive(true);
+  IntfPtr<TFormul3Fields> doc(core::New<TFormul3Fields>());
+  doc->SetFormul3DLL(module.get());
+  QStringList sections;
+  for (int32_t i = 0; i < doc->DataLinkSectionCount(); ++i)
+    sections.append(doc->GetDefaultDataLinkSection(i)->GetSectionID() + u' ' +
+                    doc->GetDefaultDataLinkSection(i)->GetSectionName());
+  EXPECT_EQ(sections, (QStringList{u"S1 Dane podatnika"_s, u"S2 Urząd skarbowy"_s, u"S4 Podpis"_s}))
+      << "a section whose only field has no card-file items holds no field";
+  const IntfPtr<IPelvor_DataLink> link = doc->DataFieldBySymbol(u"1"_s)->DefaultDataLink();
+  EXPECT_EQ(link->LinkSymbolCount(), 2);
+  EXPECT_EQ(link->GetLinkSymbols(1), QByteArray("PESEL"));
+  EXPECT_EQ(doc->DataFieldBySymbol(u"10"_s)->DefaultDataLink()->LinkSymbolCount(), 0);
+  EXPECT_EQ(doc->DefaultDataLinkSectionByID(u"S1"_s)->DataFieldCount(), 4);
+  doc = nullptr;
+  module->SetActive(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(WideAndSingleByte, SampleDataLinks,
+                         ::testing::Values(SAMPLE_DECLARATION_WIDE, SAMPLE_DECLARATION_ANSI));
 
 TEST(AddressTables, PartsAreFoundByNameInAnyCase) {
   EXPECT_EQ(FindAddressPart(u"WOJ"_s), TTabeli::tt_woj);
