@@ -474,6 +474,12 @@ void TFieldRectangle::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
 }
 
 void TFieldRectangle::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    if (TFMRysownik* page = Rysownik())
+      page->FieldRectangleMouseDown(this, event->button());
+    event->accept();
+    return;
+  }
   if (event->button() != Qt::LeftButton) {
     event->ignore();
     return;
