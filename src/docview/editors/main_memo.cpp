@@ -21,7 +21,8 @@ QChar KeyCharOf(const QKeyEvent& event) {
 }  // namespace
 
 TMainMemo::TMainMemo(QWidget* AOwner)
-    : QPlainTextEdit(AOwner), FUndoManager(std::make_unique<TUndoManager<IMemoUndoRec>>()) {
+    : QPlainTextEdit(AOwner),
+      FUndoManager(std::make_unique<core::TUndoManager<IntfPtr<IMemoUndoRec>>>()) {
   // Undo is ours: whole-text snapshots, not the platform's edit steps.
   setUndoRedoEnabled(false);
   setFrameShape(QFrame::NoFrame);
@@ -92,11 +93,15 @@ void TMainMemo::Change() {
   FChangeTimer->start();
 }
 
+bool TMainMemo::CurrentSnapshotHolds(const QString& text) const {
+  const IntfPtr<IMemoUndoRec>* current = FUndoManager->Item();
+  return current != nullptr && *current && (*current)->Text() == text;
+}
+
 void TMainMemo::TakeUndoSnapshot() {
   if (FChangeTimer)
     FChangeTimer->stop();
-  const IntfPtr<IMemoUndoRec> current = FUndoManager->Item();
-  if (!current || current->Text() != toPlainText())
+  if (!CurrentSnapshotHolds(toPlainText()))
     FUndoManager->Add(QString(), IntfPtr<IMemoUndoRec>(core::New<TMemoUndoRec>(
                                      toPlainText(), QPoint(SelStart(), SelLength()))));
   if (OnChangeTimer)
@@ -104,15 +109,15 @@ void TMainMemo::TakeUndoSnapshot() {
 }
 
 void TMainMemo::FlushUndoSnapshot() {
-  const IntfPtr<IMemoUndoRec> current = FUndoManager->Item();
-  if (!current || current->Text() != toPlainText())
+  if (!CurrentSnapshotHolds(toPlainText()))
     TakeUndoSnapshot();
 }
 
 void TMainMemo::RestoreSnapshot() {
-  const IntfPtr<IMemoUndoRec> snapshot = FUndoManager->Item();
-  if (!snapshot)
+  const IntfPtr<IMemoUndoRec>* current = FUndoManager->Item();
+  if (current == nullptr || !*current)
     return;
+  const IntfPtr<IMemoUndoRec> snapshot = *current;
   setPlainText(snapshot->Text());
   SetSelection(snapshot->CaretPos().x(), snapshot->CaretPos().y());
   if (OnChangeTimer)
@@ -181,6 +186,12 @@ void TMainMemo::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  // Tab moves between fields: the page takes it.
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+      !(event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  }
   if (key == Qt::Key_Escape) {
     event->accept();
     if (OnEscape)
@@ -201,6 +212,10 @@ void TMainMemo::keyPressEvent(QKeyEvent* event) {
   }
   if (IsShown())
     ScrollToCaret();
+}
+
+bool TMainMemo::focusNextPrevChild(bool) {
+  return false;
 }
 
 void TMainMemo::focusInEvent(QFocusEvent* event) {

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "core/objects/interfaced_object.h"
-#include "docview/editors/undo_manager.h"
+#include "core/objects/undo_manager.h"
 #include "docview/view/shape_caches.h"
 
 class QMenu;
@@ -49,8 +49,8 @@ class TMemoUndoRec : public core::Implements<core::TKemoLibInterfacedObject, IMe
 };
 
 // A handler that zeroes the key keeps it from the memo.
-using TMemoKeyEvent = std::function<void(QObject* sender, int& key, QChar& keyChar,
-                                         Qt::KeyboardModifiers shift)>;
+using TMemoKeyEvent =
+    std::function<void(QObject* sender, int& key, QChar& keyChar, Qt::KeyboardModifiers shift)>;
 
 class TMainMemo : public QPlainTextEdit {
  public:
@@ -103,6 +103,7 @@ class TMainMemo : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -111,6 +112,7 @@ class TMainMemo : public QPlainTextEdit {
  private:
   void Change();
   void TakeUndoSnapshot();
+  bool CurrentSnapshotHolds(const QString& text) const;
   // The snapshot at the manager's position, after a step back or forward.
   void RestoreSnapshot();
   // Ctrl with C, V, X, Z, Y: the clipboard and the snapshot undo.
@@ -120,7 +122,7 @@ class TMainMemo : public QPlainTextEdit {
   QString FLastText;
   bool FModified = false;
   bool FNoEnterBreak = false;
-  std::unique_ptr<TUndoManager<IMemoUndoRec>> FUndoManager;
+  std::unique_ptr<core::TUndoManager<IntfPtr<IMemoUndoRec>>> FUndoManager;
   bool FIsUndoAction = false;
   std::unique_ptr<QTimer> FChangeTimer;
   QMenu* FPopupMenu = nullptr;

@@ -1,18 +1,21 @@
 // The editors' memo: its typing undo takes one snapshot of the whole text
 // when typing pauses, an undo before the pause keeps what was typed for
 // redo, and a read-only memo still copies but neither cuts nor pastes.
+#include "docview/editors/main_memo.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
 
-#include "docview/editors/main_memo.h"
+#include "docview/editors/typing.h"
 
 namespace blankor::docview {
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing_support::Type;
 
 class MemoTyping : public ::testing::Test {
  protected:
@@ -38,7 +41,7 @@ class MemoTyping : public ::testing::Test {
 
 TEST_F(MemoTyping, ThreeQuickKeysMakeOneSnapshotAndUndoGivesTheLoadedTextBack) {
   memo.SetCaretPosition(6);
-  QTest::keyClicks(&memo, u"ąęś"_s);
+  Type(&memo, u"ąęś"_s);
   EXPECT_EQ(memo.UndoPosition(), 0) << "no snapshot before the pause";
   PauseTyping();
   EXPECT_EQ(memo.Text(), u"Krakówąęś"_s);
@@ -56,7 +59,7 @@ TEST_F(MemoTyping, ThreeQuickKeysMakeOneSnapshotAndUndoGivesTheLoadedTextBack) {
 
 TEST_F(MemoTyping, UndoBeforeThePauseKeepsTheTypedTextForRedo) {
   memo.SetCaretPosition(6);
-  QTest::keyClicks(&memo, u" 12"_s);
+  Type(&memo, u" 12"_s);
   memo.DoUndo();
   EXPECT_EQ(memo.Text(), u"Kraków"_s);
   ASSERT_TRUE(memo.CanRedo());
@@ -86,7 +89,7 @@ TEST_F(MemoTyping, UndoAndRedoTakeNoSnapshotOfTheirOwn) {
 
 TEST_F(MemoTyping, CtrlZAndCtrlYStepThroughTheSnapshots) {
   memo.SetCaretPosition(6);
-  QTest::keyClicks(&memo, u"!"_s);
+  Type(&memo, u"!"_s);
   QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(memo.Text(), u"Kraków"_s);
   QTest::keyClick(&memo, Qt::Key_Y, Qt::ControlModifier);
@@ -123,7 +126,7 @@ TEST_F(MemoTyping, EscapeIsRaisedAndAKeyHandlerCanSwallowOrChangeKeys) {
     }
   };
   memo.SetCaretPosition(6);
-  QTest::keyClicks(&memo, u"1.5"_s);
+  Type(&memo, u"1.5"_s);
   QTest::keyClick(&memo, Qt::Key_Return);
   QTest::keyClick(&memo, Qt::Key_Escape);
   EXPECT_EQ(memo.Text(), u"Kraków1,5"_s);
