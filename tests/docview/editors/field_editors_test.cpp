@@ -81,6 +81,14 @@ class EditorsOnTheSample : public testing_support::SampleViewerTest {
     return editor;
   }
 
+  // The whole view and a close-up of the field, to look at.
+  void Grab(TFieldRectangle* field, const QString& name) {
+    viewer->grab().save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+    const QRect around =
+        viewer->mapFromScene(field->sceneBoundingRect()).boundingRect().adjusted(-12, -12, 12, 12);
+    viewer->viewport()->grab(around).save(QStringLiteral(GRAB_DIR "/") + name + u"_field.png"_s);
+  }
+
   // The editors' 1 ms timers run.
   static void Settle() { QTest::qWait(20); }
 
@@ -143,6 +151,34 @@ TEST_F(EditorsOnTheSample, EnterAcceptsASingleLineFieldAndUndoRestoresTheLoadedT
   EXPECT_EQ(FieldRect(u"3"_s)->Text(), u"Anna Maria"_s);
 }
 
+TEST_F(EditorsOnTheSample, DraggingSelectsAndBackOnTheAnchorRaisesNoMove) {
+  TMainTextEditor* editor = Open<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Memo()->Text(), u"KOWALSKA"_s);
+  int moves = 0;
+  editor->SetOnEditMouseMove([&](QObject*, Qt::KeyboardModifiers, float, float) { ++moves; });
+  // Points on the text's characters, from the text shape's own layout.
+  const auto onChar = [&](int32_t index) {
+    const QRectF onPage = editor->TextShape()->GetCharRect(0, index + 1);
+    const QPointF scene = editor->Rysownik()->mapToScene(onPage.center());
+    return viewer->mapFromScene(scene);
+  };
+  QTest::mousePress(viewer->viewport(), Qt::LeftButton, {}, onChar(1) - QPoint(2, 0));
+  QTest::mouseMove(viewer->viewport(), onChar(4) + QPoint(3, 0));
+  Settle();
+  EXPECT_EQ(editor->Memo()->SelStart(), 1);
+  EXPECT_GT(editor->Memo()->SelLength(), 2);
+  EXPECT_EQ(moves, 1);
+  EXPECT_GT(editor->TextShape()->SelectLen(), 0) << "the field shows the selection";
+  const int length = editor->Memo()->SelLength();
+  QTest::mouseMove(viewer->viewport(), onChar(1) - QPoint(2, 0));
+  Settle();
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(editor->Memo()->SelLength(), length);
+  QTest::mouseRelease(viewer->viewport(), Qt::LeftButton, {}, onChar(1) - QPoint(2, 0));
+  EXPECT_EQ(editor->CaretColor(), QColor(Qt::white)) << "the caret shows white over a selection";
+}
+
 TEST_F(EditorsOnTheSample, PastedClipboardTextReachesTheFieldAndAHugePasteIsKept) {
   TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
   ASSERT_TRUE(editor);
@@ -186,6 +222,24 @@ TEST_F(EditorsOnTheSample, AmountsGroupTheirThousandsWhileTypingWithTheCaretAfte
   ASSERT_TRUE(viewer->StopEditor(false));
   EXPECT_EQ(Field(u"10"_s)->GetInputText(), u"1"_s + kEngineThousand + u"234"_s + kEngineThousand +
                                                 u"567"_s + kEngineDecimal + u"5"_s);
+}
+
+TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
+  auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  const QChar d = editor->MainDecimalSeparator();
+  TypeKeys(u"1234"_s + d + u"5"_s);
+  QTest::keyClick(viewer.get(), Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Field(u"10"_s)->GetInputText(),
+            u"1"_s + kEngineThousand + u"234"_s + kEngineDecimal + u"5"_s);
+  IMainFieldEditor* next = viewer->GetFieldEditor();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->Fieldrectangle(), FieldRect(u"10"_s));
+  QTest::keyClick(viewer.get(), Qt::Key_Tab, Qt::ShiftModifier);
+  Settle();
+  ASSERT_TRUE(viewer->GetFieldEditor());
+  EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
 }
 
 TEST_F(EditorsOnTheSample, NumbersInCellsAreNotGroupedWhileTyped) {
@@ -277,6 +331,42 @@ TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {
   Settle();
   EXPECT_EQ(isOn(), before);
   EXPECT_EQ(accepted, 2);
+}
+
+// The editor sits exactly over its field at both zooms: the overlay and the
+// caret follow the field's text, and the shown memo of a formula fills the
+// field less its 2-unit margin.
+TEST_F(EditorsOnTheSample, OpenEditorsSitOverTheirFieldsAtBothZooms) {
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  for (const double zoom : {1.0, 2.0}) {
+    viewer->SetPageScale({zoom, zoom});
+    viewer->Realign();
+    QApplication::processEvents();
+    const QString suffix = zoom == 1.0 ? u"100"_s : u"200"_s;
+
+    auto* text = OpenEmptied<TMainTextEditor>(u"2"_s);
+    ASSERT_TRUE(text);
+    TypeKeys(u"Łęcka"_s);
+    TFieldRectangle* field = FieldRect(u"2"_s);
+    EXPECT_EQ(text->Layout()->sceneBoundingRect(), field->sceneBoundingRect());
+    const QRectF caret = text->Layout()->mapRectToScene(text->CaretRect());
+    EXPECT_TRUE(field->sceneBoundingRect().contains(caret)) << "the caret stands in the field";
+    Grab(field, u"text_editor_"_s + suffix);
+
+    auto* amount = OpenEmptied<TMainCurrencyEditor>(u"13"_s);
+    ASSERT_TRUE(amount);
+    TypeKeys(u"2000+150"_s);
+    ASSERT_TRUE(amount->TextMode());
+    const QRectF memo = amount->Memo()->graphicsProxyWidget()->sceneBoundingRect();
+    const QRectF inset = FieldRect(u"13"_s)->mapRectToScene(
+        FieldRect(u"13"_s)->boundingRect().adjusted(2, 2, -2, -2));
+    EXPECT_NEAR(memo.left(), inset.left(), 0.01);
+    EXPECT_NEAR(memo.top(), inset.top(), 0.01);
+    EXPECT_NEAR(memo.width(), inset.width(), 0.01);
+    EXPECT_NEAR(memo.height(), inset.height(), 0.01);
+    Grab(FieldRect(u"13"_s), u"amount_formula_"_s + suffix);
+    ASSERT_TRUE(viewer->StopEditor(false));
+  }
 }
 
 }  // namespace
