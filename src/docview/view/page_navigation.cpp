@@ -198,12 +198,12 @@ bool GoToNextFieldOnPage(TFMRysownik& page, TFieldRectangle* current, bool Previ
       break;
   }
   TFieldRectangle* target = found && C ? FirstMatching(list, *C) : nullptr;
-  if (target != nullptr)
-    page.StartEditor(target, false, false);
+  // A veto on closing the open editor fails the move.
+  const bool started = target != nullptr && page.StartEditor(target, false, false);
   Found = C;
   while (Found && !IsEditableForNavigation(*Found) && !StopsNavigation(*Found))
     Found = Neighbour(*Found, Previous);
-  return target != nullptr;
+  return started;
 }
 
 TFieldRectangle* NextFieldRectangleByDataField(TFMRysownik& page, TFieldRectangle* current,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTest>
 
@@ -205,6 +206,26 @@ TEST_F(EditorOnTheSample, MenuActionsRunOneAtATimeOnceTheMenuHasClosed) {
   EXPECT_TRUE(viewer->IsEditing());
   QTest::qWait(20);
   EXPECT_FALSE(viewer->IsEditing());
+}
+
+// The overlay is a child of the field, so it stays over it at every zoom
+// and scroll; the grabs are kept for looking at.
+TEST_F(EditorOnTheSample, TheOverlaySitsOverItsFieldAtEveryZoom) {
+  TTypingEditor* editor = Open(u"10"_s);
+  ASSERT_TRUE(editor);
+  editor->Layout()->setFocus();
+  for (const double zoom : {1.0, 2.0}) {
+    viewer->SetPageScale({zoom, 1});
+    viewer->Realign();
+    viewer->ScrollToFieldEditor(editor);
+    QTest::qWait(20);
+    const TFieldRectangle* field = editor->Fieldrectangle();
+    EXPECT_EQ(editor->Layout()->sceneBoundingRect(), field->sceneBoundingRect());
+    const QRect onScreen = viewer->mapFromScene(field->sceneBoundingRect()).boundingRect();
+    EXPECT_TRUE(viewer->viewport()->rect().contains(onScreen)) << "scrolled into view";
+    QDir().mkpath(QStringLiteral(GRAB_DIR));
+    viewer->grab().save(QStringLiteral(GRAB_DIR "/open_editor_%1.png").arg(zoom * 100));
+  }
 }
 
 }  // namespace
