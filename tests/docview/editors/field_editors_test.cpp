@@ -89,8 +89,12 @@ class EditorsOnTheSample : public testing_support::SampleViewerTest {
     viewer->viewport()->grab(around).save(QStringLiteral(GRAB_DIR "/") + name + u"_field.png"_s);
   }
 
-  // The editors' 1 ms timers run.
-  static void Settle() { QTest::qWait(20); }
+  // The editors' chains of 1 ms timers run, however long a repaint takes:
+  // every wait runs the event loop at least once.
+  static void Settle() {
+    for (int pass = 0; pass < 5; ++pass)
+      QTest::qWait(5);
+  }
 
   void TypeKeys(const QString& text) {
     for (const QChar c : text) {
