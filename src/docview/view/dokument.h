@@ -22,6 +22,7 @@ namespace blankor::docview {
 
 class IGorv5DaneDokumentu;
 class IGorv5DefinicjaFormularza;
+class TFieldRectangle;
 class TFMRysownik;
 
 class TFMDokument {
@@ -60,6 +61,15 @@ class TFMDokument {
 
   bool IsEditing() const;
   bool StopEditor(bool always);
+  // Starts the editor on the field of the symbol (a sub-field through its
+  // parent field; a switch group at its first member, or at the edited
+  // member with NextToCurrent); false when the document does not show it.
+  bool OpenEditor(const QString& FieldSymbol, bool NextToCurrent);
+  // The pages asked in order (APrevious: from the last); the search wraps
+  // round to the start once after the current overlay.
+  TFieldRectangle* GetNextFieldRectangleByDataField(TFieldRectangle* ACurrentFieldRectangle,
+                                                    calc::IPelvor_DataField* ADataField,
+                                                    bool APrevious);
 
   int32_t RysownikCount() const { return static_cast<int32_t>(FRysownik.size()); }
   TFMRysownik* GetRysownik(int32_t index) const;
@@ -92,6 +102,8 @@ class TFMDokument {
   std::function<bool(TFMDokument*)> OnCanStopEditor;
   std::function<void(TFMDokument*)> OnAfterStartEditor;
   std::function<void(TFMDokument*)> OnAfterStopEditor;
+  std::function<void(TFMDokument*)> OnChangeEditorValue;
+  std::function<void(TFMDokument*)> OnEditorMenuUpdate;
 
  private:
   void CreatePages();

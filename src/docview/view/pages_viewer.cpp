@@ -14,6 +14,8 @@
 
 #include "docview/data/document_data.h"
 #include "docview/view/dokument.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/page_navigation.h"
 #include "docview/view/rysownik.h"
 
 namespace blankor::docview {
@@ -115,6 +117,14 @@ TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
   document->OnAfterStopEditor = [this](TFMDokument*) {
     if (OnAfterStopEditor)
       OnAfterStopEditor(this);
+  };
+  document->OnChangeEditorValue = [this](TFMDokument* sender) {
+    if (OnChangeEditorValue)
+      OnChangeEditorValue(this, sender);
+  };
+  document->OnEditorMenuUpdate = [this](TFMDokument*) {
+    if (OnEditorMenuUpdate)
+      OnEditorMenuUpdate(this);
   };
   TFMDokument* made = document.get();
   if (DokIndex < 0 || DokIndex >= DokumentyCount())
@@ -274,7 +284,7 @@ void TFMPagesViewer::Realign() {
     bar->setValue(static_cast<int>(std::lround(contentHeight / maximum0 * value0)));
   --FPreciseFitTextLock;
   NoRealign = false;
-  if (TMainFieldEditor* editor = GetFieldEditor())
+  if (IMainFieldEditor* editor = GetFieldEditor())
     ScrollToFieldEditor(editor);
 }
 
@@ -341,7 +351,7 @@ void TFMPagesViewer::ScrollToRysownik(TFMRysownik* ARysownik) {
   ScrollBy({-(ARysownik->x() - hValue), -(ARysownik->y() - vValue - band)});
 }
 
-void TFMPagesViewer::ScrollToFieldEditor(TMainFieldEditor* AFieldEditor) {
+void TFMPagesViewer::ScrollToFieldEditor(IMainFieldEditor* AFieldEditor) {
   FFieldEditorToScroll = AFieldEditor;
   if (!Timer3) {
     Timer3 = std::make_unique<QTimer>();
@@ -354,12 +364,12 @@ void TFMPagesViewer::ScrollToFieldEditor(TMainFieldEditor* AFieldEditor) {
 
 void TFMPagesViewer::Timer3Timer() {
   Timer3.release()->deleteLater();
-  TMainFieldEditor* editor = FFieldEditorToScroll;
+  IMainFieldEditor* editor = FFieldEditorToScroll;
   FFieldEditorToScroll = nullptr;
-  if (editor == nullptr || editor != GetFieldEditor() || editor->FieldRectangle() == nullptr)
+  if (editor == nullptr || editor != GetFieldEditor() || editor->Fieldrectangle() == nullptr)
     return;
   QRectF V = viewport()->rect();
-  const QRectF F = mapFromScene(editor->FieldRectangle()->sceneBoundingRect()).boundingRect();
+  const QRectF F = mapFromScene(editor->Fieldrectangle()->sceneBoundingRect()).boundingRect();
   const double d = 20;
   const double extra = 0.25 * viewport()->height();
   V.adjust(V.width() / 20, V.height() / d, -V.width() / 20, -V.height() / d);
@@ -412,9 +422,9 @@ void TFMPagesViewer::AktualizujTekstyWDokumentach() {
     FDokumenty.front()->AktualizujTekstyWDokumentach();
 }
 
-TMainFieldEditor* TFMPagesViewer::GetFieldEditor() {
+IMainFieldEditor* TFMPagesViewer::GetFieldEditor() {
   for (int32_t i = 0; i < RysownikCount(); ++i)
-    if (TMainFieldEditor* editor = GetRysownik(i)->GetFieldEditor())
+    if (IMainFieldEditor* editor = GetRysownik(i)->GetFieldEditor())
       return editor;
   return nullptr;
 }
@@ -484,8 +494,8 @@ bool TFMPagesViewer::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByM
     for (int32_t k = 0; k < page->FieldRectangleCount(); ++k) {
       if (page->GetFieldRectangle(k) != AFieldRectangle)
         continue;
-      if (TMainFieldEditor* open = GetFieldEditor();
-          open != nullptr && open->FieldRectangle() != AFieldRectangle && !StopEditor(false))
+      if (IMainFieldEditor* open = GetFieldEditor();
+          open != nullptr && open->Fieldrectangle() != AFieldRectangle && !StopEditor(false))
         return false;
       const bool started = page->StartEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
       if (started)
@@ -511,6 +521,181 @@ void TFMPagesViewer::LoadEditor() {
 void TFMPagesViewer::SaveEditor() {
   for (int32_t i = 0; i < RysownikCount(); ++i)
     GetRysownik(i)->SaveEditor();
+}
+
+void TFMPagesViewer::SetHideMode(bool Value) {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    GetRysownik(i)->SetHideMode(Value);
+}
+
+bool TFMPagesViewer::DataFieldExists(calc::IPelvor_DataField* ADataField) {
+  return GetNextFieldRectangleByDataField(nullptr, ADataField, false) != nullptr;
+}
+
+TFieldRectangle* TFMPagesViewer::GetNextFieldRectangleByDataField(
+    TFieldRectangle* ACurrentFieldRectangle, calc::IPelvor_DataField* ADataField, bool APrevious) {
+  TFieldRectangle* current = ACurrentFieldRectangle;
+  const int32_t count = RysownikCount();
+  for (int32_t k = 0; k < count; ++k) {
+    TFMRysownik* page = GetRysownik(APrevious ? count - 1 - k : k);
+    // Before the current overlay's page nothing counts.
+    if (current != nullptr && OuterPage(*current) != page)
+      continue;
+    if (TFieldRectangle* found =
+            page->GetNextFieldRectangleByDataField(current, ADataField, APrevious))
+      return found;
+    current = nullptr;
+  }
+  return nullptr;
+}
+
+int32_t TFMPagesViewer::IndexOfRysownik(const TFMRysownik* page) const {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    if (GetRysownik(i) == page)
+      return i;
+  return -1;
+}
+
+TFMDokument* TFMPagesViewer::DokumentOf(const TFMRysownik* page) const {
+  return page != nullptr ? page->Dokument() : nullptr;
+}
+
+bool TFMPagesViewer::GoToFieldInDokument(int32_t editing, bool Previous,
+                                         IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
+  TFMDokument* document = DokumentOf(GetRysownik(editing));
+  const IntfPtr<calc::IPelvor_DataField> wanted = FoundNextDataField;
+  const int32_t count = RysownikCount();
+  const auto inDocument = [&](int32_t i) {
+    return i >= 0 && i < count && DokumentOf(GetRysownik(i)) == document;
+  };
+  // Forward: the following pages of the document, then the preceding ones,
+  // then the editing page; backward: the preceding, then the following, then
+  // the document from its start.
+  std::vector<int32_t> order;
+  const auto following = [&] {
+    for (int32_t i = editing + 1; inDocument(i); ++i)
+      order.push_back(i);
+  };
+  const auto preceding = [&] {
+    for (int32_t i = editing - 1; inDocument(i); --i)
+      order.push_back(i);
+  };
+  if (!Previous) {
+    following();
+    preceding();
+    order.push_back(editing);
+  } else {
+    preceding();
+    following();
+    for (int32_t i = 0; i < count; ++i)
+      if (inDocument(i))
+        order.push_back(i);
+  }
+  for (const int32_t i : order) {
+    FoundNextDataField = wanted;
+    TFMRysownik* page = GetRysownik(i);
+    TFieldRectangle* rectangle = page->FieldRectangleByDataField(wanted.get());
+    if (rectangle == nullptr)
+      continue;
+    if (IsEditableForNavigation(*wanted))
+      return StartEditor(rectangle, false, false);
+    IntfPtr<calc::IPelvor_DataField> next;
+    if (page->GoToNextEdit(rectangle, Previous, false, next))
+      return true;
+  }
+  FoundNextDataField = wanted;
+  return false;
+}
+
+bool TFMPagesViewer::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+                                  IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
+  FoundNextDataField = nullptr;
+  int32_t editing = -1;
+  for (int32_t i = 0; i < RysownikCount() && editing < 0; ++i)
+    if (GetRysownik(i)->IsEditing())
+      editing = i;
+  if (editing < 0)
+    return false;
+  const auto done = [this] {
+    if (IMainFieldEditor* editor = GetFieldEditor())
+      ScrollToFieldEditor(editor);
+    return true;
+  };
+  if (GetRysownik(editing)->GoToNextEdit(CurrentFieldRect, Previous, false, FoundNextDataField))
+    return done();
+  if (FoundNextDataField && GoToFieldInDokument(editing, Previous, FoundNextDataField))
+    return done();
+  const auto tryPage = [this, Previous](int32_t i) {
+    IntfPtr<calc::IPelvor_DataField> found;
+    return GetRysownik(i)->GoToNextEdit(nullptr, Previous, false, found);
+  };
+  const int32_t count = RysownikCount();
+  TFMDokument* document = DokumentOf(GetRysownik(editing));
+  if (!Previous) {
+    for (int32_t i = editing + 1; i < count; ++i)
+      if (DokumentOf(GetRysownik(i)) != document && tryPage(i))
+        return done();
+  } else {
+    for (int32_t i = editing - 1; i >= 0; --i)
+      if (DokumentOf(GetRysownik(i)) != document && tryPage(i))
+        return done();
+  }
+  if (!Loop)
+    return false;
+  StopEditor(false);
+  for (int32_t k = 0; k < count; ++k)
+    if (tryPage(Previous ? count - 1 - k : k))
+      return done();
+  return false;
+}
+
+bool TFMPagesViewer::DialogTab(bool Previous) {
+  QGraphicsItem* focused = FScene.focusItem();
+  TFieldRectangle* rectangle = nullptr;
+  for (QGraphicsItem* up = focused; up != nullptr && rectangle == nullptr; up = up->parentItem())
+    rectangle = dynamic_cast<TFieldRectangle*>(up);
+  IFMEditorController* controller = rectangle != nullptr ? rectangle->EditorControler() : nullptr;
+  if (controller == nullptr)
+    return false;
+  IntfPtr<calc::IPelvor_DataField> found;
+  return controller->GetTopEditorControler()->GoToNextEdit(rectangle, Previous, true, found);
+}
+
+void TFMPagesViewer::AssignTo(TFMPagesViewer& Dest) const {
+  Dest.setParent(parentWidget());
+  Dest.SetPageScale(FPageScale);
+  Dest.SetRealignType(FRealignType);
+  Dest.SetPagesColumnsCount(FPagesColumnsCount);
+  Dest.SetFieldRectCreating(FFieldRectCreating);
+  Dest.SetFieldRectVisible(FFieldRectVisible);
+  Dest.SetEditingReadOnly(FEditingReadOnly);
+  Dest.SetEditing(FEditing);
+  Dest.OnAfterCalculate = OnAfterCalculate;
+  Dest.OnErrorsUpdate = OnErrorsUpdate;
+  Dest.OnCanStopEditor = OnCanStopEditor;
+  Dest.OnAfterStartEditor = OnAfterStartEditor;
+  Dest.OnAfterStopEditor = OnAfterStopEditor;
+  Dest.OnChangeEditorValue = OnChangeEditorValue;
+  Dest.OnEditorMenuUpdate = OnEditorMenuUpdate;
+  Dest.setGeometry(geometry());
+  Dest.setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
+  Dest.setVerticalScrollBarPolicy(verticalScrollBarPolicy());
+  Dest.setEnabled(isEnabled());
+  Dest.setCursor(cursor());
+  Dest.setContextMenuPolicy(contextMenuPolicy());
+}
+
+bool TFMPagesViewer::event(QEvent* event) {
+  // Tab moves between fields before the scene can move its own focus.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        DialogTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier))) {
+      event->accept();
+      return true;
+    }
+  }
+  return QGraphicsView::event(event);
 }
 
 void TFMPagesViewer::TakeOverMousePress(QPointF scenePoint) {
@@ -551,7 +736,7 @@ void TFMPagesViewer::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Home:
       if (event->modifiers() & Qt::ControlModifier) {
-        if (TMainFieldEditor* editor = GetFieldEditor())
+        if (IMainFieldEditor* editor = GetFieldEditor())
           ScrollToFieldEditor(editor);
       } else {
         bar->setValue(0);
