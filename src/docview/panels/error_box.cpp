@@ -204,7 +204,9 @@ void TFMErrorBox::FreeLabels() {
 void TFMErrorBox::Arrange() {
   if (FTimer1)
     FTimer1.release()->deleteLater();
-  if (!isVisible())
+  // A box its owner keeps hidden for now (a panel not yet shown) is still
+  // measured; only one hidden by itself waits.
+  if (isHidden())
     return;
   setUpdatesEnabled(false);
   NoResize = true;

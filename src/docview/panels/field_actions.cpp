@@ -146,7 +146,7 @@ void FieldAdderClick(TFieldRectangle& field) {
   if (document != nullptr) {
     document->Calculate(data);
     document->AktualizujTekstyWDokumentach();
-    document->TestingErrors();
+    document->StartErrorsChangeTimer();
   } else {
     edited->UpdateText(false, false);
   }
@@ -177,7 +177,7 @@ void FieldCalendarClick(TFieldRectangle& field) {
   if (document == nullptr)
     field.UpdateText(false, false);
   else
-    document->TestingErrors();
+    document->StartErrorsChangeTimer();
   field.UpdateFieldPanels(true);
 }
 

@@ -15,6 +15,7 @@
 #include "docview/data/field_format_chars.h"
 #include "docview/panels/error_box_fill.h"
 #include "docview/panels/field_actions.h"
+#include "docview/panels/notes_window.h"
 #include "docview/panels/resource_form.h"
 #include "docview/view/dokument.h"
 #include "docview/view/field_rectangle.h"
@@ -585,6 +586,7 @@ void InstallFieldPanels() {
     return std::make_unique<TPanelHandle<TButtonsPanel>>(field);
   };
   SetFieldPanelFactory(std::move(factory));
+  SetNotesWindow(ShowNotesWindow);
 }
 
 }  // namespace blankor::docview

@@ -141,7 +141,7 @@ class TInfoPanel : public TCalloutPanel {
   bool FArranging = false;
 };
 
-// Binds the panels seam of the page view to these panels.
+// Binds the page view's seams of the panels and of the notes window.
 void InstallFieldPanels();
 // The panels a field holds now, or null.
 TInfoPanel* InfoPanelOf(TFieldRectangle& field);

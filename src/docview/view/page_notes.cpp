@@ -43,7 +43,34 @@ bool IsMakerAddress(const QString& text) {
   return text == bare || text == bare + u'/';
 }
 
+const TDictionaryEvents& EventsOf(TFMRysownik& page) {
+  const TDictionaryEvents& own = page.DictionaryEvents;
+  if (own.OnGetDictionaryStrings || own.OnSaveNewDictionaryStrings ||
+      own.OnDeleteDictionaryStrings || page.Dokument() == nullptr)
+    return own;
+  return page.Dokument()->DictionaryEvents;
+}
+
 }  // namespace
+
+TDictionaryEvents DictionaryEventsOf(IntfPtr<store::IPelvor_DictionaryFile> dictionary) {
+  TDictionaryEvents events;
+  events.OnGetDictionaryStrings = [dictionary](TFMRysownik*, const QString& symbols, QString& words,
+                                               bool& wordsSeparate, bool& exists) {
+    exists = dictionary->Exists(symbols);
+    if (exists)
+      words = dictionary->GetStrings(symbols, wordsSeparate);
+  };
+  events.OnSaveNewDictionaryStrings = [dictionary](TFMRysownik*, const QString& symbol,
+                                                   const QString& words) {
+    dictionary->AddStrings(symbol, words);
+  };
+  events.OnDeleteDictionaryStrings = [dictionary](TFMRysownik*, const QString& symbol,
+                                                  const QString& words) {
+    dictionary->DeleteStrings(symbol, words);
+  };
+  return events;
+}
 
 TFooterSettings& FooterSettings() {
   static TFooterSettings settings;
@@ -79,7 +106,8 @@ void EditNote(TFMRysownik& page, TFieldRectangle* AFieldRectangle) {
     }
   }
   if (document != nullptr)
-    document->TestingErrors();
+    document->StartErrorsChangeTimer();
+  AFieldRectangle->UpdateColors();
   AFieldRectangle->UpdateFieldPanels(true);
 }
 
@@ -87,15 +115,14 @@ QString GetDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols, 
                              bool& Exists) {
   Exists = false;
   QString strings;
-  if (page.DictionaryEvents.OnGetDictionaryStrings)
-    page.DictionaryEvents.OnGetDictionaryStrings(&page, DataLinkSymbols, strings, WordsSeparate,
-                                                 Exists);
+  if (const auto& get = EventsOf(page).OnGetDictionaryStrings)
+    get(&page, DataLinkSymbols, strings, WordsSeparate, Exists);
   return strings;
 }
 
 void SaveDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols,
                            const QString& Strings) {
-  const auto& save = page.DictionaryEvents.OnSaveNewDictionaryStrings;
+  const auto& save = EventsOf(page).OnSaveNewDictionaryStrings;
   if (!save)
     return;
   const QStringList lines = DataLinkSymbols.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
@@ -108,7 +135,7 @@ void SaveDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols,
 
 void DeleteDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols,
                              const QString& Strings) {
-  const auto& remove = page.DictionaryEvents.OnDeleteDictionaryStrings;
+  const auto& remove = EventsOf(page).OnDeleteDictionaryStrings;
   if (!remove)
     return;
   for (const QString& line : NonEmptyLines(DataLinkSymbols))

@@ -11,6 +11,8 @@
 
 #include <blankor/intf_ptr.h>
 
+#include "store/pelvor_db_intf.h"
+
 namespace blankor::docview {
 
 class TFMRysownik;
@@ -29,6 +31,10 @@ struct TDictionaryEvents {
   TOnSaveNewDictionaryStringsEvent OnSaveNewDictionaryStrings;
   TOnSaveNewDictionaryStringsEvent OnDeleteDictionaryStrings;
 };
+
+// The words kept in the store's auto-hint dictionary, under the symbols
+// given (a symbol or an alias of the dictionary).
+TDictionaryEvents DictionaryEventsOf(IntfPtr<store::IPelvor_DictionaryFile> dictionary);
 
 // The footer of one page: the text last applied and the labels that show it.
 struct TPageFooter {
@@ -53,7 +59,8 @@ inline constexpr float kFooterMostWidth = 1350;
 // Nothing to edit without document data; a cancelled window changes nothing.
 void EditNote(TFMRysownik& page, TFieldRectangle* AFieldRectangle);
 
-// Empty, and Exists false, without the event.
+// The page's own events, else those of its document. Empty, and Exists
+// false, without the event.
 QString GetDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols, bool& WordsSeparate,
                              bool& Exists);
 // Of several lines of symbols only a first line with "_" stores the words,

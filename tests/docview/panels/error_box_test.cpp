@@ -59,7 +59,7 @@ TEST_F(ErrorBox, ShowsTheMostSeriousFirstAndAnArrangementWaitsForABurst) {
   box.AddError(u"m"_s, u"ostrzeżenie"_s, TPelvor_ErrorRange::er_Mid);
   EXPECT_TRUE(box.ArrangePending());
   EXPECT_TRUE(box.Labels().empty());
-  QTRY_COMPARE(box.Labels().size(), size_t{3});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.Labels().size() == size_t{3}; }));
   EXPECT_EQ(Shown(), (QStringList{u"błąd"_s, u"ostrzeżenie"_s, u"informacja"_s}));
   EXPECT_FALSE(box.Labels()[0]->TopLine());
   EXPECT_TRUE(box.Labels()[1]->TopLine());
@@ -91,7 +91,7 @@ TEST_F(ErrorBox, HidingThroughTheMenuAndRestoringWhileHiddenEntriesShow) {
   ASSERT_NE(hide, nullptr);
   EXPECT_EQ(hide->text(), u"Ukryj tę wiadomość"_s);
   hide->Click();
-  QTRY_COMPARE(raised.size(), size_t{1});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raised.size() == size_t{1}; }));
   EXPECT_EQ(raised[0], std::make_pair(u"doc#5#zły"_s, true));
   EXPECT_EQ(Shown(), QStringList{u"inny"_s});
   EXPECT_EQ(box.HideErrors(), u"doc#5#zły"_s);
@@ -106,7 +106,7 @@ TEST_F(ErrorBox, HidingThroughTheMenuAndRestoringWhileHiddenEntriesShow) {
   ASSERT_NE(restore, nullptr);
   EXPECT_EQ(restore->text(), u"Przywróć tę wiadomość"_s);
   restore->Click();
-  QTRY_COMPARE(raised.size(), size_t{2});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raised.size() == size_t{2}; }));
   EXPECT_EQ(raised[1], std::make_pair(u"doc#5#zły"_s, false));
   EXPECT_TRUE(box.HideErrors().isEmpty());
 }

@@ -32,7 +32,7 @@ TEST(ChoiceWindow, LinesWithoutLeadingSpacesOpenAsAFlatListThatFiltersAsTyped) {
   EXPECT_TRUE(window.TreeView->isHidden());
   EXPECT_EQ(window.ListBox->count(), 3);
   QTest::keyClicks(window.eSzukaj, u"ma"_s);
-  QTRY_COMPARE(window.ListBox->count(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListBox->count() == 2; }));
   QTest::keyClick(window.eSzukaj, Qt::Key_Down);
   EXPECT_EQ(window.SelectIndex(), 0) << "the first key only selects the first line";
   QTest::keyClick(window.eSzukaj, Qt::Key_Down);
