@@ -15,6 +15,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "docview/panels/choice_items.h"
 #include "docview/panels/window_placement.h"
 
 namespace blankor::docview {
@@ -24,31 +25,6 @@ const QString kTooMany =
     QStringLiteral("Zbyt dużo wyników. Proszę o wydłużenie / zmianę szukanej frazy.");
 const QString kTypePhrase = QStringLiteral("Proszę o wpisanie szukanej frazy");
 constexpr int kLineRole = Qt::UserRole;
-
-QString NamePart(const QString& line) {
-  const qsizetype eq = line.indexOf(u'=');
-  return eq < 0 ? line : line.left(eq);
-}
-
-QString ValuePart(const QString& line) {
-  const qsizetype eq = line.indexOf(u'=');
-  return eq < 0 ? QString() : line.mid(eq + 1);
-}
-
-int LeadingSpaces(const QString& text) {
-  int level = 0;
-  while (level < text.size() - 1 && text[level] == u' ')
-    ++level;
-  return level;
-}
-
-struct TNode {
-  QString text;
-  int tag = -1;
-  bool shown = false;
-  TNode* parent = nullptr;
-  std::vector<std::unique_ptr<TNode>> children;
-};
 
 QTreeWidgetItem* FindByTag(QTreeWidgetItem* item, int tag) {
   if (item->data(0, kLineRole).toInt() == tag)
@@ -125,16 +101,12 @@ void TFMOknoWyboru::SetControl(std::optional<QRect> control, QWidget* form) {
 }
 
 QString TFMOknoWyboru::ShownPart(int index) const {
-  const QString& line = FItems[index];
-  return FCaption_Value ? NamePart(line) : ValuePart(line);
+  return ChoiceShownPart(FItems[index], FCaption_Value);
 }
 
 void TFMOknoWyboru::SetItems(const QStringList& items) {
   FItems = items;
-  FTreeMode = false;
-  for (int i = 0; i < FItems.size() && FUseTreeView; ++i)
-    if (ShownPart(i).startsWith(u' '))
-      FTreeMode = true;
+  FTreeMode = FUseTreeView && ChoiceTreeMode(FItems, FCaption_Value);
   IntervalOrg = Timer1.interval();
   Fill();
   UpdatePosition();
@@ -177,37 +149,9 @@ void TFMOknoWyboru::FillList(const QString& phrase) {
 }
 
 void TFMOknoWyboru::FillTree(const QString& phrase) {
-  TNode root;
-  TNode* current = &root;
-  int depth = -1;
-  int matches = 0;
-  for (int i = 0; i < FItems.size(); ++i) {
-    const QString shown = ShownPart(i);
-    const int level = LeadingSpaces(shown);
-    while (depth >= level) {
-      current = current->parent;
-      --depth;
-    }
-    while (depth < level - 1) {
-      auto empty = std::make_unique<TNode>();
-      empty->parent = current;
-      current = current->children.emplace_back(std::move(empty)).get();
-      ++depth;
-    }
-    auto node = std::make_unique<TNode>();
-    node->text = shown.trimmed();
-    node->tag = i;
-    node->parent = current;
-    current = current->children.emplace_back(std::move(node)).get();
-    ++depth;
-    if (phrase.isEmpty() || current->text.toUpper().contains(phrase)) {
-      ++matches;
-      for (TNode* up = current; up != nullptr && !up->shown; up = up->parent)
-        up->shown = true;
-    }
-  }
+  const TChoiceTree tree = ChoiceTree(FItems, FCaption_Value, phrase);
   TreeView->clear();
-  if (matches > kChoiceMaxResults) {
+  if (tree.Matches > kChoiceMaxResults) {
     ListBox->clear();
     auto* item = new QListWidgetItem(!phrase.isEmpty() ? kTooMany : kTypePhrase, ListBox);
     item->setData(kLineRole, -1);
@@ -215,18 +159,17 @@ void TFMOknoWyboru::FillTree(const QString& phrase) {
     TreeView->hide();
     return;
   }
-  const std::function<void(const TNode&, QTreeWidgetItem*)> add = [&](const TNode& node,
-                                                                      QTreeWidgetItem* parent) {
-    for (const auto& child : node.children) {
-      if (!child->shown)
-        continue;
-      auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
-      item->setText(0, child->text);
-      item->setData(0, kLineRole, child->tag);
-      add(*child, item);
-    }
-  };
-  add(root, nullptr);
+  const std::function<void(const std::vector<TChoiceNode>&, QTreeWidgetItem*)> add =
+      [&](const std::vector<TChoiceNode>& nodes, QTreeWidgetItem* parent) {
+        for (const TChoiceNode& node : nodes) {
+          auto* item =
+              parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
+          item->setText(0, node.Text);
+          item->setData(0, kLineRole, node.Line);
+          add(node.Children, item);
+        }
+      };
+  add(tree.Roots, nullptr);
   if (!phrase.isEmpty())
     TreeView->expandAll();
   lInfo->hide();
@@ -285,7 +228,7 @@ bool TFMOknoWyboru::CanAccept() const {
   if (item == nullptr || item->childCount() == 0)
     return true;
   const QString& line = FItems[index];
-  return FCaption_Value ? !ValuePart(line).isEmpty() : !NamePart(line).isEmpty();
+  return FCaption_Value ? !ChoiceValuePart(line).isEmpty() : !ChoiceNamePart(line).isEmpty();
 }
 
 void TFMOknoWyboru::Accept() {

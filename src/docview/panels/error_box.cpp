@@ -45,6 +45,14 @@ TRangeLook LookOf(TPelvor_ErrorRange range) {
 
 constexpr QRgb kHiddenBackground = 0xFFC0C0C0;
 
+// Stopped first: a released timer that is due would still tick.
+void FreeTimer(std::unique_ptr<QTimer>& timer) {
+  if (!timer)
+    return;
+  timer->stop();
+  timer.release()->deleteLater();
+}
+
 int EntryIndexOf(QObject* sender) {
   return sender != nullptr ? sender->property(kEntryIndex).toInt() : -1;
 }
@@ -129,8 +137,8 @@ void TFMErrorBox::CountDownTick() {
   }
   const bool timed = std::any_of(FErrList.begin(), FErrList.end(),
                                  [](const TErrRec& rec) { return rec.TimeInSec > 0; });
-  if (!timed && FTimer2)
-    FTimer2.release()->deleteLater();
+  if (!timed)
+    FreeTimer(FTimer2);
 }
 
 int TFMErrorBox::ErrorCount(bool ExcludeHidden, const TErrorRanges& ErrorRanges) const {
@@ -186,7 +194,7 @@ void TFMErrorBox::ScheduleArrange() {
   FTimer1->setSingleShot(true);
   FTimer1->setInterval(kArrangeDelayMs);
   connect(FTimer1.get(), &QTimer::timeout, this, [this] {
-    FTimer1.release()->deleteLater();
+    FreeTimer(FTimer1);
     Arrange();
   });
   FTimer1->start();
@@ -202,8 +210,7 @@ void TFMErrorBox::FreeLabels() {
 }
 
 void TFMErrorBox::Arrange() {
-  if (FTimer1)
-    FTimer1.release()->deleteLater();
+  FreeTimer(FTimer1);
   // A box its owner keeps hidden for now (a panel not yet shown) is still
   // measured; only one hidden by itself waits.
   if (isHidden())
@@ -248,7 +255,7 @@ void TFMErrorBox::Arrange() {
     FTimer3->setSingleShot(true);
     FTimer3->setInterval(kButtonsDelayMs);
     connect(FTimer3.get(), &QTimer::timeout, this, [this] {
-      FTimer3.release()->deleteLater();
+      FreeTimer(FTimer3);
       for (TMainFMXHTMLLabel* label : FLabels)
         label->PrepareButtons(false);
     });

@@ -5,6 +5,7 @@
 
 #include "docview/panels/panel_placement.h"
 #include "docview/view/field_rectangle.h"
+#include "docview/view/graphic_shapes.h"
 
 namespace blankor::docview {
 namespace {
@@ -105,6 +106,15 @@ TEST(ButtonsPanelArrange, OnlyTheFlaggedButtonsShowAndNoneMakesItInactive) {
   panel.Arrange();
   EXPECT_FALSE(panel.Active());
   EXPECT_FALSE(panel.Shown());
+}
+
+TEST(FieldRectangleVisibility, AnOverlayWithoutAFieldDefinitionStaysHiddenWithItsFill) {
+  TFieldRectangle field;
+  IntfPtr<TRectangles> fill(core::New<TRectangles>());
+  field.SetFillRect(fill.get());
+  field.SetVisible(true);
+  EXPECT_FALSE(field.isVisible());
+  EXPECT_FALSE(fill->GetVisible());
 }
 
 }  // namespace
