@@ -17,6 +17,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/editor_controller.h"
+#include "docview/view/page_notes.h"
 
 namespace blankor::docview {
 
@@ -54,6 +55,8 @@ class TFMDokument {
   bool HelpExists() const;
   QString HelpURL() const;
 
+  // Tells, on the next turn of the loop, that the document's errors changed.
+  void StartErrorsChangeTimer();
   void AddHideError(const QString& IDErr);
   void RemoveHideError(const QString& IDErr);
   bool IsHideError(const QString& errID) const;
@@ -97,6 +100,9 @@ class TFMDokument {
   bool ToDelete() const { return FToDelete; }
   void SetToDelete(bool value) { FToDelete = value; }
 
+  // The suggestion words of its pages (page_notes.h).
+  TDictionaryEvents DictionaryEvents;
+
   std::function<void(TFMDokument*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
   std::function<void(TFMDokument*)> OnErrorsUpdate;
   std::function<bool(TFMDokument*)> OnCanStopEditor;
@@ -107,7 +113,6 @@ class TFMDokument {
 
  private:
   void CreatePages();
-  void StartErrorsChangeTimer();
 
   IntfPtr<IGorv5DaneDokumentu> FDaneDokumentu;
   IntfPtr<IGorv5DefinicjaFormularza> FDefFormularza;

@@ -118,6 +118,13 @@ TBrushKind TFieldRectangle::BackgroundKind() const {
   return FFillRect ? FFillRect->Fill().Kind() : TBrushKind::bkNone;
 }
 
+void TFieldRectangle::SetVisible(bool Value) {
+  const bool shown = Value && GetDefinicjaPolaDanych() != nullptr;
+  setVisible(shown);
+  if (FFillRect)
+    FFillRect->SetVisible(shown);
+}
+
 bool TFieldRectangle::NoEdit() const {
   if (!FDataField)
     return true;

@@ -20,6 +20,7 @@
 #include "docview/view/editor_controller.h"
 #include "docview/view/field_rectangle.h"
 #include "docview/view/main_shape.h"
+#include "docview/view/page_notes.h"
 #include "docview/view/view_seams.h"
 
 namespace blankor::docview {
@@ -155,6 +156,10 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   const std::vector<IntfPtr<IElementGraficzny>>& Elements() const { return FElementyGraficzne; }
   // Paints the paint list on a canvas in this page's coordinates.
   void PaintShapes(TShapeCanvas& canvas);
+
+  // Suggestion words and the footer (page_notes.h).
+  TDictionaryEvents DictionaryEvents;
+  TPageFooter Footer;
 
   std::function<void(TFMRysownik*)> OnAfterPaint;
   std::function<bool(TFMRysownik*)> OnCanStopEditor;
