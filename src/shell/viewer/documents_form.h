@@ -9,6 +9,7 @@
 //   documents_form.cpp            structure, life cycle, timers, parameters
 //   documents_form_documents.cpp  the document set, lookups and queues
 //   documents_form_data_doc.cpp   transfer to and from the store, change check
+//   documents_form_data_string.cpp  the document data string
 #pragma once
 
 #include <cstdint>
@@ -164,6 +165,13 @@ class TDocumentsForm : public QMainWindow {
                                const QStringList& ExcludeExtDataNames);
   virtual void SaveToDataDoc(docview::IGorv5DaneDokumentu* ADaneDokumentu,
                              store::IPelvor_DataDoc* ADataDoc, bool SaveAllways);
+  // The document data string (TDocumentDataString); reading a damaged one
+  // raises EDamagedDataString and leaves the document as it was.
+  virtual void SaveToDataString(docview::IGorv5DaneDokumentu* ADaneDokumentu, QString& DataString);
+  virtual void LoadFromDataString(docview::IGorv5DaneDokumentu* ADaneDokumentu, const QString& Data,
+                                  bool OnlyDates, const QStringList& OnlyDataLinkSections,
+                                  const QStringList& ExcludeDataLinkSections,
+                                  const QStringList& ExcludeExtDataNames);
   // Takes over what was saved elsewhere since the documents were loaded.
   void SprawdzCzyZapisaneDaneSieZmienily();
   const std::vector<TRFormSymbolAndDataID>& DokumentyDoWczytania() const {
