@@ -520,10 +520,7 @@ bool TDocumentsForm::FormCloseQuery() {
                            platform::MB_ICONINFORMATION);
     return false;
   }
-  for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
-    document->SetDeleted(true);
-  TMojeDokumenty toClose = FMojeDokumenty;
-  const bool answer = SaveQueryForm(toClose, TSaveQueryFormMode::sqfm_saveModified);
+  const bool answer = RemoveDokumentyQuery(FMojeDokumenty, false);
   ClearDeletedMarks();
   return answer;
 }
