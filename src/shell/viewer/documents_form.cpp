@@ -323,9 +323,12 @@ void TDocumentsForm::TimerStartTimer() {
 }
 
 void TDocumentsForm::QueueFileNamesToLoad(const QString& FileNames) {
-  FFileNamesToLoad = FileNames;
-  if (FFormInitialized)
-    FormInitialize(true, false, false);
+  if (!FFormInitialized) {
+    FFileNamesToLoad = FileNames;
+    return;
+  }
+  QStringList loaded;
+  LoadFormsFromFiles(FileNames, loaded);
 }
 
 void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParamsToo) {

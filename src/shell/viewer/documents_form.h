@@ -72,7 +72,7 @@ class TDocumentsForm : public QMainWindow {
   // queued meanwhile.
   virtual void FormInitialize(bool Show, bool Defer, bool LoadWindowParamsToo);
   bool FormInitialized() const { return FFormInitialized; }
-  // Files to open once the initialisation is done.
+  // Files to open; before the initialisation they wait for its end.
   void QueueFileNamesToLoad(const QString& FileNames);
 
   // Application and window parameters.
