@@ -9,6 +9,7 @@
 //   documents_form.cpp            structure, life cycle, timers, parameters
 //   documents_form_documents.cpp  the document set, lookups and queues
 //   documents_form_data_doc.cpp   transfer to and from the store, change check
+//   documents_form_undo.cpp       undo snapshots
 #pragma once
 
 #include <cstdint>
@@ -136,6 +137,13 @@ class TDocumentsForm : public QMainWindow {
   void CalculateMojeDokumenty(bool TestOnly, bool FormatOnly, bool All);
   const TMojeDokumenty& MojeDokumentyForCalculate() const { return FMojeDokumentyForCalculate; }
   void SetCalculateLock(bool Value) { FCalculateLock = Value; }
+
+  // Undo: a snapshot of every document's data; with SameControl none is
+  // added when nothing changed since the last one.
+  void StoreToUndo(bool SameControl);
+  void ClearUndoManager();
+  void SetNoStoreUndo(bool Value) { FNoStoreUndo = Value; }
+  TUndoManagerForForms* UndoManager() const { return FUndoManager.get(); }
 
   // Fixed-data queue.
   void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,
