@@ -323,9 +323,12 @@ void TDocumentsForm::TimerStartTimer() {
 }
 
 void TDocumentsForm::QueueFileNamesToLoad(const QString& FileNames) {
-  FFileNamesToLoad = FileNames;
-  if (FFormInitialized)
-    FormInitialize(true, false, false);
+  if (!FFormInitialized) {
+    FFileNamesToLoad = FileNames;
+    return;
+  }
+  QStringList loaded;
+  LoadFormsFromFiles(FileNames, loaded);
 }
 
 void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParamsToo) {
@@ -520,6 +523,8 @@ bool TDocumentsForm::FormCloseQuery() {
                            platform::MB_ICONINFORMATION);
     return false;
   }
+  for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
+    document->SetDeleted(true);
   const bool answer = RemoveDokumentyQuery(FMojeDokumenty, false);
   ClearDeletedMarks();
   return answer;

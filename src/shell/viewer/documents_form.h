@@ -12,6 +12,7 @@
 //   documents_form_data_string.cpp  the document data string
 //   documents_form_new_formuls.cpp  opening forms by symbol
 //   documents_form_saving.cpp     closing, saving, save as and rename
+//   documents_form_undo.cpp       undo snapshots
 #pragma once
 
 #include <cstdint>
@@ -77,7 +78,7 @@ class TDocumentsForm : public QMainWindow {
   // queued meanwhile.
   virtual void FormInitialize(bool Show, bool Defer, bool LoadWindowParamsToo);
   bool FormInitialized() const { return FFormInitialized; }
-  // Files to open once the initialisation is done.
+  // Files to open; before the initialisation they wait for its end.
   void QueueFileNamesToLoad(const QString& FileNames);
 
   // Application and window parameters.
@@ -141,6 +142,13 @@ class TDocumentsForm : public QMainWindow {
   void CalculateMojeDokumenty(bool TestOnly, bool FormatOnly, bool All);
   const TMojeDokumenty& MojeDokumentyForCalculate() const { return FMojeDokumentyForCalculate; }
   void SetCalculateLock(bool Value) { FCalculateLock = Value; }
+
+  // Undo: a snapshot of every document's data; with SameControl none is
+  // added when nothing changed since the last one.
+  void StoreToUndo(bool SameControl);
+  void ClearUndoManager();
+  void SetNoStoreUndo(bool Value) { FNoStoreUndo = Value; }
+  TUndoManagerForForms* UndoManager() const { return FUndoManager.get(); }
 
   // Fixed-data queue.
   void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,

@@ -210,6 +210,7 @@ void TDocumentsForm::CalculateMojeDokumenty(bool TestOnly, bool FormatOnly, bool
   } else if (!docs.empty()) {
     docs.front()->CalculateDocs(docs, nullptr, TestOnly, detailed, FormatOnly, All);
   }
+  StoreToUndo(true);
 }
 
 void TDocumentsForm::ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "core/app/message_boxes.h"
@@ -12,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
+#include "platform/text_encoding.h"
 
 namespace blankor::shell {
 namespace {
@@ -48,16 +48,23 @@ void MarkWritten(calc::IPelvor_Doc* doc) {
       MarkWritten(child.get());
 }
 
+// The earlier lines, whatever encoding their mark names; raises rather
+// than let the rewrite in Windows-1250 lose any of them.
 QStringList ExistingLines(const QString& fileName) {
   QFile file(fileName);
   if (!file.exists())
     return {kHeader.toString()};
   if (!file.open(QIODevice::ReadOnly))
     throw platform::Exception(u"Nie można odczytać pliku \""_s + fileName + u"\"."_s);
-  QString text = platform::FromAnsi(file.readAll());
-  if (text.endsWith(u'\n'))
-    text.chop(text.endsWith(u"\r\n"_s) ? 2 : 1);
-  return text.isEmpty() ? QStringList() : text.split(QRegularExpression(u"\r\n|\n"_s));
+  const QByteArray bytes = file.readAll();
+  const QString text = platform::DecodeText(bytes, platform::EncodingOfMark(bytes));
+  if (platform::FromAnsi(platform::ToAnsi(text)) != text)
+    throw platform::Exception(u"Pliku \""_s + fileName +
+                              u"\" nie można zapisać w kodowaniu Windows-1250 bez utraty "
+                              u"jego treści."_s);
+  QStringList lines;
+  platform::ForEachLine(text, [&lines](QStringView line, bool) { lines.append(line.toString()); });
+  return lines;
 }
 
 }  // namespace

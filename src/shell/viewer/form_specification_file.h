@@ -22,8 +22,10 @@ void SetProgramParams(const QStringList& params);
 QString SpecOutFileName(const QStringList& params);
 
 // Adds one specification to the file. The file is written in Windows-1250,
-// as its header says. An existing file that cannot be read is left as it
-// is and raises, so that its content is never lost.
+// as its header says; an earlier file is read in the encoding its mark
+// names. An existing file that cannot be read, or whose content
+// Windows-1250 cannot hold, is left as it is and raises, so that its
+// content is never lost.
 void AppendFormSpecification(const QString& fileName, const QString& specification);
 
 // What a document does as it goes: nothing for an attachment, for a
