@@ -48,10 +48,12 @@ class TEntryStandIn : public docview::testing_support::TFormParamStandIn {
   void SetForDownload(bool Value) override { forDownload = Value; }
   int32_t GetModuleTime() override { return moduleTime; }
   int32_t GetNewModuleTime() override { return newModuleTime; }
+  QString GetFileName() override { return fileName; }
 
   bool forDownload = false;
   int32_t moduleTime = 0;
   int32_t newModuleTime = 0;
+  QString fileName;
 
  private:
   modules::TModuleVersionActual FVersion;
