@@ -16,10 +16,15 @@ class TUndoManager {
   // Drops the records after the current one and appends the new one as
   // current.
   void Add(const QString& ACaption, TSnapshot AData) {
-    if (!FList.empty())
-      FList.erase(FList.begin() + FPosition + 1, FList.end());
+    DeleteAfterPosition();
     FList.push_back({ACaption, std::move(AData)});
     FPosition = static_cast<int32_t>(FList.size()) - 1;
+  }
+
+  // Drops the steps that could be redone.
+  void DeleteAfterPosition() {
+    if (!FList.empty())
+      FList.erase(FList.begin() + FPosition + 1, FList.end());
   }
 
   bool Undo() {
