@@ -4,7 +4,6 @@
 
 #include "dialogs/forms_list.h"
 #include "dialogs/search_key.h"
-#include "platform/date_time_text.h"
 #include "platform/wide_text.h"
 
 namespace blankor::dialogs {
@@ -12,6 +11,10 @@ namespace blankor::dialogs {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+QString ShortDate(platform::TDateTime value) {
+  return platform::DateTimeToQDate(value).toString(u"dd.MM.yyyy"_s);
+}
 
 bool BeforeYear2999(platform::TDateTime value) {
   return platform::DateTimeToQDate(value).year() < 2999;
@@ -105,9 +108,9 @@ QString DocsTitleLine(const TDocsTitle& title) {
     if (!(period.start == 0 && openEnded)) {
       text += title.DateKind == 1 ? u" daty utworzenia"_s : u" daty modyfikacji"_s;
       if (period.start != 0)
-        text += u" od: "_s + platform::DateToStr(period.start);
+        text += u" od: "_s + ShortDate(period.start);
       if (!openEnded)
-        text += u" do: "_s + platform::DateToStr(period.end);
+        text += u" do: "_s + ShortDate(period.end);
     }
   }
   if (title.HasContext)
