@@ -1,6 +1,9 @@
 #include "dialogs/docs_list.h"
 
 #include <algorithm>
+#include <numeric>
+
+#include <QCollator>
 
 #include "dialogs/forms_list.h"
 #include "dialogs/search_key.h"
@@ -20,10 +23,20 @@ bool BeforeYear2999(platform::TDateTime value) {
   return platform::DateTimeToQDate(value).year() < 2999;
 }
 
-void SortItems(std::vector<TDocsListItem>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const TDocsListItem& a, const TDocsListItem& b) {
-    return ListTextLess(a.Text, b.Text);
+// Sort keys are made once per caption: comparing them is far cheaper than
+// collating the captions again at every step.
+std::vector<int> SortedByCaption(const std::vector<QString>& captions) {
+  const QCollator& collator = docview::TSectionFormTreeNodeComparer::Collator();
+  std::vector<QCollatorSortKey> keys;
+  keys.reserve(captions.size());
+  for (const QString& caption : captions)
+    keys.push_back(collator.sortKey(caption));
+  std::vector<int> order(captions.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
   });
+  return order;
 }
 
 }  // namespace
@@ -40,7 +53,9 @@ TDocLines::TDocLines(IStringList* lines) {
     const qsizetype equals = text.indexOf(u'=');
     FIDs.push_back(equals < 0 ? text : text.left(equals));
     FCaptions.push_back(equals < 0 ? QString() : text.mid(equals + 1));
+    FKeys.push_back(MakeSearchKey(FCaptions.back()));
   }
+  FOrder = SortedByCaption(FCaptions);
 }
 
 TSelectedDataIDs::TSelectedDataIDs() {
@@ -68,15 +83,13 @@ std::vector<TDocsListItem> FilterDocsList(const TDocLines& lines, const QString&
                                           const TSelectedDataIDs& selection) {
   const QString key = MakeSearchKey(searchText);
   std::vector<TDocsListItem> items;
-  for (int i = 0; i < lines.Count(); ++i) {
-    const QString& text = lines.Caption(i);
-    if (!MatchesSearchKey(key, text))
+  for (const int i : lines.SortedOrder()) {
+    if (!key.isEmpty() && !lines.SearchKey(i).contains(key))
       continue;
     if (recent != nullptr && !recent->Exists(lines.ID(i)))
       continue;
-    items.push_back({text, i, selection.Contains(lines.ID(i))});
+    items.push_back({lines.Caption(i), i, selection.Contains(lines.ID(i))});
   }
-  SortItems(items);
   return items;
 }
 

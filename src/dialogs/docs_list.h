@@ -16,7 +16,9 @@
 
 namespace blankor::dialogs {
 
-// "identifier=name" lines, as the store index gives them.
+// "identifier=name" lines, as the store index gives them, with what every
+// keystroke of a search needs made once: the captions' search keys and the
+// list's order.
 class TDocLines {
  public:
   TDocLines() = default;
@@ -26,10 +28,15 @@ class TDocLines {
   const QString& ID(int index) const { return FIDs[static_cast<std::size_t>(index)]; }
   // The name part; empty for a line without one.
   const QString& Caption(int index) const { return FCaptions[static_cast<std::size_t>(index)]; }
+  const QString& SearchKey(int index) const { return FKeys[static_cast<std::size_t>(index)]; }
+  // The line indexes by caption, as a Polish reader sorts.
+  const std::vector<int>& SortedOrder() const { return FOrder; }
 
  private:
   std::vector<QString> FIDs;
   std::vector<QString> FCaptions;
+  std::vector<QString> FKeys;
+  std::vector<int> FOrder;
 };
 
 // The identifiers of the checked documents, sorted, each once.
@@ -57,7 +64,7 @@ struct TDocsListItem {
 };
 
 // The lines whose captions match the search text (and, with `recent`, that
-// were opened lately), in the list's order.
+// were opened lately), in the sorted order.
 std::vector<TDocsListItem> FilterDocsList(const TDocLines& lines, const QString& searchText,
                                           store::IPelvor_HistoryList* recent,
                                           const TSelectedDataIDs& selection);

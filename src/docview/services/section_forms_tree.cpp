@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QCollator>
 #include <QLocale>
 
 namespace blankor::docview {
@@ -79,13 +78,17 @@ IFormParam_ver1_0* TXJQSectionFormsTreeRec::GetFormParam(int32_t index) const {
   return FormsParam[static_cast<std::size_t>(index)].get();
 }
 
-int TSectionFormTreeNodeComparer::Compare(const QString& a, const QString& b) {
+const QCollator& TSectionFormTreeNodeComparer::Collator() {
   static const QCollator collator = [] {
     QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
     polish.setCaseSensitivity(Qt::CaseInsensitive);
     return polish;
   }();
-  return collator.compare(a, b);
+  return collator;
+}
+
+int TSectionFormTreeNodeComparer::Compare(const QString& a, const QString& b) {
+  return Collator().compare(a, b);
 }
 
 int TSectionFormTreeNodeComparer::operator()(const TXJQSectionFormsTreeNode& a,

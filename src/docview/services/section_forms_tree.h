@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCollator>
 #include <QString>
 
 #include <blankor/intf_ptr.h>
@@ -37,6 +38,7 @@ class TSectionFormTreeNodeComparer {
  public:
   int operator()(const TXJQSectionFormsTreeNode& a, const TXJQSectionFormsTreeNode& b) const;
   static int Compare(const QString& a, const QString& b);
+  static const QCollator& Collator();
 };
 
 // The root "Formularze" with the groups "Wszystkie", "Najaktualniejsze",
