@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/app/message_report_list.h"
+#include "core/objects/interfaced_object.h"
+#include "platform/date_time.h"
 #include "platform/exceptions.h"
 #include "shell/global_rec.h"
 
@@ -20,6 +22,22 @@ shell::TGlobalRec& Rec() {
   platform::Assert(rec != nullptr, u"dialog_services", u"Brak rekordu modułów programu.");
   return *rec;
 }
+
+// The dates the card file's queries take while the list is built: today,
+// within this year.
+class TTodayDates
+    : public core::Implements<core::TKemoLibInterfacedObject, IKartotekaPodmiotowQAInData> {
+ public:
+  double GetDateDoc() noexcept override { return Today(); }
+  double GetDateDocFrom() noexcept override {
+    return platform::DateToDateTime(QDate(QDate::currentDate().year(), 1, 1));
+  }
+  double GetDateDocTo() noexcept override { return Today(); }
+  double GetDateCurrent() noexcept override { return Today(); }
+
+ private:
+  static double Today() { return platform::DateToDateTime(QDate::currentDate()); }
+};
 
 TShowCardFileParams& CardFileParamsProc() {
   static TShowCardFileParams proc;
@@ -79,7 +97,8 @@ QString MakeLoginCaption(const QString& context) {
 const platform::TStringList* UpdateContextsList(bool force) {
   if (!GetKartManager())
     return nullptr;
-  Rec().UpdateContextsList(nullptr, force);
+  const IntfPtr<TTodayDates> dates(core::New<TTodayDates>());
+  Rec().UpdateContextsList(dates.get(), force);
   return &Rec().ContextsList().Lines();
 }
 

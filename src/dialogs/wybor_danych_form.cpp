@@ -127,6 +127,7 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
   GetManagerLogowania().AddEvent(core::MakeNotifyEvent<&TWyborDanychForm::LoginChanged>(this));
   GetKartManagerEvents().AddEvent(
       core::MakeNotifyEvent<&TWyborDanychForm::KartManagerEventsNotify>(this));
+  SetDataArea(QString());
   UpdateControls();
 }
 

@@ -112,6 +112,7 @@ TWyborFormularzyForm::TWyborFormularzyForm(IntfPtr<modules::IMainFormXJQMan_ver1
   e_DataOd->setDate(QDate(today.year(), 1, 1));
   e_DataWypelnienia->setDate(today);
   UpdateEDataDok();
+  ContextBar->LayoutFor(FDataArea);
   GetKartManagerEvents().AddEvent(
       core::MakeNotifyEvent<&TWyborFormularzyForm::KartManagerEventsNotify>(this));
 }
