@@ -109,6 +109,8 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
   DatasListBox = new QListWidget(lists);
   lists->addWidget(DatasListBox);
   lists->addWidget(BuildBottom());
+  lists->setStretchFactor(0, 3);
+  lists->setStretchFactor(1, 1);
   column->addWidget(lists, 1);
   splitter->addWidget(TopLayaut);
   splitter->addWidget(middle);
@@ -132,6 +134,7 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
 }
 
 TWyborDanychForm::~TWyborDanychForm() {
+  DetachFormsChooser();
   GetManagerLogowania().RemoveEvent(core::MakeNotifyEvent<&TWyborDanychForm::LoginChanged>(this));
   GetKartManagerEvents().RemoveEvent(
       core::MakeNotifyEvent<&TWyborDanychForm::KartManagerEventsNotify>(this));
@@ -542,15 +545,20 @@ void TWyborDanychForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// The forms chooser is the owner's: it leaves with its own handlers back.
+void TWyborDanychForm::DetachFormsChooser() {
+  if (FWyborFormularzyForm == nullptr)
+    return;
+  if (FWyborFormularzyForm->UpdateFormListNow())
+    FUpdateFormListNow = true;
+  FWyborFormularzyForm->OnSelect = FOldOnSelect;
+  FWyborFormularzyForm->OnNext = nullptr;
+  FWyborFormularzyForm->SetAsChild(nullptr, false);
+  FWyborFormularzyForm = nullptr;
+}
+
 void TWyborDanychForm::done(int result) {
-  if (FWyborFormularzyForm != nullptr) {
-    if (FWyborFormularzyForm->UpdateFormListNow())
-      FUpdateFormListNow = true;
-    FWyborFormularzyForm->OnSelect = FOldOnSelect;
-    FWyborFormularzyForm->OnNext = nullptr;
-    FWyborFormularzyForm->SetAsChild(nullptr, false);
-    FWyborFormularzyForm = nullptr;
-  }
+  DetachFormsChooser();
   QDialog::done(result);
   if (OnUserAction)
     OnUserAction(this, TUserAction::ua_CancelClick);

@@ -150,6 +150,7 @@ class TWyborDanychForm : public QDialog {
   void ToggleCurrentSelection();
   void OKClick(bool fromOKButton);
   void NextFromFormsChooser();
+  void DetachFormsChooser();
   void KartManagerEventsNotify(void* sender);
   void LoginChanged(void* sender);
 
