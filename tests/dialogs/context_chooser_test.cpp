@@ -78,13 +78,15 @@ TEST_F(ContextChooserTest, AllContextsLineOnlyWhenAskedAndAllowed) {
     UseDriver(QString::fromUtf8(c.driver));
     QStringList rows;
     OnModal<TWyborKontekstuForm>([&](TWyborKontekstuForm& window) {
+      // The driver's refresh of a current list keeps one such line at most.
+      window.RefreshContexts(false);
       rows = Rows(window);
       window.reject();
     });
     QString context = u"2"_s;
     EXPECT_FALSE(ChooseContext(nullptr, context, c.all));
     EXPECT_EQ(context, u"2"_s) << "cancel leaves the context";
-    EXPECT_EQ(rows.contains(u" ... wszystkie konteksty ..."_s), c.offered) << c.driver;
+    EXPECT_EQ(rows.count(u" ... wszystkie konteksty ..."_s), c.offered ? 1 : 0) << c.driver;
     // The line is the window's own: the shared list never holds it.
     EXPECT_EQ(UpdateContextsList(false)->IndexOfName(u"*"_s), -1);
   }
