@@ -20,8 +20,9 @@ inline void GrabAndCheckCaptions(QWidget& window, const QString& name) {
   for (const QLabel* label : window.findChildren<QLabel*>()) {
     if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
       continue;
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-        << name.toStdString() << ": " << label->text().toStdString();
+    for (const QString& line : label->text().split(u'\n'))
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+          << name.toStdString() << ": " << line.toStdString();
   }
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
     if (!button->isVisible() || button->text().isEmpty())
