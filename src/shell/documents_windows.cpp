@@ -41,4 +41,8 @@ void OpenAllErrorBoxes(bool visible) {
     DocumentsWindows().OpenAllErrorBoxes(visible);
 }
 
+bool DocumentsWindowsCloseQuery() {
+  return !DocumentsWindows().CloseQuery || DocumentsWindows().CloseQuery();
+}
+
 }  // namespace blankor::shell

@@ -21,6 +21,8 @@ struct TDocumentsWindows {
   // Every open window refills its error box (and opens it).
   std::function<void(bool alwaysUpdateHeight)> RefreshAllErrorBoxes;
   std::function<void(bool visible)> OpenAllErrorBoxes;
+  // Every window agrees to close (its documents saved or given up).
+  std::function<bool()> CloseQuery;
 };
 
 TDocumentsWindows& DocumentsWindows();
@@ -36,5 +38,7 @@ void DocumentsWindowDestroyed(int windowsLeft);
 // The seam's calls that do nothing while the seam is empty.
 void RefreshAllErrorBoxes(bool alwaysUpdateHeight);
 void OpenAllErrorBoxes(bool visible);
+// True without windows to ask.
+bool DocumentsWindowsCloseQuery();
 
 }  // namespace blankor::shell
