@@ -71,6 +71,14 @@ qsizetype TFormul3DLL::InstanceCount() {
   return static_cast<qsizetype>(Instances().size());
 }
 
+std::vector<void*> TFormul3DLL::LoadedLibraries() {
+  std::vector<void*> handles;
+  for (const TFormul3DLL* module : Instances())
+    if (module->LibraryHandle() != nullptr)
+      handles.push_back(module->LibraryHandle());
+  return handles;
+}
+
 void TFormul3DLL::SetLibFileName(const QString& name) {
   if (name == FLibFileName)
     return;

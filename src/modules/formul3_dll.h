@@ -241,6 +241,9 @@ class TFormul3DLL : public core::Implements<core::TKemoLibInterfacedObject, IFor
 
   // Number of living module objects.
   static qsizetype InstanceCount();
+  // The libraries of the living module objects that are loaded, in the
+  // order the objects were made.
+  static std::vector<void*> LoadedLibraries();
 
  protected:
   ~TFormul3DLL() override;

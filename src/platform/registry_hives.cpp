@@ -206,10 +206,11 @@ class Hive {
     const QFileInfo info(file_);
     if (info.exists())
       return MayWrite(file_) && MayWrite(info.absolutePath());
-    QDir folder = info.absoluteDir();
-    while (!folder.exists() && folder.cdUp()) {
-    }
-    return MayWrite(folder.absolutePath());
+    // The nearest folder that exists; QDir::cdUp stops at a missing one.
+    QString folder = info.absolutePath();
+    while (!QFileInfo::exists(folder) && folder != QDir::rootPath())
+      folder = QFileInfo(folder).absolutePath();
+    return MayWrite(folder);
   }
 
  private:

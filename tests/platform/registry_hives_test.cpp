@@ -74,6 +74,17 @@ TEST_F(RegistryHivesTest, NamesIgnoreCaseAndValuesSurviveTheFileExactly) {
   EXPECT_TRUE(UserFile().contains(u"Zażółć"_s.toUtf8())) << "strings stay readable";
 }
 
+// A fresh account has no configuration folder yet: the first write makes
+// the whole path.
+TEST_F(RegistryHivesTest, TheFirstWriteMakesTheHivesMissingFolders) {
+  SetRegistryLocations({dir_.filePath(u"a/b/machine"_s), dir_.filePath(u"a/b/user"_s), false});
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Software\\Test"_s, KEY_ALL_ACCESS, key),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValue(key, u"V"_s, REG_SZ, RegStringData(u"u"_s)), ERROR_SUCCESS);
+  EXPECT_TRUE(QFile::exists(UserHiveFile(RegistryLocations())));
+}
+
 TEST_F(RegistryHivesTest, AReadOnlyMachineHiveRefusesEveryChange) {
   HKEY key = 0;
   ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, u"Software\\Test"_s, KEY_ALL_ACCESS, key),

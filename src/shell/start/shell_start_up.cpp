@@ -1,0 +1,120 @@
+#include "shell/start/shell_start_up.h"
+
+#include <memory>
+
+#include "core/app/named_commands.h"
+#include "core/objects/interfaced_object.h"
+#include "docview/services/catalogue_services.h"
+#include "docview/services/store_services.h"
+#include "platform/exceptions.h"
+#include "shell/builtin_store_entry.h"
+#include "shell/documents_windows.h"
+#include "shell/global_rec.h"
+#include "shell/manager_feedbacks.h"
+#include "shell/outside_modules.h"
+#include "shell/params/application_params.h"
+#include "shell/params_shell_services.h"
+#include "shell/procedure_variables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::shell {
+namespace {
+
+std::unique_ptr<TParametryShellServices> gShellServices;
+
+// The store in use, or null when it cannot be had; its failure is reported
+// where it happened.
+IntfPtr<store::IPelvor_DBManager> CurrentStore() {
+  TGlobalRec* record = GlobalRec();
+  if (record == nullptr)
+    return {};
+  try {
+    return IntfPtr<store::IPelvor_DBManager>(
+        static_cast<store::IPelvor_DBManager*>(record->GetDBManager().get()));
+  } catch (const platform::Exception&) {
+    return {};
+  }
+}
+
+void StartModuleRecord(TParametryAplikacji& params) {
+  gShellServices = std::make_unique<TParametryShellServices>(params);
+  TBuiltInEntries entries;
+  entries.DB.push_back(BuiltInStoreEntry());
+  StartGlobalRec(*gShellServices, std::move(entries));
+}
+
+void FillProcedureVariables() {
+  docview::GetDBManager = [](IntfPtr<store::IPelvor_DBManager>& manager) {
+    manager = CurrentStore();
+  };
+  GetPrintManagerFunc = &GetPrintManager;
+  GetEDeklaracjeManagerFunc = &GetEDeklaracjeManager;
+  docview::FormsManagerProc = [](IntfPtr<modules::IMainFormXJQMan_ver1_0>& manager) {
+    manager = GetFormsManager();
+  };
+  GetHTMLViewerManagerFunc = &GetHTMLViewerManager;
+}
+
+void ClearProcedureVariables() {
+  docview::GetDBManager = nullptr;
+  GetPrintManagerFunc = nullptr;
+  GetEDeklaracjeManagerFunc = nullptr;
+  docview::FormsManagerProc = nullptr;
+  GetHTMLViewerManagerFunc = nullptr;
+}
+
+void StartOutsideModuleLoaders() {
+  TOutsideModuleHooks hooks;
+  hooks.Settings = [] { return OutsideModuleSettings(*GetParametryAplikacji()); };
+  hooks.MakeFormsFeedBack = []() -> IntfPtr<modules::IMainFormXJQMan_Events_ver1_0> {
+    return core::New<TFormXJQManagerFeedBack>(&CurrentStore);
+  };
+  hooks.MakePrintFeedBack = []() -> IntfPtr<IMainEvents_v1_1> {
+    return core::New<TPrintManagerFeedBack>(&CurrentStore, &FormDefinitionText);
+  };
+  StartOutsideModules(std::move(hooks));
+}
+
+}  // namespace
+
+void WriteParameterDefaults(TParametryAplikacji& params) {
+  params.FNazwaBazyDanychDefault = u"Blankor.DTA"_s;
+  params.FNazwaBazyUserProfileDefault = u"Blankor.DTA"_s;
+  params.FNazwaBazyDanychAplikacjiDefault = u"Blankor.DTA"_s;
+  params.FDictionaryInUserProfileDefault = false;
+  params.FDBManagerModuleNameDefault.clear();
+  params.FKartManagerModuleNameDefault.clear();
+  params.FHTMLViewerDefault = u".\\XJQHTMLViewer.dll"_s;
+  params.FAdreloManagerDefault = u".\\Adrelo.dll"_s;
+}
+
+bool HideInfoCommand(const QString& Param, QObject*) {
+  if (TParametryAplikacji* params = GetParametryAplikacji())
+    params->RemoveAppError(Param);
+  RefreshAllErrorBoxes(true);
+  return true;
+}
+
+void StartShell() {
+  TParametryAplikacji& params = *GetParametryAplikacji();
+  StartModuleRecord(params);
+  core::RegisterCommand(
+      [](const QString& param, QObject* window) { HideInfoCommand(param, window); },
+      u"cmd:HideInfo"_s);
+  WriteParameterDefaults(params);
+  FillProcedureVariables();
+  params.SetApplicationTitle(QStringView(kApplicationTitle).toString());
+  params.SetApplicationSymbol(QStringView(kApplicationSymbol).toString());
+  StartOutsideModuleLoaders();
+}
+
+void ShutDownShell() {
+  ReleaseModules();
+  ClearProcedureVariables();
+  FreeGlobalRec();
+  gShellServices.reset();
+  FreeParametryAplikacji();
+}
+
+}  // namespace blankor::shell

@@ -1,0 +1,53 @@
+// The one running instance per user. The first start takes a lock in the
+// user's own runtime folder (mode 0700) and listens on a local socket
+// beside it; a later start finds the lock taken, hands its file names over
+// the socket and ends. The socket answers only peers of the same user, so
+// nobody else can make the program open files.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <sys/types.h>
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QString>
+#include <QStringList>
+
+namespace blankor::shell {
+
+// The folder of the lock and the socket, made with mode 0700 when missing:
+// under $XDG_RUNTIME_DIR, else under the temporary folder by user id. Empty
+// when it cannot be made, or when it is not a folder of this user that only
+// this user may enter.
+QString SingleInstanceFolder();
+
+// Whether the peer of a connected local socket runs as `uid`.
+bool PeerIsUser(int socketDescriptor, uid_t uid);
+
+class TSingleInstance {
+ public:
+  using TOpenFiles = std::function<void(const QStringList& fileNames)>;
+
+  TSingleInstance() = default;
+  ~TSingleInstance();
+  TSingleInstance(const TSingleInstance&) = delete;
+  TSingleInstance& operator=(const TSingleInstance&) = delete;
+
+  // True for the first instance, which then listens and calls `openFiles`
+  // for each message. Without a usable folder the program starts as a
+  // first instance, alone.
+  bool Acquire(TOpenFiles openFiles);
+  // A later start: the names, made absolute, go to the running instance.
+  // False when it could not be reached.
+  static bool HandOver(const QStringList& fileNames);
+
+ private:
+  void Accept();
+
+  std::unique_ptr<QLockFile> FLock;
+  std::unique_ptr<QLocalServer> FServer;
+  TOpenFiles FOpenFiles;
+};
+
+}  // namespace blankor::shell

@@ -1,0 +1,40 @@
+#include "shell/start/start_window.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "shell/documents_windows.h"
+#include "shell/start/shell_start_up.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::shell {
+
+TStartWindow::TStartWindow() : FFiles(new QListWidget) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringView(kApplicationTitle).toString());
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  auto* notice =
+      new QLabel(u"Okno programu Blankor32Pro nie jest jeszcze dostępne w tej wersji."_s);
+  notice->setWordWrap(true);
+  layout->addWidget(notice);
+  layout->addWidget(new QLabel(u"Pliki do otwarcia:"_s));
+  layout->addWidget(FFiles);
+  setCentralWidget(body);
+  resize(480, 320);
+  // Shown by its first timer tick, once the message loop runs.
+  QTimer::singleShot(1, this, [this] { show(); });
+}
+
+TStartWindow::~TStartWindow() {
+  DocumentsWindowDestroyed(0);
+}
+
+void TStartWindow::OpenFiles(const QStringList& fileNames) {
+  FFiles->addItems(fileNames);
+}
+
+}  // namespace blankor::shell

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include "core/app/named_commands.h"
+#include "platform/registry_hives.h"
+#include "shell/documents_windows.h"
+#include "shell/params/application_params.h"
+#include "shell/start/shell_start_up.h"
+#include "shell/start/start_window.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::shell {
+namespace {
+
+// The program as the user starts it, in a session and registry of the
+// test's own.
+class ProgramProcessTest : public ::testing::Test {
+ protected:
+  ProgramProcessTest() {
+    ::chmod(QFile::encodeName(runtime_.path()).constData(), 0700);
+    environment_.insert(u"XDG_RUNTIME_DIR"_s, runtime_.path());
+    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, home_.filePath(u"registry"_s));
+    environment_.insert(u"HOME"_s, home_.path());
+    environment_.insert(u"XDG_CONFIG_HOME"_s, home_.filePath(u".config"_s));
+    environment_.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(home_.path()));
+    environment_.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment_.insert(u"QT_LOGGING_RULES"_s, u"blankor.start.info=true"_s);
+  }
+  ~ProgramProcessTest() override {
+    for (QProcess* process : processes_) {
+      process->kill();
+      process->waitForFinished();
+      delete process;
+    }
+  }
+
+  QProcess* Start(const QStringList& arguments) {
+    auto* process = new QProcess;
+    processes_.push_back(process);
+    process->setProcessEnvironment(environment_);
+    process->setWorkingDirectory(home_.path());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(QStringLiteral(BLANKOR32PRO), arguments);
+    EXPECT_TRUE(process->waitForStarted());
+    return process;
+  }
+  // The first instance listens once its socket is there.
+  bool WaitForListening() const {
+    const QString socket = runtime_.filePath(u"BLANKORPro/BLANKORPro.socket"_s);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(socket) && waited.elapsed() < 20000)
+      QThread::msleep(50);
+    return QFile::exists(socket);
+  }
+  static QString WaitForOutput(QProcess* process, const QString& text) {
+    QString output;
+    QElapsedTimer waited;
+    waited.start();
+    while (!output.contains(text) && waited.elapsed() < 20000) {
+      process->waitForReadyRead(100);
+      output += QString::fromUtf8(process->readAll());
+    }
+    return output;
+  }
+
+  QTemporaryDir runtime_;
+  QTemporaryDir home_;
+  QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+  std::vector<QProcess*> processes_;
+};
+
+TEST_F(ProgramProcessTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
+  QProcess* first = Start({u"pierwszy.BLANKOR"_s});
+  ASSERT_TRUE(WaitForListening());
+  EXPECT_EQ(first->state(), QProcess::Running);
+
+  QProcess* second = Start({u"drugi.BLANKOR"_s, u"/dane/trzeci.BLANKOR"_s});
+  ASSERT_TRUE(second->waitForFinished(20000));
+  EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second->exitCode(), 0);
+  EXPECT_FALSE(QString::fromUtf8(second->readAll()).contains(u"Pliki do otwarcia"_s))
+      << "the second start opens nothing itself";
+
+  const QString expected = u"Pliki do otwarcia: %1, /dane/trzeci.BLANKOR"_s.arg(
+      QDir(home_.path()).filePath(u"drugi.BLANKOR"_s));
+  EXPECT_TRUE(WaitForOutput(first, expected).contains(expected));
+  EXPECT_EQ(first->state(), QProcess::Running) << "the first instance goes on";
+}
+
+// A start after one that was killed finds its lock and socket left behind
+// and runs as the first instance.
+TEST_F(ProgramProcessTest, AStartAfterAKilledOneRunsAsTheFirst) {
+  QProcess* killed = Start({});
+  ASSERT_TRUE(WaitForListening());
+  killed->kill();
+  killed->waitForFinished();
+
+  QProcess* next = Start({});
+  EXPECT_FALSE(next->waitForFinished(1500)) << QString::fromUtf8(next->readAll()).toStdString();
+  QProcess* handing = Start({u"/x.BLANKOR"_s});
+  ASSERT_TRUE(handing->waitForFinished(20000));
+  EXPECT_TRUE(WaitForOutput(next, u"/x.BLANKOR"_s).contains(u"/x.BLANKOR"_s));
+}
+
+// The program ends with its last documents window, whichever it is.
+TEST(ProgramEnd, TheLastDocumentsWindowsClosingEndsTheLoop) {
+  SetApplicationStarted(true);
+  auto* window = new TStartWindow;
+  window->OpenFiles({u"/a.BLANKOR"_s});
+  EXPECT_EQ(window->FilesList()->count(), 1);
+  bool timedOut = false;
+  QTimer::singleShot(50, window, [window] { window->close(); });
+  QTimer::singleShot(10000, [&timedOut] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
+  SetApplicationStarted(false);
+  EXPECT_FALSE(timedOut);
+}
+
+TEST(ProgramEnd, BeforeTheStartAWindowsGoingEndsNothing) {
+  bool quit = false;
+  QObject guard;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &guard, [&quit] { quit = true; });
+  DocumentsWindowDestroyed(0);
+  SetApplicationStarted(true);
+  DocumentsWindowDestroyed(1);
+  SetApplicationStarted(false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(quit);
+}
+
+class ShellStartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRegistry_ = platform::RegistryLocations();
+    platform::SetRegistryLocations({home_.filePath(u"machine"_s), home_.filePath(u"user"_s)});
+  }
+  void TearDown() override {
+    DocumentsWindows() = {};
+    platform::SetRegistryLocations(savedRegistry_);
+  }
+
+  QTemporaryDir home_;
+  platform::TRegistryLocations savedRegistry_;
+};
+
+// With no configuration file and an empty registry.
+TEST_F(ShellStartUpTest, DefaultsNameTheBuiltInStoreAndNoCardFile) {
+  TParametryAplikacji params(false, home_.filePath(u"Blankor32Pro"_s));
+  WriteParameterDefaults(params);
+  EXPECT_EQ(params.NazwaBazyDanych(), u"Blankor.DTA"_s);
+  EXPECT_EQ(params.NazwaBazyUserProfile(), u"Blankor.DTA"_s);
+  EXPECT_EQ(params.NazwaBazyDanychAplikacji(), u"Blankor.DTA"_s);
+  EXPECT_EQ(params.DBManagerModuleName(), QString());
+  EXPECT_EQ(params.KartManagerModuleName(), QString());
+  EXPECT_FALSE(params.DictionaryInUserProfile());
+  EXPECT_EQ(params.HTMLViewer(), u".\\XJQHTMLViewer.dll"_s);
+  EXPECT_EQ(params.AdreloManager(), u".\\Adrelo.dll"_s);
+}
+
+TEST_F(ShellStartUpTest, HideInfoRemovesTheMessageAndRefreshesEveryErrorBox) {
+  std::vector<bool> refreshes;
+  DocumentsWindows().RefreshAllErrorBoxes = [&refreshes](bool always) {
+    refreshes.push_back(always);
+  };
+  StartShell();
+  TParametryAplikacji& params = *GetParametryAplikacji();
+  EXPECT_EQ(params.ApplicationSymbol(), u"KVT"_s);
+  params.AddAppError(u"InternetError"_s, TPelvor_ErrorRange::er_info, u"Błąd"_s, {}, {});
+  params.AddAppError(u"Inny"_s, TPelvor_ErrorRange::er_info, u"Inny"_s, {}, {});
+
+  EXPECT_TRUE(core::RunCommand(u"cmd:HideInfo"_s, u"InternetError"_s, nullptr));
+  EXPECT_EQ(params.ErrorCount(), 1);
+  EXPECT_TRUE(core::RunCommand(u"cmd:HideInfo"_s, u"nieznany"_s, nullptr));
+  EXPECT_EQ(params.ErrorCount(), 1) << "an unknown identifier changes nothing";
+  EXPECT_EQ(refreshes, (std::vector<bool>{true, true})) << "but still refreshes";
+  ShutDownShell();
+  core::ShutDownNamedCommands();
+}
+
+}  // namespace
+}  // namespace blankor::shell

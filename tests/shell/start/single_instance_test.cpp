@@ -1,0 +1,113 @@
+#include "shell/start/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "shell/start/open_files_message.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::shell {
+namespace {
+
+TEST(OpenFilesMessage, NamesComeBackAsSent) {
+  const QStringList names{u"/dom/zeznanie PIT-37.BLANKOR"_s, u"/tmp/żółć.ImportDoBLANKOR"_s};
+  EXPECT_EQ(DecodeOpenFilesMessage(EncodeOpenFilesMessage(names)), names);
+  EXPECT_EQ(DecodeOpenFilesMessage(EncodeOpenFilesMessage({})), QStringList());
+}
+
+TEST(OpenFilesMessage, DamagedMessagesAreRefused) {
+  const QByteArray header = "BLANKORPro open 1\n";
+  const struct {
+    const char* what;
+    QByteArray message;
+  } cases[] = {
+      {"no header", QByteArray("/a.txt", 7)},
+      {"other header", QByteArray("BLANKORPro open 2\n/a.txt", 25)},
+      {"name not ended", header + "/a.txt"},
+      {"empty name", header + QByteArray("\0/a.txt\0", 8)},
+      {"no UTF-8", header + QByteArray("/\xff\xfe\0", 4)},
+      {"too large", header + QByteArray(kMaxOpenFilesMessage, 'a') + QByteArray(1, '\0')},
+  };
+  for (const auto& c : cases)
+    EXPECT_FALSE(DecodeOpenFilesMessage(c.message)) << c.what;
+}
+
+TEST(PeerCheck, OnlyTheSameUserIsAccepted) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  EXPECT_TRUE(PeerIsUser(pair[0], ::getuid()));
+  EXPECT_FALSE(PeerIsUser(pair[0], ::getuid() + 1)) << "another user's peer";
+  ::close(pair[0]);
+  ::close(pair[1]);
+  EXPECT_FALSE(PeerIsUser(-1, ::getuid()));
+}
+
+class SingleInstanceFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+  }
+  void TearDown() override { qputenv("XDG_RUNTIME_DIR", saved_); }
+
+  QTemporaryDir runtime_;
+  QByteArray saved_;
+};
+
+TEST_F(SingleInstanceFolderTest, IsMadeForTheUserAlone) {
+  const QString folder = SingleInstanceFolder();
+  ASSERT_EQ(folder, runtime_.filePath(u"BLANKORPro"_s));
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A folder others may enter could hold a socket that is not ours: the
+// program then runs alone, without the hand-over.
+TEST_F(SingleInstanceFolderTest, AFolderOpenToOthersIsNotUsed) {
+  const QString folder = runtime_.filePath(u"BLANKORPro"_s);
+  ASSERT_TRUE(QDir().mkdir(folder));
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  EXPECT_TRUE(SingleInstanceFolder().isEmpty());
+
+  TSingleInstance instance;
+  EXPECT_TRUE(instance.Acquire({})) << "alone, as a first instance";
+  EXPECT_FALSE(TSingleInstance::HandOver({u"/a.txt"_s}));
+}
+
+TEST_F(SingleInstanceFolderTest, ASecondAcquireInTheSameSessionHandsOver) {
+  QStringList received;
+  TSingleInstance first;
+  ASSERT_TRUE(first.Acquire([&received](const QStringList& names) { received = names; }));
+  TSingleInstance second;
+  EXPECT_FALSE(second.Acquire({}));
+
+  // The sender blocks, so it runs beside this thread's event loop.
+  bool sent = false;
+  QThread* sender = QThread::create([&sent] {
+    sent = TSingleInstance::HandOver({u"/dane/a.BLANKOR"_s, u"b.BLANKOR"_s});
+  });
+  sender->start();
+  QElapsedTimer waited;
+  waited.start();
+  while ((!sender->isFinished() || received.isEmpty()) && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  sender->wait();
+  delete sender;
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(received,
+            (QStringList{u"/dane/a.BLANKOR"_s, QDir::current().absoluteFilePath(u"b.BLANKOR"_s)}));
+}
+
+}  // namespace
+}  // namespace blankor::shell
