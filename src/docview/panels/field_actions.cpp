@@ -126,8 +126,8 @@ void FieldAdderClick(TFieldRectangle& field) {
   if (!StartEditorOn(field))
     return;
   TFMRysownik* page = field.Rysownik();
-  TMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
-  TFieldRectangle* edited = editor != nullptr ? editor->FieldRectangle() : &field;
+  IMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
+  TFieldRectangle* edited = editor != nullptr ? editor->Fieldrectangle() : &field;
   calc::IPelvor_DataField* data = edited->DataField();
   if (data == nullptr)
     return;

@@ -20,6 +20,7 @@
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
+#include "docview/editors/field_editor_classes.h"
 #include "docview/model/definition_registry.h"
 #include "docview/model/form_definition.h"
 #include "docview/panels/calendar_window.h"
@@ -52,36 +53,6 @@ void SaveGrab(const QImage& image, const QString& name) {
   image.save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
 }
 
-// An in-place editor as the editors' work will give one: it holds its
-// field selected and writes the shown text into the field in the engine's
-// characters.
-class TStandInEditor : public TMainFieldEditor {
- public:
-  explicit TStandInEditor(TFieldRectangle& field) : FField(field) { FField.SetSelected(true); }
-  ~TStandInEditor() override { FField.SetSelected(false); }
-  TFieldRectangle* FieldRectangle() override { return &FField; }
-  bool HasFocus() override { return true; }
-  void LoadValue() override {}
-  void SaveValue() override {
-    IPelvor_DataField* field = FField.DataField();
-    TFMDokument* document = FField.Dokument();
-    QString text = FField.Text();
-    const IntfPtr<calc::IPelvor_Value> value = field->GetFieldValue();
-    if (value && value->ValueType() == calc::TPelvor_ValueType::vt_Date) {
-      const TFieldFormatChars chars =
-          GetFieldFormatChars(document->DefFormularza(), document->DaneDokumentu(), *field, true);
-      text =
-          core::ReformatDateText(text, chars.DateFormat, calc::EngineDateFormat, true, true, true)
-              .replace(chars.DateChar, calc::EngineDateSeparator);
-    }
-    field->SetInputText(text);
-  }
-  bool CanStop() override { return true; }
-
- private:
-  TFieldRectangle& FField;
-};
-
 // Runs `drive` on the modal window of type T once it is open.
 template <class T>
 void WhenOpen(std::function<void(T&)> drive) {
@@ -103,9 +74,7 @@ class PanelsOnTheSample : public store::test::StoreTest {
 
   void SetUp() override {
     InstallFieldPanels();
-    SetFieldEditorFactory([](TFMRysownik&, TFieldRectangle& field) {
-      return std::make_unique<TStandInEditor>(field);
-    });
+    InstallFieldEditors();
     module = testing_support::LoadSample();
     ASSERT_TRUE(module->GetActive());
     doc = testing_support::NewDocument(module.get());
