@@ -332,6 +332,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   // Outside libraries this document's module took procedures from.
   const QStringList& LoadedModules() const { return FLoadedModules; }
   const std::vector<IntfPtr<TRDodanaCzcionka>>& DodaneCzcionki() const { return FDodaneCzcionki; }
+  // Until the services are being destroyed.
   TSharedObjects& SharedObjects() { return *FObjects; }
 
   // IPolaFormulInt

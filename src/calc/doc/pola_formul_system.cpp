@@ -75,9 +75,14 @@ int32_t TPolaFormul_implement::SetDataStream(const TShortString& symbol, const c
 }
 
 // ---- Shared objects ----
+// The list goes first when the services are destroyed; a module's late
+// request then finds none.
 
 void TPolaFormul_implement::AddObject(const char16_t* id, IInterface* obj) noexcept {
-  ForModule([&] { FObjects->AddObject(platform::FromWide(id), obj); });
+  ForModule([&] {
+    if (FObjects)
+      FObjects->AddObject(platform::FromWide(id), obj);
+  });
 }
 
 void TPolaFormul_implement::AddObjectEx(const char16_t* alias, const char16_t* id,
@@ -90,7 +95,7 @@ void TPolaFormul_implement::AddObjectEx(const char16_t* alias, const char16_t* i
 
 IInterface* TPolaFormul_implement::GetObject(const char16_t* id) noexcept {
   return ForModule<IInterface*>(nullptr, [&] {
-    IInterface* obj = FObjects->GetObject(platform::FromWide(id));
+    IInterface* obj = FObjects ? FObjects->GetObject(platform::FromWide(id)) : nullptr;
     if (obj != nullptr)
       obj->_AddRef();
     return obj;
@@ -105,7 +110,10 @@ IInterface* TPolaFormul_implement::GetObjectEx(const char16_t* alias, const char
 }
 
 void TPolaFormul_implement::RemoveObject(const char16_t* id) noexcept {
-  ForModule([&] { FObjects->RemoveObject(platform::FromWide(id)); });
+  ForModule([&] {
+    if (FObjects)
+      FObjects->RemoveObject(platform::FromWide(id));
+  });
 }
 
 void TPolaFormul_implement::RemoveObjectEx(const char16_t* alias, const char16_t* id) noexcept {
@@ -116,7 +124,10 @@ void TPolaFormul_implement::RemoveObjectEx(const char16_t* alias, const char16_t
 }
 
 void TPolaFormul_implement::ClearObjects() noexcept {
-  ForModule([&] { FObjects->ClearObjects(); });
+  ForModule([&] {
+    if (FObjects)
+      FObjects->ClearObjects();
+  });
 }
 
 // ---- Fonts and outside procedures ----
