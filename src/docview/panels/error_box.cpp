@@ -240,9 +240,7 @@ void TFMErrorBox::Arrange() {
   y = 0;
   for (TMainFMXHTMLLabel* label : FLabels) {
     label->SetWordWrap(true);
-    label->resize(width(), label->height());
-    label->SetAutoSize(false);
-    label->SetAutoSize(true);
+    label->FitHeightTo(width());
     label->move(0, y);
     y += label->height();
   }
@@ -270,9 +268,7 @@ void TFMErrorBox::ResizeLabels() {
   int y = 0;
   for (TMainFMXHTMLLabel* label : FLabels) {
     label->move(0, y);
-    label->resize(width(), label->height());
-    label->SetAutoSize(false);
-    label->SetAutoSize(true);
+    label->FitHeightTo(width());
     y += label->height();
   }
   resize(width(), y);
@@ -347,6 +343,15 @@ TFMErrorBox::TMainFMXHTMLLabel::TMainFMXHTMLLabel(TFMErrorBox* box, int index, c
   SetVertTextAlign(core::TTextAlign::Center);
   setContentsMargins(0, 0, rec.IsTextExt() ? kMoreButtonMargin : 0, 0);
   SetText(rec.UseTextExt ? rec.MakeTextExt() : ShortenedErrText(rec.Text));
+}
+
+void TFMErrorBox::TMainFMXHTMLLabel::FitHeightTo(int width) {
+  // Measured wrapped at the width, then as wide as the box again.
+  SetAutoSize(false);
+  resize(width, height());
+  SetAutoSize(true);
+  SetAutoSize(false);
+  resize(width, height());
 }
 
 void TFMErrorBox::TMainFMXHTMLLabel::SetTopLine(bool value) {

@@ -121,6 +121,8 @@ class TFMErrorBox::TMainFMXHTMLLabel : public core::TFMXHTMLLabel {
  public:
   TMainFMXHTMLLabel(TFMErrorBox* box, int index, const TErrRec& rec);
 
+  // Word-wrapped at that width, as high as its text.
+  void FitHeightTo(int width);
   bool TopLine() const { return FTopLine; }
   void SetTopLine(bool value);
   int MyIndex() const { return FMyIndex; }

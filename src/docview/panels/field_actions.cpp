@@ -22,10 +22,16 @@ namespace {
 // Two-digit years go to the century that puts them within 50 years.
 constexpr uint16_t kTwoDigitYearWindow = 50;
 
+// A module names the address: only web pages go to the desktop, never a
+// file or a program it might start.
+void OpenWebPage(const QString& url) {
+  const QUrl address = QUrl::fromUserInput(url);
+  if (address.scheme() == u"http" || address.scheme() == u"https")
+    QDesktopServices::openUrl(address);
+}
+
 TOpenHelpURL& HelpViewerSlot() {
-  static TOpenHelpURL viewer = [](const QString& url) {
-    QDesktopServices::openUrl(QUrl::fromUserInput(url));
-  };
+  static TOpenHelpURL viewer = OpenWebPage;
   return viewer;
 }
 

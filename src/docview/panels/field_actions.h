@@ -17,8 +17,8 @@ void FieldNotesClick(TFieldRectangle& field);
 void FieldAdderClick(TFieldRectangle& field);
 void FieldCalendarClick(TFieldRectangle& field);
 
-// Where help addresses open; the shell sets its HTML viewer, by default the
-// desktop's browser.
+// Where help addresses open; the shell sets its HTML viewer. By default web
+// addresses open in the desktop's browser and other addresses not at all.
 using TOpenHelpURL = std::function<void(const QString& url)>;
 void SetHelpViewer(TOpenHelpURL viewer);
 

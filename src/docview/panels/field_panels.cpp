@@ -510,7 +510,20 @@ void TInfoPanel::LayoutChildren() {
 void TInfoPanel::resizeEvent(QResizeEvent* event) {
   TCalloutPanel::resizeEvent(event);
   if (!FArranging)
-    LayoutChildren();
+    UpdatePositionByControl();
+}
+
+void TInfoPanel::enterEvent(QEnterEvent* event) {
+  TCalloutPanel::enterEvent(event);
+  bCloseInfoPanel->show();
+}
+
+void TInfoPanel::leaveEvent(QEvent* event) {
+  TCalloutPanel::leaveEvent(event);
+  QTimer::singleShot(1, bCloseInfoPanel, [close = bCloseInfoPanel] {
+    if (!close->underMouse())
+      close->hide();
+  });
 }
 
 void TInfoPanel::Open(bool ghost) {

@@ -133,7 +133,11 @@ class TInfoPanel : public TCalloutPanel {
   QScrollArea* Panel = nullptr;
 
  protected:
+  // A size the user gives through the grip places the bubble again.
   void resizeEvent(QResizeEvent* event) override;
+  // The close button shows while the mouse is inside.
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void LayoutChildren();

@@ -72,7 +72,7 @@ TEST(ButtonsPanelShortcuts, TheFirstMatchingRuleWins) {
                      [&clicked, button] { clicked = button->objectName(); });
   struct Case {
     const char* name;
-    bool list, calendar, spec;
+    bool list, calendar, special;
     int key;
     Qt::KeyboardModifiers shift;
     const char* expected;
@@ -87,7 +87,7 @@ TEST(ButtonsPanelShortcuts, TheFirstMatchingRuleWins) {
     clicked.clear();
     panel.IsList = c.list;
     panel.IsCalendar = c.calendar;
-    panel.IsSpecFunction = c.spec;
+    panel.IsSpecFunction = c.special;
     EXPECT_EQ(panel.KeyDown(c.key, c.shift), *c.expected != 0) << c.name;
     EXPECT_EQ(clicked, QString::fromLatin1(c.expected)) << c.name;
   }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -51,6 +52,16 @@ using calc::IPelvor_DataField;
 void SaveGrab(const QImage& image, const QString& name) {
   QDir().mkpath(QStringLiteral(GRAB_DIR));
   image.save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+}
+
+// The window as drawn at 100 % and at 200 %.
+void SaveGrabs(QWidget& window, const QString& name) {
+  SaveGrab(window.grab().toImage(), name + u"_100"_s);
+  QPixmap twice(window.size() * 2);
+  twice.setDevicePixelRatio(2);
+  twice.fill(Qt::white);
+  window.render(&twice);
+  SaveGrab(twice.toImage(), name + u"_200"_s);
 }
 
 // Runs `drive` on the modal window of type T once it is open.
@@ -177,7 +188,7 @@ TEST_F(PanelsOnTheSample, ACheckErrorShowsInTheBoxLeadsToItsFieldAndHidesAndShow
   ASSERT_GE(entry, 0) << box.ErrorsAsText().toStdString();
   const TErrRec error = box.GetErrRec(entry);
   EXPECT_EQ(error.Link, data->GetID() + u"#1"_s);
-  SaveGrab(box.grab().toImage(), u"error_box_100"_s);
+  SaveGrabs(box, u"error_box"_s);
 
   TFMErrorBox::TMainFMXHTMLLabel* label = nullptr;
   for (auto* shown : box.Labels())
@@ -284,7 +295,7 @@ TEST_F(PanelsOnTheSample, TheChoiceWindowFiltersAsTypedAndSetsTheField) {
     QTest::keyClicks(window.eSzukaj, u"12"_s);
     QTest::qWait(400);
     EXPECT_EQ(window.ListBox->count(), 1);
-    SaveGrab(window.grab().toImage(), u"choice_window_100"_s);
+    SaveGrabs(window, u"choice_window"_s);
     QTest::keyClick(window.eSzukaj, Qt::Key_Down);
     window.bOK->click();
   });
@@ -307,7 +318,7 @@ TEST_F(PanelsOnTheSample, ANoteIsWrittenInTheNotesWindowAndShownByTheField) {
     ASSERT_EQ(window.NoteControls().size(), 2u) << "the document's note and the field's";
     EXPECT_EQ(window.windowTitle(), u"Notatki w: "_s + document->GetShortCaption());
     window.NoteControls()[1]->Memo->SetEditText(u"Sprawdzić pisownię nazwiska."_s);
-    SaveGrab(window.grab().toImage(), u"notes_window_100"_s);
+    SaveGrabs(window, u"notes_window"_s);
     window.bAccept->click();
   });
   ASSERT_TRUE(buttons->KeyDown(Qt::Key_F4, {})) << "F4 writes a note where none is";
@@ -329,7 +340,7 @@ TEST_F(PanelsOnTheSample, TheCalendarSetsADateField) {
   WhenOpen<TCalendarForm>([&](TCalendarForm& window) {
     EXPECT_EQ(window.MainDate(), QDate::currentDate()) << "an empty field starts today";
     window.SetMainDate(QDate(1985, 1, 15));
-    SaveGrab(window.grab().toImage(), u"calendar_window_100"_s);
+    SaveGrabs(window, u"calendar_window"_s);
     window.bOK->click();
   });
   FieldCalendarClick(*born);
@@ -379,7 +390,7 @@ TEST_F(PanelsOnTheSample, ATypedWordIsOfferedAgainInTheSameFieldNextTime) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return box->Visible(); }));
   ASSERT_EQ(box->ListBox()->count(), 1);
   EXPECT_EQ(box->ListBox()->item(0)->text(), u"KOWALSKA"_s);
-  SaveGrab(window.grab().toImage(), u"suggestion_words_100"_s);
+  SaveGrabs(window, u"suggestion_words"_s);
 }
 
 }  // namespace
