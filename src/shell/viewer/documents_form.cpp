@@ -176,6 +176,7 @@ void TDocumentsForm::BuildTopArea() {
     if (MainWindowClass())
       NewWindow(MainWindowClass(), true);
   });
+  AddDocumentCommandsToMenu();
   mEdit = MenuBar1->addMenu(u"Edycja"_s);
   mEdit->setObjectName(u"mEdit"_s);
   mView = MenuBar1->addMenu(u"Widok"_s);

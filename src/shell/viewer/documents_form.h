@@ -385,6 +385,8 @@ class TDocumentsForm : public QMainWindow {
   void BuildTopArea();
   void BuildPageArea();
   void BuildFastInfoPanel();
+  // "Nowy", "Otwórz" and the save commands of "Plik / formularz".
+  void AddDocumentCommandsToMenu();
   void TimerStartTimer();
   void AktualizujTekstyWDokumentachTimerTimer();
   bool OpenStore();

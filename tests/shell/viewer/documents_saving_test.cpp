@@ -4,6 +4,7 @@
 // for saving when attachments leave with or without their parents.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 
 #include "docview/view/pages_viewer.h"
@@ -59,7 +60,11 @@ TEST_F(DocumentsSaving, SaveAsksForANameOnceAndWritesTheStore) {
   EXPECT_EQ(record->GetUserCaption(), u"Mój dokument"_s);
   EXPECT_TRUE(record->GetData().contains(u"10="_s));
 
-  window.mSaveClick();
+  // Again through "Zapisz" of "Plik / formularz".
+  QAction* save = window.findChild<QAction*>(u"mSave"_s);
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->text(), u"Zapisz"_s);
+  save->trigger();
   EXPECT_EQ(window.asked.size(), 1u) << "a named document is saved without the question";
   EXPECT_EQ(window.saved.size(), 2u);
 }
