@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "viewer_window_fixture.h"
 
@@ -229,6 +230,35 @@ TEST_F(DocumentsSaving, ARefusedQuestionKeepsTheDocumentsOpen) {
   EXPECT_TRUE(window.DeleteMojeDokumenty(leaving, false));
   EXPECT_EQ(window.MojeDokumentyCount(), 0);
   EXPECT_EQ(window.PagesViewer()->DokumentyCount(), 0);
+}
+
+TEST_F(DocumentsSaving, ViewersAreRelatedThroughTheRootsOfTheirDocuments) {
+  SavingWindow& window = NewSavingWindow();
+  const auto parent = Open(window);
+  const auto child = Open(window);
+  const auto grandchild = Open(window);
+  const auto stranger = Open(window);
+  ASSERT_TRUE(parent->GetPelvor_Doc()->AddChildDoc(child->GetPelvor_Doc().get(), QString(), false,
+                                                   false, false));
+  ASSERT_TRUE(child->GetPelvor_Doc()->AddChildDoc(grandchild->GetPelvor_Doc().get(), QString(),
+                                                  false, false, false));
+  const IntfPtr<TMojDokument> shownOne = window.GetMojeDokumenty(0);
+  const auto viewerOf = [&](const IntfPtr<docview::IGorv5DaneDokumentu>& data) {
+    auto viewer = std::make_unique<docview::TFMPagesViewer>();
+    docview::TFMDokument* shown = viewer->DodajNowyDokument();
+    shown->SetDefFormularza(shownOne->GetDefFormul().get());
+    shown->SetDaneDokumentu(data.get());
+    return viewer;
+  };
+  const auto ofParent = viewerOf(parent);
+  const auto ofChild = viewerOf(child);
+  const auto ofGrandchild = viewerOf(grandchild);
+  const auto ofStranger = viewerOf(stranger);
+  EXPECT_TRUE(TDocumentsForm::PagesViewersRelated(ofGrandchild.get(), ofParent.get()));
+  EXPECT_TRUE(TDocumentsForm::PagesViewersRelated(ofGrandchild.get(), ofChild.get()))
+      << "the second viewer's document has the root as its parent";
+  EXPECT_FALSE(TDocumentsForm::PagesViewersRelated(ofGrandchild.get(), ofStranger.get()));
+  EXPECT_FALSE(TDocumentsForm::PagesViewersRelated(ofStranger.get(), ofParent.get()));
 }
 
 }  // namespace
