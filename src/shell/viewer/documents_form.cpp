@@ -109,6 +109,7 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   SingleShot(TimerStart, kStartInterval);
   connect(&TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
   SingleShot(TimerOpenSelectForms, 1);
+  connect(&TimerOpenSelectForms, &QTimer::timeout, this, [this] { TimerOpenSelectFormsTimer(); });
   SingleShot(TimerUpdateTabsCaption, 1);
   SingleShot(AktualizujTekstyWDokumentachTimer, 1);
   connect(&AktualizujTekstyWDokumentachTimer, &QTimer::timeout, this,
@@ -525,8 +526,7 @@ bool TDocumentsForm::FormCloseQuery() {
   }
   for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
     document->SetDeleted(true);
-  TMojeDokumenty toClose = FMojeDokumenty;
-  const bool answer = SaveQueryForm(toClose, TSaveQueryFormMode::sqfm_saveModified);
+  const bool answer = RemoveDokumentyQuery(FMojeDokumenty, false);
   ClearDeletedMarks();
   return answer;
 }
@@ -686,6 +686,18 @@ void TDocumentsForm::OpenHelpForApp() {
       return;
     }
   core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);
+}
+
+void TDocumentsForm::TimerOpenSelectFormsTimer() {
+  TimerOpenSelectForms.stop();
+  if (FDokumentyDoWczytania.empty())
+    return;
+  const std::vector<TRFormSymbolAndDataID> queued = std::exchange(FDokumentyDoWczytania, {});
+  TMojeDokumenty opened;
+  AddNewFormuls(queued, FCurrentDataArea, true, false, true, {}, {}, {}, opened);
+  for (const IntfPtr<IMojDokument>& document : opened)
+    document->GetDaneDokumentu()->SetIsModified(false);
+  RestartAktualizujTekstyWDokumentach();
 }
 
 void TDocumentsForm::RestartAktualizujTekstyWDokumentach() {

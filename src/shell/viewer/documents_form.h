@@ -9,6 +9,9 @@
 //   documents_form.cpp            structure, life cycle, timers, parameters
 //   documents_form_documents.cpp  the document set, lookups and queues
 //   documents_form_data_doc.cpp   transfer to and from the store, change check
+//   documents_form_data_string.cpp  the document data string
+//   documents_form_new_formuls.cpp  opening forms by symbol
+//   documents_form_saving.cpp     closing, saving, save as and rename
 //   documents_form_undo.cpp       undo snapshots
 #pragma once
 
@@ -27,9 +30,11 @@
 #include <blankor/intf_ptr.h>
 
 #include "calc/doc/pelvor_interfaces.h"
+#include "catalogue/forms_xjq_man_intf.h"
 #include "docview/data/document_data.h"
 #include "docview/model/form_definition.h"
 #include "platform/date_time.h"
+#include "shell/login_manager.h"
 #include "shell/viewer/moj_dokument.h"
 #include "shell/viewer/viewer_types.h"
 #include "store/pelvor_db_intf.h"
@@ -172,11 +177,79 @@ class TDocumentsForm : public QMainWindow {
                                const QStringList& ExcludeExtDataNames);
   virtual void SaveToDataDoc(docview::IGorv5DaneDokumentu* ADaneDokumentu,
                              store::IPelvor_DataDoc* ADataDoc, bool SaveAllways);
+  // The document data string (TDocumentDataString); reading a damaged one
+  // raises EDamagedDataString and leaves the document as it was.
+  virtual void SaveToDataString(docview::IGorv5DaneDokumentu* ADaneDokumentu, QString& DataString);
+  virtual void LoadFromDataString(docview::IGorv5DaneDokumentu* ADaneDokumentu, const QString& Data,
+                                  bool OnlyDates, const QStringList& OnlyDataLinkSections,
+                                  const QStringList& ExcludeDataLinkSections,
+                                  const QStringList& ExcludeExtDataNames);
   // Takes over what was saved elsewhere since the documents were loaded.
   void SprawdzCzyZapisaneDaneSieZmienily();
   const std::vector<TRFormSymbolAndDataID>& DokumentyDoWczytania() const {
     return FDokumentyDoWczytania;
   }
+
+  // Opening forms by symbol. The single opening leaves its reason in
+  // LastErrorText and LastError; unless Silent it shows it too.
+  struct TNewFormulOptions {
+    bool Silent = false;
+    bool NoDownload = false;
+    // Stored data are loaded unless the document is new and UseData is off.
+    bool AsNew = true;
+    bool UseData = false;
+    QStringList OnlyDataLinkSections;
+    QStringList ExcludeDataLinkSections;
+    QStringList ExcludeExtData;
+  };
+  // A new document, not yet in the window's set, or null.
+  IntfPtr<TMojDokument> AddNewFormul_(const TRFormSymbolAndDataID& symbol, const QString& ADataArea,
+                                      const TNewFormulOptions& options);
+  // The same, shown and added to the window's set when made.
+  IntfPtr<TMojDokument> AddNewFormul(const TRFormSymbolAndDataID& symbol, const QString& ADataArea,
+                                     const TNewFormulOptions& options);
+  // A batch with one download pass and one summary of what did not open.
+  void AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& symbols, const QString& ADataArea,
+                     bool AllOrNothing, bool AsNew, bool UseData,
+                     const QStringList& OnlyDataLinkSections,
+                     const QStringList& ExcludeDataLinkSections, const QStringList& ExcludeExtData,
+                     TMojeDokumenty& opened);
+  // New documents of the symbols.
+  void AddNewFormuls(const QStringList& symbols, const QString& ADataArea, TMojeDokumenty& opened);
+  const QString& LastErrorText() const { return FLastErrorText; }
+  TNewFormulError LastError() const { return FLastError; }
+  // The download window for the symbols (none: every form marked for
+  // download); true when it closed with OK.
+  virtual bool DownloadForms(const QStringList& FormSymbols);
+  // The forms-list update of the main window; its information text.
+  virtual QString UpdateFormList(modules::TUpdateType /*OffLineUpdate*/,
+                                 modules::TUpdateType /*UseInternet*/, bool /*IgnoreParams*/) {
+    return {};
+  }
+
+  // Closing and saving. Only main documents are handed to the save
+  // question and to SaveDaneDokumentow; attachments go with them.
+  bool RemoveDokumentyQuery(const TMojeDokumenty& AMojeDokumentyDoUsuniecia, bool NoSave);
+  bool DeleteMojeDokumenty(const TMojeDokumenty& MojeDokumenty, bool ASaveQuery);
+  TMojeDokumenty GetMojeDokumentyToDelete() const;
+  TMojeDokumenty GetMojeDokumentyToSave(bool All);
+  // Every field editor of the window closed; false with the quick info.
+  bool CloseEditorsBeforeSave();
+  // Whether a document of one viewer shares a root with one of the other.
+  static bool PagesViewersRelated(docview::TFMPagesViewer* First, docview::TFMPagesViewer* Second);
+  // "Zapisz", "Zapisz kopię", "Tylko zmień nazwę" / "Zmień nazwę",
+  // "Zapisz do pliku"; each asks the permission gate first.
+  void mSaveClick();
+  void mSaveAsCopyClick();
+  void mRenameClick();
+  void mSaveToFileClick();
+  virtual void SaveFormsAs(const TMojeDokumenty& AMojeDokumenty);
+  virtual void RenameForms(const TMojeDokumenty& AMojeDokumenty);
+  // Deferred close actions of the tab and document pop-up menus.
+  enum class TCloseCommand : uint8_t { None, CloseDocument, CloseAllButThis, CloseAll };
+  void RequestClose(TCloseCommand Command, docview::TFMDokument* Document = nullptr);
+  TCloseCommand PendingCloseCommand() const { return FCloseCommand; }
+  docview::TFMDokument* PendingCloseDocument() const { return FCloseDocument; }
 
   // Left empty here; the main window implements them.
   virtual void LoadDaneStale() {}
@@ -304,6 +377,8 @@ class TDocumentsForm : public QMainWindow {
   // Stored copies the user chose not to take over, by document ID, with
   // the modification time they had, so that the question comes once.
   std::map<QString, platform::TDateTime> FDeclinedStoredCopies;
+  TCloseCommand FCloseCommand = TCloseCommand::None;
+  docview::TFMDokument* FCloseDocument = nullptr;
 
  private:
   void BuildControls();
@@ -311,6 +386,8 @@ class TDocumentsForm : public QMainWindow {
   void BuildPageArea();
   void BuildFastInfoPanel();
   void TimerStartTimer();
+  // Reopens the documents queued by the change check.
+  void TimerOpenSelectFormsTimer();
   void AktualizujTekstyWDokumentachTimerTimer();
   bool OpenStore();
   void ShowStoreProblem(const QString& Detail);
@@ -319,6 +396,10 @@ class TDocumentsForm : public QMainWindow {
   void KartManagerChanged(void* Sender);
   void SubscribeToManagers(bool Subscribe);
   void UpdateStartButtons();
+  // The documents to save without closing the editors first.
+  TMojeDokumenty CollectMojeDokumentyToSave(bool All);
+  // The permission gate of every save, copy, rename and close; says why not.
+  bool MayDoWithDocuments(TDocumentAction Action);
   // Reloading one document from a newer stored copy, with its family.
   bool MayReplaceByStoredCopy(IMojDokument& document, store::IPelvor_DataDoc& record);
   void QueueFamilyForCalculate(calc::IPelvor_Doc* doc, std::vector<calc::IPelvor_Doc*>& path);

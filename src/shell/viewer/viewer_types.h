@@ -23,7 +23,14 @@ struct TRFormSymbolAndDataID {
   QString DataID;
 };
 
-enum class TNewFormulError : uint8_t { nfe_ModuleNotExist, nfe_ModuleVersion, nfe_AppVersion };
+// nfe_ModuleFailed: the module or the stored data failed while the document
+// was made.
+enum class TNewFormulError : uint8_t {
+  nfe_ModuleNotExist,
+  nfe_ModuleVersion,
+  nfe_AppVersion,
+  nfe_ModuleFailed
+};
 
 // What the save question is asked to do.
 enum class TSaveQueryFormMode : uint8_t {

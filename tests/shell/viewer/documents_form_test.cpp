@@ -212,8 +212,8 @@ TEST_F(DocumentsFormLife, ViewerOptionsTravelBetweenTheProfileAndTheProgram) {
 TEST_F(DocumentsFormLife, ClosingAsksAboutEveryDocumentMarkedDeletedAndMayBeRefused) {
   auto* form = new RecordingForm;
   form->FormInitialize(false, false, true);
-  OpenSample(*form);
-  OpenSample(*form);
+  for (int i = 0; i < 2; ++i)
+    OpenSample(*form, QString()).Type(u"2"_s, u"KOWALSKA"_s);
   QPointer<RecordingForm> alive = form;
 
   form->saveAnswer = false;
