@@ -33,6 +33,7 @@
 #include "shell/viewer/undo_manager_for_forms.h"
 #include "shell/viewer/viewer_app_events.h"
 #include "shell/viewer/viewer_options.h"
+#include "shell/viewer/viewer_routines.h"
 #include "shell/viewer/viewer_state.h"
 
 namespace blankor::shell {
@@ -283,9 +284,7 @@ void TDocumentsForm::SubscribeToManagers(bool Subscribe) {
 }
 
 void TDocumentsForm::LoginChanged(void* /*Sender*/) {
-  if (TDocumentsFormsList* list = DocumentsFormsList())
-    for (int32_t i = 0; i < list->Count(); ++i)
-      list->GetItems(i)->UpdatePerrmisions();
+  UpdatePerrmisionsOfAllWindows();
   UpdateWindowCaption();
 }
 
