@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 
+#include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_field_editor.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -259,6 +263,47 @@ TEST_F(DocumentsSaving, ViewersAreRelatedThroughTheRootsOfTheirDocuments) {
       << "the second viewer's document has the root as its parent";
   EXPECT_FALSE(TDocumentsForm::PagesViewersRelated(ofGrandchild.get(), ofStranger.get()));
   EXPECT_FALSE(TDocumentsForm::PagesViewersRelated(ofStranger.get(), ofParent.get()));
+}
+
+TEST_F(DocumentsSaving, AnEditorThatWillNotCloseCancelsTheSave) {
+  struct TFactoryReset {
+    ~TFactoryReset() { docview::SetFieldEditorFactory(nullptr); }
+  } reset;
+  docview::SetFieldEditorFactory([](docview::TFMRysownik& page, docview::TFieldRectangle& field,
+                                    const docview::TFieldFormatChars& chars) {
+    return docview::CreateFieldEditor<docview::TMainFieldEditor>(
+        docview::MakeFieldEditorArgs(page, field, chars));
+  });
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  Type(*data, u"10"_s, u"100"_s);
+  window.resize(900, 700);
+  window.show();
+  QApplication::processEvents();
+  docview::TFMRysownik* page = window.PagesViewer()->GetDokument(0)->GetRysownik(0);
+  page->TworzRysunek();
+  docview::TFieldRectangle* income = nullptr;
+  for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+    if (page->GetFieldRectangle(i)->FieldSymbol() == u"10"_s)
+      income = page->GetFieldRectangle(i);
+  ASSERT_TRUE(income);
+  ASSERT_TRUE(window.PagesViewer()->StartEditor(income, false, false));
+  page->OnCanStopEditor = [](docview::TFMRysownik*) { return false; };
+
+  for (void (TDocumentsForm::*command)() :
+       {&TDocumentsForm::mSaveClick, &TDocumentsForm::mSaveAsCopyClick,
+        &TDocumentsForm::mSaveToFileClick}) {
+    (window.*command)();
+    EXPECT_EQ(window.FastInfoText(), u"Nie zapisano - błąd zamknięcia edycji pola."_s);
+  }
+  EXPECT_TRUE(window.asked.empty());
+  EXPECT_TRUE(window.saved.empty());
+  EXPECT_FALSE(window.enabledWhileSavingToFile.has_value());
+  EXPECT_TRUE(window.GetMojeDokumentyToSave(false).empty());
+
+  page->OnCanStopEditor = nullptr;
+  window.mSaveClick();
+  EXPECT_EQ(window.saved.size(), 1u);
 }
 
 }  // namespace
