@@ -33,6 +33,7 @@
 #include "shell/viewer/undo_manager_for_forms.h"
 #include "shell/viewer/viewer_app_events.h"
 #include "shell/viewer/viewer_options.h"
+#include "shell/viewer/viewer_routines.h"
 #include "shell/viewer/viewer_state.h"
 
 namespace blankor::shell {
@@ -109,6 +110,7 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   SingleShot(TimerStart, kStartInterval);
   connect(&TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
   SingleShot(TimerOpenSelectForms, 1);
+  connect(&TimerOpenSelectForms, &QTimer::timeout, this, [this] { TimerOpenSelectFormsTimer(); });
   SingleShot(TimerUpdateTabsCaption, 1);
   SingleShot(AktualizujTekstyWDokumentachTimer, 1);
   connect(&AktualizujTekstyWDokumentachTimer, &QTimer::timeout, this,
@@ -176,6 +178,7 @@ void TDocumentsForm::BuildTopArea() {
     if (MainWindowClass())
       NewWindow(MainWindowClass(), true);
   });
+  AddDocumentCommandsToMenu();
   mEdit = MenuBar1->addMenu(u"Edycja"_s);
   mEdit->setObjectName(u"mEdit"_s);
   mView = MenuBar1->addMenu(u"Widok"_s);
@@ -282,9 +285,7 @@ void TDocumentsForm::SubscribeToManagers(bool Subscribe) {
 }
 
 void TDocumentsForm::LoginChanged(void* /*Sender*/) {
-  if (TDocumentsFormsList* list = DocumentsFormsList())
-    for (int32_t i = 0; i < list->Count(); ++i)
-      list->GetItems(i)->UpdatePerrmisions();
+  UpdatePerrmisionsOfAllWindows();
   UpdateWindowCaption();
 }
 
@@ -685,6 +686,18 @@ void TDocumentsForm::OpenHelpForApp() {
       return;
     }
   core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);
+}
+
+void TDocumentsForm::TimerOpenSelectFormsTimer() {
+  TimerOpenSelectForms.stop();
+  if (FDokumentyDoWczytania.empty())
+    return;
+  const std::vector<TRFormSymbolAndDataID> queued = std::exchange(FDokumentyDoWczytania, {});
+  TMojeDokumenty opened;
+  AddNewFormuls(queued, FCurrentDataArea, true, false, true, {}, {}, {}, opened);
+  for (const IntfPtr<IMojDokument>& document : opened)
+    document->GetDaneDokumentu()->SetIsModified(false);
+  RestartAktualizujTekstyWDokumentach();
 }
 
 void TDocumentsForm::RestartAktualizujTekstyWDokumentach() {

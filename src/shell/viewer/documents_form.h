@@ -385,7 +385,11 @@ class TDocumentsForm : public QMainWindow {
   void BuildTopArea();
   void BuildPageArea();
   void BuildFastInfoPanel();
+  // "Nowy", "Otwórz" and the save commands of "Plik / formularz".
+  void AddDocumentCommandsToMenu();
   void TimerStartTimer();
+  // Reopens the documents queued by the change check.
+  void TimerOpenSelectFormsTimer();
   void AktualizujTekstyWDokumentachTimerTimer();
   bool OpenStore();
   void ShowStoreProblem(const QString& Detail);

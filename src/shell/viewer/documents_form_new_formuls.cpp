@@ -133,9 +133,8 @@ struct TBatchFailures {
   }
 };
 
-QString ShortTitleOf(IMainFormXJQMan_ver1_0* catalogue, const QString& symbol) {
-  const IntfPtr<IFormParam_ver1_0> entry =
-      catalogue ? catalogue->Get_FormBySymbol(symbol) : nullptr;
+QString ShortTitleOf(IMainFormXJQMan_ver1_0& catalogue, const QString& symbol) {
+  const IntfPtr<IFormParam_ver1_0> entry = catalogue.Get_FormBySymbol(symbol);
   if (!entry)
     return symbol;
   const QString shortTitle = entry->GetShortTitle();
@@ -276,17 +275,18 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
                                    const QStringList& ExcludeDataLinkSections,
                                    const QStringList& ExcludeExtData, TMojeDokumenty& opened) {
   opened.clear();
-  if (symbols.empty())
+  // Without a forms manager nothing opens and nothing is said.
+  const IntfPtr<IMainFormXJQMan_ver1_0> catalogue = GetFormsManager();
+  if (symbols.empty() || !catalogue)
     return;
   QString message;
   bool updateFormList = false;
   {
     core::TWaitCursor busy;
-    const IntfPtr<IMainFormXJQMan_ver1_0> catalogue = GetFormsManager();
     const TFormBufferScope buffer(catalogue.get(), 100);
     const TDownloadOptions allowed = DownloadOptionsOf(FUserProfile.get());
     const auto entryOf = [&catalogue](const QString& symbol) {
-      return catalogue ? catalogue->Get_FormBySymbol(symbol) : nullptr;
+      return catalogue->Get_FormBySymbol(symbol);
     };
 
     bool download = false;
@@ -327,7 +327,7 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
     bool proceed = true;
     if (download) {
       proceed = DownloadForms({});
-      if (proceed && catalogue) {
+      if (proceed) {
         QString text = LastErrorsText(*catalogue);
         if (text.isEmpty())
           text = UpdateFormList(TUpdateType::ut_none, TUpdateType::ut_none, false);
@@ -363,7 +363,7 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
         proceed = false;
         break;
       }
-      const QString title = ShortTitleOf(catalogue.get(), symbol.FormSymbol);
+      const QString title = ShortTitleOf(*catalogue, symbol.FormSymbol);
       switch (FLastError) {
         case TNewFormulError::nfe_ModuleNotExist:
           failures.NotFound << title;

@@ -6,7 +6,10 @@
 #include <functional>
 #include <set>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
+#include <QMenu>
 #include <QScrollArea>
 
 #include "core/app/message_boxes.h"
@@ -307,6 +310,32 @@ void TDocumentsForm::RequestClose(TCloseCommand Command, docview::TFMDokument* D
   FCloseCommand = Command;
   FCloseDocument = Command == TCloseCommand::CloseDocument ? Document : nullptr;
   TimerUpdateTabsCaption.start();
+}
+
+void TDocumentsForm::AddDocumentCommandsToMenu() {
+  const auto add = [this](QMenu* menu, const QString& name, const QString& caption,
+                          void (TDocumentsForm::*command)(), bool visible) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setVisible(visible);
+    connect(action, &QAction::triggered, this, command);
+    return action;
+  };
+  QAction* newForms = mFormularz->addAction(u"Nowy"_s);
+  newForms->setObjectName(u"mNewForms"_s);
+  newForms->setShortcut(QKeySequence(u"Ctrl+N"_s));
+  newForms->setVisible(false);
+  connect(newForms, &QAction::triggered, this, [this] { NewForms(FCurrentDataArea); });
+  add(mFormularz, u"mOpen"_s, u"Otwórz"_s, &TDocumentsForm::OpenForms, true)
+      ->setShortcut(QKeySequence(u"Ctrl+O"_s));
+  QAction* save = add(mFormularz, u"mSave"_s, u"Zapisz"_s, &TDocumentsForm::mSaveClick, true);
+  save->setShortcut(QKeySequence(u"Ctrl+S"_s));
+  add(mFormularz, u"mSaveToFile"_s, u"Zapisz do pliku"_s, &TDocumentsForm::mSaveToFileClick, false);
+  QMenu* saveAs = mFormularz->addMenu(u"Zapisz jako ..."_s);
+  saveAs->menuAction()->setObjectName(u"mSaveAs"_s);
+  saveAs->menuAction()->setVisible(false);
+  add(saveAs, u"mSaveAsCopy"_s, u"Zapisz kopię"_s, &TDocumentsForm::mSaveAsCopyClick, true);
+  add(saveAs, u"mRenameOnly"_s, u"Tylko zmień nazwę"_s, &TDocumentsForm::mRenameClick, true);
 }
 
 }  // namespace blankor::shell

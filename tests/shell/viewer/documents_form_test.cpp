@@ -115,6 +115,27 @@ TEST_F(DocumentsFormLife, AStoreThatCannotBeOpenedIsReportedAndTheWindowCloses) 
   SetRestartRequested(false);
 }
 
+TEST_F(DocumentsFormLife, ACardFileThatCannotBeOpenedIsReportedAndTheWindowCloses) {
+  FreeGlobalRec();
+  services_.kartDLL = dir_.filePath(u"brak_kartoteki.so"_s);
+  StartShell();
+  QPointer<TDocumentsForm> form = new TDocumentsForm;
+  form->FormInitialize(false, false, true);
+  RunTimers();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_TRUE(boxes_.shown()[0].text.startsWith(
+      u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s));
+  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(DocumentsFormLife, AMissingHelpFileIsReported) {
+  TDocumentsForm* form = NewForm();
+  form->OpenHelpForApp();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text, u"Nie znaleziono pliku pomocy."_s);
+}
+
 TEST_F(DocumentsFormLife, WindowPlacementIsKeptInTheUserProfile) {
   const QSize screen = QGuiApplication::primaryScreen()->size();
   const struct {
@@ -212,8 +233,8 @@ TEST_F(DocumentsFormLife, ViewerOptionsTravelBetweenTheProfileAndTheProgram) {
 TEST_F(DocumentsFormLife, ClosingAsksAboutEveryDocumentMarkedDeletedAndMayBeRefused) {
   auto* form = new RecordingForm;
   form->FormInitialize(false, false, true);
-  OpenSample(*form);
-  OpenSample(*form);
+  for (int i = 0; i < 2; ++i)
+    OpenSample(*form, QString()).Type(u"2"_s, u"KOWALSKA"_s);
   QPointer<RecordingForm> alive = form;
 
   form->saveAnswer = false;

@@ -4,9 +4,15 @@
 // for saving when attachments leave with or without their parents.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 
+#include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_field_editor.h"
+#include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -59,7 +65,11 @@ TEST_F(DocumentsSaving, SaveAsksForANameOnceAndWritesTheStore) {
   EXPECT_EQ(record->GetUserCaption(), u"Mój dokument"_s);
   EXPECT_TRUE(record->GetData().contains(u"10="_s));
 
-  window.mSaveClick();
+  // Again through "Zapisz" of "Plik / formularz".
+  QAction* save = window.findChild<QAction*>(u"mSave"_s);
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->text(), u"Zapisz"_s);
+  save->trigger();
   EXPECT_EQ(window.asked.size(), 1u) << "a named document is saved without the question";
   EXPECT_EQ(window.saved.size(), 2u);
 }
@@ -224,6 +234,76 @@ TEST_F(DocumentsSaving, ARefusedQuestionKeepsTheDocumentsOpen) {
   EXPECT_TRUE(window.DeleteMojeDokumenty(leaving, false));
   EXPECT_EQ(window.MojeDokumentyCount(), 0);
   EXPECT_EQ(window.PagesViewer()->DokumentyCount(), 0);
+}
+
+TEST_F(DocumentsSaving, ViewersAreRelatedThroughTheRootsOfTheirDocuments) {
+  SavingWindow& window = NewSavingWindow();
+  const auto parent = Open(window);
+  const auto child = Open(window);
+  const auto grandchild = Open(window);
+  const auto stranger = Open(window);
+  ASSERT_TRUE(parent->GetPelvor_Doc()->AddChildDoc(child->GetPelvor_Doc().get(), QString(), false,
+                                                   false, false));
+  ASSERT_TRUE(child->GetPelvor_Doc()->AddChildDoc(grandchild->GetPelvor_Doc().get(), QString(),
+                                                  false, false, false));
+  const IntfPtr<TMojDokument> shownOne = window.GetMojeDokumenty(0);
+  const auto viewerOf = [&](const IntfPtr<docview::IGorv5DaneDokumentu>& data) {
+    auto viewer = std::make_unique<docview::TFMPagesViewer>();
+    docview::TFMDokument* shown = viewer->DodajNowyDokument();
+    shown->SetDefFormularza(shownOne->GetDefFormul().get());
+    shown->SetDaneDokumentu(data.get());
+    return viewer;
+  };
+  const auto ofParent = viewerOf(parent);
+  const auto ofChild = viewerOf(child);
+  const auto ofGrandchild = viewerOf(grandchild);
+  const auto ofStranger = viewerOf(stranger);
+  EXPECT_TRUE(TDocumentsForm::PagesViewersRelated(ofGrandchild.get(), ofParent.get()));
+  EXPECT_TRUE(TDocumentsForm::PagesViewersRelated(ofGrandchild.get(), ofChild.get()))
+      << "the second viewer's document has the root as its parent";
+  EXPECT_FALSE(TDocumentsForm::PagesViewersRelated(ofGrandchild.get(), ofStranger.get()));
+  EXPECT_FALSE(TDocumentsForm::PagesViewersRelated(ofStranger.get(), ofParent.get()));
+}
+
+TEST_F(DocumentsSaving, AnEditorThatWillNotCloseCancelsTheSave) {
+  struct TFactoryReset {
+    ~TFactoryReset() { docview::SetFieldEditorFactory(nullptr); }
+  } reset;
+  docview::SetFieldEditorFactory([](docview::TFMRysownik& page, docview::TFieldRectangle& field,
+                                    const docview::TFieldFormatChars& chars) {
+    return docview::CreateFieldEditor<docview::TMainFieldEditor>(
+        docview::MakeFieldEditorArgs(page, field, chars));
+  });
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  Type(*data, u"10"_s, u"100"_s);
+  window.resize(900, 700);
+  window.show();
+  QApplication::processEvents();
+  docview::TFMRysownik* page = window.PagesViewer()->GetDokument(0)->GetRysownik(0);
+  page->TworzRysunek();
+  docview::TFieldRectangle* income = nullptr;
+  for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+    if (page->GetFieldRectangle(i)->FieldSymbol() == u"10"_s)
+      income = page->GetFieldRectangle(i);
+  ASSERT_TRUE(income);
+  ASSERT_TRUE(window.PagesViewer()->StartEditor(income, false, false));
+  page->OnCanStopEditor = [](docview::TFMRysownik*) { return false; };
+
+  for (void (TDocumentsForm::*command)() :
+       {&TDocumentsForm::mSaveClick, &TDocumentsForm::mSaveAsCopyClick,
+        &TDocumentsForm::mSaveToFileClick}) {
+    (window.*command)();
+    EXPECT_EQ(window.FastInfoText(), u"Nie zapisano - błąd zamknięcia edycji pola."_s);
+  }
+  EXPECT_TRUE(window.asked.empty());
+  EXPECT_TRUE(window.saved.empty());
+  EXPECT_FALSE(window.enabledWhileSavingToFile.has_value());
+  EXPECT_TRUE(window.GetMojeDokumentyToSave(false).empty());
+
+  page->OnCanStopEditor = nullptr;
+  window.mSaveClick();
+  EXPECT_EQ(window.saved.size(), 1u);
 }
 
 }  // namespace

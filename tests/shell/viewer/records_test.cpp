@@ -3,6 +3,7 @@
 #include "docview/view/dokument.h"
 #include "shell/viewer/import_form_data.h"
 #include "shell/viewer/viewer_fixture.h"
+#include "shell/viewer/viewer_routines.h"
 
 namespace blankor::shell {
 namespace {
@@ -116,6 +117,29 @@ TEST_F(Records, DocumentsAreFoundByTheirEngineDocumentItselfAndByExactIDs) {
   EXPECT_EQ(form->MojDokumentByDaneDokumentuID(u"ab"_s), nullptr);
   EXPECT_EQ(form->FindFMDok(first.doc.get())->DaneDokumentu(), first.data.get());
   EXPECT_EQ(form->GetDaneDokumentu(twin.doc.get()), nullptr);
+}
+
+TEST_F(Records, AnAttachmentsAliasIsFoundAmongItsParentsMatrices) {
+  const SampleDocument parent = NewSample();
+  const struct {
+    QString symbol;
+    QString alias;
+    QString expected;
+  } cases[] = {
+      {u"PIT-Z"_s, u"pitz"_s, u"PITZ"_s},
+      {u"PIT-Z"_s, u"INNY"_s, u"INNY"_s},
+      {u"PIT-X"_s, u"pitz"_s, u"pitz"_s},
+      {u"PIT-Z"_s, QString(), QString()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FindChildDocAlias(c.symbol, c.alias, parent.doc.get()), c.expected)
+        << c.symbol.toStdString() << " " << c.alias.toStdString();
+}
+
+TEST(ViewerDocumentsText, IsRecognisedByItsFirstSection) {
+  EXPECT_TRUE(IsViewerDocumentsText(u"  \r\n[ID=1,SYM=PIT]\r\n#DataVersion=1"_s));
+  EXPECT_FALSE(IsViewerDocumentsText(u"[SYM=PIT,ID=1]"_s));
+  EXPECT_FALSE(IsViewerDocumentsText(QString()));
 }
 
 }  // namespace

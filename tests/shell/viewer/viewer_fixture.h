@@ -63,13 +63,14 @@ class StoreServices : public IShellServices {
   explicit StoreServices(QString folder) : folder_(std::move(folder)) {}
 
   QString dbDLL;
+  QString kartDLL;
 
   QString ProgramDir() override { return folder_ + u"/program"_s; }
   QString ApplicationSymbol() override { return u"BLANKOR"_s; }
   QString DBManagerModuleName() override { return dbDLL; }
   QString DBManagerModuleDataBaseSymbol() override { return BuiltInStoreEntry().ProcParams; }
-  QString KartManagerModuleName() override { return {}; }
-  QString KartManagerModuleSymbol() override { return {}; }
+  QString KartManagerModuleName() override { return kartDLL; }
+  QString KartManagerModuleSymbol() override { return kartDLL.isEmpty() ? QString() : u"KART"_s; }
   TDataBaseArgs DataBaseArgs() override {
     const QString path = folder_ + u"/store/"_s;
     return {u"Dane.DTA"_s, path, u"App.DTA"_s, path, u"User.DTA"_s, path, false, false, false};
