@@ -487,11 +487,19 @@ void TDocumentsForm::FormActivate() {
     return;
   }
   SetCurrentDocumentsForm(this);
-  SprawdzCzyZapisaneDaneSieZmienily();
+  // A store or module failure is the window's to show, not the event loop's.
+  const auto check = [](TDocumentsForm* form) {
+    try {
+      form->SprawdzCzyZapisaneDaneSieZmienily();
+    } catch (const platform::Exception& error) {
+      form->ShowFastInfo(error.Message(), false, -1);
+    }
+  };
+  check(this);
   if (TDocumentsFormsList* list = DocumentsFormsList())
     for (int32_t i = 0; i < list->Count(); ++i)
       if (list->GetItems(i) != this)
-        list->GetItems(i)->SprawdzCzyZapisaneDaneSieZmienily();
+        check(list->GetItems(i));
 }
 
 void TDocumentsForm::closeEvent(QCloseEvent* event) {
