@@ -240,15 +240,21 @@ void TDocumentsForm::BuildPageArea() {
   FPagesViewer->setObjectName(u"PagesViewer"_s);
   area->addWidget(FPagesViewer, 1);
 
+  // While the window has no documents the start buttons stand in the
+  // middle of the page area.
   StartButtons = new QWidget(FMLayout);
-  auto* row = new QHBoxLayout(StartButtons);
+  auto* column = new QVBoxLayout(StartButtons);
+  auto* row = new QHBoxLayout;
+  column->addStretch(1);
+  column->addLayout(row);
+  column->addStretch(1);
   row->addStretch(1);
   bNew = NewStartButton(StartButtons, row, u"bNew"_s, u"Nowy"_s);
   bOpen = NewStartButton(StartButtons, row, u"bOpen"_s, u"Otwórz"_s);
   bFromFile = NewStartButton(StartButtons, row, u"bFromFile"_s, u"Z pliku"_s);
   bForum = NewStartButton(StartButtons, row, u"bForum"_s, u"Forum"_s);
   row->addStretch(1);
-  area->addWidget(StartButtons);
+  area->addWidget(StartButtons, 1);
   connect(bNew, &QPushButton::clicked, this, [this] { NewForms(FCurrentDataArea); });
   connect(bOpen, &QPushButton::clicked, this, [this] { OpenForms(); });
   connect(bFromFile, &QPushButton::clicked, this, [this] { OpenFormsFromFile(); });
@@ -451,6 +457,7 @@ void TDocumentsForm::UpdateStartButtons() {
   bFromFile->setVisible(empty && bFromFileVisible);
   bForum->setVisible(empty && bforumVisible);
   StartButtons->setVisible(empty);
+  FPagesViewer->setVisible(!empty);
 }
 
 TDocumentsForm* TDocumentsForm::NewWindow(const TWindowClass& make, bool Show) {
@@ -488,11 +495,19 @@ void TDocumentsForm::FormActivate() {
     return;
   }
   SetCurrentDocumentsForm(this);
-  SprawdzCzyZapisaneDaneSieZmienily();
+  // A store or module failure is the window's to show, not the event loop's.
+  const auto check = [](TDocumentsForm* form) {
+    try {
+      form->SprawdzCzyZapisaneDaneSieZmienily();
+    } catch (const platform::Exception& error) {
+      form->ShowFastInfo(error.Message(), false, -1);
+    }
+  };
+  check(this);
   if (TDocumentsFormsList* list = DocumentsFormsList())
     for (int32_t i = 0; i < list->Count(); ++i)
       if (list->GetItems(i) != this)
-        list->GetItems(i)->SprawdzCzyZapisaneDaneSieZmienily();
+        check(list->GetItems(i));
 }
 
 void TDocumentsForm::closeEvent(QCloseEvent* event) {

@@ -124,7 +124,8 @@ class TDocumentsForm : public QMainWindow {
   static TMojDokument* FindMojDok(calc::IPelvor_Doc* doc, const TMojeDokumenty& MojeDokumenty);
   docview::TFMDokument* FindFMDok(calc::IPelvor_Doc* doc) const;
   IntfPtr<docview::IGorv5DaneDokumentu> GetDaneDokumentu(calc::IPelvor_Doc* ADoc) const;
-  // Shows a document on the main pages viewer and adds it to the set.
+  // Shows a document on the main pages viewer and adds it to the set; it
+  // and RemoveDeletedMojeDokumenty keep the start buttons up to date.
   IntfPtr<TMojDokument> AddMojDokument(docview::IGorv5DaneDokumentu* data,
                                        docview::IGorv5DefinicjaFormularza* definition);
   // Takes the documents marked deleted off the window and its pages

@@ -163,6 +163,7 @@ void TDocumentsForm::SprawdzCzyZapisaneDaneSieZmienily() {
   if (!manager)
     return;
   TMojeDokumenty toClose;
+  QStringList damaged;
   FDokumentyDoWczytania.clear();
   const TMojeDokumenty documents = FMojeDokumenty;
   for (const IntfPtr<IMojDokument>& document : documents) {
@@ -172,10 +173,18 @@ void TDocumentsForm::SprawdzCzyZapisaneDaneSieZmienily() {
       continue;
     const IntfPtr<store::IPelvor_DataFile> file =
         manager->GetDataFile(definition->GetSymbol(), QString(), data->GetDataArea());
+    // Another program may have written the table since it was read.
+    if (file)
+      file->Refresh();
     const IntfPtr<store::IPelvor_DataDoc> record =
         file ? file->DataDocByID(data->GetID()) : nullptr;
     if (!record || !(record->GetDateModify() > data->GetDateModify()))
       continue;
+    // Taking over a record that failed its check could blank the open copy.
+    if (record->LastError() != store::TDataDocError::dderr_none) {
+      damaged.append(data->GetUserCaption());
+      continue;
+    }
     if (!MayReplaceByStoredCopy(*document, *record))
       continue;
     const IntfPtr<calc::IPelvor_Doc> doc = data->GetPelvor_Doc();
@@ -196,6 +205,12 @@ void TDocumentsForm::SprawdzCzyZapisaneDaneSieZmienily() {
     doc->SetModifiedFlag(true);
   }
 
+  if (!damaged.isEmpty())
+    ShowFastInfo(u"Zapisana w innym oknie lub programie wersja dokumentów: "_s +
+                     damaged.join(u", "_s) +
+                     u" jest uszkodzona i nie została wczytana; w oknie pozostają ich otwarte "
+                     u"wersje."_s,
+                 false, -1);
   if (!FMojeDokumentyForCalculate.empty()) {
     const TMojeDokumenty calculated = FMojeDokumentyForCalculate;
     CalculateMojeDokumenty(true, false, false);

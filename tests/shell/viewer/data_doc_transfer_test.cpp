@@ -1,5 +1,7 @@
 // A document copied into its stored record and back, and the check at
 // activation that takes over what another window saved meanwhile.
+#include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include "docview/view/pages_viewer.h"
@@ -246,6 +248,32 @@ TEST_F(ChangeCheck, UnsavedEditsAreKeptUnlessTheUserTakesTheStoredCopy) {
   form->SprawdzCzyZapisaneDaneSieZmienily();
   EXPECT_EQ(boxes_.shown().size(), 2);
   EXPECT_EQ(sample.Value(u"10"_s), u"95000,00"_s);
+}
+
+TEST_F(ChangeCheck, ARecordDamagedByAnotherProgramIsNotTakenOverAndSaysSo) {
+  const SampleDocument sample = OpenSample(*form);
+  sample.Type(u"10"_s, u"85000"_s);
+  Save(*form, sample);
+  SavedElsewhere(sample, u"90000"_s);
+  QFile table(dir_.filePath(u"store/Dane.DTA/D_PIT-PROBNY.dta"_s));
+  ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+  QString text = QString::fromUtf8(table.readAll());
+  const qsizetype section = text.indexOf(u"[Doc_"_s + sample.data->GetID() + u']');
+  const qsizetype data = text.indexOf(u"\nData="_s, section);
+  ASSERT_TRUE(section >= 0 && data > section);
+  text.replace(data, text.indexOf(u'\r', data + 1) - data, u"\nData=to nie jest spakowany tekst"_s);
+  table.resize(0);
+  table.write(text.toUtf8());
+  table.close();
+  QTest::qWait(1100);  // the store looks at its files at most once a second
+
+  form->SprawdzCzyZapisaneDaneSieZmienily();
+  EXPECT_EQ(sample.Value(u"10"_s), u"85000,00"_s) << "the open copy stays";
+  const auto* info = form->findChild<QLabel*>(u"FastInfoLabel"_s);
+  ASSERT_TRUE(info);
+  EXPECT_TRUE(info->text().contains(u"jest uszkodzona i nie została wczytana"_s))
+      << info->text().toStdString();
+  EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
 TEST_F(ChangeCheck, ActivatingAWindowBringsInWhatAnotherWindowSaved) {

@@ -281,13 +281,14 @@ TEST_F(DocumentsFormLife, StartButtonsGiveWayToTheFirstDocument) {
   auto* bNew = form->findChild<QWidget*>(u"bNew"_s);
   ASSERT_TRUE(bNew);
   EXPECT_TRUE(bNew->isVisible());
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  EXPECT_TRUE(form->grab().save(QStringLiteral(GRAB_DIR "/documents_form_empty.png")));
   const SampleDocument sample = OpenSample(*form);
   EXPECT_FALSE(bNew->isVisible());
   sample.Type(u"2"_s, u"KOWALSKA"_s);
   sample.Type(u"10"_s, u"85000"_s);
   form->PagesViewer()->Realign();
   QTest::qWait(20);
-  QDir().mkpath(QStringLiteral(GRAB_DIR));
   const QImage shot = form->grab().toImage();
   EXPECT_TRUE(shot.save(QStringLiteral(GRAB_DIR "/documents_form.png")));
   EXPECT_EQ(shot.size(), QSize(900, 700));
