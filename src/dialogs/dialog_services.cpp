@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/app/message_report_list.h"
@@ -122,9 +124,10 @@ void ShowInfoText(QWidget* owner, const QString& html) {
   QDialog window(owner);
   window.setWindowTitle(u"Informacja"_s);
   auto* layout = new QVBoxLayout(&window);
-  // A text edit, unlike a browser, loads no files or addresses the text names.
   auto* text = new QTextEdit(&window);
   text->setReadOnly(true);
+  // Pictures and other resources the text names are never fetched.
+  text->document()->setResourceProvider([](const QUrl&) { return QVariant(); });
   text->setHtml(html);
   layout->addWidget(text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);

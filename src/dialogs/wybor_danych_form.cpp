@@ -567,7 +567,7 @@ void TWyborDanychForm::done(int result) {
 bool TWyborDanychForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == EditFind) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-      SetSearchFocusColour(*EditFind, event->type() == QEvent::FocusIn);
+      SetSearchFocusColour(*EditFind, EditFind->hasFocus());
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (PassToList(*key, *DatasListBox))

@@ -478,7 +478,7 @@ bool TWyborFormularzyForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == EditFind) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-      SetSearchFocusColour(*EditFind, FIsChildMode && event->type() == QEvent::FocusIn);
+      SetSearchFocusColour(*EditFind, FIsChildMode && EditFind->hasFocus());
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (FIsChildMode && IsEnterKey(*key)) {

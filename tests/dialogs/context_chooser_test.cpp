@@ -63,6 +63,17 @@ TEST_F(ContextChooserTest, LogsInToTheCardFileAndReturnsTheChosenSubject) {
   EXPECT_TRUE(GetManagerLogowania().Logged());
 }
 
+TEST_F(ContextChooserTest, LoginThatLeavesNobodyLoggedInEndsWithNoContext) {
+  UseDriver(u"caps=1;perm=4"_s);
+  OnModal<TWyborKontekstuForm>([](TWyborKontekstuForm& window) {
+    SelectRow(window, u"Firma A"_s);
+    window.pm_Log->trigger();
+  });
+  QString context = u"1"_s;
+  EXPECT_TRUE(ChooseContext(nullptr, context, false));
+  EXPECT_EQ(context, QString());
+}
+
 TEST_F(ContextChooserTest, AllContextsLineOnlyWhenAskedAndAllowed) {
   const struct {
     const char* driver;

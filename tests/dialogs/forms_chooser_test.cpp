@@ -19,6 +19,7 @@
 #include "dialogs/context_bar.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/wybor_formularzy_form.h"
+#include "dialogs/wybor_kontekstu_form.h"
 #include "docview/catalogue_entries.h"
 #include "shell/login_manager.h"
 
@@ -157,11 +158,21 @@ TEST_F(FormsChooserTest, EmptyListOffersTheDownloadAndClearingDropsFilterAndMark
   ASSERT_EQ(window.FormsListBox->count(), 1);
   int selects = 0;
   window.OnSelect = [&](TWyborFormularzyForm*) { ++selects; };
+  // Space in the search field toggles the current form, Shift+Space types.
+  window.FormsListBox->setCurrentRow(0);
+  QTest::keyClick(window.EditFind, Qt::Key_Space);
+  EXPECT_FALSE((*forms)[0].Checked);
+  EXPECT_EQ(window.FormsListBox->item(0)->checkState(), Qt::Unchecked);
+  QTest::keyClick(window.EditFind, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_EQ(window.EditFind->text(), u"pit 11 "_s);
+  QTest::keyClick(window.EditFind, Qt::Key_Space);
+  EXPECT_TRUE((*forms)[0].Checked);
+  EXPECT_EQ(selects, 2);
   window.SpeedButton2->click();
   EXPECT_EQ(window.EditFind->text(), QString());
   EXPECT_FALSE(window.c_offlineOnly->isChecked());
   EXPECT_FALSE((*forms)[0].Checked);
-  EXPECT_EQ(selects, 1);
+  EXPECT_EQ(selects, 3);
   // "Aktualizuj spis" asks for a refresh and closes the window.
   window.b_Actual->click();
   EXPECT_TRUE(window.UpdateFormListNow());
@@ -205,6 +216,19 @@ TEST_F(FormsChooserTest, ContextTakesTheFirstItemAndSurvivesADeletionOfAnotherSu
   EXPECT_EQ(window.DataArea(), QString());
   window.UpdateControls();
   EXPECT_FALSE(window.c_LoadDaneStale->isChecked());
+
+  // Fixed data need a context: without one chosen the box stays unchecked.
+  window.SetDataArea(QString());
+  OnModal<TWyborKontekstuForm>([](TWyborKontekstuForm& chooser) { chooser.reject(); });
+  window.c_LoadDaneStale->click();
+  EXPECT_FALSE(window.c_LoadDaneStale->isChecked());
+  OnModal<TWyborKontekstuForm>([](TWyborKontekstuForm& chooser) {
+    chooser.ListBox->setCurrentRow(chooser.ListBox->count() - 1);
+    chooser.bOK->click();
+  });
+  window.c_LoadDaneStale->click();
+  EXPECT_TRUE(window.c_LoadDaneStale->isChecked());
+  EXPECT_EQ(window.DataArea(), u"2"_s);
 
   // A subject the card file still has stays the context; one it lost goes.
   window.SetDataArea(u"2"_s);

@@ -180,6 +180,16 @@ TEST_F(SavedDocsChooserTest, OwnersDocumentGetsTheCurrentOneBesideIt) {
   ASSERT_EQ(chosen.size(), 2u);
   EXPECT_EQ(chosen[0].DocID, u"D1"_s);
   EXPECT_EQ(chosen[1].DocID, u"D3"_s);
+
+  // Not when one of the owner's documents was unchecked.
+  window->SetDatasList({{u"D1"_s, true}, {u"D2"_s, true}});
+  window->RemoveSelectedID(u"D2"_s);
+  window->DatasListBox->setCurrentItem(Item(u"VAT-7 styczeń"_s));
+  window->OKButton->click();
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_TRUE(chosen[0].Checked);
+  EXPECT_EQ(chosen[1].DocID, u"D2"_s);
+  EXPECT_FALSE(chosen[1].Checked);
 }
 
 TEST_F(SavedDocsChooserTest, DeletionKeepsTheWindowOpenAndRightsAreChecked) {
