@@ -59,4 +59,14 @@ TOpenedLibrary OpenLibraryByPath(const QString& path) {
   return {nullptr, code != 0 ? code : fallback, reason, false};
 }
 
+bool IsLibraryLoaded(const QString& path) {
+  if (!QDir::isAbsolutePath(path))
+    return false;
+  void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr)
+    return false;
+  dlclose(handle);  // the probe took a reference of its own
+  return true;
+}
+
 }  // namespace blankor::platform

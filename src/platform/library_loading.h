@@ -23,4 +23,8 @@ struct TOpenedLibrary {
 // Loads with every symbol bound at once and none shared with later loads.
 TOpenedLibrary OpenLibraryByPath(const QString& path);
 
+// Whether the library of this absolute path is loaded in the program now;
+// asking loads nothing.
+bool IsLibraryLoaded(const QString& path);
+
 }  // namespace blankor::platform

@@ -11,7 +11,7 @@
 namespace blankor::docview {
 
 class TFieldRectangle;
-class TMainFieldEditor;
+class IMainFieldEditor;
 
 // The font of field values and editors.
 struct TUserFontForEditor {
@@ -22,7 +22,7 @@ struct TUserFontForEditor {
 
 class IFMEditorController {
  public:
-  virtual TMainFieldEditor* GetFieldEditor() = 0;
+  virtual IMainFieldEditor* GetFieldEditor() = 0;
   virtual IFMEditorController* GetTopEditorControler() = 0;
   virtual IFMEditorController* GetParentEditorControler() = 0;
   virtual bool GetPreciseFitText() = 0;

@@ -156,8 +156,8 @@ IFMEditorController* TFieldRectangle::EditorControler() const {
 
 bool TFieldRectangle::IsFocused() {
   TFMRysownik* page = Rysownik();
-  TMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
-  return editor != nullptr && editor->HasFocus();
+  IMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
+  return editor != nullptr && editor->IsEditorFocused();
 }
 
 QString TFieldRectangle::DisplayText(bool ShowInputText) {
@@ -412,9 +412,9 @@ void TFieldRectangle::LockClick() {
   TFMDokument* document = Dokument();
   TFMRysownik* page = Rysownik();
   if (field.GetCalcLock()) {
-    TMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
+    IMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
     if (editor != nullptr && !field.IsAdder())
-      editor->SaveValue();
+      editor->AcceptValue(true);
     else if (document != nullptr)
       document->Calculate(nullptr);
     return;

@@ -59,6 +59,8 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
   void SetSelected(bool value);
   bool Hovered() const { return FHovered; }
   const QString& Text() const { return FText; }
+  // The text as held, without passing it to the shapes.
+  void SetStoredText(const QString& value) { FText = value; }
   QString FieldSymbol() const;
   TAlphaColor BackgroundColor() const;
   TBrushKind BackgroundKind() const;

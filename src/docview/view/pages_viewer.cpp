@@ -274,7 +274,7 @@ void TFMPagesViewer::Realign() {
     bar->setValue(static_cast<int>(std::lround(contentHeight / maximum0 * value0)));
   --FPreciseFitTextLock;
   NoRealign = false;
-  if (TMainFieldEditor* editor = GetFieldEditor())
+  if (IMainFieldEditor* editor = GetFieldEditor())
     ScrollToFieldEditor(editor);
 }
 
@@ -341,7 +341,7 @@ void TFMPagesViewer::ScrollToRysownik(TFMRysownik* ARysownik) {
   ScrollBy({-(ARysownik->x() - hValue), -(ARysownik->y() - vValue - band)});
 }
 
-void TFMPagesViewer::ScrollToFieldEditor(TMainFieldEditor* AFieldEditor) {
+void TFMPagesViewer::ScrollToFieldEditor(IMainFieldEditor* AFieldEditor) {
   FFieldEditorToScroll = AFieldEditor;
   if (!Timer3) {
     Timer3 = std::make_unique<QTimer>();
@@ -354,12 +354,12 @@ void TFMPagesViewer::ScrollToFieldEditor(TMainFieldEditor* AFieldEditor) {
 
 void TFMPagesViewer::Timer3Timer() {
   Timer3.release()->deleteLater();
-  TMainFieldEditor* editor = FFieldEditorToScroll;
+  IMainFieldEditor* editor = FFieldEditorToScroll;
   FFieldEditorToScroll = nullptr;
-  if (editor == nullptr || editor != GetFieldEditor() || editor->FieldRectangle() == nullptr)
+  if (editor == nullptr || editor != GetFieldEditor() || editor->Fieldrectangle() == nullptr)
     return;
   QRectF V = viewport()->rect();
-  const QRectF F = mapFromScene(editor->FieldRectangle()->sceneBoundingRect()).boundingRect();
+  const QRectF F = mapFromScene(editor->Fieldrectangle()->sceneBoundingRect()).boundingRect();
   const double d = 20;
   const double extra = 0.25 * viewport()->height();
   V.adjust(V.width() / 20, V.height() / d, -V.width() / 20, -V.height() / d);
@@ -412,9 +412,9 @@ void TFMPagesViewer::AktualizujTekstyWDokumentach() {
     FDokumenty.front()->AktualizujTekstyWDokumentach();
 }
 
-TMainFieldEditor* TFMPagesViewer::GetFieldEditor() {
+IMainFieldEditor* TFMPagesViewer::GetFieldEditor() {
   for (int32_t i = 0; i < RysownikCount(); ++i)
-    if (TMainFieldEditor* editor = GetRysownik(i)->GetFieldEditor())
+    if (IMainFieldEditor* editor = GetRysownik(i)->GetFieldEditor())
       return editor;
   return nullptr;
 }
@@ -484,8 +484,8 @@ bool TFMPagesViewer::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByM
     for (int32_t k = 0; k < page->FieldRectangleCount(); ++k) {
       if (page->GetFieldRectangle(k) != AFieldRectangle)
         continue;
-      if (TMainFieldEditor* open = GetFieldEditor();
-          open != nullptr && open->FieldRectangle() != AFieldRectangle && !StopEditor(false))
+      if (IMainFieldEditor* open = GetFieldEditor();
+          open != nullptr && open->Fieldrectangle() != AFieldRectangle && !StopEditor(false))
         return false;
       const bool started = page->StartEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
       if (started)
@@ -551,7 +551,7 @@ void TFMPagesViewer::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Home:
       if (event->modifiers() & Qt::ControlModifier) {
-        if (TMainFieldEditor* editor = GetFieldEditor())
+        if (IMainFieldEditor* editor = GetFieldEditor())
           ScrollToFieldEditor(editor);
       } else {
         bar->setValue(0);

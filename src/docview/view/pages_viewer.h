@@ -65,7 +65,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   QRectF PageRect(TFMRysownik* page) const;
   void ScrollBy(QPointF delta);
   void ScrollToRysownik(TFMRysownik* ARysownik);
-  void ScrollToFieldEditor(TMainFieldEditor* AFieldEditor);
+  void ScrollToFieldEditor(IMainFieldEditor* AFieldEditor);
   TFMRysownik* FindRysownikByPoint(QPointF APoint) const;
   TFMRysownik* FindRysownikInView() const;
   bool IsRysownikInView(TFMRysownik* ARysownik) const;
@@ -73,7 +73,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void AktualizujTekstyWDokumentach();
 
   // IFMEditorController.
-  TMainFieldEditor* GetFieldEditor() override;
+  IMainFieldEditor* GetFieldEditor() override;
   IFMEditorController* GetTopEditorControler() override;
   IFMEditorController* GetParentEditorControler() override { return nullptr; }
   bool GetPreciseFitText() override { return FPreciseFitText; }
@@ -139,7 +139,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   qint64 FLastPaintNs = 0;
   QTimer Timer1;
   std::unique_ptr<QTimer> Timer3;
-  TMainFieldEditor* FFieldEditorToScroll = nullptr;
+  IMainFieldEditor* FFieldEditorToScroll = nullptr;
 };
 
 }  // namespace blankor::docview

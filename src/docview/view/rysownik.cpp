@@ -8,6 +8,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include "docview/data/document_data.h"
+#include "docview/data/field_format_chars.h"
 #include "docview/model/form_definition.h"
 #include "docview/view/dokument.h"
 #include "docview/view/page_builder.h"
@@ -174,7 +175,13 @@ bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool, bool) {
   const TFieldEditorFactory& factory = FieldEditorFactory();
   if (!factory)
     return false;
-  FFieldEditor = factory(*this, *AFieldRectangle);
+  calc::IPelvor_DataField* field = AFieldRectangle->DataField();
+  if (field == nullptr)
+    return false;
+  FFieldEditor =
+      factory(*this, *AFieldRectangle,
+              GetFieldFormatChars(FDokument != nullptr ? FDokument->DefFormularza() : nullptr,
+                                  DaneDokumentu(), *field, true));
   if (!FFieldEditor)
     return false;
   if (OnAfterStartEditor)
@@ -191,8 +198,9 @@ bool TFMRysownik::StopEditor(bool always) {
     if (OnCanStopEditor && !OnCanStopEditor(this))
       return false;
   }
-  FFieldEditor->SaveValue();
-  TFieldRectangle* edited = FFieldEditor->FieldRectangle();
+  if (FFieldEditor->Modified())
+    FFieldEditor->Save(false, false);
+  TFieldRectangle* edited = FFieldEditor->Fieldrectangle();
   FFieldEditor.reset();
   if (edited != nullptr && FDokument != nullptr)
     FDokument->Calculate(edited->DataField());
@@ -203,12 +211,12 @@ bool TFMRysownik::StopEditor(bool always) {
 
 void TFMRysownik::LoadEditor() {
   if (FFieldEditor)
-    FFieldEditor->LoadValue();
+    FFieldEditor->Load(true);
 }
 
 void TFMRysownik::SaveEditor() {
-  if (FFieldEditor)
-    FFieldEditor->SaveValue();
+  if (FFieldEditor && FFieldEditor->Modified())
+    FFieldEditor->Save(false, true);
 }
 
 void TFMRysownik::TakeOverMousePress(QPointF scenePoint) {
@@ -346,6 +354,30 @@ void TFMRysownik::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
   PaintShapes(canvas);
   if (OnAfterPaint)
     OnAfterPaint(this);
+}
+
+int32_t TFMRysownik::IndexOfShape(const TMainShape* shape) const {
+  if (shape == nullptr)
+    return -1;
+  for (size_t i = 0; i < FMainShapeList.size(); ++i)
+    if (FMainShapeList[i].Shape.get() == shape)
+      return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TFMRysownik::InsertShape(int32_t index, TMainShape* shape) {
+  const auto at = std::min<size_t>(static_cast<size_t>(std::max(index, 0)), FMainShapeList.size());
+  FMainShapeList.insert(FMainShapeList.begin() + static_cast<std::ptrdiff_t>(at),
+                        TPaintEntry{IntfPtr<TMainShape>(shape)});
+  update();
+}
+
+void TFMRysownik::RemoveShape(const TMainShape* shape) {
+  const int32_t index = IndexOfShape(shape);
+  if (index < 0)
+    return;
+  FMainShapeList.erase(FMainShapeList.begin() + index);
+  update();
 }
 
 void TFMRysownik::PaintShapes(TShapeCanvas& canvas) {

@@ -69,7 +69,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   void SetVisible(bool Value) override { setVisible(Value); }
 
   // IFMEditorController.
-  TMainFieldEditor* GetFieldEditor() override { return FFieldEditor.get(); }
+  IMainFieldEditor* GetFieldEditor() override { return FFieldEditor.get(); }
   IFMEditorController* GetTopEditorControler() override;
   IFMEditorController* GetParentEditorControler() override;
   bool GetPreciseFitText() override { return FPreciseFitText; }
@@ -136,6 +136,10 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   int32_t FieldRectangleCount() const { return static_cast<int32_t>(FListaFieldRectangle.size()); }
   TFieldRectangle* GetFieldRectangle(int32_t index) const { return FListaFieldRectangle[index]; }
   const std::vector<TPaintEntry>& PaintList() const { return FMainShapeList; }
+  // -1 when the shape is not in the paint list.
+  int32_t IndexOfShape(const TMainShape* shape) const;
+  void InsertShape(int32_t index, TMainShape* shape);
+  void RemoveShape(const TMainShape* shape);
   const std::vector<IntfPtr<IElementGraficzny>>& Elements() const { return FElementyGraficzne; }
   // Paints the paint list on a canvas in this page's coordinates.
   void PaintShapes(TShapeCanvas& canvas);
@@ -162,7 +166,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   bool FEditing = false;
   bool FEditingReadOnly = false;
   std::vector<IntfPtr<IElementGraficzny>> FElementyGraficzne;
-  std::unique_ptr<TMainFieldEditor> FFieldEditor;
+  std::unique_ptr<IMainFieldEditor> FFieldEditor;
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
   TUserFontForEditor FFontForEditor;

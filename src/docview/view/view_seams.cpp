@@ -13,6 +13,11 @@ TFieldPanelFactory& PanelFactorySlot() {
   return factory;
 }
 
+TFieldWindows& FieldWindowsSlot() {
+  static TFieldWindows windows;
+  return windows;
+}
+
 TShowAdderForField& AdderSlot() {
   static TShowAdderForField window;
   return window;
@@ -34,6 +39,14 @@ void SetFieldPanelFactory(TFieldPanelFactory factory) {
 
 const TFieldPanelFactory& FieldPanelFactory() {
   return PanelFactorySlot();
+}
+
+void SetFieldWindows(TFieldWindows windows) {
+  FieldWindowsSlot() = std::move(windows);
+}
+
+const TFieldWindows& FieldWindows() {
+  return FieldWindowsSlot();
 }
 
 void SetAdderWindow(TShowAdderForField window) {

@@ -1,7 +1,8 @@
-// What the page view asks of parts that come with later work: the in-place
-// field editors, the info and buttons panels beside a field, and the adder
-// window. Each is a seam the owner of that part fills; until then a page
-// opens no editor, a field shows no panels and the adder is not offered.
+// What the page view asks of parts that live in libraries above it: the
+// in-place field editors, the info and buttons panels beside a field, and
+// the adder window. Each is a seam the owner of that part fills; until then
+// a page opens no editor, a field shows no panels and the adder is not
+// offered.
 #pragma once
 
 #include <functional>
@@ -13,30 +14,72 @@
 #include <QString>
 
 #include "calc/doc/pelvor_interfaces.h"
+#include "docview/data/field_format_chars.h"
 #include "docview/view/field_state.h"
 
 class QGraphicsItem;
+class QMenu;
+class QObject;
 
 namespace blankor::docview {
 
 class TFieldRectangle;
 class TFMRysownik;
 
-// The open in-place editor of a page.
-class TMainFieldEditor {
+// The open in-place editor of a page, as the page and the viewer window
+// drive it. The page creates and frees it; the editors library gives the
+// classes (TMainFieldEditor and its descendants).
+class IMainFieldEditor {
  public:
-  virtual ~TMainFieldEditor() = default;
-  virtual TFieldRectangle* FieldRectangle() = 0;
-  virtual bool HasFocus() = 0;
-  // Takes the value back from the field, or stores the typed one.
-  virtual void LoadValue() = 0;
-  virtual void SaveValue() = 0;
-  // The editor's own check before it closes.
+  virtual ~IMainFieldEditor() = default;
+
+  virtual TFieldRectangle* Fieldrectangle() = 0;
+  virtual calc::IPelvor_DataField* DataField() = 0;
+  // The context menu brought up to date, or null.
+  virtual QMenu* GetContextMenu() = 0;
+  virtual QString MainDateformat() const = 0;
+  virtual QChar MainDateSeparator() const = 0;
+  virtual QChar MainDecimalSeparator() const = 0;
+  virtual QChar MainThousandSeparator() const = 0;
+  virtual QObject* GetObject() = 0;
+  virtual void SetMainDateformat(const QString& Value) = 0;
+  virtual void SetMainDateSeparator(QChar Value) = 0;
+  virtual void SetMainDecimalSeparator(QChar Value) = 0;
+  virtual void SetMainThousandSeparator(QChar Value) = 0;
+  virtual bool CanUndo() = 0;
+  virtual bool CanRedo() = 0;
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  virtual bool IsHelp() = 0;
+  // Stores the text (all of it, or only when changed), recalculates and
+  // loads the stored value back.
+  virtual void AcceptValue(bool AllSave) = 0;
+
+  // The page's protocol.
+  virtual void Load(bool noSetFocus) = 0;
+  virtual void Save(bool AllSave, bool ACalculate) = 0;
+  virtual bool Modified() = 0;
   virtual bool CanStop() = 0;
+  virtual void Click() = 0;
+  virtual void SetFocus(bool noSelect) = 0;
+  virtual void ContextMenu() = 0;
+  virtual bool HideMode() const = 0;
+  virtual void SetHideMode(bool Value) = 0;
+  virtual bool IsEditorFocused() = 0;
+  virtual void UpdateFillRect() = 0;
+  virtual void UpdateControlsPosition() = 0;
+  virtual void UpdatePanels() = 0;
+
+  // Set by the page; the sender is the editor.
+  std::function<void(IMainFieldEditor*)> OnAcceptValue;
+  std::function<void(IMainFieldEditor*)> OnMenuUpdate;
+  std::function<void(IMainFieldEditor*)> OnEscape;
 };
 
-using TFieldEditorFactory =
-    std::function<std::unique_ptr<TMainFieldEditor>(TFMRysownik& page, TFieldRectangle& field)>;
+// Makes the editor of the field's value kind for one page, with the
+// field's number and date characters; null for a kind without an editor.
+using TFieldEditorFactory = std::function<std::unique_ptr<IMainFieldEditor>(
+    TFMRysownik& page, TFieldRectangle& field, const TFieldFormatChars& chars)>;
 void SetFieldEditorFactory(TFieldEditorFactory factory);
 const TFieldEditorFactory& FieldEditorFactory();
 
@@ -53,6 +96,9 @@ class IFieldPanel {
   // The info panel lists them after the field's errors and notes; the
   // buttons panel has no use for them.
   virtual void ShowHints(const std::vector<TFieldInfoEntry>& hints) = 0;
+  // A key the field's editor received: the buttons panel's shortcuts;
+  // clearing Key consumes it. Panels without shortcuts ignore it.
+  virtual void KeyDown(int& /*Key*/, QChar& /*KeyChar*/, Qt::KeyboardModifiers /*Shift*/) {}
 };
 
 struct TFieldPanelFactory {
@@ -61,6 +107,16 @@ struct TFieldPanelFactory {
 };
 void SetFieldPanelFactory(TFieldPanelFactory factory);
 const TFieldPanelFactory& FieldPanelFactory();
+
+// The field's windows that the editor's context menu opens: its note, the
+// calendar and its help. An item whose window is missing is disabled.
+struct TFieldWindows {
+  std::function<void(TFieldRectangle&)> Notes;
+  std::function<void(TFieldRectangle&)> Calendar;
+  std::function<void(TFieldRectangle&)> Help;
+};
+void SetFieldWindows(TFieldWindows windows);
+const TFieldWindows& FieldWindows();
 
 // The adder window: edits the rows of the field's adder, modally; True
 // when closed with OK.

@@ -10,6 +10,7 @@
 
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
+#include "docview/editors/field_editor_classes.h"
 #include "docview/model/definition_registry.h"
 #include "docview/model/form_definition.h"
 #include "docview/sample_document.h"
@@ -51,22 +52,6 @@ void ExpectLooksLike(const QImage& grabbed, const QString& name) {
   EXPECT_LE(different * 10000, int64_t{actual.width()} * actual.height() * kMostDifferentPer10000)
       << name.toStdString() << ": " << different << " pixels differ";
 }
-
-// An in-place editor as the editors' work will give one: it holds the
-// field selected while it is open.
-class TSelectingEditor : public TMainFieldEditor {
- public:
-  explicit TSelectingEditor(TFieldRectangle& field) : FField(field) { FField.SetSelected(true); }
-  ~TSelectingEditor() override { FField.SetSelected(false); }
-  TFieldRectangle* FieldRectangle() override { return &FField; }
-  bool HasFocus() override { return true; }
-  void LoadValue() override {}
-  void SaveValue() override {}
-  bool CanStop() override { return true; }
-
- private:
-  TFieldRectangle& FField;
-};
 
 // A panel as the panels' work will give one: it records how it was opened.
 class TRecordingPanel : public IFieldPanel {
@@ -186,9 +171,11 @@ TEST_F(SampleOnTheViewer, LooksAsPrintedAtBothZoomsAndInBothLayouts) {
 }
 
 TEST_F(SampleOnTheViewer, HoverAndClickChangeTheFieldsColours) {
-  SetFieldEditorFactory([](TFMRysownik&, TFieldRectangle& field) {
-    return std::make_unique<TSelectingEditor>(field);
-  });
+  // The base editor holds its field selected while it is open.
+  SetFieldEditorFactory(
+      [](TFMRysownik& page, TFieldRectangle& field, const TFieldFormatChars& chars) {
+        return CreateFieldEditor<TMainFieldEditor>(MakeFieldEditorArgs(page, field, chars));
+      });
   TFieldRectangle* income = FieldOnFirstPage(u"10"_s);
   ASSERT_TRUE(income);
   ASSERT_FALSE(income->DataField()->IsResultingField());

@@ -1,0 +1,733 @@
+#include "shell/viewer/documents_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/app/message_boxes.h"
+#include "core/app/named_commands.h"
+#include "core/app/wait_cursor.h"
+#include "core/app/window_routines.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/view_seams.h"
+#include "platform/exceptions.h"
+#include "platform/message_box.h"
+#include "shell/driver_slot.h"
+#include "shell/global_rec.h"
+#include "shell/params/application_params.h"
+#include "shell/viewer/documents_forms_list.h"
+#include "shell/viewer/undo_manager_for_forms.h"
+#include "shell/viewer/viewer_app_events.h"
+#include "shell/viewer/viewer_options.h"
+#include "shell/viewer/viewer_routines.h"
+#include "shell/viewer/viewer_state.h"
+
+namespace blankor::shell {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kStartInterval = 1;
+constexpr int kFastInfoDefaultTime = 5;
+
+TDocumentsForm::TWindowClass& MainWindowClass() {
+  static TDocumentsForm::TWindowClass make;
+  return make;
+}
+
+std::function<bool(QWidget*)>& DatabaseParamsDialog() {
+  static std::function<bool(QWidget*)> dialog;
+  return dialog;
+}
+
+QToolButton* NewToolButton(QToolBar* bar, const QString& name, const QString& text) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setText(text);
+  bar->addWidget(button);
+  return button;
+}
+
+QPushButton* NewStartButton(QWidget* parent, QHBoxLayout* row, const QString& name,
+                            const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setMinimumSize(96, 40);
+  row->addWidget(button);
+  return button;
+}
+
+void SingleShot(QTimer& timer, int interval) {
+  timer.setSingleShot(true);
+  timer.setInterval(interval);
+}
+
+}  // namespace
+
+void SetMainWindowClass(TDocumentsForm::TWindowClass make) {
+  MainWindowClass() = std::move(make);
+}
+
+void SetDatabaseParamsDialog(std::function<bool(QWidget*)> dialog) {
+  DatabaseParamsDialog() = std::move(dialog);
+}
+
+TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(u"DocumentsForm"_s);
+  SubscribeToManagers(true);
+  FAppEvents = core::New<TAppEvents>(this);
+  BuildControls();
+  bNewVisible = !bNew->isHidden();
+  bOpenVisible = !bOpen->isHidden();
+  bFromFileVisible = !bFromFile->isHidden();
+  bforumVisible = !bForum->isHidden();
+
+  FCloseAction = TCloseAction::caFree;
+  StartDocumentsFormsList();
+  DocumentsFormsList()->Add(this);
+  FUndoManager = std::make_unique<TUndoManagerForForms>();
+  FScale = QPointF(1, 1);
+  mNewWindow->setVisible(true);
+  bSend->setVisible(true);
+
+  FTimerStartFormInitializeShow = true;
+  FLoadingDaneStaleActive = true;
+
+  SingleShot(TimerStart, kStartInterval);
+  connect(&TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
+  SingleShot(TimerOpenSelectForms, 1);
+  connect(&TimerOpenSelectForms, &QTimer::timeout, this, [this] { TimerOpenSelectFormsTimer(); });
+  SingleShot(TimerUpdateTabsCaption, 1);
+  SingleShot(AktualizujTekstyWDokumentachTimer, 1);
+  connect(&AktualizujTekstyWDokumentachTimer, &QTimer::timeout, this,
+          [this] { AktualizujTekstyWDokumentachTimerTimer(); });
+  SingleShot(TimerWypelnijOknoBledow, 1);
+  SingleShot(FShowFastInfoTimer, kFastInfoDefaultTime);
+  connect(&FShowFastInfoTimer, &QTimer::timeout, this, [this] { HideFastInfoPanel(true, false); });
+  TimerStart.start();
+}
+
+TDocumentsForm::~TDocumentsForm() {
+  FAppEvents->ClearDocumentsForm();
+  if (CurrentDocumentsForm() == this)
+    SetCurrentDocumentsForm(nullptr);
+  FMojeDokumentyForCalculate.clear();
+  FMojeDokumentyForLoadDaneStale.clear();
+  FMojeDokumenty.clear();
+  FPagesViewers.clear();
+  if (FUserProfile) {
+    SaveApplicationParams(FUserProfile.get());
+    SaveWindowParams();
+  }
+  if (DocumentsFormsList())
+    DocumentsFormsList()->Remove(this);
+  FUndoManager.reset();
+  FDictFile = nullptr;
+  FUserProfile = nullptr;
+  FAppProfile = nullptr;
+  SubscribeToManagers(false);
+  if (ApplicationStarted() && (!DocumentsFormsList() || DocumentsFormsList()->Count() == 0)) {
+    core::SetMainForm(nullptr);
+    QCoreApplication::quit();
+  }
+}
+
+void TDocumentsForm::BuildControls() {
+  setWindowTitle(QCoreApplication::applicationName());
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(central);
+  BuildTopArea();
+  BuildPageArea();
+  BuildFastInfoPanel();
+  column->addWidget(FastInfoPanel);
+  column->addWidget(ErrorScrollBox);
+  column->addWidget(TabControlLayout);
+  column->addWidget(FMLayout, 1);
+
+  MilkRectangle = new QWidget(this);
+  MilkRectangle->setObjectName(u"MilkRectangle"_s);
+  MilkRectangle->setStyleSheet(u"background-color: rgba(255, 255, 255, 178);"_s);
+  MilkRectangle->hide();
+}
+
+void TDocumentsForm::BuildTopArea() {
+  MenuBar1 = new QMenuBar(this);
+  MenuBar1->setObjectName(u"MenuBar1"_s);
+  mFormularz = MenuBar1->addMenu(u"Plik / formularz"_s);
+  mFormularz->setObjectName(u"mFormularz"_s);
+  mNewWindow = mFormularz->addAction(u"Nowe okno"_s);
+  mNewWindow->setObjectName(u"mNewWindow"_s);
+  connect(mNewWindow, &QAction::triggered, this, [] {
+    if (MainWindowClass())
+      NewWindow(MainWindowClass(), true);
+  });
+  mEdit = MenuBar1->addMenu(u"Edycja"_s);
+  mEdit->setObjectName(u"mEdit"_s);
+  mView = MenuBar1->addMenu(u"Widok"_s);
+  mView->setObjectName(u"mView"_s);
+  mHelp = MenuBar1->addMenu(u"Pomoc"_s);
+  mHelp->setObjectName(u"mHelp"_s);
+  connect(mHelp->addAction(u"Instrukcja obsługi programu"_s), &QAction::triggered, this,
+          [this] { OpenHelpForApp(); });
+  setMenuBar(MenuBar1);
+
+  ErrorStatusPanel = new QToolBar(this);
+  ErrorStatusPanel->setObjectName(u"ErrorStatusPanel"_s);
+  ErrorStatusPanel->setMovable(false);
+  cAllErrors = new QCheckBox(u"Wykrywaj wszystkie"_s, ErrorStatusPanel);
+  cAllErrors->setObjectName(u"cAllErrors"_s);
+  ErrorStatusPanel->addWidget(cAllErrors);
+  bOpenErrorBox = new QPushButton(u"Błędy: 0, Informacje: 0, Ukryte: 0"_s, ErrorStatusPanel);
+  bOpenErrorBox->setObjectName(u"bOpenErrorBox"_s);
+  ErrorStatusPanel->addWidget(bOpenErrorBox);
+  cShowHide = new QCheckBox(u"Pokazuj ukryte"_s, ErrorStatusPanel);
+  cShowHide->setObjectName(u"cShowHide"_s);
+  ErrorStatusPanel->addWidget(cShowHide);
+  ErrorStatusPanel->addSeparator();
+  bLoupeDec = NewToolButton(ErrorStatusPanel, u"bLoupeDec"_s, u"−"_s);
+  bLoupeInc = NewToolButton(ErrorStatusPanel, u"bLoupeInc"_s, u"+"_s);
+  bScaleType = NewToolButton(ErrorStatusPanel, u"bScaleType"_s, u"Układ"_s);
+  bPrint = NewToolButton(ErrorStatusPanel, u"bPrint"_s, u"Drukuj"_s);
+  bGoto = NewToolButton(ErrorStatusPanel, u"bGoto"_s, u"Idź do"_s);
+  sbSizeInc = NewToolButton(ErrorStatusPanel, u"sbSizeInc"_s, u"A+"_s);
+  sbSizeDec = NewToolButton(ErrorStatusPanel, u"sbSizeDec"_s, u"A−"_s);
+  bSend = NewToolButton(ErrorStatusPanel, u"bSend"_s, u"Wyślij"_s);
+  bCloseTab0 = NewToolButton(ErrorStatusPanel, u"bCloseTab0"_s, u"✕"_s);
+  addToolBar(Qt::TopToolBarArea, ErrorStatusPanel);
+
+  ErrorScrollBox = new QScrollArea(this);
+  ErrorScrollBox->setObjectName(u"ErrorScrollBox"_s);
+  ErrorScrollBox->hide();
+
+  TabControlLayout = new QWidget(this);
+  TabControlLayout->setObjectName(u"TabControlLayout"_s);
+  auto* tabs = new QHBoxLayout(TabControlLayout);
+  tabs->setContentsMargins(0, 0, 0, 0);
+  TabControl = new QTabBar(TabControlLayout);
+  TabControl->setObjectName(u"TabControl"_s);
+  tabs->addWidget(TabControl, 1);
+  bCloseTab = new QToolButton(TabControlLayout);
+  bCloseTab->setObjectName(u"bCloseTab"_s);
+  bCloseTab->setText(u"✕"_s);
+  tabs->addWidget(bCloseTab);
+  TabControlLayout->hide();
+}
+
+void TDocumentsForm::BuildPageArea() {
+  FMLayout = new QWidget(this);
+  FMLayout->setObjectName(u"FMLayout"_s);
+  auto* area = new QVBoxLayout(FMLayout);
+  area->setContentsMargins(0, 0, 0, 0);
+  FPagesViewer = new docview::TFMPagesViewer(FMLayout);
+  FPagesViewer->setObjectName(u"PagesViewer"_s);
+  area->addWidget(FPagesViewer, 1);
+
+  StartButtons = new QWidget(FMLayout);
+  auto* row = new QHBoxLayout(StartButtons);
+  row->addStretch(1);
+  bNew = NewStartButton(StartButtons, row, u"bNew"_s, u"Nowy"_s);
+  bOpen = NewStartButton(StartButtons, row, u"bOpen"_s, u"Otwórz"_s);
+  bFromFile = NewStartButton(StartButtons, row, u"bFromFile"_s, u"Z pliku"_s);
+  bForum = NewStartButton(StartButtons, row, u"bForum"_s, u"Forum"_s);
+  row->addStretch(1);
+  area->addWidget(StartButtons);
+  connect(bNew, &QPushButton::clicked, this, [this] { NewForms(FCurrentDataArea); });
+  connect(bOpen, &QPushButton::clicked, this, [this] { OpenForms(); });
+  connect(bFromFile, &QPushButton::clicked, this, [this] { OpenFormsFromFile(); });
+}
+
+void TDocumentsForm::BuildFastInfoPanel() {
+  FastInfoPanel = new QFrame(this);
+  FastInfoPanel->setObjectName(u"FastInfoPanel"_s);
+  auto* row = new QHBoxLayout(FastInfoPanel);
+  FastInfoLabel = new QLabel(FastInfoPanel);
+  FastInfoLabel->setObjectName(u"FastInfoLabel"_s);
+  FastInfoLabel->setWordWrap(true);
+  row->addWidget(FastInfoLabel, 1);
+  FastInfoButtonOK = new QPushButton(u"OK"_s, FastInfoPanel);
+  FastInfoButtonOK->setObjectName(u"FastInfoButtonOK"_s);
+  row->addWidget(FastInfoButtonOK);
+  connect(FastInfoButtonOK, &QPushButton::clicked, this, [this] { HideFastInfoPanel(true, true); });
+  FastInfoPanel->hide();
+}
+
+void TDocumentsForm::SubscribeToManagers(bool Subscribe) {
+  TGlobalRec* rec = GlobalRec();
+  if (!rec)
+    return;
+  const auto login = core::MakeNotifyEvent<&TDocumentsForm::LoginChanged>(this);
+  const auto kart = core::MakeNotifyEvent<&TDocumentsForm::KartManagerChanged>(this);
+  if (Subscribe) {
+    rec->GetManagerLogowania().AddEvent(login);
+    rec->GetKartManagerEvents().AddEvent(kart);
+  } else {
+    rec->GetManagerLogowania().RemoveEvent(login);
+    rec->GetKartManagerEvents().RemoveEvent(kart);
+  }
+}
+
+void TDocumentsForm::LoginChanged(void* /*Sender*/) {
+  UpdatePerrmisionsOfAllWindows();
+  UpdateWindowCaption();
+}
+
+void TDocumentsForm::KartManagerChanged(void* /*Sender*/) {
+  TGlobalRec* rec = GlobalRec();
+  if (!rec)
+    return;
+  TKartManagerEventsImpl& events = rec->GetKartManagerEvents();
+  bool refresh = false;
+  for (int32_t i = 0; i < events.LastEventCount(); ++i)
+    switch (events.GetLastEvent(i).EventID) {
+      case TKartManagerEventID::eid_RecordChange:
+        refresh = true;
+        break;
+      case TKartManagerEventID::eid_Delete:
+        if (const auto quickAccess = rec->GetKartotekaPodmiotowQuickAccessV02())
+          refresh |=
+              quickAccess->Locate(reinterpret_cast<const char16_t*>(FCurrentDataArea.utf16())) == 0;
+        break;
+      case TKartManagerEventID::eid_Append:
+        break;
+    }
+  if (refresh)
+    UpdateWindowCaption();
+}
+
+store::IPelvor_DBManager* TDocumentsForm::DBManager() {
+  TGlobalRec* rec = GlobalRec();
+  return rec ? static_cast<store::IPelvor_DBManager*>(rec->GetDBManager().get()) : nullptr;
+}
+
+void TDocumentsForm::TimerStartTimer() {
+  TimerStart.stop();
+  FormInitialize(FTimerStartFormInitializeShow, false, true);
+  FTimerStartFormInitializeShow = true;
+}
+
+void TDocumentsForm::QueueFileNamesToLoad(const QString& FileNames) {
+  if (!FFormInitialized) {
+    FFileNamesToLoad = FileNames;
+    return;
+  }
+  QStringList loaded;
+  LoadFormsFromFiles(FileNames, loaded);
+}
+
+void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParamsToo) {
+  if (FFormInitialized)
+    return;
+  if (Defer) {
+    TimerStart.start();
+    FTimerStartFormInitializeShow = Show;
+    return;
+  }
+  const auto loadQueuedFiles = [this] {
+    if (!FFileNamesToLoad.isEmpty()) {
+      QStringList loaded;
+      LoadFormsFromFiles(std::exchange(FFileNamesToLoad, QString()), loaded);
+    }
+    FFileNamesToLoad.clear();
+  };
+  if (FUserProfile) {
+    loadQueuedFiles();
+    return;
+  }
+  if (!OpenStore())
+    return;
+
+  raise();
+  TParametryAplikacji* params = GetParametryAplikacji();
+  store::IPelvor_DBManager* manager = DBManager();
+  docview::PageViewSettings().ColorizeFieldsEnabled = params->ColorizeFields();
+  FUserProfile = manager->GetUserProfile(QString());
+  FAppProfile = manager->GetAppProfile(params->ApplicationSymbol());
+  params->SetUniqueID(MakeUniqueID());
+  LoadApplicationParams(FUserProfile.get());
+  if (LoadWindowParamsToo)
+    LoadWindowParams();
+
+  FMojeDokumenty.clear();
+  FPagesViewers.clear();
+  TabControlLayout->hide();
+  TabControl->hide();
+  FPagesViewer->SetFieldRectCreating(true);
+  FPagesViewer->SetFieldRectVisible(true);
+  FPagesViewer->SetEditing(true);
+  FPagesViewer->SetEditingReadOnly(false);
+  UpdateStartButtons();
+  ErrorScrollBox->hide();
+  if (Show)
+    show();
+  if (!ConnectKartManager())
+    return;
+  AfterFormInitialize();
+  loadQueuedFiles();
+  FFormInitialized = true;
+}
+
+bool TDocumentsForm::OpenStore() {
+  bool ok = false;
+  bool asked = false;
+  try {
+    store::IPelvor_DBManager* manager = DBManager();
+    ok = manager && manager->IsValid();
+    asked = true;
+  } catch (const VersionException&) {
+    show();
+  } catch (const platform::Exception& error) {
+    show();
+    raise();
+    ShowStoreProblem(u'"' + error.Message() + u'"');
+  }
+  if (ok)
+    return true;
+  SetDatabaseFailed(true);
+  if (asked) {
+    show();
+    raise();
+    ShowStoreProblem(GetParametryAplikacji()->DBManagerModuleName());
+  }
+  show();
+  if (DatabaseParamsDialog() && DatabaseParamsDialog()(this))
+    SetRestartRequested(true);
+  close();
+  return false;
+}
+
+void TDocumentsForm::ShowStoreProblem(const QString& Detail) {
+  core::AppMessageBox(u"Wystąpił problem z otwarciem bazy danych: \n\n"_s + Detail +
+                          u"\n\nZostanie otwarte okno parametrów bazy danych.\n"
+                          u"Proszę ustawić właściwe parametry"_s,
+                      u"UWAGA!"_s, platform::MB_ICONERROR);
+}
+
+bool TDocumentsForm::ConnectKartManager() {
+  TGlobalRec* rec = GlobalRec();
+  if (!rec || rec->KartManagerLoaded())
+    return true;
+  try {
+    const IntfPtr<IKartManager_Intf> manager = rec->GetKartManager();
+    if (manager) {
+      ShowFastInfo(u"Proszę czekać - Trwa łączenie z kartoteką."_s, true, 0);
+      manager->Connect();
+    }
+    HideFastInfoPanel(true, false);
+    return true;
+  } catch (const platform::Exception& error) {
+    HideFastInfoPanel(true, false);
+    show();
+    raise();
+    core::AppMessageBox(u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s +
+                            error.Message() + u'"',
+                        u"UWAGA!"_s, platform::MB_ICONERROR);
+    close();
+    return false;
+  }
+}
+
+void TDocumentsForm::UpdateStartButtons() {
+  const bool empty = DocumentsCount() == 0;
+  bNew->setVisible(empty && bNewVisible);
+  bOpen->setVisible(empty && bOpenVisible);
+  bFromFile->setVisible(empty && bFromFileVisible);
+  bForum->setVisible(empty && bforumVisible);
+  StartButtons->setVisible(empty);
+}
+
+TDocumentsForm* TDocumentsForm::NewWindow(const TWindowClass& make, bool Show) {
+  if (!make)
+    throw platform::EAssertionFailed(u"UFMXFormulViewerForm: brak klasy okna"_s);
+  QWidget* kept = core::GetMainForm();
+  std::unique_ptr<QWidget> placeholder;
+  if (!kept) {
+    placeholder = std::make_unique<QWidget>();
+    core::SetMainForm(placeholder.get());
+  }
+  TDocumentsForm* form = nullptr;
+  try {
+    form = make();
+    core::SetMainForm(kept);
+    form->FormInitialize(Show, true, true);
+  } catch (...) {
+    delete form;
+    form = nullptr;
+  }
+  if (placeholder)
+    core::SetMainForm(nullptr);
+  return form;
+}
+
+void TDocumentsForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    FormActivate();
+}
+
+void TDocumentsForm::FormActivate() {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    modal->activateWindow();
+    return;
+  }
+  SetCurrentDocumentsForm(this);
+  SprawdzCzyZapisaneDaneSieZmienily();
+  if (TDocumentsFormsList* list = DocumentsFormsList())
+    for (int32_t i = 0; i < list->Count(); ++i)
+      if (list->GetItems(i) != this)
+        list->GetItems(i)->SprawdzCzyZapisaneDaneSieZmienily();
+}
+
+void TDocumentsForm::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  switch (FormClose()) {
+    case TCloseAction::caNone:
+      event->ignore();
+      break;
+    case TCloseAction::caHide:
+      event->accept();
+      break;
+    case TCloseAction::caFree:
+      event->accept();
+      deleteLater();
+      break;
+    case TCloseAction::caMinimize:
+      event->ignore();
+      showMinimized();
+      break;
+  }
+}
+
+bool TDocumentsForm::FormCloseQuery() {
+  if (!StopEditor()) {
+    core::MessageBoxByIcon(u"Wystąpił problem z zamknięciem edycji pola."_s,
+                           platform::MB_ICONINFORMATION);
+    return false;
+  }
+  for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
+    document->SetDeleted(true);
+  const bool answer = RemoveDokumentyQuery(FMojeDokumenty, false);
+  ClearDeletedMarks();
+  return answer;
+}
+
+TCloseAction TDocumentsForm::FormClose() {
+  return FCloseAction;
+}
+
+docview::TFMPagesViewer* TDocumentsForm::ActivePagesViewer() const {
+  for (docview::TFMPagesViewer* viewer : FPagesViewers)
+    if (viewer->isVisible())
+      return viewer;
+  return FPagesViewer;
+}
+
+int32_t TDocumentsForm::DocumentsCount() const {
+  return ActivePagesViewer()->DokumentyCount();
+}
+
+bool TDocumentsForm::StopEditor() {
+  docview::TFMPagesViewer* active = ActivePagesViewer();
+  if (!active->StopEditor(false))
+    return false;
+  std::vector<docview::TFMPagesViewer*> others{FPagesViewer};
+  others.insert(others.end(), FPagesViewers.begin(), FPagesViewers.end());
+  for (docview::TFMPagesViewer* viewer : others)
+    if (viewer != active && viewer->IsEditing() && !viewer->StopEditor(false))
+      return false;
+  return true;
+}
+
+bool TDocumentsForm::Editing() const {
+  return ActivePagesViewer()->IsEditing();
+}
+
+void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
+  FShowFastInfoTimer.stop();
+  FastInfoLabel->setText(AText);
+  FastInfoPanel->setStyleSheet(Ok ? u"#FastInfoPanel { background-color: #c8f0c8; }"_s
+                                  : u"#FastInfoPanel { background-color: #f5c0c0; }"_s);
+  FastInfoButtonOK->setVisible(Time < 0);
+  FastInfoPanel->show();
+  if (Time > 0) {
+    FShowFastInfoTimer.setInterval(Time);
+    FShowFastInfoTimer.start();
+  }
+}
+
+void TDocumentsForm::HideFastInfoPanel(bool Always, bool IsButton) {
+  if (!Always && FastInfoButtonOK->isVisible() && !IsButton)
+    return;
+  FShowFastInfoTimer.stop();
+  FastInfoPanel->hide();
+}
+
+void TDocumentsForm::LoadApplicationParams(store::IPelvor_UserProfile* UP) {
+  if (!UP)
+    return;
+  TViewerOptions& options = ViewerOptions();
+  options.DictionaryAutoHint = UP->GetDictionaryAutoHint();
+  options.DictionarySaveMinLengthWord = UP->GetDictionarySaveMinLengthWord();
+  options.DictionaryNoSaveWord = UP->GetDictionaryNoSaveWord();
+  options.ShowFieldInfoPanel = UP->GetShowFieldInfoPanel();
+  options.CurrencySeparatorsFromOS =
+      UP->GetCurrencySeparatorsForEditingSource() == store::TUserProfileSourceDefault::UPSD_OS;
+  options.DateSeparatorAndFormatFromOS =
+      UP->GetDateSeparatorAndFormatForEditingSource() == store::TUserProfileSourceDefault::UPSD_OS;
+  options.UseThousandSeparatorInEditing = UP->GetUseThousandSeparatorInEditing();
+  options.SendEDeklaracje_OnlySign = UP->GetSendEDeklaracje_OnlySign();
+  options.SendEDeklaracje_OpenWizard = UP->GetSendEDeklaracje_OpenWizard();
+  docview::PageViewSettings().FieldInfoPanelEnabled = options.ShowFieldInfoPanel;
+}
+
+void TDocumentsForm::SaveApplicationParams(store::IPelvor_UserProfile* UP) {
+  if (!UP)
+    return;
+  const auto source = [](bool fromOS) {
+    return fromOS ? store::TUserProfileSourceDefault::UPSD_OS
+                  : store::TUserProfileSourceDefault::UPSD_Form;
+  };
+  const TViewerOptions& options = ViewerOptions();
+  UP->SetDictionaryAutoHint(options.DictionaryAutoHint);
+  UP->SetDictionarySaveMinLengthWord(options.DictionarySaveMinLengthWord);
+  UP->SetDictionaryNoSaveWord(options.DictionaryNoSaveWord);
+  UP->SetShowFieldInfoPanel(options.ShowFieldInfoPanel);
+  UP->SetCurrencySeparatorsForEditingSource(source(options.CurrencySeparatorsFromOS));
+  UP->SetDateSeparatorAndFormatForEditingSource(source(options.DateSeparatorAndFormatFromOS));
+  UP->SetSendEDeklaracje_OnlySign(options.SendEDeklaracje_OnlySign);
+  UP->SetSendEDeklaracje_OpenWizard(options.SendEDeklaracje_OpenWizard);
+  UP->Flush();
+}
+
+void TDocumentsForm::LoadWindowParams() {
+  if (!FUserProfile)
+    return;
+  const IntfPtr<store::IPelvor_WindowParam> param = FUserProfile->GetWindowParam(objectName());
+  const QSize screenSize = screen() ? screen()->size() : QSize();
+  const QPoint position = param->GetPosition();
+  const QPoint size = param->GetSize();
+  if (screenSize.width() - 50 > position.x() && screenSize.height() - 50 > position.y() &&
+      size.x() > 0)
+    move(position);
+  if (size.x() >= 100 && size.y() >= 100)
+    resize(size.x(), size.y());
+  setWindowState(param->GetState() == store::TWindowState::wsMaximized ? Qt::WindowMaximized
+                                                                       : Qt::WindowNoState);
+  const double scale = param->GetControlsScale();
+  FScale = QPointF(scale, scale);
+}
+
+void TDocumentsForm::SaveWindowParams() {
+  if (!FUserProfile)
+    return;
+  const IntfPtr<store::IPelvor_WindowParam> param = FUserProfile->GetWindowParam(objectName());
+  const Qt::WindowStates state = windowState();
+  if (!(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    param->SetPosition(pos());
+    param->SetSize(QPoint(width(), height()));
+  }
+  param->SetState(state & Qt::WindowMinimized   ? store::TWindowState::wsMinimized
+                  : state & Qt::WindowMaximized ? store::TWindowState::wsMaximized
+                                                : store::TWindowState::wsNormal);
+  param->SetControlsScale(static_cast<float>(FScale.x()));
+}
+
+QString TDocumentsForm::MakeUniqueID() {
+  const QString app =
+      FAppProfile ? FAppProfile->AppSymbol() + u"%2B"_s + FAppProfile->UniqueID() : u"%2B"_s;
+  return app + u"%2B"_s + (FUserProfile ? FUserProfile->UniqueID() : QString());
+}
+
+bool TDocumentsForm::GotoRegisteredCMDProc_(const QString& ACMD, const QString& AParams) {
+  if (!core::CommandExists(ACMD))
+    return false;
+  FCMD = ACMD;
+  FCMDPArams = AParams;
+  if (!FTimerCMD) {
+    FTimerCMD = new QTimer(this);
+    FTimerCMD->setSingleShot(true);
+    FTimerCMD->setInterval(1);
+    connect(FTimerCMD, &QTimer::timeout, this, [this] {
+      FTimerCMD->deleteLater();
+      FTimerCMD = nullptr;
+      core::RunCommand(std::exchange(FCMD, QString()), std::exchange(FCMDPArams, QString()), this);
+    });
+    FTimerCMD->start();
+  }
+  return true;
+}
+
+void TDocumentsForm::OpenHelpForApp() {
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  const QString base = program.path() + u'/' + program.completeBaseName();
+  for (const QString& extension : {u".chm"_s, u".hlp"_s})
+    if (QFileInfo::exists(base + extension)) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(base + extension));
+      return;
+    }
+  core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);
+}
+
+void TDocumentsForm::TimerOpenSelectFormsTimer() {
+  TimerOpenSelectForms.stop();
+  if (FDokumentyDoWczytania.empty())
+    return;
+  const std::vector<TRFormSymbolAndDataID> queued = std::exchange(FDokumentyDoWczytania, {});
+  TMojeDokumenty opened;
+  AddNewFormuls(queued, FCurrentDataArea, true, false, true, {}, {}, {}, opened);
+  for (const IntfPtr<IMojDokument>& document : opened)
+    document->GetDaneDokumentu()->SetIsModified(false);
+  RestartAktualizujTekstyWDokumentach();
+}
+
+void TDocumentsForm::RestartAktualizujTekstyWDokumentach() {
+  AktualizujTekstyWDokumentachTimer.stop();
+  AktualizujTekstyWDokumentachTimer.start();
+}
+
+void TDocumentsForm::AktualizujTekstyWDokumentachTimerTimer() {
+  RefreshDocumentTexts();
+}
+
+void TDocumentsForm::RefreshDocumentTexts() {
+  AktualizujTekstyWDokumentachTimer.stop();
+  FPagesViewer->AktualizujTekstyWDokumentach();
+  for (docview::TFMPagesViewer* viewer : FPagesViewers)
+    viewer->AktualizujTekstyWDokumentach();
+}
+
+TDocumentsForm* GetDocumentsForm() {
+  if (TDocumentsFormsList* list = DocumentsFormsList(); list && list->Count() > 0)
+    return list->GetItems(list->Count() - 1);
+  if (!MainWindowClass())
+    throw platform::EAssertionFailed(u"UFMXFormulViewerForm: brak klasy okna głównego"_s);
+  TDocumentsForm* form = nullptr;
+  {
+    core::TWaitCursor busy;
+    form = MainWindowClass()();
+    form->FormInitialize(false, false, true);
+  }
+  form->show();
+  return form;
+}
+
+}  // namespace blankor::shell

@@ -1,0 +1,423 @@
+// TDocumentsForm: the window in which the user fills in forms. It holds the
+// documents of one working set with their pages viewers, opens the store
+// and the profiles at its first initialisation, keeps the calculation and
+// fixed-data queues, copies documents to and from the store and, on every
+// activation, takes over what other windows saved meanwhile. The main
+// window derives it and fills the operations left empty here.
+//
+// Its work is spread over several files, one per area:
+//   documents_form.cpp            structure, life cycle, timers, parameters
+//   documents_form_documents.cpp  the document set, lookups and queues
+//   documents_form_data_doc.cpp   transfer to and from the store, change check
+//   documents_form_data_string.cpp  the document data string
+//   documents_form_new_formuls.cpp  opening forms by symbol
+//   documents_form_saving.cpp     closing, saving, save as and rename
+//   documents_form_undo.cpp       undo snapshots
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <blankor/intf_ptr.h>
+
+#include "calc/doc/pelvor_interfaces.h"
+#include "catalogue/forms_xjq_man_intf.h"
+#include "docview/data/document_data.h"
+#include "docview/model/form_definition.h"
+#include "platform/date_time.h"
+#include "shell/login_manager.h"
+#include "shell/viewer/moj_dokument.h"
+#include "shell/viewer/viewer_types.h"
+#include "store/pelvor_db_intf.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+
+namespace blankor::docview {
+class TFMDokument;
+class TFMPagesViewer;
+}  // namespace blankor::docview
+
+namespace blankor::shell {
+
+class TAppEvents;
+class TUndoManagerForForms;
+
+class TDocumentsForm : public QMainWindow {
+ public:
+  explicit TDocumentsForm(QWidget* parent = nullptr);
+  ~TDocumentsForm() override;
+
+  // Creates and registers a window of the class `make` gives, armed to
+  // initialise itself; null when making it failed.
+  using TWindowClass = std::function<TDocumentsForm*()>;
+  static TDocumentsForm* NewWindow(const TWindowClass& make, bool Show);
+  virtual TDocumentsForm* NewWindow_(const TWindowClass& make, bool Show) {
+    return NewWindow(make, Show);
+  }
+
+  // First initialisation: opens the store and the profiles. With Defer only
+  // the start timer is armed; once done, a later call only opens the files
+  // queued meanwhile.
+  virtual void FormInitialize(bool Show, bool Defer, bool LoadWindowParamsToo);
+  bool FormInitialized() const { return FFormInitialized; }
+  // Files to open; before the initialisation they wait for its end.
+  void QueueFileNamesToLoad(const QString& FileNames);
+
+  // Application and window parameters.
+  virtual void LoadApplicationParams(store::IPelvor_UserProfile* UP);
+  virtual void SaveApplicationParams(store::IPelvor_UserProfile* UP);
+  virtual void LoadWindowParams();
+  virtual void SaveWindowParams();
+  QString MakeUniqueID();
+  IntfPtr<store::IPelvor_UserProfile> UserProfile() const { return FUserProfile; }
+  IntfPtr<store::IPelvor_AppProfile> AppProfile() const { return FAppProfile; }
+  TCloseAction CloseAction() const { return FCloseAction; }
+  void SetCloseAction(TCloseAction Value) { FCloseAction = Value; }
+  QPointF ScaleControls() const { return FScale; }
+  void SetScaleControls(QPointF Value) { FScale = Value; }
+
+  // Frame commands.
+  bool GotoRegisteredCMDProc_(const QString& ACMD, const QString& AParams);
+  virtual void OpenHelpForApp();
+
+  // Pages viewers.
+  docview::TFMPagesViewer* PagesViewer() const { return FPagesViewer; }
+  int32_t PagesViewerCount() const { return static_cast<int32_t>(FPagesViewers.size()); }
+  docview::TFMPagesViewer* GetPagesViewers(int32_t index) const { return FPagesViewers.at(index); }
+  // The first visible tab viewer, else the main one.
+  docview::TFMPagesViewer* ActivePagesViewer() const;
+  // Documents of the active pages viewer.
+  int32_t DocumentsCount() const;
+  bool StopEditor();
+  bool Editing() const;
+
+  // The information strip: green when Ok; Time below 0 keeps it until its
+  // "OK" button is pressed, above 0 hides it after so many milliseconds.
+  void ShowFastInfo(const QString& AText, bool Ok, int32_t Time);
+  void HideFastInfoPanel(bool Always, bool IsButton);
+
+  // The document set.
+  int32_t MojeDokumentyCount() const { return static_cast<int32_t>(FMojeDokumenty.size()); }
+  TMojDokument* GetMojeDokumenty(int32_t index) const;
+  // Letter case counts.
+  IntfPtr<IMojDokument> MojDokumentByDaneDokumentuID(const QString& ID) const;
+  TMojDokument* FindMojDok(const QString& AID) const;
+  TMojDokument* FindMojDok(calc::IPelvor_Doc* doc) const;
+  static TMojDokument* FindMojDok(calc::IPelvor_Doc* doc, const TMojeDokumenty& MojeDokumenty);
+  docview::TFMDokument* FindFMDok(calc::IPelvor_Doc* doc) const;
+  IntfPtr<docview::IGorv5DaneDokumentu> GetDaneDokumentu(calc::IPelvor_Doc* ADoc) const;
+  // Shows a document on the main pages viewer and adds it to the set.
+  IntfPtr<TMojDokument> AddMojDokument(docview::IGorv5DaneDokumentu* data,
+                                       docview::IGorv5DefinicjaFormularza* definition);
+  // Takes the documents marked deleted off the window and its pages
+  // viewers, without asking about saving.
+  void RemoveDeletedMojeDokumenty();
+
+  // Removal marks: whole families of the documents on the given viewers,
+  // or every window document with an ID of the given documents.
+  void SelectFormulsToDelete(const std::vector<docview::TFMPagesViewer*>& PagesViewers);
+  void SelectFormulsToDelete(const TMojeDokumenty& MojeDokumentyDoUsuniecia);
+  void ClearDeletedMarks();
+
+  // Calculation queue.
+  void ToCalculate(IMojDokument* AMojdokument, bool ATestOnly, bool AFormatOnly);
+  void CalculateMojeDokumenty(bool TestOnly, bool FormatOnly, bool All);
+  const TMojeDokumenty& MojeDokumentyForCalculate() const { return FMojeDokumentyForCalculate; }
+  void SetCalculateLock(bool Value) { FCalculateLock = Value; }
+
+  // Undo: a snapshot of every document's data; with SameControl none is
+  // added when nothing changed since the last one.
+  void StoreToUndo(bool SameControl);
+  void ClearUndoManager();
+  void SetNoStoreUndo(bool Value) { FNoStoreUndo = Value; }
+  TUndoManagerForForms* UndoManager() const { return FUndoManager.get(); }
+
+  // Fixed-data queue.
+  void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,
+                       bool ALoadingDaneStaleOnlyDates);
+  void SetLoadingDaneStaleActive(bool Value) { FLoadingDaneStaleActive = Value; }
+  void SetLoadingDaneStaleOnlyDates(bool Value) { FLoadingDaneStaleOnlyDates = Value; }
+  const TMojeDokumentyForLoadDaneStale& MojeDokumentyForLoadDaneStale() const {
+    return FMojeDokumentyForLoadDaneStale;
+  }
+
+  void ClearData(const TMojeDokumenty& AMojeDokumenty);
+  virtual void LoadDaneDokumentuParamsFromUserProfile(docview::IGorv5DaneDokumentu* ADaneDokumentu,
+                                                      store::IPelvor_UserProfile* UP);
+
+  // Contexts.
+  static QString CalcDataArea(const TMojeDokumenty& AMojeDokumenty);
+  void UstawCurrentDataArea();
+  QString CurrentDataArea() const { return FCurrentDataArea; }
+  virtual void SetCurrentDataArea(const QString& Value);
+
+  // Transfer to and from the store.
+  virtual void LoadFromDataDoc(docview::IGorv5DaneDokumentu* ADaneDokumentu,
+                               store::IPelvor_DataDoc* ADataDoc, bool OnlyDates,
+                               const QStringList& OnlyDataLinkSections,
+                               const QStringList& ExcludeDataLinkSections,
+                               const QStringList& ExcludeExtDataNames);
+  virtual void SaveToDataDoc(docview::IGorv5DaneDokumentu* ADaneDokumentu,
+                             store::IPelvor_DataDoc* ADataDoc, bool SaveAllways);
+  // The document data string (TDocumentDataString); reading a damaged one
+  // raises EDamagedDataString and leaves the document as it was.
+  virtual void SaveToDataString(docview::IGorv5DaneDokumentu* ADaneDokumentu, QString& DataString);
+  virtual void LoadFromDataString(docview::IGorv5DaneDokumentu* ADaneDokumentu, const QString& Data,
+                                  bool OnlyDates, const QStringList& OnlyDataLinkSections,
+                                  const QStringList& ExcludeDataLinkSections,
+                                  const QStringList& ExcludeExtDataNames);
+  // Takes over what was saved elsewhere since the documents were loaded.
+  void SprawdzCzyZapisaneDaneSieZmienily();
+  const std::vector<TRFormSymbolAndDataID>& DokumentyDoWczytania() const {
+    return FDokumentyDoWczytania;
+  }
+
+  // Opening forms by symbol. The single opening leaves its reason in
+  // LastErrorText and LastError; unless Silent it shows it too.
+  struct TNewFormulOptions {
+    bool Silent = false;
+    bool NoDownload = false;
+    // Stored data are loaded unless the document is new and UseData is off.
+    bool AsNew = true;
+    bool UseData = false;
+    QStringList OnlyDataLinkSections;
+    QStringList ExcludeDataLinkSections;
+    QStringList ExcludeExtData;
+  };
+  // A new document, not yet in the window's set, or null.
+  IntfPtr<TMojDokument> AddNewFormul_(const TRFormSymbolAndDataID& symbol, const QString& ADataArea,
+                                      const TNewFormulOptions& options);
+  // The same, shown and added to the window's set when made.
+  IntfPtr<TMojDokument> AddNewFormul(const TRFormSymbolAndDataID& symbol, const QString& ADataArea,
+                                     const TNewFormulOptions& options);
+  // A batch with one download pass and one summary of what did not open.
+  void AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& symbols, const QString& ADataArea,
+                     bool AllOrNothing, bool AsNew, bool UseData,
+                     const QStringList& OnlyDataLinkSections,
+                     const QStringList& ExcludeDataLinkSections, const QStringList& ExcludeExtData,
+                     TMojeDokumenty& opened);
+  // New documents of the symbols.
+  void AddNewFormuls(const QStringList& symbols, const QString& ADataArea, TMojeDokumenty& opened);
+  const QString& LastErrorText() const { return FLastErrorText; }
+  TNewFormulError LastError() const { return FLastError; }
+  // The download window for the symbols (none: every form marked for
+  // download); true when it closed with OK.
+  virtual bool DownloadForms(const QStringList& FormSymbols);
+  // The forms-list update of the main window; its information text.
+  virtual QString UpdateFormList(modules::TUpdateType /*OffLineUpdate*/,
+                                 modules::TUpdateType /*UseInternet*/, bool /*IgnoreParams*/) {
+    return {};
+  }
+
+  // Closing and saving. Only main documents are handed to the save
+  // question and to SaveDaneDokumentow; attachments go with them.
+  bool RemoveDokumentyQuery(const TMojeDokumenty& AMojeDokumentyDoUsuniecia, bool NoSave);
+  bool DeleteMojeDokumenty(const TMojeDokumenty& MojeDokumenty, bool ASaveQuery);
+  TMojeDokumenty GetMojeDokumentyToDelete() const;
+  TMojeDokumenty GetMojeDokumentyToSave(bool All);
+  // Every field editor of the window closed; false with the quick info.
+  bool CloseEditorsBeforeSave();
+  // Whether a document of one viewer shares a root with one of the other.
+  static bool PagesViewersRelated(docview::TFMPagesViewer* First, docview::TFMPagesViewer* Second);
+  // "Zapisz", "Zapisz kopię", "Tylko zmień nazwę" / "Zmień nazwę",
+  // "Zapisz do pliku"; each asks the permission gate first.
+  void mSaveClick();
+  void mSaveAsCopyClick();
+  void mRenameClick();
+  void mSaveToFileClick();
+  virtual void SaveFormsAs(const TMojeDokumenty& AMojeDokumenty);
+  virtual void RenameForms(const TMojeDokumenty& AMojeDokumenty);
+  // Deferred close actions of the tab and document pop-up menus.
+  enum class TCloseCommand : uint8_t { None, CloseDocument, CloseAllButThis, CloseAll };
+  void RequestClose(TCloseCommand Command, docview::TFMDokument* Document = nullptr);
+  TCloseCommand PendingCloseCommand() const { return FCloseCommand; }
+  docview::TFMDokument* PendingCloseDocument() const { return FCloseDocument; }
+
+  // Left empty here; the main window implements them.
+  virtual void LoadDaneStale() {}
+  virtual void LoadDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoOdczytu*/,
+                                  const QStringList& /*OnlyDataLinkSections*/,
+                                  const QStringList& /*ExcludeDataLinkSections*/,
+                                  const QStringList& /*ExcludeExtDataNames*/) {}
+  // Loads through working copies, which the objects then take back.
+  void LoadDaneDokumentow(const std::vector<TMojDokument*>& MojeDokumentyDoOdczytu,
+                          const QStringList& OnlyDataLinkSections,
+                          const QStringList& ExcludeDataLinkSections,
+                          const QStringList& ExcludeExtDataNames);
+  virtual void SaveDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
+                                  bool /*ToFile*/) {}
+  virtual void DeleteDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoUsuniecia*/) {}
+  virtual void LoadFormsFromFiles(const QString& /*AFileNames*/, QStringList& /*IDsLoaded*/) {}
+  virtual bool SaveQueryForm(TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
+                             TSaveQueryFormMode /*SaveQueryFormMode*/) {
+    return true;
+  }
+  virtual void OpenForms() {}
+  virtual void OpenFormsFromFile() {}
+  virtual void SaveFormsToFile() {}
+  virtual void NewForms(const QString& /*ADataArea*/) {}
+  virtual void ShowAbautForm() {}
+  // After the first initialisation.
+  virtual void AfterFormInitialize() {}
+  // Permissions and the caption follow the login and the card file.
+  virtual void UpdatePerrmisions() {}
+  virtual void UpdateWindowCaption() {}
+
+  // Deferred refresh of the texts shown in the documents.
+  void RestartAktualizujTekstyWDokumentach();
+  void RefreshDocumentTexts();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  // Closing: the editors stop and the save question answers.
+  bool FormCloseQuery();
+  TCloseAction FormClose();
+  void FormActivate();
+
+  // The store manager in use; null when none could be made.
+  static store::IPelvor_DBManager* DBManager();
+
+  // Controls.
+  QMenuBar* MenuBar1 = nullptr;
+  QMenu* mFormularz = nullptr;
+  QMenu* mEdit = nullptr;
+  QMenu* mView = nullptr;
+  QMenu* mHelp = nullptr;
+  QAction* mNewWindow = nullptr;
+  QToolBar* ErrorStatusPanel = nullptr;
+  QCheckBox* cAllErrors = nullptr;
+  QPushButton* bOpenErrorBox = nullptr;
+  QCheckBox* cShowHide = nullptr;
+  QToolButton* bLoupeDec = nullptr;
+  QToolButton* bLoupeInc = nullptr;
+  QToolButton* bScaleType = nullptr;
+  QToolButton* bPrint = nullptr;
+  QToolButton* bGoto = nullptr;
+  QToolButton* sbSizeInc = nullptr;
+  QToolButton* sbSizeDec = nullptr;
+  QToolButton* bCloseTab0 = nullptr;
+  QToolButton* bSend = nullptr;
+  QScrollArea* ErrorScrollBox = nullptr;
+  QWidget* TabControlLayout = nullptr;
+  QTabBar* TabControl = nullptr;
+  QToolButton* bCloseTab = nullptr;
+  QWidget* FMLayout = nullptr;
+  docview::TFMPagesViewer* FPagesViewer = nullptr;
+  QWidget* StartButtons = nullptr;
+  QPushButton* bNew = nullptr;
+  QPushButton* bOpen = nullptr;
+  QPushButton* bFromFile = nullptr;
+  QPushButton* bForum = nullptr;
+  QFrame* FastInfoPanel = nullptr;
+  QLabel* FastInfoLabel = nullptr;
+  QPushButton* FastInfoButtonOK = nullptr;
+  QWidget* MilkRectangle = nullptr;
+
+  // Timers.
+  QTimer TimerStart;
+  QTimer TimerOpenSelectForms;
+  QTimer TimerUpdateTabsCaption;
+  QTimer AktualizujTekstyWDokumentachTimer;
+  QTimer TimerWypelnijOknoBledow;
+  QTimer FShowFastInfoTimer;
+
+  // State.
+  std::vector<docview::TFMPagesViewer*> FPagesViewers;
+  TMojeDokumenty FMojeDokumenty;
+  IntfPtr<store::IPelvor_DictionaryFile> FDictFile;
+  IntfPtr<store::IPelvor_UserProfile> FUserProfile;
+  IntfPtr<store::IPelvor_AppProfile> FAppProfile;
+  QPointF FScale{1, 1};
+  std::unique_ptr<TUndoManagerForForms> FUndoManager;
+  IntfPtr<TAppEvents> FAppEvents;
+  bool FFormInitialized = false;
+  bool FTimerStartFormInitializeShow = false;
+  QString FFileNamesToLoad;
+  TCloseAction FCloseAction = TCloseAction::caFree;
+  bool bNewVisible = true;
+  bool bOpenVisible = true;
+  bool bFromFileVisible = true;
+  bool bforumVisible = true;
+  QString FCurrentDataArea;
+  QString FOrgCaption;
+  QPointer<QTimer> FTimerCMD;
+  QString FCMD;
+  QString FCMDPArams;
+  bool FNoStoreUndo = false;
+  bool FLockUpdateAll = false;
+  int32_t FTimerOpenSelectFormsMode = 0;
+  std::vector<TRFormSymbolAndDataID> FDokumentyDoWczytania;
+  bool FCalculateLock = false;
+  bool FLoadingDaneStaleActive = false;
+  bool FLoadingDaneStaleOnlyDates = false;
+  TMojeDokumenty FMojeDokumentyForCalculate;
+  TMojeDokumentyForLoadDaneStale FMojeDokumentyForLoadDaneStale;
+  TNewFormulError FLastError = TNewFormulError::nfe_ModuleNotExist;
+  QString FLastErrorText;
+  // Stored copies the user chose not to take over, by document ID, with
+  // the modification time they had, so that the question comes once.
+  std::map<QString, platform::TDateTime> FDeclinedStoredCopies;
+  TCloseCommand FCloseCommand = TCloseCommand::None;
+  docview::TFMDokument* FCloseDocument = nullptr;
+
+ private:
+  void BuildControls();
+  void BuildTopArea();
+  void BuildPageArea();
+  void BuildFastInfoPanel();
+  void TimerStartTimer();
+  // Reopens the documents queued by the change check.
+  void TimerOpenSelectFormsTimer();
+  void AktualizujTekstyWDokumentachTimerTimer();
+  bool OpenStore();
+  void ShowStoreProblem(const QString& Detail);
+  bool ConnectKartManager();
+  void LoginChanged(void* Sender);
+  void KartManagerChanged(void* Sender);
+  void SubscribeToManagers(bool Subscribe);
+  void UpdateStartButtons();
+  // The documents to save without closing the editors first.
+  TMojeDokumenty CollectMojeDokumentyToSave(bool All);
+  // The permission gate of every save, copy, rename and close; says why not.
+  bool MayDoWithDocuments(TDocumentAction Action);
+  // Reloading one document from a newer stored copy, with its family.
+  bool MayReplaceByStoredCopy(IMojDokument& document, store::IPelvor_DataDoc& record);
+  void QueueFamilyForCalculate(calc::IPelvor_Doc* doc, std::vector<calc::IPelvor_Doc*>& path);
+};
+
+// The rule of the extra data blocks that a load skips: none for an empty
+// list, all when its first item is "*", else those named (letter case
+// ignored).
+bool IsExtDataNameExcluded(const QString& name, const QStringList& ExcludeExtDataNames);
+
+// The window class that is made when a window is needed and none is open.
+void SetMainWindowClass(TDocumentsForm::TWindowClass make);
+// The most recently created window; made (initialised, not shown) when none
+// is open.
+TDocumentsForm* GetDocumentsForm();
+
+// The parameters dialog on its database page; true when closed with OK.
+// Set by the dialog's start-up; without it nothing opens.
+void SetDatabaseParamsDialog(std::function<bool(QWidget* owner)> dialog);
+
+}  // namespace blankor::shell

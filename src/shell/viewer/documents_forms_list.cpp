@@ -1,0 +1,55 @@
+#include "shell/viewer/documents_forms_list.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "shell/viewer/documents_form.h"
+
+namespace blankor::shell {
+namespace {
+
+std::unique_ptr<TDocumentsFormsList>& List() {
+  static std::unique_ptr<TDocumentsFormsList> list;
+  return list;
+}
+
+TDocumentsForm*& Current() {
+  static TDocumentsForm* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+void TDocumentsFormsList::Remove(TDocumentsForm* DocumentsForm) {
+  const auto found = std::find(FList.begin(), FList.end(), DocumentsForm);
+  if (found != FList.end())
+    FList.erase(found);
+}
+
+TDocumentsFormsList* DocumentsFormsList() {
+  return List().get();
+}
+
+void StartDocumentsFormsList() {
+  if (!List())
+    List() = std::make_unique<TDocumentsFormsList>();
+}
+
+void FreeDocumentsFormsList() {
+  if (!List())
+    return;
+  // A window leaves the list as it goes.
+  while (List()->Count() > 0)
+    delete List()->GetItems(List()->Count() - 1);
+  List().reset();
+}
+
+TDocumentsForm* CurrentDocumentsForm() {
+  return Current();
+}
+
+void SetCurrentDocumentsForm(TDocumentsForm* form) {
+  Current() = form;
+}
+
+}  // namespace blankor::shell

@@ -1,0 +1,223 @@
+// A viewer window over the program's built-in store in a temporary folder
+// and a forms catalogue of its own: the sample module in a forms folder,
+// beside entries that answer what a test needs (missing, outdated module,
+// outdated program). The window records what it hands to the operations the
+// main window fills, and writes to the store as the main window does.
+#pragma once
+
+#include <optional>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "catalogue/main_form_xjq_man.h"
+#include "catalogue/module_cache.h"
+#include "core/app/message_report_list.h"
+#include "core/ini/registry.h"
+#include "core/xml/simple_xml.h"
+#include "docview/catalogue_stand_ins.h"
+#include "platform/message_box.h"
+#include "platform/registry_hives.h"
+#include "shell/builtin_store_entry.h"
+#include "shell/global_rec.h"
+#include "shell/outside_modules.h"
+#include "shell/params/application_params.h"
+#include "shell/params_shell_services.h"
+#include "shell/viewer/documents_form.h"
+#include "store/pelvor_db_intf.h"
+
+namespace blankor::shell::testing_support {
+
+using namespace Qt::StringLiterals;
+
+// A catalogue entry whose module state a test sets.
+class TEntryStandIn : public docview::testing_support::TFormParamStandIn {
+ public:
+  TEntryStandIn(const QString& symbol, modules::TModuleVersionActual version, bool offLine = true)
+      : TFormParamStandIn(symbol), FVersion(version), FOffLine(offLine) {}
+
+  bool GetOffLine() override { return FOffLine; }
+  modules::TModuleVersionActual ModuleVersionActual() override { return FVersion; }
+  QString GetModuleName() override { return u"MOD_"_s + GetSymbol(); }
+  QString GetShortTitle() override { return GetSymbol() + u" (skrót)"_s; }
+  QString GetTitle() override { return GetSymbol() + u" - tytuł"_s; }
+  bool GetForDownload() override { return forDownload; }
+  void SetForDownload(bool Value) override { forDownload = Value; }
+  int32_t GetModuleTime() override { return moduleTime; }
+  int32_t GetNewModuleTime() override { return newModuleTime; }
+
+  bool forDownload = false;
+  int32_t moduleTime = 0;
+  int32_t newModuleTime = 0;
+
+ private:
+  modules::TModuleVersionActual FVersion;
+  bool FOffLine;
+};
+
+// The stand-in entries first, then the real catalogue of the forms folder.
+class TTestCatalogue : public docview::testing_support::TCatalogueStandIn {
+ public:
+  IntfPtr<modules::IFormParam_ver1_0> Get_FormBySymbol(const QString& symbol) override {
+    if (auto entry = TCatalogueStandIn::Get_FormBySymbol(symbol))
+      return entry;
+    return real ? real->Get_FormBySymbol(symbol) : nullptr;
+  }
+  void SetFormBuffer(int32_t size) override {
+    buffer = size;
+    buffers.push_back(size);
+  }
+  int32_t GetFormBuffer() override { return buffer; }
+
+  IntfPtr<modules::IMainFormXJQMan_ver1_0> real;
+  int32_t buffer = 7;
+  std::vector<int32_t> buffers;
+};
+
+class TTestWindow : public TDocumentsForm {
+ public:
+  struct TAsked {
+    TSaveQueryFormMode mode;
+    QStringList ids;
+  };
+
+  static QStringList IDs(const TMojeDokumenty& list) {
+    QStringList ids;
+    for (const IntfPtr<IMojDokument>& document : list)
+      ids << document->GetDaneDokumentu()->GetID();
+    return ids;
+  }
+
+  bool SaveQueryForm(TMojeDokumenty& list, TSaveQueryFormMode mode) override {
+    asked.push_back({mode, IDs(list)});
+    for (const IntfPtr<IMojDokument>& document : list)
+      if (document->GetDaneDokumentu()->UserCaptionReal().isEmpty() ||
+          mode == TSaveQueryFormMode::sqfm_rename)
+        document->SetUserCaption(captionGiven);
+    return answer;
+  }
+  // As the main window: each document into its record of the store.
+  void SaveDaneDokumentow(const TMojeDokumenty& list, bool) override {
+    saved.push_back(IDs(list));
+    for (const IntfPtr<IMojDokument>& document : list) {
+      const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+      const IntfPtr<store::IPelvor_DataFile> file = DataFile(*document);
+      IntfPtr<store::IPelvor_DataDoc> record = file->DataDocByID(data->GetID());
+      if (!record)
+        record = file->NewDataDoc(data->GetID(), document->GetDefFormul()->GetSymbol());
+      SaveToDataDoc(data.get(), record.get(), true);
+      file->Post(false);
+      data->SetIsModified(false);
+    }
+  }
+  void LoadDaneDokumentow(const TMojeDokumenty& list, const QStringList& only,
+                          const QStringList& exclude, const QStringList& excludeExt) override {
+    for (const IntfPtr<IMojDokument>& document : list) {
+      const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+      if (const IntfPtr<store::IPelvor_DataDoc> record =
+              DataFile(*document)->DataDocByID(data->GetID()))
+        LoadFromDataDoc(data.get(), record.get(), false, only, exclude, excludeExt);
+      if (!dataStringToLoad.isEmpty())
+        LoadFromDataString(data.get(), dataStringToLoad, false, only, exclude, excludeExt);
+    }
+  }
+  bool DownloadForms(const QStringList& symbols) override {
+    downloads.push_back(symbols);
+    return downloadRuns;
+  }
+  void SaveFormsToFile() override { enabledWhileSavingToFile = isEnabled(); }
+  QString UpdateFormList(modules::TUpdateType offLine, modules::TUpdateType, bool) override {
+    formsListUpdates.push_back(offLine);
+    return {};
+  }
+
+  IntfPtr<store::IPelvor_DataFile> DataFile(IMojDokument& document) {
+    return DBManager()->GetDataFile(document.GetDefFormul()->GetSymbol(), QString(),
+                                    document.GetDaneDokumentu()->GetDataArea());
+  }
+  using TDocumentsForm::ActivePagesViewer;
+  using TDocumentsForm::FormCloseQuery;
+
+  bool answer = true;
+  QString captionGiven = u"Mój dokument"_s;
+  QString dataStringToLoad;
+  bool downloadRuns = true;
+  std::optional<bool> enabledWhileSavingToFile;
+  std::vector<TAsked> asked;
+  std::vector<QStringList> saved;
+  std::vector<QStringList> downloads;
+  std::vector<modules::TUpdateType> formsListUpdates;
+};
+
+class ViewerWindowTest : public ::testing::Test {
+ protected:
+  ViewerWindowTest() {
+    core::StartSimpleXML();
+    // The program's parameters live for the process, over registry hives of
+    // the test program's own; each test points them at its own folders.
+    static const QTemporaryDir registry;
+    platform::SetRegistryLocations(
+        {registry.filePath(u"machine"_s), registry.filePath(u"user"_s), false});
+    TParametryAplikacji* params = GetParametryAplikacji();
+    params->SetKatalogDanych(dir_.filePath(u"dane/"_s));
+    params->SetKatalogDanychAplikacji(dir_.filePath(u"app/"_s));
+    params->SetKatalogUserProfile(dir_.filePath(u"profil/"_s));
+    paramsServices_ = std::make_unique<TParametryShellServices>(*params);
+    TBuiltInEntries entries;
+    entries.DB.push_back(BuiltInStoreEntry());
+    StartGlobalRec(*paramsServices_, std::move(entries));
+
+    QDir().mkpath(FormsFolder());
+    QFile::copy(QString::fromUtf8(SAMPLE_DECLARATION_WIDE), FormsFolder() + u"/PROBNY.KXF"_s);
+    modules::IMainFormXJQMan_ver1_0* intf = nullptr;
+    const QString folder = FormsFolder();
+    const QString temp = dir_.filePath(u"temp"_s);
+    FormsXJQManagerMainIntfEx(intf, reinterpret_cast<const char16_t*>(folder.utf16()),
+                              reinterpret_cast<const char16_t*>(temp.utf16()), nullptr,
+                              modules::TUpdateType::ut_none, false, modules::TUpdateType::ut_none,
+                              "", u"ID1");
+    catalogue_->real = intf;
+    intf->_Release();
+    catalogue_->real->Reload(modules::TUpdateType::ut_now, true, modules::TUpdateType::ut_none,
+                             nullptr, temp, u"ID1"_s);
+    SetMainFormXJQMan(catalogue_.get());
+  }
+  ~ViewerWindowTest() override {
+    windows_.clear();
+    SetMainFormXJQMan(nullptr);
+    catalogue_->real = nullptr;
+    modules::ShutDownFormsCatalogue();
+    modules::SetFormBufferSize(0);
+    FreeGlobalRec();
+    core::FreeRaportList();
+  }
+
+  QString FormsFolder() const { return dir_.filePath(u"forms"_s); }
+
+  TTestWindow& NewWindow() {
+    windows_.push_back(std::make_unique<TTestWindow>());
+    TTestWindow& window = *windows_.back();
+    window.SetCloseAction(TCloseAction::caHide);
+    window.FormInitialize(false, false, false);
+    // The tests that download say so.
+    window.UserProfile()->SetDownloadFormMissing(false);
+    window.UserProfile()->SetDownloadCurrentVersionForm(false);
+    return window;
+  }
+
+  void AddEntry(const QString& symbol, modules::TModuleVersionActual version, bool offLine = true) {
+    catalogue_->forms.push_back(core::New<TEntryStandIn>(symbol, version, offLine));
+  }
+  TEntryStandIn& Entry(const QString& symbol) {
+    return static_cast<TEntryStandIn&>(*catalogue_->TCatalogueStandIn::Get_FormBySymbol(symbol));
+  }
+
+  QTemporaryDir dir_;
+  platform::ScriptedMessageBoxes boxes_;
+  std::unique_ptr<TParametryShellServices> paramsServices_;
+  IntfPtr<TTestCatalogue> catalogue_{core::New<TTestCatalogue>()};
+  std::vector<std::unique_ptr<TTestWindow>> windows_;
+};
+
+}  // namespace blankor::shell::testing_support
