@@ -54,6 +54,8 @@ TWyborZalacznikow_Form::TWyborZalacznikow_Form(QWidget* owner)
   ScrollBox1->setWidget(FContent);
   ScrollBox1->setWidgetResizable(true);
   ScrollBox1->setFrameShape(QFrame::NoFrame);
+  // The rows take the keyboard; the box scrolls to the focused one.
+  ScrollBox1->setFocusPolicy(Qt::NoFocus);
 
   c_LoadDaneStale->hide();
   BitBtn1->setDefault(true);
@@ -88,6 +90,21 @@ void TWyborZalacznikow_Form::SetListaZalacznikow(std::vector<TListaDokumentowDoZ
     frame->OnChange = [this](TMainPanel* changed) { FrameChanged(changed); };
     FFrames.push_back(frame);
   }
+  OrderTabsAfterFrames();
+}
+
+// The rows come before the buttons, as the user reads them.
+void TWyborZalacznikow_Form::OrderTabsAfterFrames() {
+  QWidget* last = nullptr;
+  for (QWidget* widget = FContent->nextInFocusChain(); widget != FContent;
+       widget = widget->nextInFocusChain())
+    if (FContent->isAncestorOf(widget))
+      last = widget;
+  if (last == nullptr)
+    return;
+  setTabOrder(last, c_LoadDaneStale);
+  setTabOrder(c_LoadDaneStale, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn2);
 }
 
 TWybZal_LoadingDaneStale TWyborZalacznikow_Form::LoadingDaneStale() const {

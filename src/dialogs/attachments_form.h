@@ -39,6 +39,7 @@ class TWyborZalacznikow_Form : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void OrderTabsAfterFrames();
   void FrameChanged(TMainPanel* changed);
   void RestoreSameConditional(TMainPanel* changed);
   void RestoreOverMaximum();

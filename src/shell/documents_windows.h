@@ -1,7 +1,7 @@
-// What the shell's start and its commands need of the documents windows.
-// Every documents window is equal: the program has no main window and ends
-// when the last of them goes. The viewer fills the seam when it is linked
-// in; until then the start shows a window of its own.
+// What the shell's start and its commands need of the documents windows,
+// filled by the program's start over the viewer windows. Every documents
+// window is equal: the program has no main window and ends when the last of
+// them goes (viewer_state.h).
 #pragma once
 
 #include <functional>
@@ -26,14 +26,6 @@ struct TDocumentsWindows {
 };
 
 TDocumentsWindows& DocumentsWindows();
-
-// True from just before the message loop runs.
-bool ApplicationStarted();
-void SetApplicationStarted(bool Value);
-
-// Called by a documents window as it is destroyed: with none left after a
-// start, the program ends.
-void DocumentsWindowDestroyed(int windowsLeft);
 
 // The seam's calls that do nothing while the seam is empty.
 void RefreshAllErrorBoxes(bool alwaysUpdateHeight);

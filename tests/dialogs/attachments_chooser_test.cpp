@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include "core/objects/interfaced_object.h"
@@ -243,6 +244,25 @@ TEST(AttachmentsChooser, ChooseAttachmentsAnswersTheLoadingOptionOnOK) {
   EXPECT_FALSE(ChooseAttachments(nullptr, lists, false, {}, {u"PIT-37"_s}, loading));
   EXPECT_EQ(loading, TWybZal_LoadingDaneStale::lds_none);
   EXPECT_EQ(lists[0][0].FToAppendCount, 3) << "written on Anuluj too";
+}
+
+// The boxes of a row act as one tab stop: the focus comes in on the first
+// unticked box and leaves from beyond the ticked run.
+TEST(AttachmentsChooser, TheTabKeyEntersAtTheFirstUntickedBoxAndLeavesTheGroup) {
+  TChooser chooser({{Kind(Spec(u"PIT/O"_s, 4), 1)}});
+  chooser.form.show();
+  QApplication::setActiveWindow(&chooser.form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser.form));
+  chooser.form.BitBtn2->setFocus(Qt::OtherFocusReason);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), chooser.Box(0, 0, 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), chooser.Box(0, 0, 2)) << "after a ticked box";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), chooser.form.BitBtn1) << "beyond the ticked run";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), chooser.Box(0, 0, 1));
 }
 
 TEST(AttachmentsChooser, TheWindowShowsEveryParentWithItsKinds) {

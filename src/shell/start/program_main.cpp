@@ -15,6 +15,7 @@
 #include "shell/start/shell_start_up.h"
 #include "shell/start/single_instance.h"
 #include "shell/start/start_window.h"
+#include "shell/viewer/viewer_state.h"
 
 using namespace Qt::StringLiterals;
 

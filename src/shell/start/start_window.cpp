@@ -1,12 +1,15 @@
 #include "shell/start/start_window.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/documents_windows.h"
+#include "core/app/window_routines.h"
 #include "shell/start/shell_start_up.h"
+#include "shell/viewer/documents_forms_list.h"
+#include "shell/viewer/viewer_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +33,10 @@ TStartWindow::TStartWindow() : FFiles(new QListWidget) {
 }
 
 TStartWindow::~TStartWindow() {
-  DocumentsWindowDestroyed(0);
+  if (ApplicationStarted() && (!DocumentsFormsList() || DocumentsFormsList()->Count() == 0)) {
+    core::SetMainForm(nullptr);
+    QCoreApplication::quit();
+  }
 }
 
 void TStartWindow::OpenFiles(const QStringList& fileNames) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "shell/params/application_params.h"
 #include "shell/start/shell_start_up.h"
 #include "shell/start/start_window.h"
+#include "shell/viewer/viewer_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -114,33 +116,33 @@ TEST_F(ProgramProcessTest, AStartAfterAKilledOneRunsAsTheFirst) {
   EXPECT_TRUE(WaitForOutput(next, u"/x.BLANKOR"_s).contains(u"/x.BLANKOR"_s));
 }
 
-// The program ends with its last documents window, whichever it is.
-TEST(ProgramEnd, TheLastDocumentsWindowsClosingEndsTheLoop) {
-  SetApplicationStarted(true);
+// The program ends with its last documents window, once it has started.
+bool LoopEndsWhenTheWindowCloses(bool started) {
+  // As the program runs: no window is the toolkit's last one.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  SetApplicationStarted(started);
   auto* window = new TStartWindow;
-  window->OpenFiles({u"/a.BLANKOR"_s});
-  EXPECT_EQ(window->FilesList()->count(), 1);
-  bool timedOut = false;
+  bool ranOut = false;
   QTimer::singleShot(50, window, [window] { window->close(); });
-  QTimer::singleShot(10000, [&timedOut] {
-    timedOut = true;
+  QTimer::singleShot(started ? 10000 : 500, [&ranOut] {
+    ranOut = true;
     QCoreApplication::quit();
   });
   QCoreApplication::exec();
   SetApplicationStarted(false);
-  EXPECT_FALSE(timedOut);
+  QGuiApplication::setQuitOnLastWindowClosed(true);
+  return !ranOut;
 }
 
-TEST(ProgramEnd, BeforeTheStartAWindowsGoingEndsNothing) {
-  bool quit = false;
-  QObject guard;
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &guard, [&quit] { quit = true; });
-  DocumentsWindowDestroyed(0);
-  SetApplicationStarted(true);
-  DocumentsWindowDestroyed(1);
-  SetApplicationStarted(false);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(quit);
+TEST(ProgramEnd, TheLastDocumentsWindowsClosingEndsTheLoopOnlyAfterTheStart) {
+  EXPECT_TRUE(LoopEndsWhenTheWindowCloses(true));
+  EXPECT_FALSE(LoopEndsWhenTheWindowCloses(false));
+}
+
+TEST(ProgramEnd, TheStartWindowListsTheFilesItIsGiven) {
+  TStartWindow window;
+  window.OpenFiles({u"/a.BLANKOR"_s, u"/b.BLANKOR"_s});
+  EXPECT_EQ(window.FilesList()->count(), 2);
 }
 
 class ShellStartUpTest : public ::testing::Test {
