@@ -58,7 +58,8 @@ TMainFieldEditor::~TMainFieldEditor() {
   if (FFieldRect)
     FFieldRect->SetSelected(false);
   RemoveBackgroundRect();
-  delete FLayout.data();
+  if (FLayout != nullptr)
+    FLayout->Release();
   FFieldRect = nullptr;
   FParent = nullptr;
 }
