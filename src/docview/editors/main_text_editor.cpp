@@ -21,8 +21,11 @@
 #include "docview/editors/editor_hints.h"
 #include "docview/editors/typed_text_fitting.h"
 #include "docview/model/field_definitions.h"
+#include "docview/model/form_definition.h"
+#include "docview/view/dokument.h"
 #include "docview/view/field_state.h"
 #include "docview/view/rysownik.h"
+#include "docview/view/text_metrics.h"
 
 namespace blankor::docview {
 namespace {
@@ -34,9 +37,10 @@ constexpr qreal kCaretWidth = 2;
 constexpr int kCaretBlinkMs = 500;
 constexpr TAlphaColor kCaretInSelectionColor = 0xFFFFFFFF;
 
-qreal FontSizeOf(const QFont& font) {
-  return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
-}
+// Points of a font as many pixels high as the page units of the field's
+// text: the word box scales it further with the view.
+constexpr qreal kPointsPerPixel = 72.0 / 96.0;
+constexpr qreal kWordListFontScale = 0.9;
 
 // The field's text in the memo's form: a line break is one LF.
 QString MemoForm(const QString& text) {
@@ -236,6 +240,7 @@ void TMainTextEditor::SetFieldRect(TFieldRectangle* Value) {
     if (FEdit)
       FEdit->SetText(MemoForm(UncrossedFieldText(Value->Text())));
   }
+  UpdateDictionary();
 }
 
 void TMainTextEditor::UpdateMemoReadOnly() {
@@ -301,6 +306,98 @@ void TMainTextEditor::Save(bool AllSave, bool ACalculate) {
   TMainFieldEditor::Save(AllSave, ACalculate);
   if (Fieldrectangle() != nullptr)
     FOrgText = Fieldrectangle()->Text();
+  FeedDictionary();
+}
+
+// ---- Word suggestions ----
+
+QString TMainTextEditor::DictionaryKey() {
+  TFieldRectangle* rectangle = Fieldrectangle();
+  TFMRysownik* page = Rysownik();
+  TGorv5DefinicjaPolaDanych* definition =
+      rectangle != nullptr ? rectangle->GetDefinicjaPolaDanych() : nullptr;
+  if (page == nullptr || definition == nullptr || page->Dokument() == nullptr ||
+      page->Dokument()->DefFormularza() == nullptr)
+    return {};
+  const QString symbol = definition->GetSymbolForUser().isEmpty() ? definition->GetSymbol()
+                                                                  : definition->GetSymbolForUser();
+  return page->Dokument()->DefFormularza()->GetSymbol() + u'#' + symbol;
+}
+
+QString TMainTextEditor::DictionaryKeyInUse() {
+  const QString key = DictionaryKey();
+  TFMRysownik* page = Rysownik();
+  if (key.isEmpty() || page == nullptr)
+    return key;
+  bool separate = false;
+  bool exists = false;
+  page->GetDictionaryStrings(key, separate, exists);
+  return exists ? key : Fieldrectangle()->GetDefinicjaPolaDanych()->GetDataLinkSymbols();
+}
+
+bool TMainTextEditor::SetUpDictionary(const QString& key) {
+  TFMRysownik* page = Rysownik();
+  if (!FDict) {
+    FDict = new core::TKemoLibDictionaryBox(this);
+    FDict->OnDelete = [this](core::TKemoLibDictionaryBox*, const QString& word) {
+      DeleteDictionaryWord(word);
+    };
+  }
+  FDict->SetEditControl(this);
+  if (FDict->ListBox() != nullptr && FTextShape) {
+    QFont font = FDict->ListBox()->Font();
+    font.setPointSizeF(kWordListFontScale * PageFontSize(FTextShape->GetFont()) * kPointsPerPixel);
+    FDict->ListBox()->SetFont(font);
+  }
+  bool separate = false;
+  bool exists = false;
+  QStringList words = SplitMemoLines(page->GetDictionaryStrings(key, separate, exists));
+  words.removeAll(QString());
+  FDict->SetStrings(&words);
+  FDict->SetWordsSeparate(separate);
+  return exists;
+}
+
+void TMainTextEditor::FreeDictionary() {
+  delete FDict.data();
+}
+
+void TMainTextEditor::UpdateDictionary() {
+  TFieldRectangle* rectangle = Fieldrectangle();
+  if (!AutoHintEnabled || rectangle == nullptr)
+    return;
+  TFMRysownik* page = Rysownik();
+  const QString key = DictionaryKey();
+  if (!key.isEmpty() && page != nullptr) {
+    if (SetUpDictionary(key))
+      return;
+    FreeDictionary();
+  }
+  TGorv5DefinicjaPolaDanych* definition = rectangle->GetDefinicjaPolaDanych();
+  if (ValueKind() == TPelvor_ValueType::vt_Text && definition != nullptr &&
+      !definition->GetDataLinkSymbols().isEmpty() && page != nullptr) {
+    SetUpDictionary(definition->GetDataLinkSymbols());
+    return;
+  }
+  FreeDictionary();
+}
+
+void TMainTextEditor::DeleteDictionaryWord(const QString& word) {
+  TFMRysownik* page = Rysownik();
+  if (page != nullptr && !DictionaryKey().isEmpty())
+    page->DeleteDictionaryStrings(DictionaryKeyInUse(), word);
+}
+
+// A value the engine accepted, long enough to be worth suggesting again.
+void TMainTextEditor::FeedDictionary() {
+  TFieldRectangle* rectangle = Fieldrectangle();
+  calc::IPelvor_DataField* field = DataField();
+  TFMRysownik* page = Rysownik();
+  if (rectangle == nullptr || field == nullptr || page == nullptr ||
+      field->ErrorRange() > calc::TPelvor_ErrorRange::er_info || DictionaryKey().isEmpty() ||
+      UncrossedFieldText(rectangle->Text()).size() < kShortestDictionaryText)
+    return;
+  page->SaveDictionaryStrings(DictionaryKeyInUse(), rectangle->Text());
 }
 
 void TMainTextEditor::Undo() {
@@ -622,7 +719,7 @@ void TMainTextEditor::UpdatePlaceholder(bool textIsEmpty) {
     layout->SetText(QString());
     return;
   }
-  const float fontSize = FTextShape ? static_cast<float>(FontSizeOf(FTextShape->GetFont())) : 0;
+  const float fontSize = FTextShape ? static_cast<float>(PageFontSize(FTextShape->GetFont())) : 0;
   if (ValueKind() == TPelvor_ValueType::vt_Date) {
     if (!FTextShape)
       return;
@@ -661,8 +758,8 @@ void TMainTextEditor::SetReadOnly(bool Value) {
   UpdateMenu();
 }
 
-QString TMainTextEditor::ToEngineForm(const QString& text) const {
-  const TPelvor_ValueType kind = const_cast<TMainTextEditor*>(this)->ValueKind();
+QString TMainTextEditor::ToEngineForm(const QString& text) {
+  const TPelvor_ValueType kind = ValueKind();
   if (calc::IsNumericValueType(kind))
     return core::ChangeNumberSeparators(text, MainDecimalSeparator(), MainThousandSeparator(),
                                         calc::EngineDecimalSeparator,
@@ -677,8 +774,8 @@ QString TMainTextEditor::ToEngineForm(const QString& text) const {
                                 true, true);
 }
 
-QString TMainTextEditor::FromEngineForm(const QString& text) const {
-  const TPelvor_ValueType kind = const_cast<TMainTextEditor*>(this)->ValueKind();
+QString TMainTextEditor::FromEngineForm(const QString& text) {
+  const TPelvor_ValueType kind = ValueKind();
   if (calc::IsNumericValueType(kind))
     return core::ChangeNumberSeparators(text, calc::EngineDecimalSeparator,
                                         calc::EngineThousandSeparator, MainDecimalSeparator(),
