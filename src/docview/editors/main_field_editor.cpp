@@ -7,9 +7,8 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
-#include "core/text/date_pictures.h"
-#include "core/text/number_texts.h"
 #include "docview/data/document_data.h"
+#include "docview/editors/field_text_conversion.h"
 #include "docview/view/dokument.h"
 #include "docview/view/field_state.h"
 #include "docview/view/graphic_shapes.h"
@@ -30,13 +29,6 @@ const QString kAdderFormula = QStringLiteral("=SUM");
 TPelvor_ValueType ValueTypeOf(calc::IPelvor_Value* value) {
   return value != nullptr ? value->ValueType() : TPelvor_ValueType::vt_Text;
 }
-
-// A date value's own parts; every part counts for a value of another kind.
-struct TDateParts {
-  bool Year = true;
-  bool Month = true;
-  bool Day = true;
-};
 
 TDateParts DatePartsOf(calc::IPelvor_Value* value) {
   const IntfPtr<calc::IPelvor_DateValue> date =
@@ -226,6 +218,10 @@ void TMainFieldEditor::UpdatePanels() {
     FFieldRect->UpdatePanelsPosition();
 }
 
+TEditorFormats TMainFieldEditor::Formats() const {
+  return {FMainDecimalSeparator, FMainThousandSeparator, FMainDateformat, FMainDateSeparator};
+}
+
 QString TMainFieldEditor::LoadedText(IPelvor_DataField& field) {
   QString S = field.GetInputText();
   bool typed = !S.isEmpty();
@@ -254,14 +250,12 @@ QString TMainFieldEditor::LoadedText(IPelvor_DataField& field) {
       prefix = kAdderPrefix;
     }
     if (typed) {
-      S = core::ChangeNumberSeparators(S, calc::EngineDecimalSeparator,
-                                       calc::EngineThousandSeparator, FMainDecimalSeparator,
-                                       FMainThousandSeparator);
+      S = NumberTextForEditor(S, calc::EngineDecimalSeparator, calc::EngineThousandSeparator,
+                              Formats());
     } else if (IsEditorFocused()) {
       TFMRysownik* page = Rysownik();
       if (IGorv5DaneDokumentu* data = page != nullptr ? page->DaneDokumentu() : nullptr)
-        S = core::ChangeNumberSeparators(S, data->GetDecimalChar(), data->GetThousadChar(),
-                                         FMainDecimalSeparator, FMainThousandSeparator);
+        S = NumberTextForEditor(S, data->GetDecimalChar(), data->GetThousadChar(), Formats());
     }
     return prefix + S;
   }
@@ -270,9 +264,7 @@ QString TMainFieldEditor::LoadedText(IPelvor_DataField& field) {
     const IntfPtr<calc::IPelvor_DateValue> date = value.Query<calc::IPelvor_DateValue>();
     const QChar fromSeparator = typed || !date ? calc::EngineDateSeparator : date->DateSeparator();
     const QString fromPicture = typed || !date ? calc::EngineDateFormat : date->DateFormat();
-    S = core::ReplaceCharInNumbers(S, fromSeparator, FMainDateSeparator);
-    return core::ReformatDateText(S, fromPicture, FMainDateformat, parts.Day, parts.Month,
-                                  parts.Year);
+    return DateTextForEditor(S, fromSeparator, fromPicture, Formats(), parts);
   }
   return S;
 }
@@ -300,27 +292,10 @@ QString TMainFieldEditor::MakeInputText(const QString& AText) {
   const IntfPtr<calc::IPelvor_Value> value = field->GetFieldValue();
   const TPelvor_ValueType kind = ValueTypeOf(value.get());
   if (calc::IsNumericValueType(kind))
-    return core::ChangeNumberSeparators(source, FMainDecimalSeparator, FMainThousandSeparator,
-                                        calc::EngineDecimalSeparator,
-                                        calc::EngineThousandSeparator);
-  if (kind == TPelvor_ValueType::vt_Date) {
-    platform::CharSet separators(u" ,-./");
-    separators.Include(FMainDateSeparator.unicode());
-    const TDateParts parts = DatePartsOf(value.get());
-    const uint16_t window = platform::FormatSettings().TwoDigitYearCenturyWindow;
-    platform::TDateTime date = 0;
-    const bool read =
-        core::TryDateTextToDate(source, FMainDateformat, separators, date, window) ||
-        core::TryDateTextToDate(
-            source, core::ReduceDatePicture(FMainDateformat, parts.Year, parts.Month, parts.Day),
-            separators, date, window);
-    if (!read)
-      return source;
-    const QString engineSeparated =
-        core::ReplaceCharsBetweenDigits(source, separators, calc::EngineDateSeparator);
-    return core::ReformatDateText(engineSeparated, FMainDateformat, calc::EngineDateFormat,
-                                  parts.Day, parts.Month, parts.Year);
-  }
+    return NumberTextForEngine(source, Formats());
+  if (kind == TPelvor_ValueType::vt_Date)
+    return DateTextForEngine(source, Formats(), DatePartsOf(value.get()),
+                             platform::FormatSettings().TwoDigitYearCenturyWindow);
   if (kind == TPelvor_ValueType::vt_Bool)
     return value->GetTextValue();
   return source;

@@ -15,6 +15,7 @@
 
 #include <blankor/intf_ptr.h>
 
+#include "docview/editors/field_text_conversion.h"
 #include "docview/editors/main_layout.h"
 #include "docview/view/field_rectangle.h"
 #include "docview/view/view_seams.h"
@@ -138,6 +139,7 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   void RemoveBackgroundRect();
   void BindMenuItem(QAction* item, std::function<void()> action, bool dropMenu);
   QString LoadedText(calc::IPelvor_DataField& field);
+  TEditorFormats Formats() const;
   void RunEventTimer();
 
   IntfPtr<TRectangles> FBackgroundRect;
