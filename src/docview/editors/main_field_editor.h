@@ -133,13 +133,15 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   // Drops the reference, so that the next opening builds a fresh menu.
   void DropContextMenu() { FmainMenu = nullptr; }
   bool Destroying() const { return FDestroying; }
+  // The form's number and date characters, and the parts of the field's date.
+  TEditorFormats Formats() const;
+  TDateParts DateParts();
 
  private:
   void CreateBackgroundRect();
   void RemoveBackgroundRect();
   void BindMenuItem(QAction* item, std::function<void()> action, bool dropMenu);
   QString LoadedText(calc::IPelvor_DataField& field);
-  TEditorFormats Formats() const;
   void RunEventTimer();
 
   IntfPtr<TRectangles> FBackgroundRect;

@@ -15,8 +15,6 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
-#include "core/text/date_pictures.h"
-#include "core/text/number_texts.h"
 #include "core/ui/dictionary_box.h"
 #include "docview/editors/editor_hints.h"
 #include "docview/editors/typed_text_fitting.h"
@@ -26,6 +24,7 @@
 #include "docview/view/field_state.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/text_metrics.h"
+#include "platform/format_settings.h"
 
 namespace blankor::docview {
 namespace {
@@ -761,30 +760,22 @@ void TMainTextEditor::SetReadOnly(bool Value) {
 QString TMainTextEditor::ToEngineForm(const QString& text) {
   const TPelvor_ValueType kind = ValueKind();
   if (calc::IsNumericValueType(kind))
-    return core::ChangeNumberSeparators(text, MainDecimalSeparator(), MainThousandSeparator(),
-                                        calc::EngineDecimalSeparator,
-                                        calc::EngineThousandSeparator);
-  if (kind != TPelvor_ValueType::vt_Date)
-    return text;
-  platform::CharSet separators(u" ,-./");
-  separators.Include(MainDateSeparator().unicode());
-  const QString engineSeparated =
-      core::ReplaceCharsBetweenDigits(text, separators, calc::EngineDateSeparator);
-  return core::ReformatDateText(engineSeparated, MainDateformat(), calc::EngineDateFormat, true,
-                                true, true);
+    return NumberTextForEngine(text, Formats());
+  if (kind == TPelvor_ValueType::vt_Date)
+    return DateTextForEngine(text, Formats(), DateParts(),
+                             platform::FormatSettings().TwoDigitYearCenturyWindow);
+  return text;
 }
 
 QString TMainTextEditor::FromEngineForm(const QString& text) {
   const TPelvor_ValueType kind = ValueKind();
   if (calc::IsNumericValueType(kind))
-    return core::ChangeNumberSeparators(text, calc::EngineDecimalSeparator,
-                                        calc::EngineThousandSeparator, MainDecimalSeparator(),
-                                        MainThousandSeparator());
-  if (kind != TPelvor_ValueType::vt_Date)
-    return text;
-  const QString reordered =
-      core::ReformatDateText(text, calc::EngineDateFormat, MainDateformat(), true, true, true);
-  return core::ReplaceCharInNumbers(reordered, calc::EngineDateSeparator, MainDateSeparator());
+    return NumberTextForEditor(text, calc::EngineDecimalSeparator, calc::EngineThousandSeparator,
+                               Formats());
+  if (kind == TPelvor_ValueType::vt_Date)
+    return DateTextForEditor(text, calc::EngineDateSeparator, calc::EngineDateFormat, Formats(),
+                             DateParts());
+  return text;
 }
 
 void TMainTextEditor::UpdateFormats(QChar ADecimalSeparator, QChar AThousandSeparator,

@@ -376,6 +376,22 @@ TEST_F(EditorsOnTheSample, TypedDateGoesToTheEngineInItsPictureAndAWrongDayIsKep
   EXPECT_GT(Field(u"4"_s)->ErrorCount(), 0);
 }
 
+TEST_F(EditorsOnTheSample, NewFormatsRewriteTheEditedText) {
+  auto* amount = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(amount);
+  TypeKeys(u"1234"_s + amount->MainDecimalSeparator() + u"5"_s);
+  amount->UpdateFormats(u'.', u',', amount->MainDateformat(), amount->MainDateSeparator());
+  EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"1,234.5"_s);
+  EXPECT_EQ(amount->Memo()->Text(), u"1,234.5"_s);
+
+  auto* date = Open<TMainDateEditor>(u"4"_s);
+  ASSERT_TRUE(date);
+  date->UpdateFormats(u',', u' ', u"yyyy/MM/dd"_s, u'/');
+  EXPECT_EQ(FieldRect(u"4"_s)->Text(), u"1985/01/15"_s);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(Field(u"4"_s)->GetInputText(), u"1985~01~15"_s);
+}
+
 TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {
   auto* editor = Open<TMainCheckBoxEditor>(u"26_1"_s, false);
   ASSERT_TRUE(editor);
