@@ -306,6 +306,20 @@ TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
   EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
 }
 
+TEST_F(EditorsOnTheSample, TypedAmountSurvivesTheFocusLeavingAndComingBack) {
+  auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  TypeKeys(u"123"_s);
+  editor->Memo()->clearFocus();
+  Settle();
+  EXPECT_FALSE(editor->IsEditorFocused());
+  editor->SetFocus(true);
+  Settle();
+  EXPECT_TRUE(editor->IsEditorFocused());
+  EXPECT_EQ(editor->Memo()->Text(), u"123"_s);
+  EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"123"_s);
+}
+
 TEST_F(EditorsOnTheSample, NumbersInCellsAreNotGroupedWhileTyped) {
   auto* editor = OpenEmptied<TMainIntEditor>(u"5"_s);
   ASSERT_TRUE(editor);
