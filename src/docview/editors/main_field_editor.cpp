@@ -232,6 +232,11 @@ TEditorFormats TMainFieldEditor::Formats() const {
   return {FMainDecimalSeparator, FMainThousandSeparator, FMainDateformat, FMainDateSeparator};
 }
 
+TDateParts TMainFieldEditor::DateParts() {
+  IPelvor_DataField* field = DataField();
+  return field != nullptr ? DatePartsOf(field->GetFieldValue().get()) : TDateParts{};
+}
+
 QString TMainFieldEditor::LoadedText(IPelvor_DataField& field) {
   QString S = field.GetInputText();
   bool typed = !S.isEmpty();

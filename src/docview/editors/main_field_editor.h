@@ -133,6 +133,9 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   // Drops the reference, so that the next opening builds a fresh menu.
   void DropContextMenu() { FmainMenu = nullptr; }
   bool Destroying() const { return FDestroying; }
+  // The form's number and date characters, and the parts of the field's date.
+  TEditorFormats Formats() const;
+  TDateParts DateParts();
 
  private:
   void CreateBackgroundRect();
@@ -141,7 +144,6 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   // The view shows the overlay's cursor without waiting for the mouse to move.
   void RefreshCursor();
   QString LoadedText(calc::IPelvor_DataField& field);
-  TEditorFormats Formats() const;
   void RunEventTimer();
 
   IntfPtr<TRectangles> FBackgroundRect;

@@ -17,6 +17,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/editor_controller.h"
+#include "docview/view/suggestion_words.h"
 
 namespace blankor::docview {
 
@@ -90,6 +91,7 @@ class TFMDokument {
   void SetFieldRectVisible(bool Value);
   const TUserFontForEditor& FontForEditor() const { return FFontForEditor; }
   void SetFontForEditor(const TUserFontForEditor& Value);
+  void SetSuggestionWords(const TSuggestionWordsEvents& Value);
   QMarginsF PagesMargins() const { return FPagesMargins; }
   void SetPagesMargins(QMarginsF value) { FPagesMargins = value; }
   // The scene the pages lie on and the controller above them.
@@ -117,6 +119,7 @@ class TFMDokument {
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
   TUserFontForEditor FFontForEditor;
+  TSuggestionWordsEvents FSuggestionWords;
   QMarginsF FPagesMargins;
   QGraphicsScene* FScene = nullptr;
   IFMEditorController* FParentController = nullptr;

@@ -91,6 +91,7 @@ TFMPagesViewer::~TFMPagesViewer() {
 TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
   auto document = std::make_unique<TFMDokument>();
   document->SetFontForEditor(FFontForEditor);
+  document->SetSuggestionWords(FSuggestionWords);
   document->SetPagesMargins(QMarginsF(10, 10, 10, 10));
   document->SetParentControl(&FScene, this);
   document->SetFieldRectCreating(FFieldRectCreating);
@@ -222,6 +223,12 @@ void TFMPagesViewer::SetFontForEditor(const TUserFontForEditor& Value) {
   FFontForEditor = Value;
   for (const auto& document : FDokumenty)
     document->SetFontForEditor(Value);
+}
+
+void TFMPagesViewer::SetSuggestionWords(const TSuggestionWordsEvents& Value) {
+  FSuggestionWords = Value;
+  for (const auto& document : FDokumenty)
+    document->SetSuggestionWords(Value);
 }
 
 void TFMPagesViewer::SetDetailedErrors(bool Value) {

@@ -20,6 +20,7 @@
 #include "docview/view/editor_controller.h"
 #include "docview/view/field_rectangle.h"
 #include "docview/view/main_shape.h"
+#include "docview/view/suggestion_words.h"
 #include "docview/view/view_seams.h"
 
 namespace blankor::docview {
@@ -155,6 +156,19 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   const std::vector<IntfPtr<IElementGraficzny>>& Elements() const { return FElementyGraficzne; }
   // Paints the paint list on a canvas in this page's coordinates.
   void PaintShapes(TShapeCanvas& canvas);
+
+  // The suggestion words of the text editors, asked of the viewer window.
+  TSuggestionWordsEvents SuggestionWords;
+  QString GetDictionaryStrings(const QString& DataLinkSymbols, bool& WordsSeparate, bool& Exists) {
+    return docview::GetDictionaryStrings(SuggestionWords, this, DataLinkSymbols, WordsSeparate,
+                                         Exists);
+  }
+  void SaveDictionaryStrings(const QString& DataLinkSymbols, const QString& Strings) {
+    docview::SaveDictionaryStrings(SuggestionWords, this, DataLinkSymbols, Strings);
+  }
+  void DeleteDictionaryStrings(const QString& DataLinkSymbols, const QString& Strings) {
+    docview::DeleteDictionaryStrings(SuggestionWords, this, DataLinkSymbols, Strings);
+  }
 
   std::function<void(TFMRysownik*)> OnAfterPaint;
   std::function<bool(TFMRysownik*)> OnCanStopEditor;
