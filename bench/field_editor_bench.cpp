@@ -31,11 +31,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kFields = 1000;
-
-IntfPtr<modules::TFormul3DLL> LoadModule() {
+// The module stands 1,000 fields to a page.
+IntfPtr<modules::TFormul3DLL> LoadModule(int fields) {
   void* library = dlopen(GENERATED_FORM_MODULE, RTLD_NOW);
-  reinterpret_cast<void (*)(int)>(dlsym(library, "BenchSetFieldCount"))(kFields);
+  reinterpret_cast<void (*)(int)>(dlsym(library, "BenchSetFieldCount"))(fields);
   IntfPtr<modules::TFormul3DLL> module(core::New<modules::TFormul3DLL>());
   module->SetLibFileName(QString::fromUtf8(GENERATED_FORM_MODULE));
   module->SetMode(modules::TMode::f3m_Gorv5);
@@ -48,7 +47,7 @@ IntfPtr<modules::TFormul3DLL> LoadModule() {
 // editor open on the typed amount.
 struct TEditedForm {
   // With the base alone the field's text is set as an editor sets it.
-  explicit TEditedForm(bool baseOnly) : module(LoadModule()) {
+  TEditedForm(bool baseOnly, int fields) : module(LoadModule(fields)) {
     IntfPtr<core::IKemoLIBSimpleXMLParser> parser(
         core::New<core::TKemoLIBSimpleXMLParser>(QString(), true, false));
     QStringList errors;
@@ -112,7 +111,7 @@ struct TEditedForm {
 };
 
 void BM_KeystrokeToRepaintedPage(benchmark::State& state) {
-  TEditedForm form(false);
+  TEditedForm form(false, static_cast<int>(state.range(0)));
   auto* editor = dynamic_cast<TMainCurrencyEditor*>(form.editor);
   if (editor == nullptr || editor->Memo() == nullptr) {
     state.SkipWithError("no number editor on the amount field");
@@ -136,10 +135,14 @@ void BM_KeystrokeToRepaintedPage(benchmark::State& state) {
                             .c_str());
   state.counters["fields"] = form.doc->DataFieldCount();
 }
-BENCHMARK(BM_KeystrokeToRepaintedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeToRepaintedPage)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BaseKeystrokeToRepaintedPage(benchmark::State& state) {
-  TEditedForm form(true);
+  TEditedForm form(true, 1000);
   if (form.editor == nullptr) {
     state.SkipWithError("no editor on the amount field");
     return;
@@ -155,7 +158,7 @@ BENCHMARK(BM_BaseKeystrokeToRepaintedPage)->Unit(benchmark::kMillisecond);
 // The parts: storing and recalculating with the texts refreshed, and the
 // repaint alone after a change of the field.
 void BM_StoreAndRecalculate(benchmark::State& state) {
-  TEditedForm form(true);
+  TEditedForm form(true, 1000);
   for (auto _ : state) {
     form.field->SetEditText(form.NextText(), false);
     form.editor->Save(true, true);
@@ -164,7 +167,7 @@ void BM_StoreAndRecalculate(benchmark::State& state) {
 BENCHMARK(BM_StoreAndRecalculate)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintAfterKeystroke(benchmark::State& state) {
-  TEditedForm form(true);
+  TEditedForm form(true, 1000);
   for (auto _ : state) {
     form.field->SetEditText(form.NextText(), false);
     form.Repaint();
