@@ -96,6 +96,8 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   TFieldRectangle* GetNextFieldRectangleByDataField(TFieldRectangle* ACurrentFieldRectangle,
                                                     calc::IPelvor_DataField* ADataField,
                                                     bool APrevious);
+  // The page, or the drawing nested in one, whose editor is open.
+  TFMRysownik* FocusedRysownik() const;
   // Tab from the field that holds the focus; true when the key was used.
   bool DialogTab(bool Previous);
   // The viewer's settings and events, given to another viewer.
