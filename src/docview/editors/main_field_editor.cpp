@@ -2,14 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QTimer>
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
-#include "core/text/date_pictures.h"
-#include "core/text/number_texts.h"
 #include "docview/data/document_data.h"
+#include "docview/editors/field_text_conversion.h"
 #include "docview/view/dokument.h"
 #include "docview/view/field_state.h"
 #include "docview/view/graphic_shapes.h"
@@ -30,13 +31,6 @@ const QString kAdderFormula = QStringLiteral("=SUM");
 TPelvor_ValueType ValueTypeOf(calc::IPelvor_Value* value) {
   return value != nullptr ? value->ValueType() : TPelvor_ValueType::vt_Text;
 }
-
-// A date value's own parts; every part counts for a value of another kind.
-struct TDateParts {
-  bool Year = true;
-  bool Month = true;
-  bool Day = true;
-};
 
 TDateParts DatePartsOf(calc::IPelvor_Value* value) {
   const IntfPtr<calc::IPelvor_DateValue> date =
@@ -66,7 +60,8 @@ TMainFieldEditor::~TMainFieldEditor() {
   if (FFieldRect)
     FFieldRect->SetSelected(false);
   RemoveBackgroundRect();
-  delete FLayout.data();
+  if (FLayout != nullptr)
+    FLayout->Release();
   FFieldRect = nullptr;
   FParent = nullptr;
 }
@@ -101,10 +96,17 @@ void TMainFieldEditor::AfterConstruction() {
   FTimer1->setInterval(1);
   connect(FTimer1.get(), &QTimer::timeout, this, [this] {
     FTimer1.release()->deleteLater();
-    if (FLayout != nullptr && FLayout->isUnderMouse())
-      FLayout->update();
+    RefreshCursor();
   });
   FTimer1->start();
+}
+
+void TMainFieldEditor::RefreshCursor() {
+  if (FLayout == nullptr || FLayout->scene() == nullptr)
+    return;
+  for (QGraphicsView* view : FLayout->scene()->views())
+    if (FLayout->isUnderMouse())
+      view->viewport()->setCursor(FLayout->cursor());
 }
 
 IPelvor_DataField* TMainFieldEditor::DataField() {
@@ -226,6 +228,15 @@ void TMainFieldEditor::UpdatePanels() {
     FFieldRect->UpdatePanelsPosition();
 }
 
+TEditorFormats TMainFieldEditor::Formats() const {
+  return {FMainDecimalSeparator, FMainThousandSeparator, FMainDateformat, FMainDateSeparator};
+}
+
+TDateParts TMainFieldEditor::DateParts() {
+  IPelvor_DataField* field = DataField();
+  return field != nullptr ? DatePartsOf(field->GetFieldValue().get()) : TDateParts{};
+}
+
 QString TMainFieldEditor::LoadedText(IPelvor_DataField& field) {
   QString S = field.GetInputText();
   bool typed = !S.isEmpty();
@@ -254,14 +265,12 @@ QString TMainFieldEditor::LoadedText(IPelvor_DataField& field) {
       prefix = kAdderPrefix;
     }
     if (typed) {
-      S = core::ChangeNumberSeparators(S, calc::EngineDecimalSeparator,
-                                       calc::EngineThousandSeparator, FMainDecimalSeparator,
-                                       FMainThousandSeparator);
+      S = NumberTextForEditor(S, calc::EngineDecimalSeparator, calc::EngineThousandSeparator,
+                              Formats());
     } else if (IsEditorFocused()) {
       TFMRysownik* page = Rysownik();
       if (IGorv5DaneDokumentu* data = page != nullptr ? page->DaneDokumentu() : nullptr)
-        S = core::ChangeNumberSeparators(S, data->GetDecimalChar(), data->GetThousadChar(),
-                                         FMainDecimalSeparator, FMainThousandSeparator);
+        S = NumberTextForEditor(S, data->GetDecimalChar(), data->GetThousadChar(), Formats());
     }
     return prefix + S;
   }
@@ -270,9 +279,7 @@ QString TMainFieldEditor::LoadedText(IPelvor_DataField& field) {
     const IntfPtr<calc::IPelvor_DateValue> date = value.Query<calc::IPelvor_DateValue>();
     const QChar fromSeparator = typed || !date ? calc::EngineDateSeparator : date->DateSeparator();
     const QString fromPicture = typed || !date ? calc::EngineDateFormat : date->DateFormat();
-    S = core::ReplaceCharInNumbers(S, fromSeparator, FMainDateSeparator);
-    return core::ReformatDateText(S, fromPicture, FMainDateformat, parts.Day, parts.Month,
-                                  parts.Year);
+    return DateTextForEditor(S, fromSeparator, fromPicture, Formats(), parts);
   }
   return S;
 }
@@ -300,27 +307,10 @@ QString TMainFieldEditor::MakeInputText(const QString& AText) {
   const IntfPtr<calc::IPelvor_Value> value = field->GetFieldValue();
   const TPelvor_ValueType kind = ValueTypeOf(value.get());
   if (calc::IsNumericValueType(kind))
-    return core::ChangeNumberSeparators(source, FMainDecimalSeparator, FMainThousandSeparator,
-                                        calc::EngineDecimalSeparator,
-                                        calc::EngineThousandSeparator);
-  if (kind == TPelvor_ValueType::vt_Date) {
-    platform::CharSet separators(u" ,-./");
-    separators.Include(FMainDateSeparator.unicode());
-    const TDateParts parts = DatePartsOf(value.get());
-    const uint16_t window = platform::FormatSettings().TwoDigitYearCenturyWindow;
-    platform::TDateTime date = 0;
-    const bool read =
-        core::TryDateTextToDate(source, FMainDateformat, separators, date, window) ||
-        core::TryDateTextToDate(
-            source, core::ReduceDatePicture(FMainDateformat, parts.Year, parts.Month, parts.Day),
-            separators, date, window);
-    if (!read)
-      return source;
-    const QString engineSeparated =
-        core::ReplaceCharsBetweenDigits(source, separators, calc::EngineDateSeparator);
-    return core::ReformatDateText(engineSeparated, FMainDateformat, calc::EngineDateFormat,
-                                  parts.Day, parts.Month, parts.Year);
-  }
+    return NumberTextForEngine(source, Formats());
+  if (kind == TPelvor_ValueType::vt_Date)
+    return DateTextForEngine(source, Formats(), DatePartsOf(value.get()),
+                             platform::FormatSettings().TwoDigitYearCenturyWindow);
   if (kind == TPelvor_ValueType::vt_Bool)
     return value->GetTextValue();
   return source;

@@ -15,6 +15,7 @@
 
 #include <blankor/intf_ptr.h>
 
+#include "docview/editors/field_text_conversion.h"
 #include "docview/editors/main_layout.h"
 #include "docview/view/field_rectangle.h"
 #include "docview/view/view_seams.h"
@@ -132,11 +133,16 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   // Drops the reference, so that the next opening builds a fresh menu.
   void DropContextMenu() { FmainMenu = nullptr; }
   bool Destroying() const { return FDestroying; }
+  // The form's number and date characters, and the parts of the field's date.
+  TEditorFormats Formats() const;
+  TDateParts DateParts();
 
  private:
   void CreateBackgroundRect();
   void RemoveBackgroundRect();
   void BindMenuItem(QAction* item, std::function<void()> action, bool dropMenu);
+  // The view shows the overlay's cursor without waiting for the mouse to move.
+  void RefreshCursor();
   QString LoadedText(calc::IPelvor_DataField& field);
   void RunEventTimer();
 

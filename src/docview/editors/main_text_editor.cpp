@@ -15,14 +15,16 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
-#include "core/text/date_pictures.h"
-#include "core/text/number_texts.h"
 #include "core/ui/dictionary_box.h"
 #include "docview/editors/editor_hints.h"
 #include "docview/editors/typed_text_fitting.h"
 #include "docview/model/field_definitions.h"
+#include "docview/model/form_definition.h"
+#include "docview/view/dokument.h"
 #include "docview/view/field_state.h"
 #include "docview/view/rysownik.h"
+#include "docview/view/text_metrics.h"
+#include "platform/format_settings.h"
 
 namespace blankor::docview {
 namespace {
@@ -34,9 +36,10 @@ constexpr qreal kCaretWidth = 2;
 constexpr int kCaretBlinkMs = 500;
 constexpr TAlphaColor kCaretInSelectionColor = 0xFFFFFFFF;
 
-qreal FontSizeOf(const QFont& font) {
-  return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
-}
+// Points of a font as many pixels high as the page units of the field's
+// text: the word box scales it further with the view.
+constexpr qreal kPointsPerPixel = 72.0 / 96.0;
+constexpr qreal kWordListFontScale = 0.9;
 
 // The field's text in the memo's form: a line break is one LF.
 QString MemoForm(const QString& text) {
@@ -236,6 +239,7 @@ void TMainTextEditor::SetFieldRect(TFieldRectangle* Value) {
     if (FEdit)
       FEdit->SetText(MemoForm(UncrossedFieldText(Value->Text())));
   }
+  UpdateDictionary();
 }
 
 void TMainTextEditor::UpdateMemoReadOnly() {
@@ -301,6 +305,98 @@ void TMainTextEditor::Save(bool AllSave, bool ACalculate) {
   TMainFieldEditor::Save(AllSave, ACalculate);
   if (Fieldrectangle() != nullptr)
     FOrgText = Fieldrectangle()->Text();
+  FeedDictionary();
+}
+
+// ---- Word suggestions ----
+
+QString TMainTextEditor::DictionaryKey() {
+  TFieldRectangle* rectangle = Fieldrectangle();
+  TFMRysownik* page = Rysownik();
+  TGorv5DefinicjaPolaDanych* definition =
+      rectangle != nullptr ? rectangle->GetDefinicjaPolaDanych() : nullptr;
+  if (page == nullptr || definition == nullptr || page->Dokument() == nullptr ||
+      page->Dokument()->DefFormularza() == nullptr)
+    return {};
+  const QString symbol = definition->GetSymbolForUser().isEmpty() ? definition->GetSymbol()
+                                                                  : definition->GetSymbolForUser();
+  return page->Dokument()->DefFormularza()->GetSymbol() + u'#' + symbol;
+}
+
+QString TMainTextEditor::DictionaryKeyInUse() {
+  const QString key = DictionaryKey();
+  TFMRysownik* page = Rysownik();
+  if (key.isEmpty() || page == nullptr)
+    return key;
+  bool separate = false;
+  bool exists = false;
+  page->GetDictionaryStrings(key, separate, exists);
+  return exists ? key : Fieldrectangle()->GetDefinicjaPolaDanych()->GetDataLinkSymbols();
+}
+
+bool TMainTextEditor::SetUpDictionary(const QString& key) {
+  TFMRysownik* page = Rysownik();
+  if (!FDict) {
+    FDict = new core::TKemoLibDictionaryBox(this);
+    FDict->OnDelete = [this](core::TKemoLibDictionaryBox*, const QString& word) {
+      DeleteDictionaryWord(word);
+    };
+  }
+  FDict->SetEditControl(this);
+  if (FDict->ListBox() != nullptr && FTextShape) {
+    QFont font = FDict->ListBox()->Font();
+    font.setPointSizeF(kWordListFontScale * PageFontSize(FTextShape->GetFont()) * kPointsPerPixel);
+    FDict->ListBox()->SetFont(font);
+  }
+  bool separate = false;
+  bool exists = false;
+  QStringList words = SplitMemoLines(page->GetDictionaryStrings(key, separate, exists));
+  words.removeAll(QString());
+  FDict->SetStrings(&words);
+  FDict->SetWordsSeparate(separate);
+  return exists;
+}
+
+void TMainTextEditor::FreeDictionary() {
+  delete FDict.data();
+}
+
+void TMainTextEditor::UpdateDictionary() {
+  TFieldRectangle* rectangle = Fieldrectangle();
+  if (!AutoHintEnabled || rectangle == nullptr)
+    return;
+  TFMRysownik* page = Rysownik();
+  const QString key = DictionaryKey();
+  if (!key.isEmpty() && page != nullptr) {
+    if (SetUpDictionary(key))
+      return;
+    FreeDictionary();
+  }
+  TGorv5DefinicjaPolaDanych* definition = rectangle->GetDefinicjaPolaDanych();
+  if (ValueKind() == TPelvor_ValueType::vt_Text && definition != nullptr &&
+      !definition->GetDataLinkSymbols().isEmpty() && page != nullptr) {
+    SetUpDictionary(definition->GetDataLinkSymbols());
+    return;
+  }
+  FreeDictionary();
+}
+
+void TMainTextEditor::DeleteDictionaryWord(const QString& word) {
+  TFMRysownik* page = Rysownik();
+  if (page != nullptr && !DictionaryKey().isEmpty())
+    page->DeleteDictionaryStrings(DictionaryKeyInUse(), word);
+}
+
+// A value the engine accepted, long enough to be worth suggesting again.
+void TMainTextEditor::FeedDictionary() {
+  TFieldRectangle* rectangle = Fieldrectangle();
+  calc::IPelvor_DataField* field = DataField();
+  TFMRysownik* page = Rysownik();
+  if (rectangle == nullptr || field == nullptr || page == nullptr ||
+      field->ErrorRange() > calc::TPelvor_ErrorRange::er_info || DictionaryKey().isEmpty() ||
+      UncrossedFieldText(rectangle->Text()).size() < kShortestDictionaryText)
+    return;
+  page->SaveDictionaryStrings(DictionaryKeyInUse(), rectangle->Text());
 }
 
 void TMainTextEditor::Undo() {
@@ -622,7 +718,7 @@ void TMainTextEditor::UpdatePlaceholder(bool textIsEmpty) {
     layout->SetText(QString());
     return;
   }
-  const float fontSize = FTextShape ? static_cast<float>(FontSizeOf(FTextShape->GetFont())) : 0;
+  const float fontSize = FTextShape ? static_cast<float>(PageFontSize(FTextShape->GetFont())) : 0;
   if (ValueKind() == TPelvor_ValueType::vt_Date) {
     if (!FTextShape)
       return;
@@ -661,33 +757,25 @@ void TMainTextEditor::SetReadOnly(bool Value) {
   UpdateMenu();
 }
 
-QString TMainTextEditor::ToEngineForm(const QString& text) const {
-  const TPelvor_ValueType kind = const_cast<TMainTextEditor*>(this)->ValueKind();
+QString TMainTextEditor::ToEngineForm(const QString& text) {
+  const TPelvor_ValueType kind = ValueKind();
   if (calc::IsNumericValueType(kind))
-    return core::ChangeNumberSeparators(text, MainDecimalSeparator(), MainThousandSeparator(),
-                                        calc::EngineDecimalSeparator,
-                                        calc::EngineThousandSeparator);
-  if (kind != TPelvor_ValueType::vt_Date)
-    return text;
-  platform::CharSet separators(u" ,-./");
-  separators.Include(MainDateSeparator().unicode());
-  const QString engineSeparated =
-      core::ReplaceCharsBetweenDigits(text, separators, calc::EngineDateSeparator);
-  return core::ReformatDateText(engineSeparated, MainDateformat(), calc::EngineDateFormat, true,
-                                true, true);
+    return NumberTextForEngine(text, Formats());
+  if (kind == TPelvor_ValueType::vt_Date)
+    return DateTextForEngine(text, Formats(), DateParts(),
+                             platform::FormatSettings().TwoDigitYearCenturyWindow);
+  return text;
 }
 
-QString TMainTextEditor::FromEngineForm(const QString& text) const {
-  const TPelvor_ValueType kind = const_cast<TMainTextEditor*>(this)->ValueKind();
+QString TMainTextEditor::FromEngineForm(const QString& text) {
+  const TPelvor_ValueType kind = ValueKind();
   if (calc::IsNumericValueType(kind))
-    return core::ChangeNumberSeparators(text, calc::EngineDecimalSeparator,
-                                        calc::EngineThousandSeparator, MainDecimalSeparator(),
-                                        MainThousandSeparator());
-  if (kind != TPelvor_ValueType::vt_Date)
-    return text;
-  const QString reordered =
-      core::ReformatDateText(text, calc::EngineDateFormat, MainDateformat(), true, true, true);
-  return core::ReplaceCharInNumbers(reordered, calc::EngineDateSeparator, MainDateSeparator());
+    return NumberTextForEditor(text, calc::EngineDecimalSeparator, calc::EngineThousandSeparator,
+                               Formats());
+  if (kind == TPelvor_ValueType::vt_Date)
+    return DateTextForEditor(text, calc::EngineDateSeparator, calc::EngineDateFormat, Formats(),
+                             DateParts());
+  return text;
 }
 
 void TMainTextEditor::UpdateFormats(QChar ADecimalSeparator, QChar AThousandSeparator,

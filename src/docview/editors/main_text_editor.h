@@ -149,8 +149,20 @@ class TMainTextEditor : public TMainFieldEditor, public core::IFMXEditControl {
   int32_t CharUnder(QPointF layoutPoint);
   void SelectWordAt(int32_t position);
   void CreateMenu();
-  QString ToEngineForm(const QString& text) const;
-  QString FromEngineForm(const QString& text) const;
+  // The word list of the field: the form's symbol, "#" and the field's
+  // symbol; empty without a page or a field definition.
+  QString DictionaryKey();
+  // The key, or the field's data-link symbols when the page keeps no list
+  // under the key.
+  QString DictionaryKeyInUse();
+  void UpdateDictionary();
+  // Fills the word box with the list under the key; true when it exists.
+  bool SetUpDictionary(const QString& key);
+  void FreeDictionary();
+  void DeleteDictionaryWord(const QString& word);
+  void FeedDictionary();
+  QString ToEngineForm(const QString& text);
+  QString FromEngineForm(const QString& text);
 
   QPointer<core::TKemoLibDictionaryBox> FDict;
   QPointer<TMainMemo> FEdit;

@@ -161,7 +161,10 @@ void TMainCurrencyEditor::SetTextMode(bool Value) {
 
 void TMainCurrencyEditor::EditEnter() {
   ShowEditorSeparators(Fieldrectangle());
-  Load(true);
+  // The focus also comes back after a menu or another window: what was
+  // typed then stays.
+  if (!Modified())
+    Load(true);
   TMainTextEditor::EditEnter();
 }
 

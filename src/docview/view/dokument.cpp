@@ -55,6 +55,7 @@ void TFMDokument::CreatePages() {
     if (FScene != nullptr)
       FScene->addItem(page.get());
     page->SetFontForEditor(FFontForEditor);
+    page->SuggestionWords = FSuggestionWords;
     page->SetMargins(FPagesMargins);
     page->SetDokument(this);
     page->SetFieldRectCreating(FFieldRectCreating);
@@ -307,6 +308,12 @@ void TFMDokument::SetFontForEditor(const TUserFontForEditor& Value) {
   FFontForEditor = Value;
   for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
     page->SetFontForEditor(Value);
+}
+
+void TFMDokument::SetSuggestionWords(const TSuggestionWordsEvents& Value) {
+  FSuggestionWords = Value;
+  for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+    page->SuggestionWords = Value;
 }
 
 void TFMDokument::SetParentControl(QGraphicsScene* scene, IFMEditorController* controller) {

@@ -18,6 +18,7 @@
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/editor_controller.h"
 #include "docview/view/page_notes.h"
+#include "docview/view/suggestion_words.h"
 
 namespace blankor::docview {
 
@@ -93,6 +94,7 @@ class TFMDokument {
   void SetFieldRectVisible(bool Value);
   const TUserFontForEditor& FontForEditor() const { return FFontForEditor; }
   void SetFontForEditor(const TUserFontForEditor& Value);
+  void SetSuggestionWords(const TSuggestionWordsEvents& Value);
   QMarginsF PagesMargins() const { return FPagesMargins; }
   void SetPagesMargins(QMarginsF value) { FPagesMargins = value; }
   // The scene the pages lie on and the controller above them.
@@ -101,7 +103,6 @@ class TFMDokument {
   void SetToDelete(bool value) { FToDelete = value; }
 
   // The suggestion words of its pages (page_notes.h).
-  TDictionaryEvents DictionaryEvents;
 
   std::function<void(TFMDokument*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
   std::function<void(TFMDokument*)> OnErrorsUpdate;
@@ -122,6 +123,7 @@ class TFMDokument {
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
   TUserFontForEditor FFontForEditor;
+  TSuggestionWordsEvents FSuggestionWords;
   QMarginsF FPagesMargins;
   QGraphicsScene* FScene = nullptr;
   IFMEditorController* FParentController = nullptr;

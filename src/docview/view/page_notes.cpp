@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include "docview/data/document_data.h"
@@ -13,11 +12,6 @@
 
 namespace blankor::docview {
 namespace {
-
-QStringList NonEmptyLines(const QString& text) {
-  static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-  return text.split(breaks, Qt::SkipEmptyParts);
-}
 
 // All switches of a group share the group field's note.
 QString NoteKey(calc::IPelvor_DataField& field) {
@@ -43,34 +37,7 @@ bool IsMakerAddress(const QString& text) {
   return text == bare || text == bare + u'/';
 }
 
-const TDictionaryEvents& EventsOf(TFMRysownik& page) {
-  const TDictionaryEvents& own = page.DictionaryEvents;
-  if (own.OnGetDictionaryStrings || own.OnSaveNewDictionaryStrings ||
-      own.OnDeleteDictionaryStrings || page.Dokument() == nullptr)
-    return own;
-  return page.Dokument()->DictionaryEvents;
-}
-
 }  // namespace
-
-TDictionaryEvents DictionaryEventsOf(IntfPtr<store::IPelvor_DictionaryFile> dictionary) {
-  TDictionaryEvents events;
-  events.OnGetDictionaryStrings = [dictionary](TFMRysownik*, const QString& symbols, QString& words,
-                                               bool& wordsSeparate, bool& exists) {
-    exists = dictionary->Exists(symbols);
-    if (exists)
-      words = dictionary->GetStrings(symbols, wordsSeparate);
-  };
-  events.OnSaveNewDictionaryStrings = [dictionary](TFMRysownik*, const QString& symbol,
-                                                   const QString& words) {
-    dictionary->AddStrings(symbol, words);
-  };
-  events.OnDeleteDictionaryStrings = [dictionary](TFMRysownik*, const QString& symbol,
-                                                  const QString& words) {
-    dictionary->DeleteStrings(symbol, words);
-  };
-  return events;
-}
 
 TFooterSettings& FooterSettings() {
   static TFooterSettings settings;
@@ -109,37 +76,6 @@ void EditNote(TFMRysownik& page, TFieldRectangle* AFieldRectangle) {
     document->StartErrorsChangeTimer();
   AFieldRectangle->UpdateColors();
   AFieldRectangle->UpdateFieldPanels(true);
-}
-
-QString GetDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols, bool& WordsSeparate,
-                             bool& Exists) {
-  Exists = false;
-  QString strings;
-  if (const auto& get = EventsOf(page).OnGetDictionaryStrings)
-    get(&page, DataLinkSymbols, strings, WordsSeparate, Exists);
-  return strings;
-}
-
-void SaveDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols,
-                           const QString& Strings) {
-  const auto& save = EventsOf(page).OnSaveNewDictionaryStrings;
-  if (!save)
-    return;
-  const QStringList lines = DataLinkSymbols.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-  if (lines.size() > 1 && !lines.front().contains(u'_'))
-    return;
-  for (const QString& line : lines)
-    if (!line.isEmpty())
-      save(&page, line, Strings);
-}
-
-void DeleteDictionaryStrings(TFMRysownik& page, const QString& DataLinkSymbols,
-                             const QString& Strings) {
-  const auto& remove = EventsOf(page).OnDeleteDictionaryStrings;
-  if (!remove)
-    return;
-  for (const QString& line : NonEmptyLines(DataLinkSymbols))
-    remove(&page, line, Strings);
 }
 
 void UpdateFooter(TFMRysownik& page, const QString& FooterText) {

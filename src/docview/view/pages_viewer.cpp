@@ -91,6 +91,7 @@ TFMPagesViewer::~TFMPagesViewer() {
 TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
   auto document = std::make_unique<TFMDokument>();
   document->SetFontForEditor(FFontForEditor);
+  document->SetSuggestionWords(FSuggestionWords);
   document->SetPagesMargins(QMarginsF(10, 10, 10, 10));
   document->SetParentControl(&FScene, this);
   document->SetFieldRectCreating(FFieldRectCreating);
@@ -222,6 +223,12 @@ void TFMPagesViewer::SetFontForEditor(const TUserFontForEditor& Value) {
   FFontForEditor = Value;
   for (const auto& document : FDokumenty)
     document->SetFontForEditor(Value);
+}
+
+void TFMPagesViewer::SetSuggestionWords(const TSuggestionWordsEvents& Value) {
+  FSuggestionWords = Value;
+  for (const auto& document : FDokumenty)
+    document->SetSuggestionWords(Value);
 }
 
 void TFMPagesViewer::SetDetailedErrors(bool Value) {
@@ -422,11 +429,25 @@ void TFMPagesViewer::AktualizujTekstyWDokumentach() {
     FDokumenty.front()->AktualizujTekstyWDokumentach();
 }
 
-IMainFieldEditor* TFMPagesViewer::GetFieldEditor() {
-  for (int32_t i = 0; i < RysownikCount(); ++i)
-    if (IMainFieldEditor* editor = GetRysownik(i)->GetFieldEditor())
-      return editor;
+TFMRysownik* TFMPagesViewer::FocusedRysownik() const {
+  // Depth first: a drawing nested in a page edits its own fields.
+  std::vector<TFMRysownik*> pending;
+  for (int32_t i = RysownikCount() - 1; i >= 0; --i)
+    pending.push_back(GetRysownik(i));
+  while (!pending.empty()) {
+    TFMRysownik* page = pending.back();
+    pending.pop_back();
+    if (page->IsEditing())
+      return page;
+    const std::vector<TFMRysownik*> nested = page->NestedPages();
+    pending.insert(pending.end(), nested.rbegin(), nested.rend());
+  }
   return nullptr;
+}
+
+IMainFieldEditor* TFMPagesViewer::GetFieldEditor() {
+  TFMRysownik* page = FocusedRysownik();
+  return page != nullptr ? page->GetFieldEditor() : nullptr;
 }
 
 IFMEditorController* TFMPagesViewer::GetTopEditorControler() {
@@ -507,25 +528,23 @@ bool TFMPagesViewer::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByM
 }
 
 bool TFMPagesViewer::StopEditor(bool always) {
-  for (int32_t i = 0; i < RysownikCount(); ++i)
-    if (GetRysownik(i)->IsEditing())
-      return GetRysownik(i)->StopEditor(always);
-  return true;
+  TFMRysownik* page = FocusedRysownik();
+  return page == nullptr || page->StopEditor(always);
 }
 
 void TFMPagesViewer::LoadEditor() {
-  for (int32_t i = 0; i < RysownikCount(); ++i)
-    GetRysownik(i)->LoadEditor();
+  if (TFMRysownik* page = FocusedRysownik())
+    page->LoadEditor();
 }
 
 void TFMPagesViewer::SaveEditor() {
-  for (int32_t i = 0; i < RysownikCount(); ++i)
-    GetRysownik(i)->SaveEditor();
+  if (TFMRysownik* page = FocusedRysownik())
+    page->SaveEditor();
 }
 
 void TFMPagesViewer::SetHideMode(bool Value) {
-  for (int32_t i = 0; i < RysownikCount(); ++i)
-    GetRysownik(i)->SetHideMode(Value);
+  if (TFMRysownik* page = FocusedRysownik())
+    page->SetHideMode(Value);
 }
 
 bool TFMPagesViewer::DataFieldExists(calc::IPelvor_DataField* ADataField) {
@@ -610,10 +629,13 @@ bool TFMPagesViewer::GoToFieldInDokument(int32_t editing, bool Previous,
 bool TFMPagesViewer::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
                                   IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
   FoundNextDataField = nullptr;
-  int32_t editing = -1;
-  for (int32_t i = 0; i < RysownikCount() && editing < 0; ++i)
-    if (GetRysownik(i)->IsEditing())
-      editing = i;
+  // The page in the viewer's order that holds the open editor.
+  TFMRysownik* focused = FocusedRysownik();
+  for (QGraphicsItem* up = focused != nullptr ? focused->parentItem() : nullptr; up != nullptr;
+       up = up->parentItem())
+    if (auto* outer = dynamic_cast<TFMRysownik*>(up))
+      focused = outer;
+  const int32_t editing = IndexOfRysownik(focused);
   if (editing < 0)
     return false;
   const auto done = [this] {
@@ -621,7 +643,7 @@ bool TFMPagesViewer::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previo
       ScrollToFieldEditor(editor);
     return true;
   };
-  if (GetRysownik(editing)->GoToNextEdit(CurrentFieldRect, Previous, false, FoundNextDataField))
+  if (GetRysownik(editing)->GoToNextEdit(CurrentFieldRect, Previous, Loop, FoundNextDataField))
     return done();
   if (FoundNextDataField && GoToFieldInDokument(editing, Previous, FoundNextDataField))
     return done();
@@ -806,6 +828,9 @@ void TFMPagesViewer::mouseMoveEvent(QMouseEvent* event) {
 
 void TFMPagesViewer::mouseReleaseEvent(QMouseEvent* event) {
   QGraphicsView::mouseReleaseEvent(event);
+  // A click on a page outside its fields leaves the field.
+  if (FMousePressed && !FMouseMoveMode && FindRysownikByPoint(event->position()) != nullptr)
+    StopEditor(false);
   viewport()->unsetCursor();
   FMousePressed = false;
   FMouseMoveMode = false;

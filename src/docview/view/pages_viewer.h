@@ -17,6 +17,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/editor_controller.h"
+#include "docview/view/suggestion_words.h"
 #include "docview/view/pages_layout.h"
 
 namespace blankor::docview {
@@ -46,6 +47,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void SetFieldRectCreating(bool Value);
   void SetFieldRectVisible(bool Value);
   void SetFontForEditor(const TUserFontForEditor& Value);
+  void SetSuggestionWords(const TSuggestionWordsEvents& Value);
   void SetDetailedErrors(bool Value);
   QPointF PageScale() const { return FPageScale; }
   void SetPageScale(QPointF Value) { FPageScale = Value; }
@@ -94,6 +96,8 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   TFieldRectangle* GetNextFieldRectangleByDataField(TFieldRectangle* ACurrentFieldRectangle,
                                                     calc::IPelvor_DataField* ADataField,
                                                     bool APrevious);
+  // The page, or the drawing nested in one, whose editor is open.
+  TFMRysownik* FocusedRysownik() const;
   // Tab from the field that holds the focus; true when the key was used.
   bool DialogTab(bool Previous);
   // The viewer's settings and events, given to another viewer.
@@ -144,6 +148,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
   TUserFontForEditor FFontForEditor;
+  TSuggestionWordsEvents FSuggestionWords;
   QPoint FMousedownPoint;
   bool FMousePressed = false;
   bool FMouseMoveMode = false;

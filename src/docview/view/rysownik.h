@@ -21,6 +21,7 @@
 #include "docview/view/field_rectangle.h"
 #include "docview/view/main_shape.h"
 #include "docview/view/page_notes.h"
+#include "docview/view/suggestion_words.h"
 #include "docview/view/view_seams.h"
 
 namespace blankor::docview {
@@ -157,8 +158,19 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   // Paints the paint list on a canvas in this page's coordinates.
   void PaintShapes(TShapeCanvas& canvas);
 
-  // Suggestion words and the footer (page_notes.h).
-  TDictionaryEvents DictionaryEvents;
+  // The suggestion words of the text editors, asked of the viewer window.
+  TSuggestionWordsEvents SuggestionWords;
+  QString GetDictionaryStrings(const QString& DataLinkSymbols, bool& WordsSeparate, bool& Exists) {
+    return docview::GetDictionaryStrings(SuggestionWords, this, DataLinkSymbols, WordsSeparate,
+                                         Exists);
+  }
+  void SaveDictionaryStrings(const QString& DataLinkSymbols, const QString& Strings) {
+    docview::SaveDictionaryStrings(SuggestionWords, this, DataLinkSymbols, Strings);
+  }
+  void DeleteDictionaryStrings(const QString& DataLinkSymbols, const QString& Strings) {
+    docview::DeleteDictionaryStrings(SuggestionWords, this, DataLinkSymbols, Strings);
+  }
+  // The footer text applied and its labels (page_notes.h).
   TPageFooter Footer;
 
   std::function<void(TFMRysownik*)> OnAfterPaint;

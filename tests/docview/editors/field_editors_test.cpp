@@ -28,6 +28,7 @@
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
+#include "docview/view/suggestion_words.h"
 #include "formdef/drawing/selected_font.h"
 
 namespace blankor::docview {
@@ -155,6 +156,65 @@ TEST_F(EditorsOnTheSample, EnterAcceptsASingleLineFieldAndUndoRestoresTheLoadedT
   EXPECT_EQ(FieldRect(u"3"_s)->Text(), u"Anna Maria"_s);
 }
 
+// Word lists kept as the viewer window's store would: by key, one word a line.
+class WordLists {
+ public:
+  TSuggestionWordsEvents Events() {
+    return {
+        [this](QObject*, const QString& key, QString& words, bool& separate, bool& exists) {
+          exists = lists.contains(key);
+          words = lists.value(key).join(u'\n');
+          separate = false;
+        },
+        [this](QObject*, const QString& key, const QString& word) { lists[key] << word; },
+        [this](QObject*, const QString& key, const QString& word) { lists[key].removeAll(word); }};
+  }
+  QMap<QString, QStringList> lists;
+};
+
+TEST_F(EditorsOnTheSample, AcceptedTextsFeedTheWordListsAndAreSuggestedWhileTyping) {
+  WordLists words;
+  viewer->SetSuggestionWords(words.Events());
+  // No list under the form's key yet: the field's data-link symbols take it.
+  OpenEmptied<TMainTextEditor>(u"2"_s);
+  TypeKeys(u"Kot"_s);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_TRUE(words.lists.isEmpty()) << "three letters are not kept";
+  OpenEmptied<TMainTextEditor>(u"2"_s);
+  TypeKeys(u"Kowalczyk"_s);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(words.lists.value(u"NAZWISKO"_s), QStringList{u"Kowalczyk"_s});
+
+  auto* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor && editor->DictionaryBox());
+  TypeKeys(u"Kow"_s);
+  // The box looks the word up a moment after the last key.
+  QTest::qWait(250);
+  ASSERT_TRUE(editor->DictionaryBox()->ListBox());
+  EXPECT_EQ(editor->DictionaryBox()->Strings(), QStringList{u"Kowalczyk"_s});
+  EXPECT_TRUE(editor->DictionaryBox()->Visible()) << "the suggestion shows under the field";
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  viewer->grab().save(QStringLiteral(GRAB_DIR "/word_suggestion.png"));
+}
+
+TEST(SuggestionWords, SeveralLinksAreStoredOnlyWhenTheFirstNamesAPart) {
+  QStringList stored;
+  TSuggestionWordsEvents events;
+  events.OnSaveNewDictionaryStrings = [&](QObject*, const QString& key, const QString&) {
+    stored << key;
+  };
+  SaveDictionaryStrings(events, nullptr, u"A\nB"_s, u"słowo"_s);
+  EXPECT_TRUE(stored.isEmpty());
+  SaveDictionaryStrings(events, nullptr, u"A_1\r\nB"_s, u"słowo"_s);
+  EXPECT_EQ(stored, (QStringList{u"A_1"_s, u"B"_s}));
+  stored.clear();
+  SaveDictionaryStrings(events, nullptr, u"A"_s, u"słowo"_s);
+  EXPECT_EQ(stored, QStringList{u"A"_s});
+  bool separate = true, exists = true;
+  EXPECT_TRUE(GetDictionaryStrings({}, nullptr, u"A"_s, separate, exists).isEmpty());
+  EXPECT_FALSE(exists);
+}
+
 TEST_F(EditorsOnTheSample, DraggingSelectsAndBackOnTheAnchorRaisesNoMove) {
   TMainTextEditor* editor = Open<TMainTextEditor>(u"2"_s);
   ASSERT_TRUE(editor);
@@ -246,6 +306,20 @@ TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
   EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
 }
 
+TEST_F(EditorsOnTheSample, TypedAmountSurvivesTheFocusLeavingAndComingBack) {
+  auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  TypeKeys(u"123"_s);
+  editor->Memo()->clearFocus();
+  Settle();
+  EXPECT_FALSE(editor->IsEditorFocused());
+  editor->SetFocus(true);
+  Settle();
+  EXPECT_TRUE(editor->IsEditorFocused());
+  EXPECT_EQ(editor->Memo()->Text(), u"123"_s);
+  EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"123"_s);
+}
+
 TEST_F(EditorsOnTheSample, NumbersInCellsAreNotGroupedWhileTyped) {
   auto* editor = OpenEmptied<TMainIntEditor>(u"5"_s);
   ASSERT_TRUE(editor);
@@ -295,6 +369,8 @@ TEST_F(EditorsOnTheSample, TypedDateGoesToTheEngineInItsPictureAndAWrongDayIsKep
   ASSERT_FALSE(picture.isEmpty());
   EXPECT_TRUE(editor->Layout()->Text().contains(u"dzień"_s))
       << editor->Layout()->Text().toStdString();
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  Grab(FieldRect(u"4"_s), u"date_hint"_s);
   const QString typed = core::ReformatDateText(u"1985"_s + s + u"01"_s + s + u"15"_s,
                                                u"yyyy-MM-dd"_s, picture, true, true, true);
   TypeKeys(typed);
@@ -312,6 +388,22 @@ TEST_F(EditorsOnTheSample, TypedDateGoesToTheEngineInItsPictureAndAWrongDayIsKep
   ASSERT_TRUE(viewer->StopEditor(false));
   EXPECT_EQ(Field(u"4"_s)->GetInputText(), wrong) << "a text that is no date is kept";
   EXPECT_GT(Field(u"4"_s)->ErrorCount(), 0);
+}
+
+TEST_F(EditorsOnTheSample, NewFormatsRewriteTheEditedText) {
+  auto* amount = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(amount);
+  TypeKeys(u"1234"_s + amount->MainDecimalSeparator() + u"5"_s);
+  amount->UpdateFormats(u'.', u',', amount->MainDateformat(), amount->MainDateSeparator());
+  EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"1,234.5"_s);
+  EXPECT_EQ(amount->Memo()->Text(), u"1,234.5"_s);
+
+  auto* date = Open<TMainDateEditor>(u"4"_s);
+  ASSERT_TRUE(date);
+  date->UpdateFormats(u',', u' ', u"yyyy/MM/dd"_s, u'/');
+  EXPECT_EQ(FieldRect(u"4"_s)->Text(), u"1985/01/15"_s);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(Field(u"4"_s)->GetInputText(), u"1985~01~15"_s);
 }
 
 TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {

@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QMenu>
 #include <QTest>
 
 #include "calc/values/engine_types.h"
 #include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_layout.h"
 #include "docview/editors/typing_editor.h"
 #include "docview/sample_viewer.h"
 #include "docview/view/graphic_shapes.h"
@@ -206,6 +209,54 @@ TEST_F(EditorOnTheSample, MenuActionsRunOneAtATimeOnceTheMenuHasClosed) {
   EXPECT_TRUE(viewer->IsEditing());
   QTest::qWait(20);
   EXPECT_FALSE(viewer->IsEditing());
+}
+
+// A buttons panel that records the keys it is given.
+class TKeyPanel : public IFieldPanel {
+ public:
+  explicit TKeyPanel(std::vector<int>& keys) : FKeys(keys) {}
+  void Open(bool) override { FOpen = true; }
+  void Close() override { FOpen = false; }
+  bool IsOpen() override { return FOpen; }
+  void SetPanelScale(QPointF) override {}
+  void UpdatePositionByControl() override {}
+  void ShowHints(const std::vector<TFieldInfoEntry>&) override {}
+  void KeyDown(int& Key, QChar&, Qt::KeyboardModifiers) override { FKeys.push_back(Key); }
+
+ private:
+  std::vector<int>& FKeys;
+  bool FOpen = false;
+};
+
+TEST_F(EditorOnTheSample, AKeyOpensTheButtonsPanelAtOnceAndReachesIt) {
+  std::vector<int> keys;
+  SetFieldPanelFactory(
+      {nullptr, [&keys](TFieldRectangle&) { return std::make_unique<TKeyPanel>(keys); }});
+  TTypingEditor* editor = Open(u"10"_s);
+  ASSERT_TRUE(editor);
+  TFieldRectangle* field = editor->Fieldrectangle();
+  editor->Layout()->setFocus();
+  QTest::keyClick(viewer.get(), Qt::Key_F2);
+  ASSERT_NE(field->ButtonsPanel(), nullptr) << "made without the panels' delay";
+  EXPECT_EQ(keys, std::vector<int>{Qt::Key_F2});
+}
+
+TEST(MainLayout, AHintWiderThanTheFieldScrollsBackAndForthAndAShortOneStands) {
+  QGraphicsScene scene;
+  auto* field = scene.addRect(0, 0, 80, 20);
+  TMainLayout layout(field);
+  EXPECT_EQ(layout.boundingRect(), field->boundingRect());
+  layout.SetText(u"krótko"_s);
+  EXPECT_FALSE(layout.Animating());
+  EXPECT_EQ(layout.TextX(), 0);
+  layout.SetText(u"dzień-miesiąc-rok, a po nim jeszcze długi opis pola"_s);
+  EXPECT_FALSE(layout.Animating()) << "it waits two seconds first";
+  QTest::qWait(2300);
+  EXPECT_TRUE(layout.Animating());
+  EXPECT_LT(layout.TextX(), 0) << "the text moves left";
+  layout.SetText(u"krótko"_s);
+  EXPECT_FALSE(layout.Animating());
+  EXPECT_EQ(layout.TextX(), 0);
 }
 
 // The overlay is a child of the field, so it stays over it at every zoom

@@ -361,14 +361,14 @@ TEST_F(PanelsOnTheSample, ATypedWordIsOfferedAgainInTheSameFieldNextTime) {
       core::New<store::TPelvor_DataStreamFile>(db, u"F1"_s));
   const IntfPtr<store::TPelvor_DictionaryFile> dictionary(
       core::New<store::TPelvor_DictionaryFile>(defaults.get(), area.get(), u""_s, u"F1"_s, db));
-  document->DictionaryEvents = DictionaryEventsOf(dictionary);
+  viewer->SetSuggestionWords(DictionaryEventsOf(dictionary));
   TFMRysownik& page = *viewer->GetRysownik(0);
 
   // Leaving the field after typing stores the word; the next edit asks for it.
-  SaveDictionaryStrings(page, u"NAZWISKO"_s, u"KOWALSKA"_s);
+  page.SaveDictionaryStrings(u"NAZWISKO"_s, u"KOWALSKA"_s);
   bool separate = false;
   bool exists = false;
-  const QString words = GetDictionaryStrings(page, u"NAZWISKO"_s, separate, exists);
+  const QString words = page.GetDictionaryStrings(u"NAZWISKO"_s, separate, exists);
   ASSERT_TRUE(exists);
   EXPECT_EQ(words, u"KOWALSKA\r\n"_s);
 

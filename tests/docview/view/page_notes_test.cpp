@@ -18,13 +18,13 @@ TEST(SuggestionWords, SeveralSymbolsStoreOnlyUnderAFirstLineWithAnUnderscore) {
   TFMRysownik page;
   QStringList stored;
   QStringList deleted;
-  page.DictionaryEvents.OnSaveNewDictionaryStrings = [&](TFMRysownik* sender, const QString& symbol,
-                                                         const QString& words) {
-    EXPECT_EQ(sender, &page);
+  page.SuggestionWords.OnSaveNewDictionaryStrings = [&](QObject* sender, const QString& symbol,
+                                                        const QString& words) {
+    EXPECT_EQ(sender, static_cast<QObject*>(&page));
     stored << symbol + u':' + words;
   };
-  page.DictionaryEvents.OnDeleteDictionaryStrings = [&](TFMRysownik*, const QString& symbol,
-                                                        const QString&) { deleted << symbol; };
+  page.SuggestionWords.OnDeleteDictionaryStrings = [&](QObject*, const QString& symbol,
+                                                       const QString&) { deleted << symbol; };
   struct Case {
     QString symbols;
     QStringList expected;
@@ -32,23 +32,23 @@ TEST(SuggestionWords, SeveralSymbolsStoreOnlyUnderAFirstLineWithAnUnderscore) {
       {u"A\r\nB"_s, {}}, {u"A_1\r\nB"_s, {u"A_1:słowo"_s, u"B:słowo"_s}}, {u"A"_s, {u"A:słowo"_s}}};
   for (const Case& c : cases) {
     stored.clear();
-    SaveDictionaryStrings(page, c.symbols, u"słowo"_s);
+    page.SaveDictionaryStrings(c.symbols, u"słowo"_s);
     EXPECT_EQ(stored, c.expected) << c.symbols.toStdString();
   }
-  DeleteDictionaryStrings(page, u"A\r\n\r\nB"_s, u"słowo"_s);
+  page.DeleteDictionaryStrings(u"A\r\n\r\nB"_s, u"słowo"_s);
   EXPECT_EQ(deleted, (QStringList{u"A"_s, u"B"_s})) << "no rule on \"_\" when deleting";
 
   bool separate = false;
   bool exists = true;
-  EXPECT_EQ(GetDictionaryStrings(page, u"A"_s, separate, exists), QString());
+  EXPECT_EQ(page.GetDictionaryStrings(u"A"_s, separate, exists), QString());
   EXPECT_FALSE(exists) << "no event, no words";
-  page.DictionaryEvents.OnGetDictionaryStrings =
-      [](TFMRysownik*, const QString& symbols, QString& words, bool& wordsSeparate, bool& found) {
-        words = symbols + u"\r\n"_s;
-        wordsSeparate = true;
-        found = true;
-      };
-  EXPECT_EQ(GetDictionaryStrings(page, u"A"_s, separate, exists), u"A\r\n"_s);
+  page.SuggestionWords.OnGetDictionaryStrings = [](QObject*, const QString& symbols, QString& words,
+                                                   bool& wordsSeparate, bool& found) {
+    words = symbols + u"\r\n"_s;
+    wordsSeparate = true;
+    found = true;
+  };
+  EXPECT_EQ(page.GetDictionaryStrings(u"A"_s, separate, exists), u"A\r\n"_s);
   EXPECT_TRUE(exists);
   EXPECT_TRUE(separate);
 }
