@@ -218,6 +218,14 @@ bool TMainMemo::focusNextPrevChild(bool) {
   return false;
 }
 
+void TMainMemo::keyReleaseEvent(QKeyEvent* event) {
+  int key = event->key();
+  QChar keyChar = KeyCharOf(*event);
+  if (OnKeyUp)
+    OnKeyUp(this, key, keyChar, event->modifiers());
+  QPlainTextEdit::keyReleaseEvent(event);
+}
+
 void TMainMemo::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
   if (IsShown())
