@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include "calc/doc/formul3_fields.h"
+#include "core/ui/fmx_edit_control.h"
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/editors/field_editor_classes.h"
+#include "docview/editors/number_editors.h"
 #include "docview/model/gorv5_xml_loader.h"
 #include "docview/view/dokument.h"
 #include "docview/view/field_rectangle.h"
@@ -39,9 +42,10 @@ IntfPtr<modules::TFormul3DLL> LoadModule() {
 }
 
 // The generated form's filled document on a viewer of 1280 x 1024, with the
-// editor open on the typed amount.
+// editor open on the typed amount: the base editor, or the number editor
+// the page really opens there.
 struct TEditedForm {
-  TEditedForm() : module(LoadModule()) {
+  explicit TEditedForm(bool numberEditor = false) : module(LoadModule()) {
     IntfPtr<core::IKemoLIBSimpleXMLParser> parser(
         core::New<core::TKemoLIBSimpleXMLParser>(QString(), true, false));
     QStringList errors;
@@ -52,10 +56,11 @@ struct TEditedForm {
     data = core::New<TGorv5DaneDokumentu>(doc.get(), u"2024"_s, definition.get());
     data->Calculate(nullptr, false, false, false, true);
     InstallFieldEditors();
-    SetFieldEditorFactory(
-        [](TFMRysownik& page, TFieldRectangle& field, const TFieldFormatChars& chars) {
-          return CreateFieldEditor<TMainFieldEditor>(MakeFieldEditorArgs(page, field, chars));
-        });
+    if (!numberEditor)
+      SetFieldEditorFactory(
+          [](TFMRysownik& page, TFieldRectangle& field, const TFieldFormatChars& chars) {
+            return CreateFieldEditor<TMainFieldEditor>(MakeFieldEditorArgs(page, field, chars));
+          });
     viewer.resize(1280, 1024);
     viewer.SetFieldRectCreating(true);
     viewer.SetFieldRectVisible(true);
@@ -107,6 +112,32 @@ void BM_KeystrokeToRepaintedPage(benchmark::State& state) {
   state.counters["fields"] = form.doc->DataFieldCount();
 }
 BENCHMARK(BM_KeystrokeToRepaintedPage)->Unit(benchmark::kMillisecond);
+
+// A digit typed into the number editor as the keyboard sends it: the
+// memo takes the key, the thousands are grouped and the field shows the
+// text one timer tick later each; then the value is stored, the document
+// recalculated and the page repainted.
+void BM_DigitTypedIntoTheNumberEditor(benchmark::State& state) {
+  TEditedForm form(true);
+  auto* editor = dynamic_cast<TMainCurrencyEditor*>(form.editor);
+  if (editor == nullptr) {
+    state.SkipWithError("no number editor on the amount field");
+    return;
+  }
+  for (auto _ : state) {
+    if (editor->Memo()->Text().size() > 12)
+      editor->Memo()->selectAll();
+    const QString digit(QChar(u'0' + form.typed++ % 10));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + form.typed % 10, Qt::NoModifier, digit);
+    QApplication::sendEvent(&form.viewer, &press);
+    for (int turn = 0; turn < 1000 && core::FromCrLf(form.field->Text()) != editor->Memo()->Text();
+         ++turn)
+      QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    editor->Save(false, true);
+    form.Repaint();
+  }
+}
+BENCHMARK(BM_DigitTypedIntoTheNumberEditor)->Unit(benchmark::kMillisecond);
 
 // The parts: storing and recalculating with the texts refreshed, and the
 // repaint alone after a change of the field.
