@@ -17,6 +17,7 @@
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/editors/check_box_editor.h"
+#include "docview/editors/editor_hints.h"
 #include "docview/editors/field_editor_classes.h"
 #include "docview/editors/main_date_editor.h"
 #include "docview/editors/number_editors.h"
@@ -404,6 +405,60 @@ TEST_F(EditorsOnTheSample, NewFormatsRewriteTheEditedText) {
   EXPECT_EQ(FieldRect(u"4"_s)->Text(), u"1985/01/15"_s);
   ASSERT_TRUE(viewer->StopEditor(false));
   EXPECT_EQ(Field(u"4"_s)->GetInputText(), u"1985~01~15"_s);
+}
+
+TEST_F(EditorsOnTheSample, MenuItemsFollowTheSelectionAndTheClipboard) {
+  TMainTextEditor* editor = Open<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  QApplication::clipboard()->clear();
+  const auto enabled = [&](const char16_t* name) {
+    QMenu* menu = editor->GetContextMenu();
+    QAction* item = menu != nullptr ? menu->findChild<QAction*>(QString::fromUtf16(name)) : nullptr;
+    return item != nullptr && item->isEnabled();
+  };
+  EXPECT_FALSE(enabled(u"copy"));
+  EXPECT_FALSE(enabled(u"cut"));
+  EXPECT_FALSE(enabled(u"paste"));
+  EXPECT_TRUE(enabled(u"selectall"));
+  EXPECT_TRUE(enabled(u"CloseField"));
+  editor->Memo()->SetSelection(0, 3);
+  QApplication::clipboard()->setText(u"tekst"_s);
+  EXPECT_TRUE(enabled(u"copy"));
+  EXPECT_TRUE(enabled(u"cut"));
+  EXPECT_TRUE(enabled(u"delete"));
+  EXPECT_TRUE(enabled(u"paste"));
+  editor->SetReadOnly(true);
+  EXPECT_TRUE(enabled(u"copy"));
+  EXPECT_FALSE(enabled(u"cut"));
+  EXPECT_FALSE(enabled(u"paste"));
+  EXPECT_FALSE(enabled(u"EditAdder")) << "only number fields have an adder";
+}
+
+TEST_F(EditorsOnTheSample, AnEmptyFieldHintsItsCaptionLedByItsNumber) {
+  TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  const IntfPtr<calc::IPelvor_DataField> field = Field(u"2"_s);
+  EXPECT_EQ(editor->Layout()->Text(), CaptionHintText(field->Caption(), field->UserSymbol()));
+  EXPECT_FALSE(editor->Layout()->Text().isEmpty());
+  TypeKeys(u"N"_s);
+  EXPECT_TRUE(editor->Layout()->Text().isEmpty());
+}
+
+TEST_F(EditorsOnTheSample, TheSwitchMenuItemTogglesAfterTheMenuHasClosed) {
+  auto* editor = Open<TMainCheckBoxEditor>(u"26_1"_s, false);
+  ASSERT_TRUE(editor);
+  const auto isOn = [this] {
+    return Field(u"26_1"_s)->GetFieldValue().Query<calc::IPelvor_BoolValue>()->GetValue();
+  };
+  const bool before = isOn();
+  QAction* checked = editor->GetContextMenu()->findChild<QAction*>(u"checked"_s);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(checked->text(), u"Zaznacz"_s);
+  EXPECT_EQ(checked->isChecked(), before);
+  checked->trigger();
+  EXPECT_EQ(isOn(), before) << "the action waits for the menu to close";
+  Settle();
+  EXPECT_NE(isOn(), before);
 }
 
 TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {
