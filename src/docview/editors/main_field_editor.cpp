@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QTimer>
 
@@ -58,7 +60,8 @@ TMainFieldEditor::~TMainFieldEditor() {
   if (FFieldRect)
     FFieldRect->SetSelected(false);
   RemoveBackgroundRect();
-  delete FLayout.data();
+  if (FLayout != nullptr)
+    FLayout->Release();
   FFieldRect = nullptr;
   FParent = nullptr;
 }
@@ -93,10 +96,17 @@ void TMainFieldEditor::AfterConstruction() {
   FTimer1->setInterval(1);
   connect(FTimer1.get(), &QTimer::timeout, this, [this] {
     FTimer1.release()->deleteLater();
-    if (FLayout != nullptr && FLayout->isUnderMouse())
-      FLayout->update();
+    RefreshCursor();
   });
   FTimer1->start();
+}
+
+void TMainFieldEditor::RefreshCursor() {
+  if (FLayout == nullptr || FLayout->scene() == nullptr)
+    return;
+  for (QGraphicsView* view : FLayout->scene()->views())
+    if (FLayout->isUnderMouse())
+      view->viewport()->setCursor(FLayout->cursor());
 }
 
 IPelvor_DataField* TMainFieldEditor::DataField() {

@@ -141,6 +141,8 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   void CreateBackgroundRect();
   void RemoveBackgroundRect();
   void BindMenuItem(QAction* item, std::function<void()> action, bool dropMenu);
+  // The view shows the overlay's cursor without waiting for the mouse to move.
+  void RefreshCursor();
   QString LoadedText(calc::IPelvor_DataField& field);
   void RunEventTimer();
 

@@ -64,6 +64,22 @@ void TMainLayout::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   painter->restore();
 }
 
+void TMainLayout::Release() {
+  setVisible(false);
+  IsEditorFocused = nullptr;
+  OnContextMenu = nullptr;
+  OnClick = nullptr;
+  OnDblClick = nullptr;
+  OnMouseDown = nullptr;
+  OnMouseMove = nullptr;
+  OnMouseUp = nullptr;
+  OnKeyDown = nullptr;
+  OnEnter = nullptr;
+  FTimerCM.reset();
+  StopAnimation();
+  deleteLater();
+}
+
 void TMainLayout::SetFontSize(float Value) {
   FFontSize = Value;
   update();

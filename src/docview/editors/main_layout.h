@@ -37,6 +37,9 @@ class TMainLayout : public QGraphicsObject {
   // overlay, else at the overlay's centre.
   void ShowContextMenuDeferred();
   void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
+  // The editor has gone: hidden and cut off from it at once, freed once the
+  // event it may be handling is over.
+  void Release();
 
   // Whether the owning editor has the focus (the frame is drawn then).
   std::function<bool()> IsEditorFocused;

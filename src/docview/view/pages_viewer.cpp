@@ -813,6 +813,9 @@ void TFMPagesViewer::mouseMoveEvent(QMouseEvent* event) {
 
 void TFMPagesViewer::mouseReleaseEvent(QMouseEvent* event) {
   QGraphicsView::mouseReleaseEvent(event);
+  // A click on a page outside its fields leaves the field.
+  if (FMousePressed && !FMouseMoveMode && FindRysownikByPoint(event->position()) != nullptr)
+    StopEditor(false);
   viewport()->unsetCursor();
   FMousePressed = false;
   FMouseMoveMode = false;

@@ -445,14 +445,31 @@ void TFMRysownik::AktualizujTekstyElementow(bool Force) {
     FWymaganeAktualizujTekstyElementow = true;
     return;
   }
-  for (TFieldRectangle* rectangle : FListaFieldRectangle)
-    rectangle->UpdateText(Force, false);
+  TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
+  for (TFieldRectangle* rectangle : FListaFieldRectangle) {
+    if (rectangle != edited) {
+      rectangle->UpdateText(Force, false);
+      continue;
+    }
+    // The edited field keeps showing what the editor holds, reloaded.
+    FFieldEditor->Load(true);
+    FFieldEditor->UpdateFillRect();
+    rectangle->UpdateFieldPanels(false);
+  }
   ForEachNestedPage([Force](TFMRysownik& page) { page.AktualizujTekstyElementow(Force); });
 }
 
 void TFMRysownik::UpdateFillRect() {
-  for (TFieldRectangle* rectangle : FListaFieldRectangle)
-    rectangle->UpdateColors();
+  TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
+  for (TFieldRectangle* rectangle : FListaFieldRectangle) {
+    if (rectangle != edited) {
+      rectangle->UpdateColors();
+      continue;
+    }
+    FFieldEditor->Load(true);
+    FFieldEditor->UpdateFillRect();
+  }
+  ForEachNestedPage([](TFMRysownik& page) { page.UpdateFillRect(); });
 }
 
 void TFMRysownik::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {

@@ -154,6 +154,15 @@ TEST_F(NavigationOnTheSample, EscapeClosesAndARightClickOpensWithTheMenu) {
   EXPECT_GT(menuUpdates, afterLoad) << "the menu is brought up to date as it opens";
 }
 
+TEST_F(NavigationOnTheSample, AClickOnThePageOutsideItsFieldsLeavesTheField) {
+  ASSERT_TRUE(Open(u"10"_s));
+  const QRectF field = FieldOnFirstPage(u"10"_s)->sceneBoundingRect();
+  const QPoint besides = viewer->mapFromScene(QPointF(field.left() - 4, field.center().y()));
+  ASSERT_TRUE(viewer->FindRysownikByPoint(besides));
+  QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, besides);
+  EXPECT_FALSE(viewer->IsEditing());
+}
+
 TEST_F(NavigationOnTheSample, TheDocumentOpensTheEditorOnAFieldBySymbol) {
   TFMDokument* document = viewer->GetDokument(0);
   EXPECT_FALSE(document->OpenEditor({}, false));
