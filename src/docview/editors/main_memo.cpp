@@ -148,7 +148,8 @@ void TMainMemo::ShowCaretProc() {
 }
 
 bool TMainMemo::DialogKey(const QKeyEvent& event) {
-  if (!(event.modifiers() & Qt::ControlModifier))
+  // AltGr comes as Ctrl+Alt on some systems: AltGr+C types "ć", not a copy.
+  if (!(event.modifiers() & Qt::ControlModifier) || (event.modifiers() & Qt::AltModifier))
     return false;
   switch (event.key()) {
     case Qt::Key_C:
