@@ -14,6 +14,7 @@
 
 #include "calc/values/value_interfaces.h"
 #include "core/text/date_pictures.h"
+#include "core/ui/fmx_edit_control.h"
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/editors/check_box_editor.h"
@@ -242,6 +243,44 @@ TEST_F(EditorsOnTheSample, DraggingSelectsAndBackOnTheAnchorRaisesNoMove) {
   EXPECT_EQ(editor->Memo()->SelLength(), length);
   QTest::mouseRelease(viewer->viewport(), Qt::LeftButton, {}, onChar(1) - QPoint(2, 0));
   EXPECT_EQ(editor->CaretColor(), QColor(Qt::white)) << "the caret shows white over a selection";
+}
+
+// Field 7 laid out on two lines, as a multi-line field of a form is.
+TEST_F(EditorsOnTheSample, AMultiLineFieldBreaksTypedAndPastedTextIntoItsLines) {
+  TFieldRectangle* field = FieldRect(u"7"_s);
+  ASSERT_TRUE(field);
+  TMemoLabel* label = nullptr;
+  for (const IntfPtr<IElementGraficzny>& element : field->GraphicElements())
+    if ((label = dynamic_cast<TMemoLabel*>(element.get())))
+      break;
+  ASSERT_TRUE(label);
+  label->SetDefLinesCount(2);
+  auto* editor = OpenEmptied<TMainTextEditor>(u"7"_s);
+  ASSERT_TRUE(editor);
+  EXPECT_FALSE(editor->Memo()->NoEnterBreak());
+  QTest::keyClick(viewer.get(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(editor->Memo()->Text(), u"\n"_s) << "Enter breaks the line";
+  QTest::keyClick(viewer.get(), Qt::Key_Backspace);
+  Settle();
+
+  const QString words =
+      u"Pierwszy Urząd Skarbowy Warszawa Śródmieście, ul. Lindleya 14, 00-013 Warszawa, "
+      u"sala obsługi na parterze, okienka od pierwszego do dwunastego"_s;
+  // Three times as long as one line holds.
+  const QString pasted = words + u" "_s + words + u" "_s + words;
+  QApplication::clipboard()->setText(pasted);
+  QTest::keyClick(viewer.get(), Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  const QString shown = field->Text();
+  EXPECT_TRUE(shown.contains(u"\r\n"_s)) << "the paste is broken into lines";
+  EXPECT_EQ(QString(shown).replace(u"\r\n"_s, u" "_s), pasted) << "no character is lost";
+  EXPECT_EQ(editor->Memo()->Text(), core::FromCrLf(shown)) << "the memo follows the field";
+  EXPECT_EQ(editor->Memo()->SelStart(), editor->Memo()->Text().size());
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  Grab(field, u"multiline_paste"_s);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_FALSE(Field(u"7"_s)->GetInputText().isEmpty());
 }
 
 TEST_F(EditorsOnTheSample, PastedClipboardTextReachesTheFieldAndAHugePasteIsKept) {
