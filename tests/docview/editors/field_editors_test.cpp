@@ -346,6 +346,28 @@ TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
   EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
 }
 
+TEST_F(EditorsOnTheSample, AmountLabelsShowTheEditorsSeparatorsOnlyWhileEdited) {
+  TFieldRectangle* field = FieldRect(u"10"_s);
+  TMemoLabel* label = nullptr;
+  for (const IntfPtr<IElementGraficzny>& element : field->GraphicElements())
+    if ((label = dynamic_cast<TMemoLabel*>(element.get())))
+      break;
+  ASSERT_TRUE(label);
+  const QChar decimal = label->DecimalChar();
+  const QChar thousand = label->ThousandChar();
+  auto* editor = Open<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  editor->UpdateFormats(u'.', u'\'', editor->MainDateformat(), editor->MainDateSeparator());
+  editor->Memo()->clearFocus();
+  editor->SetFocus(true);
+  Settle();
+  EXPECT_EQ(label->DecimalChar(), u'.');
+  EXPECT_EQ(label->ThousandChar(), u'\'');
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(label->DecimalChar(), decimal);
+  EXPECT_EQ(label->ThousandChar(), thousand);
+}
+
 TEST_F(EditorsOnTheSample, TypedAmountSurvivesTheFocusLeavingAndComingBack) {
   auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
   ASSERT_TRUE(editor);
