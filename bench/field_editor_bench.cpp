@@ -1,19 +1,22 @@
-// One keystroke in an amount field of the generated 1,000-field form, as
-// the editor base carries it: the typed text shown in the field, stored in
-// the engine's characters, the document recalculated and its texts
-// refreshed, and the viewport repainted. The parts are measured apart too.
+// One keystroke in an amount field of the generated 1,000-field form: the
+// number editor takes a digit and the value is accepted (what Enter or Tab
+// does: stored in the engine's characters, the document recalculated, its
+// texts refreshed), then the viewport is repainted. The editor shows the
+// typed text in the field one 1 ms timer tick after the key, which counts. The same through the
+// editor base alone, and the parts apart.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 
 #include "calc/doc/formul3_fields.h"
-#include "core/ui/fmx_edit_control.h"
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_memo.h"
 #include "docview/editors/number_editors.h"
 #include "docview/model/gorv5_xml_loader.h"
 #include "docview/view/dokument.h"
@@ -28,11 +31,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kFields = 1000;
-
-IntfPtr<modules::TFormul3DLL> LoadModule() {
+// The module stands 1,000 fields to a page.
+IntfPtr<modules::TFormul3DLL> LoadModule(int fields) {
   void* library = dlopen(GENERATED_FORM_MODULE, RTLD_NOW);
-  reinterpret_cast<void (*)(int)>(dlsym(library, "BenchSetFieldCount"))(kFields);
+  reinterpret_cast<void (*)(int)>(dlsym(library, "BenchSetFieldCount"))(fields);
   IntfPtr<modules::TFormul3DLL> module(core::New<modules::TFormul3DLL>());
   module->SetLibFileName(QString::fromUtf8(GENERATED_FORM_MODULE));
   module->SetMode(modules::TMode::f3m_Gorv5);
@@ -42,10 +44,10 @@ IntfPtr<modules::TFormul3DLL> LoadModule() {
 }
 
 // The generated form's filled document on a viewer of 1280 x 1024, with the
-// editor open on the typed amount: the base editor, or the number editor
-// the page really opens there.
+// editor open on the typed amount.
 struct TEditedForm {
-  explicit TEditedForm(bool numberEditor = false) : module(LoadModule()) {
+  // With the base alone the field's text is set as an editor sets it.
+  TEditedForm(bool baseOnly, int fields) : module(LoadModule(fields)) {
     IntfPtr<core::IKemoLIBSimpleXMLParser> parser(
         core::New<core::TKemoLIBSimpleXMLParser>(QString(), true, false));
     QStringList errors;
@@ -56,7 +58,7 @@ struct TEditedForm {
     data = core::New<TGorv5DaneDokumentu>(doc.get(), u"2024"_s, definition.get());
     data->Calculate(nullptr, false, false, false, true);
     InstallFieldEditors();
-    if (!numberEditor)
+    if (baseOnly)
       SetFieldEditorFactory(
           [](TFMRysownik& page, TFieldRectangle& field, const TFieldFormatChars& chars) {
             return CreateFieldEditor<TMainFieldEditor>(MakeFieldEditorArgs(page, field, chars));
@@ -75,7 +77,10 @@ struct TEditedForm {
     for (int32_t i = 0; i < page->FieldRectangleCount() && field == nullptr; ++i)
       if (page->GetFieldRectangle(i)->FieldSymbol() == u"5"_s)
         field = page->GetFieldRectangle(i);
-    viewer.StartEditor(field, false, false);
+    viewer.activateWindow();
+    viewer.setFocus();
+    viewer.StartEditor(field, true, false);
+    Settle();
     editor = dynamic_cast<TMainFieldEditor*>(viewer.GetFieldEditor());
     image = QImage(viewer.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     Repaint();
@@ -85,6 +90,13 @@ struct TEditedForm {
     SetFieldEditorFactory(nullptr);
   }
   void Repaint() { viewer.viewport()->render(&image); }
+  // The editors' 1 ms timers (focus, caret) have run.
+  static void Settle() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 25)
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
   QString NextText() { return u"1 %1,5"_s.arg(++typed % 1000, 3, 10, QChar(u'0')); }
 
   IntfPtr<modules::TFormul3DLL> module;
@@ -99,7 +111,38 @@ struct TEditedForm {
 };
 
 void BM_KeystrokeToRepaintedPage(benchmark::State& state) {
-  TEditedForm form;
+  TEditedForm form(false, static_cast<int>(state.range(0)));
+  auto* editor = dynamic_cast<TMainCurrencyEditor*>(form.editor);
+  if (editor == nullptr || editor->Memo() == nullptr) {
+    state.SkipWithError("no number editor on the amount field");
+    return;
+  }
+  for (auto _ : state) {
+    // The digit replaces the amount, so that it stays one of a few.
+    editor->Memo()->selectAll();
+    const QString digit = QString::number(++form.typed % 10);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + form.typed % 10, Qt::NoModifier, digit);
+    QApplication::sendEvent(&form.viewer, &press);
+    // The editor shows the memo's text in the field one timer tick later.
+    while (form.field->Text() != digit)
+      QApplication::processEvents();
+    editor->AcceptValue(false);
+    form.Repaint();
+  }
+  if (form.field->DataField()->GetInputText() != QString::number(form.typed % 10))
+    state.SkipWithError(("the typed digit did not reach the field: " +
+                         form.field->DataField()->GetInputText().toStdString())
+                            .c_str());
+  state.counters["fields"] = form.doc->DataFieldCount();
+}
+BENCHMARK(BM_KeystrokeToRepaintedPage)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BaseKeystrokeToRepaintedPage(benchmark::State& state) {
+  TEditedForm form(true, 1000);
   if (form.editor == nullptr) {
     state.SkipWithError("no editor on the amount field");
     return;
@@ -109,40 +152,13 @@ void BM_KeystrokeToRepaintedPage(benchmark::State& state) {
     form.editor->Save(true, true);
     form.Repaint();
   }
-  state.counters["fields"] = form.doc->DataFieldCount();
 }
-BENCHMARK(BM_KeystrokeToRepaintedPage)->Unit(benchmark::kMillisecond);
-
-// A digit typed into the number editor as the keyboard sends it: the
-// memo takes the key, the thousands are grouped and the field shows the
-// text one timer tick later each; then the value is stored, the document
-// recalculated and the page repainted.
-void BM_DigitTypedIntoTheNumberEditor(benchmark::State& state) {
-  TEditedForm form(true);
-  auto* editor = dynamic_cast<TMainCurrencyEditor*>(form.editor);
-  if (editor == nullptr) {
-    state.SkipWithError("no number editor on the amount field");
-    return;
-  }
-  for (auto _ : state) {
-    if (editor->Memo()->Text().size() > 12)
-      editor->Memo()->selectAll();
-    const QString digit(QChar(u'0' + form.typed++ % 10));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + form.typed % 10, Qt::NoModifier, digit);
-    QApplication::sendEvent(&form.viewer, &press);
-    for (int turn = 0; turn < 1000 && core::FromCrLf(form.field->Text()) != editor->Memo()->Text();
-         ++turn)
-      QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    editor->Save(false, true);
-    form.Repaint();
-  }
-}
-BENCHMARK(BM_DigitTypedIntoTheNumberEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaseKeystrokeToRepaintedPage)->Unit(benchmark::kMillisecond);
 
 // The parts: storing and recalculating with the texts refreshed, and the
 // repaint alone after a change of the field.
 void BM_StoreAndRecalculate(benchmark::State& state) {
-  TEditedForm form;
+  TEditedForm form(true, 1000);
   for (auto _ : state) {
     form.field->SetEditText(form.NextText(), false);
     form.editor->Save(true, true);
@@ -151,7 +167,7 @@ void BM_StoreAndRecalculate(benchmark::State& state) {
 BENCHMARK(BM_StoreAndRecalculate)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintAfterKeystroke(benchmark::State& state) {
-  TEditedForm form;
+  TEditedForm form(true, 1000);
   for (auto _ : state) {
     form.field->SetEditText(form.NextText(), false);
     form.Repaint();

@@ -628,7 +628,7 @@ bool TFMPagesViewer::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previo
       ScrollToFieldEditor(editor);
     return true;
   };
-  if (GetRysownik(editing)->GoToNextEdit(CurrentFieldRect, Previous, false, FoundNextDataField))
+  if (GetRysownik(editing)->GoToNextEdit(CurrentFieldRect, Previous, Loop, FoundNextDataField))
     return done();
   if (FoundNextDataField && GoToFieldInDokument(editing, Previous, FoundNextDataField))
     return done();

@@ -58,6 +58,13 @@ TEST_F(NavigationOnTheSample, TabAndShiftTabStepOverCalculatedFieldsAndAcrossPag
   QTest::keyClick(viewer.get(), Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(Edited(), u"11"_s);
 
+  // Within a switch group Tab goes from switch to switch.
+  ASSERT_TRUE(Open(u"6_1"_s));
+  QTest::keyClick(viewer.get(), Qt::Key_Tab);
+  EXPECT_EQ(Edited(), u"6_2"_s);
+  QTest::keyClick(viewer.get(), Qt::Key_Backtab);
+  EXPECT_EQ(Edited(), u"6_1"_s);
+
   // 15, 16 and the first fields of page 2 are calculated; 21 has sub-fields.
   ASSERT_TRUE(Open(u"14"_s));
   QTest::keyClick(viewer.get(), Qt::Key_Tab);
@@ -173,6 +180,12 @@ TEST_F(NavigationOnTheSample, TheDocumentOpensTheEditorOnAFieldBySymbol) {
   EXPECT_TRUE(document->OpenEditor(u"22"_s, false));
   EXPECT_EQ(Edited(), u"21"_s);
   EXPECT_TRUE(viewer->DataFieldExists(Field(u"30"_s).get()));
+  // A switch group opens at its first switch, or stays on the edited one.
+  EXPECT_TRUE(document->OpenEditor(u"6"_s, false));
+  EXPECT_EQ(Edited(), u"6_1"_s);
+  ASSERT_TRUE(Open(u"6_2"_s));
+  EXPECT_TRUE(document->OpenEditor(u"6"_s, true));
+  EXPECT_EQ(Edited(), u"6_2"_s);
 }
 
 TEST(BaseSymbol, IsThePartBeforeTheFirstTilde) {
