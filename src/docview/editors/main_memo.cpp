@@ -148,7 +148,8 @@ void TMainMemo::ShowCaretProc() {
 }
 
 bool TMainMemo::DialogKey(const QKeyEvent& event) {
-  if (!(event.modifiers() & Qt::ControlModifier))
+  // AltGr comes as Ctrl+Alt on some systems: AltGr+C types "ć", not a copy.
+  if (!(event.modifiers() & Qt::ControlModifier) || (event.modifiers() & Qt::AltModifier))
     return false;
   switch (event.key()) {
     case Qt::Key_C:
@@ -216,6 +217,14 @@ void TMainMemo::keyPressEvent(QKeyEvent* event) {
 
 bool TMainMemo::focusNextPrevChild(bool) {
   return false;
+}
+
+void TMainMemo::keyReleaseEvent(QKeyEvent* event) {
+  int key = event->key();
+  QChar keyChar = KeyCharOf(*event);
+  if (OnKeyUp)
+    OnKeyUp(this, key, keyChar, event->modifiers());
+  QPlainTextEdit::keyReleaseEvent(event);
 }
 
 void TMainMemo::focusInEvent(QFocusEvent* event) {

@@ -14,6 +14,7 @@
 
 #include "core/objects/interfaced_object.h"
 #include "core/objects/undo_manager.h"
+#include "core/ui/fmx_edit_control.h"
 #include "docview/view/shape_caches.h"
 
 class QMenu;
@@ -49,8 +50,7 @@ class TMemoUndoRec : public core::Implements<core::TKemoLibInterfacedObject, IMe
 };
 
 // A handler that zeroes the key keeps it from the memo.
-using TMemoKeyEvent =
-    std::function<void(QObject* sender, int& key, QChar& keyChar, Qt::KeyboardModifiers shift)>;
+using TMemoKeyEvent = core::TEditKeyEvent;
 
 class TMainMemo : public QPlainTextEdit {
  public:
@@ -100,9 +100,11 @@ class TMainMemo : public QPlainTextEdit {
   std::function<void(QObject*)> OnEnter;
   std::function<void(QObject*)> OnExit;
   TMemoKeyEvent OnKeyDown;
+  TMemoKeyEvent OnKeyUp;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -212,6 +212,16 @@ void TMainTextEditor::SetEditText(const QString& value) {
     FEdit->SetText(core::FromCrLf(value));
 }
 
+// The key-up event is the memo's own.
+core::TEditKeyEvent TMainTextEditor::GetOnEditKeyUp() {
+  return FEdit ? FEdit->OnKeyUp : core::TEditKeyEvent();
+}
+
+void TMainTextEditor::SetOnEditKeyUp(core::TEditKeyEvent value) {
+  if (FEdit)
+    FEdit->OnKeyUp = std::move(value);
+}
+
 void TMainTextEditor::EditKeyDown(int& key, QChar& keyChar, Qt::KeyboardModifiers shift) {
   if (!FEdit)
     return;
@@ -228,9 +238,11 @@ calc::TPelvor_ValueType TMainTextEditor::ValueKind() {
 }
 
 void TMainTextEditor::SetFieldRect(TFieldRectangle* Value) {
-  TMainFieldEditor::SetFieldRect(Value);
+  // In the field's scene before the base activates the overlay, whose
+  // focus goes on to the memo.
   if (FProxy)
     FProxy->setParentItem(Value);
+  TMainFieldEditor::SetFieldRect(Value);
   FTextShape = nullptr;
   if (Value != nullptr) {
     for (const IntfPtr<IElementGraficzny>& element : Value->GraphicElements())

@@ -53,7 +53,7 @@ class TMainTextEditor : public TMainFieldEditor, public core::IFMXEditControl {
   core::TEditNotifyEvent GetOnEditEnter() override { return FOnEditEnter; }
   core::TEditNotifyEvent GetOnEditExit() override { return FOnEditExit; }
   core::TEditKeyEvent GetOnEditKeyDown() override { return FOnEditKeyDown; }
-  core::TEditKeyEvent GetOnEditKeyUp() override { return FOnEditKeyUp; }
+  core::TEditKeyEvent GetOnEditKeyUp() override;
   core::TEditMouseEvent GetOnEditMouseDown() override { return FOnEditMouseDown; }
   core::TEditMouseMoveEvent GetOnEditMouseMove() override { return FOnEditMouseMove; }
   core::TEditMouseEvent GetOnEditMouseUp() override { return FOnEditMouseUp; }
@@ -73,7 +73,7 @@ class TMainTextEditor : public TMainFieldEditor, public core::IFMXEditControl {
   void SetOnEditEnter(core::TEditNotifyEvent value) override { FOnEditEnter = std::move(value); }
   void SetOnEditExit(core::TEditNotifyEvent value) override { FOnEditExit = std::move(value); }
   void SetOnEditKeyDown(core::TEditKeyEvent value) override { FOnEditKeyDown = std::move(value); }
-  void SetOnEditKeyUp(core::TEditKeyEvent value) override { FOnEditKeyUp = std::move(value); }
+  void SetOnEditKeyUp(core::TEditKeyEvent value) override;
   void SetOnEditMouseDown(core::TEditMouseEvent value) override {
     FOnEditMouseDown = std::move(value);
   }
@@ -174,7 +174,6 @@ class TMainTextEditor : public TMainFieldEditor, public core::IFMXEditControl {
   core::TEditNotifyEvent FOnEditEnter;
   core::TEditNotifyEvent FOnEditExit;
   core::TEditKeyEvent FOnEditKeyDown;
-  core::TEditKeyEvent FOnEditKeyUp;
   core::TEditMouseEvent FOnEditMouseDown;
   core::TEditMouseMoveEvent FOnEditMouseMove;
   core::TEditMouseEvent FOnEditMouseUp;

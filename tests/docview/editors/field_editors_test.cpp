@@ -14,9 +14,11 @@
 
 #include "calc/values/value_interfaces.h"
 #include "core/text/date_pictures.h"
+#include "core/ui/fmx_edit_control.h"
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/editors/check_box_editor.h"
+#include "docview/editors/editor_hints.h"
 #include "docview/editors/field_editor_classes.h"
 #include "docview/editors/main_date_editor.h"
 #include "docview/editors/number_editors.h"
@@ -243,6 +245,44 @@ TEST_F(EditorsOnTheSample, DraggingSelectsAndBackOnTheAnchorRaisesNoMove) {
   EXPECT_EQ(editor->CaretColor(), QColor(Qt::white)) << "the caret shows white over a selection";
 }
 
+// Field 7 laid out on two lines, as a multi-line field of a form is.
+TEST_F(EditorsOnTheSample, AMultiLineFieldBreaksTypedAndPastedTextIntoItsLines) {
+  TFieldRectangle* field = FieldRect(u"7"_s);
+  ASSERT_TRUE(field);
+  TMemoLabel* label = nullptr;
+  for (const IntfPtr<IElementGraficzny>& element : field->GraphicElements())
+    if ((label = dynamic_cast<TMemoLabel*>(element.get())))
+      break;
+  ASSERT_TRUE(label);
+  label->SetDefLinesCount(2);
+  auto* editor = OpenEmptied<TMainTextEditor>(u"7"_s);
+  ASSERT_TRUE(editor);
+  EXPECT_FALSE(editor->Memo()->NoEnterBreak());
+  QTest::keyClick(viewer.get(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(editor->Memo()->Text(), u"\n"_s) << "Enter breaks the line";
+  QTest::keyClick(viewer.get(), Qt::Key_Backspace);
+  Settle();
+
+  const QString words =
+      u"Pierwszy Urząd Skarbowy Warszawa Śródmieście, ul. Lindleya 14, 00-013 Warszawa, "
+      u"sala obsługi na parterze, okienka od pierwszego do dwunastego"_s;
+  // Three times as long as one line holds.
+  const QString pasted = words + u" "_s + words + u" "_s + words;
+  QApplication::clipboard()->setText(pasted);
+  QTest::keyClick(viewer.get(), Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  const QString shown = field->Text();
+  EXPECT_TRUE(shown.contains(u"\r\n"_s)) << "the paste is broken into lines";
+  EXPECT_EQ(QString(shown).replace(u"\r\n"_s, u" "_s), pasted) << "no character is lost";
+  EXPECT_EQ(editor->Memo()->Text(), core::FromCrLf(shown)) << "the memo follows the field";
+  EXPECT_EQ(editor->Memo()->SelStart(), editor->Memo()->Text().size());
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  Grab(field, u"multiline_paste"_s);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_FALSE(Field(u"7"_s)->GetInputText().isEmpty());
+}
+
 TEST_F(EditorsOnTheSample, PastedClipboardTextReachesTheFieldAndAHugePasteIsKept) {
   TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
   ASSERT_TRUE(editor);
@@ -304,6 +344,28 @@ TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
   Settle();
   ASSERT_TRUE(viewer->GetFieldEditor());
   EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
+}
+
+TEST_F(EditorsOnTheSample, AmountLabelsShowTheEditorsSeparatorsOnlyWhileEdited) {
+  TFieldRectangle* field = FieldRect(u"10"_s);
+  TMemoLabel* label = nullptr;
+  for (const IntfPtr<IElementGraficzny>& element : field->GraphicElements())
+    if ((label = dynamic_cast<TMemoLabel*>(element.get())))
+      break;
+  ASSERT_TRUE(label);
+  const QChar decimal = label->DecimalChar();
+  const QChar thousand = label->ThousandChar();
+  auto* editor = Open<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  editor->UpdateFormats(u'.', u'\'', editor->MainDateformat(), editor->MainDateSeparator());
+  editor->Memo()->clearFocus();
+  editor->SetFocus(true);
+  Settle();
+  EXPECT_EQ(label->DecimalChar(), u'.');
+  EXPECT_EQ(label->ThousandChar(), u'\'');
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(label->DecimalChar(), decimal);
+  EXPECT_EQ(label->ThousandChar(), thousand);
 }
 
 TEST_F(EditorsOnTheSample, TypedAmountSurvivesTheFocusLeavingAndComingBack) {
@@ -404,6 +466,60 @@ TEST_F(EditorsOnTheSample, NewFormatsRewriteTheEditedText) {
   EXPECT_EQ(FieldRect(u"4"_s)->Text(), u"1985/01/15"_s);
   ASSERT_TRUE(viewer->StopEditor(false));
   EXPECT_EQ(Field(u"4"_s)->GetInputText(), u"1985~01~15"_s);
+}
+
+TEST_F(EditorsOnTheSample, MenuItemsFollowTheSelectionAndTheClipboard) {
+  TMainTextEditor* editor = Open<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  QApplication::clipboard()->clear();
+  const auto enabled = [&](const char16_t* name) {
+    QMenu* menu = editor->GetContextMenu();
+    QAction* item = menu != nullptr ? menu->findChild<QAction*>(QString::fromUtf16(name)) : nullptr;
+    return item != nullptr && item->isEnabled();
+  };
+  EXPECT_FALSE(enabled(u"copy"));
+  EXPECT_FALSE(enabled(u"cut"));
+  EXPECT_FALSE(enabled(u"paste"));
+  EXPECT_TRUE(enabled(u"selectall"));
+  EXPECT_TRUE(enabled(u"CloseField"));
+  editor->Memo()->SetSelection(0, 3);
+  QApplication::clipboard()->setText(u"tekst"_s);
+  EXPECT_TRUE(enabled(u"copy"));
+  EXPECT_TRUE(enabled(u"cut"));
+  EXPECT_TRUE(enabled(u"delete"));
+  EXPECT_TRUE(enabled(u"paste"));
+  editor->SetReadOnly(true);
+  EXPECT_TRUE(enabled(u"copy"));
+  EXPECT_FALSE(enabled(u"cut"));
+  EXPECT_FALSE(enabled(u"paste"));
+  EXPECT_FALSE(enabled(u"EditAdder")) << "only number fields have an adder";
+}
+
+TEST_F(EditorsOnTheSample, AnEmptyFieldHintsItsCaptionLedByItsNumber) {
+  TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  const IntfPtr<calc::IPelvor_DataField> field = Field(u"2"_s);
+  EXPECT_EQ(editor->Layout()->Text(), CaptionHintText(field->Caption(), field->UserSymbol()));
+  EXPECT_FALSE(editor->Layout()->Text().isEmpty());
+  TypeKeys(u"N"_s);
+  EXPECT_TRUE(editor->Layout()->Text().isEmpty());
+}
+
+TEST_F(EditorsOnTheSample, TheSwitchMenuItemTogglesAfterTheMenuHasClosed) {
+  auto* editor = Open<TMainCheckBoxEditor>(u"26_1"_s, false);
+  ASSERT_TRUE(editor);
+  const auto isOn = [this] {
+    return Field(u"26_1"_s)->GetFieldValue().Query<calc::IPelvor_BoolValue>()->GetValue();
+  };
+  const bool before = isOn();
+  QAction* checked = editor->GetContextMenu()->findChild<QAction*>(u"checked"_s);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(checked->text(), u"Zaznacz"_s);
+  EXPECT_EQ(checked->isChecked(), before);
+  checked->trigger();
+  EXPECT_EQ(isOn(), before) << "the action waits for the menu to close";
+  Settle();
+  EXPECT_NE(isOn(), before);
 }
 
 TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {

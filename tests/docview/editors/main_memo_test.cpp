@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "docview/editors/typing.h"
@@ -112,6 +113,16 @@ TEST_F(MemoTyping, ReadOnlyMemoCopiesButNeitherCutsNorPastes) {
   EXPECT_EQ(memo.Text(), u"ków"_s);
   QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(memo.Text(), u"Kraków"_s);
+}
+
+TEST_F(MemoTyping, AltGrLettersAreTypedEvenWhenTheyComeAsCtrlAlt) {
+  memo.SetCaretPosition(6);
+  for (const auto modifiers : {Qt::KeyboardModifiers(Qt::GroupSwitchModifier),
+                               Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, modifiers, u"ć"_s);
+    QApplication::sendEvent(&memo, &press);
+  }
+  EXPECT_EQ(memo.Text(), u"Krakówćć"_s);
 }
 
 TEST_F(MemoTyping, EscapeIsRaisedAndAKeyHandlerCanSwallowOrChangeKeys) {
