@@ -106,6 +106,8 @@ TMainTextEditor::TMainTextEditor(const TFieldEditorArgs& args) : TMainFieldEdito
 }
 
 TMainTextEditor::~TMainTextEditor() {
+  // The word box talks to the editor while it goes.
+  FreeDictionary();
   if (FTextShape)
     FTextShape->Select(0, 0);
   delete FCaret;
