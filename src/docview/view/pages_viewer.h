@@ -104,6 +104,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   // Events of the documents, with the viewer as their sender.
   std::function<void(TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
   std::function<void(TFMDokument*)> OnErrorsUpdate;
+  std::function<void(TFMPagesViewer*, TFMDokument*)> OnLoadDaneStale;
   std::function<bool(TFMPagesViewer*)> OnCanStopEditor;
   std::function<void(TFMPagesViewer*)> OnAfterStartEditor;
   std::function<void(TFMPagesViewer*)> OnAfterStopEditor;
