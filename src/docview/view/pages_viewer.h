@@ -17,8 +17,8 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/editor_controller.h"
-#include "docview/view/suggestion_words.h"
 #include "docview/view/pages_layout.h"
+#include "docview/view/suggestion_words.h"
 
 namespace blankor::docview {
 
