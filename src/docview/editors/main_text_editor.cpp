@@ -69,6 +69,7 @@ constexpr TMenuEntry kMenuEntries[] = {
     {"selectall", "Zaznacz wszystko"},
     {nullptr, nullptr},
     {"UseAutohint", "Użyj \"autopodpowiedzi\""},
+    {"LoadDaneStale", "Pobierz dane stałe"},
     {"EditAdder", "Otwórz sumator"},
     {nullptr, nullptr},
     {"EditNote", "Edytuj notatkę"},
@@ -106,6 +107,8 @@ TMainTextEditor::TMainTextEditor(const TFieldEditorArgs& args) : TMainFieldEdito
 }
 
 TMainTextEditor::~TMainTextEditor() {
+  // The word box talks to the editor while it goes.
+  FreeDictionary();
   if (FTextShape)
     FTextShape->Select(0, 0);
   delete FCaret;
@@ -869,6 +872,15 @@ void TMainTextEditor::CreateMenu() {
       delete FDict.data();
     UpdateMenu();
   });
+  bind("LoadDaneStale", [this] {
+    DropContextMenu();
+    PostEditorAction(nullptr, [this](QObject*) {
+      TFMRysownik* page = Rysownik();
+      TFMDokument* document = page != nullptr ? page->Dokument() : nullptr;
+      if (document != nullptr && document->OnLoadDaneStale)
+        document->OnLoadDaneStale(document);
+    });
+  });
   bind("EditAdder", [this] {
     DropContextMenu();
     PostEditorAction(nullptr, [this](QObject*) {
@@ -910,6 +922,8 @@ void TMainTextEditor::UpdateMenu() {
   autoHint->setCheckable(true);
   autoHint->setChecked(AutoHintEnabled);
   autoHint->setEnabled(definition != nullptr && !definition->GetDataLinkSymbols().isEmpty());
+  item("LoadDaneStale")->setVisible(true);
+  item("LoadDaneStale")->setEnabled(true);
   calc::IPelvor_DataField* field = DataField();
   const bool numeric = calc::IsNumericValueType(ValueKind());
   item("EditAdder")

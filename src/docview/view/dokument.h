@@ -106,6 +106,8 @@ class TFMDokument {
 
   std::function<void(TFMDokument*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
   std::function<void(TFMDokument*)> OnErrorsUpdate;
+  // An editor asks for the fixed data of the card file.
+  std::function<void(TFMDokument*)> OnLoadDaneStale;
   std::function<bool(TFMDokument*)> OnCanStopEditor;
   std::function<void(TFMDokument*)> OnAfterStartEditor;
   std::function<void(TFMDokument*)> OnAfterStopEditor;

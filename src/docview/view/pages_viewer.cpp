@@ -108,6 +108,10 @@ TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
     if (OnErrorsUpdate)
       OnErrorsUpdate(sender);
   };
+  document->OnLoadDaneStale = [this](TFMDokument* sender) {
+    if (OnLoadDaneStale)
+      OnLoadDaneStale(this, sender);
+  };
   document->OnCanStopEditor = [this](TFMDokument*) {
     return !OnCanStopEditor || OnCanStopEditor(this);
   };
@@ -694,6 +698,7 @@ void TFMPagesViewer::AssignTo(TFMPagesViewer& Dest) const {
   Dest.SetEditing(FEditing);
   Dest.OnAfterCalculate = OnAfterCalculate;
   Dest.OnErrorsUpdate = OnErrorsUpdate;
+  Dest.OnLoadDaneStale = OnLoadDaneStale;
   Dest.OnCanStopEditor = OnCanStopEditor;
   Dest.OnAfterStartEditor = OnAfterStartEditor;
   Dest.OnAfterStopEditor = OnAfterStopEditor;

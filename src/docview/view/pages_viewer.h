@@ -17,8 +17,8 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/editor_controller.h"
-#include "docview/view/suggestion_words.h"
 #include "docview/view/pages_layout.h"
+#include "docview/view/suggestion_words.h"
 
 namespace blankor::docview {
 
@@ -106,6 +106,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   // Events of the documents, with the viewer as their sender.
   std::function<void(TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
   std::function<void(TFMDokument*)> OnErrorsUpdate;
+  std::function<void(TFMPagesViewer*, TFMDokument*)> OnLoadDaneStale;
   std::function<bool(TFMPagesViewer*)> OnCanStopEditor;
   std::function<void(TFMPagesViewer*)> OnAfterStartEditor;
   std::function<void(TFMPagesViewer*)> OnAfterStopEditor;

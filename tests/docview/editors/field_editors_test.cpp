@@ -493,6 +493,19 @@ TEST_F(EditorsOnTheSample, MenuItemsFollowTheSelectionAndTheClipboard) {
   EXPECT_FALSE(enabled(u"cut"));
   EXPECT_FALSE(enabled(u"paste"));
   EXPECT_FALSE(enabled(u"EditAdder")) << "only number fields have an adder";
+
+  int asked = 0;
+  viewer->OnLoadDaneStale = [&](TFMPagesViewer*, TFMDokument* document) {
+    EXPECT_EQ(document, viewer->GetDokument(0));
+    ++asked;
+  };
+  QAction* fixedData = editor->GetContextMenu()->findChild<QAction*>(u"LoadDaneStale"_s);
+  ASSERT_TRUE(fixedData);
+  EXPECT_EQ(fixedData->text(), u"Pobierz dane stałe"_s);
+  fixedData->trigger();
+  EXPECT_EQ(asked, 0) << "the action waits for the menu to close";
+  Settle();
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(EditorsOnTheSample, AnEmptyFieldHintsItsCaptionLedByItsNumber) {
