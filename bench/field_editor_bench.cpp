@@ -23,7 +23,6 @@
 #include "docview/view/field_rectangle.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
-#include "formdef/drawing/selected_font.h"
 #include "modules/formul3_dll.h"
 
 namespace blankor::docview {
@@ -177,15 +176,3 @@ BENCHMARK(BM_RepaintAfterKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blankor::docview
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  blankor::core::StartSimpleXML();
-  blankor::formdef::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  blankor::core::ShutDownSimpleXML();
-  return 0;
-}

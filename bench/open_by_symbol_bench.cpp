@@ -13,9 +13,7 @@
 #include <QTemporaryDir>
 
 #include "catalogue/main_form_xjq_man.h"
-#include "core/xml/simple_xml.h"
 #include "docview/view/pages_viewer.h"
-#include "formdef/drawing/selected_font.h"
 #include "shell/outside_modules.h"
 #include "shell/viewer/documents_form.h"
 
@@ -111,14 +109,3 @@ void BM_OpeningBySymbol(benchmark::State& state) {
 BENCHMARK(BM_OpeningBySymbol)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  blankor::formdef::InstallFontSubstitutions();
-  blankor::core::StartSimpleXML();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

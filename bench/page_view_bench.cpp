@@ -3,7 +3,6 @@
 // viewport at 100 % and 300 %, and scrolling by one screen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,7 +13,6 @@
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
-#include "formdef/drawing/selected_font.h"
 
 namespace blankor::docview {
 namespace {
@@ -160,15 +158,3 @@ BENCHMARK(BM_ScrollOneScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blankor::docview
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  blankor::core::StartSimpleXML();
-  blankor::formdef::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  blankor::core::ShutDownSimpleXML();
-  return 0;
-}

@@ -1,0 +1,21 @@
+// The main of the benchmarks that show widgets: a running application
+// without a screen, the forms' fonts mapped onto the installed ones and the
+// XML reader the definitions are loaded with.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "core/xml/simple_xml.h"
+#include "formdef/drawing/selected_font.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  blankor::core::StartSimpleXML();
+  blankor::formdef::InstallFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  blankor::core::ShutDownSimpleXML();
+  return 0;
+}
