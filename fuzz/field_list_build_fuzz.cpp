@@ -76,6 +76,23 @@ void RequireWhole(TFormul3Fields& doc, const QString& declared) {
             "a sub-field's main field is registered", declared);
 }
 
+// Every field of a data-link section links to it, and the sections are
+// among the module's.
+void RequireSections(TFormul3Fields& doc, const TFormDeclarations& declarations,
+                     const QString& declared) {
+  Require(static_cast<size_t>(doc.DataLinkSectionCount()) <= declarations.sections.size(),
+          "sections come from the module's list", declared);
+  for (int32_t i = 0; i < doc.DataLinkSectionCount(); ++i) {
+    const IntfPtr<IPelvor_DataLinkSection> section = doc.GetDefaultDataLinkSection(i);
+    for (int32_t k = 0; k < section->DataFieldCount(); ++k) {
+      const IntfPtr<IPelvor_DataField> field =
+          doc.DataFieldBySymbol(section->GetDataFieldSymbol(k));
+      Require(field && field->DefaultDataLink()->GetSectionID() == section->GetSectionID(),
+              "a section's field links to it", declared);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,6 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     declarations.printedNumbers[symbol] = input.Text();
     declarations.descriptions[symbol] = input.Text();
   }
+  for (uint8_t n = input.Byte() % 4; n > 0; --n)
+    declarations.links.push_back({QString::number(Number(input)), input.Text().split(u','),
+                                  static_cast<qsizetype>(input.Byte() % 4) - 1});
+  for (uint8_t n = input.Byte() % 3; n > 0; --n)
+    declarations.sections.push_back({input.Text(), static_cast<uint32_t>(input.Int32())});
   const QString helpTable = input.RestText();
 
   IntfPtr<TFormul3Fields> doc(core::New<TFormul3Fields>());
@@ -105,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc->BuildTabOrder();
   RequireWhole(*doc, declared);
   Require(TopLevelCount(*doc) == topLevel, "a rebuild keeps the fields of the drawing", declared);
+  RequireSections(*doc, declarations, declared);
 
   const THelpTable help = ParseHelpTable(helpTable, u"/formularze"_s);
   for (const auto& [symbol, address] : help.fieldURLs)

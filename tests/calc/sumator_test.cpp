@@ -201,8 +201,9 @@ TEST(SumatorFunction, CarriesTheSumAndOptionallyTheAddersError) {
     EXPECT_EQ(parse.ResultValue(), c.value) << c.formula.toStdString();
     EXPECT_EQ(parse.ErrorCode(), c.code) << c.formula.toStdString();
   }
-  parse.SetFormula(u"@SUMATOR(12;\"err\")"_s);
+  parse.SetFormula(u"@SUMATOR(12;\"err\")+1"_s);
   EXPECT_EQ(parse.ErrorCode(), fpe_MathFunctionErr);
+  EXPECT_EQ(parse.ResultValue(), 13) << "the sum travels on beside the adder's error";
   EXPECT_EQ(parse.ErrorText(), u"Błąd obliczeń w \"sumatorze\"."_s);
 }
 

@@ -35,9 +35,9 @@ class TFormParamStandIn
   int32_t GetModuleSize() override { return 0; }
   int32_t GetModuleTime() override { return 0; }
   int32_t GetNewModuleTime() override { return 0; }
-  bool GetCurrent() override { return true; }
-  platform::TDateTime GetDateEnd() override { return 0; }
-  platform::TDateTime GetDateStart() override { return 0; }
+  bool GetCurrent() override { return current; }
+  platform::TDateTime GetDateEnd() override { return dateEnd; }
+  platform::TDateTime GetDateStart() override { return dateStart; }
   int32_t GetFormType() override { return 0; }
   QString GetGroupName() override { return {}; }
   QString GetGroupSymbol() override { return {}; }
@@ -59,6 +59,9 @@ class TFormParamStandIn
   QString GetFileName() override { return {}; }
 
   QList<IntfPtr<calc::IPelvor_DataStream>> streams;
+  bool current = true;
+  platform::TDateTime dateEnd = 0;
+  platform::TDateTime dateStart = 0;
 
  private:
   QString FSymbol;

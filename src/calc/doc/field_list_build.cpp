@@ -72,6 +72,19 @@ void TakeLines(const platform::TStringList& lines, std::map<QString, QString>& i
     into.emplace(lines.Names(i), lines.ValueFromIndex(i));
 }
 
+void TakeLinks(modules::TFormul3DLL& module, TFormDeclarations& declarations) {
+  const platform::TStringList& symbols = module.ListaSymboliPol();
+  for (qsizetype i = 0; i < symbols.Count(); ++i)
+    declarations.links.push_back({symbols.Names(i),
+                                  symbols.ValueFromIndex(i).split(u',', Qt::SkipEmptyParts),
+                                  reinterpret_cast<intptr_t>(symbols.Objects(i))});
+  const platform::TStringList& sections = module.ListaSekcjiFormularza();
+  for (qsizetype i = 0; i < sections.Count(); ++i)
+    declarations.sections.push_back(
+        {sections.Strings(i),
+         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sections.Objects(i)))});
+}
+
 // The kind code of the alias classes: 1 amount, 2 percent, 3 number,
 // 4 date, 5 switch group, 0 text.
 uint8_t AliasKindOf(TFormul3Field& field) {
@@ -536,11 +549,13 @@ TFormDeclarations ReadFormDeclarations(modules::TFormul3DLL& module) {
         module.DrawPage(*druk, static_cast<uint16_t>(number), mode);
       module.ListaTekstowychNumerPol().AddStrings(druk->ListaNumerowPol());
       module.ListaOpisowPol().AddStrings(druk->TekstyDoPol());
+      module.ListaSymboliPol().AddStrings(druk->ListaSymboli());
     }
     ReadRecords(module, number - 1, declarations.pages.emplace_back());
   }
   TakeLines(module.ListaTekstowychNumerPol(), declarations.printedNumbers);
   TakeLines(module.ListaOpisowPol(), declarations.descriptions);
+  TakeLinks(module, declarations);
   for (const TDeclaredPage& page : declarations.pages)
     for (const auto& record : page.fieldRecords)
       for (const TDeclaredField& entry : record.entries)
@@ -555,6 +570,32 @@ void BuildFieldList(TFormul3Fields& doc, const TFormDeclarations& declarations,
   if (!doc.ExtraParameters().Built())
     doc.ExtraParameters().Build(declarations);
   TFieldListBuilder(doc, declarations, subfieldRebuild).Build();
+  if (!subfieldRebuild || doc.DataLinkSectionsMissingOrEmpty())
+    FillDataLinks(doc, declarations);
+}
+
+void FillDataLinks(TFormul3Fields& doc, const TFormDeclarations& declarations) {
+  for (const TDeclaredLinks& line : declarations.links) {
+    auto* field = dynamic_cast<TFormul3Field_*>(doc.PolaFormul().FieldBySymbol(line.symbol));
+    if (field == nullptr)
+      continue;
+    TDataLink& link = field->DataLink();
+    link.ClearLinkSymbol();
+    link.AddLinkSymbols(line.linkSymbols);
+    if (line.section >= 0 && static_cast<size_t>(line.section) < declarations.sections.size()) {
+      const TDeclaredSection& section = declarations.sections[size_t(line.section)];
+      link.SetSectionID(u'S' + QString::number(line.section + 1));
+      link.SetSectionName(section.caption);
+      link.SetDefaultDataSource(int32_t(section.dataSource & 0xFFFF),
+                                int32_t(section.dataSource >> 16));
+    }
+    const bool linksCardFile =
+        std::any_of(line.linkSymbols.begin(), line.linkSymbols.end(),
+                    [](const QString& symbol) { return symbol.toUpper() != u"NRREF"_s; });
+    if (linksCardFile && link.GetSectionName().toUpper() == u"EDEKLARACJE"_s)
+      field->FNoUpperCase = true;
+  }
+  doc.ForgetDataLinkSections();
 }
 
 void TidyCaptions(TFormul3Fields& doc) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include <blankor/druk_formularz.h>
 
@@ -55,12 +56,29 @@ struct TDeclaredPage {
   std::vector<TDeclaredFrameRecord> frameRecords;
 };
 
+// A line of the module's field-symbol list: a field, the card-file items
+// that fill it, and the position of its form section.
+struct TDeclaredLinks {
+  QString symbol;
+  QStringList linkSymbols;
+  qsizetype section = -1;
+};
+
+// A form section: its caption, and the data-source variant (low 16 bits) and
+// type (high 16 bits) of its card-file data.
+struct TDeclaredSection {
+  QString caption;
+  uint32_t dataSource = 0;
+};
+
 struct TFormDeclarations {
   std::vector<TDeclaredPage> pages;
   std::map<uint16_t, modules::TFormul3SubFieldsArray> subfields;
   // Printed numbers and descriptions by symbol ("12", "6_1").
   std::map<QString, QString> printedNumbers;
   std::map<QString, QString> descriptions;
+  std::vector<TDeclaredLinks> links;
+  std::vector<TDeclaredSection> sections;
 
   QString PrintedNumber(uint16_t nrPola, uint16_t index) const;
   QString Description(uint16_t nrPola, uint16_t index) const;
@@ -71,10 +89,15 @@ TFormDeclarations ReadFormDeclarations(modules::TFormul3DLL& module);
 
 // Makes, lists and registers the document's fields. A declaration that
 // breaks a rule (a sub-field numbered 0) records a system error on the
-// document and is passed over. A sub-field rebuild keeps the fields of the
-// drawing and makes their sub-fields again.
+// document and is passed over. The fields get their card-file links on the
+// first build, and later while the document has no data-link sections. A sub-field rebuild keeps
+// the fields of the drawing and makes their sub-fields again.
 void BuildFieldList(TFormul3Fields& doc, const TFormDeclarations& declarations,
                     bool subfieldRebuild = false);
+
+// The fields of the symbol list get their card-file links and sections;
+// a link is filled afresh each time.
+void FillDataLinks(TFormul3Fields& doc, const TFormDeclarations& declarations);
 
 // Neighbouring fields on one line whose descriptions share lines get that
 // shared text on one line.

@@ -56,6 +56,7 @@ TFormul3Fields::TFormul3Fields()
 TFormul3Fields::~TFormul3Fields() {
   FTrwaDestroy = true;
   FExtErrors.clear();
+  FDataLinkSectionList.reset();
   // Related documents must not find this one by alias any more.
   for (auto child = FChildrens.rbegin(); child != FChildrens.rend(); ++child) {
     std::erase((*child)->FParents, this);
@@ -594,6 +595,30 @@ QString TFormul3Fields::GetSpecification() {
 
 QString TFormul3Fields::GetDigXPackID() {
   return AskModule([this](auto& m) { return m.GetDigXPackID(FPolaFormul.get()); }, QString());
+}
+
+TDataLinkSectionList& TFormul3Fields::DataLinkSections() {
+  if (!FDataLinkSectionList) {
+    if (FPolaFormul->Fields().empty())
+      UpdatePolaFormul();
+    FDataLinkSectionList = std::make_unique<TDataLinkSectionList>();
+    const std::vector<IntfPtr<TFormul3Field>> fields = FPolaFormul->Fields();
+    for (const IntfPtr<TFormul3Field>& field : fields)
+      FDataLinkSectionList->AddDataField(*field);
+  }
+  return *FDataLinkSectionList;
+}
+
+IntfPtr<IPelvor_DataLinkSection> TFormul3Fields::GetDefaultDataLinkSection(int32_t index) {
+  return IntfPtr<IPelvor_DataLinkSection>(DataLinkSections().Section(index).get());
+}
+
+int32_t TFormul3Fields::DataLinkSectionCount() {
+  return DataLinkSections().Count();
+}
+
+IntfPtr<IPelvor_DataLinkSection> TFormul3Fields::DefaultDataLinkSectionByID(const QString& ID) {
+  return IntfPtr<IPelvor_DataLinkSection>(DataLinkSections().FindDataLinkSectionById(ID).get());
 }
 
 bool TFormul3Fields::GetDefaultDataLinkSectionParams(const QString& SectionID, QString& Caption,

@@ -24,6 +24,8 @@
 #include "calc/doc/graph_definition.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_implement.h"
+#include "calc/links/address_tables.h"
+#include "calc/links/data_link.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 #include "modules/formul3_dll.h"
@@ -68,6 +70,15 @@ class TFormul3Fields
   void UpdatePolaFormul();
   // Asks for the sub-fields to be built again at the next UpdatePolaFormul.
   void RequestSubfieldRebuild() { FUaktualnijPodpola = true; }
+  // The data-link sections of the fields, gathered on the first request.
+  TDataLinkSectionList& DataLinkSections();
+  bool DataLinkSectionsMissingOrEmpty() const {
+    return !FDataLinkSectionList || FDataLinkSectionList->Count() == 0;
+  }
+  // Gathered again at the next request, after the links changed.
+  void ForgetDataLinkSections() { FDataLinkSectionList.reset(); }
+  // Address fields waiting for an address chosen into one of them.
+  std::vector<TRPolaAdresowego>& PolaAdresowe() { return FPolaAdresowe; }
   // Where the module's drawing places the field of the symbol, or nil.
   IntfPtr<IPelvor_DataFieldAdditionalParameters> GetGraphicParams(const QString& Symbol);
   TFieldExtraParameterList& ExtraParameters() { return FListaGraficznejDefinicjiPol; }
@@ -236,11 +247,9 @@ class TFormul3Fields
   QString GetDigX(const QString& DigXName) override;
   QString GetSpecification() override;
   QString GetDigXPackID() override;
-  IntfPtr<IPelvor_DataLinkSection> GetDefaultDataLinkSection(int32_t) override { return {}; }
-  int32_t DataLinkSectionCount() override { return 0; }
-  IntfPtr<IPelvor_DataLinkSection> DefaultDataLinkSectionByID(const QString&) override {
-    return {};
-  }
+  IntfPtr<IPelvor_DataLinkSection> GetDefaultDataLinkSection(int32_t index) override;
+  int32_t DataLinkSectionCount() override;
+  IntfPtr<IPelvor_DataLinkSection> DefaultDataLinkSectionByID(const QString& ID) override;
   bool GetDefaultDataLinkSectionParams(const QString& SectionID, QString& Caption,
                                        int32_t& DataSourceVariant,
                                        int32_t& DataSourceType) override;
@@ -263,6 +272,8 @@ class TFormul3Fields
   bool Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
            bool FormatOnly, bool Allways, bool AllFormuls);
   uint8_t CalculationMode();
+  // True when an address chosen into the changed field filled others.
+  bool FillAddressFields(uint16_t changed);
   // Recalculates and tests related documents after this one's run; false
   // when a parent's test pass has tested this document already.
   bool PropagateToRelated(bool CalculateOnly, bool TestOnly, bool CheckingDetailed, bool FormatOnly,
@@ -395,6 +406,8 @@ class TFormul3Fields
   bool FCzyHelpUstawiony = false;
   TFieldExtraParameterList FListaGraficznejDefinicjiPol;
   std::optional<std::vector<IntfPtr<TFormul3Field>>> FKolejkaPoruszaniaAllFields;
+  std::unique_ptr<TDataLinkSectionList> FDataLinkSectionList;
+  std::vector<TRPolaAdresowego> FPolaAdresowe;
 };
 
 template <class Call, class Result>

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/doc/value_scope.h"
@@ -87,6 +88,20 @@ uint8_t TFormul3Fields::CalculationMode() {
 
 // A failing module never ends the run silently: the document keeps the
 // error, whatever level the module had set.
+// An address chosen into a waiting address field fills the other fields of
+// its section before the run calculates them; the waiting list goes either
+// way.
+bool TFormul3Fields::FillAddressFields(uint16_t changed) {
+  const std::vector<TRPolaAdresowego> records = std::exchange(FPolaAdresowe, {});
+  if (changed == 0)
+    return false;
+  TPolaFormul_implement& services = *FPolaFormul;
+  services.nrPolaZmienianego = 0;
+  const bool filled = ApplyAddressSelection(services, changed, records);
+  services.nrPolaZmienianego = changed;
+  return filled;
+}
+
 bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
                          bool CheckingDetailed, bool FormatOnly, bool Allways, bool AllFormuls) {
   if (!FFormul3DLL)
@@ -139,6 +154,8 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
       keptQueue = queue;
       queueTaken = true;
       FFormul3DLL->SetTrwaBlokadaRozkazow(Allways);
+      if (FillAddressFields(services.nrPolaZmienianego))
+        tracker.Invalidate();
       CalculateFieldByNumber(0, false);
       FFormul3DLL->SetTrwaBlokadaRozkazow(false);
       TRecalculationTracker::TWalk walk(tracker, Pass::Calculation, queue);

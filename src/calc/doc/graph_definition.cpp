@@ -1,14 +1,20 @@
 #include "calc/doc/graph_definition.h"
 
+#include "platform/exceptions.h"
+
 namespace blankor::calc {
 
 using modules::TMode;
 
 QString TPelvor_GraphDefinition::DefinitionByXML() {
   if (FXML.isEmpty() && FFormul3DLL != nullptr) {
-    FFormul3DLL->SetActive(true);
-    if (FFormul3DLL->GetActive())
-      FXML = FFormul3DLL->GetXML();
+    try {
+      FFormul3DLL->SetActive(true);
+      if (FFormul3DLL->GetActive())
+        FXML = FFormul3DLL->GetXML();
+    } catch (const platform::Exception&) {
+      FXML.clear();  // a module that cannot be loaded draws nothing; asked again next time
+    }
   }
   return FXML;
 }

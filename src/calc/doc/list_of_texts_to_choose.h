@@ -15,11 +15,20 @@ class TListOfTextsToChoose
     : public core::Implements<core::TKemoLibInterfacedObject, IListOfTextsToChoose> {
  public:
   // A choice table text: lines name=value; a first line whose value is the
-  // character U+0002 gives the caption. A table naming an outside procedure
-  // gives no entries until such procedures can be called.
-  static IntfPtr<TListOfTextsToChoose> FromTable(const QString& table);
-  // Whether a table text offers a list; `fromCaller` when the caller gave it.
-  static bool TableOffersList(const QString& table, bool fromCaller);
+  // character U+0002 gives the caption. A first value U+0002 "@EXTPROCIN:"
+  // names an outside procedure whose answer is the list; it is called only
+  // for a table of the module (`moduleTable`), whose file `moduleFile` is.
+  static IntfPtr<TListOfTextsToChoose> FromTable(const QString& table, bool moduleTable = true,
+                                                 const QString& moduleFile = QString());
+  // The answer of an outside procedure as entries: a caption line in front
+  // gives the caption when none is set yet.
+  void TakeAnswer(const QString& answer);
+  void SetCaption(const QString& caption) { FCaption = caption; }
+  // Whether a table text offers a list; `fromCaller` when the caller gave
+  // it. An outside procedure counts when its library can be found, without
+  // loading it.
+  static bool TableOffersList(const QString& table, bool fromCaller,
+                              const QString& moduleFile = QString());
 
   int32_t Count() override { return static_cast<int32_t>(FList.Count()); }
   QString GetCaption() override { return FCaption; }

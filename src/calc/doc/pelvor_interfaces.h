@@ -213,9 +213,24 @@ class IPelvor_GraphDefinition : public IInterface {
   ~IPelvor_GraphDefinition() = default;
 };
 
+// The window's hooks a form module reaches through the services. An
+// implementation that leaves one out does nothing and answers 0.
 class IAppEvents : public IInterface {
  public:
   static constexpr TGUID IID = MakeGUID("{F35363D8-A656-4A17-AA7F-BCB4CD1E2574}");
+
+  virtual void OnRefreshUserinterface() {}
+  virtual void OnCloseUserinterface(const QString& /*ID*/) {}
+  // 0 not saved, 1 saved, 2 cancelled.
+  virtual int32_t OnSaveFormuls(bool /*SaveAs*/, uintptr_t /*ParentWindowHandle*/) { return 0; }
+  // The button code.
+  virtual int32_t OnMessageBox(const QString& /*Text*/, const QString& /*Caption*/,
+                               uint32_t /*uType*/) {
+    return 0;
+  }
+  virtual void OnOpenWWW(const QString& /*url*/, int32_t /*params*/) {}
+  virtual uintptr_t OnGetWindowHandle() { return 0; }
+  virtual uintptr_t OnGetAppHandle() { return 0; }
 
  protected:
   ~IAppEvents() = default;

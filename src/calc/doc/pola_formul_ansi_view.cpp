@@ -47,10 +47,15 @@ void TPolaFormulA_view::Set_RObject(IRObjectPolaFormulA* Value) noexcept {
   });
 }
 
-// Module text files are not built yet: every file reads as ended.
-void TPolaFormulA_view::ReadLn(int32_t, TShortString* tx) noexcept {
-  if (tx != nullptr)
-    *tx = TShortString();
+void TPolaFormulA_view::ReadLn(int32_t pl, TShortString* tx) noexcept {
+  ForModule([&] {
+    BSTR line = nullptr;
+    FWide.ReadLn(pl, &line);
+    if (tx != nullptr)
+      *tx = ToShort(line);
+    else
+      SysFreeString(line);
+  });
 }
 
 void TPolaFormulA_view::SprPESEL(IPolaFormulA*, uint16_t nrPolaPESEL, uint16_t nrPolaDataUr,

@@ -10,6 +10,7 @@
 #include "calc/fields/field_alias.h"
 #include "calc/fields/formul3_field.h"
 #include "calc/fields/text_field.h"
+#include "calc/links/outside_procedures.h"
 #include "modules/formul3_dll.h"
 #include "platform/string_list.h"
 
@@ -54,6 +55,8 @@ TPolaFormul_implement::TPolaFormul_implement() : FRObject(core::New<TModuleSetti
 
 TPolaFormul_implement::~TPolaFormul_implement() {
   FRObject->SetPolaFormul(nullptr);
+  FObjects.reset();
+  TGlobalLoadedModules::Instance().Remove(FLoadedModules);
   ClearFields();
 }
 
@@ -562,44 +565,6 @@ void* TPolaFormul_implement::Get_ProcObliczenia() noexcept {
     FProcObliczenia = ForModule<void*>(
         nullptr, [&] { return reinterpret_cast<void*>(Formul3DLL()->ProcObliczenia()); });
   return FProcObliczenia;
-}
-
-// ---- Services of later parts of the engine ----
-// Module text files, data streams, shared objects, fonts and outside
-// procedures are not built yet: they answer as for a document that has none.
-
-void TPolaFormul_implement::AssignFile(int32_t* pl, const char16_t*) noexcept {
-  if (pl != nullptr)
-    *pl = 0;
-}
-void TPolaFormul_implement::CloseFile(int32_t) noexcept {}
-void TPolaFormul_implement::DodajCzcionke(const char16_t*) noexcept {}
-bool TPolaFormul_implement::Eof(int32_t) noexcept {
-  return true;
-}
-int32_t TPolaFormul_implement::GetDataStream(const TShortString&, char*, int32_t) noexcept {
-  return 0;
-}
-int32_t TPolaFormul_implement::SetDataStream(const TShortString&, const char*) noexcept {
-  return 0;
-}
-void TPolaFormul_implement::ReadLn(int32_t, BSTR*) noexcept {}
-void TPolaFormul_implement::Reset(int32_t) noexcept {}
-void TPolaFormul_implement::Rewrite(int32_t) noexcept {}
-void TPolaFormul_implement::Writeln(int32_t, const char16_t*) noexcept {}
-void TPolaFormul_implement::AddObject(const char16_t*, IInterface*) noexcept {}
-void TPolaFormul_implement::AddObjectEx(const char16_t*, const char16_t*, IInterface*) noexcept {}
-IInterface* TPolaFormul_implement::GetObject(const char16_t*) noexcept {
-  return nullptr;
-}
-IInterface* TPolaFormul_implement::GetObjectEx(const char16_t*, const char16_t*) noexcept {
-  return nullptr;
-}
-void TPolaFormul_implement::RemoveObject(const char16_t*) noexcept {}
-void TPolaFormul_implement::RemoveObjectEx(const char16_t*, const char16_t*) noexcept {}
-void TPolaFormul_implement::ClearObjects() noexcept {}
-void* TPolaFormul_implement::GetProc(const char16_t*, const char16_t*) noexcept {
-  return nullptr;
 }
 
 }  // namespace blankor::calc

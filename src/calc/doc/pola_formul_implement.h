@@ -18,9 +18,12 @@
 #include <blankor/pola_formul.h>
 
 #include "calc/doc/module_settings.h"
+#include "calc/doc/module_text_files.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_ansi_view.h"
+#include "calc/doc/private_fonts.h"
 #include "calc/doc/recalculation_tracker.h"
+#include "calc/doc/shared_objects.h"
 #include "calc/services/tax_scale.h"
 #include "calc/services/zus_rates.h"
 #include "calc/values/engine_types.h"
@@ -199,7 +202,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   BSTR GetTekstEx(const char16_t* alias, uint16_t nrPola) noexcept override;
   bool Get_UseData0() noexcept override { return FUseData0; }
   bool Get_WszystkieKwotyNZ() noexcept override { return FRObject->wszystkieKwotyNZ; }
-  int32_t IoResult() noexcept override { return 0; }
+  int32_t IoResult() noexcept override { return FFiles.IoResult(); }
   BSTR KwotaNaTekst(long double AKwota) noexcept override;
   BSTR NrPolaTx(uint16_t nrPola) noexcept override;
   bool JestPole(uint16_t nrPola) noexcept override;
@@ -318,15 +321,18 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void* Get_ProcObliczenia() noexcept override;
   bool GetNoSaveField(const char16_t* Symbol) noexcept override;
   void SetNoSaveField(const char16_t* Symbol, bool Value) noexcept override;
-  void RefreshUserinterface() noexcept override {}
-  void CloseUserinterface() noexcept override {}
-  uintptr_t WindowHandleUserInterface() noexcept override { return 0; }
-  uintptr_t AppHandle() noexcept override { return 0; }
-  TSaveFormulsResult SaveFormuls(bool, uintptr_t) noexcept override {
-    return TSaveFormulsResult::sfr_NoSave;
-  }
-  int32_t MessageBox(const char16_t*, const char16_t*, uint32_t) noexcept override { return 0; }
-  void OpenWWW(const char16_t*) noexcept override {}
+  void RefreshUserinterface() noexcept override;
+  void CloseUserinterface() noexcept override;
+  uintptr_t WindowHandleUserInterface() noexcept override;
+  uintptr_t AppHandle() noexcept override;
+  TSaveFormulsResult SaveFormuls(bool SaveAs, uintptr_t ParentWindowHandle) noexcept override;
+  int32_t MessageBox(const char16_t* Text, const char16_t* Caption,
+                     uint32_t uType) noexcept override;
+  void OpenWWW(const char16_t* url) noexcept override;
+  // Outside libraries this document's module took procedures from.
+  const QStringList& LoadedModules() const { return FLoadedModules; }
+  const std::vector<IntfPtr<TRDodanaCzcionka>>& DodaneCzcionki() const { return FDodaneCzcionki; }
+  TSharedObjects& SharedObjects() { return *FObjects; }
 
   // IPolaFormulInt
   void ObliczajPolaJakoSender(uint16_t nrOdPola, uint16_t nrDoPola) noexcept override;
@@ -403,6 +409,10 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void* FProcInfo = nullptr;
   void* FProcObliczenia = nullptr;
   TPolaFormulA_view FAnsi{*this};
+  TModuleTextFiles FFiles;
+  std::unique_ptr<TSharedObjects> FObjects = std::make_unique<TSharedObjects>();
+  std::vector<IntfPtr<TRDodanaCzcionka>> FDodaneCzcionki;
+  QStringList FLoadedModules;
   // Made at the first request that finds a scale text or the rates.
   IntfPtr<TFormul3TaxScale> FTaxScale;
   std::unique_ptr<TZusRates> FZusList;

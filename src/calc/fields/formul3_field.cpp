@@ -8,6 +8,7 @@
 #include "calc/doc/pelvor_error.h"
 #include "calc/fields/field_text.h"
 #include "calc/fields/sumator.h"
+#include "calc/links/address_choice.h"
 #include "calc/texts/number_date_texts.h"
 #include "core/text/number_texts.h"
 #include "modules/formul3_dll.h"
@@ -240,19 +241,43 @@ QString TFormul3Field_::ChoiceTable(const QString& parameters) {
 
 // Sub-fields, aliases and switches (whose symbols are no plain number) have
 // no list of their own.
+TDataLink& TFormul3Field_::DataLink() {
+  if (!FDataLink)
+    FDataLink = core::New<TDataLink>();
+  return *FDataLink;
+}
+
+IntfPtr<IPelvor_DataLink> TFormul3Field_::DefaultDataLink() {
+  return IntfPtr<IPelvor_DataLink>(&DataLink());
+}
+
 IntfPtr<IListOfTextsToChoose> TFormul3Field_::GetListOfTextsToChoose(const QString& parameters) {
+  if (parameters.isEmpty() && FFormul3Fields != nullptr)
+    FFormul3Fields->PolaAdresowe().clear();
   bool ok = false;
   if (Symbol().toUShort(&ok) == 0 || !ok)
     return IntfPtr<IListOfTextsToChoose>(TListOfTextsToChoose::FromTable(QString()).get());
+  const QString table = ChoiceTable(parameters);
+  if (table.isEmpty() && parameters.isEmpty() && FFormul3Fields != nullptr)
+    return IntfPtr<IListOfTextsToChoose>(AddressChoiceList(*FFormul3Fields, *this).get());
   return IntfPtr<IListOfTextsToChoose>(
-      TListOfTextsToChoose::FromTable(ChoiceTable(parameters)).get());
+      TListOfTextsToChoose::FromTable(table, parameters.isEmpty(), ModuleFile()).get());
 }
 
 bool TFormul3Field_::ListOfTextsToChooseExists(const QString& parameters) {
   bool ok = false;
   if (Symbol().toUShort(&ok) == 0 || !ok)
     return false;
-  return TListOfTextsToChoose::TableOffersList(ChoiceTable(parameters), !parameters.isEmpty());
+  const QString table = ChoiceTable(parameters);
+  if (TListOfTextsToChoose::TableOffersList(table, !parameters.isEmpty(), ModuleFile()))
+    return true;
+  return parameters.isEmpty() && table.isEmpty() && FFormul3Fields != nullptr &&
+         AddressChoiceExists(*FFormul3Fields, *this);
+}
+
+QString TFormul3Field_::ModuleFile() const {
+  modules::TFormul3DLL* module = FFormul3Fields == nullptr ? nullptr : FFormul3Fields->Formul3DLL();
+  return module == nullptr ? QString() : module->GetLibFileName();
 }
 
 QString TFormul3Field_::GetNotes() {

@@ -14,6 +14,7 @@
 #include "calc/doc/formul3_fields.h"
 #include "calc/doc/module_settings.h"
 #include "calc/doc/pelvor_interfaces.h"
+#include "calc/links/data_link.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 
@@ -218,7 +219,11 @@ class TFormul3Field_ : public TFormul3Field {
   QString GetValueAsText() override { return AsTekst(); }
   void SetValueAsText(const QString&) override {}
   bool IsSubfield(IPelvor_DataField* field) override;
-  IntfPtr<IPelvor_DataLink> DefaultDataLink() override { return {}; }
+  // Made empty on the first request.
+  IntfPtr<IPelvor_DataLink> DefaultDataLink() override;
+  TDataLink& DataLink();
+  // Without making one.
+  TDataLink* ExistingDataLink() const { return FDataLink.get(); }
   bool GetModified() override { return !NoSave() && FModified; }
   void SetModified(bool Value) override;
 
@@ -318,6 +323,8 @@ class TFormul3Field_ : public TFormul3Field {
   bool SysValues() const;
   // The choice table of the caller, or else of the module for the field.
   QString ChoiceTable(const QString& parameters);
+  // The file of the document's module, whose folder outside libraries come from.
+  QString ModuleFile() const;
   // The value item of the field text ("V=").
   virtual QString FieldTextValue() { return AsTekst(); }
   // A number text in the engine's separators, in the module's.
@@ -363,6 +370,7 @@ class TFormul3Field_ : public TFormul3Field {
   bool FWartoscPelna = false;
   QString FErrorText;
   IntfPtr<IPelvor_DataFieldAdditionalParameters> FParametryGrafiki;
+  IntfPtr<TDataLink> FDataLink;
 };
 
 // Answers IPelvor_Value and the kind's typed interface (and any more) on the

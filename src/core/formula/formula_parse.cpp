@@ -48,6 +48,11 @@ class TParserNames final : public formula::TNameResolver {
     return handled || CallFunction(call, params, values, failure);
   }
 
+  // The first error a function reported with its result: the evaluation
+  // goes on with that result, which the formula then answers beside the
+  // error, as a sum carries the flag that its adder held an error.
+  const formula::TFailure& FunctionFailure() const { return functionFailure_; }
+
  private:
   bool AskEvents(const QString& name, const TFormulaValues& params, TFormulaValues& values) {
     bool handled = false;
@@ -63,8 +68,8 @@ class TParserNames final : public formula::TNameResolver {
   }
 
   // Names that no event handled go to the registered functions.
-  static bool CallFunction(formula::TNameCall& call, const TFormulaValues& params,
-                           TFormulaValues& values, formula::TFailure& failure) {
+  bool CallFunction(formula::TNameCall& call, const TFormulaValues& params, TFormulaValues& values,
+                    formula::TFailure& failure) {
     TKemoLIBMathFunction* function = Function(call);
     if (function == nullptr) {
       failure = formula::MakeFailure(fpe_unknownSymbol, call.Name, call.StartPos);
@@ -76,10 +81,9 @@ class TParserNames final : public formula::TNameResolver {
       failure = formula::MakeFailure(fpe_MathFunctionErr, call.CallText, call.Pos);
       return false;
     }
-    if (function->ErrorCode() == fpe_none)
-      return true;
-    failure = {function->ErrorCode(), function->ErrorText(), call.Pos};
-    return false;
+    if (function->ErrorCode() != fpe_none && functionFailure_.Code == fpe_none)
+      functionFailure_ = {function->ErrorCode(), function->ErrorText(), call.Pos};
+    return true;
   }
 
   // The call keeps the function it found until the registry frees it.
@@ -93,6 +97,7 @@ class TParserNames final : public formula::TNameResolver {
   }
 
   TKemoLIBFormulaParse& parser_;
+  formula::TFailure functionFailure_;
 };
 
 }  // namespace
@@ -201,16 +206,27 @@ void TKemoLIBFormulaParse::Calculate() {
     const bool succeeded = program->Run(names);
     if (!succeeded || dropped != FProgramsDropped || FProgram) [[unlikely]] {
       Finish(std::move(program), succeeded, dropped == FProgramsDropped);
+      TakeFunctionFailure(names.FunctionFailure());
       return;
     }
     FResult = &program->Result();
     FProgram = std::move(program);
+    TakeFunctionFailure(names.FunctionFailure());
   } catch (...) {
     // Anything but a formula error ends the evaluation without a result or
     // a message.
     FResult = nullptr;
     ResultValues.clear();
   }
+}
+
+// A function's error came before any later failure of the evaluation.
+void TKemoLIBFormulaParse::TakeFunctionFailure(const formula::TFailure& failure) {
+  if (failure.Code == fpe_none)
+    return;
+  FErrorCode = failure.Code;
+  FErrorText = failure.Text;
+  FErrorPos = failure.Pos;
 }
 
 void TKemoLIBFormulaParse::Finish(std::unique_ptr<formula::TProgram> program, bool succeeded,

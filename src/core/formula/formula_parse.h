@@ -63,6 +63,7 @@ inline platform::Extended NumericValue(const TFormulaValue& value) {
 
 namespace formula {
 class TProgram;
+struct TFailure;
 struct TSlot;
 }  // namespace formula
 
@@ -123,6 +124,7 @@ class TKemoLIBFormulaParse {
   // After a run that failed, or during which the program was dropped or
   // another compiled.
   void Finish(std::unique_ptr<formula::TProgram> program, bool succeeded, bool fits);
+  void TakeFunctionFailure(const formula::TFailure& failure);
   void SetSeparator(QChar& separator, QChar Value);
   // The compiled program no longer fits the text or the separators.
   void DropProgram();

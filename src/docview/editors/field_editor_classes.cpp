@@ -1,11 +1,27 @@
 #include "docview/editors/field_editor_classes.h"
 
 #include "calc/values/value_interfaces.h"
+#include "docview/editors/check_box_editor.h"
+#include "docview/editors/main_date_editor.h"
+#include "docview/editors/main_text_editor.h"
+#include "docview/editors/number_editors.h"
 
 namespace blankor::docview {
 
 TMainFieldEditorClass FieldEditorClassOf(calc::TPelvor_ValueType kind) {
   switch (kind) {
+    case calc::TPelvor_ValueType::vt_Text:
+      return &CreateFieldEditor<TMainTextEditor>;
+    case calc::TPelvor_ValueType::vt_Int:
+      return &CreateFieldEditor<TMainIntEditor>;
+    case calc::TPelvor_ValueType::vt_Float:
+      return &CreateFieldEditor<TMainFloatEditor>;
+    case calc::TPelvor_ValueType::vt_Currency:
+      return &CreateFieldEditor<TMainCurrencyEditor>;
+    case calc::TPelvor_ValueType::vt_Date:
+      return &CreateFieldEditor<TMainDateEditor>;
+    case calc::TPelvor_ValueType::vt_Bool:
+      return &CreateFieldEditor<TMainCheckBoxEditor>;
     default:
       return nullptr;
   }

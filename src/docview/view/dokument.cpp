@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "calc/values/value_interfaces.h"
 #include "docview/data/document_data.h"
 #include "docview/model/form_definition.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/page_navigation.h"
 #include "docview/view/rysownik.h"
 
 namespace blankor::docview {
@@ -67,6 +70,14 @@ void TFMDokument::CreatePages() {
     page->OnAfterStopEditor = [this](TFMRysownik*) {
       if (OnAfterStopEditor)
         OnAfterStopEditor(this);
+    };
+    page->OnChangeEditorValue = [this](TFMRysownik*) {
+      if (OnChangeEditorValue)
+        OnChangeEditorValue(this);
+    };
+    page->OnEditorMenuUpdate = [this](TFMRysownik*) {
+      if (OnEditorMenuUpdate)
+        OnEditorMenuUpdate(this);
     };
     page->SetDefinicjaRysunku(pageDefinition);
     page->SetEditing(FEditing);
@@ -197,6 +208,64 @@ bool TFMDokument::StopEditor(bool always) {
     if (page->IsEditing())
       return page->StopEditor(always);
   return true;
+}
+
+bool TFMDokument::OpenEditor(const QString& FieldSymbol, bool NextToCurrent) {
+  if (FieldSymbol.isEmpty() || !FDaneDokumentu)
+    return false;
+  const IntfPtr<calc::IPelvor_DataField> requested = FDaneDokumentu->DataFieldBySymbol(FieldSymbol);
+  if (!requested)
+    return false;
+  TFieldRectangle* current = nullptr;
+  if (NextToCurrent)
+    for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
+      if (IMainFieldEditor* editor = page->GetFieldEditor()) {
+        current = editor->Fieldrectangle();
+        break;
+      }
+  IntfPtr<calc::IPelvor_DataField> target = requested;
+  const IntfPtr<calc::IPelvor_Value> value = requested->GetFieldValue();
+  if (value && value->ValueType() == calc::TPelvor_ValueType::vt_Bits) {
+    const IntfPtr<calc::IPelvor_BitsValue> group = value.Query<calc::IPelvor_BitsValue>();
+    if (!group || group->CountBits() == 0)
+      return false;
+    target = group->GetBit(0);
+    calc::IPelvor_DataField* edited = current != nullptr ? current->DataField() : nullptr;
+    if (edited != nullptr && target && edited->ParentField() &&
+        edited->ParentField().get() == target->ParentField().get())
+      target = edited;
+  } else if (const IntfPtr<calc::IPelvor_DataField> parent = requested->ParentField()) {
+    target = parent;
+  }
+  if (!target)
+    return false;
+  TFieldRectangle* rectangle = GetNextFieldRectangleByDataField(current, target.get(), false);
+  if (rectangle == nullptr)
+    rectangle = GetNextFieldRectangleByDataField(nullptr, target.get(), false);
+  TFMRysownik* page = rectangle != nullptr ? rectangle->Rysownik() : nullptr;
+  return page != nullptr && page->StartEditor(rectangle, false, false);
+}
+
+TFieldRectangle* TFMDokument::GetNextFieldRectangleByDataField(
+    TFieldRectangle* ACurrentFieldRectangle, calc::IPelvor_DataField* ADataField, bool APrevious) {
+  const auto search = [&](TFieldRectangle* current) -> TFieldRectangle* {
+    const int32_t count = RysownikCount();
+    for (int32_t k = 0; k < count; ++k) {
+      TFMRysownik* page = FRysownik[APrevious ? count - 1 - k : k].get();
+      // Before the current overlay's page nothing counts.
+      if (current != nullptr && OuterPage(*current) != page)
+        continue;
+      if (TFieldRectangle* found =
+              page->GetNextFieldRectangleByDataField(current, ADataField, APrevious))
+        return found;
+      current = nullptr;
+    }
+    return nullptr;
+  };
+  TFieldRectangle* found = search(ACurrentFieldRectangle);
+  if (found == nullptr && ACurrentFieldRectangle != nullptr)
+    found = search(nullptr);
+  return found;
 }
 
 TFMRysownik* TFMDokument::GetRysownik(int32_t index) const {

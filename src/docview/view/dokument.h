@@ -17,11 +17,13 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/editor_controller.h"
+#include "docview/view/page_notes.h"
 
 namespace blankor::docview {
 
 class IGorv5DaneDokumentu;
 class IGorv5DefinicjaFormularza;
+class TFieldRectangle;
 class TFMRysownik;
 
 class TFMDokument {
@@ -53,6 +55,8 @@ class TFMDokument {
   bool HelpExists() const;
   QString HelpURL() const;
 
+  // Tells, on the next turn of the loop, that the document's errors changed.
+  void StartErrorsChangeTimer();
   void AddHideError(const QString& IDErr);
   void RemoveHideError(const QString& IDErr);
   bool IsHideError(const QString& errID) const;
@@ -60,6 +64,15 @@ class TFMDokument {
 
   bool IsEditing() const;
   bool StopEditor(bool always);
+  // Starts the editor on the field of the symbol (a sub-field through its
+  // parent field; a switch group at its first member, or at the edited
+  // member with NextToCurrent); false when the document does not show it.
+  bool OpenEditor(const QString& FieldSymbol, bool NextToCurrent);
+  // The pages asked in order (APrevious: from the last); the search wraps
+  // round to the start once after the current overlay.
+  TFieldRectangle* GetNextFieldRectangleByDataField(TFieldRectangle* ACurrentFieldRectangle,
+                                                    calc::IPelvor_DataField* ADataField,
+                                                    bool APrevious);
 
   int32_t RysownikCount() const { return static_cast<int32_t>(FRysownik.size()); }
   TFMRysownik* GetRysownik(int32_t index) const;
@@ -87,15 +100,19 @@ class TFMDokument {
   bool ToDelete() const { return FToDelete; }
   void SetToDelete(bool value) { FToDelete = value; }
 
+  // The suggestion words of its pages (page_notes.h).
+  TDictionaryEvents DictionaryEvents;
+
   std::function<void(TFMDokument*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
   std::function<void(TFMDokument*)> OnErrorsUpdate;
   std::function<bool(TFMDokument*)> OnCanStopEditor;
   std::function<void(TFMDokument*)> OnAfterStartEditor;
   std::function<void(TFMDokument*)> OnAfterStopEditor;
+  std::function<void(TFMDokument*)> OnChangeEditorValue;
+  std::function<void(TFMDokument*)> OnEditorMenuUpdate;
 
  private:
   void CreatePages();
-  void StartErrorsChangeTimer();
 
   IntfPtr<IGorv5DaneDokumentu> FDaneDokumentu;
   IntfPtr<IGorv5DefinicjaFormularza> FDefFormularza;

@@ -6,6 +6,9 @@
 #include <QPointF>
 #include <QString>
 
+#include <blankor/intf_ptr.h>
+
+#include "calc/doc/pelvor_interfaces.h"
 #include "docview/view/shape_caches.h"
 
 namespace blankor::docview {
@@ -26,8 +29,20 @@ class IFMEditorController {
   virtual IFMEditorController* GetTopEditorControler() = 0;
   virtual IFMEditorController* GetParentEditorControler() = 0;
   virtual bool GetPreciseFitText() = 0;
+  // Tab (Previous: Shift+Tab) from the field to the next one; with Loop the
+  // search starts again from the first field once the last was passed.
+  // FoundNextDataField is the next field in the document's order when it
+  // lies outside this controller.
+  virtual bool GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+                            IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) = 0;
+  virtual bool DataFieldExists(calc::IPelvor_DataField* ADataField) = 0;
   virtual void SetPreciseFitText(bool Value) = 0;
   virtual bool IsEditing() = 0;
+  // The open editor takes its field's value again, or stores what was typed
+  // without closing.
+  virtual void LoadEditor() = 0;
+  virtual void SaveEditor() = 0;
+  virtual void SetHideMode(bool Value) = 0;
   virtual bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
                            bool OpenContextMenu) = 0;
   virtual bool StopEditor(bool always) = 0;

@@ -118,6 +118,13 @@ TBrushKind TFieldRectangle::BackgroundKind() const {
   return FFillRect ? FFillRect->Fill().Kind() : TBrushKind::bkNone;
 }
 
+void TFieldRectangle::SetVisible(bool Value) {
+  const bool shown = Value && GetDefinicjaPolaDanych() != nullptr;
+  setVisible(shown);
+  if (FFillRect)
+    FFillRect->SetVisible(shown);
+}
+
 bool TFieldRectangle::NoEdit() const {
   if (!FDataField)
     return true;
@@ -474,6 +481,12 @@ void TFieldRectangle::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
 }
 
 void TFieldRectangle::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    if (TFMRysownik* page = Rysownik())
+      page->FieldRectangleMouseDown(this, event->button());
+    event->accept();
+    return;
+  }
   if (event->button() != Qt::LeftButton) {
     event->ignore();
     return;

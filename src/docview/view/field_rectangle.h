@@ -80,6 +80,10 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
   IFieldPanel* InfoPanel() const { return FInfoPanel.get(); }
   IFieldPanel* ButtonsPanel() const { return FButtonsPanel.get(); }
 
+  // Shown only when asked to and its source has a data-field definition;
+  // the fill rectangle follows.
+  void SetVisible(bool Value);
+
   bool NoEdit() const;
   void SetNoEdit(bool value) { FNoEdit = value; }
   bool CanShowButtons() const { return !NoEdit() && FDataField; }

@@ -14,6 +14,8 @@
 
 #include "docview/data/document_data.h"
 #include "docview/view/dokument.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/page_navigation.h"
 #include "docview/view/rysownik.h"
 
 namespace blankor::docview {
@@ -115,6 +117,14 @@ TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
   document->OnAfterStopEditor = [this](TFMDokument*) {
     if (OnAfterStopEditor)
       OnAfterStopEditor(this);
+  };
+  document->OnChangeEditorValue = [this](TFMDokument* sender) {
+    if (OnChangeEditorValue)
+      OnChangeEditorValue(this, sender);
+  };
+  document->OnEditorMenuUpdate = [this](TFMDokument*) {
+    if (OnEditorMenuUpdate)
+      OnEditorMenuUpdate(this);
   };
   TFMDokument* made = document.get();
   if (DokIndex < 0 || DokIndex >= DokumentyCount())
@@ -511,6 +521,181 @@ void TFMPagesViewer::LoadEditor() {
 void TFMPagesViewer::SaveEditor() {
   for (int32_t i = 0; i < RysownikCount(); ++i)
     GetRysownik(i)->SaveEditor();
+}
+
+void TFMPagesViewer::SetHideMode(bool Value) {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    GetRysownik(i)->SetHideMode(Value);
+}
+
+bool TFMPagesViewer::DataFieldExists(calc::IPelvor_DataField* ADataField) {
+  return GetNextFieldRectangleByDataField(nullptr, ADataField, false) != nullptr;
+}
+
+TFieldRectangle* TFMPagesViewer::GetNextFieldRectangleByDataField(
+    TFieldRectangle* ACurrentFieldRectangle, calc::IPelvor_DataField* ADataField, bool APrevious) {
+  TFieldRectangle* current = ACurrentFieldRectangle;
+  const int32_t count = RysownikCount();
+  for (int32_t k = 0; k < count; ++k) {
+    TFMRysownik* page = GetRysownik(APrevious ? count - 1 - k : k);
+    // Before the current overlay's page nothing counts.
+    if (current != nullptr && OuterPage(*current) != page)
+      continue;
+    if (TFieldRectangle* found =
+            page->GetNextFieldRectangleByDataField(current, ADataField, APrevious))
+      return found;
+    current = nullptr;
+  }
+  return nullptr;
+}
+
+int32_t TFMPagesViewer::IndexOfRysownik(const TFMRysownik* page) const {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    if (GetRysownik(i) == page)
+      return i;
+  return -1;
+}
+
+TFMDokument* TFMPagesViewer::DokumentOf(const TFMRysownik* page) const {
+  return page != nullptr ? page->Dokument() : nullptr;
+}
+
+bool TFMPagesViewer::GoToFieldInDokument(int32_t editing, bool Previous,
+                                         IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
+  TFMDokument* document = DokumentOf(GetRysownik(editing));
+  const IntfPtr<calc::IPelvor_DataField> wanted = FoundNextDataField;
+  const int32_t count = RysownikCount();
+  const auto inDocument = [&](int32_t i) {
+    return i >= 0 && i < count && DokumentOf(GetRysownik(i)) == document;
+  };
+  // Forward: the following pages of the document, then the preceding ones,
+  // then the editing page; backward: the preceding, then the following, then
+  // the document from its start.
+  std::vector<int32_t> order;
+  const auto following = [&] {
+    for (int32_t i = editing + 1; inDocument(i); ++i)
+      order.push_back(i);
+  };
+  const auto preceding = [&] {
+    for (int32_t i = editing - 1; inDocument(i); --i)
+      order.push_back(i);
+  };
+  if (!Previous) {
+    following();
+    preceding();
+    order.push_back(editing);
+  } else {
+    preceding();
+    following();
+    for (int32_t i = 0; i < count; ++i)
+      if (inDocument(i))
+        order.push_back(i);
+  }
+  for (const int32_t i : order) {
+    FoundNextDataField = wanted;
+    TFMRysownik* page = GetRysownik(i);
+    TFieldRectangle* rectangle = page->FieldRectangleByDataField(wanted.get());
+    if (rectangle == nullptr)
+      continue;
+    if (IsEditableForNavigation(*wanted))
+      return StartEditor(rectangle, false, false);
+    IntfPtr<calc::IPelvor_DataField> next;
+    if (page->GoToNextEdit(rectangle, Previous, false, next))
+      return true;
+  }
+  FoundNextDataField = wanted;
+  return false;
+}
+
+bool TFMPagesViewer::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+                                  IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
+  FoundNextDataField = nullptr;
+  int32_t editing = -1;
+  for (int32_t i = 0; i < RysownikCount() && editing < 0; ++i)
+    if (GetRysownik(i)->IsEditing())
+      editing = i;
+  if (editing < 0)
+    return false;
+  const auto done = [this] {
+    if (IMainFieldEditor* editor = GetFieldEditor())
+      ScrollToFieldEditor(editor);
+    return true;
+  };
+  if (GetRysownik(editing)->GoToNextEdit(CurrentFieldRect, Previous, false, FoundNextDataField))
+    return done();
+  if (FoundNextDataField && GoToFieldInDokument(editing, Previous, FoundNextDataField))
+    return done();
+  const auto tryPage = [this, Previous](int32_t i) {
+    IntfPtr<calc::IPelvor_DataField> found;
+    return GetRysownik(i)->GoToNextEdit(nullptr, Previous, false, found);
+  };
+  const int32_t count = RysownikCount();
+  TFMDokument* document = DokumentOf(GetRysownik(editing));
+  if (!Previous) {
+    for (int32_t i = editing + 1; i < count; ++i)
+      if (DokumentOf(GetRysownik(i)) != document && tryPage(i))
+        return done();
+  } else {
+    for (int32_t i = editing - 1; i >= 0; --i)
+      if (DokumentOf(GetRysownik(i)) != document && tryPage(i))
+        return done();
+  }
+  if (!Loop)
+    return false;
+  StopEditor(false);
+  for (int32_t k = 0; k < count; ++k)
+    if (tryPage(Previous ? count - 1 - k : k))
+      return done();
+  return false;
+}
+
+bool TFMPagesViewer::DialogTab(bool Previous) {
+  QGraphicsItem* focused = FScene.focusItem();
+  TFieldRectangle* rectangle = nullptr;
+  for (QGraphicsItem* up = focused; up != nullptr && rectangle == nullptr; up = up->parentItem())
+    rectangle = dynamic_cast<TFieldRectangle*>(up);
+  IFMEditorController* controller = rectangle != nullptr ? rectangle->EditorControler() : nullptr;
+  if (controller == nullptr)
+    return false;
+  IntfPtr<calc::IPelvor_DataField> found;
+  return controller->GetTopEditorControler()->GoToNextEdit(rectangle, Previous, true, found);
+}
+
+void TFMPagesViewer::AssignTo(TFMPagesViewer& Dest) const {
+  Dest.setParent(parentWidget());
+  Dest.SetPageScale(FPageScale);
+  Dest.SetRealignType(FRealignType);
+  Dest.SetPagesColumnsCount(FPagesColumnsCount);
+  Dest.SetFieldRectCreating(FFieldRectCreating);
+  Dest.SetFieldRectVisible(FFieldRectVisible);
+  Dest.SetEditingReadOnly(FEditingReadOnly);
+  Dest.SetEditing(FEditing);
+  Dest.OnAfterCalculate = OnAfterCalculate;
+  Dest.OnErrorsUpdate = OnErrorsUpdate;
+  Dest.OnCanStopEditor = OnCanStopEditor;
+  Dest.OnAfterStartEditor = OnAfterStartEditor;
+  Dest.OnAfterStopEditor = OnAfterStopEditor;
+  Dest.OnChangeEditorValue = OnChangeEditorValue;
+  Dest.OnEditorMenuUpdate = OnEditorMenuUpdate;
+  Dest.setGeometry(geometry());
+  Dest.setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
+  Dest.setVerticalScrollBarPolicy(verticalScrollBarPolicy());
+  Dest.setEnabled(isEnabled());
+  Dest.setCursor(cursor());
+  Dest.setContextMenuPolicy(contextMenuPolicy());
+}
+
+bool TFMPagesViewer::event(QEvent* event) {
+  // Tab moves between fields before the scene can move its own focus.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        DialogTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier))) {
+      event->accept();
+      return true;
+    }
+  }
+  return QGraphicsView::event(event);
 }
 
 void TFMPagesViewer::TakeOverMousePress(QPointF scenePoint) {

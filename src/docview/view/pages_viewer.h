@@ -77,14 +77,27 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   IFMEditorController* GetTopEditorControler() override;
   IFMEditorController* GetParentEditorControler() override { return nullptr; }
   bool GetPreciseFitText() override { return FPreciseFitText; }
+  // Across pages: the editing page first, then the field it reports on the
+  // document's other pages, then the pages of the other documents.
+  bool GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+                    IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) override;
+  bool DataFieldExists(calc::IPelvor_DataField* ADataField) override;
   void SetPreciseFitText(bool Value) override;
   bool IsEditing() override;
+  void LoadEditor() override;
+  void SaveEditor() override;
+  void SetHideMode(bool Value) override;
   bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
                    bool OpenContextMenu) override;
   bool StopEditor(bool always) override;
   void TakeOverMousePress(QPointF scenePoint) override;
-  void LoadEditor();
-  void SaveEditor();
+  TFieldRectangle* GetNextFieldRectangleByDataField(TFieldRectangle* ACurrentFieldRectangle,
+                                                    calc::IPelvor_DataField* ADataField,
+                                                    bool APrevious);
+  // Tab from the field that holds the focus; true when the key was used.
+  bool DialogTab(bool Previous);
+  // The viewer's settings and events, given to another viewer.
+  void AssignTo(TFMPagesViewer& Dest) const;
 
   // Events of the documents, with the viewer as their sender.
   std::function<void(TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*)> OnAfterCalculate;
@@ -92,8 +105,11 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   std::function<bool(TFMPagesViewer*)> OnCanStopEditor;
   std::function<void(TFMPagesViewer*)> OnAfterStartEditor;
   std::function<void(TFMPagesViewer*)> OnAfterStopEditor;
+  std::function<void(TFMPagesViewer*, TFMDokument*)> OnChangeEditorValue;
+  std::function<void(TFMPagesViewer*)> OnEditorMenuUpdate;
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -108,6 +124,10 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
                       const std::vector<TFMRysownik*>& pages);
   void OnAfterPaintRysownik(TFMRysownik* page);
   void Timer1Timer();
+  int32_t IndexOfRysownik(const TFMRysownik* page) const;
+  TFMDokument* DokumentOf(const TFMRysownik* page) const;
+  bool GoToFieldInDokument(int32_t editing, bool Previous,
+                           IntfPtr<calc::IPelvor_DataField>& FoundNextDataField);
   void Timer3Timer();
   // The fitting mode is held while the content moves.
   void HoldFitting(const std::function<void()>& work);

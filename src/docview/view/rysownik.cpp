@@ -12,6 +12,7 @@
 #include "docview/model/form_definition.h"
 #include "docview/view/dokument.h"
 #include "docview/view/page_builder.h"
+#include "docview/view/page_navigation.h"
 #include "docview/view/pages_layout.h"
 #include "docview/view/text_shapes.h"
 
@@ -166,17 +167,34 @@ void TFMRysownik::SetPreciseFitText(bool Value) {
   update();
 }
 
-bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool, bool) {
-  if (AFieldRectangle == nullptr || AFieldRectangle->NoEdit() || !FEditing)
+bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+                              bool OpenContextMenu) {
+  if (!FEditing)
     return false;
-  if (!StopEditor(false))
+  if (FFieldEditor && AFieldRectangle != nullptr &&
+      FFieldEditor->Fieldrectangle() == AFieldRectangle) {
+    FFieldEditor->SetHideMode(false);
+    FFieldEditor->SetFocus(true);
+    AFieldRectangle->UpdateFieldPanels(false);
+    if (OpenContextMenu)
+      FFieldEditor->ContextMenu();
+    return true;
+  }
+  if (!GetTopEditorControler()->StopEditor(false))
+    return false;
+  return CreateFieldEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
+}
+
+bool TFMRysownik::CreateFieldEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+                                    bool OpenContextMenu) {
+  if (!FEditing)
     return false;
   TworzRysunek();
-  const TFieldEditorFactory& factory = FieldEditorFactory();
-  if (!factory)
-    return false;
+  if (AFieldRectangle == nullptr)
+    return true;
   calc::IPelvor_DataField* field = AFieldRectangle->DataField();
-  if (field == nullptr)
+  const TFieldEditorFactory& factory = FieldEditorFactory();
+  if (AFieldRectangle->NoEdit() || field == nullptr || !factory)
     return false;
   FFieldEditor =
       factory(*this, *AFieldRectangle,
@@ -184,9 +202,28 @@ bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool, bool) {
                                   DaneDokumentu(), *field, true));
   if (!FFieldEditor)
     return false;
-  if (OnAfterStartEditor)
+  IMainFieldEditor& editor = *FFieldEditor;
+  editor.Load(false);
+  editor.OnAcceptValue = [this](IMainFieldEditor*) {
+    if (OnChangeEditorValue)
+      OnChangeEditorValue(this);
+  };
+  editor.OnMenuUpdate = [this](IMainFieldEditor*) {
+    if (OnEditorMenuUpdate)
+      OnEditorMenuUpdate(this);
+  };
+  editor.OnEscape = [this](IMainFieldEditor*) { EscapeEditor(); };
+  const IntfPtr<calc::IPelvor_Value> value = field->GetFieldValue();
+  // The check box takes no keyboard focus of its own: a click toggles it.
+  if (!value || value->ValueType() != calc::TPelvor_ValueType::vt_Bool)
+    editor.SetFocus(false);
+  if (StartByMouse)
+    editor.Click();
+  if (OpenContextMenu && FFieldEditor)
+    FFieldEditor->ContextMenu();
+  if (FFieldEditor && OnAfterStartEditor)
     OnAfterStartEditor(this);
-  return true;
+  return FFieldEditor != nullptr;
 }
 
 bool TFMRysownik::StopEditor(bool always) {
@@ -198,12 +235,20 @@ bool TFMRysownik::StopEditor(bool always) {
     if (OnCanStopEditor && !OnCanStopEditor(this))
       return false;
   }
-  if (FFieldEditor->Modified())
-    FFieldEditor->Save(false, false);
   TFieldRectangle* edited = FFieldEditor->Fieldrectangle();
-  FFieldEditor.reset();
-  if (edited != nullptr && FDokument != nullptr)
-    FDokument->Calculate(edited->DataField());
+  if (FFieldEditor->Modified()) {
+    const IntfPtr<calc::IPelvor_DataField> field = FFieldEditor->DataField();
+    FFieldEditor->Save(false, false);
+    FFieldEditor.reset();
+    if (FDokument != nullptr)
+      FDokument->Calculate(field.get());
+    if (edited != nullptr)
+      edited->UpdateText(true, false);
+  } else {
+    FFieldEditor.reset();
+    if (edited != nullptr)
+      edited->UpdateText(false, false);
+  }
   if (OnAfterStopEditor)
     OnAfterStopEditor(this);
   return true;
@@ -215,8 +260,68 @@ void TFMRysownik::LoadEditor() {
 }
 
 void TFMRysownik::SaveEditor() {
-  if (FFieldEditor && FFieldEditor->Modified())
+  if (!FFieldEditor)
+    return;
+  if (FFieldEditor->Modified())
     FFieldEditor->Save(false, true);
+  else if (TFieldRectangle* edited = FFieldEditor->Fieldrectangle())
+    edited->UpdateText(false, true);
+}
+
+void TFMRysownik::SetHideMode(bool Value) {
+  if (FFieldEditor)
+    FFieldEditor->SetHideMode(Value);
+}
+
+void TFMRysownik::EscapeEditor() {
+  if (IFMEditorController* parent = GetParentEditorControler())
+    parent->StopEditor(false);
+  else
+    StopEditor(false);
+}
+
+void TFMRysownik::FieldRectangleMouseDown(TFieldRectangle* AFieldRectangle,
+                                          Qt::MouseButton Button) {
+  if (Button == Qt::RightButton)
+    StartEditor(AFieldRectangle, true, true);
+}
+
+bool TFMRysownik::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+                               IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
+  FoundNextDataField = nullptr;
+  bool result = GoToNextFieldOnPage(*this, CurrentFieldRect, Previous, FoundNextDataField);
+  if (result || !Loop)
+    return result;
+  StopEditor(false);
+  return GoToNextFieldOnPage(*this, CurrentFieldRect, Previous, FoundNextDataField);
+}
+
+bool TFMRysownik::DataFieldExists(calc::IPelvor_DataField* ADataField) {
+  return GetNextFieldRectangleByDataField(nullptr, ADataField, false) != nullptr;
+}
+
+TFieldRectangle* TFMRysownik::FieldRectangleByDataField(calc::IPelvor_DataField* ADataField) {
+  if (ADataField == nullptr)
+    return nullptr;
+  for (TFieldRectangle* rectangle : FListaFieldRectangle) {
+    calc::IPelvor_DataField* shown = rectangle->DataField();
+    if (shown != nullptr &&
+        (shown->Symbol() == ADataField->Symbol() || shown->IsSubfield(ADataField)))
+      return rectangle;
+  }
+  return nullptr;
+}
+
+TFieldRectangle* TFMRysownik::GetNextFieldRectangleByDataField(
+    TFieldRectangle* ACurrentFieldRectangle, calc::IPelvor_DataField* ADataField, bool APrevious) {
+  return NextFieldRectangleByDataField(*this, ACurrentFieldRectangle, ADataField, APrevious);
+}
+
+std::vector<TFMRysownik*> TFMRysownik::NestedPages() const {
+  std::vector<TFMRysownik*> pages;
+  for (const std::unique_ptr<TFMFigura>& figure : FFigures)
+    pages.push_back(figure.get());
+  return pages;
 }
 
 void TFMRysownik::TakeOverMousePress(QPointF scenePoint) {
@@ -225,7 +330,7 @@ void TFMRysownik::TakeOverMousePress(QPointF scenePoint) {
 }
 
 void TFMRysownik::FieldRectangleClick(TFieldRectangle* AFieldRectangle) {
-  GetTopEditorControler()->StartEditor(AFieldRectangle, true, false);
+  StartEditor(AFieldRectangle, true, false);
 }
 
 void TFMRysownik::SetDefinicjaRysunku(TGorv5ElementGraficznyZlozony* Value) {
@@ -280,6 +385,9 @@ void TFMRysownik::BindFieldRectangles() {
 
 void TFMRysownik::SetEditing(bool Value) {
   FEditing = Value;
+  // Leaving editing drops what the open editor holds.
+  if (!Value)
+    FFieldEditor.reset();
   for (TFieldRectangle* rectangle : FListaFieldRectangle)
     rectangle->SetEditing(Value);
 }

@@ -20,6 +20,7 @@
 #include "docview/view/editor_controller.h"
 #include "docview/view/field_rectangle.h"
 #include "docview/view/main_shape.h"
+#include "docview/view/page_notes.h"
 #include "docview/view/view_seams.h"
 
 namespace blankor::docview {
@@ -73,16 +74,27 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   IFMEditorController* GetTopEditorControler() override;
   IFMEditorController* GetParentEditorControler() override;
   bool GetPreciseFitText() override { return FPreciseFitText; }
+  bool GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+                    IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) override;
+  bool DataFieldExists(calc::IPelvor_DataField* ADataField) override;
   void SetPreciseFitText(bool Value) override;
   bool IsEditing() override { return FFieldEditor != nullptr; }
+  void LoadEditor() override;
+  void SaveEditor() override;
+  void SetHideMode(bool Value) override;
   bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
                    bool OpenContextMenu) override;
   bool StopEditor(bool always) override;
   void TakeOverMousePress(QPointF scenePoint) override;
-  // The open editor takes its field's value again, or stores what was
-  // typed without closing.
-  void LoadEditor();
-  void SaveEditor();
+  // The editor's Escape and its menu's "close": the controller above closes it.
+  void EscapeEditor();
+  // A right click opens the editor with its context menu.
+  void FieldRectangleMouseDown(TFieldRectangle* AFieldRectangle, Qt::MouseButton Button);
+  // The first overlay that shows the field or one of whose sub-fields it is.
+  TFieldRectangle* FieldRectangleByDataField(calc::IPelvor_DataField* ADataField);
+  TFieldRectangle* GetNextFieldRectangleByDataField(TFieldRectangle* ACurrentFieldRectangle,
+                                                    calc::IPelvor_DataField* ADataField,
+                                                    bool APrevious);
 
   // The definition and the build.
   TGorv5ElementGraficznyZlozony* DefinicjaRysunku() const { return FDefinicjaRysunku.get(); }
@@ -135,6 +147,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
 
   int32_t FieldRectangleCount() const { return static_cast<int32_t>(FListaFieldRectangle.size()); }
   TFieldRectangle* GetFieldRectangle(int32_t index) const { return FListaFieldRectangle[index]; }
+  std::vector<TFMRysownik*> NestedPages() const;
   const std::vector<TPaintEntry>& PaintList() const { return FMainShapeList; }
   // -1 when the shape is not in the paint list.
   int32_t IndexOfShape(const TMainShape* shape) const;
@@ -144,10 +157,17 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   // Paints the paint list on a canvas in this page's coordinates.
   void PaintShapes(TShapeCanvas& canvas);
 
+  // Suggestion words and the footer (page_notes.h).
+  TDictionaryEvents DictionaryEvents;
+  TPageFooter Footer;
+
   std::function<void(TFMRysownik*)> OnAfterPaint;
   std::function<bool(TFMRysownik*)> OnCanStopEditor;
   std::function<void(TFMRysownik*)> OnAfterStartEditor;
   std::function<void(TFMRysownik*)> OnAfterStopEditor;
+  // Handed to every editor: a value was accepted, its menu was brought up to date.
+  std::function<void(TFMRysownik*)> OnChangeEditorValue;
+  std::function<void(TFMRysownik*)> OnEditorMenuUpdate;
 
  protected:
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -157,6 +177,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
  private:
   friend class TPageBuilder;
   void ApplyScale();
+  bool CreateFieldEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse, bool OpenContextMenu);
   void ForEachNestedPage(const std::function<void(TFMRysownik&)>& visit);
 
   QStringList FActiveLayers{QStringLiteral("All")};

@@ -23,6 +23,11 @@ TShowAdderForField& AdderSlot() {
   return window;
 }
 
+TShowNotesWindow& NotesSlot() {
+  static TShowNotesWindow window;
+  return window;
+}
+
 }  // namespace
 
 void SetFieldEditorFactory(TFieldEditorFactory factory) {
@@ -59,6 +64,16 @@ bool ShowAdderForField(const QString& Caption, QGraphicsItem* Control,
   const TShowAdderForField& window = AdderSlot();
   return window &&
          window(Caption, Control, DataField, DecimalSeparator, ThousandSeparator, EditingReadOnly);
+}
+
+void SetNotesWindow(TShowNotesWindow window) {
+  NotesSlot() = std::move(window);
+}
+
+bool ShowNotesWindowFor(const QString& Caption, QGraphicsItem* Control, IGorv5NotesList* Notes,
+                        const QStringList& ExpandIDs, bool ReadOnly) {
+  const TShowNotesWindow& window = NotesSlot();
+  return window && window(Caption, Control, Notes, ExpandIDs, ReadOnly);
 }
 
 TPageViewSettings& PageViewSettings() {

@@ -1,8 +1,8 @@
 // What the page view asks of parts that live in libraries above it: the
-// in-place field editors, the info and buttons panels beside a field, and
-// the adder window. Each is a seam the owner of that part fills; until then
-// a page opens no editor, a field shows no panels and the adder is not
-// offered.
+// in-place field editors, the info and buttons panels beside a field, the
+// adder window and the notes window. Each is a seam the owner of that part
+// fills; until then a page opens no editor, a field shows no panels and the
+// adder and the notes are not offered.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include <QChar>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/data/field_format_chars.h"
@@ -128,6 +129,18 @@ void SetAdderWindow(TShowAdderForField window);
 bool ShowAdderForField(const QString& Caption, QGraphicsItem* Control,
                        calc::IPelvor_DataField* DataField, QChar DecimalSeparator,
                        QChar ThousandSeparator, bool EditingReadOnly);
+
+class IGorv5NotesList;
+
+// The notes window: edits the notes of the list modally, ExpandIDs brought
+// forward; True when accepted (the list then holds the edited texts).
+using TShowNotesWindow =
+    std::function<bool(const QString& Caption, QGraphicsItem* Control, IGorv5NotesList* Notes,
+                       const QStringList& ExpandIDs, bool ReadOnly)>;
+void SetNotesWindow(TShowNotesWindow window);
+// False without a window.
+bool ShowNotesWindowFor(const QString& Caption, QGraphicsItem* Control, IGorv5NotesList* Notes,
+                        const QStringList& ExpandIDs, bool ReadOnly);
 
 // The program-wide switches the shell sets.
 struct TPageViewSettings {

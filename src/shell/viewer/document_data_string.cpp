@@ -78,8 +78,11 @@ QString Flag(bool value) {
 }
 
 // A quoted item runs to its closing quote (a doubled quote stands for one),
-// and only a comma or the end may follow it.
-void CheckQuoting(QStringView text) {
+// and only a comma or the end may follow it. The text ends at a NUL, as it
+// does for the string list that splits it.
+void CheckQuoting(QStringView whole) {
+  const qsizetype nul = whole.indexOf(QChar(0));
+  const QStringView text = nul < 0 ? whole : whole.left(nul);
   qsizetype p = 0;
   while (p < text.size()) {
     if (text[p] != u'"') {

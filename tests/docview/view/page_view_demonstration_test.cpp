@@ -14,6 +14,7 @@
 #include "docview/model/definition_registry.h"
 #include "docview/model/form_definition.h"
 #include "docview/sample_document.h"
+#include "docview/sample_viewer.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
@@ -72,78 +73,13 @@ class TRecordingPanel : public IFieldPanel {
   std::vector<TFieldInfoEntry> hints;
 };
 
-class SampleOnTheViewer : public ::testing::Test {
+class SampleOnTheViewer : public testing_support::SampleViewerTest {
  protected:
-  static void SetUpTestSuite() {
-    core::StartSimpleXML();
-    formdef::InstallFontSubstitutions();
-  }
-  static void TearDownTestSuite() { core::ShutDownSimpleXML(); }
-
-  void SetUp() override {
-    module = testing_support::LoadSample();
-    ASSERT_TRUE(module->GetActive());
-    doc = testing_support::NewDocument(module.get());
-    const auto param = testing_support::SampleFormParam();
-    GetDefinicjaFormularza(param.get(), doc.get(), definition);
-    ASSERT_TRUE(definition);
-    data = core::New<TGorv5DaneDokumentu>(doc.get(), u"2024"_s, definition.get());
-    const std::pair<QString, QString> values[] = {
-        {u"1"_s, u"85010112345"_s}, {u"2"_s, u"KOWALSKA"_s}, {u"3"_s, u"ANNA"_s},
-        {u"4"_s, u"1985~01~15"_s},  {u"5"_s, u"2024"_s},     {u"10"_s, u"85000"_s},
-        {u"11"_s, u"3000"_s},       {u"13"_s, u"2000"_s}};
-    for (const auto& [symbol, text] : values)
-      if (IntfPtr<calc::IPelvor_DataField> field = data->DataFieldBySymbol(symbol))
-        field->SetInputText(text);
-    data->Calculate(nullptr, false, true, false, true);
-
-    viewer = std::make_unique<TFMPagesViewer>();
-    viewer->resize(640, 900);
-    viewer->SetFieldRectCreating(true);
-    viewer->SetFieldRectVisible(true);
-    viewer->SetEditing(true);
-    TFMDokument* shown = viewer->DodajNowyDokument();
-    shown->SetDefFormularza(definition.get());
-    shown->SetDaneDokumentu(data.get());
-    viewer->show();
-    viewer->Realign();
-    QApplication::processEvents();
-  }
-
-  void TearDown() override {
-    SetFieldEditorFactory(nullptr);
-    SetFieldPanelFactory({});
-    viewer.reset();
-    data = nullptr;
-    definition = nullptr;
-    doc = nullptr;
-    if (module)
-      module->SetActive(false);
-  }
-
   QImage Shot() {
     viewer->Realign();
     QApplication::processEvents();
     return viewer->grab().toImage();
   }
-
-  TFieldRectangle* FieldOnFirstPage(const QString& symbol) {
-    TFMRysownik* page = viewer->GetRysownik(0);
-    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
-      if (page->GetFieldRectangle(i)->FieldSymbol() == symbol)
-        return page->GetFieldRectangle(i);
-    return nullptr;
-  }
-
-  QPoint Centre(TFieldRectangle* field) {
-    return viewer->mapFromScene(field->sceneBoundingRect().center());
-  }
-
-  IntfPtr<modules::TFormul3DLL> module;
-  IntfPtr<calc::TFormul3Fields> doc;
-  IntfPtr<IGorv5DefinicjaFormularza> definition;
-  IntfPtr<TGorv5DaneDokumentu> data;
-  std::unique_ptr<TFMPagesViewer> viewer;
 };
 
 TEST_F(SampleOnTheViewer, ShowsBothPagesWithCaptionsAndFilledFields) {

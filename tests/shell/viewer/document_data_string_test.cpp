@@ -227,6 +227,8 @@ TEST(DocumentDataString, ADamagedStringIsRefusedAndChangesNothing) {
   const Case cases[] = {
       {good.left(good.indexOf(u"Zeznanie, wersja"_s) + 3), u"nie jest zamknięty"_s},
       {u"\"UserCaption=a\"b,Alias=c"_s, u"brak przecinka"_s},
+      // The text ends at a NUL, so the quote it hides is not there.
+      {u"\"UserCaption=a"_s + QChar(0) + u"\""_s, u"nie jest zamknięty"_s},
       {u"UserCaption=a,uszkodzone"_s, u"bez znaku"_s},
       {u"Data=DataVersion=1\r\n1=x,UserCaption=a"_s, u"#DataVersion="_s},
       {u"DataExCount=2,DataExName0=A,DataEx0=1,DataEx1=2"_s, u"nr 1 z 2"_s},

@@ -201,5 +201,76 @@ TEST_F(NewFormuls, ASavedDocumentOpenedAsNewGetsANewIdentity) {
   EXPECT_FALSE(copy->GetIsModified());
 }
 
+TEST_F(NewFormuls, AModuleInUseIsNotUpdatedInABatch) {
+  AddEntry(u"OTWARTY"_s, TModuleVersionActual::mva_aktualny);
+  Entry(u"OTWARTY"_s).moduleTime = 1;
+  Entry(u"OTWARTY"_s).newModuleTime = 2;
+  Entry(u"OTWARTY"_s).fileName = FormsFolder() + u"/PROBNY.KXF"_s;
+  TTestWindow& window = NewWindow();
+  ASSERT_TRUE(window.AddNewFormul({u"PIT-PROBNY"_s, QString()}, u""_s, {}));
+  window.UserProfile()->SetDownloadCurrentVersionForm(true);
+
+  TMojeDokumenty opened;
+  window.AddNewFormuls({u"OTWARTY"_s}, u""_s, opened);
+  EXPECT_TRUE(window.downloads.empty());
+  EXPECT_FALSE(Entry(u"OTWARTY"_s).forDownload);
+  ASSERT_FALSE(boxes_.shown().isEmpty());
+  EXPECT_TRUE(boxes_.shown().front().text.startsWith(
+      u"Formularz \"OTWARTY - tytuł\" nie może zostać zaktualizowany ponieważ jest otwarty."_s))
+      << boxes_.shown().front().text.toStdString();
+
+  // A module nobody has loaded is fetched.
+  Entry(u"OTWARTY"_s).fileName = FormsFolder() + u"/INNY.KXF"_s;
+  window.AddNewFormuls({u"OTWARTY"_s}, u""_s, opened);
+  EXPECT_EQ(window.downloads, std::vector<QStringList>{QStringList{}});
+}
+
+// The whole road: opened by symbol, typed, recalculated, saved, closed with
+// the question answered, and reopened in a new window with the same values
+// and errors.
+TEST_F(NewFormuls, ASavedDocumentReopensInANewWindowWithItsValuesAndErrors) {
+  TTestWindow& first = NewWindow();
+  const IntfPtr<TMojDokument> document =
+      first.AddNewFormul({u"PIT-PROBNY"_s, QString()}, u""_s, {});
+  ASSERT_TRUE(document);
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+  data->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
+  data->DataFieldBySymbol(u"11"_s)->SetInputText(u"3000"_s);
+  data->DataFieldBySymbol(u"1"_s)->SetInputText(u"123"_s);
+  data->Calculate(data->DataFieldBySymbol(u"10"_s).get(), false, true, false, true);
+  data->Calculate(nullptr, true, true, false, true);
+  const auto errorsOf = [](docview::IGorv5DaneDokumentu& d) {
+    QStringList texts;
+    const IntfPtr<calc::IPelvor_DataField> field = d.DataFieldBySymbol(u"1"_s);
+    for (int32_t i = 0; i < field->ErrorCount(); ++i)
+      texts << field->GetErrors(i)->Text();
+    return texts;
+  };
+  const QStringList errors = errorsOf(*data);
+  ASSERT_FALSE(errors.isEmpty()) << "the short identifier is reported";
+  first.mSaveClick();
+  ASSERT_EQ(first.saved.size(), 1u);
+  const QString id = data->GetID();
+  data->DataFieldBySymbol(u"11"_s)->SetInputText(u"4000"_s);
+  data->SetIsModified(true);
+  first.answer = false;
+  EXPECT_FALSE(first.FormCloseQuery()) << "the question refused keeps the window";
+  first.answer = true;
+  EXPECT_TRUE(first.FormCloseQuery());
+
+  TTestWindow& second = NewWindow();
+  const IntfPtr<TMojDokument> reopened =
+      second.AddNewFormul({u"PIT-PROBNY"_s, id}, u""_s, {.AsNew = false});
+  ASSERT_TRUE(reopened);
+  const IntfPtr<docview::IGorv5DaneDokumentu> again = reopened->GetDaneDokumentu();
+  again->Calculate(nullptr, true, true, false, true);
+  EXPECT_EQ(again->GetID(), id);
+  EXPECT_EQ(again->DataFieldBySymbol(u"11"_s)->GetOutputText(), u"4000,00"_s);
+  EXPECT_EQ(again->DataFieldBySymbol(u"12"_s)->GetOutputText(),
+            data->DataFieldBySymbol(u"12"_s)->GetOutputText());
+  EXPECT_EQ(errorsOf(*again), errors);
+  EXPECT_EQ(again->UserCaptionReal(), u"Mój dokument"_s);
+}
+
 }  // namespace
 }  // namespace blankor::shell::testing_support

@@ -1,5 +1,6 @@
 // A viewer window over the program's built-in store in a temporary folder
-// and a forms catalogue of its own: the sample module in a forms folder,
+// (the viewer tests' environment keeps the registry) and a forms catalogue
+// of its own: the sample module in a forms folder,
 // beside entries that answer what a test needs (missing, outdated module,
 // outdated program). The window records what it hands to the operations the
 // main window fills, and writes to the store as the main window does.
@@ -23,8 +24,9 @@
 #include "shell/global_rec.h"
 #include "shell/outside_modules.h"
 #include "shell/params/application_params.h"
-#include "shell/params_shell_services.h"
 #include "shell/viewer/documents_form.h"
+#include "shell/viewer/documents_forms_list.h"
+#include "shell/viewer/viewer_fixture.h"
 #include "store/pelvor_db_intf.h"
 
 namespace blankor::shell::testing_support {
@@ -46,10 +48,12 @@ class TEntryStandIn : public docview::testing_support::TFormParamStandIn {
   void SetForDownload(bool Value) override { forDownload = Value; }
   int32_t GetModuleTime() override { return moduleTime; }
   int32_t GetNewModuleTime() override { return newModuleTime; }
+  QString GetFileName() override { return fileName; }
 
   bool forDownload = false;
   int32_t moduleTime = 0;
   int32_t newModuleTime = 0;
+  QString fileName;
 
  private:
   modules::TModuleVersionActual FVersion;
@@ -152,21 +156,10 @@ class TTestWindow : public TDocumentsForm {
 
 class ViewerWindowTest : public ::testing::Test {
  protected:
-  ViewerWindowTest() {
-    core::StartSimpleXML();
-    // The program's parameters live for the process, over registry hives of
-    // the test program's own; each test points them at its own folders.
-    static const QTemporaryDir registry;
-    platform::SetRegistryLocations(
-        {registry.filePath(u"machine"_s), registry.filePath(u"user"_s), false});
-    TParametryAplikacji* params = GetParametryAplikacji();
-    params->SetKatalogDanych(dir_.filePath(u"dane/"_s));
-    params->SetKatalogDanychAplikacji(dir_.filePath(u"app/"_s));
-    params->SetKatalogUserProfile(dir_.filePath(u"profil/"_s));
-    paramsServices_ = std::make_unique<TParametryShellServices>(*params);
+  ViewerWindowTest() : services_(dir_.path()) {
     TBuiltInEntries entries;
     entries.DB.push_back(BuiltInStoreEntry());
-    StartGlobalRec(*paramsServices_, std::move(entries));
+    StartGlobalRec(services_, std::move(entries));
 
     QDir().mkpath(FormsFolder());
     QFile::copy(QString::fromUtf8(SAMPLE_DECLARATION_WIDE), FormsFolder() + u"/PROBNY.KXF"_s);
@@ -185,6 +178,7 @@ class ViewerWindowTest : public ::testing::Test {
   }
   ~ViewerWindowTest() override {
     windows_.clear();
+    FreeDocumentsFormsList();
     SetMainFormXJQMan(nullptr);
     catalogue_->real = nullptr;
     modules::ShutDownFormsCatalogue();
@@ -214,8 +208,8 @@ class ViewerWindowTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
+  StoreServices services_;
   platform::ScriptedMessageBoxes boxes_;
-  std::unique_ptr<TParametryShellServices> paramsServices_;
   IntfPtr<TTestCatalogue> catalogue_{core::New<TTestCatalogue>()};
   std::vector<std::unique_ptr<TTestWindow>> windows_;
 };

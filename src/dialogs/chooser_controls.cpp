@@ -1,0 +1,83 @@
+#include "dialogs/chooser_controls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace blankor::dialogs {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void ShowBold(QCheckBox& box) {
+  QFont font = box.font();
+  font.setBold(box.isChecked());
+  box.setFont(font);
+}
+
+}  // namespace
+
+QCheckBox* BoldWhenChecked(QCheckBox* box) {
+  QObject::connect(box, &QCheckBox::toggled, box, [box] { ShowBold(*box); });
+  ShowBold(*box);
+  return box;
+}
+
+QDateEdit* DateEdit(QWidget* parent) {
+  auto* edit = new QDateEdit(parent);
+  edit->setCalendarPopup(true);
+  edit->setDisplayFormat(u"dd.MM.yyyy"_s);
+  return edit;
+}
+
+QToolButton* ClearButton(QWidget* parent, const QString& hint) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(QStyle::SP_LineEditClearButton));
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  return button;
+}
+
+void SetComboPeriod(QComboBox& box, TDocDatePeriod period) {
+  const QSignalBlocker quiet(&box);
+  box.setCurrentIndex(static_cast<int>(period));
+}
+
+void SetSearchFocusColour(QLineEdit& edit, bool focused) {
+  QPalette colours = edit.palette();
+  colours.setColor(QPalette::Base,
+                   focused ? QColor(Qt::yellow) : QApplication::palette().color(QPalette::Base));
+  edit.setPalette(colours);
+}
+
+bool IsEnterKey(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+bool PassToList(const QKeyEvent& key, QAbstractItemView& list) {
+  if (key.modifiers() & Qt::ShiftModifier)
+    return false;
+  switch (key.key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      break;
+    default:
+      return false;
+  }
+  QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
+  QApplication::sendEvent(&list, &copy);
+  return true;
+}
+
+}  // namespace blankor::dialogs

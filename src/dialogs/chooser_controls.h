@@ -1,0 +1,32 @@
+// Small pieces of the choosers' controls: captions bold while checked, date
+// pickers, the clear buttons, the period list, the search field's colour
+// and the keys the search field hands to the list below it.
+#pragma once
+
+#include <QString>
+
+#include "dialogs/date_periods.h"
+
+class QAbstractItemView;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace blankor::dialogs {
+
+QCheckBox* BoldWhenChecked(QCheckBox* box);
+QDateEdit* DateEdit(QWidget* parent);
+QToolButton* ClearButton(QWidget* parent, const QString& hint);
+// Chooses the item without running its handlers.
+void SetComboPeriod(QComboBox& box, TDocDatePeriod period);
+// Yellow while the embedded choosers' search field has the focus.
+void SetSearchFocusColour(QLineEdit& edit, bool focused);
+bool IsEnterKey(const QKeyEvent& key);
+// Paging and moving keys without Shift go to the list; True when sent.
+bool PassToList(const QKeyEvent& key, QAbstractItemView& list);
+
+}  // namespace blankor::dialogs

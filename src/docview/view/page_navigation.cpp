@@ -1,0 +1,236 @@
+#include "docview/view/page_navigation.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "calc/values/value_interfaces.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/rysownik.h"
+
+namespace blankor::docview {
+namespace {
+
+using calc::IPelvor_DataField;
+using calc::TPelvor_ErrorRange;
+using calc::TPelvor_ValueType;
+using FieldPtr = IntfPtr<IPelvor_DataField>;
+
+TPelvor_ValueType KindOf(IPelvor_DataField& field) {
+  const IntfPtr<calc::IPelvor_Value> value = field.GetFieldValue();
+  return value ? value->ValueType() : TPelvor_ValueType::vt_Text;
+}
+
+FieldPtr Neighbour(IPelvor_DataField& field, bool previous) {
+  return previous ? field.GetPrevDataField() : field.GetNextDataField();
+}
+
+bool StopsNavigation(IPelvor_DataField& field) {
+  return field.ErrorRange() >= TPelvor_ErrorRange::er_Low;
+}
+
+// The member of a switch's group next to it: the first with a higher index
+// going forward, the nearest with a lower one going back.
+FieldPtr GroupNeighbour(IPelvor_DataField& field, bool previous) {
+  const IntfPtr<calc::IPelvor_BoolValue> switchValue =
+      field.GetFieldValue().Query<calc::IPelvor_BoolValue>();
+  if (!switchValue)
+    return nullptr;
+  const IntfPtr<calc::IPelvor_BitsValue> group = switchValue->BitsValue();
+  if (!group)
+    return nullptr;
+  const int32_t own = switchValue->Index();
+  const int32_t count = group->CountBits();
+  const auto indexOf = [&group](int32_t i) -> int32_t {
+    const FieldPtr member = group->GetBit(i);
+    const IntfPtr<calc::IPelvor_BoolValue> value =
+        member ? member->GetFieldValue().Query<calc::IPelvor_BoolValue>() : nullptr;
+    return value ? value->Index() : -1;
+  };
+  if (!previous) {
+    for (int32_t i = own + 1; i < count; ++i)
+      if (indexOf(i) > own)
+        return group->GetBit(i);
+    return nullptr;
+  }
+  for (int32_t i = std::min(own, count) - 1; i >= 0; --i)
+    if (const int32_t index = indexOf(i); index >= 0 && index < own)
+      return group->GetBit(i);
+  return nullptr;
+}
+
+// A switch group is entered at its first member.
+FieldPtr EnterGroup(FieldPtr field) {
+  if (!field || KindOf(*field) != TPelvor_ValueType::vt_Bits)
+    return field;
+  const IntfPtr<calc::IPelvor_BitsValue> group =
+      field->GetFieldValue().Query<calc::IPelvor_BitsValue>();
+  return group && group->CountBits() > 0 ? group->GetBit(0) : nullptr;
+}
+
+enum class TMatch { None, BySymbol, BySubfield };
+
+TMatch MatchOf(TFieldRectangle& rectangle, IPelvor_DataField& field) {
+  IPelvor_DataField* shown = rectangle.DataField();
+  if (shown == nullptr)
+    return TMatch::None;
+  if (shown->Symbol() == field.Symbol())
+    return TMatch::BySymbol;
+  return shown->IsSubfield(&field) ? TMatch::BySubfield : TMatch::None;
+}
+
+std::vector<TFieldRectangle*> RectanglesInOrder(TFMRysownik& page, bool previous) {
+  std::vector<TFieldRectangle*> list;
+  list.reserve(static_cast<size_t>(page.FieldRectangleCount()));
+  for (int32_t i = 0; i < page.FieldRectangleCount(); ++i)
+    list.push_back(page.GetFieldRectangle(i));
+  if (previous)
+    std::reverse(list.begin(), list.end());
+  return list;
+}
+
+TFieldRectangle* FirstMatching(const std::vector<TFieldRectangle*>& list,
+                               IPelvor_DataField& field) {
+  for (TFieldRectangle* rectangle : list)
+    if (MatchOf(*rectangle, field) != TMatch::None)
+      return rectangle;
+  return nullptr;
+}
+
+TFieldRectangle* LastMatching(const std::vector<TFieldRectangle*>& list, IPelvor_DataField& field) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (MatchOf(**it, field) != TMatch::None)
+      return *it;
+  return nullptr;
+}
+
+// The field past a group of sub-fields: after its last sub-field, or going
+// back, before its first.
+FieldPtr FieldPastGroup(IPelvor_DataField& subfield, bool previous) {
+  const FieldPtr parent = subfield.ParentField();
+  if (!parent)
+    return Neighbour(subfield, previous);
+  FieldPtr end;
+  for (int32_t i = 0; i < parent->SubFieldCount(); ++i) {
+    const FieldPtr sub = parent->GetSubFields(i);
+    if (sub && (!end || (previous ? sub->OrderIndex() < end->OrderIndex()
+                                  : sub->OrderIndex() > end->OrderIndex())))
+      end = sub;
+  }
+  return end ? Neighbour(*end, previous) : nullptr;
+}
+
+// The field the page shows first (last going back) in the document's order.
+FieldPtr EndField(const std::vector<TFieldRectangle*>& list, bool previous) {
+  FieldPtr best;
+  for (TFieldRectangle* rectangle : list) {
+    IPelvor_DataField* field = rectangle->DataField();
+    if (field == nullptr)
+      continue;
+    if (!best || (previous ? field->OrderIndex() > best->OrderIndex()
+                           : field->OrderIndex() < best->OrderIndex()))
+      best = field;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool IsEditableForNavigation(IPelvor_DataField& field) {
+  return !field.DoNoEdit() && field.DoTabStop() &&
+         (!field.IsResultingField() || field.SubFieldCount() > 0);
+}
+
+QString BaseSymbol(const QString& symbol) {
+  const qsizetype tilde = symbol.indexOf(u'~');
+  return tilde < 0 ? symbol : symbol.left(tilde);
+}
+
+TFMRysownik* OuterPage(TFieldRectangle& rectangle) {
+  TFMRysownik* outer = nullptr;
+  for (QGraphicsItem* up = rectangle.parentItem(); up != nullptr; up = up->parentItem())
+    if (auto* page = dynamic_cast<TFMRysownik*>(up))
+      outer = page;
+  return outer;
+}
+
+bool GoToNextFieldOnPage(TFMRysownik& page, TFieldRectangle* current, bool Previous,
+                         FieldPtr& Found) {
+  // Examined in the step's direction; both orders are read from it.
+  const std::vector<TFieldRectangle*> list = RectanglesInOrder(page, Previous);
+  TFieldRectangle* R = current;
+  if (R == nullptr && page.GetFieldEditor() != nullptr)
+    R = page.GetFieldEditor()->Fieldrectangle();
+  FieldPtr C;
+  bool found = false;
+  // A chain of fields that leads back to one seen is followed no further.
+  std::set<IPelvor_DataField*> seen;
+  for (;;) {
+    if (R != nullptr && R->DataField() != nullptr) {
+      IPelvor_DataField& own = *R->DataField();
+      C = KindOf(own) == TPelvor_ValueType::vt_Bool ? GroupNeighbour(own, Previous) : nullptr;
+      if (!C)
+        C = Neighbour(own, Previous);
+    }
+    C = EnterGroup(C);
+    found = false;
+    if (C) {
+      for (TFieldRectangle* rectangle : list) {
+        const TMatch match = MatchOf(*rectangle, *C);
+        if (match == TMatch::None)
+          continue;
+        found = true;
+        if (match == TMatch::BySubfield) {
+          C = FieldPastGroup(*C, Previous);
+          found = static_cast<bool>(C);
+        }
+        break;
+      }
+    }
+    if (!C && R == nullptr && !list.empty()) {
+      C = EndField(list, Previous);
+      found = static_cast<bool>(C);
+    }
+    if (found)
+      R = LastMatching(list, *C);
+    if (!found || R == nullptr || !C || IsEditableForNavigation(*C) || StopsNavigation(*C) ||
+        !seen.insert(C.get()).second)
+      break;
+  }
+  TFieldRectangle* target = found && C ? FirstMatching(list, *C) : nullptr;
+  // A veto on closing the open editor fails the move.
+  const bool started = target != nullptr && page.StartEditor(target, false, false);
+  Found = C;
+  while (Found && !IsEditableForNavigation(*Found) && !StopsNavigation(*Found))
+    Found = Neighbour(*Found, Previous);
+  return started;
+}
+
+TFieldRectangle* NextFieldRectangleByDataField(TFMRysownik& page, TFieldRectangle* current,
+                                               IPelvor_DataField* field, bool Previous) {
+  if (field == nullptr)
+    return nullptr;
+  std::vector<TFMRysownik*> pages{&page};
+  for (size_t i = 0; i < pages.size(); ++i)
+    for (TFMRysownik* nested : pages[i]->NestedPages())
+      pages.push_back(nested);
+  std::vector<TFieldRectangle*> list;
+  for (TFMRysownik* each : pages)
+    for (int32_t i = 0; i < each->FieldRectangleCount(); ++i)
+      list.push_back(each->GetFieldRectangle(i));
+  if (Previous)
+    std::reverse(list.begin(), list.end());
+  const QString wanted = BaseSymbol(field->Symbol());
+  bool passed = current == nullptr;
+  for (TFieldRectangle* rectangle : list) {
+    if (!passed) {
+      passed = rectangle == current;
+      continue;
+    }
+    if (rectangle->DataField() != nullptr && BaseSymbol(rectangle->DataField()->Symbol()) == wanted)
+      return rectangle;
+  }
+  return nullptr;
+}
+
+}  // namespace blankor::docview

@@ -1,0 +1,250 @@
+// The forms chooser over a catalogue of the sample modules: the section
+// tree, the search, the recently opened forms, the check marks, the dates
+// and the context that card-file events keep or drop.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "catalogue/catalogue_fixture.h"
+#include "chooser_fixture.h"
+#include "dialogs/context_bar.h"
+#include "dialogs/dialog_services.h"
+#include "dialogs/wybor_formularzy_form.h"
+#include "docview/catalogue_entries.h"
+#include "shell/login_manager.h"
+
+namespace blankor::dialogs::testing_support {
+namespace {
+
+using TUserAction = TWyborFormularzyForm::TUserAction;
+
+class FormsChooserTest : public ChooserTest, public modules::test::CatalogueTest {
+ protected:
+  IntfPtr<modules::IMainFormXJQMan_ver1_0> SampleCatalogue() {
+    int n = 0;
+    for (const auto& [symbol, path] : modules::test::SampleModules())
+      Copy(path, u"MODUL%1.KXF"_s.arg(++n));
+    IntfPtr<modules::IMainFormXJQMan_ver1_0> manager = Manager();
+    Reload(*manager);
+    return manager;
+  }
+  static TFormsList Offered(modules::IMainFormXJQMan_ver1_0& manager) {
+    auto forms = std::make_shared<std::vector<TRFormsList>>();
+    for (int32_t i = 0; i < manager.GetFormCount(); ++i)
+      forms->push_back({manager.Get_Forms(i), false});
+    return forms;
+  }
+  static QStringList Listed(TWyborFormularzyForm& window) {
+    QStringList symbols;
+    for (int row = 0; row < window.FormsListBox->count(); ++row) {
+      window.FormsListBox->setCurrentRow(row);
+      symbols << window.GetSelectedFormSymbol();
+    }
+    window.FormsListBox->setCurrentItem(nullptr);
+    return symbols;
+  }
+  static void WaitForList(TWyborFormularzyForm& window) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.EditFindTimer.isActive(); }, 1000));
+  }
+  static void Choose(TWyborFormularzyForm& window, const QString& section) {
+    window.TreeView->setCurrentItem(
+        window.TreeView->findItems(section, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    WaitForList(window);
+  }
+};
+
+TEST_F(FormsChooserTest, FiltersBySectionSearchAndRecentAndReturnsCheckedFormsWithDates) {
+  Rec();
+  const IntfPtr<modules::IMainFormXJQMan_ver1_0> manager = SampleCatalogue();
+  ASSERT_EQ(manager->GetFormCount(), 5);
+  const IntfPtr<store::IPelvor_UserProfile> profile = Store()->GetUserProfile({});
+  profile->GetHistoryOpenedForms()->Add(u"PIT-PROBNY-T"_s);
+  profile->GetHistoryOpenedForms()->Add(u"PIT-PROBNY-1"_s);
+
+  TWyborFormularzyForm window(manager);
+  window.SetFormsList(Offered(*manager));
+  window.SetUserProfile(profile);
+  window.show();
+  QStringList groups;
+  for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
+    groups << window.TreeView->topLevelItem(i)->text(0);
+  EXPECT_EQ(groups,
+            (QStringList{u"Wszystkie"_s, u"Najaktualniejsze"_s, u"Nieaktualne"_s, u"Testowe"_s}));
+  // Every form but the hidden one, in title order (one title for all).
+  EXPECT_EQ(Listed(window).size(), 4);
+  EXPECT_FALSE(Listed(window).contains(u"VAT-PROBNY"_s));
+
+  Choose(window, u"Testowe"_s);
+  EXPECT_EQ(Listed(window), QStringList{u"PIT-PROBNY-T"_s});
+  Choose(window, u"Nieaktualne"_s);
+  EXPECT_EQ(Listed(window), (QStringList{u"PIT-PROBNY"_s, u"PIT-PROBNY-3"_s, u"PIT-PROBNY-1"_s}));
+  window.TreeView->setCurrentItem(window.TreeView->topLevelItem(0)->child(0));
+  WaitForList(window);
+  EXPECT_EQ(window.l_Node->text(), window.TreeView->currentItem()->text(0));
+  EXPECT_EQ(Listed(window).size(), 4);
+
+  QTest::keyClicks(window.EditFind, u"zeznanie dochodu"_s);
+  WaitForList(window);
+  EXPECT_EQ(Listed(window), QStringList());
+  window.EditFind->setText(u"osiągniętego"_s);
+  WaitForList(window);
+  EXPECT_EQ(Listed(window).size(), 4);
+  EXPECT_TRUE(window.l_Node->text().startsWith(u"\"osiągniętego\" "_s));
+
+  ASSERT_TRUE(window.c_Ostatnio->isVisible());
+  window.c_Ostatnio->click();
+  WaitForList(window);
+  EXPECT_EQ(Listed(window), (QStringList{u"PIT-PROBNY-1"_s, u"PIT-PROBNY-T"_s}));
+  EXPECT_TRUE(window.l_Node->text().endsWith(u", ostatnio otwierane"_s));
+
+  // Checked by its box; the mark stays while the form is filtered out.
+  window.FormsListBox->item(1)->setCheckState(Qt::Checked);
+  window.c_Ostatnio->click();
+  window.EditFind->setText(u"xyz"_s);
+  WaitForList(window);
+  window.EditFind->clear();
+  WaitForList(window);
+  window.e_DataDok->setDate(QDate::currentDate());
+  EXPECT_EQ(window.cbDataDok->currentText(), u"Dzisiaj"_s);
+  window.e_DataWypelnienia->setDate(QDate(2026, 1, 31));
+  Grab(window, u"forms_chooser"_s);
+
+  QStringList checked;
+  std::vector<TUserAction> actions;
+  window.OnUserAction = [&](TWyborFormularzyForm* sender, TUserAction action) {
+    actions.push_back(action);
+    if (action == TUserAction::ua_OkClick)
+      for (const TRFormsList& entry : *sender->FormsList())
+        if (entry.Checked)
+          checked << entry.FParam->GetSymbol();
+  };
+  window.OKButton->click();
+  EXPECT_EQ(checked, QStringList{u"PIT-PROBNY-T"_s});
+  EXPECT_EQ(window.e_DataDok->date(), QDate::currentDate());
+  EXPECT_EQ(window.e_DataWypelnienia->date(), QDate(2026, 1, 31));
+  EXPECT_EQ(window.e_DataOd->date(), QDate(QDate::currentDate().year(), 1, 1));
+  window.close();
+  EXPECT_EQ(actions,
+            (std::vector<TUserAction>{TUserAction::ua_OkClick, TUserAction::ua_CancelClick}));
+}
+
+TEST_F(FormsChooserTest, EmptyListOffersTheDownloadAndClearingDropsFilterAndMarks) {
+  Rec();
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  catalogue->forms << docview::testing_support::Entry(u"PIT-11"_s, u"PIT-11 (25)"_s);
+  TWyborFormularzyForm window(catalogue);
+  window.show();
+  EXPECT_TRUE(window.b_Actual1->isVisibleTo(&window));
+  window.c_offlineOnly->setChecked(true);
+  window.UpdateFormsListBox();
+  EXPECT_FALSE(window.b_Actual1->isVisibleTo(&window));
+
+  auto forms = std::make_shared<std::vector<TRFormsList>>();
+  forms->push_back({catalogue->forms[0], true});
+  window.SetFormsList(forms);
+  window.EditFind->setText(u"pit 11"_s);
+  WaitForList(window);
+  ASSERT_EQ(window.FormsListBox->count(), 1);
+  int selects = 0;
+  window.OnSelect = [&](TWyborFormularzyForm*) { ++selects; };
+  window.SpeedButton2->click();
+  EXPECT_EQ(window.EditFind->text(), QString());
+  EXPECT_FALSE(window.c_offlineOnly->isChecked());
+  EXPECT_FALSE((*forms)[0].Checked);
+  EXPECT_EQ(selects, 1);
+  // "Aktualizuj spis" asks for a refresh and closes the window.
+  window.b_Actual->click();
+  EXPECT_TRUE(window.UpdateFormListNow());
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(FormsChooserTest, UserWithoutTheRightToCreateIsToldAndTheWindowStays) {
+  UseDriver(u"caps=1;login=jan;perm=2"_s);
+  GetManagerLogowania().RunLogin(true);
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  TWyborFormularzyForm window(catalogue);
+  window.SetDataArea(u"1"_s);
+  bool ok = false;
+  window.OnUserAction = [&](TWyborFormularzyForm*, TUserAction action) {
+    ok |= action == TUserAction::ua_OkClick;
+  };
+  window.show();
+  window.OKButton->click();
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text,
+            u"Zalogowany użytkownik (login: jan)  nie ma uprawnień do tworzenia nowych dokumentów "
+            u"w kontekstach."_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+}
+
+TEST_F(FormsChooserTest, ContextTakesTheFirstItemAndSurvivesADeletionOfAnotherSubject) {
+  UseDriver(u"caps=1025;login=jan;perm=4;v02=1"_s);
+  GetManagerLogowania().RunLogin(true);
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  TWyborFormularzyForm window(catalogue);
+  window.show();
+  window.SetDataArea(u"1,2"_s);
+  EXPECT_EQ(window.DataArea(), u"1"_s);
+  EXPECT_TRUE(window.ContextBar->b_KontekstClear->isVisible());
+  window.c_LoadDaneStale->setChecked(true);
+  window.SetDataArea(u"*"_s);
+  EXPECT_EQ(window.DataArea(), QString());
+  window.UpdateControls();
+  EXPECT_FALSE(window.c_LoadDaneStale->isChecked());
+
+  // A subject the card file still has stays the context; one it lost goes.
+  window.SetDataArea(u"2"_s);
+  ReportFromDriver(TKartManagerEventID::eid_Delete);
+  EXPECT_EQ(window.DataArea(), u"2"_s);
+  window.SetDataArea(u"7"_s);
+  ReportFromDriver(TKartManagerEventID::eid_Delete);
+  EXPECT_EQ(window.DataArea(), QString());
+  EXPECT_FALSE(window.ContextBar->b_KontekstClear->isVisible());
+}
+
+TEST_F(FormsChooserTest, EmbeddedItIsAPanelWithDalejAndGoesBackToAWindow) {
+  Rec();
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  TWyborFormularzyForm window(catalogue);
+  QDialog host;
+  new QVBoxLayout(&host);
+  window.SetAsChild(&host, true);
+  host.show();
+  EXPECT_EQ(window.parentWidget(), &host);
+  EXPECT_FALSE(window.pTop0->isVisibleTo(&window));
+  EXPECT_FALSE(window.OKButton->isVisibleTo(&window));
+  EXPECT_EQ(window.CancelButton->text(), u"Dalej"_s);
+  int nexts = 0;
+  window.OnNext = [&](TWyborFormularzyForm*) { ++nexts; };
+  window.EditFind->setFocus();
+  QTest::keyClick(window.EditFind, Qt::Key_Return);
+  EXPECT_EQ(nexts, 1);
+  window.b_Actual->click();
+  EXPECT_TRUE(window.UpdateFormListNow());
+  EXPECT_EQ(host.result(), QDialog::Rejected);
+  EXPECT_FALSE(host.isVisible());
+
+  window.SetAsChild(nullptr, false);
+  EXPECT_EQ(window.parentWidget(), nullptr);
+  EXPECT_TRUE(window.isWindow());
+  EXPECT_EQ(window.CancelButton->text(), u"Anuluj"_s);
+  EXPECT_TRUE(window.OKButton->isVisibleTo(&window));
+}
+
+}  // namespace
+}  // namespace blankor::dialogs::testing_support

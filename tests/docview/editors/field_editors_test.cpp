@@ -1,0 +1,377 @@
+// The text, number, date and check-box editors over the sample form on the
+// pages viewer, driven by keys as a user types: the field shows the text as
+// it is typed, amounts group their thousands live, dates go to the engine
+// in its picture, a switch toggles and recalculates, and bad input is kept
+// as typed while the engine reports it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGraphicsProxyWidget>
+#include <QMenu>
+#include <QTest>
+
+#include "calc/values/value_interfaces.h"
+#include "core/text/date_pictures.h"
+#include "core/xml/simple_xml.h"
+#include "docview/data/document_data.h"
+#include "docview/editors/check_box_editor.h"
+#include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_date_editor.h"
+#include "docview/editors/number_editors.h"
+#include "docview/editors/typing.h"
+#include "docview/model/definition_registry.h"
+#include "docview/model/form_definition.h"
+#include "docview/sample_document.h"
+#include "docview/sample_viewer.h"
+#include "docview/view/dokument.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "formdef/drawing/selected_font.h"
+
+namespace blankor::docview {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing_support::Type;
+
+constexpr QChar kEngineThousand(0x00A0);
+constexpr QChar kEngineDecimal(0x00B7);
+
+class EditorsOnTheSample : public testing_support::SampleViewerTest {
+ protected:
+  void SetUp() override {
+    SampleViewerTest::SetUp();
+    TMainTextEditor::AutoHintEnabled = true;
+    InstallFieldEditors();
+    viewer->resize(700, 900);
+    QApplication::setActiveWindow(viewer.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    for (int32_t p = 0; p < viewer->RysownikCount(); ++p)
+      viewer->GetRysownik(p)->TworzRysunek();
+  }
+
+  TFieldRectangle* FieldRect(const QString& symbol) {
+    for (int32_t p = 0; p < viewer->RysownikCount(); ++p)
+      if (TFieldRectangle* field = FieldOnPage(p, symbol))
+        return field;
+    return nullptr;
+  }
+
+  // Opens the field's editor as a click on it does.
+  template <class TEditor>
+  TEditor* Open(const QString& symbol, bool byMouse = true) {
+    TFieldRectangle* field = FieldRect(symbol);
+    if (field == nullptr || !viewer->StartEditor(field, byMouse, false))
+      return nullptr;
+    Settle();
+    return dynamic_cast<TEditor*>(viewer->GetFieldEditor());
+  }
+
+  // Typing replaces what the field held.
+  template <class TEditor>
+  TEditor* OpenEmptied(const QString& symbol) {
+    TEditor* editor = Open<TEditor>(symbol);
+    if (editor != nullptr) {
+      editor->Memo()->selectAll();
+      QTest::keyClick(viewer.get(), Qt::Key_Delete);
+      Settle();
+    }
+    return editor;
+  }
+
+  // The whole view and a close-up of the field, to look at.
+  void Grab(TFieldRectangle* field, const QString& name) {
+    viewer->grab().save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+    const QRect around =
+        viewer->mapFromScene(field->sceneBoundingRect()).boundingRect().adjusted(-12, -12, 12, 12);
+    viewer->viewport()->grab(around).save(QStringLiteral(GRAB_DIR "/") + name + u"_field.png"_s);
+  }
+
+  // The editors' chains of 1 ms timers run, however long a repaint takes:
+  // every wait runs the event loop at least once.
+  static void Settle() {
+    for (int pass = 0; pass < 5; ++pass)
+      QTest::qWait(5);
+  }
+
+  void TypeKeys(const QString& text) {
+    for (const QChar c : text) {
+      Type(viewer.get(), QString(c));
+      Settle();
+    }
+  }
+};
+
+TEST_F(EditorsOnTheSample, EachValueKindGetsItsEditor) {
+  EXPECT_TRUE(Open<TMainTextEditor>(u"2"_s) != nullptr);
+  EXPECT_TRUE(Open<TMainCurrencyEditor>(u"10"_s) != nullptr);
+  EXPECT_TRUE(Open<TMainDateEditor>(u"4"_s) != nullptr);
+  EXPECT_TRUE(Open<TMainIntEditor>(u"5"_s) != nullptr);
+  EXPECT_TRUE(Open<TMainCheckBoxEditor>(u"26_1"_s) != nullptr);
+}
+
+TEST_F(EditorsOnTheSample, TypedPolishTextShowsOnTheFieldAndIsStoredOnLeaving) {
+  TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(editor->IsEditorFocused());
+  TypeKeys(u"Żółć-Gęślą"_s);
+  TFieldRectangle* field = FieldRect(u"2"_s);
+  EXPECT_EQ(field->Text(), u"Żółć-Gęślą"_s);
+  ASSERT_TRUE(editor->TextShape());
+  EXPECT_EQ(editor->TextShape()->GetText(), u"Żółć-Gęślą"_s);
+  EXPECT_TRUE(editor->Modified());
+  EXPECT_FALSE(editor->CaretRect().isEmpty()) << "the caret shows over the field's text";
+
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(Field(u"2"_s)->GetInputText(), u"Żółć-Gęślą"_s);
+}
+
+TEST_F(EditorsOnTheSample, EnterAcceptsASingleLineFieldAndUndoRestoresTheLoadedText) {
+  TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"3"_s);
+  ASSERT_TRUE(editor);
+  TypeKeys(u"Anna"_s);
+  QTest::keyClick(viewer.get(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(Field(u"3"_s)->GetInputText(), u"Anna"_s) << "Enter accepts";
+  EXPECT_EQ(editor->Memo()->Text(), u"Anna"_s) << "no line break in a one-line field";
+  EXPECT_EQ(viewer->GetFieldEditor(), editor) << "the editor stays open";
+
+  TypeKeys(u" Maria"_s);
+  // The menu takes the typing's snapshot at once, so "Cofnij" can undo it.
+  QMenu* menu = editor->GetContextMenu();
+  ASSERT_TRUE(menu);
+  QAction* undo = menu->findChild<QAction*>(u"undo"_s);
+  ASSERT_TRUE(undo);
+  EXPECT_EQ(undo->text(), u"Cofnij"_s);
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  Settle();
+  EXPECT_EQ(FieldRect(u"3"_s)->Text(), u"Anna"_s);
+  ASSERT_TRUE(editor->CanRedo());
+  editor->Redo();
+  Settle();
+  EXPECT_EQ(FieldRect(u"3"_s)->Text(), u"Anna Maria"_s);
+}
+
+TEST_F(EditorsOnTheSample, DraggingSelectsAndBackOnTheAnchorRaisesNoMove) {
+  TMainTextEditor* editor = Open<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Memo()->Text(), u"KOWALSKA"_s);
+  int moves = 0;
+  editor->SetOnEditMouseMove([&](QObject*, Qt::KeyboardModifiers, float, float) { ++moves; });
+  // Points on the text's characters, from the text shape's own layout.
+  const auto onChar = [&](int32_t index) {
+    const QRectF onPage = editor->TextShape()->GetCharRect(0, index + 1);
+    const QPointF scene = editor->Rysownik()->mapToScene(onPage.center());
+    return viewer->mapFromScene(scene);
+  };
+  QTest::mousePress(viewer->viewport(), Qt::LeftButton, {}, onChar(1) - QPoint(2, 0));
+  QTest::mouseMove(viewer->viewport(), onChar(4) + QPoint(3, 0));
+  Settle();
+  EXPECT_EQ(editor->Memo()->SelStart(), 1);
+  EXPECT_GT(editor->Memo()->SelLength(), 2);
+  EXPECT_EQ(moves, 1);
+  EXPECT_GT(editor->TextShape()->SelectLen(), 0) << "the field shows the selection";
+  const int length = editor->Memo()->SelLength();
+  QTest::mouseMove(viewer->viewport(), onChar(1) - QPoint(2, 0));
+  Settle();
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(editor->Memo()->SelLength(), length);
+  QTest::mouseRelease(viewer->viewport(), Qt::LeftButton, {}, onChar(1) - QPoint(2, 0));
+  EXPECT_EQ(editor->CaretColor(), QColor(Qt::white)) << "the caret shows white over a selection";
+}
+
+TEST_F(EditorsOnTheSample, PastedClipboardTextReachesTheFieldAndAHugePasteIsKept) {
+  TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
+  ASSERT_TRUE(editor);
+  QApplication::clipboard()->setText(u"Nowak-Jeziorańska"_s);
+  QTest::keyClick(viewer.get(), Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(FieldRect(u"2"_s)->Text(), u"Nowak-Jeziorańska"_s);
+
+  const QString huge(100000, u'ą');
+  editor->Memo()->selectAll();
+  QApplication::clipboard()->setText(huge);
+  QTest::keyClick(viewer.get(), Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(FieldRect(u"2"_s)->Text().size(), huge.size());
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(Field(u"2"_s)->GetInputText().size(), huge.size()) << "nothing typed is lost";
+}
+
+TEST_F(EditorsOnTheSample, AmountsGroupTheirThousandsWhileTypingWithTheCaretAfterTheLastDigit) {
+  auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  const QChar t = editor->MainThousandSeparator();
+  const QChar d = editor->MainDecimalSeparator();
+  ASSERT_FALSE(t.isNull());
+  struct Step {
+    QString keys;
+    QString shown;
+  };
+  const Step steps[] = {
+      {u"1234"_s, u"1"_s + t + u"234"_s},
+      {u"567"_s, u"1"_s + t + u"234"_s + t + u"567"_s},
+      {u"."_s, u"1"_s + t + u"234"_s + t + u"567"_s + d},
+      {u"5"_s, u"1"_s + t + u"234"_s + t + u"567"_s + d + u"5"_s},
+  };
+  for (const Step& step : steps) {
+    TypeKeys(step.keys);
+    EXPECT_EQ(FieldRect(u"10"_s)->Text(), step.shown) << step.keys.toStdString();
+    EXPECT_EQ(editor->Memo()->SelStart(), step.shown.size()) << step.keys.toStdString();
+  }
+  EXPECT_FALSE(editor->TextMode());
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(Field(u"10"_s)->GetInputText(), u"1"_s + kEngineThousand + u"234"_s + kEngineThousand +
+                                                u"567"_s + kEngineDecimal + u"5"_s);
+}
+
+TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
+  auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  const QChar d = editor->MainDecimalSeparator();
+  TypeKeys(u"1234"_s + d + u"5"_s);
+  QTest::keyClick(viewer.get(), Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Field(u"10"_s)->GetInputText(),
+            u"1"_s + kEngineThousand + u"234"_s + kEngineDecimal + u"5"_s);
+  IMainFieldEditor* next = viewer->GetFieldEditor();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->Fieldrectangle(), FieldRect(u"10"_s));
+  QTest::keyClick(viewer.get(), Qt::Key_Tab, Qt::ShiftModifier);
+  Settle();
+  ASSERT_TRUE(viewer->GetFieldEditor());
+  EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
+}
+
+TEST_F(EditorsOnTheSample, NumbersInCellsAreNotGroupedWhileTyped) {
+  auto* editor = OpenEmptied<TMainIntEditor>(u"5"_s);
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(FieldRect(u"5"_s)->IsCellLabel());
+  TypeKeys(u"2024"_s);
+  EXPECT_EQ(FieldRect(u"5"_s)->Text(), u"2024"_s);
+}
+
+TEST_F(EditorsOnTheSample, ADeletedDigitIsRegroupedOnlyASecondAfterTheLastKey) {
+  auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
+  ASSERT_TRUE(editor);
+  const QChar t = editor->MainThousandSeparator();
+  TypeKeys(u"12345"_s);
+  ASSERT_EQ(FieldRect(u"10"_s)->Text(), u"12"_s + t + u"345"_s);
+  QTest::keyClick(viewer.get(), Qt::Key_Backspace);
+  Settle();
+  EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"12"_s + t + u"34"_s) << "not yet regrouped";
+  QTest::qWait(TMainCurrencyEditor::kRegroupDelayMs + 200);
+  EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"1"_s + t + u"234"_s);
+}
+
+TEST_F(EditorsOnTheSample, LettersSwitchTheAmountToTextModeAndTheEngineReportsThem) {
+  auto* editor = OpenEmptied<TMainCurrencyEditor>(u"11"_s);
+  ASSERT_TRUE(editor);
+  TypeKeys(u"x"_s);
+  EXPECT_FALSE(editor->TextMode()) << "x crosses a field out";
+  QTest::keyClick(viewer.get(), Qt::Key_Backspace);
+  TypeKeys(u"abc"_s);
+  EXPECT_TRUE(editor->TextMode());
+  EXPECT_GT(editor->Memo()->width(), 0) << "the memo shows over the field";
+  ASSERT_TRUE(viewer->StopEditor(false));
+  const IntfPtr<calc::IPelvor_DataField> costs = Field(u"11"_s);
+  EXPECT_EQ(costs->GetInputText(), u"abc"_s);
+  EXPECT_GT(costs->ErrorCount(), 0) << "the engine reports the bad amount";
+
+  editor = Open<TMainCurrencyEditor>(u"11"_s);
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->Memo()->Text(), u"abc"_s) << "what was typed comes back";
+  EXPECT_TRUE(editor->TextMode());
+}
+
+TEST_F(EditorsOnTheSample, TypedDateGoesToTheEngineInItsPictureAndAWrongDayIsKept) {
+  auto* editor = OpenEmptied<TMainDateEditor>(u"4"_s);
+  ASSERT_TRUE(editor);
+  const QChar s = editor->MainDateSeparator();
+  const QString picture = editor->MainDateformat();
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_TRUE(editor->Layout()->Text().contains(u"dzień"_s))
+      << editor->Layout()->Text().toStdString();
+  const QString typed = core::ReformatDateText(u"1985"_s + s + u"01"_s + s + u"15"_s,
+                                               u"yyyy-MM-dd"_s, picture, true, true, true);
+  TypeKeys(typed);
+  EXPECT_TRUE(editor->Layout()->Text().isEmpty()) << "the hint goes with the first key";
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(Field(u"4"_s)->GetInputText(), u"1985~01~15"_s);
+
+  editor = Open<TMainDateEditor>(u"4"_s);
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->Memo()->Text(), typed);
+  editor->Memo()->selectAll();
+  const QString wrong = core::ReformatDateText(u"1985"_s + s + u"01"_s + s + u"32"_s,
+                                               u"yyyy-MM-dd"_s, picture, true, true, true);
+  TypeKeys(wrong);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  EXPECT_EQ(Field(u"4"_s)->GetInputText(), wrong) << "a text that is no date is kept";
+  EXPECT_GT(Field(u"4"_s)->ErrorCount(), 0);
+}
+
+TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {
+  auto* editor = Open<TMainCheckBoxEditor>(u"26_1"_s, false);
+  ASSERT_TRUE(editor);
+  const auto isOn = [this] {
+    return Field(u"26_1"_s)->GetFieldValue().Query<calc::IPelvor_BoolValue>()->GetValue();
+  };
+  const bool before = isOn();
+  int accepted = 0;
+  editor->OnAcceptValue = [&](IMainFieldEditor*) { ++accepted; };
+  QTest::keyClick(viewer.get(), Qt::Key_Space);
+  Settle();
+  EXPECT_NE(isOn(), before);
+  EXPECT_EQ(accepted, 1);
+  EXPECT_FALSE(editor->Modified());
+  QTest::keyClick(viewer.get(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(isOn(), before);
+  QTest::keyClick(viewer.get(), Qt::Key_F1);
+  Settle();
+  EXPECT_EQ(isOn(), before);
+  EXPECT_EQ(accepted, 2);
+}
+
+// The editor sits exactly over its field at both zooms: the overlay and the
+// caret follow the field's text, and the shown memo of a formula fills the
+// field less its 2-unit margin.
+TEST_F(EditorsOnTheSample, OpenEditorsSitOverTheirFieldsAtBothZooms) {
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  for (const double zoom : {1.0, 2.0}) {
+    viewer->SetPageScale({zoom, zoom});
+    viewer->Realign();
+    QApplication::processEvents();
+    const QString suffix = zoom == 1.0 ? u"100"_s : u"200"_s;
+
+    auto* text = OpenEmptied<TMainTextEditor>(u"2"_s);
+    ASSERT_TRUE(text);
+    TypeKeys(u"Łęcka"_s);
+    TFieldRectangle* field = FieldRect(u"2"_s);
+    EXPECT_EQ(text->Layout()->sceneBoundingRect(), field->sceneBoundingRect());
+    const QRectF caret = text->Layout()->mapRectToScene(text->CaretRect());
+    EXPECT_TRUE(field->sceneBoundingRect().contains(caret)) << "the caret stands in the field";
+    Grab(field, u"text_editor_"_s + suffix);
+
+    auto* amount = OpenEmptied<TMainCurrencyEditor>(u"13"_s);
+    ASSERT_TRUE(amount);
+    TypeKeys(u"2000+150"_s);
+    ASSERT_TRUE(amount->TextMode());
+    const QRectF memo = amount->Memo()->graphicsProxyWidget()->sceneBoundingRect();
+    const QRectF inset = FieldRect(u"13"_s)->mapRectToScene(
+        FieldRect(u"13"_s)->boundingRect().adjusted(2, 2, -2, -2));
+    EXPECT_NEAR(memo.left(), inset.left(), 0.01);
+    EXPECT_NEAR(memo.top(), inset.top(), 0.01);
+    EXPECT_NEAR(memo.width(), inset.width(), 0.01);
+    EXPECT_NEAR(memo.height(), inset.height(), 0.01);
+    Grab(FieldRect(u"13"_s), u"amount_formula_"_s + suffix);
+    ASSERT_TRUE(viewer->StopEditor(false));
+  }
+}
+
+}  // namespace
+}  // namespace blankor::docview

@@ -1,0 +1,386 @@
+// The sample form on the pages viewer with everything around its fields: a
+// check error in the error box and beside its field, going to the field
+// from the entry, hiding and showing it again, the choice list, a note, the
+// calendar and a typed word offered again. Each window and panel is
+// grabbed at 100 % and 200 % into the build folder.
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "core/text/date_pictures.h"
+#include "core/ui/dictionary_box.h"
+#include "core/ui/html_memo.h"
+#include "core/xml/simple_xml.h"
+#include "docview/data/document_data.h"
+#include "docview/data/field_format_chars.h"
+#include "docview/editors/field_editor_classes.h"
+#include "docview/model/definition_registry.h"
+#include "docview/model/form_definition.h"
+#include "docview/panels/calendar_window.h"
+#include "docview/panels/choice_window.h"
+#include "docview/panels/error_box.h"
+#include "docview/panels/error_box_fill.h"
+#include "docview/panels/field_actions.h"
+#include "docview/panels/field_panels.h"
+#include "docview/panels/notes_window.h"
+#include "docview/panels/resource_form.h"
+#include "docview/sample_document.h"
+#include "docview/view/dokument.h"
+#include "docview/view/field_state.h"
+#include "docview/view/page_notes.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "formdef/drawing/selected_font.h"
+#include "store/app_tables.h"
+#include "store/dictionary_file.h"
+#include "store/store_fixture.h"
+
+namespace blankor::docview {
+namespace {
+
+using namespace Qt::StringLiterals;
+using calc::IPelvor_DataField;
+
+void SaveGrab(const QImage& image, const QString& name) {
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  image.save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+}
+
+// Runs `drive` on the modal window of type T once it is open.
+template <class T>
+void WhenOpen(std::function<void(T&)> drive) {
+  QTimer::singleShot(0, [drive = std::move(drive)] {
+    auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    QTest::qWait(50);
+    drive(*window);
+  });
+}
+
+class PanelsOnTheSample : public store::test::StoreTest {
+ protected:
+  static void SetUpTestSuite() {
+    core::StartSimpleXML();
+    formdef::InstallFontSubstitutions();
+  }
+  static void TearDownTestSuite() { core::ShutDownSimpleXML(); }
+
+  void SetUp() override {
+    InstallFieldPanels();
+    InstallFieldEditors();
+    module = testing_support::LoadSample();
+    ASSERT_TRUE(module->GetActive());
+    doc = testing_support::NewDocument(module.get());
+    const auto param = testing_support::SampleFormParam();
+    GetDefinicjaFormularza(param.get(), doc.get(), definition);
+    ASSERT_TRUE(definition);
+    data = core::New<TGorv5DaneDokumentu>(doc.get(), u"2024"_s, definition.get());
+    const std::pair<QString, QString> values[] = {{u"1"_s, u"123"_s},    {u"2"_s, u"KOWALSKA"_s},
+                                                  {u"3"_s, u"ANNA"_s},   {u"5"_s, u"2024"_s},
+                                                  {u"10"_s, u"85000"_s}, {u"11"_s, u"3000"_s}};
+    for (const auto& [symbol, text] : values)
+      if (IntfPtr<IPelvor_DataField> field = data->DataFieldBySymbol(symbol))
+        field->SetInputText(text);
+    data->Calculate(nullptr, false, true, false, true);
+
+    viewer = std::make_unique<TFMPagesViewer>();
+    viewer->resize(700, 900);
+    viewer->SetFieldRectCreating(true);
+    viewer->SetFieldRectVisible(true);
+    viewer->SetEditing(true);
+    document = viewer->DodajNowyDokument();
+    document->SetDefFormularza(definition.get());
+    document->SetDaneDokumentu(data.get());
+    viewer->show();
+    viewer->Realign();
+    QApplication::processEvents();
+  }
+
+  void TearDown() override {
+    viewer.reset();
+    SetFieldEditorFactory(nullptr);
+    SetFieldPanelFactory({});
+    SetNotesWindow(nullptr);
+    data = nullptr;
+    definition = nullptr;
+    doc = nullptr;
+    if (module)
+      module->SetActive(false);
+  }
+
+  TFieldRectangle* Field(const QString& symbol) {
+    TFMRysownik* page = viewer->GetRysownik(0);
+    page->TworzRysunek();
+    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+      if (page->GetFieldRectangle(i)->FieldSymbol() == symbol)
+        return page->GetFieldRectangle(i);
+    return nullptr;
+  }
+
+  void Hover(TFieldRectangle* field) {
+    const QPoint at = viewer->mapFromScene(field->sceneBoundingRect().center());
+    viewer->ScrollBy(QPointF(0, viewer->viewport()->rect().center().y() - at.y()));
+    QApplication::processEvents();
+    QTest::mouseMove(viewer->viewport(), viewer->mapFromScene(field->sceneBoundingRect().center()));
+    QApplication::processEvents();
+  }
+
+  // What the viewer window's error strip shows.
+  void FillDocumentErrors(TFMErrorBox& box) {
+    box.Clear();
+    box.SetHideErrors(document->HideErrors());
+    FillErrorBoxForDocument(definition.get(), data.get(), box, true, false);
+    for (int32_t i = 0; i < data->DataFieldCount(); ++i) {
+      const IntfPtr<IPelvor_DataField> field = data->GetDataField(i);
+      const IntfPtr<calc::IPelvor_Value> value = field ? field->GetFieldValue() : nullptr;
+      if (!value || value->ValueType() == calc::TPelvor_ValueType::vt_Bool)
+        continue;
+      if (field->ErrorCount() > 0 || !FieldNotes(field.get()).isEmpty())
+        FillErrorBoxForField(definition.get(), data.get(), box, field.get(), true, true, false);
+    }
+    box.Arrange();
+  }
+
+  IntfPtr<modules::TFormul3DLL> module;
+  IntfPtr<calc::TFormul3Fields> doc;
+  IntfPtr<IGorv5DefinicjaFormularza> definition;
+  IntfPtr<TGorv5DaneDokumentu> data;
+  std::unique_ptr<TFMPagesViewer> viewer;
+  TFMDokument* document = nullptr;
+};
+
+const QString kIdentifierError =
+    u"Identyfikator podatkowy (poz. 1) musi mieć 10 cyfr (NIP) lub 11 cyfr (PESEL)."_s;
+
+TEST_F(PanelsOnTheSample, ACheckErrorShowsInTheBoxLeadsToItsFieldAndHidesAndShowsAgain) {
+  TFMErrorBox box;
+  box.resize(520, 60);
+  box.SetAutoHeight(true);
+  box.show();
+  QString followed;
+  box.OnGotoLink = [&](QObject*, const QString& link) { followed = link; };
+  box.OnHideError = [&](QObject*, const QString& id, bool hide) {
+    hide ? document->AddHideError(id) : document->RemoveHideError(id);
+  };
+  FillDocumentErrors(box);
+  int entry = -1;
+  for (int i = 0; i < box.Count(); ++i)
+    if (box.GetErrRec(i).Text == kIdentifierError)
+      entry = i;
+  ASSERT_GE(entry, 0) << box.ErrorsAsText().toStdString();
+  const TErrRec error = box.GetErrRec(entry);
+  EXPECT_EQ(error.Link, data->GetID() + u"#1"_s);
+  SaveGrab(box.grab().toImage(), u"error_box_100"_s);
+
+  TFMErrorBox::TMainFMXHTMLLabel* label = nullptr;
+  for (auto* shown : box.Labels())
+    if (shown->MyIndex() == entry)
+      label = shown;
+  ASSERT_NE(label, nullptr);
+  label->PrepareButtons(true);
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, label->height() / 2));
+  ASSERT_EQ(followed, error.Link);
+  TFieldRectangle* identifier = Field(followed.section(u'#', -1));
+  ASSERT_NE(identifier, nullptr);
+  ASSERT_TRUE(viewer->GetTopEditorControler()->StartEditor(identifier, false, false));
+  EXPECT_TRUE(identifier->Selected()) << "the entry leads to its field";
+
+  label->OpenMenu(false, QPoint(0, 0));
+  TResourceForm::FindControl(label->PopupMenu(), kMenuTagHide)->Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return document->IsHideError(error.ID); }));
+  FillDocumentErrors(box);
+  for (auto* shown : box.Labels())
+    EXPECT_NE(shown->Text(), kIdentifierError) << "hidden";
+
+  box.SetHidenVisible(true);
+  box.Arrange();
+  for (auto* shown : box.Labels())
+    if (shown->ErrRec().ID == error.ID)
+      label = shown;
+  ASSERT_TRUE(label->ErrRec().Hide);
+  label->OpenMenu(true, QPoint(0, 0));
+  TResourceForm::FindControl(label->PopupMenu(), kMenuTagHide)->Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !document->IsHideError(error.ID); }));
+  box.SetHidenVisible(false);
+  FillDocumentErrors(box);
+  EXPECT_TRUE(std::any_of(box.Labels().begin(), box.Labels().end(), [](auto* shown) {
+    return shown->Text() == kIdentifierError;
+  })) << "shown again";
+}
+
+TEST_F(PanelsOnTheSample, TheFieldsPanelsSitBesideItAtBothZooms) {
+  // A field in the left half, which the viewer shows at both zooms.
+  const IntfPtr<IPelvor_DataField> income = data->DataFieldBySymbol(u"10"_s);
+  income->SetInputText(u"-5"_s);
+  document->Calculate(income.get());
+  ASSERT_GT(income->ErrorCount(), 0);
+  for (const qreal zoom : {1.0, 2.0}) {
+    viewer->SetPageScale({zoom, 1});
+    viewer->Realign();
+    QApplication::processEvents();
+    const QString suffix = QString::number(qRound(zoom * 100));
+
+    TFieldRectangle* identifier = Field(u"10"_s);
+    ASSERT_NE(identifier, nullptr);
+    Hover(identifier);
+    TInfoPanel* info = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (info = InfoPanelOf(*identifier)) != nullptr && info->Shown(); }));
+    EXPECT_TRUE(info->ErrorsAsText().contains(u"nie może być ujemna"_s))
+        << info->ErrorsAsText().toStdString();
+    QTest::qWait(1000);
+    const QRectF field = identifier->sceneBoundingRect();
+    const QRectF bubble = info->SceneRect();
+    EXPECT_TRUE(bubble.top() >= field.bottom() || bubble.bottom() <= field.top())
+        << suffix.toStdString();
+    EXPECT_LT(bubble.left(), field.right()) << suffix.toStdString();
+    EXPECT_GT(bubble.right(), field.left()) << suffix.toStdString();
+    ASSERT_FALSE(info->ErrorBox->Labels().empty());
+    const auto* label = info->ErrorBox->Labels().back();
+    EXPECT_LE(label->geometry().bottom(), info->Panel->viewport()->height() + 1)
+        << "the message fits its bubble";
+    SaveGrab(viewer
+                 ->grab(viewer->mapFromScene(field.united(bubble))
+                            .boundingRect()
+                            .adjusted(-12, -12, 12, 12))
+                 .toImage(),
+             u"info_panel_"_s + suffix);
+
+    TFieldRectangle* born = Field(u"4"_s);
+    ASSERT_NE(born, nullptr);
+    Hover(born);
+    TButtonsPanel* buttons = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (buttons = ButtonsPanelOf(*born)) != nullptr && buttons->Shown(); }));
+    EXPECT_TRUE(buttons->IsCalendar);
+    QTest::qWait(1000);
+    const QRectF date = born->sceneBoundingRect();
+    const QRectF bar = buttons->SceneRect();
+    EXPECT_FALSE(bar.intersects(date.adjusted(1, 1, -1, -1))) << suffix.toStdString();
+    EXPECT_LT(std::min(std::abs(bar.right() - date.left()), std::abs(bar.bottom() - date.top())), 1)
+        << "the buttons touch the field at " << suffix.toStdString();
+    SaveGrab(
+        viewer
+            ->grab(viewer->mapFromScene(date.united(bar)).boundingRect().adjusted(-12, -12, 12, 12))
+            .toImage(),
+        u"buttons_panel_"_s + suffix);
+  }
+}
+
+TEST_F(PanelsOnTheSample, TheChoiceWindowFiltersAsTypedAndSetsTheField) {
+  TFieldRectangle* office = Field(u"7"_s);
+  ASSERT_NE(office, nullptr);
+  Hover(office);
+  int shownAtFirst = 0;
+  WhenOpen<TFMOknoWyboru>([&](TFMOknoWyboru& window) {
+    shownAtFirst = window.ListBox->count();
+    QTest::keyClicks(window.eSzukaj, u"12"_s);
+    QTest::qWait(400);
+    EXPECT_EQ(window.ListBox->count(), 1);
+    SaveGrab(window.grab().toImage(), u"choice_window_100"_s);
+    QTest::keyClick(window.eSzukaj, Qt::Key_Down);
+    window.bOK->click();
+  });
+  FieldListClick(*office);
+  EXPECT_EQ(shownAtFirst, 4);
+  EXPECT_TRUE(
+      data->DataFieldBySymbol(u"7"_s)->GetOutputText().contains(u"Krakowie"_s, Qt::CaseInsensitive))
+      << data->DataFieldBySymbol(u"7"_s)->GetOutputText().toStdString();
+}
+
+TEST_F(PanelsOnTheSample, ANoteIsWrittenInTheNotesWindowAndShownByTheField) {
+  TFieldRectangle* surname = Field(u"2"_s);
+  ASSERT_NE(surname, nullptr);
+  Hover(surname);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ButtonsPanelOf(*surname) != nullptr && ButtonsPanelOf(*surname)->Shown(); }));
+  TButtonsPanel* buttons = ButtonsPanelOf(*surname);
+  EXPECT_FALSE(buttons->IsNotes) << "no note yet";
+  WhenOpen<TFMNotesForm>([&](TFMNotesForm& window) {
+    ASSERT_EQ(window.NoteControls().size(), 2u) << "the document's note and the field's";
+    EXPECT_EQ(window.windowTitle(), u"Notatki w: "_s + document->GetShortCaption());
+    window.NoteControls()[1]->Memo->SetEditText(u"Sprawdzić pisownię nazwiska."_s);
+    SaveGrab(window.grab().toImage(), u"notes_window_100"_s);
+    window.bAccept->click();
+  });
+  ASSERT_TRUE(buttons->KeyDown(Qt::Key_F4, {})) << "F4 writes a note where none is";
+  EXPECT_EQ(data->DataFieldBySymbol(u"2"_s)->GetNotes(), u"Sprawdzić pisownię nazwiska."_s);
+  EXPECT_EQ(surname->BackgroundColor(), kNotesColor);
+  Hover(Field(u"3"_s));
+  Hover(surname);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return InfoPanelOf(*surname) != nullptr && InfoPanelOf(*surname)->Shown(); }));
+  EXPECT_TRUE(InfoPanelOf(*surname)->ErrorsAsText().contains(u"Sprawdzić pisownię nazwiska."_s));
+  buttons->ReadFlags();
+  EXPECT_TRUE(buttons->IsNotes);
+}
+
+TEST_F(PanelsOnTheSample, TheCalendarSetsADateField) {
+  TFieldRectangle* born = Field(u"4"_s);
+  ASSERT_NE(born, nullptr);
+  Hover(born);
+  WhenOpen<TCalendarForm>([&](TCalendarForm& window) {
+    EXPECT_EQ(window.MainDate(), QDate::currentDate()) << "an empty field starts today";
+    window.SetMainDate(QDate(1985, 1, 15));
+    SaveGrab(window.grab().toImage(), u"calendar_window_100"_s);
+    window.bOK->click();
+  });
+  FieldCalendarClick(*born);
+  const IntfPtr<calc::IPelvor_DateValue> value =
+      data->DataFieldBySymbol(u"4"_s)->GetFieldValue().Query<calc::IPelvor_DateValue>();
+  ASSERT_TRUE(value);
+  EXPECT_EQ(platform::DateTimeToQDate(value->GetValue()), QDate(1985, 1, 15))
+      << data->DataFieldBySymbol(u"4"_s)->GetOutputText().toStdString();
+}
+
+TEST_F(PanelsOnTheSample, ATypedWordIsOfferedAgainInTheSameFieldNextTime) {
+  const IntfPtr<core::TINIDataBase> db = Open();
+  const IntfPtr<store::TPelvor_DataStreamDefaultFile> defaults(
+      core::New<store::TPelvor_DataStreamDefaultFile>(db, u"F1"_s));
+  defaults->SetAsString(u"DictCaptions"_s, u"NAZWISKA=Nazwiska"_s);
+  defaults->SetAsString(u"DictAliases"_s, u"NAZWISKO=NAZWISKA"_s);
+  const IntfPtr<store::TPelvor_DataStreamFile> area(
+      core::New<store::TPelvor_DataStreamFile>(db, u"F1"_s));
+  const IntfPtr<store::TPelvor_DictionaryFile> dictionary(
+      core::New<store::TPelvor_DictionaryFile>(defaults.get(), area.get(), u""_s, u"F1"_s, db));
+  document->DictionaryEvents = DictionaryEventsOf(dictionary);
+  TFMRysownik& page = *viewer->GetRysownik(0);
+
+  // Leaving the field after typing stores the word; the next edit asks for it.
+  SaveDictionaryStrings(page, u"NAZWISKO"_s, u"KOWALSKA"_s);
+  bool separate = false;
+  bool exists = false;
+  const QString words = GetDictionaryStrings(page, u"NAZWISKO"_s, separate, exists);
+  ASSERT_TRUE(exists);
+  EXPECT_EQ(words, u"KOWALSKA\r\n"_s);
+
+  QWidget window;
+  window.resize(320, 200);
+  auto* edit = new core::THTMLMemo(&window);
+  edit->setGeometry(10, 10, 200, 28);
+  auto* box = new core::TKemoLibDictionaryBox(&window);
+  const QStringList offered = words.split(u"\r\n"_s, Qt::SkipEmptyParts);
+  box->SetStrings(&offered);
+  box->SetEditControl(edit);
+  box->SetEnable(true);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  edit->setFocus();
+  QTest::qWait(20);
+  QTest::keyClicks(edit, u"KO"_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->Visible(); }));
+  ASSERT_EQ(box->ListBox()->count(), 1);
+  EXPECT_EQ(box->ListBox()->item(0)->text(), u"KOWALSKA"_s);
+  SaveGrab(window.grab().toImage(), u"suggestion_words_100"_s);
+}
+
+}  // namespace
+}  // namespace blankor::docview

@@ -1,0 +1,230 @@
+// Saving and closing in a viewer window: "Zapisz", "Zapisz kopię", "Zmień
+// nazwę" and "Zapisz do pliku" with the permission gate before each, the
+// save question on closing answered by script, and the documents offered
+// for saving when attachments leave with or without their parents.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "docview/view/pages_viewer.h"
+#include "viewer_window_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+using Mode = TSaveQueryFormMode;
+
+class SavingWindow : public TTestWindow {
+ public:
+  QString FastInfoText() const { return FastInfoLabel->text(); }
+};
+
+class DocumentsSaving : public ViewerWindowTest {
+ protected:
+  SavingWindow& NewSavingWindow() {
+    auto window = std::make_unique<SavingWindow>();
+    SavingWindow& made = *window;
+    windows_.push_back(std::move(window));
+    made.SetCloseAction(TCloseAction::caHide);
+    made.FormInitialize(false, false, false);
+    return made;
+  }
+  IntfPtr<docview::IGorv5DaneDokumentu> Open(TDocumentsForm& window) {
+    const IntfPtr<TMojDokument> document =
+        window.AddNewFormul({u"PIT-PROBNY"_s, QString()}, u""_s, {});
+    EXPECT_TRUE(document) << window.LastErrorText().toStdString();
+    return document ? document->GetDaneDokumentu() : nullptr;
+  }
+  static void Type(docview::IGorv5DaneDokumentu& data, const QString& symbol, const QString& text) {
+    data.DataFieldBySymbol(symbol)->SetInputText(text);
+    data.SetIsModified(true);
+  }
+  IntfPtr<store::IPelvor_DataDoc> Stored(TTestWindow& window, const QString& id) {
+    return window.DataFile(*window.GetMojeDokumenty(0))->DataDocByID(id);
+  }
+};
+
+TEST_F(DocumentsSaving, SaveAsksForANameOnceAndWritesTheStore) {
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  ASSERT_TRUE(data);
+  Type(*data, u"10"_s, u"85000"_s);
+  window.mSaveClick();
+  ASSERT_EQ(window.asked.size(), 1u);
+  EXPECT_EQ(window.asked[0].mode, Mode::sqfm_save);
+  EXPECT_EQ(window.saved, std::vector<QStringList>{{data->GetID()}});
+  EXPECT_EQ(window.FastInfoText(), u"Zapisane wszystko"_s);
+  const auto record = Stored(window, data->GetID());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->GetUserCaption(), u"Mój dokument"_s);
+  EXPECT_TRUE(record->GetData().contains(u"10="_s));
+
+  window.mSaveClick();
+  EXPECT_EQ(window.asked.size(), 1u) << "a named document is saved without the question";
+  EXPECT_EQ(window.saved.size(), 2u);
+}
+
+TEST_F(DocumentsSaving, ARefusedQuestionSavesNothing) {
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  window.answer = false;
+  window.mSaveClick();
+  EXPECT_EQ(window.asked.size(), 1u);
+  EXPECT_TRUE(window.saved.empty());
+  EXPECT_FALSE(Stored(window, data->GetID()));
+}
+
+TEST_F(DocumentsSaving, EveryCommandStopsAtThePermissionGate) {
+  const std::pair<const char*, void (TDocumentsForm::*)()> commands[] = {
+      {"Zapisz", &TDocumentsForm::mSaveClick},
+      {"Zapisz kopię", &TDocumentsForm::mSaveAsCopyClick},
+      {"Zmień nazwę", &TDocumentsForm::mRenameClick},
+      {"Zapisz do pliku", &TDocumentsForm::mSaveToFileClick},
+  };
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  Type(*data, u"10"_s, u"100"_s);
+  // A context without anybody logged in gives no rights.
+  window.SetCurrentDataArea(u"FIRMA"_s);
+  for (const auto& [name, command] : commands) {
+    const qsizetype before = boxes_.shown().size();
+    (window.*command)();
+    ASSERT_EQ(boxes_.shown().size(), before + 1) << name;
+    EXPECT_EQ(boxes_.shown().back().text,
+              u"Użytkownik \"\" nie ma uprawnień do zapisywania danych w kontekstach."_s);
+    EXPECT_TRUE(window.asked.empty()) << name;
+    EXPECT_TRUE(window.saved.empty()) << name;
+    EXPECT_FALSE(window.enabledWhileSavingToFile.has_value()) << name;
+  }
+  // Closing still closes; the documents leave unsaved.
+  EXPECT_TRUE(window.FormCloseQuery());
+  EXPECT_TRUE(window.saved.empty());
+  EXPECT_FALSE(Stored(window, data->GetID()));
+}
+
+TEST_F(DocumentsSaving, SaveAsCopyGivesNewIdentifiersAndKeepsTheOriginal) {
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  Type(*data, u"10"_s, u"100"_s);
+  window.mSaveClick();
+  const QString first = data->GetID();
+
+  window.mSaveAsCopyClick();
+  EXPECT_EQ(window.asked.back().mode, Mode::sqfm_saveAs);
+  EXPECT_NE(data->GetID(), first);
+  EXPECT_EQ(window.saved.back(), QStringList{data->GetID()});
+  EXPECT_TRUE(Stored(window, first));
+  EXPECT_TRUE(Stored(window, data->GetID()));
+}
+
+TEST_F(DocumentsSaving, RenameOnlyMarksTheDocumentsModified) {
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  data->SetIsModified(false);
+  window.captionGiven = u"Nowa nazwa"_s;
+  window.mRenameClick();
+  EXPECT_EQ(window.asked.back().mode, Mode::sqfm_rename);
+  EXPECT_TRUE(window.saved.empty());
+  EXPECT_TRUE(data->GetIsModified());
+  EXPECT_EQ(data->UserCaptionReal(), u"Nowa nazwa"_s);
+}
+
+TEST_F(DocumentsSaving, SaveToFileRunsWithTheWindowDisabled) {
+  SavingWindow& window = NewSavingWindow();
+  Open(window);
+  window.mSaveToFileClick();
+  EXPECT_EQ(window.enabledWhileSavingToFile, std::optional<bool>(false));
+  EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(DocumentsSaving, ClosingAsksAboutModifiedDocumentsOnly) {
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  data->SetIsModified(false);
+  EXPECT_TRUE(window.FormCloseQuery());
+  EXPECT_TRUE(window.asked.empty()) << "nothing to save, nothing asked";
+
+  Type(*data, u"10"_s, u"100"_s);
+  window.answer = false;
+  window.show();
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(window.asked.size(), 1u);
+  EXPECT_EQ(window.asked[0].mode, Mode::sqfm_saveModified);
+  EXPECT_EQ(window.asked[0].ids, QStringList{data->GetID()});
+  EXPECT_FALSE(window.GetMojeDokumenty(0)->GetDeleted()) << "the marks are cleared again";
+
+  window.answer = true;
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(window.saved, std::vector<QStringList>{{data->GetID()}});
+  EXPECT_TRUE(Stored(window, data->GetID()));
+}
+
+TEST_F(DocumentsSaving, AttachmentsAreOfferedThroughTheirTopMostParent) {
+  SavingWindow& window = NewSavingWindow();
+  const auto parent = Open(window);
+  const auto first = Open(window);
+  const auto second = Open(window);
+  for (const auto& child : {first, second})
+    ASSERT_TRUE(parent->GetPelvor_Doc()->AddChildDoc(child->GetPelvor_Doc().get(), QString(), false,
+                                                     false, false));
+  ASSERT_EQ(first->GetPelvor_Doc()->ParentDocCount(), 1);
+  const auto mine = [&window](const IntfPtr<docview::IGorv5DaneDokumentu>& data) {
+    return window.MojDokumentByDaneDokumentuID(data->GetID());
+  };
+  struct Case {
+    const char* what;
+    bool parentModified;
+    bool childModified;
+    TMojeDokumenty leaving;
+    QStringList offered;
+  };
+  const Case cases[] = {
+      {"an unmodified attachment with its modified parent",
+       true,
+       false,
+       {mine(first), mine(parent)},
+       {parent->GetID()}},
+      {"a modified attachment with its parent",
+       false,
+       true,
+       {mine(first), mine(parent)},
+       {parent->GetID()}},
+      {"two attachments sharing the modified parent",
+       true,
+       false,
+       {mine(first), mine(second), mine(parent)},
+       {parent->GetID()}},
+      {"a modified attachment without its parent", false, true, {mine(first)}, {}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& data : {parent, first, second})
+      data->SetIsModified(false);
+    parent->SetIsModified(c.parentModified);
+    first->SetIsModified(c.childModified);
+    window.asked.clear();
+    EXPECT_TRUE(window.RemoveDokumentyQuery(c.leaving, false)) << c.what;
+    const QStringList offered = window.asked.empty() ? QStringList() : window.asked[0].ids;
+    EXPECT_EQ(offered, c.offered) << c.what;
+    window.ClearDeletedMarks();
+  }
+  // Saving from the main viewer hands over main documents only.
+  EXPECT_EQ(TTestWindow::IDs(window.GetMojeDokumentyToSave(false)), QStringList{parent->GetID()});
+}
+
+TEST_F(DocumentsSaving, ARefusedQuestionKeepsTheDocumentsOpen) {
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  Type(*data, u"10"_s, u"100"_s);
+  const TMojeDokumenty leaving{window.MojDokumentByDaneDokumentuID(data->GetID())};
+  window.answer = false;
+  EXPECT_FALSE(window.DeleteMojeDokumenty(leaving, true));
+  EXPECT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_FALSE(leaving.front()->GetDeleted());
+  EXPECT_TRUE(window.DeleteMojeDokumenty(leaving, false));
+  EXPECT_EQ(window.MojeDokumentyCount(), 0);
+  EXPECT_EQ(window.PagesViewer()->DokumentyCount(), 0);
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
