@@ -83,8 +83,9 @@ TEST(AttachmentsChooser, TheCountPanelHasOneBoxUpToEightAndSixWithASpinEditAbove
     const TPanelIlosci* panel = chooser.Row(0, 0)->PanelIlosci();
     EXPECT_EQ(panel->Boxes().size(), c.boxes) << c.maximum;
     ASSERT_EQ(panel->SpinEdit() != nullptr, c.spin) << c.maximum;
-    if (c.spin)
+    if (c.spin) {
       EXPECT_EQ(panel->SpinEdit()->maximum(), 9);
+    }
   }
 }
 
