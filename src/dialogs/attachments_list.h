@@ -13,7 +13,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "catalogue/forms_xjq_man_intf.h"
-#include "shell/form_symbol_and_data_id.h"
+#include "shell/viewer/viewer_types.h"
 
 namespace blankor::dialogs {
 
