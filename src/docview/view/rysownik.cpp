@@ -441,10 +441,19 @@ void TFMRysownik::ApplyScale() {
 }
 
 void TFMRysownik::AktualizujTekstyElementow(bool Force) {
+  if (!isVisible()) {
+    FAktualizujTekstyElementowGdyVisible = true;
+    FAktualizujTekstyElementowForce = FAktualizujTekstyElementowForce || Force;
+    return;
+  }
   if (FTworzRysunek_Przebieg < 2) {
     FWymaganeAktualizujTekstyElementow = true;
     return;
   }
+  Force = Force || FAktualizujTekstyElementowForce;
+  FAktualizujTekstyElementowGdyVisible = false;
+  FAktualizujTekstyElementowForce = false;
+  FWymaganeAktualizujTekstyElementow = false;
   TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
   for (TFieldRectangle* rectangle : FListaFieldRectangle) {
     if (rectangle != edited) {
@@ -460,6 +469,11 @@ void TFMRysownik::AktualizujTekstyElementow(bool Force) {
 }
 
 void TFMRysownik::UpdateFillRect() {
+  if (!isVisible()) {
+    FUpdateFillRectGdyVisible = true;
+    return;
+  }
+  FUpdateFillRectGdyVisible = false;
   TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
   for (TFieldRectangle* rectangle : FListaFieldRectangle) {
     if (rectangle != edited) {
@@ -470,6 +484,17 @@ void TFMRysownik::UpdateFillRect() {
     FFieldEditor->UpdateFillRect();
   }
   ForEachNestedPage([](TFMRysownik& page) { page.UpdateFillRect(); });
+}
+
+QVariant TFMRysownik::itemChange(GraphicsItemChange change, const QVariant& value) {
+  // Also sent when a hidden parent shows again.
+  if (change == ItemVisibleHasChanged && value.toBool()) {
+    if (FUpdateFillRectGdyVisible)
+      UpdateFillRect();
+    if (FAktualizujTekstyElementowGdyVisible)
+      AktualizujTekstyElementow(false);
+  }
+  return QGraphicsObject::itemChange(change, value);
 }
 
 void TFMRysownik::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {

@@ -183,6 +183,28 @@ TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
   EXPECT_EQ(viewer->GetDokument(0)->LP(), 7);
 }
 
+TEST_F(SampleOnTheViewer, AHiddenPageRefreshesItsFieldsOnceItShowsAgain) {
+  TFMRysownik* page = viewer->GetRysownik(0);
+  page->TworzRysunek();
+  TFieldRectangle* surname = nullptr;
+  for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+    if (page->GetFieldRectangle(i)->FieldSymbol() == u"2"_s)
+      surname = page->GetFieldRectangle(i);
+  ASSERT_NE(surname, nullptr);
+  const QString before = surname->Text();
+
+  page->hide();
+  data->DataFieldBySymbol(u"2"_s)->SetInputText(u"NOWAK"_s);
+  page->AktualizujTekstyElementow(true);
+  page->UpdateFillRect();
+  EXPECT_EQ(surname->Text(), before) << "nothing is laid out on a hidden page";
+  EXPECT_TRUE(page->RefreshWaitsForVisibility());
+
+  page->show();
+  EXPECT_EQ(surname->Text(), u"NOWAK"_s);
+  EXPECT_FALSE(page->RefreshWaitsForVisibility());
+}
+
 // The page keeps its drawing in a pixmap between repaints: an edit must
 // show on the next shot just as on a viewer that draws the page afresh.
 TEST_F(SampleOnTheViewer, AnEditShowsOnTheNextRepaintAsOnAFreshViewer) {
