@@ -148,6 +148,14 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   bool RefreshWaitsForVisibility() const {
     return FAktualizujTekstyElementowGdyVisible || FUpdateFillRectGdyVisible;
   }
+  // Runs what waited while the page was hidden; its viewer calls it when
+  // it shows again.
+  void RefreshWhenShown();
+  // Panels and the editor placed again over the fields.
+  void UpdateAllControlsPosition();
+  // The page's unscaled size grows over the visible drawings below it that
+  // stand out of it (a sub-field frame's pages); true when it changed.
+  bool UpdateSizeWithPodrysownicy();
   void FieldRectangleClick(TFieldRectangle* AFieldRectangle);
 
   int32_t FieldRectangleCount() const { return static_cast<int32_t>(FListaFieldRectangle.size()); }

@@ -205,6 +205,33 @@ TEST_F(SampleOnTheViewer, AHiddenPageRefreshesItsFieldsOnceItShowsAgain) {
   EXPECT_FALSE(page->RefreshWaitsForVisibility());
 }
 
+// A drawing shown below a page, as a sub-field frame's page is, that stands
+// out of it makes the page grow: at once, or a second after a closing frame.
+TEST_F(SampleOnTheViewer, PagesGrowOverTheDrawingsThatStandOutOfThem) {
+  TFMRysownik* page = viewer->GetRysownik(0);
+  page->TworzRysunek();
+  const qreal original = page->OriginalHeight();
+  const qreal shown = page->Height();
+  auto* below = new TFMRysownik(page);
+  below->SetDefinicjaRysunku(viewer->GetRysownik(1)->DefinicjaRysunku());
+  ASSERT_GT(below->OriginalHeight(), 100);
+  below->setPos(0, original - 100);
+
+  viewer->UpdateSizeWithPodrysownicy(true);
+  EXPECT_DOUBLE_EQ(page->OriginalHeight(), original - 100 + below->OriginalHeight());
+  const qreal grown = page->Height();
+  EXPECT_GT(grown, shown) << "the viewer laid the pages again";
+
+  below->hide();
+  viewer->UpdateSizeWithPodrysownicy(false);
+  EXPECT_TRUE(viewer->SizeUpdatePending());
+  EXPECT_GT(page->OriginalHeight(), original) << "not before the delay";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->SizeUpdatePending(); }, 3000));
+  EXPECT_DOUBLE_EQ(page->OriginalHeight(), original);
+  EXPECT_LT(page->Height(), grown);
+  delete below;
+}
+
 // The page keeps its drawing in a pixmap between repaints: an edit must
 // show on the next shot just as on a viewer that draws the page afresh.
 TEST_F(SampleOnTheViewer, AnEditShowsOnTheNextRepaintAsOnAFreshViewer) {
