@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QLocale>
-
 namespace blankor::core {
 namespace {
 
@@ -14,10 +12,14 @@ int32_t SundayFirstWeekday(QDate date) {
 
 }  // namespace
 
+QLocale CalendarLocale() {
+  return QLocale(QLocale::Polish, QLocale::Poland);
+}
+
 int32_t FirstDayOfWeekNum(TFirstDayOfWeek firstDayOfWeek) {
   // Monday = 0 … Sunday = 6, then turned to count from Sunday.
   const int32_t mondayFirst = firstDayOfWeek == TFirstDayOfWeek::dowLocaleDefault
-                                  ? static_cast<int32_t>(QLocale().firstDayOfWeek()) - 1
+                                  ? static_cast<int32_t>(CalendarLocale().firstDayOfWeek()) - 1
                                   : static_cast<int32_t>(firstDayOfWeek);
   return (mondayFirst + 8) % 7;
 }

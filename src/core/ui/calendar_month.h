@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <QDate>
+#include <QLocale>
 
 namespace blankor::core {
 
@@ -20,8 +21,12 @@ enum class TFirstDayOfWeek {
   dowLocaleDefault
 };
 
+// The calendar's language: its users read Polish month and day names and
+// a week from Monday whatever the system's locale.
+QLocale CalendarLocale();
+
 // The grid's first weekday counted from Sunday = 0; the locale's default
-// comes from the default QLocale.
+// is the calendar's locale.
 int32_t FirstDayOfWeekNum(TFirstDayOfWeek firstDayOfWeek);
 // The weekday name shown above column `column` (1 = Sunday … 7 = Saturday).
 int32_t WeekdayNameNumber(int32_t column, int32_t firstDayOfWeekNum);

@@ -27,8 +27,8 @@ constexpr int kColumns = 7;
 int CellWidth(const QFontMetrics& metrics) {
   int widest = metrics.horizontalAdvance(QStringLiteral("30")) + 12;
   for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-    widest = std::max(widest,
-                      metrics.horizontalAdvance(QLocale().dayName(day, QLocale::ShortFormat)) + 6);
+    widest = std::max(
+        widest, metrics.horizontalAdvance(CalendarLocale().dayName(day, QLocale::ShortFormat)) + 6);
   return std::max(26, widest);
 }
 
@@ -77,7 +77,7 @@ QWidget* TKemoLibFMXCalendar::CreateTopBar() {
     picker->setFocusPolicy(Qt::NoFocus);
   }
   for (int month = 1; month <= 12; ++month)
-    FMonths->addItem(QLocale().standaloneMonthName(month, QLocale::LongFormat));
+    FMonths->addItem(CalendarLocale().standaloneMonthName(month, QLocale::LongFormat));
   for (QWidget* child : {static_cast<QWidget*>(FPrev), static_cast<QWidget*>(FToday),
                          static_cast<QWidget*>(FNext), static_cast<QWidget*>(FMonths)})
     layout->addWidget(child);
@@ -213,8 +213,8 @@ void TKemoLibFMXCalendar::UpdateDays() {
   ++FDisableDayChange;
   FFirstDayOfWeekNum = FirstDayOfWeekNum(FFirstDayOfWeek);
   for (int column = 0; column < kColumns; ++column)
-    FWeek[column]->setText(QLocale().dayName(QtDay(WeekdayNameNumber(column, FFirstDayOfWeekNum)),
-                                             QLocale::ShortFormat));
+    FWeek[column]->setText(CalendarLocale().dayName(
+        QtDay(WeekdayNameNumber(column, FFirstDayOfWeekNum)), QLocale::ShortFormat));
   const QDate date = platform::DateTimeToQDate(FDateTime);
   FGrid = CalendarMonthGrid(date, FFirstDayOfWeekNum);
   ShowGrid(FGrid);

@@ -69,6 +69,7 @@ constexpr TMenuEntry kMenuEntries[] = {
     {"selectall", "Zaznacz wszystko"},
     {nullptr, nullptr},
     {"UseAutohint", "Użyj \"autopodpowiedzi\""},
+    {"SelectText", "Wybierz zdefiniowaną wartość pola"},
     {"LoadDaneStale", "Pobierz dane stałe"},
     {"EditAdder", "Otwórz sumator"},
     {nullptr, nullptr},
@@ -872,6 +873,15 @@ void TMainTextEditor::CreateMenu() {
       delete FDict.data();
     UpdateMenu();
   });
+  bind("SelectText", [this] {
+    DropContextMenu();
+    PostEditorAction(nullptr, [this](QObject*) {
+      // The choice accepts its value through this editor.
+      if (TFieldRectangle* rectangle = Fieldrectangle();
+          rectangle != nullptr && FieldWindows().List)
+        FieldWindows().List(*rectangle);
+    });
+  });
   bind("LoadDaneStale", [this] {
     DropContextMenu();
     PostEditorAction(nullptr, [this](QObject*) {
@@ -922,9 +932,11 @@ void TMainTextEditor::UpdateMenu() {
   autoHint->setCheckable(true);
   autoHint->setChecked(AutoHintEnabled);
   autoHint->setEnabled(definition != nullptr && !definition->GetDataLinkSymbols().isEmpty());
+  calc::IPelvor_DataField* field = DataField();
+  item("SelectText")
+      ->setEnabled(FieldWindows().List && field != nullptr && field->ListOfTextsToChooseExists({}));
   item("LoadDaneStale")->setVisible(true);
   item("LoadDaneStale")->setEnabled(true);
-  calc::IPelvor_DataField* field = DataField();
   const bool numeric = calc::IsNumericValueType(ValueKind());
   item("EditAdder")
       ->setEnabled(numeric &&

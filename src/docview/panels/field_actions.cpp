@@ -41,15 +41,16 @@ bool StartEditorOn(TFieldRectangle& field) {
          controller->GetTopEditorControler()->StartEditor(&field, false, false);
 }
 
-// The open editor takes the text written into the field rectangle and the
-// document recalculates, the editor staying open.
-void AcceptEditorValue(TFieldRectangle& field) {
+IMainFieldEditor* OpenEditorOf(TFieldRectangle& field) {
   TFMRysownik* page = field.Rysownik();
-  if (page == nullptr || page->GetFieldEditor() == nullptr)
-    return;
-  page->SaveEditor();
-  if (TFMDokument* document = field.Dokument())
-    document->Calculate(field.DataField());
+  return page != nullptr ? page->GetFieldEditor() : nullptr;
+}
+
+// The open editor takes the text written into the field rectangle: it
+// stores it, the document recalculates and the editor loads the result.
+void AcceptEditorValue(TFieldRectangle& field) {
+  if (IMainFieldEditor* editor = OpenEditorOf(field))
+    editor->AcceptValue(false);
 }
 
 QString TrimToDigits(const QString& text) {
@@ -171,13 +172,17 @@ void FieldCalendarClick(TFieldRectangle& field) {
   if (!ShowCalendarWindow(&field, date, onlyYear))
     return;
   TFMDokument* document = field.Dokument();
+  // Written as the editor shows dates, for it to read back on accepting.
+  const IMainFieldEditor* editor = OpenEditorOf(field);
   const TFieldFormatChars chars =
       GetFieldFormatChars(document != nullptr ? document->DefFormularza() : nullptr,
                           document != nullptr ? document->DaneDokumentu() : nullptr, *data, true);
-  const QString picture = core::ReduceDatePicture(chars.DateFormat, value->YearExists(),
+  const QString dateFormat = editor != nullptr ? editor->MainDateformat() : chars.DateFormat;
+  const QChar dateChar = editor != nullptr ? editor->MainDateSeparator() : chars.DateChar;
+  const QString picture = core::ReduceDatePicture(dateFormat, value->YearExists(),
                                                   value->MonthExists(), value->DayExists());
   QString text = platform::FormatDateTime(picture, platform::DateToDateTime(date));
-  text.replace(u'-', chars.DateChar).replace(u'/', chars.DateChar).replace(u'.', chars.DateChar);
+  text.replace(u'-', dateChar).replace(u'/', dateChar).replace(u'.', dateChar);
   field.SetEditTextAt(text, true, false, {});
   AcceptEditorValue(field);
   if (document == nullptr)

@@ -600,6 +600,7 @@ void InstallFieldPanels() {
   };
   SetFieldPanelFactory(std::move(factory));
   SetNotesWindow(ShowNotesWindow);
+  SetFieldWindows({FieldNotesClick, FieldCalendarClick, FieldHelpClick, FieldListClick});
 }
 
 }  // namespace blankor::docview

@@ -145,7 +145,8 @@ class TInfoPanel : public TCalloutPanel {
   bool FArranging = false;
 };
 
-// Binds the page view's seams of the panels and of the notes window.
+// Binds the page view's seams of the panels, of the notes window and of
+// the field windows the editors' menus open.
 void InstallFieldPanels();
 // The panels a field holds now, or null.
 TInfoPanel* InfoPanelOf(TFieldRectangle& field);

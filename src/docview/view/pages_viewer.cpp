@@ -32,6 +32,8 @@ constexpr double kWheelZoomPerUnit = 0.2 / 120;
 // and while already fitting fast.
 constexpr qint64 kPreciseBudgetNs = 130'000'000;
 constexpr qint64 kFastBudgetNs = 17'000'000;
+// A sub-field frame opened and closed in quick turns re-lays the pages once.
+constexpr int kSizeUpdateDelayMs = 1000;
 
 }  // namespace
 
@@ -297,6 +299,39 @@ void TFMPagesViewer::Realign() {
   NoRealign = false;
   if (IMainFieldEditor* editor = GetFieldEditor())
     ScrollToFieldEditor(editor);
+  UpdateallControlPositionAndVisible();
+}
+
+void TFMPagesViewer::UpdateallControlPositionAndVisible() {
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    GetRysownik(i)->UpdateAllControlsPosition();
+}
+
+bool TFMPagesViewer::UpdateSizeWithPodrysownicy(bool fast) {
+  if (fast) {
+    Timer2Timer();
+    return false;
+  }
+  if (!Timer2) {
+    Timer2 = std::make_unique<QTimer>();
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(kSizeUpdateDelayMs);
+    connect(Timer2.get(), &QTimer::timeout, this, [this] { Timer2Timer(); });
+  }
+  Timer2->start();
+  return false;
+}
+
+void TFMPagesViewer::Timer2Timer() {
+  if (Timer2)
+    Timer2->stop();
+  bool changed = false;
+  for (int32_t i = 0; i < RysownikCount(); ++i)
+    changed = GetRysownik(i)->UpdateSizeWithPodrysownicy() || changed;
+  if (changed)
+    Realign();
+  if (TFMRysownik* page = FocusedRysownik())
+    ScrollToFieldEditor(page->GetFieldEditor());
 }
 
 void TFMPagesViewer::RealignPages() {
@@ -859,6 +894,19 @@ void TFMPagesViewer::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
     Realign();
   });
+}
+
+void TFMPagesViewer::showEvent(QShowEvent* event) {
+  QGraphicsView::showEvent(event);
+  // The editor of a page gets the focus it lost while the viewer was hidden.
+  for (int32_t i = 0; i < RysownikCount(); ++i) {
+    TFMRysownik* page = GetRysownik(i);
+    IMainFieldEditor* editor = page->GetFieldEditor();
+    if (page->IsEditing() && editor != nullptr && !editor->IsEditorFocused())
+      editor->SetFocus(true);
+    page->RefreshWhenShown();
+  }
+  UpdateallControlPositionAndVisible();
 }
 
 void TFMPagesViewer::scrollContentsBy(int dx, int dy) {

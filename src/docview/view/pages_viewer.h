@@ -72,6 +72,11 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   TFMRysownik* FindRysownikInView() const;
   bool IsRysownikInView(TFMRysownik* ARysownik) const;
   void SetActiveLayers(const QStringList& LayersSymbol);
+  void UpdateallControlPositionAndVisible();
+  // The pages take the size of what stands out of them (a sub-field
+  // frame): at once when fast, else a second after the last call.
+  bool UpdateSizeWithPodrysownicy(bool fast);
+  bool SizeUpdatePending() const { return Timer2 && Timer2->isActive(); }
   void AktualizujTekstyWDokumentach();
 
   // IFMEditorController.
@@ -122,6 +127,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
@@ -133,6 +139,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   TFMDokument* DokumentOf(const TFMRysownik* page) const;
   bool GoToFieldInDokument(int32_t editing, bool Previous,
                            IntfPtr<calc::IPelvor_DataField>& FoundNextDataField);
+  void Timer2Timer();
   void Timer3Timer();
   // The fitting mode is held while the content moves.
   void HoldFitting(const std::function<void()>& work);
@@ -164,6 +171,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   QElapsedTimer FPaintClock;
   qint64 FLastPaintNs = 0;
   QTimer Timer1;
+  std::unique_ptr<QTimer> Timer2;
   std::unique_ptr<QTimer> Timer3;
   IMainFieldEditor* FFieldEditorToScroll = nullptr;
 };

@@ -441,10 +441,19 @@ void TFMRysownik::ApplyScale() {
 }
 
 void TFMRysownik::AktualizujTekstyElementow(bool Force) {
+  if (!isVisible()) {
+    FAktualizujTekstyElementowGdyVisible = true;
+    FAktualizujTekstyElementowForce = FAktualizujTekstyElementowForce || Force;
+    return;
+  }
   if (FTworzRysunek_Przebieg < 2) {
     FWymaganeAktualizujTekstyElementow = true;
     return;
   }
+  Force = Force || FAktualizujTekstyElementowForce;
+  FAktualizujTekstyElementowGdyVisible = false;
+  FAktualizujTekstyElementowForce = false;
+  FWymaganeAktualizujTekstyElementow = false;
   TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
   for (TFieldRectangle* rectangle : FListaFieldRectangle) {
     if (rectangle != edited) {
@@ -460,6 +469,11 @@ void TFMRysownik::AktualizujTekstyElementow(bool Force) {
 }
 
 void TFMRysownik::UpdateFillRect() {
+  if (!isVisible()) {
+    FUpdateFillRectGdyVisible = true;
+    return;
+  }
+  FUpdateFillRectGdyVisible = false;
   TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
   for (TFieldRectangle* rectangle : FListaFieldRectangle) {
     if (rectangle != edited) {
@@ -470,6 +484,63 @@ void TFMRysownik::UpdateFillRect() {
     FFieldEditor->UpdateFillRect();
   }
   ForEachNestedPage([](TFMRysownik& page) { page.UpdateFillRect(); });
+}
+
+QVariant TFMRysownik::itemChange(GraphicsItemChange change, const QVariant& value) {
+  // Also sent when a hidden parent shows again.
+  if (change == ItemVisibleHasChanged && value.toBool())
+    RefreshWhenShown();
+  return QGraphicsObject::itemChange(change, value);
+}
+
+void TFMRysownik::RefreshWhenShown() {
+  if (FUpdateFillRectGdyVisible)
+    UpdateFillRect();
+  if (FAktualizujTekstyElementowGdyVisible)
+    AktualizujTekstyElementow(false);
+}
+
+void TFMRysownik::UpdateAllControlsPosition() {
+  for (TFieldRectangle* rectangle : FListaFieldRectangle)
+    rectangle->UpdatePanelsPosition();
+  if (FFieldEditor)
+    FFieldEditor->UpdateControlsPosition();
+  ForEachNestedPage([](TFMRysownik& page) {
+    if (page.isVisible())
+      page.UpdateAllControlsPosition();
+  });
+}
+
+namespace {
+
+// The visible pages below `item`, not looking inside them; the page's own
+// nested drawings are part of its content and not counted.
+void CollectSubDrawings(const QGraphicsItem& item, std::vector<const TFMRysownik*>& found) {
+  for (const QGraphicsItem* child : item.childItems()) {
+    if (!child->isVisible())
+      continue;
+    const auto* page = dynamic_cast<const TFMRysownik*>(child);
+    if (page != nullptr && dynamic_cast<const TFMFigura*>(child) == nullptr)
+      found.push_back(page);
+    else if (page == nullptr)
+      CollectSubDrawings(*child, found);
+  }
+}
+
+}  // namespace
+
+bool TFMRysownik::UpdateSizeWithPodrysownicy() {
+  QRectF size(0, 0, FOriginalWidthOrg, FOriginalHeightOrg);
+  std::vector<const TFMRysownik*> subDrawings;
+  CollectSubDrawings(*this, subDrawings);
+  for (const TFMRysownik* page : subDrawings)
+    size = size.united(page->mapRectToItem(this, page->boundingRect()));
+  if (size.width() == FOriginalWidth && size.height() == FOriginalHeight)
+    return false;
+  FOriginalWidth = size.width();
+  FOriginalHeight = size.height();
+  ApplyScale();
+  return true;
 }
 
 void TFMRysownik::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {

@@ -141,9 +141,21 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   void UpdateVisible();
   int32_t VisibleElement(bool AVisible, int32_t AID);
 
-  // Texts and fills of the field overlays.
+  // Texts and fills of the field overlays; asked while the page is hidden,
+  // they wait until it shows.
   void AktualizujTekstyElementow(bool Force);
   void UpdateFillRect();
+  bool RefreshWaitsForVisibility() const {
+    return FAktualizujTekstyElementowGdyVisible || FUpdateFillRectGdyVisible;
+  }
+  // Runs what waited while the page was hidden; its viewer calls it when
+  // it shows again.
+  void RefreshWhenShown();
+  // Panels and the editor placed again over the fields.
+  void UpdateAllControlsPosition();
+  // The page's unscaled size grows over the visible drawings below it that
+  // stand out of it (a sub-field frame's pages); true when it changed.
+  bool UpdateSizeWithPodrysownicy();
   void FieldRectangleClick(TFieldRectangle* AFieldRectangle);
 
   int32_t FieldRectangleCount() const { return static_cast<int32_t>(FListaFieldRectangle.size()); }
@@ -185,6 +197,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
  private:
   friend class TPageBuilder;
@@ -225,6 +238,9 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   QString FTabCaption;
   int32_t FTworzRysunek_Przebieg = 0;
   bool FWymaganeAktualizujTekstyElementow = false;
+  bool FAktualizujTekstyElementowGdyVisible = false;
+  bool FAktualizujTekstyElementowForce = false;
+  bool FUpdateFillRectGdyVisible = false;
   bool FBuilding = false;
   QPointF FMouseDownPoint;
   bool FMouseMoveMode = false;

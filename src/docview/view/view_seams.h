@@ -110,11 +110,13 @@ void SetFieldPanelFactory(TFieldPanelFactory factory);
 const TFieldPanelFactory& FieldPanelFactory();
 
 // The field's windows that the editor's context menu opens: its note, the
-// calendar and its help. An item whose window is missing is disabled.
+// calendar, its help and the choice of its defined texts. An item whose
+// window is missing is disabled.
 struct TFieldWindows {
   std::function<void(TFieldRectangle&)> Notes;
   std::function<void(TFieldRectangle&)> Calendar;
   std::function<void(TFieldRectangle&)> Help;
+  std::function<void(TFieldRectangle&)> List;
 };
 void SetFieldWindows(TFieldWindows windows);
 const TFieldWindows& FieldWindows();

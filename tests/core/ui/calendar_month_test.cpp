@@ -70,7 +70,7 @@ TEST(DateInMonth, DayTheMonthLacksBecomesItsLast) {
   EXPECT_EQ(DateInMonth(QDate(2024, 1, 15), 2025, 7), QDate(2025, 7, 15));
 }
 
-TEST(FirstDayOfWeekNum, CountsFromSundayAndReadsTheLocale) {
+TEST(FirstDayOfWeekNum, CountsFromSundayAndTakesPolishWeeksWhateverTheLocale) {
   EXPECT_EQ(FirstDayOfWeekNum(TFirstDayOfWeek::dowMonday), 1);
   EXPECT_EQ(FirstDayOfWeekNum(TFirstDayOfWeek::dowSaturday), 6);
   EXPECT_EQ(FirstDayOfWeekNum(TFirstDayOfWeek::dowSunday), 0);
@@ -78,7 +78,7 @@ TEST(FirstDayOfWeekNum, CountsFromSundayAndReadsTheLocale) {
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
   EXPECT_EQ(FirstDayOfWeekNum(TFirstDayOfWeek::dowLocaleDefault), 1);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_EQ(FirstDayOfWeekNum(TFirstDayOfWeek::dowLocaleDefault), 0);
+  EXPECT_EQ(FirstDayOfWeekNum(TFirstDayOfWeek::dowLocaleDefault), 1) << "not the Sunday of the US";
   QLocale::setDefault(previous);
   EXPECT_EQ(WeekdayNameNumber(0, 1), 2) << "Monday first: the first column is name 2, Monday";
   EXPECT_EQ(WeekdayNameNumber(6, 1), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
 #include <QTest>
@@ -116,6 +117,29 @@ TEST_F(KemoLibCalendarTest, LooksRight) {
       EXPECT_LE(child->geometry().right(), calendar_->width());
     }
   }
+}
+
+TEST_F(KemoLibCalendarTest, SpeaksPolishAndStartsTheWeekOnMondayWhateverTheSystemLocale) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TKemoLibFMXCalendar calendar;
+  calendar.resize(260, 220);
+  calendar.show();
+  ASSERT_EQ(calendar.FMonths->count(), 12);
+  EXPECT_EQ(calendar.FMonths->itemText(0), QStringLiteral("styczeń"));
+  EXPECT_EQ(calendar.FMonths->itemText(8), QStringLiteral("wrzesień"));
+  const QStringList weekdays = {QStringLiteral("pon."),  QStringLiteral("wt."),
+                                QStringLiteral("śr."),   QStringLiteral("czw."),
+                                QStringLiteral("pt."),   QStringLiteral("sob."),
+                                QStringLiteral("niedz.")};
+  std::vector<QLabel*> header;
+  for (QLabel* label : calendar.findChildren<QLabel*>())
+    if (weekdays.contains(label->text()))
+      header.push_back(label);
+  ASSERT_EQ(header.size(), 7u) << "each weekday once, by its Polish name";
+  std::sort(header.begin(), header.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  EXPECT_EQ(header.front()->text(), weekdays.front());
+  EXPECT_EQ(header.back()->text(), weekdays.back());
+  SaveGrab(calendar, "calendar_english_system");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "docview/sample_document.h"
 #include "docview/sample_viewer.h"
 #include "docview/view/dokument.h"
+#include "docview/view/field_state.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/suggestion_words.h"
@@ -344,6 +345,57 @@ TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
   Settle();
   ASSERT_TRUE(viewer->GetFieldEditor());
   EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
+}
+
+// The main road: a click on the income, typing, Tab; the page shows the
+// stored amount, what follows from it and the check it fails; back on the
+// field the memo's undo brings the amount back and leaving recalculates.
+TEST_F(EditorsOnTheSample, TypingAnAmountRecalculatesThePageAndUndoComesBackToIt) {
+  const auto shownOf = [this](const QString& symbol) { return FieldRect(symbol)->Text(); };
+  QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, Centre(FieldRect(u"10"_s)));
+  Settle();
+  auto* editor = dynamic_cast<TMainCurrencyEditor*>(viewer->GetFieldEditor());
+  ASSERT_TRUE(editor) << "the click opens the amount's editor";
+  ASSERT_EQ(editor->MainDecimalSeparator(), u',') << "the sample's own separator";
+  editor->Memo()->selectAll();
+  QTest::keyClick(viewer.get(), Qt::Key_Delete);
+  Settle();
+  TypeKeys(u"1234,5"_s);
+  EXPECT_EQ(shownOf(u"10"_s), u"1"_s + editor->MainThousandSeparator() + u"234,5"_s)
+      << "grouped while typed";
+  QTest::keyClick(viewer.get(), Qt::Key_Tab);
+  Settle();
+  ASSERT_NE(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
+  // The sample's amounts are printed without grouping.
+  EXPECT_EQ(shownOf(u"10"_s), u"1234,50"_s);
+  EXPECT_EQ(shownOf(u"12"_s), u"-1765,50"_s) << "income less costs";
+  EXPECT_EQ(shownOf(u"20"_s), u"-165,50"_s) << "the sum of both sources";
+  EXPECT_EQ(Field(u"24"_s)->GetOutputText(), QString()) << "no base below zero";
+  ASSERT_GT(Field(u"11"_s)->ErrorCount(), 0) << "costs above the income";
+  EXPECT_NE(FieldRect(u"11"_s)->BackgroundColor(), kIdleInputColor) << "the field shows it";
+
+  QTest::keyClick(viewer.get(), Qt::Key_Tab, Qt::ShiftModifier);
+  Settle();
+  editor = dynamic_cast<TMainCurrencyEditor*>(viewer->GetFieldEditor());
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Fieldrectangle(), FieldRect(u"10"_s));
+  const QString loaded = shownOf(u"10"_s);
+  editor->Memo()->selectAll();
+  TypeKeys(u"90000"_s);
+  ASSERT_NE(shownOf(u"10"_s), loaded);
+  // "Cofnij" of the editor's menu, which takes the typing's snapshot first.
+  for (int step = 0; step < 10 && shownOf(u"10"_s) != loaded; ++step) {
+    QAction* undo = editor->GetContextMenu()->findChild<QAction*>(u"undo"_s);
+    ASSERT_TRUE(undo && undo->isEnabled()) << shownOf(u"10"_s).toStdString();
+    undo->trigger();
+    Settle();
+  }
+  EXPECT_EQ(shownOf(u"10"_s), loaded);
+  QTest::keyClick(viewer.get(), Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Field(u"10"_s)->GetInputText(),
+            u"1"_s + kEngineThousand + u"234"_s + kEngineDecimal + u"5"_s);
+  EXPECT_EQ(shownOf(u"12"_s), u"-1765,50"_s) << "recalculated from the amount undone to";
 }
 
 TEST_F(EditorsOnTheSample, AmountLabelsShowTheEditorsSeparatorsOnlyWhileEdited) {

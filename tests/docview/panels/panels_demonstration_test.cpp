@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,7 +22,6 @@
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
-#include "docview/editors/field_editor_classes.h"
 #include "docview/model/definition_registry.h"
 #include "docview/model/form_definition.h"
 #include "docview/panels/calendar_window.h"
@@ -31,6 +31,7 @@
 #include "docview/panels/field_actions.h"
 #include "docview/panels/field_panels.h"
 #include "docview/panels/notes_window.h"
+#include "docview/panels/page_view_install.h"
 #include "docview/panels/resource_form.h"
 #include "docview/sample_document.h"
 #include "docview/view/dokument.h"
@@ -64,11 +65,14 @@ void SaveGrabs(QWidget& window, const QString& name) {
   SaveGrab(twice.toImage(), name + u"_200"_s);
 }
 
-// Runs `drive` on the modal window of type T once it is open.
+// Runs `drive` on the modal window of type T once it is open; a window
+// opened by a deferred action comes some events later.
 template <class T>
-void WhenOpen(std::function<void(T&)> drive) {
-  QTimer::singleShot(0, [drive = std::move(drive)] {
+void WhenOpen(std::function<void(T&)> drive, int triesLeft = 100) {
+  QTimer::singleShot(triesLeft == 100 ? 0 : 10, [drive = std::move(drive), triesLeft]() mutable {
     auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (window == nullptr && triesLeft > 0)
+      return WhenOpen<T>(std::move(drive), triesLeft - 1);
     ASSERT_NE(window, nullptr);
     QTest::qWait(50);
     drive(*window);
@@ -84,8 +88,7 @@ class PanelsOnTheSample : public store::test::StoreTest {
   static void TearDownTestSuite() { core::ShutDownSimpleXML(); }
 
   void SetUp() override {
-    InstallFieldPanels();
-    InstallFieldEditors();
+    InstallPageViewWindows();
     module = testing_support::LoadSample();
     ASSERT_TRUE(module->GetActive());
     doc = testing_support::NewDocument(module.get());
@@ -119,6 +122,7 @@ class PanelsOnTheSample : public store::test::StoreTest {
     SetFieldEditorFactory(nullptr);
     SetFieldPanelFactory({});
     SetNotesWindow(nullptr);
+    SetFieldWindows({});
     data = nullptr;
     definition = nullptr;
     doc = nullptr;
@@ -157,6 +161,15 @@ class PanelsOnTheSample : public store::test::StoreTest {
         FillErrorBoxForField(definition.get(), data.get(), box, field.get(), true, true, false);
     }
     box.Arrange();
+  }
+
+  // The open editor's context menu item of that name, brought up to date.
+  QAction* EditorMenuItem(TFieldRectangle* field, const char* name) {
+    if (!viewer->GetTopEditorControler()->StartEditor(field, false, false))
+      return nullptr;
+    IMainFieldEditor* editor = viewer->GetRysownik(0)->GetFieldEditor();
+    QMenu* menu = editor != nullptr ? editor->GetContextMenu() : nullptr;
+    return menu != nullptr ? menu->findChild<QAction*>(QLatin1StringView(name)) : nullptr;
   }
 
   IntfPtr<modules::TFormul3DLL> module;
@@ -391,6 +404,55 @@ TEST_F(PanelsOnTheSample, ATypedWordIsOfferedAgainInTheSameFieldNextTime) {
   ASSERT_EQ(box->ListBox()->count(), 1);
   EXPECT_EQ(box->ListBox()->item(0)->text(), u"KOWALSKA"_s);
   SaveGrabs(window, u"suggestion_words"_s);
+}
+
+TEST_F(PanelsOnTheSample, TheEditorsMenuOpensTheFieldsWindows) {
+  TFieldRectangle* born = Field(u"4"_s);
+  ASSERT_NE(born, nullptr);
+  QAction* calendar = EditorMenuItem(born, "Calendar");
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(calendar->isEnabled());
+  EXPECT_TRUE(EditorMenuItem(born, "EditNote")->isEnabled());
+  EXPECT_TRUE(EditorMenuItem(born, "FieldHelp")->isEnabled()) << "help through the panels' hook";
+  WhenOpen<TCalendarForm>([](TCalendarForm& window) {
+    window.SetMainDate(QDate(1990, 6, 30));
+    window.bOK->click();
+  });
+  EditorMenuItem(born, "Calendar")->trigger();
+  const IntfPtr<IPelvor_DataField> field = data->DataFieldBySymbol(u"4"_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const IntfPtr<calc::IPelvor_DateValue> value =
+        field->GetFieldValue().Query<calc::IPelvor_DateValue>();
+    return platform::DateTimeToQDate(value->GetValue()) == QDate(1990, 6, 30);
+  })) << field->GetOutputText().toStdString();
+  EXPECT_EQ(QString(born->Text()).remove(u' '), field->GetOutputText().remove(u' '))
+      << "the open editor loaded the accepted value";
+}
+
+TEST_F(PanelsOnTheSample, TheTextEditorChoosesADefinedValueOfItsField) {
+  TFieldRectangle* surname = Field(u"2"_s);
+  QAction* none = EditorMenuItem(surname, "SelectText");
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->text(), u"Wybierz zdefiniowaną wartość pola"_s);
+  EXPECT_FALSE(none->isEnabled()) << "a field without defined texts";
+
+  TFieldRectangle* office = Field(u"7"_s);
+  QAction* choose = EditorMenuItem(office, "SelectText");
+  ASSERT_NE(choose, nullptr);
+  ASSERT_TRUE(choose->isEnabled());
+  WhenOpen<TFMOknoWyboru>([](TFMOknoWyboru& window) {
+    QTest::keyClicks(window.eSzukaj, u"12"_s);
+    QTest::qWait(400);
+    QTest::keyClick(window.eSzukaj, Qt::Key_Down);
+    window.bOK->click();
+  });
+  choose->trigger();
+  const IntfPtr<IPelvor_DataField> field = data->DataFieldBySymbol(u"7"_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return field->GetOutputText().contains(u"Krakowie"_s, Qt::CaseInsensitive);
+  })) << field->GetOutputText().toStdString();
+  EXPECT_EQ(viewer->GetRysownik(0)->GetFieldEditor()->Fieldrectangle(), office)
+      << "the editor stays open on the field";
 }
 
 }  // namespace

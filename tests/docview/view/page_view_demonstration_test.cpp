@@ -183,6 +183,55 @@ TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
   EXPECT_EQ(viewer->GetDokument(0)->LP(), 7);
 }
 
+TEST_F(SampleOnTheViewer, AHiddenPageRefreshesItsFieldsOnceItShowsAgain) {
+  TFMRysownik* page = viewer->GetRysownik(0);
+  page->TworzRysunek();
+  TFieldRectangle* surname = nullptr;
+  for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+    if (page->GetFieldRectangle(i)->FieldSymbol() == u"2"_s)
+      surname = page->GetFieldRectangle(i);
+  ASSERT_NE(surname, nullptr);
+  const QString before = surname->Text();
+
+  page->hide();
+  data->DataFieldBySymbol(u"2"_s)->SetInputText(u"NOWAK"_s);
+  page->AktualizujTekstyElementow(true);
+  page->UpdateFillRect();
+  EXPECT_EQ(surname->Text(), before) << "nothing is laid out on a hidden page";
+  EXPECT_TRUE(page->RefreshWaitsForVisibility());
+
+  page->show();
+  EXPECT_EQ(surname->Text(), u"NOWAK"_s);
+  EXPECT_FALSE(page->RefreshWaitsForVisibility());
+}
+
+// A drawing shown below a page, as a sub-field frame's page is, that stands
+// out of it makes the page grow: at once, or a second after a closing frame.
+TEST_F(SampleOnTheViewer, PagesGrowOverTheDrawingsThatStandOutOfThem) {
+  TFMRysownik* page = viewer->GetRysownik(0);
+  page->TworzRysunek();
+  const qreal original = page->OriginalHeight();
+  const qreal shown = page->Height();
+  auto* below = new TFMRysownik(page);
+  below->SetDefinicjaRysunku(viewer->GetRysownik(1)->DefinicjaRysunku());
+  ASSERT_GT(below->OriginalHeight(), 100);
+  below->setPos(0, original - 100);
+
+  viewer->UpdateSizeWithPodrysownicy(true);
+  EXPECT_DOUBLE_EQ(page->OriginalHeight(), original - 100 + below->OriginalHeight());
+  const qreal grown = page->Height();
+  EXPECT_GT(grown, shown) << "the viewer laid the pages again";
+
+  below->hide();
+  viewer->UpdateSizeWithPodrysownicy(false);
+  EXPECT_TRUE(viewer->SizeUpdatePending());
+  EXPECT_GT(page->OriginalHeight(), original) << "not before the delay";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->SizeUpdatePending(); }, 3000));
+  EXPECT_DOUBLE_EQ(page->OriginalHeight(), original);
+  EXPECT_LT(page->Height(), grown);
+  delete below;
+}
+
 // The page keeps its drawing in a pixmap between repaints: an edit must
 // show on the next shot just as on a viewer that draws the page afresh.
 TEST_F(SampleOnTheViewer, AnEditShowsOnTheNextRepaintAsOnAFreshViewer) {
