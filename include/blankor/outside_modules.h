@@ -54,9 +54,32 @@ class IMainEvents_v1_1 : public IFeedBack {
   ~IMainEvents_v1_1() = default;
 };
 
+// What the HTML viewer reports of its windows; called on the UI thread.
+class IHTMLEvent : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual void OnCloseWindow(uint32_t Handle) = 0;
+  // Handled arrives as the module set it and may be changed.
+  virtual void OnHotspotClick(uint32_t Handle, const char16_t* Target, const char16_t* URL,
+                              WordBool* Handled) = 0;
+  virtual void OnStreamRequest(uint32_t Handle, const char16_t* SRC, IInterface* Stream,
+                               WordBool* Handled) = 0;
+  virtual void OnFormSubmit(uint32_t Handle, const char16_t* Action, const char16_t* Method,
+                            WordBool* Handled) = 0;
+
+ protected:
+  ~IHTMLEvent() = default;
+};
+
 class IHTMLViewerForm : public IInterface {
  public:
   static constexpr TGUID IID{};
+
+  // The two further arguments are the module's own; the program passes 0.
+  virtual void OpenURL(const char16_t* URL, int32_t Param1, int32_t Param2) = 0;
+  virtual uint32_t Handle() = 0;
+  virtual void GetURL(BSTR* URL) = 0;
 
  protected:
   ~IHTMLViewerForm() = default;
@@ -66,8 +89,9 @@ class IHTMLViewerManager : public IInterface {
  public:
   static constexpr TGUID IID{};
 
-  // A new viewer form; holds one reference for the caller.
-  virtual IHTMLViewerForm* NewViewerForm() = 0;
+  // A new viewer window reporting to Events (may be null); holds one
+  // reference for the caller.
+  virtual IHTMLViewerForm* NewViewerForm(IHTMLEvent* Events) = 0;
 
  protected:
   ~IHTMLViewerManager() = default;

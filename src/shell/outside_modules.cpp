@@ -201,7 +201,7 @@ IntfPtr<IHTMLViewerForm> GetHTMLViewerForm() {
   if (!s.HTMLViewerForm) {
     if (const IntfPtr<IHTMLViewerManager> manager = GetHTMLViewerManager()) {
       CallEntry(Settings(), s.HTMLViewerLibrary.Path(), [&] {
-        s.HTMLViewerForm = IntfPtr<IHTMLViewerForm>::Attach(manager->NewViewerForm());
+        s.HTMLViewerForm = IntfPtr<IHTMLViewerForm>::Attach(manager->NewViewerForm(nullptr));
       });
     }
   }

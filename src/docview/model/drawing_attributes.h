@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include <QString>
 
@@ -54,6 +55,9 @@ class TGorv5AtrybutGraficzny : public TGorv5ElementFormularza {};
 
 class TGorv5Layer : public TGorv5AtrybutGraficzny {
  public:
+  TGorv5Layer() = default;
+  TGorv5Layer(QString caption, QString symbol)
+      : FCaption(std::move(caption)), FSymbol(std::move(symbol)) {}
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   const QString& GetCaption() const { return FCaption; }
@@ -70,6 +74,9 @@ class TGorv5Layer : public TGorv5AtrybutGraficzny {
 
 class TGorv5Pen : public TGorv5AtrybutGraficzny {
  public:
+  TGorv5Pen() = default;
+  TGorv5Pen(int32_t width, TGorv5PenStyles style, TGorv5Color color)
+      : FColor(color), FStyle(style), FWidth(width) {}
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   TGorv5Color GetColor() const { return FColor; }
@@ -87,6 +94,8 @@ class TGorv5Pen : public TGorv5AtrybutGraficzny {
 
 class TGorv5Brush : public TGorv5AtrybutGraficzny {
  public:
+  TGorv5Brush() = default;
+  TGorv5Brush(TGorv5Color color, TGorv5BrushStyles style) : FColor(color), FStyle(style) {}
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   TGorv5Color GetColor() const { return FColor; }
@@ -100,6 +109,9 @@ class TGorv5Brush : public TGorv5AtrybutGraficzny {
 
 class TGorv5Font : public TGorv5AtrybutGraficzny {
  public:
+  TGorv5Font() = default;
+  TGorv5Font(QString name, TGorv5FontStyles style, int32_t weight, TGorv5Color color)
+      : FColor(color), FName(std::move(name)), FStyle(style), FWeight(weight) {}
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   TGorv5Color GetColor() const { return FColor; }

@@ -66,6 +66,12 @@ TGorv5ElementGraficzny* TGorv5DefinicjaPolaDanych::GetElementSkojarzony(int32_t 
   return FListaSkojarzonychElementow[index].get();
 }
 
+void TGorv5DefinicjaPolaDanych::AppendGraphicID(int32_t id) {
+  if (!FTempGraphicsID)
+    FTempGraphicsID = core::New<core::TKemoLIBIntegerDynArray>();
+  FTempGraphicsID->Add(id);
+}
+
 void TGorv5DefinicjaPolaDanych::AddElementSkojarzony(TGorv5ElementGraficzny* element) {
   if (element == nullptr || FSkojarzone.contains(element))
     return;

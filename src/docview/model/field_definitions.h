@@ -33,6 +33,7 @@ class TGorv5DefinicjaPolaDanych : public TGorv5ElementFormularza {
   // Null outside the list.
   TGorv5ElementGraficzny* GetElementSkojarzony(int32_t index) const;
   const QString& GetCaptionForUser() const { return FCaptionForUser; }
+  void SetCaptionForUser(const QString& value) { FCaptionForUser = value; }
   const QString& GetDataLinkSymbols() const { return FDataLinkSymbols; }
   void SetDataLinkSymbols(const QString& value) { FDataLinkSymbols = value; }
   const QString& GetDataSectionSymbol() const { return FDataSectionSymbol; }
@@ -42,9 +43,12 @@ class TGorv5DefinicjaPolaDanych : public TGorv5ElementFormularza {
   const QString& GetDefaultText() const { return FDefaultText; }
   bool GetNoEdit() const { return FNoEdit; }
   const QString& GetSymbol() const { return FSymbol; }
+  void SetSymbol(const QString& value) { FSymbol = value; }
   const QString& GetSymbolForUser() const { return FSymbolForUser; }
+  void SetSymbolForUser(const QString& value) { FSymbolForUser = value; }
   // Null until GRAPHICID is read.
   const TIntegerArray& GetTempGraphicsID() const { return FTempGraphicsID; }
+  void AppendGraphicID(int32_t id);
 
   // Associates the elements GRAPHICID names; a field rectangle among them
   // is linked back to this definition. Answers the IDs that name no

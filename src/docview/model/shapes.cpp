@@ -2,6 +2,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "docview/model/element_values.h"
+#include "docview/model/sub_field_frame.h"
 
 namespace blankor::docview {
 
@@ -81,6 +82,11 @@ bool TGorv5FieldRectangle::IsDefinicjaRamkiPodpol(calc::IPelvor_DataField* AData
     return true;
   return ADataField != nullptr && ADataField->SubFieldCount() > 0 &&
          FDefinicjaPolaDanych != nullptr;
+}
+
+IntfPtr<TGorv5ElementGraficznyZlozony> TGorv5FieldRectangle::GetDefinicjaRamkiPodpol(
+    calc::IPelvor_DataField* ADataField, IGorv5TempCanvas& ACanvas) {
+  return BuildSubFieldFrame(*this, ADataField, ACanvas);
 }
 
 }  // namespace blankor::docview

@@ -14,6 +14,7 @@ class IPelvor_DataField;
 
 namespace blankor::docview {
 
+class IGorv5TempCanvas;
 class TGorv5DefinicjaPolaDanych;
 
 class TGorv5PolyLine : public TGorv5ElementGraficzny {};
@@ -78,10 +79,15 @@ class TGorv5FieldRectangle : public TGorv5TwoPointElement {
   TGorv5DefinicjaPolaDanych* GetDefinicjaPolaDanych() const { return FDefinicjaPolaDanych; }
   void SetDefinicjaPolaDanych(TGorv5DefinicjaPolaDanych* value) { FDefinicjaPolaDanych = value; }
   const QString& GetFieldSymbol() const { return FFieldSymbol; }
+  void SetFieldSymbol(const QString& value) { FFieldSymbol = value; }
   int32_t GetIDDefinicjiRamkiPodpol() const { return FIDDefinicjiRamkiPodpol; }
   void SetIDDefinicjiRamkiPodpol(int32_t value) { FIDDefinicjiRamkiPodpol = value; }
   // A frame is recorded, or the field has sub-fields and a definition is linked.
   bool IsDefinicjaRamkiPodpol(calc::IPelvor_DataField* ADataField) const;
+  // Replaces the field's frame of sub-fields by a new one (see
+  // sub_field_frame.h).
+  IntfPtr<TGorv5ElementGraficznyZlozony> GetDefinicjaRamkiPodpol(
+      calc::IPelvor_DataField* ADataField, IGorv5TempCanvas& ACanvas);
 
  private:
   TGorv5DefinicjaPolaDanych* FDefinicjaPolaDanych = nullptr;

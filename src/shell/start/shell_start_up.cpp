@@ -4,12 +4,14 @@
 
 #include "core/app/named_commands.h"
 #include "core/objects/interfaced_object.h"
+#include "docview/panels/field_actions.h"
 #include "docview/services/catalogue_services.h"
 #include "docview/services/store_services.h"
 #include "platform/exceptions.h"
 #include "shell/builtin_store_entry.h"
 #include "shell/documents_windows.h"
 #include "shell/global_rec.h"
+#include "shell/html_viewer.h"
 #include "shell/manager_feedbacks.h"
 #include "shell/outside_modules.h"
 #include "shell/params/application_params.h"
@@ -54,6 +56,7 @@ void FillProcedureVariables() {
     manager = GetFormsManager();
   };
   GetHTMLViewerManagerFunc = &GetHTMLViewerManager;
+  docview::SetHelpViewer(&OpenHelpURL);
 }
 
 void ClearProcedureVariables() {
@@ -62,6 +65,7 @@ void ClearProcedureVariables() {
   GetEDeklaracjeManagerFunc = nullptr;
   docview::FormsManagerProc = nullptr;
   GetHTMLViewerManagerFunc = nullptr;
+  docview::SetHelpViewer(nullptr);
 }
 
 void StartOutsideModuleLoaders() {

@@ -1,0 +1,117 @@
+#include "shell/html_viewer.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include <blankor/wide_string.h>
+
+#include "platform/exceptions.h"
+#include "shell/procedure_variables.h"
+
+namespace blankor::shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<IntfPtr<IHTMLViewerForm>>& Forms() {
+  static QList<IntfPtr<IHTMLViewerForm>> forms;
+  return forms;
+}
+
+const char16_t* Wide(const QString& text) {
+  return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+QString ShownURL(IHTMLViewerForm& form) {
+  BSTR url = nullptr;
+  form.GetURL(&url);
+  const OwnedBSTR owned(url);
+  return QString::fromUtf16(owned.data(), owned.size());
+}
+
+IntfPtr<IHTMLViewerForm> FormShowing(const QString& URL) {
+  for (const IntfPtr<IHTMLViewerForm>& form : Forms()) {
+    if (ShownURL(*form) == URL)
+      return form;
+  }
+  return nullptr;
+}
+
+// Puts the folder back also when opening throws.
+class TCurrentFolderGuard {
+ public:
+  explicit TCurrentFolderGuard(const QString& folder) : FSaved(QDir::currentPath()) {
+    if (folder.isEmpty() || !QDir::setCurrent(folder))
+      throw platform::Exception(
+          u"Błąd wejścia/wyjścia: nie można przejść do folderu %1."_s.arg(folder));
+  }
+  ~TCurrentFolderGuard() { QDir::setCurrent(FSaved); }
+  TCurrentFolderGuard(const TCurrentFolderGuard&) = delete;
+  TCurrentFolderGuard& operator=(const TCurrentFolderGuard&) = delete;
+
+ private:
+  QString FSaved;
+};
+
+void OpenIn(IHTMLViewerForm& form, const QString& URL) {
+  const qsizetype hta = URL.toUpper().indexOf(u".HTA"_s);
+  if (hta < 0) {
+    form.OpenURL(Wide(URL), 0, 0);
+    return;
+  }
+  const QString file = URL.left(hta + 4);
+  const qsizetype separator = file.lastIndexOf(u'/');
+  const QString folder = separator < 0 ? QString() : file.left(separator);
+  const TCurrentFolderGuard guard(folder);
+  form.OpenURL(Wide(URL.mid(folder.size() + 1)), 0, 0);
+}
+
+}  // namespace
+
+void THTMLViewerEvents::OnCloseWindow(uint32_t Handle) {
+  if (FOnBeforeCloseWindow)
+    FOnBeforeCloseWindow(this, Handle);
+  QList<IntfPtr<IHTMLViewerForm>>& forms = Forms();
+  for (qsizetype i = 0; i < forms.size(); ++i) {
+    if (forms[i]->Handle() == Handle) {
+      forms.removeAt(i);
+      return;
+    }
+  }
+}
+
+THTMLViewerEvents& HTMLViewerEvents() {
+  static const IntfPtr<THTMLViewerEvents> events(core::New<THTMLViewerEvents>());
+  return *events;
+}
+
+const QList<IntfPtr<IHTMLViewerForm>>& OpenHTMLViewerForms() {
+  return Forms();
+}
+
+bool OpenInHTMLViewer(const QString& URL) {
+  const IntfPtr<IHTMLViewerManager> manager = HTMLViewerManager();
+  if (!manager)
+    return false;
+  IntfPtr<IHTMLViewerForm> form = FormShowing(URL);
+  if (!form) {
+    THTMLViewerEvents& events = HTMLViewerEvents();
+    form = IntfPtr<IHTMLViewerForm>::Attach(manager->NewViewerForm(&events));
+    if (!form)
+      return false;
+    Forms().append(form);
+    if (events.OnBeforeOpenWindow())
+      events.OnBeforeOpenWindow()(&events, form.get());
+  }
+  OpenIn(*form, URL);
+  return true;
+}
+
+void OpenHelpURL(const QString& URL) {
+  if (!OpenInHTMLViewer(URL))
+    QDesktopServices::openUrl(QUrl::fromUserInput(URL));
+}
+
+}  // namespace blankor::shell

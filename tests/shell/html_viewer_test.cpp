@@ -1,0 +1,135 @@
+#include "shell/html_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/exceptions.h"
+#include "shell/procedure_variables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::shell {
+namespace {
+
+// Stands for the outside viewer module: windows that remember what they
+// were asked to open and in which folder.
+class TViewerWindow : public core::Implements<core::TKemoLibInterfacedObject, IHTMLViewerForm> {
+ public:
+  explicit TViewerWindow(uint32_t handle) : FHandle(handle) {}
+  void OpenURL(const char16_t* URL, int32_t Param1, int32_t Param2) override {
+    opened = QString::fromUtf16(URL);
+    folder = QDir::currentPath();
+    params = Param1 + Param2;
+  }
+  uint32_t Handle() override { return FHandle; }
+  void GetURL(BSTR* URL) override {
+    *URL = SysAllocStringLen(reinterpret_cast<const char16_t*>(shown.utf16()),
+                             static_cast<uint32_t>(shown.size()));
+  }
+  QString opened;
+  QString shown;
+  QString folder;
+  int32_t params = -1;
+
+ private:
+  uint32_t FHandle;
+};
+
+class TViewerManager : public core::Implements<core::TKemoLibInterfacedObject, IHTMLViewerManager> {
+ public:
+  IHTMLViewerForm* NewViewerForm(IHTMLEvent* Events) override {
+    events = Events;
+    auto* window = core::New<TViewerWindow>(static_cast<uint32_t>(windows.size() + 1));
+    windows.append(IntfPtr<TViewerWindow>(window));
+    window->_AddRef();
+    return window;
+  }
+  QList<IntfPtr<TViewerWindow>> windows;
+  IHTMLEvent* events = nullptr;
+};
+
+IntfPtr<TViewerManager>& Manager() {
+  static IntfPtr<TViewerManager> manager;
+  return manager;
+}
+
+class HTMLViewerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Manager() = core::New<TViewerManager>();
+    GetHTMLViewerManagerFunc = [] { return IntfPtr<IHTMLViewerManager>(Manager().get()); };
+  }
+  void TearDown() override {
+    while (!OpenHTMLViewerForms().isEmpty())
+      HTMLViewerEvents().OnCloseWindow(OpenHTMLViewerForms().first()->Handle());
+    HTMLViewerEvents().SetOnBeforeOpenWindow(nullptr);
+    HTMLViewerEvents().SetOnBeforeCloseWindow(nullptr);
+    GetHTMLViewerManagerFunc = nullptr;
+    Manager() = nullptr;
+  }
+  // The module shows what it was asked to open.
+  void ShowOpened() {
+    for (const auto& window : Manager()->windows)
+      window->shown = window->opened;
+  }
+};
+
+TEST_F(HTMLViewerTest, TheWindowShowingAnAddressIsReusedUntilClosed) {
+  int32_t opened = 0;
+  HTMLViewerEvents().SetOnBeforeOpenWindow([&](THTMLViewerEvents* sender, IHTMLViewerForm*) {
+    EXPECT_EQ(sender, &HTMLViewerEvents());
+    ++opened;
+  });
+  uint32_t closed = 0;
+  HTMLViewerEvents().SetOnBeforeCloseWindow(
+      [&](THTMLViewerEvents*, uint32_t handle) { closed = handle; });
+  const QString url = u"https://pomoc.example/pole12.html"_s;
+  ASSERT_TRUE(OpenInHTMLViewer(url));
+  ShowOpened();
+  ASSERT_TRUE(OpenInHTMLViewer(url));
+  EXPECT_EQ(Manager()->windows.size(), 1);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(Manager()->events, &HTMLViewerEvents());
+  EXPECT_EQ(Manager()->windows[0]->params, 0);
+
+  // Another case of letters is another address.
+  ASSERT_TRUE(OpenInHTMLViewer(u"https://pomoc.example/POLE12.html"_s));
+  EXPECT_EQ(Manager()->windows.size(), 2);
+
+  HTMLViewerEvents().OnCloseWindow(1);
+  EXPECT_EQ(closed, 1u);
+  EXPECT_EQ(OpenHTMLViewerForms().size(), 1);
+  ASSERT_TRUE(OpenInHTMLViewer(url));
+  EXPECT_EQ(Manager()->windows.size(), 3);
+}
+
+TEST_F(HTMLViewerTest, AnHTAFileOpensFromItsFolderWithItsAnchor) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString before = QDir::currentPath();
+  const QString folder = QDir(dir.path()).canonicalPath();
+  ASSERT_TRUE(OpenInHTMLViewer(folder + u"/Pomoc.Hta#pole_7"_s));
+  EXPECT_EQ(Manager()->windows[0]->opened, u"Pomoc.Hta#pole_7"_s);
+  EXPECT_EQ(Manager()->windows[0]->folder, folder);
+  EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(HTMLViewerTest, AnHTAInAMissingFolderFailsAndKeepsTheCurrentFolder) {
+  const QString before = QDir::currentPath();
+  EXPECT_THROW(OpenInHTMLViewer(u"/nie/ma/takiego/folderu/a.hta"_s), platform::Exception);
+  EXPECT_EQ(QDir::currentPath(), before);
+  EXPECT_TRUE(Manager()->windows[0]->opened.isEmpty());
+}
+
+TEST_F(HTMLViewerTest, WithoutTheModuleNothingOpens) {
+  GetHTMLViewerManagerFunc = nullptr;
+  EXPECT_FALSE(OpenInHTMLViewer(u"https://pomoc.example/"_s));
+  EXPECT_TRUE(Manager()->windows.isEmpty());
+  EXPECT_TRUE(OpenHTMLViewerForms().isEmpty());
+}
+
+}  // namespace
+}  // namespace blankor::shell
