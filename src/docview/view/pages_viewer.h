@@ -48,6 +48,8 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void SetEditing(bool Value);
   void SetEditingReadOnly(bool Value);
   bool EditingReadOnly() const { return FEditingReadOnly; }
+  // The editing mode, not whether an editor is open (IsEditing).
+  bool Editing() const { return FEditing; }
   void SetFieldRectCreating(bool Value);
   void SetFieldRectVisible(bool Value);
   void SetFontForEditor(const TUserFontForEditor& Value);

@@ -91,9 +91,9 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   SubscribeToManagers(true);
   FAppEvents = core::New<TAppEvents>(this);
   BuildControls();
-  BuildTabs();
   BuildErrorBox();
   BuildRealignToolBar();
+  BuildTabs();
   bNewVisible = !bNew->isHidden();
   bOpenVisible = !bOpen->isHidden();
   bFromFileVisible = !bFromFile->isHidden();

@@ -323,6 +323,8 @@ class TDocumentsForm : public QMainWindow {
   void ErrorBoxHideError(const QString& ID, bool Hide);
   void ErrorBoxGotoLink(const QString& Link);
   void UpdateTopAreaHeight();
+  // The list follows the width of its area, the area the height of the list.
+  void ErrorBoxRectangleResize(QObject* Watched);
   // While set no quick info shows (an import that runs long sets it).
   static void SetFastInfoSuppressed(bool Value);
   static bool FastInfoSuppressed();

@@ -101,8 +101,14 @@ void TDocumentsForm::BuildErrorBox() {
   ErrorBox = new docview::TFMErrorBox(ErrorScrollBox);
   ErrorBox->setObjectName(u"ErrorBox"_s);
   ErrorBox->SetAutoHeight(true);
+  // The box sets its own height from its entries; its width follows the
+  // scroll area's.
   ErrorScrollBox->setWidget(ErrorBox);
-  ErrorScrollBox->setWidgetResizable(true);
+  ErrorScrollBox->setWidgetResizable(false);
+  ErrorScrollBox->setFrameShape(QFrame::NoFrame);
+  ErrorScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ErrorScrollBox->viewport()->installEventFilter(this);
+  ErrorBox->installEventFilter(this);
   ErrorBox->OnHideError = [this](QObject*, const QString& ID, bool Hide) {
     ErrorBoxHideError(ID, Hide);
   };
@@ -148,7 +154,7 @@ void TDocumentsForm::FillErrorBox(bool AlwaysUpdateHeight) {
     docview::IGorv5DaneDokumentu* data = shown ? shown->DaneDokumentu() : nullptr;
     if (!data || !visited.insert(data).second)
       return;
-    const bool readOnly = !active->IsEditing() || active->EditingReadOnly() || !shown->Editing() ||
+    const bool readOnly = !active->Editing() || active->EditingReadOnly() || !shown->Editing() ||
                           shown->EditingReadOnly();
     docview::IGorv5DefinicjaFormularza* definition = shown->DefFormularza();
     docview::FillErrorBoxForDocument(definition, data, *ErrorBox, true, readOnly);
@@ -321,10 +327,19 @@ void TDocumentsForm::UpdateTopAreaHeight() {
   int h = 0;
   if (!ErrorScrollBox->isHidden()) {
     const int quarter = FMLayout->height() / 4;
-    const int wanted = ErrorBox->sizeHint().height() + 1;
+    const int wanted = ErrorBox->height() + 1;
     h = std::max(kLeastErrorListHeight, std::min(wanted, quarter));
   }
   ErrorScrollBox->setFixedHeight(h);
+}
+
+void TDocumentsForm::ErrorBoxRectangleResize(QObject* Watched) {
+  if (Watched == ErrorScrollBox->viewport()) {
+    ErrorBox->resize(ErrorScrollBox->viewport()->width(), ErrorBox->height());
+    return;
+  }
+  if (Watched == ErrorBox && ErrorScrollBox->height() <= ErrorBox->height() + 1)
+    UpdateTopAreaHeight();
 }
 
 void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {

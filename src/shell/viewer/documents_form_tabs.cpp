@@ -160,6 +160,8 @@ void TDocumentsForm::BuildTabs() {
   for (QToolButton* button : {bCloseTab, bCloseTab0})
     connect(button, &QToolButton::clicked, this, [this] { TabControlPopupMenuRemoveClick(); });
   ConnectPagesViewerEvents(*FPagesViewer);
+  UpdateTabControl();
+  UpdateVisiblePagesViewer();
 }
 
 // The dictionary is asked for at first use, once the store is open.

@@ -328,6 +328,8 @@ bool TDocumentsForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonPress)
     HideToolBars();
+  if (event->type() == QEvent::Resize)
+    ErrorBoxRectangleResize(watched);
   return QMainWindow::eventFilter(watched, event);
 }
 
