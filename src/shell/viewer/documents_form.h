@@ -13,6 +13,9 @@
 //   documents_form_new_formuls.cpp  opening forms by symbol
 //   documents_form_saving.cpp     closing, saving, save as and rename
 //   documents_form_undo.cpp       undo snapshots
+//   documents_form_tabs.cpp       tabs, pages viewers, captions, close commands
+//   documents_form_errors.cpp     error strip, error list, quick info
+//   documents_form_zoom.cpp       zoom, controls scale, layout, go-to page, keys
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // stop at their limits, and the window's short-cuts reach the pages.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -129,6 +130,33 @@ TEST_F(ViewerTabs, TabsFollowTheDocuments) {
   EXPECT_EQ(window.GetMojeDokumenty(0)->GetDaneDokumentu(), first.get());
   EXPECT_EQ(window.TabTexts(), (QStringList{u"Razem"_s, u"1) PIT-próbny"_s}));
   EXPECT_EQ(window.TabControl->currentIndex(), 1) << "the selection stays within the tabs";
+}
+
+TEST_F(ViewerTabs, TheTabMenuNamesWhatClosesAndTheCommandsCloseIt) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  const auto b = Open(window);
+  Open(window);
+  Settle();
+  auto* close = window.findChild<QAction*>(u"pmCloseTab"_s);
+  auto* allButThis = window.findChild<QAction*>(u"pmCloseAll"_s);
+  window.TabcontrolPopupMenuBeforePopup();
+  EXPECT_EQ(close->text(), u"Zamknij wszystko"_s) << "the main tab holds several documents";
+  EXPECT_FALSE(allButThis->isVisible());
+  window.TabControl->setCurrentIndex(2);
+  window.TabcontrolPopupMenuBeforePopup();
+  EXPECT_EQ(close->text(), u"Zamknij"_s);
+  EXPECT_TRUE(allButThis->isVisible());
+
+  window.RequestClose(TDocumentsForm::TCloseCommand::CloseAllButThis);
+  Settle();
+  ASSERT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_EQ(window.GetMojeDokumenty(0)->GetDaneDokumentu(), b.get());
+  window.RequestClose(TDocumentsForm::TCloseCommand::CloseAll);
+  Settle();
+  EXPECT_EQ(window.MojeDokumentyCount(), 0);
+  EXPECT_EQ(window.TabTexts(), QStringList{u"Razem"_s});
+  EXPECT_FALSE(window.bNew->isHidden()) << "the start buttons come back";
 }
 
 TEST_F(ViewerTabs, TabCaptionsAreShortenedAndEqualOnesNumbered) {
