@@ -172,6 +172,15 @@ void TFMPagesViewer::RemoveMarkedDokuments(bool All, bool ACalculate) {
   }
 }
 
+void TFMPagesViewer::SortDokumenty(const std::vector<TFMDokument*>& Order) {
+  const auto rank = [&Order](const std::unique_ptr<TFMDokument>& document) {
+    const auto found = std::find(Order.begin(), Order.end(), document.get());
+    return found - Order.begin();
+  };
+  std::stable_sort(FDokumenty.begin(), FDokumenty.end(),
+                   [&rank](const auto& a, const auto& b) { return rank(a) < rank(b); });
+}
+
 TFMDokument* TFMPagesViewer::GetDokument(int32_t Index) const {
   return Index >= 0 && Index < DokumentyCount() ? FDokumenty[Index].get() : nullptr;
 }

@@ -38,12 +38,18 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   int32_t DokumentyCount() const { return static_cast<int32_t>(FDokumenty.size()); }
   TFMDokument* GetDokument(int32_t Index) const;
   TFMDokument* DokumentByID(const QString& AID) const;
+  // Puts the documents in the given order; documents it does not name keep
+  // their order after those it names.
+  void SortDokumenty(const std::vector<TFMDokument*>& Order);
   int32_t RysownikCount() const;
   TFMRysownik* GetRysownik(int32_t index) const;
 
   // Settings passed to every document.
   void SetEditing(bool Value);
   void SetEditingReadOnly(bool Value);
+  bool EditingReadOnly() const { return FEditingReadOnly; }
+  // The editing mode, not whether an editor is open (IsEditing).
+  bool Editing() const { return FEditing; }
   void SetFieldRectCreating(bool Value);
   void SetFieldRectVisible(bool Value);
   void SetFontForEditor(const TUserFontForEditor& Value);

@@ -91,6 +91,9 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   SubscribeToManagers(true);
   FAppEvents = core::New<TAppEvents>(this);
   BuildControls();
+  BuildErrorBox();
+  BuildRealignToolBar();
+  BuildTabs();
   bNewVisible = !bNew->isHidden();
   bOpenVisible = !bOpen->isHidden();
   bFromFileVisible = !bFromFile->isHidden();
@@ -112,6 +115,8 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   SingleShot(TimerOpenSelectForms, 1);
   connect(&TimerOpenSelectForms, &QTimer::timeout, this, [this] { TimerOpenSelectFormsTimer(); });
   SingleShot(TimerUpdateTabsCaption, 1);
+  connect(&TimerUpdateTabsCaption, &QTimer::timeout, this,
+          [this] { TimerUpdateTabsCaptionTimer(); });
   SingleShot(AktualizujTekstyWDokumentachTimer, 1);
   connect(&AktualizujTekstyWDokumentachTimer, &QTimer::timeout, this,
           [this] { AktualizujTekstyWDokumentachTimerTimer(); });
@@ -552,7 +557,7 @@ TCloseAction TDocumentsForm::FormClose() {
 
 docview::TFMPagesViewer* TDocumentsForm::ActivePagesViewer() const {
   for (docview::TFMPagesViewer* viewer : FPagesViewers)
-    if (viewer->isVisible())
+    if (!viewer->isHidden())
       return viewer;
   return FPagesViewer;
 }
@@ -575,26 +580,6 @@ bool TDocumentsForm::StopEditor() {
 
 bool TDocumentsForm::Editing() const {
   return ActivePagesViewer()->IsEditing();
-}
-
-void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
-  FShowFastInfoTimer.stop();
-  FastInfoLabel->setText(AText);
-  FastInfoPanel->setStyleSheet(Ok ? u"#FastInfoPanel { background-color: #c8f0c8; }"_s
-                                  : u"#FastInfoPanel { background-color: #f5c0c0; }"_s);
-  FastInfoButtonOK->setVisible(Time < 0);
-  FastInfoPanel->show();
-  if (Time > 0) {
-    FShowFastInfoTimer.setInterval(Time);
-    FShowFastInfoTimer.start();
-  }
-}
-
-void TDocumentsForm::HideFastInfoPanel(bool Always, bool IsButton) {
-  if (!Always && FastInfoButtonOK->isVisible() && !IsButton)
-    return;
-  FShowFastInfoTimer.stop();
-  FastInfoPanel->hide();
 }
 
 void TDocumentsForm::LoadApplicationParams(store::IPelvor_UserProfile* UP) {

@@ -13,6 +13,9 @@
 //   documents_form_new_formuls.cpp  opening forms by symbol
 //   documents_form_saving.cpp     closing, saving, save as and rename
 //   documents_form_undo.cpp       undo snapshots
+//   documents_form_tabs.cpp       tabs, pages viewers, captions, close commands
+//   documents_form_errors.cpp     error strip, error list, quick info
+//   documents_form_zoom.cpp       zoom, controls scale, layout, go-to page, keys
 #pragma once
 
 #include <cstdint>
@@ -33,14 +36,18 @@
 #include "catalogue/forms_xjq_man_intf.h"
 #include "docview/data/document_data.h"
 #include "docview/model/form_definition.h"
+#include "docview/view/suggestion_words.h"
 #include "platform/date_time.h"
 #include "shell/login_manager.h"
+#include "shell/viewer/main_tab_item.h"
 #include "shell/viewer/moj_dokument.h"
 #include "shell/viewer/viewer_types.h"
 #include "store/pelvor_db_intf.h"
 
 class QCheckBox;
 class QFrame;
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -52,6 +59,7 @@ class QToolButton;
 
 namespace blankor::docview {
 class TFMDokument;
+class TFMErrorBox;
 class TFMPagesViewer;
 }  // namespace blankor::docview
 
@@ -279,12 +287,67 @@ class TDocumentsForm : public QMainWindow {
   // After the first initialisation.
   virtual void AfterFormInitialize() {}
   // Permissions and the caption follow the login and the card file.
-  virtual void UpdatePerrmisions() {}
+  virtual void UpdatePerrmisions();
   virtual void UpdateWindowCaption() {}
 
   // Deferred refresh of the texts shown in the documents.
   void RestartAktualizujTekstyWDokumentach();
   void RefreshDocumentTexts();
+
+  // Tabs and pages viewers: the strip "Razem" plus one tab per document,
+  // rebuilt after every change of the document set.
+  virtual void UpdateAll(IMojDokument* Selected);
+  virtual void UpdatePagesViewers();
+  void SortTabItems();
+  virtual void UpdateTabControl();
+  void UpdateVisiblePagesViewer();
+  void SetActivePagesViewer(docview::TFMPagesViewer* Value);
+  void SetActivePagesViewerByMojDokument(IMojDokument* ADocument);
+  virtual QString MakeLabelCaption(docview::TFMDokument* ADocument);
+  virtual QString MakeTabCaption(docview::TFMDokument* ADocument, int32_t Ordinal);
+  // Refreshes the captions of the document (all with null) once the
+  // current event is over.
+  void UpdateTabsCaptions(docview::TFMDokument* ADocument);
+  void SetEditing(bool Value);
+  bool EditingReadOnly() const;
+  void SetEditingReadOnly(bool Value);
+  IntfPtr<store::IPelvor_DictionaryFile> DictFile();
+  void TabControlChange();
+  void TabcontrolPopupMenuBeforePopup();
+  void TabControlPopupMenuRemoveClick();
+  void TabsListItemOnClick(int32_t Tag);
+  void PagesListItemOnClick(int32_t Tag);
+
+  // Error strip, error box and quick info.
+  void WypelnijOknoBledow(bool AlwaysUpdateHeight);
+  void FillErrorBox(bool AlwaysUpdateHeight);
+  void UpdateErrorsStatusPanel();
+  void OpenErrorBox(bool Visible);
+  void ErrorBoxHideError(const QString& ID, bool Hide);
+  void ErrorBoxGotoLink(const QString& Link);
+  void UpdateTopAreaHeight();
+  // The list follows the width of its area, the area the height of the list.
+  void ErrorBoxRectangleResize(QObject* Watched);
+  // While set no quick info shows (an import that runs long sets it).
+  static void SetFastInfoSuppressed(bool Value);
+  static bool FastInfoSuppressed();
+
+  // Zoom, controls scale, layout, go-to page and keys.
+  enum class TLoupe : uint8_t { ZoomIn, ZoomOut, ActualSize };
+  void bLoupeClick(TLoupe Loupe);
+  void sbSizeIncClick();
+  void sbSizeDecClick();
+  void UpdateScale();
+  void bPageColumnClick(int32_t Columns);
+  void bRealignTypeClick(bool Proportional, bool VertFit);
+  void ShowRealignToolBar();
+  void HideRealignToolBar();
+  void HideToolBars();
+  void bRealignMenuClick();
+  void ToolbarTimerTimer();
+  // The go-to page menu of the active viewer, filled afresh.
+  QMenu* GotoPageMenu();
+  void bGotoPageClick();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -406,6 +469,48 @@ class TDocumentsForm : public QMainWindow {
   // Reloading one document from a newer stored copy, with its family.
   bool MayReplaceByStoredCopy(IMojDokument& document, store::IPelvor_DataDoc& record);
   void QueueFamilyForCalculate(calc::IPelvor_Doc* doc, std::vector<calc::IPelvor_Doc*>& path);
+
+  // Tabs, errors and zoom.
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void ConnectPagesViewerEvents(docview::TFMPagesViewer& Viewer);
+  docview::TSuggestionWordsEvents WindowDictionaryEvents();
+  docview::TFMPagesViewer* TabViewer(int32_t Index) const;
+  void TimerUpdateTabsCaptionTimer();
+  void RunCloseCommand(TCloseCommand Command);
+  void CloseDocumentUnderMouse(docview::TFMDokument* ADocument);
+  void RefreshCaptions(docview::TFMDokument* ADocument);
+  void BuildTabs();
+  void BuildErrorBox();
+  QGraphicsOpacityEffect* FastInfoOpacity();
+  QPointer<QPropertyAnimation> FFastInfoFade;
+  void BuildRealignToolBar();
+  void cAllErrorsChange();
+  void cShowHideChange();
+  void AfterErrorCheckChange();
+  void ScrollActiveViewerToPage(int32_t Index);
+  bool HandleWindowKey(QKeyEvent* event);
+  docview::TFMErrorBox* ErrorBox = nullptr;
+  QFrame* RealignToolBar = nullptr;
+  std::vector<QToolButton*> FColumnButtons;
+  QCheckBox* cRealignProportional = nullptr;
+  QCheckBox* cRealignVertFit = nullptr;
+  QToolButton* bRealignMenu = nullptr;
+  QToolButton* bGotoPage = nullptr;
+  QMenu* FGotoPageMenu = nullptr;
+  QMenu* TabcontrolPopupMenu = nullptr;
+  QAction* pmCloseTab = nullptr;
+  QAction* pmCloseAllButThis = nullptr;
+  QAction* pmCloseAllTabs = nullptr;
+  QTimer ToolBarTimer;
+  bool SzybkoZamknijRealignToolbar = false;
+  bool FWypelnijOknoBledowAlwaysUpdateHeight = false;
+  bool FNoShowFastInfoMouseHide = false;
+  docview::TFMDokument* FDocumentUpdateCaption = nullptr;
+  bool FCaptionRefreshPending = false;
+  int32_t FPreviousTabIndex = -1;
+  // The viewer each tab shows, by tab index.
+  std::vector<TMainTabItem> FTabItems;
 };
 
 // The rule of the extra data blocks that a load skips: none for an empty

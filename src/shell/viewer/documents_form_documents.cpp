@@ -80,39 +80,18 @@ IntfPtr<docview::IGorv5DaneDokumentu> TDocumentsForm::GetDaneDokumentu(
 
 IntfPtr<TMojDokument> TDocumentsForm::AddMojDokument(
     docview::IGorv5DaneDokumentu* data, docview::IGorv5DefinicjaFormularza* definition) {
-  docview::TFMDokument* shown = FPagesViewer->DodajNowyDokument();
-  shown->SetDefFormularza(definition);
-  shown->SetDaneDokumentu(data);
   IntfPtr<TMojDokument> document = NewMojDokument(this, data, definition);
   FMojeDokumenty.push_back(document);
-  UpdateStartButtons();
-  FPagesViewer->Realign();
+  UpdateAll(nullptr);
   return document;
 }
 
 void TDocumentsForm::RemoveDeletedMojeDokumenty() {
-  std::vector<docview::TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
-  for (const IntfPtr<IMojDokument>& document : FMojeDokumenty) {
-    if (!document->GetDeleted())
-      continue;
-    const IntfPtr<calc::IPelvor_Doc> doc = EngineDocOf(*document);
-    for (docview::TFMPagesViewer* viewer : viewers)
-      for (int32_t i = 0; i < viewer->DokumentyCount(); ++i)
-        if (const auto data = viewer->GetDokument(i)->DaneDokumentu();
-            data && data->GetPelvor_Doc() == doc)
-          viewer->GetDokument(i)->SetToDelete(true);
-  }
-  for (docview::TFMPagesViewer* viewer : viewers) {
-    viewer->RemoveMarkedDokuments(false, false);
-    viewer->Realign();
-  }
   const auto deleted = [](const IntfPtr<IMojDokument>& item) { return item->GetDeleted(); };
   std::erase_if(FMojeDokumentyForCalculate, deleted);
   std::erase_if(FMojeDokumentyForLoadDaneStale,
                 [](const TMojDokumentForLoadDaneStale& item) { return item.MojDok->GetDeleted(); });
-  std::erase_if(FMojeDokumenty, deleted);
-  UpdateStartButtons();
+  UpdateAll(nullptr);
 }
 
 void TDocumentsForm::SelectFormulsToDelete(

@@ -1,0 +1,450 @@
+// The viewer window's tabs, error strip, zoom, layout, go-to page and keys
+// over the sample form: tabs follow the documents with their captions, the
+// strip counts what the error list holds and its links reach the field,
+// messages hide and show again in every window, zoom and controls scale
+// stop at their limits, and the window's short-cuts reach the pages.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "core/app/named_commands.h"
+#include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_field_editor.h"
+#include "docview/panels/error_box.h"
+#include "docview/view/dokument.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "docview/view/view_seams.h"
+#include "shell/global_rec.h"
+#include "shell/params/application_params.h"
+#include "viewer_window_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+class TabsWindow : public TTestWindow {
+ public:
+  QString MakeTabCaption(docview::TFMDokument* document, int32_t ordinal) override {
+    return fixedCaption.isEmpty() ? TTestWindow::MakeTabCaption(document, ordinal) : fixedCaption;
+  }
+  QStringList TabTexts() const {
+    QStringList texts;
+    for (int i = 0; i < TabControl->count(); ++i)
+      texts << TabControl->tabText(i);
+    return texts;
+  }
+  docview::TFMErrorBox& Box() const {
+    return *static_cast<docview::TFMErrorBox*>(ErrorScrollBox->widget());
+  }
+  QString Strip() const { return bOpenErrorBox->text(); }
+  using TDocumentsForm::bCloseTab;
+  using TDocumentsForm::bLoupeDec;
+  using TDocumentsForm::bLoupeInc;
+  using TDocumentsForm::bNew;
+  using TDocumentsForm::bOpenErrorBox;
+  using TDocumentsForm::cAllErrors;
+  using TDocumentsForm::cShowHide;
+  using TDocumentsForm::ErrorScrollBox;
+  using TDocumentsForm::FastInfoButtonOK;
+  using TDocumentsForm::FastInfoPanel;
+  using TDocumentsForm::sbSizeDec;
+  using TDocumentsForm::sbSizeInc;
+  using TDocumentsForm::TabControl;
+  using TDocumentsForm::TabControlLayout;
+
+  QString fixedCaption;
+};
+
+class ViewerTabs : public ViewerWindowTest {
+ protected:
+  TabsWindow& NewTabsWindow() {
+    auto window = std::make_unique<TabsWindow>();
+    TabsWindow& made = *window;
+    windows_.push_back(std::move(window));
+    made.SetCloseAction(TCloseAction::caHide);
+    made.FormInitialize(false, false, false);
+    made.resize(900, 700);
+    return made;
+  }
+  static IntfPtr<docview::IGorv5DaneDokumentu> Open(TDocumentsForm& window) {
+    const IntfPtr<TMojDokument> document =
+        window.AddNewFormul({u"PIT-PROBNY"_s, QString()}, u""_s, {});
+    EXPECT_TRUE(document) << window.LastErrorText().toStdString();
+    return document ? document->GetDaneDokumentu() : nullptr;
+  }
+  // Lets the 1 ms timers of captions, documents and the error box run;
+  // each document's error timer restarts the box's.
+  static void Settle() { QTest::qWait(150); }
+  static void Key(QWidget& window, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(&window, &press);
+  }
+  static QString LinkOf(const docview::TFMErrorBox& box, const QString& field) {
+    for (int i = 0; i < box.Count(); ++i)
+      if (box.GetErrRec(i).Link.endsWith(u'#' + field))
+        return box.GetErrRec(i).Link;
+    return {};
+  }
+};
+
+TEST_F(ViewerTabs, TabsFollowTheDocuments) {
+  TabsWindow& window = NewTabsWindow();
+  EXPECT_EQ(window.TabTexts(), QStringList{u"Razem"_s});
+  EXPECT_TRUE(window.TabControlLayout->isHidden()) << "no strip without documents";
+  EXPECT_FALSE(window.bNew->isHidden());
+
+  const auto first = Open(window);
+  Settle();
+  EXPECT_EQ(window.TabTexts(), (QStringList{u"Razem"_s, u"1) PIT-próbny"_s}));
+  EXPECT_FALSE(window.TabControlLayout->isHidden()) << "one document: two tabs, strip shown";
+  EXPECT_TRUE(window.bNew->isHidden());
+
+  const auto second = Open(window);
+  Settle();
+  ASSERT_EQ(window.PagesViewerCount(), 2);
+  EXPECT_EQ(window.TabTexts(), (QStringList{u"Razem"_s, u"1) PIT-próbny"_s, u"2) PIT-próbny"_s}));
+  EXPECT_EQ(window.PagesViewer()->DokumentyCount(), 2) << "the main viewer shows all";
+
+  window.TabControl->setCurrentIndex(2);
+  docview::TFMPagesViewer* active = window.ActivePagesViewer();
+  ASSERT_NE(active, window.PagesViewer());
+  EXPECT_EQ(active->GetDokument(0)->DaneDokumentu(), second.get());
+  EXPECT_TRUE(window.PagesViewer()->isHidden());
+
+  window.bCloseTab->click();
+  EXPECT_EQ(window.MojeDokumentyCount(), 2) << "closing waits for the event to end";
+  Settle();
+  ASSERT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_EQ(window.GetMojeDokumenty(0)->GetDaneDokumentu(), first.get());
+  EXPECT_EQ(window.TabTexts(), (QStringList{u"Razem"_s, u"1) PIT-próbny"_s}));
+  EXPECT_EQ(window.TabControl->currentIndex(), 1) << "the selection stays within the tabs";
+}
+
+TEST_F(ViewerTabs, TheTabMenuNamesWhatClosesAndTheCommandsCloseIt) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  const auto b = Open(window);
+  Open(window);
+  Settle();
+  auto* close = window.findChild<QAction*>(u"pmCloseTab"_s);
+  auto* allButThis = window.findChild<QAction*>(u"pmCloseAll"_s);
+  window.TabcontrolPopupMenuBeforePopup();
+  EXPECT_EQ(close->text(), u"Zamknij wszystko"_s) << "the main tab holds several documents";
+  EXPECT_FALSE(allButThis->isVisible());
+  window.TabControl->setCurrentIndex(2);
+  window.TabcontrolPopupMenuBeforePopup();
+  EXPECT_EQ(close->text(), u"Zamknij"_s);
+  EXPECT_TRUE(allButThis->isVisible());
+
+  window.RequestClose(TDocumentsForm::TCloseCommand::CloseAllButThis);
+  Settle();
+  ASSERT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_EQ(window.GetMojeDokumenty(0)->GetDaneDokumentu(), b.get());
+  window.RequestClose(TDocumentsForm::TCloseCommand::CloseAll);
+  Settle();
+  EXPECT_EQ(window.MojeDokumentyCount(), 0);
+  EXPECT_EQ(window.TabTexts(), QStringList{u"Razem"_s});
+  EXPECT_FALSE(window.bNew->isHidden()) << "the start buttons come back";
+}
+
+TEST_F(ViewerTabs, TabCaptionsAreShortenedAndEqualOnesNumbered) {
+  TabsWindow& window = NewTabsWindow();
+  const QString forty(40, u'x');
+  struct Case {
+    QString caption;
+    int documents;
+    QStringList tabs;
+  };
+  const Case cases[] = {
+      {forty, 1, {forty}},
+      {forty + u'y', 1, {forty + u"..."_s}},
+      {u"Zeznanie"_s, 2, {u"Zeznanie(...1)"_s, u"Zeznanie(...2)"_s}},
+  };
+  for (const Case& c : cases) {
+    window.fixedCaption = c.caption;
+    while (window.MojeDokumentyCount() < c.documents)
+      Open(window);
+    window.UpdateTabControl();
+    EXPECT_EQ(window.TabTexts().mid(1), c.tabs) << c.caption.toStdString();
+  }
+}
+
+TEST_F(ViewerTabs, LabelCaptionsNameAttachmentsAndTheirParents) {
+  TabsWindow& window = NewTabsWindow();
+  const auto parent = Open(window);
+  const auto child = Open(window);
+  // A user caption that is the default one but for blanks gives way.
+  parent->SetUserCaption(u"  "_s + parent->GetPelvor_Doc()->DefaultCaption(false) + u" "_s);
+  docview::TFMDokument* shownParent = window.FindFMDok(parent->GetPelvor_Doc().get());
+  EXPECT_EQ(window.MakeLabelCaption(shownParent), u"PIT-próbny"_s);
+  EXPECT_TRUE(parent->UserCaptionReal().isEmpty());
+
+  ASSERT_TRUE(parent->GetPelvor_Doc()->AddChildDoc(child->GetPelvor_Doc().get(), QString(), false,
+                                                   false, false));
+  parent->SetUserCaption(u"Moje zeznanie"_s);
+  window.UpdateAll(nullptr);
+  Settle();
+  docview::TFMDokument* shownChild = window.FindFMDok(child->GetPelvor_Doc().get());
+  EXPECT_EQ(window.MakeLabelCaption(shownParent), u"Moje zeznanie + załącznik"_s);
+  EXPECT_EQ(window.MakeLabelCaption(shownChild), u"PIT-próbny załącznik do: Moje zeznanie"_s);
+  EXPECT_EQ(window.TabTexts(), (QStringList{u"Razem"_s, u"1) PIT-próbny + załącznik"_s,
+                                            u"2) PIT-próbny (zał.do: 1)"_s}))
+      << "the set's head comes first, its attachment after it";
+  EXPECT_EQ(shownChild->GetRysownik(0)->TabCaption(), window.MakeLabelCaption(shownChild))
+      << "the pages carry the label caption";
+}
+
+TEST_F(ViewerTabs, TheStripCountsTheListAndALinkReachesTheField) {
+  struct TFactoryReset {
+    ~TFactoryReset() { docview::SetFieldEditorFactory(nullptr); }
+  } reset;
+  docview::SetFieldEditorFactory([](docview::TFMRysownik& page, docview::TFieldRectangle& field,
+                                    const docview::TFieldFormatChars& chars) {
+    return docview::CreateFieldEditor<docview::TMainFieldEditor>(
+        docview::MakeFieldEditorArgs(page, field, chars));
+  });
+  TabsWindow& window = NewTabsWindow();
+  window.show();
+  Open(window);
+  Settle();
+  for (int32_t i = 0; i < window.PagesViewer()->RysownikCount(); ++i)
+    window.PagesViewer()->GetRysownik(i)->TworzRysunek();
+  EXPECT_TRUE(window.ErrorScrollBox->isHidden());
+  window.cAllErrors->setChecked(true);
+  Settle();
+  EXPECT_FALSE(window.ErrorScrollBox->isHidden()) << "detecting all opens the list";
+  EXPECT_TRUE(window.bOpenErrorBox->isChecked());
+  EXPECT_EQ(window.Strip(), u"Błędy: 3, Informacje: 0, Ukryte: 0"_s);
+  EXPECT_FALSE(window.cShowHide->isEnabled());
+
+  const QString link = LinkOf(window.Box(), u"1"_s);
+  ASSERT_FALSE(link.isEmpty());
+  window.ErrorBoxGotoLink(link);
+  docview::IMainFieldEditor* editor = window.ActivePagesViewer()->GetFieldEditor();
+  ASSERT_NE(editor, nullptr) << "the link opens the field's editor";
+  EXPECT_EQ(editor->DataField()->Symbol(), u"1"_s);
+
+  window.ErrorBoxGotoLink(link.section(u'#', 0, 0) + u"#brak"_s);
+  EXPECT_EQ(window.ActivePagesViewer()->GetFieldEditor(), nullptr)
+      << "a field not found ends with the editor stopped";
+
+  Settle();
+  window.grab().save(QString::fromUtf8(GRAB_DIR) + u"/viewer_error_box.png"_s);
+}
+
+TEST_F(ViewerTabs, ACommandLinkRunsInAnyLetterCase) {
+  TabsWindow& window = NewTabsWindow();
+  QStringList ran;
+  core::RegisterCommand([&ran](const QString& params, QObject*) { ran << params; },
+                        u"CMD:TabsTest"_s);
+  window.ErrorBoxGotoLink(u"cmd:tabstest&a=1&b=2"_s);
+  Settle();
+  EXPECT_EQ(ran, QStringList{u"a=1&b=2"_s});
+}
+
+TEST_F(ViewerTabs, AHiddenMessageHidesInEveryWindowAndShowsAgain) {
+  const QString id =
+      GetParametryAplikacji()->AddAppError(u"Aktualizacja"_s, calc::TPelvor_ErrorRange::er_Low,
+                                           u"Są nowe formularze"_s, QString(), QString());
+  TabsWindow& window = NewTabsWindow();
+  TabsWindow& other = NewTabsWindow();
+  Open(window);
+  Open(other);
+  window.cAllErrors->setChecked(true);
+  other.cAllErrors->setChecked(true);
+  Settle();
+  EXPECT_EQ(window.Strip(), u"Błędy: 4, Informacje: 0, Ukryte: 0"_s);
+
+  window.ErrorBoxHideError(id, true);
+  other.WypelnijOknoBledow(false);
+  Settle();
+  for (TabsWindow* w : {&window, &other}) {
+    EXPECT_EQ(w->Strip(), u"Błędy: 3, Informacje: 0, Ukryte: 1"_s);
+    EXPECT_TRUE(w->cShowHide->isEnabled());
+  }
+  window.cShowHide->setChecked(true);
+  EXPECT_TRUE(window.Box().HidenVisible());
+  EXPECT_EQ(window.Strip(), u"Błędy: 3, Informacje: 0, Ukryte: 1"_s)
+      << "shown hidden entries still count as hidden";
+
+  // A message of one document hides in that document only.
+  const QString own = window.Box().GetErrRec(window.Box().Count() - 1).ID;
+  window.ErrorBoxHideError(own, true);
+  other.WypelnijOknoBledow(false);
+  Settle();
+  EXPECT_EQ(window.Strip(), u"Błędy: 2, Informacje: 0, Ukryte: 2"_s);
+  EXPECT_EQ(other.Strip(), u"Błędy: 3, Informacje: 0, Ukryte: 1"_s);
+
+  window.ErrorBoxHideError(id, false);
+  window.ErrorBoxHideError(own, false);
+  Settle();
+  EXPECT_EQ(window.Strip(), u"Błędy: 4, Informacje: 0, Ukryte: 0"_s);
+  EXPECT_FALSE(window.cShowHide->isEnabled());
+  EXPECT_FALSE(window.cShowHide->isChecked()) << "a disabled box is unchecked too";
+}
+
+TEST_F(ViewerTabs, WithoutDocumentsTheListHoldsApplicationErrorsAndHiddenHints) {
+  TabsWindow& window = NewTabsWindow();
+  GetParametryAplikacji()->AddAppError(u"Aktualizacja"_s, calc::TPelvor_ErrorRange::er_info,
+                                       u"Są nowe formularze"_s, QString(), QString());
+  GlobalRec()->GetGlobalnaListaUkrytychBledow().Add(u"errGlobal!SUMExists"_s);
+  window.FillErrorBox(true);
+  const docview::TFMErrorBox& box = window.Box();
+  ASSERT_EQ(box.Count(), 2);
+  EXPECT_EQ(box.GetErrRec(1).ID, u"errGlobal!SUMExists"_s);
+  EXPECT_TRUE(box.GetErrRec(1).Hide);
+  EXPECT_EQ(window.Strip(), u"Błędy: 0, Informacje: 1, Ukryte: 1"_s);
+}
+
+TEST_F(ViewerTabs, ZoomAndControlsScaleStopAtTheirLimits) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  const auto zoom = [&viewer] { return viewer.PageScale().x(); };
+
+  window.bLoupeInc->click();
+  EXPECT_DOUBLE_EQ(zoom(), 1.2);
+  for (int i = 0; i < 20; ++i)
+    window.bLoupeInc->click();
+  const double top = zoom();
+  EXPECT_GE(top, 5.0);
+  EXPECT_LT(top, 5.0 * 1.2);
+  window.bLoupeInc->click();
+  EXPECT_DOUBLE_EQ(zoom(), top) << "at the limit a click changes nothing";
+
+  Key(window, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(zoom(), 1.0) << "Ctrl+= is the actual size";
+  Key(window, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_DOUBLE_EQ(zoom(), 1.2);
+  for (int i = 0; i < 40; ++i)
+    Key(window, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_LE(zoom(), 0.01);
+  EXPECT_GT(zoom(), 0.01 / 1.2);
+  EXPECT_DOUBLE_EQ(viewer.PageScale().y(), 1);
+
+  Key(window, Qt::Key_Equal, Qt::ControlModifier);
+  for (int i = 0; i < 60; ++i) {
+    QWheelEvent wheel(QPointF(10, 10), viewer.mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer.viewport(), &wheel);
+  }
+  EXPECT_GE(zoom(), 5.0);
+  EXPECT_LT(zoom(), 5.0 * 1.2) << "the wheel stops at the same limit";
+
+  for (int i = 0; i < 10; ++i)
+    window.sbSizeInc->click();
+  EXPECT_NEAR(window.ScaleControls().x(), 1.5, 1e-9);
+  EXPECT_NEAR(docview::PageViewSettings().PanelScale.x(), 1.5, 1e-9);
+  for (int i = 0; i < 10; ++i)
+    window.sbSizeDec->click();
+  EXPECT_NEAR(window.ScaleControls().x(), 1.0, 1e-9);
+}
+
+TEST_F(ViewerTabs, LayoutChoicesReachTheViewerAndTheBarHidesOnceChosen) {
+  TabsWindow& window = NewTabsWindow();
+  window.show();
+  Open(window);
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  window.bRealignMenuClick();
+  auto* bar = window.findChild<QFrame*>(u"RealignToolBar"_s);
+  ASSERT_FALSE(bar->isHidden());
+  EXPECT_TRUE(window.findChild<QToolButton*>(u"SpeedButton1"_s)->isChecked())
+      << "the viewer's column count is pressed";
+
+  window.findChild<QToolButton*>(u"SpeedButton3"_s)->click();
+  EXPECT_EQ(viewer.PagesColumnsCount(), 3);
+  struct Case {
+    bool proportional, vertFit;
+    docview::TPVRealignType type;
+  };
+  for (const Case& c : {Case{true, false, docview::TPVRealignType::pvrt_HorzOrgVertOrg},
+                        Case{false, true, docview::TPVRealignType::pvrt_HorzFitVertFit},
+                        Case{true, true, docview::TPVRealignType::pvrt_HorzOrgVertFit},
+                        Case{false, false, docview::TPVRealignType::pvrt_HorzFitVertOrg}}) {
+    window.bRealignTypeClick(c.proportional, c.vertFit);
+    EXPECT_EQ(viewer.RealignType(), c.type);
+  }
+  QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 5, window.height() - 5)));
+  window.ToolbarTimerTimer();
+  EXPECT_TRUE(bar->isHidden()) << "a choice made, the mouse away: the bar hides";
+}
+
+TEST_F(ViewerTabs, GoToPageMenuAndCtrlDigits) {
+  TabsWindow& window = NewTabsWindow();
+  window.show();
+  Open(window);
+  Settle();
+  docview::TFMPagesViewer& viewer = *window.PagesViewer();
+  ASSERT_EQ(viewer.RysownikCount(), 2);
+  QMenu* menu = window.GotoPageMenu();
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[1]->text(), u"str.2"_s);
+  EXPECT_EQ(menu->actions()[1]->shortcut(), QKeySequence(u"Ctrl+2"_s));
+
+  window.TabControl->setCurrentIndex(0);
+  viewer.SetPageScale({3, 1});
+  viewer.Realign();
+  viewer.verticalScrollBar()->setValue(0);
+  Key(window, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_TRUE(viewer.IsRysownikInView(viewer.GetRysownik(1)));
+  const int scrolled = viewer.verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
+  Key(window, Qt::Key_5, Qt::ControlModifier);
+  EXPECT_EQ(viewer.verticalScrollBar()->value(), scrolled) << "no fifth page: nothing special";
+
+  for (int i = 0; i < 5; ++i)
+    Open(window);
+  window.TabControl->setCurrentIndex(0);
+  menu = window.GotoPageMenu();
+  ASSERT_EQ(menu->actions().size(), 12);
+  EXPECT_EQ(menu->actions()[2]->text(), u"str.1 - PIT-próbny"_s);
+  EXPECT_EQ(menu->actions()[9]->shortcut(), QKeySequence(u"Ctrl+0"_s));
+  EXPECT_TRUE(menu->actions()[10]->shortcut().isEmpty()) << "after the tenth page no short-cut";
+}
+
+TEST_F(ViewerTabs, CtrlTabWalksTheTabsRound) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  Open(window);
+  window.TabControl->setCurrentIndex(2);
+  Key(window, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(window.TabControl->currentIndex(), 0) << "from the last to the first";
+  Key(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window.TabControl->currentIndex(), 2) << "from the first to the last";
+}
+
+TEST_F(ViewerTabs, QuickInfoWithoutTimeStaysAsItsColourSays) {
+  TabsWindow& window = NewTabsWindow();
+  window.show();
+  window.ShowFastInfo(u"Nie zapisano"_s, false, -1);
+  EXPECT_FALSE(window.FastInfoButtonOK->isHidden()) << "a red message waits for OK";
+  window.HideFastInfoPanel(true, false);
+  QTest::qWait(1300);
+  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "only its OK button hides it";
+  window.ShowFastInfo(u"Zapisane"_s, true, 0);
+  EXPECT_FALSE(window.findChild<QLabel*>(u"FastInfoLabel"_s)->text() == u"Zapisane"_s)
+      << "good news does not replace a message that waits for OK";
+  window.FastInfoButtonOK->click();
+  QTest::qWait(1300);
+  EXPECT_FALSE(window.FastInfoPanel->isVisible());
+
+  window.ShowFastInfo(u"Zapisane"_s, true, -1);
+  EXPECT_TRUE(window.FastInfoButtonOK->isHidden()) << "a green message has no OK button";
+  QTest::qWait(100);
+  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "and stays until code hides it";
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
