@@ -59,6 +59,7 @@ namespace blankor::shell {
 
 class TAppEvents;
 class TUndoManagerForForms;
+class IImportFormsDatas;
 
 class TDocumentsForm : public QMainWindow {
  public:
@@ -150,6 +151,18 @@ class TDocumentsForm : public QMainWindow {
   void ClearUndoManager();
   void SetNoStoreUndo(bool Value) { FNoStoreUndo = Value; }
   TUndoManagerForForms* UndoManager() const { return FUndoManager.get(); }
+
+  // Undo and redo: the open field editor's own steps first, then the
+  // window's snapshots; the menu commands swallow what fails.
+  void RestoreFromUndo();
+  void RestoreFromRedo();
+  void mUndoClick();
+  void mRedoClick();
+  // Makes the window's documents match the records: the same set only takes
+  // the data back; another set is opened, marked for removal (RemoveMissing)
+  // and linked to match.
+  void LoadForms(IImportFormsDatas* FormsDatas, const QString& DataArea, bool RemoveMissing,
+                 bool Calculate, bool FormatOnly);
 
   // Fixed-data queue.
   void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,
@@ -280,7 +293,7 @@ class TDocumentsForm : public QMainWindow {
   virtual void AfterFormInitialize() {}
   // Permissions and the caption follow the login and the card file.
   virtual void UpdatePerrmisions() {}
-  virtual void UpdateWindowCaption() {}
+  virtual void UpdateWindowCaption();
 
   // Deferred refresh of the texts shown in the documents.
   void RestartAktualizujTekstyWDokumentach();
@@ -406,12 +419,21 @@ class TDocumentsForm : public QMainWindow {
   // Reloading one document from a newer stored copy, with its family.
   bool MayReplaceByStoredCopy(IMojDokument& document, store::IPelvor_DataDoc& record);
   void QueueFamilyForCalculate(calc::IPelvor_Doc* doc, std::vector<calc::IPelvor_Doc*>& path);
+  // LoadForms for another set: false when a form did not open, with what
+  // this call opened taken off again.
+  bool ReplaceDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea,
+                          bool RemoveMissing);
+  void RelinkDocumentSet(IImportFormsDatas& FormsDatas);
 };
 
 // The rule of the extra data blocks that a load skips: none for an empty
 // list, all when its first item is "*", else those named (letter case
 // ignored).
 bool IsExtDataNameExcluded(const QString& name, const QStringList& ExcludeExtDataNames);
+
+// The context part of the window caption for a comma text of contexts
+// ("*" stands for several): at most two named, the rest counted.
+QString ContextsCaption(const QString& DataArea);
 
 // The window class that is made when a window is needed and none is open.
 void SetMainWindowClass(TDocumentsForm::TWindowClass make);
