@@ -44,6 +44,8 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   // Settings passed to every document.
   void SetEditing(bool Value);
   void SetEditingReadOnly(bool Value);
+  bool EditingEnabled() const { return FEditing; }
+  bool EditingReadOnly() const { return FEditingReadOnly; }
   void SetFieldRectCreating(bool Value);
   void SetFieldRectVisible(bool Value);
   void SetFontForEditor(const TUserFontForEditor& Value);

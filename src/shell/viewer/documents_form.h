@@ -59,6 +59,7 @@ namespace blankor::shell {
 
 class TAppEvents;
 class TUndoManagerForForms;
+struct TViewerMenus;
 class IImportFormsDatas;
 
 class TDocumentsForm : public QMainWindow {
@@ -163,6 +164,18 @@ class TDocumentsForm : public QMainWindow {
   // and linked to match.
   void LoadForms(IImportFormsDatas* FormsDatas, const QString& DataArea, bool RemoveMissing,
                  bool Calculate, bool FormatOnly);
+
+  // Menu states: every change calls UpdateMenu; the 100 ms menu timer then
+  // computes them once in UpdateMenuStates.
+  void UpdateMenu(QObject* Sender = nullptr);
+  void UpdateMenuStates(QObject* Sender = nullptr);
+  // Fills the variable parts of "Widok", "Edycja", "Plik / formularz" and
+  // "Pomoc" as they open.
+  void MenuItemOnBeforePopup(QMenu* MenuItem);
+  // Adapts the close commands of the document pop-up to the page under the
+  // point (viewer coordinates).
+  void pmDokumentBeforePopup(QPointF Point);
+  const TViewerMenus& Menus() const { return *FMenus; }
 
   // Fixed-data queue.
   void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,
@@ -363,6 +376,7 @@ class TDocumentsForm : public QMainWindow {
   IntfPtr<store::IPelvor_AppProfile> FAppProfile;
   QPointF FScale{1, 1};
   std::unique_ptr<TUndoManagerForForms> FUndoManager;
+  std::unique_ptr<TViewerMenus> FMenus;
   IntfPtr<TAppEvents> FAppEvents;
   bool FFormInitialized = false;
   bool FTimerStartFormInitializeShow = false;
@@ -424,6 +438,9 @@ class TDocumentsForm : public QMainWindow {
   bool ReplaceDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea,
                           bool RemoveMissing);
   void RelinkDocumentSet(IImportFormsDatas& FormsDatas);
+  // The menu items of the window's menus and pop-ups, then their commands.
+  void BuildViewerMenus();
+  void BuildViewerPopupMenus();
 };
 
 // The rule of the extra data blocks that a load skips: none for an empty

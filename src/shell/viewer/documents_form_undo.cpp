@@ -56,18 +56,22 @@ void TDocumentsForm::RestoreFromUndo() {
   if (docview::IMainFieldEditor* editor = ActivePagesViewer()->GetFieldEditor();
       editor && editor->CanUndo()) {
     editor->Undo();
+    UpdateMenu();
     return;
   }
   StepAndReload(*this, *FUndoManager, &TUndoManagerForForms::Undo, FNoStoreUndo);
+  UpdateMenu();
 }
 
 void TDocumentsForm::RestoreFromRedo() {
   if (docview::IMainFieldEditor* editor = ActivePagesViewer()->GetFieldEditor();
       editor && editor->CanRedo()) {
     editor->Redo();
+    UpdateMenu();
     return;
   }
   StepAndReload(*this, *FUndoManager, &TUndoManagerForForms::Redo, FNoStoreUndo);
+  UpdateMenu();
 }
 
 // A failed step leaves the documents as the reload left them; the command
@@ -94,6 +98,7 @@ void TDocumentsForm::StoreToUndo(bool SameControl) {
     if (document->GetDaneDokumentu())
       values.push_back(SnapshotOf(*document));
   FUndoManager->Add(QString(), values, SameControl);
+  UpdateMenu();
 }
 
 void TDocumentsForm::ClearUndoManager() {
