@@ -31,6 +31,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "catalogue/forms_xjq_man_intf.h"
+#include "dialogs/attachments_list.h"
 #include "docview/data/document_data.h"
 #include "docview/model/form_definition.h"
 #include "platform/date_time.h"
@@ -176,6 +177,21 @@ class TDocumentsForm : public QMainWindow {
   // point (viewer coordinates).
   void pmDokumentBeforePopup(QPointF Point);
   const TViewerMenus& Menus() const { return *FMenus; }
+
+  // Attachments. The kinds document D can take (filtered: only the kinds
+  // the form of F can be, each after grey entries of the earlier kinds its
+  // parents' aliases name).
+  dialogs::TListaDokumentowDoZalaczenia ListaDokumentowDoZalaczenia(
+      calc::IPelvor_Doc* D, docview::TFMDokument* F = nullptr);
+  // The open main documents that still have room for d; none when d has a
+  // parent or attachments itself.
+  TMojeDokumenty PossibleParents(calc::IPelvor_Doc* d);
+  // Carries out the counts chosen for Parent: removes (highest numbers
+  // first) and closes, reuses OpenDocs (entries taken are cleared), opens
+  // the rest; answers the documents it opened.
+  TMojeDokumenty ApplyAttachmentList(calc::IPelvor_Doc* Parent,
+                                     const dialogs::TListaDokumentowDoZalaczenia& List,
+                                     TMojeDokumenty& OpenDocs, bool TestOnly, bool Calculate);
 
   // Fixed-data queue.
   void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,
@@ -441,6 +457,13 @@ class TDocumentsForm : public QMainWindow {
   // The menu items of the window's menus and pop-ups, then their commands.
   void BuildViewerMenus();
   void BuildViewerPopupMenus();
+  // Attachments of D whose alias fits the matrix, not counting open ones of
+  // another form; else the same count in the first attachment that has any.
+  int32_t UsedAttachmentCount(calc::IPelvor_Doc& D, const QString& AliasMatrix,
+                              const QString& Symbol);
+  // Detaches the last attachment of that alias, looking under the
+  // attachments too; with ToClose it is collected and marked deleted.
+  bool RemoveAttachment(calc::IPelvor_Doc& Parent, const QString& Alias, TMojeDokumenty* ToClose);
 };
 
 // The rule of the extra data blocks that a load skips: none for an empty
