@@ -191,7 +191,14 @@ class TDocumentsForm : public QMainWindow {
   // the rest; answers the documents it opened.
   TMojeDokumenty ApplyAttachmentList(calc::IPelvor_Doc* Parent,
                                      const dialogs::TListaDokumentowDoZalaczenia& List,
-                                     TMojeDokumenty& OpenDocs, bool TestOnly, bool Calculate);
+                                     TMojeDokumenty& OpenDocs, bool TestOnly, bool Calculate,
+                                     bool CloseDetached = true);
+  // The attachments window for the documents: their own kinds (an
+  // attachment's through its top-most parent), then the parents an
+  // unlinked one can join. PresetCount above 0 asks to add, below 0 to
+  // remove so many of the kinds Aliases name (all without aliases).
+  void OpenSelectChildFormsform(const std::vector<calc::IPelvor_Doc*>& docs, int32_t PresetCount,
+                                const QStringList& Aliases, bool CloseDetached);
 
   // Fixed-data queue.
   void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,

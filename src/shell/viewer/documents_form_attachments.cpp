@@ -8,14 +8,18 @@
 
 #include "core/app/wait_cursor.h"
 #include "core/text/name_templates.h"
+#include "dialogs/attachments_form.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "platform/string_list.h"
+#include "shell/global_rec.h"
 #include "shell/outside_modules.h"
 #include "shell/viewer/documents_form.h"
 
 namespace blankor::shell {
 namespace {
 
+using namespace Qt::StringLiterals;
 using dialogs::TListaDokumentowDoZalaczenia;
 using dialogs::TRListaDokumentowDoZalaczenia;
 
@@ -161,7 +165,7 @@ bool TDocumentsForm::RemoveAttachment(calc::IPelvor_Doc& Parent, const QString& 
 TMojeDokumenty TDocumentsForm::ApplyAttachmentList(calc::IPelvor_Doc* Parent,
                                                    const TListaDokumentowDoZalaczenia& List,
                                                    TMojeDokumenty& OpenDocs, bool TestOnly,
-                                                   bool Calculate) {
+                                                   bool Calculate, bool CloseDetached) {
   core::TWaitCursor busy;
   TMojeDokumenty opened;
   TMojDokument* parentDocument = Parent ? FindMojDok(Parent) : nullptr;
@@ -184,7 +188,7 @@ TMojeDokumenty TDocumentsForm::ApplyAttachmentList(calc::IPelvor_Doc* Parent,
 
   TMojeDokumenty toClose;
   for (const TRDoc& entry : toRemove)
-    RemoveAttachment(*Parent, entry.alias, &toClose);
+    RemoveAttachment(*Parent, entry.alias, CloseDetached ? &toClose : nullptr);
   if (!toClose.empty())
     RemoveDeletedMojeDokumenty();
 
@@ -265,6 +269,131 @@ TMojeDokumenty TDocumentsForm::ApplyAttachmentList(calc::IPelvor_Doc* Parent,
   RefreshDocumentTexts();
   settle(false);
   return opened;
+}
+
+}  // namespace blankor::shell
+
+namespace blankor::shell {
+namespace {
+
+calc::IPelvor_Doc* TopMostAncestor(calc::IPelvor_Doc* doc) {
+  IntfPtr<calc::IPelvor_Doc> top(doc);
+  while (top->ParentDocCount() > 0)
+    top = top->GetParentDoc(0);
+  return top.get();
+}
+
+dialogs::TWybZal_LoadingDaneStale FixedDataChoice(const QString& area, bool onlyDates) {
+  TGlobalRec* rec = GlobalRec();
+  if (!rec || !rec->GetKartManager())
+    return dialogs::TWybZal_LoadingDaneStale::lds_none;
+  if (area.isEmpty() || area == u"*"_s)
+    return dialogs::TWybZal_LoadingDaneStale::lds_disable;
+  return onlyDates ? dialogs::TWybZal_LoadingDaneStale::lds_unchecked
+                   : dialogs::TWybZal_LoadingDaneStale::lds_checked;
+}
+
+bool AliasChosen(const QString& matrix, const QStringList& aliases) {
+  if (aliases.isEmpty())
+    return true;
+  return std::any_of(aliases.begin(), aliases.end(), [&](const QString& alias) {
+    return alias == matrix || core::MatchesNameTemplate(alias, matrix);
+  });
+}
+
+}  // namespace
+
+void TDocumentsForm::OpenSelectChildFormsform(const std::vector<calc::IPelvor_Doc*>& docs,
+                                              int32_t PresetCount, const QStringList& Aliases,
+                                              bool CloseDetached) {
+  if (docs.empty() || !StopEditor())
+    return;
+  struct TRestore {
+    bool& active;
+    bool& onlyDates;
+    bool keptActive;
+    bool keptOnlyDates;
+    ~TRestore() {
+      active = keptActive;
+      onlyDates = keptOnlyDates;
+    }
+  } restore{FLoadingDaneStaleActive, FLoadingDaneStaleOnlyDates, FLoadingDaneStaleActive,
+            FLoadingDaneStaleOnlyDates};
+
+  struct TBoundList {
+    TMojDokument* document;
+    TMojDokument* toAttach;
+  };
+  std::vector<dialogs::TListaDokumentowDoZalaczenia> lists;
+  std::vector<TBoundList> bound;
+  QStringList captions;
+  const auto quoted = [](TMojDokument& document) {
+    return u'"' + document.GetUserCaption() + u'"';
+  };
+  for (calc::IPelvor_Doc* d : docs) {
+    calc::IPelvor_Doc* owner = d;
+    if (d->ParentDocCount() > 0) {
+      owner = TopMostAncestor(d);
+      if (std::find(docs.begin(), docs.end(), owner) != docs.end())
+        continue;
+    }
+    TMojDokument* document = FindMojDok(owner);
+    dialogs::TListaDokumentowDoZalaczenia list = ListaDokumentowDoZalaczenia(owner);
+    if (!document || list.empty())
+      continue;
+    const QString id = FindMojDok(d) ? FindMojDok(d)->GetDaneDokumentu()->GetID() : QString();
+    for (dialogs::TRListaDokumentowDoZalaczenia& entry : list) {
+      entry.ConditionalId2 = id;
+      if (PresetCount != 0 && AliasChosen(entry.ChildDocSpec->GetAliasMatrix(), Aliases))
+        entry.FToAppendCount = PresetCount;
+    }
+    lists.push_back(std::move(list));
+    bound.push_back({document, nullptr});
+    captions << quoted(*document);
+  }
+  for (calc::IPelvor_Doc* d : docs) {
+    TMojDokument* document = FindMojDok(d);
+    if (!document || d->ParentDocCount() > 0 || d->ChildDocCount() > 0)
+      continue;
+    for (const IntfPtr<IMojDokument>& candidate : PossibleParents(d)) {
+      auto* parent = static_cast<TMojDokument*>(candidate.get());
+      dialogs::TListaDokumentowDoZalaczenia list = ListaDokumentowDoZalaczenia(
+          parent->GetDaneDokumentu()->GetPelvor_Doc().get(), FindFMDok(d));
+      const QString id = document->GetDaneDokumentu()->GetID();
+      for (dialogs::TRListaDokumentowDoZalaczenia& entry : list)
+        if (entry.ChildDocSpec->GetSymbol() == document->GetDefFormul()->GetSymbol())
+          entry.ConditionalId = entry.ConditionalId2 = id;
+      platform::TStringList caption;
+      caption.Add(quoted(*document) + u"      dołącz do: \r\n"_s + quoted(*parent));
+      caption.Add(u"jako:"_s);
+      lists.push_back(std::move(list));
+      bound.push_back({parent, document});
+      captions << caption.CommaText();
+    }
+  }
+  if (lists.empty())
+    return;
+
+  dialogs::TWybZal_LoadingDaneStale choice =
+      FixedDataChoice(FCurrentDataArea, FLoadingDaneStaleOnlyDates);
+  if (!dialogs::ChooseAttachments(this, lists, false, Aliases, captions, choice))
+    return;
+  FLoadingDaneStaleActive = choice == dialogs::TWybZal_LoadingDaneStale::lds_checked;
+  FLoadingDaneStaleOnlyDates = !FLoadingDaneStaleActive;
+  const bool keptNoStoreUndo = std::exchange(FNoStoreUndo, true);
+  for (size_t i = 0; i < lists.size(); ++i) {
+    TMojeDokumenty reusable;
+    if (bound[i].toAttach)
+      reusable.emplace_back(bound[i].toAttach);
+    ApplyAttachmentList(bound[i].document->GetDaneDokumentu()->GetPelvor_Doc().get(), lists[i],
+                        reusable, false, false, CloseDetached);
+    bound[i].document->GetDaneDokumentu()->SetIsModified(true);
+  }
+  FNoStoreUndo = keptNoStoreUndo;
+  StoreToUndo(true);
+  UpdateMenu();
+  FLockUpdateAll = false;
+  RemoveDeletedMojeDokumenty();
 }
 
 }  // namespace blankor::shell

@@ -262,6 +262,13 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   m.pmLoadDaneStale = AddItem(m.pmDokument, u"pmLoadDaneStale"_s, u"Pobierz dane stałe"_s, false);
   connect(m.pmLoadDaneStale, &QAction::triggered, this, [this] { LoadDaneStale(); });
   m.pmAppendForm = AddItem(m.pmDokument, u"pmAppendForm"_s, u"Dołącz / odłącz załącznik"_s, false);
+  // The attachments window opens once the pop-up has closed.
+  connect(m.pmAppendForm, &QAction::triggered, this, [this] {
+    QTimer::singleShot(0, this, [this, doc = FMenus->PopupDocument] {
+      if (doc)
+        OpenSelectChildFormsform({doc.get()}, 0, {}, true);
+    });
+  });
   m.pmClearForm = AddSubmenu(m.pmDokument, u"pmClearForm"_s, u"Wyczyść"_s);
   connect(AddClearItems(m.pmClearForm, u"pmClearDataAndSettings"_s), &QAction::triggered, this,
           [this] {
@@ -291,6 +298,15 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   connect(m.pmLoadDaneStale2, &QAction::triggered, this, [this] { LoadDaneStale(); });
   m.pmAppendForm2 =
       AddItem(m.TabcontrolPopupMenu, u"pmAppendForm2"_s, u"Dołącz / Odłącz załącznik(i)"_s);
+  connect(m.pmAppendForm2, &QAction::triggered, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      docview::TFMPagesViewer* viewer = ActivePagesViewer();
+      if (viewer == FPagesViewer || viewer->DokumentyCount() == 0)
+        return;
+      if (docview::IGorv5DaneDokumentu* data = viewer->GetDokument(0)->DaneDokumentu())
+        OpenSelectChildFormsform({data->GetPelvor_Doc().get()}, 0, {}, true);
+    });
+  });
 
   m.pmSendEDeklaracje = new QMenu(this);
   m.pmSendEDeklaracje->setObjectName(u"pmSendEDeklaracje"_s);
@@ -463,6 +479,7 @@ void TDocumentsForm::pmDokumentBeforePopup(QPointF Point) {
   docview::TFMRysownik* page = ActivePagesViewer()->FindRysownikByPoint(Point);
   docview::IGorv5DaneDokumentu* data = page ? page->DaneDokumentu() : nullptr;
   const IntfPtr<calc::IPelvor_Doc> doc = data ? data->GetPelvor_Doc() : nullptr;
+  m.PopupDocument = doc;
   m.pmCloseForm->setVisible(true);
   m.pmCloseForm->setEnabled(doc != nullptr);
   if (!doc) {

@@ -4,6 +4,10 @@
 
 #include <QPointer>
 
+#include <blankor/intf_ptr.h>
+
+#include "calc/doc/pelvor_interfaces.h"
+
 class QAction;
 class QMenu;
 class QTimer;
@@ -70,6 +74,8 @@ struct TViewerMenus {
   QAction* pmSendEDeklaracje_OnlySign = nullptr;
   QAction* pmSendEDeklaracje_WizardAllOpen = nullptr;
 
+  // The document under the document pop-up when it opened.
+  IntfPtr<calc::IPelvor_Doc> PopupDocument;
   // Made by the first UpdateMenu.
   QPointer<QTimer> FTimerMenu;
 };

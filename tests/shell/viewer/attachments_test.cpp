@@ -4,8 +4,12 @@
 // the attachment list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 
+#include "dialogs/attachments_form.h"
 #include "docview/view/pages_viewer.h"
 #include "viewer_window_fixture.h"
 
@@ -92,6 +96,46 @@ TEST_F(Attachments, AnOpenUnlinkedStatementIsReusedAndThenHasNoOtherParent) {
   ASSERT_TRUE(second);
   EXPECT_TRUE(window.PossibleParents(Engine(*second).get()).empty())
       << "the parent's one place is taken";
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
+
+namespace blankor::shell::testing_support {
+namespace {
+
+// Confirms the attachments window as it stands once it is shown.
+void ConfirmAttachmentsWindowUnchanged(bool& shown) {
+  QTimer::singleShot(0, [&shown] {
+    if (auto* form =
+            dynamic_cast<dialogs::TWyborZalacznikow_Form*>(QApplication::activeModalWidget())) {
+      shown = true;
+      form->BitBtn1->click();
+    }
+  });
+}
+
+TEST_F(Attachments, DetachModeRemovesTheAttachmentThroughItsTopMostParent) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> parent = Open(window, SampleSymbol());
+  ASSERT_TRUE(parent);
+  dialogs::TListaDokumentowDoZalaczenia list =
+      window.ListaDokumentowDoZalaczenia(Engine(*parent).get());
+  ASSERT_EQ(list.size(), 1u);
+  list[0].FToAppendCount = 1;
+  TMojeDokumenty none;
+  const TMojeDokumenty opened =
+      window.ApplyAttachmentList(Engine(*parent).get(), list, none, false, true);
+  ASSERT_EQ(opened.size(), 1u);
+  parent->GetDaneDokumentu()->SetIsModified(false);
+
+  bool shown = false;
+  ConfirmAttachmentsWindowUnchanged(shown);
+  window.OpenSelectChildFormsform({Engine(*opened[0]).get()}, -1, {u"PITZ"_s}, true);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Engine(*parent)->ChildDocCount(), 0);
+  EXPECT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_TRUE(parent->GetDaneDokumentu()->GetIsModified());
 }
 
 }  // namespace
