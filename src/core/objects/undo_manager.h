@@ -27,6 +27,15 @@ class TUndoManager {
       FList.erase(FList.begin() + FPosition + 1, FList.end());
   }
 
+  // Forgets the oldest record; the position stays on the same record.
+  void DeleteFirst() {
+    if (FList.empty())
+      return;
+    FList.erase(FList.begin());
+    if (FPosition > 0)
+      --FPosition;
+  }
+
   bool Undo() {
     if (!CanUndo())
       return false;
@@ -54,6 +63,9 @@ class TUndoManager {
   // The snapshot at the position; null on an empty history.
   const TSnapshot* Item() const {
     return FPosition < Count() ? &FList[static_cast<size_t>(FPosition)].Data : nullptr;
+  }
+  const TSnapshot* ItemAt(int32_t index) const {
+    return index >= 0 && index < Count() ? &FList[static_cast<size_t>(index)].Data : nullptr;
   }
   QString Caption() const {
     return FPosition < Count() ? FList[static_cast<size_t>(FPosition)].Caption : QString();

@@ -32,6 +32,7 @@
 #include "shell/viewer/documents_forms_list.h"
 #include "shell/viewer/undo_manager_for_forms.h"
 #include "shell/viewer/viewer_app_events.h"
+#include "shell/viewer/viewer_menus.h"
 #include "shell/viewer/viewer_options.h"
 #include "shell/viewer/viewer_routines.h"
 #include "shell/viewer/viewer_state.h"
@@ -94,6 +95,7 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   BuildErrorBox();
   BuildRealignToolBar();
   BuildTabs();
+  BuildViewerMenus();
   bNewVisible = !bNew->isHidden();
   bOpenVisible = !bOpen->isHidden();
   bFromFileVisible = !bFromFile->isHidden();
@@ -463,6 +465,7 @@ void TDocumentsForm::UpdateStartButtons() {
   bForum->setVisible(empty && bforumVisible);
   StartButtons->setVisible(empty);
   FPagesViewer->setVisible(!empty);
+  UpdateMenu();
 }
 
 TDocumentsForm* TDocumentsForm::NewWindow(const TWindowClass& make, bool Show) {

@@ -34,6 +34,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "catalogue/forms_xjq_man_intf.h"
+#include "dialogs/attachments_list.h"
 #include "docview/data/document_data.h"
 #include "docview/model/form_definition.h"
 #include "docview/view/suggestion_words.h"
@@ -67,6 +68,8 @@ namespace blankor::shell {
 
 class TAppEvents;
 class TUndoManagerForForms;
+struct TViewerMenus;
+class IImportFormsDatas;
 
 class TDocumentsForm : public QMainWindow {
  public:
@@ -158,6 +161,52 @@ class TDocumentsForm : public QMainWindow {
   void ClearUndoManager();
   void SetNoStoreUndo(bool Value) { FNoStoreUndo = Value; }
   TUndoManagerForForms* UndoManager() const { return FUndoManager.get(); }
+
+  // Undo and redo: the open field editor's own steps first, then the
+  // window's snapshots; the menu commands swallow what fails.
+  void RestoreFromUndo();
+  void RestoreFromRedo();
+  void mUndoClick();
+  void mRedoClick();
+  // Makes the window's documents match the records: the same set only takes
+  // the data back; another set is opened, marked for removal (RemoveMissing)
+  // and linked to match.
+  void LoadForms(IImportFormsDatas* FormsDatas, const QString& DataArea, bool RemoveMissing,
+                 bool Calculate, bool FormatOnly);
+
+  // Menu states: every change calls UpdateMenu; the 100 ms menu timer then
+  // computes them once in UpdateMenuStates.
+  void UpdateMenu(QObject* Sender = nullptr);
+  void UpdateMenuStates(QObject* Sender = nullptr);
+  // Fills the variable parts of "Widok", "Edycja", "Plik / formularz" and
+  // "Pomoc" as they open.
+  void MenuItemOnBeforePopup(QMenu* MenuItem);
+  // Adapts the close commands of the document pop-up to the page under the
+  // point (viewer coordinates).
+  void pmDokumentBeforePopup(QPointF Point);
+  const TViewerMenus& Menus() const { return *FMenus; }
+
+  // Attachments. The kinds document D can take (filtered: only the kinds
+  // the form of F can be, each after grey entries of the earlier kinds its
+  // parents' aliases name).
+  dialogs::TListaDokumentowDoZalaczenia ListaDokumentowDoZalaczenia(
+      calc::IPelvor_Doc* D, docview::TFMDokument* F = nullptr);
+  // The open main documents that still have room for d; none when d has a
+  // parent or attachments itself.
+  TMojeDokumenty PossibleParents(calc::IPelvor_Doc* d);
+  // Carries out the counts chosen for Parent: removes (highest numbers
+  // first) and closes, reuses OpenDocs (entries taken are cleared), opens
+  // the rest; answers the documents it opened.
+  TMojeDokumenty ApplyAttachmentList(calc::IPelvor_Doc* Parent,
+                                     const dialogs::TListaDokumentowDoZalaczenia& List,
+                                     TMojeDokumenty& OpenDocs, bool TestOnly, bool Calculate,
+                                     bool CloseDetached = true);
+  // The attachments window for the documents: their own kinds (an
+  // attachment's through its top-most parent), then the parents an
+  // unlinked one can join. PresetCount above 0 asks to add, below 0 to
+  // remove so many of the kinds Aliases name (all without aliases).
+  void OpenSelectChildFormsform(const std::vector<calc::IPelvor_Doc*>& docs, int32_t PresetCount,
+                                const QStringList& Aliases, bool CloseDetached);
 
   // Fixed-data queue.
   void ToLoadDaneStale(IMojDokument* AMojdokument, const QString& ADataArea,
@@ -288,7 +337,7 @@ class TDocumentsForm : public QMainWindow {
   virtual void AfterFormInitialize() {}
   // Permissions and the caption follow the login and the card file.
   virtual void UpdatePerrmisions();
-  virtual void UpdateWindowCaption() {}
+  virtual void UpdateWindowCaption();
 
   // Deferred refresh of the texts shown in the documents.
   void RestartAktualizujTekstyWDokumentach();
@@ -413,6 +462,7 @@ class TDocumentsForm : public QMainWindow {
   IntfPtr<store::IPelvor_AppProfile> FAppProfile;
   QPointF FScale{1, 1};
   std::unique_ptr<TUndoManagerForForms> FUndoManager;
+  std::unique_ptr<TViewerMenus> FMenus;
   IntfPtr<TAppEvents> FAppEvents;
   bool FFormInitialized = false;
   bool FTimerStartFormInitializeShow = false;
@@ -511,12 +561,32 @@ class TDocumentsForm : public QMainWindow {
   int32_t FPreviousTabIndex = -1;
   // The viewer each tab shows, by tab index.
   std::vector<TMainTabItem> FTabItems;
+
+  // LoadForms for another set: false when a form did not open, with what
+  // this call opened taken off again.
+  bool ReplaceDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea,
+                          bool RemoveMissing);
+  void RelinkDocumentSet(IImportFormsDatas& FormsDatas);
+  // The menu items of the window's menus and pop-ups, then their commands.
+  void BuildViewerMenus();
+  void BuildViewerPopupMenus();
+  // Attachments of D whose alias fits the matrix, not counting open ones of
+  // another form; else the same count in the first attachment that has any.
+  int32_t UsedAttachmentCount(calc::IPelvor_Doc& D, const QString& AliasMatrix,
+                              const QString& Symbol);
+  // Detaches the last attachment of that alias, looking under the
+  // attachments too; with ToClose it is collected and marked deleted.
+  bool RemoveAttachment(calc::IPelvor_Doc& Parent, const QString& Alias, TMojeDokumenty* ToClose);
 };
 
 // The rule of the extra data blocks that a load skips: none for an empty
 // list, all when its first item is "*", else those named (letter case
 // ignored).
 bool IsExtDataNameExcluded(const QString& name, const QStringList& ExcludeExtDataNames);
+
+// The context part of the window caption for a comma text of contexts
+// ("*" stands for several): at most two named, the rest counted.
+QString ContextsCaption(const QString& DataArea);
 
 // The window class that is made when a window is needed and none is open.
 void SetMainWindowClass(TDocumentsForm::TWindowClass make);

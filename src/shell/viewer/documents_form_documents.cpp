@@ -11,6 +11,7 @@
 #include "docview/view/field_state.h"
 #include "docview/view/pages_viewer.h"
 #include "shell/viewer/documents_form.h"
+#include "shell/viewer/viewer_routines.h"
 
 namespace blankor::shell {
 namespace {
@@ -268,6 +269,7 @@ void TDocumentsForm::UstawCurrentDataArea() {
 
 void TDocumentsForm::SetCurrentDataArea(const QString& Value) {
   FCurrentDataArea = Value;
+  UpdatePerrmisionsOfAllWindows();
   UpdateWindowCaption();
 }
 

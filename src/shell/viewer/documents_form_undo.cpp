@@ -1,4 +1,8 @@
-// Undo snapshots of the window's documents.
+// Undo snapshots of the window's documents, and the undo and redo
+// commands over them.
+#include "docview/view/pages_viewer.h"
+#include "docview/view/view_seams.h"
+#include "platform/exceptions.h"
 #include "shell/viewer/documents_form.h"
 #include "shell/viewer/undo_manager_for_forms.h"
 
@@ -30,7 +34,61 @@ IntfPtr<IImportFormData> SnapshotOf(IMojDokument& document) {
   return item;
 }
 
+// Steps the history and loads the documents of the snapshot reached, with
+// no snapshot taken meanwhile.
+void StepAndReload(TDocumentsForm& form, TUndoManagerForForms& history,
+                   bool (TUndoManagerForForms::*step)(), bool& noStoreUndo) {
+  struct TRestore {
+    bool& flag;
+    bool kept;
+    ~TRestore() { flag = kept; }
+  } restore{noStoreUndo, noStoreUndo};
+  noStoreUndo = true;
+  if (!(history.*step)())
+    return;
+  if (const IntfPtr<IImportFormsDatas>* snapshot = history.Item())
+    form.LoadForms(snapshot->get(), QString(), true, false, false);
+}
+
 }  // namespace
+
+void TDocumentsForm::RestoreFromUndo() {
+  if (docview::IMainFieldEditor* editor = ActivePagesViewer()->GetFieldEditor();
+      editor && editor->CanUndo()) {
+    editor->Undo();
+    UpdateMenu();
+    return;
+  }
+  StepAndReload(*this, *FUndoManager, &TUndoManagerForForms::Undo, FNoStoreUndo);
+  UpdateMenu();
+}
+
+void TDocumentsForm::RestoreFromRedo() {
+  if (docview::IMainFieldEditor* editor = ActivePagesViewer()->GetFieldEditor();
+      editor && editor->CanRedo()) {
+    editor->Redo();
+    UpdateMenu();
+    return;
+  }
+  StepAndReload(*this, *FUndoManager, &TUndoManagerForForms::Redo, FNoStoreUndo);
+  UpdateMenu();
+}
+
+// A failed step leaves the documents as the reload left them; the command
+// itself must not end the event loop.
+void TDocumentsForm::mUndoClick() {
+  try {
+    RestoreFromUndo();
+  } catch (const platform::Exception&) {
+  }
+}
+
+void TDocumentsForm::mRedoClick() {
+  try {
+    RestoreFromRedo();
+  } catch (const platform::Exception&) {
+  }
+}
 
 void TDocumentsForm::StoreToUndo(bool SameControl) {
   if (FNoStoreUndo || !FUndoManager)
@@ -40,6 +98,7 @@ void TDocumentsForm::StoreToUndo(bool SameControl) {
     if (document->GetDaneDokumentu())
       values.push_back(SnapshotOf(*document));
   FUndoManager->Add(QString(), values, SameControl);
+  UpdateMenu();
 }
 
 void TDocumentsForm::ClearUndoManager() {

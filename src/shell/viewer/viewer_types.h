@@ -9,6 +9,8 @@
 
 #include <blankor/intf_ptr.h>
 
+#include "shell/form_symbol_and_data_id.h"
+
 namespace blankor::shell {
 
 class IMojDokument;
@@ -16,12 +18,6 @@ class IMojDokument;
 // The documents of a window as they are handed between windows, choosers
 // and questions.
 using TMojeDokumenty = std::vector<IntfPtr<IMojDokument>>;
-
-// One stored document to open; an empty DataID stands for a new document.
-struct TRFormSymbolAndDataID {
-  QString FormSymbol;
-  QString DataID;
-};
 
 // nfe_ModuleFailed: the module or the stored data failed while the document
 // was made.

@@ -1,0 +1,504 @@
+// The viewer window's menus, pop-up menus and tool buttons with their
+// states: every change calls UpdateMenu, the menu timer computes the states
+// shortly after, so that many changes in one event cost one update.
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "docview/view/dokument.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "docview/view/view_seams.h"
+#include "shell/global_rec.h"
+#include "shell/viewer/documents_form.h"
+#include "shell/viewer/undo_manager_for_forms.h"
+#include "shell/viewer/viewer_menus.h"
+#include "shell/viewer/viewer_options.h"
+#include "shell/viewer/viewer_routines.h"
+
+namespace blankor::shell {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kMenuTimerInterval = 100;
+
+QAction* AddItem(QMenu* menu, const QString& name, const QString& text, bool visible = true) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(name);
+  action->setVisible(visible);
+  return action;
+}
+
+QMenu* AddSubmenu(QMenu* menu, const QString& name, const QString& text, bool visible = true) {
+  QMenu* sub = menu->addMenu(text);
+  sub->menuAction()->setObjectName(name);
+  sub->menuAction()->setVisible(visible);
+  return sub;
+}
+
+QAction* AddCheckItem(QMenu* menu, const QString& name, const QString& text) {
+  QAction* action = AddItem(menu, name, text);
+  action->setCheckable(true);
+  return action;
+}
+
+// "Pozostaw bez zmian" does nothing: the sub-menu itself is the question.
+QAction* AddClearItems(QMenu* menu, const QString& clearName) {
+  menu->addAction(u"Pozostaw bez zmian"_s);
+  return AddItem(menu, clearName, u"Usuń dane i ustawienia"_s);
+}
+
+struct TCloseCounts {
+  int32_t singles = 0;
+  int32_t heads = 0;
+  bool sets = false;
+  int32_t Units() const { return singles + heads; }
+};
+
+TCloseCounts CountCloseUnits(docview::TFMPagesViewer& viewer) {
+  TCloseCounts counts;
+  for (int32_t i = 0; i < viewer.DokumentyCount(); ++i) {
+    docview::IGorv5DaneDokumentu* data = viewer.GetDokument(i)->DaneDokumentu();
+    const IntfPtr<calc::IPelvor_Doc> doc = data ? data->GetPelvor_Doc() : nullptr;
+    if (!doc)
+      continue;
+    const bool parents = doc->ParentDocCount() > 0;
+    const bool children = doc->ChildDocCount() > 0;
+    if (!parents && !children)
+      ++counts.singles;
+    else
+      counts.sets = true;
+    if (children)
+      ++counts.heads;
+  }
+  return counts;
+}
+
+QString CloseFormText(const TCloseCounts& counts) {
+  switch (counts.Units()) {
+    case 0:
+      return u"Zamknij formularz"_s;
+    case 1:
+      return counts.sets ? u"Zamknij zestaw formularzy"_s : u"Zamknij formularz"_s;
+    default:
+      if (counts.sets && counts.singles > 0)
+        return u"Zamknij zestaw/y i formularz/e"_s;
+      return counts.sets ? u"Zamknij zestawy formularzy"_s : u"Zamknij formularze"_s;
+  }
+}
+
+bool SomeDocumentHasNotes(docview::TFMPagesViewer& viewer) {
+  for (int32_t i = 0; i < viewer.DokumentyCount(); ++i)
+    if (docview::IGorv5DaneDokumentu* data = viewer.GetDokument(i)->DaneDokumentu();
+        data && !data->GetNotes().isEmpty())
+      return true;
+  return false;
+}
+
+bool AttachmentsPossible(docview::TFMPagesViewer& viewer) {
+  for (int32_t i = 0; i < viewer.DokumentyCount(); ++i) {
+    docview::IGorv5DaneDokumentu* data = viewer.GetDokument(i)->DaneDokumentu();
+    const IntfPtr<calc::IPelvor_Doc> doc = data ? data->GetPelvor_Doc() : nullptr;
+    if (doc &&
+        (doc->ParentDocCount() > 0 || doc->ChildDocCount() > 0 || doc->ChildDocSpecCount() > 0))
+      return true;
+  }
+  return false;
+}
+
+void ClearSubmenu(QMenu* menu) {
+  for (QAction* action : menu->actions())
+    if (action->parent() == menu)
+      delete action;
+  menu->clear();
+}
+
+// A copy of an editor's menu item that stays with the menu bar: the click
+// goes to the original.
+void CopyMenuItems(QMenu& source, QMenu& target) {
+  for (QAction* item : source.actions()) {
+    if (item->isSeparator()) {
+      target.addSeparator();
+      continue;
+    }
+    if (QMenu* sub = item->menu()) {
+      QMenu* copy = target.addMenu(item->icon(), item->text());
+      copy->setEnabled(item->isEnabled());
+      CopyMenuItems(*sub, *copy);
+      continue;
+    }
+    QAction* copy = target.addAction(item->icon(), item->text());
+    copy->setEnabled(item->isEnabled());
+    copy->setCheckable(item->isCheckable());
+    copy->setChecked(item->isChecked());
+    copy->setData(item->data());
+    QObject::connect(copy, &QAction::triggered, item, [item] { item->trigger(); });
+  }
+}
+
+}  // namespace
+
+void TDocumentsForm::BuildViewerMenus() {
+  FMenus = std::make_unique<TViewerMenus>();
+  TViewerMenus& m = *FMenus;
+
+  mFormularz->addSeparator();
+  m.mPrint = AddItem(mFormularz, u"mPrint"_s, u"Drukuj"_s);
+  m.mPrint->setShortcut(QKeySequence(u"Ctrl+P"_s));
+  m.mPDF = AddItem(mFormularz, u"mPDF"_s, u"Twórz PDF"_s);
+  m.mPDFVIAreEmail = AddItem(mFormularz, u"mPDFVIAreEmail"_s, u"Wyślij jako PDF"_s);
+  m.m_SendToEdek = AddSubmenu(mFormularz, u"m_SendToEdek"_s, u"Wyślij do \"e-Deklaracje\""_s);
+  m.mSendEDekalracje_Send = AddItem(m.m_SendToEdek, u"mSendEDekalracje_Send"_s, u"Wyślij >>"_s);
+  QMenu* queue = AddSubmenu(m.m_SendToEdek, u"m_KolejkaDoWysylania"_s, u"Kolejka dokumentów"_s);
+  m.mAddToQueue = AddItem(queue, u"mAddToQueue"_s, u"Dodaj do kolejki"_s);
+  AddItem(queue, u"mSendQueue"_s, u"Wyślij dokumenty z kolejki >>"_s);
+  m.mSendEDeklaracje_SendWithWizard = AddItem(m.m_SendToEdek, u"mSendEDeklaracje_SendWithWizard"_s,
+                                              u"Otwórz okno wysyłki"_s, false);
+  m.m_SendToEdek->addSeparator();
+  m.mSendEDeklaracje_OnlySign =
+      AddCheckItem(m.m_SendToEdek, u"mSendEDeklaracje_OnlySign"_s, u"Tylko podpis kwalifikowany"_s);
+  AddItem(m.m_SendToEdek, u"mSendEDeklaracje_OpenOstrevo"_s, u"Otwórz Ostrevo"_s);
+  QMenu* more = AddSubmenu(m.m_SendToEdek, u"mSendEDeklaracje_More"_s, u"Więcej"_s, false);
+  m.mSendEDeklaracje_WizardAllOpen =
+      AddCheckItem(more, u"mSendEDeklaracje_WizardAllOpen"_s, u"Zawsze otwieraj okno wysyłki"_s);
+  mFormularz->addSeparator();
+  m.mNoteForForm = AddSubmenu(mFormularz, u"mNoteForForm"_s, u"Notatka do formularza"_s);
+  mFormularz->addSeparator();
+  m.mClearForm = AddSubmenu(mFormularz, u"mClearForm"_s, u"Wyczyść formularz"_s);
+  connect(AddClearItems(m.mClearForm, u"mClearDataAndParams"_s), &QAction::triggered, this, [this] {
+    ClearData(FMojeDokumenty);
+    RefreshDocumentTexts();
+  });
+  m.mAppPArams = AddItem(mFormularz, u"mAppPArams"_s, u"Właściwości programu"_s);
+  m.mLogin = AddItem(mFormularz, u"mLogin"_s, u"Logowanie"_s, false);
+  connect(m.mLogin, &QAction::triggered, this, [] {
+    if (TGlobalRec* rec = GlobalRec())
+      rec->GetManagerLogowania().RunLogin(true);
+  });
+  m.mCloseForm = AddItem(mFormularz, u"mCloseForm"_s, u"Zamknij formularz"_s);
+  m.mCloseForm->setShortcut(QKeySequence(u"Alt+F3"_s));
+  connect(m.mCloseForm, &QAction::triggered, this,
+          [this] { RequestClose(TCloseCommand::CloseDocument); });
+  mFormularz->addSeparator();
+  connect(AddItem(mFormularz, u"mExit"_s, u"Koniec"_s), &QAction::triggered, this,
+          [this] { close(); });
+
+  m.mUndo = AddItem(mEdit, u"mUndo"_s, u"Cofnij"_s);
+  m.mUndo->setShortcut(QKeySequence(u"Ctrl+Z"_s));
+  connect(m.mUndo, &QAction::triggered, this, [this] { mUndoClick(); });
+  m.mRedo = AddItem(mEdit, u"mRedo"_s, u"Przywróć"_s);
+  m.mRedo->setShortcut(QKeySequence(u"Ctrl+Shift+Z"_s));
+  connect(m.mRedo, &QAction::triggered, this, [this] { mRedoClick(); });
+  m.mClipBrdSection = mEdit->addSeparator();
+  m.mClipBrdSection->setObjectName(u"mClipBrdSection"_s);
+  m.mClipBrdSection->setVisible(false);
+  m.mClipBrdCopy = AddItem(mEdit, u"mClipBrdCopy"_s, u"Kopiuj dane do schowka"_s, false);
+  m.mClipBrdPaste = AddItem(mEdit, u"mClipBrdPaste"_s, u"Wklej dane"_s, false);
+  mEdit->addSeparator();
+  m.mGoto2 = AddItem(mEdit, u"mGoto2"_s, u"Szukaj / Idź do ..."_s);
+  m.mGoto2->setShortcut(QKeySequence(u"Ctrl+F"_s));
+  m.mEditField = AddSubmenu(mEdit, u"mEditField"_s, u"Menu edytowanego pola >>"_s);
+  m.mEditField->menuAction()->setEnabled(false);
+  connect(mEdit, &QMenu::aboutToShow, this, [this] { UpdateMenu(mEdit); });
+
+  const auto clicks = [this](QAction* action, QToolButton* button) {
+    connect(action, &QAction::triggered, button, &QToolButton::click);
+  };
+  clicks(AddItem(mView, u"mLoupeDec"_s, u"Pomniejsz   Ctrl+\"-\""_s), bLoupeDec);
+  m.mScale = AddItem(mView, u"mScale"_s, u"Dopasuj   Ctrl+\"=\""_s);
+  clicks(m.mScale, bScaleType);
+  clicks(AddItem(mView, u"mLoupeInc"_s, u"Powiększ    Ctrl+\"+\""_s), bLoupeInc);
+  QMenu* layout = AddSubmenu(mView, u"mLayout"_s, u"Układ"_s);
+  auto* columns = new QActionGroup(layout);
+  const QString columnTexts[7] = {
+      u"Formularz w rzędzie"_s, u"1 kolumna"_s, u"2 kolumny"_s, u"3 kolumny"_s,
+      u"4 kolumny"_s,           u"5 kolumn"_s,  u"6 kolumn"_s};
+  for (int tag = 0; tag < 7; ++tag) {
+    m.mCol[tag] = AddCheckItem(layout, u"mCol"_s + QString::number(tag), columnTexts[tag]);
+    m.mCol[tag]->setData(tag);
+    columns->addAction(m.mCol[tag]);
+    connect(m.mCol[tag], &QAction::triggered, this, [this, tag] {
+      ActivePagesViewer()->SetPagesColumnsCount(tag);
+      ActivePagesViewer()->Realign();
+    });
+  }
+  layout->addSeparator();
+  m.mPropPages =
+      AddCheckItem(layout, u"mPropPages"_s, u"Utrzymaj proporcje stron względem siebie"_s);
+  m.mFiToHeight = AddCheckItem(layout, u"mFiToHeight"_s, u"Dopasuj do wysokości"_s);
+  m.mTabsList = AddSubmenu(mView, u"mTabsList"_s, u"Zakładki"_s);
+  m.mPagesList = AddSubmenu(mView, u"mPagesList"_s, u"Strony"_s);
+
+  m.mHelpApp = mHelp->actions().value(0);
+  m.mHelpApp->setObjectName(u"mHelpApp"_s);
+  m.mHelpApp->setShortcut(QKeySequence(Qt::Key_F1));
+  m.mHelpForForm =
+      AddSubmenu(mHelp, u"mHelpForForm"_s, u"Pomoc merytoryczna do formularza"_s, false);
+  connect(AddItem(mHelp, u"mInfo"_s, u"O programie"_s), &QAction::triggered, this,
+          [this] { ShowAbautForm(); });
+  AddItem(mHelp, u"mForum"_s, u"Forum programu"_s);
+
+  for (QMenu* menu : {mView, mEdit, mFormularz, mHelp})
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { MenuItemOnBeforePopup(menu); });
+  BuildViewerPopupMenus();
+}
+
+void TDocumentsForm::BuildViewerPopupMenus() {
+  TViewerMenus& m = *FMenus;
+  m.pmDokument = new QMenu(this);
+  m.pmDokument->setObjectName(u"pmDokument"_s);
+  m.pmPrint = AddItem(m.pmDokument, u"pmPrint"_s, u"Drukuj"_s);
+  m.pmToPDF = AddItem(m.pmDokument, u"pmToPDF"_s, u"Twórz PDF"_s);
+  m.pmPDFViaMail = AddItem(m.pmDokument, u"pmPDFViaMail"_s, u"Wyślij jako PDF"_s);
+  m.pmDokument->addSeparator();
+  m.pmGoto = AddItem(m.pmDokument, u"pmGoto"_s, u"Szukaj / Idź do... "_s);
+  m.pmNote = AddItem(m.pmDokument, u"pmNote"_s, u"Notatka do formularza"_s);
+  m.pmDokument->addSeparator();
+  m.pmLoadDaneStale = AddItem(m.pmDokument, u"pmLoadDaneStale"_s, u"Pobierz dane stałe"_s, false);
+  connect(m.pmLoadDaneStale, &QAction::triggered, this, [this] { LoadDaneStale(); });
+  m.pmAppendForm = AddItem(m.pmDokument, u"pmAppendForm"_s, u"Dołącz / odłącz załącznik"_s, false);
+  // The attachments window opens once the pop-up has closed.
+  connect(m.pmAppendForm, &QAction::triggered, this, [this] {
+    QTimer::singleShot(0, this, [this, doc = FMenus->PopupDocument] {
+      if (doc)
+        OpenSelectChildFormsform({doc.get()}, 0, {}, true);
+    });
+  });
+  m.pmClearForm = AddSubmenu(m.pmDokument, u"pmClearForm"_s, u"Wyczyść"_s);
+  connect(AddClearItems(m.pmClearForm, u"pmClearDataAndSettings"_s), &QAction::triggered, this,
+          [this] {
+            TMojeDokumenty shown;
+            docview::TFMPagesViewer* viewer = ActivePagesViewer();
+            for (int32_t i = 0; i < viewer->DokumentyCount(); ++i)
+              if (docview::IGorv5DaneDokumentu* data = viewer->GetDokument(i)->DaneDokumentu())
+                if (TMojDokument* document = FindMojDok(data->GetID()))
+                  shown.emplace_back(document);
+            ClearData(shown);
+            RefreshDocumentTexts();
+          });
+  m.pmCloseForm = AddItem(m.pmDokument, u"pmCloseForm"_s, u"Zamknij formularz"_s);
+  m.pmCloseAll0 =
+      AddItem(m.pmDokument, u"pmCloseAll0"_s, u"Zamknij wszystkie oprócz tego"_s, false);
+  m.pmCloseForms = AddItem(m.pmDokument, u"pmCloseForms"_s, u"Zamknij wszystkie"_s, false);
+
+  m.TabcontrolPopupMenu = new QMenu(this);
+  m.TabcontrolPopupMenu->setObjectName(u"TabcontrolPopupMenu"_s);
+  AddItem(m.TabcontrolPopupMenu, u"TabControlPopupMenuRemove"_s, u"Zamknij"_s);
+  m.pmCloseAll =
+      AddItem(m.TabcontrolPopupMenu, u"pmCloseAll"_s, u"Zamknij wszystkie oprócz tego"_s, false);
+  m.pmCloseAll->setEnabled(false);
+  AddItem(m.TabcontrolPopupMenu, u"pmCloseAll2"_s, u"Zamknij wszystkie"_s, false);
+  m.pmLoadDaneStale2 =
+      AddItem(m.TabcontrolPopupMenu, u"pmLoadDaneStale2"_s, u"Pobierz dane stałe"_s, false);
+  connect(m.pmLoadDaneStale2, &QAction::triggered, this, [this] { LoadDaneStale(); });
+  m.pmAppendForm2 =
+      AddItem(m.TabcontrolPopupMenu, u"pmAppendForm2"_s, u"Dołącz / Odłącz załącznik(i)"_s);
+  connect(m.pmAppendForm2, &QAction::triggered, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      docview::TFMPagesViewer* viewer = ActivePagesViewer();
+      if (viewer == FPagesViewer || viewer->DokumentyCount() == 0)
+        return;
+      if (docview::IGorv5DaneDokumentu* data = viewer->GetDokument(0)->DaneDokumentu())
+        OpenSelectChildFormsform({data->GetPelvor_Doc().get()}, 0, {}, true);
+    });
+  });
+
+  m.pmSendEDeklaracje = new QMenu(this);
+  m.pmSendEDeklaracje->setObjectName(u"pmSendEDeklaracje"_s);
+  m.pmSendEDekalracje_Send =
+      AddItem(m.pmSendEDeklaracje, u"pmSendEDekalracje_Send"_s, u"Wyślij do \"e-Deklaracje\""_s);
+  QMenu* queue =
+      AddSubmenu(m.pmSendEDeklaracje, u"pm_KolejkaDokumentow"_s, u"Kolejka dokumentów"_s);
+  m.pmAddToQueue = AddItem(queue, u"pmAddToQueue"_s, u"Dodaj do kolejki"_s);
+  AddItem(queue, u"pmSendQueue"_s, u"Wyślij dokumenty z kolejki >>"_s);
+  m.pmSendEDeklaracje_SendWithWizard = AddItem(
+      m.pmSendEDeklaracje, u"pmSendEDeklaracje_SendWithWizard"_s, u"Otwórz okno wysyłki"_s, false);
+  m.pmSendEDeklaracje->addSeparator();
+  m.pmSendEDeklaracje_OnlySign = AddCheckItem(m.pmSendEDeklaracje, u"pmSendEDeklaracje_OnlySign"_s,
+                                              u"Tylko podpis kwalifikowany"_s);
+  AddItem(m.pmSendEDeklaracje, u"pmOpenOstrevo"_s, u"Otwórz Ostrevo"_s);
+  QMenu* more = AddSubmenu(m.pmSendEDeklaracje, u"pmSendEDeklaracje_More"_s, u"Więcej"_s, false);
+  m.pmSendEDeklaracje_WizardAllOpen =
+      AddCheckItem(more, u"pmSendEDeklaracje_WizardAllOpen"_s, u"Zawsze otwieraj okno wysyłki"_s);
+  connect(m.pmSendEDeklaracje, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
+  bSend->setMenu(m.pmSendEDeklaracje);
+  bSend->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TDocumentsForm::UpdateMenu(QObject* Sender) {
+  if (!FMenus)
+    return;
+  TViewerMenus& m = *FMenus;
+  m.pmAppendForm->setVisible(true);
+  m.mClipBrdSection->setVisible(true);
+  m.mClipBrdCopy->setVisible(true);
+  m.mClipBrdPaste->setVisible(true);
+  if (Sender == mEdit)
+    m.mClipBrdPaste->setEnabled(MojeDokumentyCount() >= 1 || ClipboardHoldsDocuments());
+  if (!m.FTimerMenu) {
+    m.FTimerMenu = new QTimer(this);
+    m.FTimerMenu->setSingleShot(true);
+    m.FTimerMenu->setInterval(kMenuTimerInterval);
+    connect(m.FTimerMenu, &QTimer::timeout, this, [this] { UpdateMenuStates(); });
+  }
+  m.FTimerMenu->stop();
+  m.FTimerMenu->start();
+  const bool notMain = ActivePagesViewer() != FPagesViewer;
+  m.pmCloseAll->setEnabled(notMain);
+  m.pmCloseAll0->setEnabled(notMain);
+}
+
+void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
+  TViewerMenus& m = *FMenus;
+  if (m.FTimerMenu)
+    m.FTimerMenu->stop();
+  docview::TFMPagesViewer& v = *ActivePagesViewer();
+  const int32_t d = MojeDokumentyCount();
+  const bool any = d >= 1;
+  const bool vHasDocuments = v.DokumentyCount() > 0;
+  const bool vEditable = v.Editing() && !v.EditingReadOnly();
+  docview::IMainFieldEditor* editor = v.GetFieldEditor();
+  const bool canUndo = FUndoManager->CanUndo();
+  const bool canRedo = FUndoManager->CanRedo();
+  const bool clipboard = ClipboardHoldsDocuments();
+  TGlobalRec* rec = GlobalRec();
+  const IntfPtr<IKartManager_Intf> kart = rec ? rec->GetKartManager() : nullptr;
+  const TCloseCounts counts = CountCloseUnits(v);
+  const bool notes = vEditable || SomeDocumentHasNotes(v);
+  const bool attachments = AttachmentsPossible(v);
+
+  m.mLogin->setVisible(kart && (kart->GetCapabilities() & kart_caps::Logins) != 0);
+  for (const char16_t* name : {u"mSave", u"mSaveAs", u"mSaveToFile"})
+    if (QAction* action = mFormularz->findChild<QAction*>(QString::fromUtf16(name)))
+      action->setEnabled(any);
+  mFormularz->menuAction()->setEnabled(true);
+  mView->menuAction()->setEnabled(true);
+  const bool several = v.DokumentyCount() >= 2;
+  m.mClearForm->setTitle(several ? u"Wyczyść formularze"_s : u"Wyczyść formularz"_s);
+  mEdit->menuAction()->setEnabled(any || canUndo || canRedo || clipboard);
+  m.mClipBrdCopy->setEnabled(any);
+  m.mEditField->menuAction()->setEnabled(editor != nullptr);
+  m.mGoto2->setEnabled(any);
+  m.mPagesList->menuAction()->setEnabled(any);
+  m.mTabsList->menuAction()->setEnabled(TabControl->count() > 1);
+  m.mCloseForm->setText(CloseFormText(counts));
+  m.pmAppendForm->setVisible(true);
+  m.pmAppendForm->setEnabled(attachments);
+  m.pmAppendForm2->setVisible(true);
+  m.pmAppendForm2->setEnabled(attachments);
+  for (QAction* load : {m.pmLoadDaneStale, m.pmLoadDaneStale2}) {
+    load->setVisible(true);
+    load->setEnabled(kart != nullptr);
+  }
+  m.mCloseForm->setEnabled(counts.Units() >= 1);
+  for (QAction* action : {m.mPrint, m.mPDF, m.mPDFVIAreEmail, m.pmPrint, m.pmToPDF, m.pmPDFViaMail})
+    action->setEnabled(any);
+  m.mNoteForForm->menuAction()->setEnabled(any && notes);
+  m.mClearForm->menuAction()->setEnabled(any && vEditable);
+  for (QToolButton* button : {bPrint, bGoto, bLoupeDec, bLoupeInc})
+    button->setEnabled(any);
+  const int32_t columns = v.PagesColumnsCount();
+  if (columns >= 0 && columns <= 6)
+    m.mCol[columns]->setChecked(true);
+  const auto realign = static_cast<int>(v.RealignType());
+  m.mFiToHeight->setChecked(realign == 2 || realign == 3);
+  m.mPropPages->setChecked(realign == 1 || realign == 3);
+  m.mScale->setIcon(bScaleType->icon());
+  v.setContextMenuPolicy(vHasDocuments ? Qt::CustomContextMenu : Qt::NoContextMenu);
+  if (!v.property("pmDokumentHooked").toBool()) {
+    v.setProperty("pmDokumentHooked", true);
+    connect(&v, &QWidget::customContextMenuRequested, this, [this, viewer = &v](QPoint point) {
+      pmDokumentBeforePopup(point);
+      FMenus->pmDokument->popup(viewer->mapToGlobal(point));
+    });
+  }
+  sbSizeInc->setEnabled(FScale.x() < 1.5);
+  sbSizeDec->setEnabled(FScale.x() > 1.0);
+  m.mUndo->setEnabled(canUndo || (editor && editor->CanUndo()));
+  m.mRedo->setEnabled(canRedo || (editor && editor->CanRedo()));
+  m.pmNote->setEnabled(notes);
+  m.pmClearForm->menuAction()->setEnabled(vEditable);
+
+  const TViewerOptions& options = ViewerOptions();
+  for (QAction* action : {m.mSendEDeklaracje_OnlySign, m.pmSendEDeklaracje_OnlySign})
+    action->setChecked(options.SendEDeklaracje_OnlySign);
+  for (QAction* action : {m.mSendEDeklaracje_WizardAllOpen, m.pmSendEDeklaracje_WizardAllOpen})
+    action->setChecked(options.SendEDeklaracje_OpenWizard);
+  m.pmSendEDekalracje_Send->setEnabled(vHasDocuments);
+  for (QAction* action : {m.mSendEDekalracje_Send, m.mAddToQueue, m.pmAddToQueue})
+    action->setEnabled(vHasDocuments);
+  m.pmSendEDeklaracje_SendWithWizard->setEnabled(vHasDocuments &&
+                                                 !m.pmSendEDeklaracje_WizardAllOpen->isChecked());
+  m.mSendEDeklaracje_SendWithWizard->setEnabled(m.pmSendEDeklaracje_SendWithWizard->isEnabled());
+}
+
+void TDocumentsForm::MenuItemOnBeforePopup(QMenu* MenuItem) {
+  TViewerMenus& m = *FMenus;
+  docview::TFMPagesViewer& v = *ActivePagesViewer();
+  int32_t withHelp = 0;
+  if (MenuItem == mView) {
+    ClearSubmenu(m.mTabsList);
+    for (int32_t i = 0; i < TabControl->count(); ++i)
+      connect(m.mTabsList->addAction(TabControl->tabText(i)), &QAction::triggered, TabControl,
+              [tabs = TabControl, i] { tabs->setCurrentIndex(i); });
+  } else if (MenuItem == mEdit) {
+    ClearSubmenu(m.mEditField);
+    if (docview::IMainFieldEditor* editor = v.GetFieldEditor())
+      if (QMenu* menu = editor->GetContextMenu())
+        CopyMenuItems(*menu, *m.mEditField);
+  } else if (MenuItem == mFormularz) {
+    ClearSubmenu(m.mNoteForForm);
+    if (v.DokumentyCount() >= 2)
+      for (int32_t i = 0; i < v.DokumentyCount(); ++i)
+        m.mNoteForForm->addAction(v.GetDokument(i)->GetShortCaption())->setData(i);
+  } else if (MenuItem == mHelp) {
+    ClearSubmenu(m.mHelpForForm);
+    for (int32_t i = 0; i < v.DokumentyCount(); ++i)
+      if (v.GetDokument(i)->HelpExists()) {
+        ++withHelp;
+        if (v.DokumentyCount() >= 2)
+          m.mHelpForForm->addAction(v.GetDokument(i)->GetShortCaption())->setData(i);
+      }
+    m.mHelpForForm->menuAction()->setEnabled(withHelp > 0);
+  }
+  m.mHelpApp->setText(withHelp == 1  ? u"Instrukcja obsługi / pomoc do formularza"_s
+                      : withHelp > 1 ? u"Instrukcja obsługi / pomoc do formularzy"_s
+                                     : u"Instrukcja obsługi programu."_s);
+}
+
+void TDocumentsForm::pmDokumentBeforePopup(QPointF Point) {
+  TViewerMenus& m = *FMenus;
+  m.pmCloseAll0->setVisible(false);
+  m.pmCloseForms->setVisible(false);
+  m.pmCloseForm->setVisible(false);
+  docview::TFMRysownik* page = ActivePagesViewer()->FindRysownikByPoint(Point);
+  docview::IGorv5DaneDokumentu* data = page ? page->DaneDokumentu() : nullptr;
+  const IntfPtr<calc::IPelvor_Doc> doc = data ? data->GetPelvor_Doc() : nullptr;
+  m.PopupDocument = doc;
+  m.pmCloseForm->setVisible(true);
+  m.pmCloseForm->setEnabled(doc != nullptr);
+  if (!doc) {
+    m.pmCloseForm->setText(u"Zamknij..."_s);
+    return;
+  }
+  const bool parents = doc->ParentDocCount() > 0;
+  const int32_t children = doc->ChildDocCount();
+  if (!parents && children == 0) {
+    m.pmCloseForm->setText(u"Zamknij formularz"_s);
+    return;
+  }
+  if (parents)
+    m.pmCloseForm->setText(u"Odłącz i zamknij ten załącznik"_s);
+  else
+    m.pmCloseForm->setText(children == 1 ? u"Odłącz załącznik i zamknij ten formularz"_s
+                                         : u"Odłącz załączniki i zamknij ten formularz"_s);
+  m.pmCloseForms->setText(u"Zamknij cały zestaw formularzy"_s);
+  m.pmCloseForms->setVisible(true);
+}
+
+}  // namespace blankor::shell

@@ -1,0 +1,136 @@
+// Undo and redo in a viewer window: the snapshots reload the documents,
+// their set and their links; the open editor's own steps come first; the
+// history stays within its memory budget.
+#include <gtest/gtest.h>
+
+#include "docview/view/pages_viewer.h"
+#include "shell/viewer/undo_manager_for_forms.h"
+#include "viewer_window_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+using UndoRedo = ViewerWindowTest;
+
+IntfPtr<TMojDokument> OpenBySymbol(TTestWindow& window) {
+  IntfPtr<TMojDokument> document = window.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+  EXPECT_TRUE(document) << window.LastErrorText().toStdString();
+  return document;
+}
+
+void Type(IMojDokument& document, const QString& symbol, const QString& text) {
+  document.GetDaneDokumentu()->DataFieldBySymbol(symbol)->SetInputText(text);
+}
+
+QString Output(IMojDokument& document, const QString& symbol) {
+  return document.GetDaneDokumentu()->DataFieldBySymbol(symbol)->GetOutputText();
+}
+
+void Calculate(TTestWindow& window, IMojDokument& document) {
+  window.ToCalculate(&document, false, false);
+  window.CalculateMojeDokumenty(false, false, false);
+}
+
+TEST_F(UndoRedo, StepsReloadTheDataAndANewStepDropsWhatRedoWouldReach) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> document = OpenBySymbol(window);
+  ASSERT_TRUE(document);
+  Type(*document, u"10"_s, u"85000"_s);
+  Type(*document, u"11"_s, u"3000"_s);
+  Calculate(window, *document);
+  window.RestoreFromUndo();
+  EXPECT_EQ(Output(*document, u"10"_s), u"85000,00"_s) << "the base state has nothing before it";
+
+  Type(*document, u"10"_s, u"90000"_s);
+  Calculate(window, *document);
+  ASSERT_EQ(Output(*document, u"12"_s), u"87000,00"_s);
+  const int32_t steps = window.UndoManager()->Count();
+
+  window.mUndoClick();
+  EXPECT_EQ(Output(*document, u"10"_s), u"85000,00"_s);
+  EXPECT_EQ(Output(*document, u"12"_s), u"82000,00"_s);
+  EXPECT_TRUE(document->GetDaneDokumentu()->GetIsModified());
+  EXPECT_EQ(window.UndoManager()->Count(), steps) << "reloading takes no snapshot";
+  window.mRedoClick();
+  EXPECT_EQ(Output(*document, u"10"_s), u"90000,00"_s);
+  EXPECT_EQ(Output(*document, u"12"_s), u"87000,00"_s);
+
+  window.RestoreFromUndo();
+  Type(*document, u"11"_s, u"5000"_s);
+  Calculate(window, *document);
+  EXPECT_EQ(Output(*document, u"12"_s), u"80000,00"_s) << "the new value is calculated";
+  EXPECT_FALSE(window.UndoManager()->CanRedo());
+  window.RestoreFromRedo();
+  EXPECT_EQ(Output(*document, u"11"_s), u"5000,00"_s);
+}
+
+TEST_F(UndoRedo, UndoingAnOpeningClosesTheDocumentAndRedoOpensItAgain) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> first = OpenBySymbol(window);
+  ASSERT_TRUE(first);
+  Calculate(window, *first);
+  const IntfPtr<TMojDokument> second = OpenBySymbol(window);
+  ASSERT_TRUE(second);
+  Type(*second, u"10"_s, u"1234"_s);
+  Calculate(window, *second);
+  const QString secondID = second->GetDaneDokumentu()->GetID();
+  ASSERT_EQ(window.MojeDokumentyCount(), 2);
+
+  window.RestoreFromUndo();
+  EXPECT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_EQ(window.PagesViewer()->DokumentyCount(), 1);
+  EXPECT_EQ(window.GetMojeDokumenty(0), first.get());
+
+  window.RestoreFromRedo();
+  ASSERT_EQ(window.MojeDokumentyCount(), 2);
+  TMojDokument* reopened = window.FindMojDok(secondID);
+  ASSERT_TRUE(reopened) << "the document comes back under its own identifier";
+  EXPECT_EQ(Output(*reopened, u"10"_s), u"1234,00"_s);
+  EXPECT_EQ(window.PagesViewer()->DokumentyCount(), 2);
+}
+
+TEST_F(UndoRedo, AFormThatNoLongerOpensLeavesTheWindowAsItWas) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> document = OpenBySymbol(window);
+  ASSERT_TRUE(document);
+  IntfPtr<TImportFormData> missing(core::New<TImportFormData>());
+  missing->SetID(u"OBCY"_s);
+  missing->SetFormSymbol(u"BRAK"_s);
+  IntfPtr<TImportFormData> kept(core::New<TImportFormData>());
+  kept->SetID(u"NOWY"_s);
+  kept->SetFormSymbol(SampleSymbol());
+  IntfPtr<TImportFormsDatas> records(core::New<TImportFormsDatas>());
+  records->FormDataList = {kept, missing};
+
+  window.LoadForms(records.get(), QString(), true, false, false);
+  ASSERT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_EQ(window.GetMojeDokumenty(0), document.get());
+  EXPECT_FALSE(document->GetDeleted()) << "the removal mark is taken back";
+}
+
+TEST(UndoBudget, TheOldestSnapshotsGoFirstAndTheCurrentOneStays) {
+  const auto item = [](const QString& id, qsizetype chars, char16_t fill = u'x') {
+    IntfPtr<TImportFormData> record(core::New<TImportFormData>());
+    record->SetID(id);
+    record->SetData(QString(chars, fill));
+    return IntfPtr<IImportFormData>(record);
+  };
+  const IntfPtr<IImportFormData> shared = item(u"A"_s, 1000);
+  const int64_t sharedSize = FormDataSize(*shared);
+  const int64_t stepSize = FormDataSize(*item(u"B"_s, 1000));
+  TUndoManagerForForms history(sharedSize + 3 * stepSize);
+  for (int i = 0; i < 6; ++i)
+    history.Add({}, {shared, item(u"B"_s, 1000, static_cast<char16_t>(u'a' + i))}, true);
+  EXPECT_LE(history.MemoryUsed(), history.MemoryBudget());
+  EXPECT_EQ(history.Count(), 3) << "the shared item is counted once";
+  EXPECT_EQ((*history.ItemAt(0))->GetFormData(1)->GetData().front(), u'd');
+  EXPECT_EQ((*history.Item())->GetFormData(0), shared);
+  EXPECT_EQ(history.MemoryUsed(), sharedSize + 3 * stepSize);
+
+  history.Add({}, {item(u"C"_s, 100000)}, true);
+  EXPECT_EQ(history.Count(), 1) << "a snapshot above the budget stays alone";
+  EXPECT_FALSE(history.CanUndo());
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
