@@ -9,11 +9,18 @@
 
 #include <blankor/intf_ptr.h>
 
-#include "shell/form_symbol_and_data_id.h"
-
 namespace blankor::shell {
 
 class IMojDokument;
+
+// One stored document: the symbol of its form and its identifier in the
+// store (empty for a new document).
+struct TRFormSymbolAndDataID {
+  QString FormSymbol;
+  QString DataID;
+
+  friend bool operator==(const TRFormSymbolAndDataID&, const TRFormSymbolAndDataID&) = default;
+};
 
 // The documents of a window as they are handed between windows, choosers
 // and questions.
