@@ -566,6 +566,9 @@ class TDocumentsForm : public QMainWindow {
   // this call opened taken off again.
   bool ReplaceDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea,
                           bool RemoveMissing);
+  // Opens what the set lacks; false, with what it opened marked for
+  // removal, when a form did not open.
+  bool OpenDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea, bool RemoveMissing);
   void RelinkDocumentSet(IImportFormsDatas& FormsDatas);
   // The menu items of the window's menus and pop-ups, then their commands.
   void BuildViewerMenus();

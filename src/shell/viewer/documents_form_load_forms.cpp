@@ -2,6 +2,7 @@
 // or redo step, or a deferred tab action, hands such a set over.
 #include <set>
 
+#include "calc/doc/value_scope.h"
 #include "core/app/wait_cursor.h"
 #include "platform/string_list.h"
 #include "shell/viewer/documents_form.h"
@@ -63,12 +64,7 @@ void TDocumentsForm::LoadForms(IImportFormsDatas* FormsDatas, const QString& Dat
                                bool RemoveMissing, bool Calculate, bool FormatOnly) {
   if (!FormsDatas)
     return;
-  struct TRestore {
-    bool& flag;
-    bool kept;
-    ~TRestore() { flag = kept; }
-  } restore{FLoadingDaneStaleActive, FLoadingDaneStaleActive};
-  FLoadingDaneStaleActive = false;
+  const calc::TValueScope noFixedData(FLoadingDaneStaleActive, false);
   core::TWaitCursor busy;
 
   const auto sameSet = [&] {
@@ -122,6 +118,23 @@ void TDocumentsForm::LoadForms(IImportFormsDatas* FormsDatas, const QString& Dat
 
 bool TDocumentsForm::ReplaceDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea,
                                         bool RemoveMissing) {
+  bool opened = false;
+  {
+    // Each form opened would update the window, which drops the documents
+    // marked for removal before a failure could take the marks back.
+    const calc::TValueScope noUpdates(FLockUpdateAll, true);
+    opened = OpenDocumentSet(FormsDatas, DataArea, RemoveMissing);
+  }
+  if (!opened) {
+    RemoveDeletedMojeDokumenty();
+    return false;
+  }
+  RelinkDocumentSet(FormsDatas);
+  return true;
+}
+
+bool TDocumentsForm::OpenDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea,
+                                     bool RemoveMissing) {
   if (RemoveMissing)
     for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
       if (!FormsDatas.FormDataByID(document->GetDaneDokumentu()->GetID()))
@@ -146,14 +159,12 @@ bool TDocumentsForm::ReplaceDocumentSet(IImportFormsDatas& FormsDatas, const QSt
       ClearDeletedMarks();
       for (const IntfPtr<IMojDokument>& document : opened)
         document->SetDeleted(true);
-      RemoveDeletedMojeDokumenty();
       return false;
     }
     opened.push_back(added);
     added->GetDaneDokumentu()->SetID(record.GetID());
     ApplyFormData(record, *added->GetDaneDokumentu());
   }
-  RelinkDocumentSet(FormsDatas);
   return true;
 }
 

@@ -221,6 +221,7 @@ void TDocumentsForm::UpdateAll(IMojDokument* Selected) {
   ActivePagesViewer()->SetDetailedErrors(cAllErrors->isChecked());
   WypelnijOknoBledow(false);
   RestartAktualizujTekstyWDokumentach();
+  UpdateMenu();
 }
 
 void TDocumentsForm::UpdatePagesViewers() {
