@@ -1,5 +1,8 @@
 #include "shell/main/main_window_start.h"
 
+#include <QDateTime>
+#include <QEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include "platform/string_list.h"
@@ -9,6 +12,23 @@
 
 namespace blankor::shell {
 namespace {
+
+Q_LOGGING_CATEGORY(lcMainWindow, "blankor.start.window")
+
+// Notes the moment the start window is first shown, for slow starts.
+class TFirstShowLog : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      qCInfo(lcMainWindow).noquote()
+          << "Okno pokazane:" << QDateTime::currentMSecsSinceEpoch() << "ms";
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
 
 // Cleared by itself when the window goes.
 QPointer<TBlankorForm>& StartWindow() {
@@ -37,6 +57,8 @@ void InstallMainWindow() {
   seams.CreateStartWindow = []() -> QWidget* {
     // Its own start timer initialises and shows it.
     StartWindow() = static_cast<TBlankorForm*>(TDocumentsForm::NewWindow(&MakeBlankorForm, true));
+    if (StartWindow())
+      StartWindow()->installEventFilter(new TFirstShowLog(StartWindow()));
     return StartWindow();
   };
   seams.OpenFiles = [](const QStringList& fileNames) {
