@@ -54,6 +54,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void SetFieldRectVisible(bool Value);
   void SetFontForEditor(const TUserFontForEditor& Value);
   void SetSuggestionWords(const TSuggestionWordsEvents& Value);
+  bool DetailedErrors() const { return FDetailedErrors; }
   void SetDetailedErrors(bool Value);
   QPointF PageScale() const { return FPageScale; }
   void SetPageScale(QPointF Value) { FPageScale = Value; }

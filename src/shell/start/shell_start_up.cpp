@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 #include "core/app/named_commands.h"
 #include "core/objects/interfaced_object.h"
 #include "docview/panels/field_actions.h"
@@ -91,6 +94,13 @@ void WriteParameterDefaults(TParametryAplikacji& params) {
   params.FKartManagerModuleNameDefault.clear();
   params.FHTMLViewerDefault = u".\\XJQHTMLViewer.dll"_s;
   params.FAdreloManagerDefault = u".\\Adrelo.dll"_s;
+  // A fresh machine: the forms that come with the program, the documents in
+  // the user's own data folder.
+  params.FKatalogModulowFormularzyDefault = QCoreApplication::applicationDirPath() + u"/forms/"_s;
+  const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/';
+  params.FKatalogDanychDefault = userData;
+  params.FKatalogUserProfileDefault = userData;
+  params.FKatalogDanychAplikacjiDefault = userData;
 }
 
 bool HideInfoCommand(const QString& Param, QObject*) {
@@ -101,12 +111,12 @@ bool HideInfoCommand(const QString& Param, QObject*) {
 }
 
 void StartShell() {
+  SetParameterDefaultsHook(&WriteParameterDefaults);
   TParametryAplikacji& params = *GetParametryAplikacji();
   StartModuleRecord(params);
   core::RegisterCommand(
       [](const QString& param, QObject* window) { HideInfoCommand(param, window); },
       u"cmd:HideInfo"_s);
-  WriteParameterDefaults(params);
   FillProcedureVariables();
   params.SetApplicationTitle(QStringView(kApplicationTitle).toString());
   params.SetApplicationSymbol(QStringView(kApplicationSymbol).toString());
@@ -119,6 +129,7 @@ void ShutDownShell() {
   FreeGlobalRec();
   gShellServices.reset();
   FreeParametryAplikacji();
+  SetParameterDefaultsHook(nullptr);
 }
 
 }  // namespace blankor::shell

@@ -339,6 +339,14 @@ class TDocumentsForm : public QMainWindow {
   virtual void UpdatePerrmisions();
   virtual void UpdateWindowCaption();
 
+  // The window the save question takes as its parent while a module asks
+  // for saving; 0 for this window.
+  uintptr_t SaveQueryFormParentHandle() const { return FSaveQueryFormParentHandle; }
+  void SetSaveQueryFormParentHandle(uintptr_t Value) { FSaveQueryFormParentHandle = Value; }
+  // Detailed errors on or off for every document of the viewer with its
+  // family, each document switched once, then for the viewer.
+  void SetViewerDetailedErrors(docview::TFMPagesViewer* Viewer, bool Value);
+
   // Deferred refresh of the texts shown in the documents.
   void RestartAktualizujTekstyWDokumentach();
   void RefreshDocumentTexts();
@@ -493,6 +501,7 @@ class TDocumentsForm : public QMainWindow {
   std::map<QString, platform::TDateTime> FDeclinedStoredCopies;
   TCloseCommand FCloseCommand = TCloseCommand::None;
   docview::TFMDokument* FCloseDocument = nullptr;
+  uintptr_t FSaveQueryFormParentHandle = 0;
 
  private:
   void BuildControls();

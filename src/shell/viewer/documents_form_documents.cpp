@@ -273,4 +273,29 @@ void TDocumentsForm::SetCurrentDataArea(const QString& Value) {
   UpdateWindowCaption();
 }
 
+void TDocumentsForm::SetViewerDetailedErrors(docview::TFMPagesViewer* Viewer, bool Value) {
+  if (!Viewer)
+    return;
+  const core::TWaitCursor busy;
+  // A document already switched stops the walk, so each is switched once.
+  std::function<void(docview::TFMDokument*)> apply = [&](docview::TFMDokument* document) {
+    if (!document || document->DetailedErrors() == Value)
+      return;
+    document->SetDetailedErrors(Value);
+    document->TestingErrors();
+    document->AktualizujTekstyWDokumentach();
+    const IntfPtr<calc::IPelvor_Doc> doc =
+        document->DaneDokumentu() ? document->DaneDokumentu()->GetPelvor_Doc() : nullptr;
+    if (!doc)
+      return;
+    for (int32_t i = 0; i < doc->ParentDocCount(); ++i)
+      apply(FindFMDok(doc->GetParentDoc(i).get()));
+    for (int32_t i = 0; i < doc->ChildDocCount(); ++i)
+      apply(FindFMDok(doc->GetChildDoc(i).get()));
+  };
+  for (int32_t i = 0; i < Viewer->DokumentyCount(); ++i)
+    apply(Viewer->GetDokument(i));
+  Viewer->SetDetailedErrors(Value);
+}
+
 }  // namespace blankor::shell
