@@ -50,8 +50,8 @@ TRListaDokumentowDoZalaczenia Kind(IntfPtr<calc::IChildDocSpec> spec, int32_t us
   return record;
 }
 
-IntfPtr<calc::IChildDocSpec> Spec(QString alias, int32_t maxCount, QStringList groups = {},
-                                  QStringList parents = {}) {
+IntfPtr<calc::IChildDocSpec> ChildSpec(QString alias, int32_t maxCount, QStringList groups = {},
+                                       QStringList parents = {}) {
   return core::New<TChildSpec>(std::move(alias), maxCount, std::move(groups), std::move(parents));
 }
 
@@ -79,7 +79,7 @@ TEST(AttachmentsChooser, TheCountPanelHasOneBoxUpToEightAndSixWithASpinEditAbove
     bool spin;
   } cases[] = {{0, 1, false}, {1, 1, false}, {8, 8, false}, {9, 6, true}};
   for (const auto& c : cases) {
-    TChooser chooser({{Kind(Spec(u"ZAL"_s, c.maximum))}});
+    TChooser chooser({{Kind(ChildSpec(u"ZAL"_s, c.maximum))}});
     const TPanelIlosci* panel = chooser.Row(0, 0)->PanelIlosci();
     EXPECT_EQ(panel->Boxes().size(), c.boxes) << c.maximum;
     ASSERT_EQ(panel->SpinEdit() != nullptr, c.spin) << c.maximum;
@@ -89,7 +89,7 @@ TEST(AttachmentsChooser, TheCountPanelHasOneBoxUpToEightAndSixWithASpinEditAbove
 }
 
 TEST(AttachmentsChooser, TickingAndUntickingKeepTheTickedRunFromTheFirstBox) {
-  TChooser chooser({{Kind(Spec(u"PIT/O"_s, 4), 2)}});
+  TChooser chooser({{Kind(ChildSpec(u"PIT/O"_s, 4), 2)}});
   EXPECT_TRUE(chooser.Box(0, 0, 0)->isChecked());
   EXPECT_TRUE(chooser.Box(0, 0, 1)->isChecked());
   EXPECT_FALSE(chooser.Box(0, 0, 2)->isChecked());
@@ -105,7 +105,7 @@ TEST(AttachmentsChooser, TickingAndUntickingKeepTheTickedRunFromTheFirstBox) {
 }
 
 TEST(AttachmentsChooser, TheSpinEditAndTheBoxesFollowOneAnother) {
-  TChooser chooser({{Kind(Spec(u"PIT/B"_s, 12))}});
+  TChooser chooser({{Kind(ChildSpec(u"PIT/B"_s, 12))}});
   TPanelIlosci* panel = chooser.Row(0, 0)->PanelIlosci();
   panel->SpinEdit()->setValue(10);
   EXPECT_EQ(chooser.lists[0][0].FToAppendCount, 10);
@@ -117,8 +117,9 @@ TEST(AttachmentsChooser, TheSpinEditAndTheBoxesFollowOneAnother) {
 }
 
 TEST(AttachmentsChooser, AKindOfAChoiceGroupClearsTheOthersOfItsGroupInTheFrame) {
-  TChooser chooser({{Kind(Spec(u"A"_s, 2, {u"g1"_s})), Kind(Spec(u"B"_s, 2, {u"g2"_s, u"g1"_s})),
-                     Kind(Spec(u"C"_s, 2, {u"g3"_s}))}});
+  TChooser chooser(
+      {{Kind(ChildSpec(u"A"_s, 2, {u"g1"_s})), Kind(ChildSpec(u"B"_s, 2, {u"g2"_s, u"g1"_s})),
+        Kind(ChildSpec(u"C"_s, 2, {u"g3"_s}))}});
   chooser.Box(0, 1, 0)->click();
   chooser.Box(0, 2, 0)->click();
   chooser.Box(0, 0, 1)->click();
@@ -129,7 +130,7 @@ TEST(AttachmentsChooser, AKindOfAChoiceGroupClearsTheOthersOfItsGroupInTheFrame)
 
 TEST(AttachmentsChooser, AChildKindWaitsForItsParentKindAndStandsIndented) {
   TChooser chooser(
-      {{Kind(Spec(u"PIT/ZG %N"_s, 3)), Kind(Spec(u"ZG-1"_s, 2, {}, {u"PIT/ZG 1"_s}))}});
+      {{Kind(ChildSpec(u"PIT/ZG %N"_s, 3)), Kind(ChildSpec(u"ZG-1"_s, 2, {}, {u"PIT/ZG 1"_s}))}});
   TMainPanel* child = chooser.Row(0, 1);
   EXPECT_FALSE(child->isEnabled());
   const int childBoxX = child->PanelIlosci()->Boxes().at(0)->parentWidget()->x();
@@ -147,13 +148,13 @@ TEST(AttachmentsChooser, AChildKindWaitsForItsParentKindAndStandsIndented) {
 }
 
 TEST(AttachmentsChooser, ConditionalGroupsRestoreAcrossFramesOrOtherFramesOnly) {
-  auto first = Kind(Spec(u"A"_s, 2));
+  auto first = Kind(ChildSpec(u"A"_s, 2));
   first.ConditionalId = u"c"_s;
-  auto second = Kind(Spec(u"B"_s, 2));
+  auto second = Kind(ChildSpec(u"B"_s, 2));
   second.ConditionalId = u"c"_s;
-  auto third = Kind(Spec(u"C"_s, 2));
+  auto third = Kind(ChildSpec(u"C"_s, 2));
   third.ConditionalId2 = u"d"_s;
-  auto fourth = Kind(Spec(u"D"_s, 2));
+  auto fourth = Kind(ChildSpec(u"D"_s, 2));
   fourth.ConditionalId2 = u"d"_s;
   TChooser chooser({{second, third, fourth}, {first, third}});
 
@@ -172,7 +173,7 @@ TEST(AttachmentsChooser, ConditionalGroupsRestoreAcrossFramesOrOtherFramesOnly) 
 }
 
 TEST(AttachmentsChooser, AKindOverItsMaximumAcrossFramesIsRestored) {
-  const auto spec = Spec(u"PIT/D"_s, 1);
+  const auto spec = ChildSpec(u"PIT/D"_s, 1);
   auto record = Kind(spec);
   record.ConditionalId = u"d"_s;
   TChooser chooser({{record}, {record}});
@@ -182,13 +183,14 @@ TEST(AttachmentsChooser, AKindOverItsMaximumAcrossFramesIsRestored) {
 }
 
 TEST(AttachmentsChooser, RowsOfKindsNotAcceptedAreDisabled) {
-  TChooser chooser({{Kind(Spec(u"PIT/O"_s, 1)), Kind(Spec(u"PIT/D %N"_s, 2))}}, {u"PIT/D 2"_s});
+  TChooser chooser({{Kind(ChildSpec(u"PIT/O"_s, 1)), Kind(ChildSpec(u"PIT/D %N"_s, 2))}},
+                   {u"PIT/D 2"_s});
   EXPECT_FALSE(chooser.Row(0, 0)->isEnabled());
   EXPECT_TRUE(chooser.Row(0, 1)->isEnabled()) << "matches the template";
 }
 
 TEST(AttachmentsChooser, CaptionsAndLabels) {
-  TChooser chooser({{Kind(Spec(u"ZAL"_s, 1), 0, u" Załącznik nr %N & co "_s)}, {}});
+  TChooser chooser({{Kind(ChildSpec(u"ZAL"_s, 1), 0, u" Załącznik nr %N & co "_s)}, {}});
   ASSERT_EQ(chooser.form.Frames().size(), 1u) << "an empty list makes no frame";
   const TWyborZalacznikow_Frame* frame = chooser.form.Frames()[0];
   EXPECT_EQ(frame->ParentDocCaption()->text(), u"Zeznanie 1"_s);
@@ -221,7 +223,7 @@ TEST(AttachmentsChooser, TheSecondLabelShowsWhatTheTitleAddsToTheRow) {
 }
 
 TEST(AttachmentsChooser, ChooseAttachmentsAnswersTheLoadingOptionOnOK) {
-  std::vector<TListaDokumentowDoZalaczenia> lists{{Kind(Spec(u"ZAL"_s, 3))}};
+  std::vector<TListaDokumentowDoZalaczenia> lists{{Kind(ChildSpec(u"ZAL"_s, 3))}};
   TWybZal_LoadingDaneStale loading = TWybZal_LoadingDaneStale::lds_unchecked;
   QTimer::singleShot(0, [] {
     auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -249,7 +251,7 @@ TEST(AttachmentsChooser, ChooseAttachmentsAnswersTheLoadingOptionOnOK) {
 // The boxes of a row act as one tab stop: the focus comes in on the first
 // unticked box and leaves from beyond the ticked run.
 TEST(AttachmentsChooser, TheTabKeyEntersAtTheFirstUntickedBoxAndLeavesTheGroup) {
-  TChooser chooser({{Kind(Spec(u"PIT/O"_s, 4), 1)}});
+  TChooser chooser({{Kind(ChildSpec(u"PIT/O"_s, 4), 1)}});
   chooser.form.show();
   QApplication::setActiveWindow(&chooser.form);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser.form));
@@ -266,10 +268,11 @@ TEST(AttachmentsChooser, TheTabKeyEntersAtTheFirstUntickedBoxAndLeavesTheGroup) 
 }
 
 TEST(AttachmentsChooser, TheWindowShowsEveryParentWithItsKinds) {
-  TChooser chooser({{Kind(Spec(u"PIT/O"_s, 1), 0, u"PIT/O - ulgi"_s),
-                     Kind(Spec(u"PIT/D"_s, 12), 3, u"PIT/D - darowizny"_s),
-                     Kind(Spec(u"PIT/ZG %N"_s, 4), 1, u"PIT/ZG nr %N - dochody z zagranicy"_s)},
-                    {Kind(Spec(u"PIT/B"_s, 2), 0, u"PIT/B - działalność"_s)}});
+  TChooser chooser(
+      {{Kind(ChildSpec(u"PIT/O"_s, 1), 0, u"PIT/O - ulgi"_s),
+        Kind(ChildSpec(u"PIT/D"_s, 12), 3, u"PIT/D - darowizny"_s),
+        Kind(ChildSpec(u"PIT/ZG %N"_s, 4), 1, u"PIT/ZG nr %N - dochody z zagranicy"_s)},
+       {Kind(ChildSpec(u"PIT/B"_s, 2), 0, u"PIT/B - działalność"_s)}});
   chooser.form.SetLoadingDaneStale(TWybZal_LoadingDaneStale::lds_checked);
   testing_support::GrabAndCheckCaptions(chooser.form, u"attachments_chooser"_s);
 }

@@ -1,0 +1,251 @@
+#include "shell/main/blankor_form.h"
+
+#include <cstring>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "dialogs/about_form.h"
+#include "shell/documents_windows.h"
+#include "shell/outside_modules.h"
+#include "shell/viewer/documents_forms_list.h"
+
+namespace blankor::shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One wizard at a time, program-wide.
+QPointer<QWidget>& ImportWizardWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+TBlankorForm::TImportWizardFactory& ImportWizardFactory() {
+  static TBlankorForm::TImportWizardFactory factory;
+  return factory;
+}
+
+bool SameGuid(const TGUID& a, const TGUID& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+TBlankorForm::TBlankorForm(QWidget* parent) : TDocumentsForm(parent) {
+  setObjectName(u"BlankorForm"_s);
+  setWindowTitle(QCoreApplication::applicationName());
+  TimerNewForms.setSingleShot(false);
+  TimerNewForms.setInterval(1);
+  connect(&TimerNewForms, &QTimer::timeout, this, [this] { TimerNewFormsTimer(); });
+  AddMainWindowCommands();
+}
+
+TBlankorForm::~TBlankorForm() {
+  // The choosers are children of the window; cleared before they go.
+  delete FWyborDanychForm.data();
+  delete FWyborDanychFormFromFile.data();
+  delete FWyborFormularzyForm.data();
+}
+
+void TBlankorForm::AddMainWindowCommands() {
+  for (const QString& name : {u"mNewForms"_s, u"mSaveToFile"_s, u"mSaveAs"_s})
+    for (QAction* action : mFormularz->findChildren<QAction*>(name))
+      action->setVisible(true);
+  if (QMenu* saveAs = mFormularz->findChild<QMenu*>(); saveAs)
+    saveAs->menuAction()->setVisible(true);
+
+  QAction* open = mFormularz->findChild<QAction*>(u"mOpen"_s);
+  mOpenAsNew = new QAction(u"Otwórz jako nowy"_s, mFormularz);
+  mOpenAsNew->setObjectName(u"mOpenAsNew"_s);
+  mFormularz->insertAction(
+      open ? mFormularz->actions().value(mFormularz->actions().indexOf(open) + 1) : nullptr,
+      mOpenAsNew);
+  connect(mOpenAsNew, &QAction::triggered, this, [this] { mOpenClick(TOpenMode::om_OpenNew); });
+  if (open) {
+    // The base's "Otwórz" goes through the open mode too.
+    disconnect(open, &QAction::triggered, this, nullptr);
+    connect(open, &QAction::triggered, this, [this] { mOpenClick(TOpenMode::om_Open); });
+  }
+
+  QMenu* import = new QMenu(u"Importuj ..."_s, mFormularz);
+  import->menuAction()->setObjectName(u"mImport"_s);
+  QAction* fromFile = import->addAction(u"Z pliku"_s);
+  fromFile->setObjectName(u"mOpenFromFile"_s);
+  connect(fromFile, &QAction::triggered, this, [this] {
+    // The window takes no input while the file is being opened.
+    setEnabled(false);
+    try {
+      OpenFormsFromFile();
+    } catch (...) {
+      setEnabled(true);
+      throw;
+    }
+    setEnabled(true);
+  });
+  mImportFerlin = import->addAction(u"Importuj formularze z pliku \"Ferlin\""_s);
+  mImportFerlin->setObjectName(u"mImportFerlin"_s);
+  connect(mImportFerlin, &QAction::triggered, this, [this] { mImportFerlinClick(); });
+  mFormularz->insertMenu(mNewWindow, import);
+
+  mDeleteSelected = new QAction(u"Usuwanie zapisanych"_s, mFormularz);
+  mDeleteSelected->setObjectName(u"mDeleteSelected"_s);
+  connect(mDeleteSelected, &QAction::triggered, this, [this] { mDeleteSelectedClick(); });
+  mFormularz->insertAction(mNewWindow, mDeleteSelected);
+  mFormularz->insertSeparator(mNewWindow);
+}
+
+void TBlankorForm::closeEvent(QCloseEvent* event) {
+  if (ImportWizard()) {
+    event->ignore();
+    return;
+  }
+  TDocumentsForm::closeEvent(event);
+}
+
+void TBlankorForm::AfterFormInitialize() {
+  TDocumentsForm::AfterFormInitialize();
+  EnsureFormsChooser();
+  RefreshAllErrorBoxes(true);
+}
+
+void TBlankorForm::UpdateMenu() {
+  if (auto* rename = findChild<QAction*>(u"pmRename"_s))
+    rename->setVisible(true);
+}
+
+void TBlankorForm::UpdateAll(docview::TFMDokument* /*SelectedDok*/) {
+  if (Loading())
+    return;
+  RefreshDocumentTexts();
+}
+
+void TBlankorForm::ShowAbautForm() {
+  dialogs::TAbautForm_ about(this);
+  about.exec();
+}
+
+void TBlankorForm::mOpenClick(TOpenMode Mode) {
+  FWyborDanychOpenMode = Mode;
+  OpenForms();
+}
+
+void TBlankorForm::PostDeferredCommand(TPolecenieTimerNew Command) {
+  FPolecenieTimerNew = Command;
+  TimerNewForms.start();
+}
+
+void TBlankorForm::TimerNewFormsTimer() {
+  TimerNewForms.stop();
+  switch (FPolecenieTimerNew) {
+    case ptnNewForms: {
+      const QString dataArea = FDataAreaForNewForms;
+      FDataAreaForNewForms.clear();
+      NewForms(dataArea);
+      break;
+    }
+    case ptnFormsChooserAction:
+      WyborFormularzyUserAction(
+          dynamic_cast<dialogs::TWyborFormularzyForm*>(FSenderUserAction.data()),
+          FLastWyborFormularzy_UserAction);
+      break;
+    default:
+      break;
+  }
+}
+
+void TBlankorForm::CloseForms() {
+  if (FTrwaCloseForms)
+    return;
+  FTrwaCloseForms = true;
+  struct TClearGuard {
+    bool& flag;
+    ~TClearGuard() { flag = false; }
+  } guard{FTrwaCloseForms};
+  if (FWyborDanychForm && FWyborDanychForm->isVisible())
+    FWyborDanychForm->close();
+  if (FWyborDanychFormFromFile && FWyborDanychFormFromFile->isVisible())
+    FWyborDanychFormFromFile->close();
+  if (FWyborFormularzyForm && FWyborFormularzyForm->isVisible() &&
+      !FWyborFormularzyForm->IsChildMode())
+    FWyborFormularzyForm->close();
+  MenuBar1->setEnabled(true);
+  ErrorStatusPanel->setEnabled(true);
+  if (auto* testInfo = findChild<QWidget*>(u"TestInfoPanel"_s))
+    testInfo->setEnabled(true);
+}
+
+dialogs::TWyborFormularzyForm* TBlankorForm::EnsureFormsChooser() {
+  if (FWyborFormularzyForm)
+    return FWyborFormularzyForm;
+  FWyborFormularzyForm = new dialogs::TWyborFormularzyForm(GetFormsManager(), this);
+  FWyborFormularzyForm->setWindowFlag(Qt::Dialog);
+  FWyborFormularzyForm->SetUserProfile(UserProfile());
+  FWyborFormularzyForm->OnUserAction = [this](dialogs::TWyborFormularzyForm* sender,
+                                              dialogs::TWyborFormularzyForm::TUserAction action) {
+    WyborFormularzyUserAction(sender, action);
+  };
+  return FWyborFormularzyForm;
+}
+
+dialogs::TWyborDanychForm* TBlankorForm::EnsureDataChooser() {
+  if (FWyborDanychForm)
+    return FWyborDanychForm;
+  FWyborDanychForm =
+      new dialogs::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager>(DBManager()), this);
+  FWyborDanychForm->SetUserProfile(UserProfile());
+  FWyborDanychForm->OnUserAction = [this](dialogs::TWyborDanychForm* sender,
+                                          dialogs::TWyborDanychForm::TUserAction action) {
+    WyborDanychUserAction(sender, action);
+  };
+  FWyborDanychForm->OnGetWyborFormularzyForm = [this] { return EnsureFormsChooser(); };
+  return FWyborDanychForm;
+}
+
+WordBool TBlankorForm::OpenImport(uintptr_t /*ParentWindowHandle*/, uintptr_t /*ParentInstance*/,
+                                  const char16_t* /*Params*/) noexcept {
+  if (QWidget* wizard = ImportWizard()) {
+    wizard->raise();
+    wizard->activateWindow();
+    return 0;
+  }
+  if (!ImportWizardFactory())
+    return 0;
+  try {
+    ImportWizardWindow() = ImportWizardFactory()(this);
+    if (ImportWizardWindow())
+      ImportWizardWindow()->show();
+  } catch (...) {
+    ImportWizardWindow() = nullptr;
+  }
+  return 0;
+}
+
+HRESULT TBlankorForm::QueryInterface(const TGUID& iid, void** obj) noexcept {
+  if (SameGuid(iid, IInterface::IID) || SameGuid(iid, IImportManager_Intf::IID)) {
+    *obj = static_cast<IImportManager_Intf*>(this);
+    return S_OK;
+  }
+  *obj = nullptr;
+  return E_NOINTERFACE;
+}
+
+void TBlankorForm::SetImportWizardFactory(TImportWizardFactory factory) {
+  ImportWizardFactory() = std::move(factory);
+}
+
+QWidget* TBlankorForm::ImportWizard() {
+  return ImportWizardWindow();
+}
+
+IImportManager_Intf* ImportTarnexProc() {
+  auto* window = dynamic_cast<TBlankorForm*>(CurrentDocumentsForm());
+  return window ? static_cast<IImportManager_Intf*>(window) : nullptr;
+}
+
+}  // namespace blankor::shell

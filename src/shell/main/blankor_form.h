@@ -1,0 +1,161 @@
+// TBlankorForm: the documents window of the program. The viewer window
+// below it fills in forms; this class adds what needs the store and the
+// forms catalogue: new documents from the catalogue, saved documents from
+// the store, saving and deleting, fixed data from the card file, document
+// files and the import of exchange files. Its work flows live in files of
+// their own, one per area:
+//   blankor_form.cpp            structure, life cycle, deferred commands,
+//                               choosers, the import interface
+//   blankor_form_new_forms.cpp  new documents from the forms chooser
+//   blankor_form_open.cpp       saved documents and document files
+//   blankor_form_saving.cpp     the save question and saving to the store
+//   blankor_form_loading.cpp    stored data brought into documents
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <blankor/driver_library.h>
+
+#include "dialogs/forms_list.h"
+#include "dialogs/wybor_danych_form.h"
+#include "dialogs/wybor_formularzy_form.h"
+#include "platform/date_time.h"
+#include "shell/viewer/documents_form.h"
+
+class QAction;
+class QFileDialog;
+class QDialog;
+
+namespace blankor::shell {
+
+// Called before documents are saved; Handled stops the store's own save.
+using TLoadSaveEvent =
+    std::function<void(const TMojeDokumenty& MojeDokumentyDoZapisu, bool& Handled, bool ToFile)>;
+
+class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
+ public:
+  using TOpenMode = dialogs::TWyborDanychForm::TOpenMode;
+
+  explicit TBlankorForm(QWidget* parent = nullptr);
+  ~TBlankorForm() override;
+
+  // Replaced operations of the viewer window.
+  void LoadDaneStale() override;
+  void LoadFormsFromFiles(const QString& AFileNames, QStringList& IDsLoaded) override;
+  bool SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
+                     TSaveQueryFormMode SaveQueryFormMode) override;
+  void SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) override;
+  void LoadDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoOdczytu,
+                          const QStringList& OnlyDataLinkSections,
+                          const QStringList& ExcludeDataLinkSections,
+                          const QStringList& ExcludeExtDataNames) override;
+  using TDocumentsForm::LoadDaneDokumentow;
+  void OpenForms() override;
+  void OpenFormsFromFile() override;
+  void SaveFormsToFile() override;
+  void NewForms(const QString& ADataArea) override;
+  void ShowAbautForm() override;
+  void AfterFormInitialize() override;
+
+  // Saves one document with its attachments; true when it was saved.
+  virtual bool SaveDocument(IMojDokument& MojDokument, bool ToFile);
+
+  // The viewer's full refresh, except while a load is under way.
+  virtual void UpdateAll(docview::TFMDokument* SelectedDok);
+  // The menus' state; the tab menu's rename becomes visible.
+  virtual void UpdateMenu();
+  // "Otwórz" and its variants: the open mode, then the chooser.
+  void mOpenClick(TOpenMode Mode);
+  void mDeleteSelectedClick();
+  void mImportFerlinClick();
+
+  // Closes the chooser windows and enables the window's bars again; does
+  // not recurse from a chooser's own close handling.
+  void CloseForms();
+  void SetOnSaveBefore(TLoadSaveEvent Handler) { FOnSaveBefore = std::move(Handler); }
+
+  // The import wizard of the accounting-office program's data: shown
+  // (not modally) or brought to the front when it is already open.
+  WordBool OpenImport(uintptr_t ParentWindowHandle, uintptr_t ParentInstance,
+                      const char16_t* Params) noexcept override;
+  // The window's life is its own: references do not count.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override;
+  int32_t _AddRef() noexcept override { return -1; }
+  int32_t _Release() noexcept override { return -1; }
+
+  // The import wizard window, made by its own unit; while it exists no
+  // documents window closes.
+  using TImportWizardFactory = std::function<QWidget*(QWidget* owner)>;
+  static void SetImportWizardFactory(TImportWizardFactory factory);
+  static QWidget* ImportWizard();
+
+  // The choosers, made on first need.
+  dialogs::TWyborFormularzyForm* WyborFormularzyForm() const { return FWyborFormularzyForm; }
+  dialogs::TWyborDanychForm* WyborDanychForm() const { return FWyborDanychForm; }
+  dialogs::TWyborFormularzyForm* EnsureFormsChooser();
+  dialogs::TWyborDanychForm* EnsureDataChooser();
+
+  // The deferred-command timer and what its tick does.
+  enum TPolecenieTimerNew : uint8_t { ptnNewForms = 0, ptnFormsChooserAction = 101 };
+  void PostDeferredCommand(TPolecenieTimerNew Command);
+  QTimer& TimerNewFormsTimer_() { return TimerNewForms; }
+  const QString& LoadedIDs() const { return FLoadedIDs; }
+  bool Loading() const { return !FWczytaneID.isEmpty(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+  // Handlers of the chooser windows.
+  virtual void WyborFormularzyUserAction(dialogs::TWyborFormularzyForm* Sender,
+                                         dialogs::TWyborFormularzyForm::TUserAction Action);
+  virtual void WyborDanychUserAction(dialogs::TWyborDanychForm* Sender,
+                                     dialogs::TWyborDanychForm::TUserAction Action);
+  void TimerNewFormsTimer();
+  void PagesViewerLoadDaneStale();
+
+  QTimer TimerNewForms;
+  QAction* mImportFerlin = nullptr;
+  QAction* mDeleteSelected = nullptr;
+  QAction* mOpenAsNew = nullptr;
+
+  dialogs::TFormsList FFormsList;
+  dialogs::TDatasList FDatasList;
+  QString FLoadedIDs;
+  QPointer<dialogs::TWyborFormularzyForm> FWyborFormularzyForm;
+  QPointer<dialogs::TWyborDanychForm> FWyborDanychForm;
+  QPointer<dialogs::TWyborDanychForm> FWyborDanychFormFromFile;
+  TOpenMode FWyborDanychOpenMode = TOpenMode::om_Open;
+  platform::TDateTime FFormListUpdateTime = 0;
+  TLoadSaveEvent FOnSaveBefore;
+  QStringList FWczytaneID;
+  bool FTrwaCloseForms = false;
+  QString FDataAreaForNewForms;
+  uint8_t FPolecenieTimerNew = ptnNewForms;
+  dialogs::TWyborFormularzyForm::TUserAction FLastWyborFormularzy_UserAction =
+      dialogs::TWyborFormularzyForm::TUserAction::ua_CancelClick;
+  QPointer<QObject> FSenderUserAction;
+  QStringList FWczytujacyParentIDStack;
+  QStringList FWczytujacyChildIDStack;
+  docview::TFMPagesViewer* FDefaultPV = nullptr;
+  platform::TDateTime FWybranaDataDokumentu = 0;
+  platform::TDateTime FWybranaDataDokumentuOd = 0;
+  platform::TDateTime FWybranaDataDokumentuDo = 0;
+  platform::TDateTime FWybranaDataWypelnienia = 0;
+  bool FLoadDataDok = false;
+  bool FLoadDataWypel = false;
+
+ private:
+  void AddMainWindowCommands();
+};
+
+// The import interface of the current documents window; null without one.
+IImportManager_Intf* ImportTarnexProc();
+
+}  // namespace blankor::shell
