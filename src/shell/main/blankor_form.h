@@ -64,8 +64,12 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void ShowAbautForm() override;
   void AfterFormInitialize() override;
 
-  // Saves one document with its attachments; true when it was saved.
-  virtual bool SaveDocument(IMojDokument& MojDokument, bool ToFile);
+  // Saves one document with its attachments; true when every one reached
+  // the store. A failed one keeps its modified state and save question.
+  virtual bool SaveDocument(IMojDokument& MojDokument, QString& ErrorText, bool SaveAllways);
+  // Deletes the stored documents under the user's rights and tells what
+  // was kept and why.
+  void DeleteDaneDokumentow(const dialogs::TDatasList& DatasList);
 
   // The viewer's full refresh, except while a load is under way.
   virtual void UpdateAll(docview::TFMDokument* SelectedDok);
@@ -153,6 +157,8 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
 
  private:
   void AddMainWindowCommands();
+  // An attachment's caption: its form's and its parents' in the window.
+  QString AttachmentCaption(IMojDokument& MojDokument) const;
 };
 
 // The import interface of the current documents window; null without one.

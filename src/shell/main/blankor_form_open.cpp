@@ -12,8 +12,6 @@ void TBlankorForm::LoadFormsFromFiles(const QString& /*AFileNames*/, QStringList
 
 void TBlankorForm::SaveFormsToFile() {}
 
-void TBlankorForm::mDeleteSelectedClick() {}
-
 void TBlankorForm::mImportFerlinClick() {}
 
 void TBlankorForm::WyborDanychUserAction(dialogs::TWyborDanychForm* /*Sender*/,
