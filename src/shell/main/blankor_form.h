@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -138,7 +139,8 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   TOpenMode FWyborDanychOpenMode = TOpenMode::om_Open;
   platform::TDateTime FFormListUpdateTime = 0;
   TLoadSaveEvent FOnSaveBefore;
-  QStringList FWczytaneID;
+  // The documents whose load is in progress, by identifier.
+  QMap<QString, IMojDokument*> FWczytaneID;
   bool FTrwaCloseForms = false;
   QString FDataAreaForNewForms;
   uint8_t FPolecenieTimerNew = ptnNewForms;
@@ -159,6 +161,31 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void AddMainWindowCommands();
   // An attachment's caption: its form's and its parents' in the window.
   QString AttachmentCaption(IMojDokument& MojDokument) const;
+
+  // One load of stored data, with its nested loads of parents and
+  // attachments; the sections lists of the outermost call go to each.
+  struct TLoadSections {
+    QStringList Only;
+    QStringList Exclude;
+    QStringList ExcludeExt;
+  };
+  class TDocumentIndex;
+  // False stops the call: a set whose identifiers disagree.
+  bool LoadDocumentWithSet(store::IPelvor_DBManager& DB, IMojDokument& D,
+                           const TLoadSections& Sections, QStringList& Messages);
+  bool LoadParentsOf(store::IPelvor_DBManager& DB, IMojDokument& D, TDocumentIndex& Index,
+                     const TLoadSections& Sections, QStringList& Messages);
+  bool LoadAttachmentsOf(store::IPelvor_DBManager& DB, IMojDokument& D, TDocumentIndex& Index,
+                         const TLoadSections& Sections, QStringList& Messages);
+  void LinkToLoadingParent(store::IPelvor_DBManager& DB, IMojDokument& D, IMojDokument& Parent,
+                           const TLoadSections& Sections, QStringList& Messages);
+  void ReadStoredData(IMojDokument& D, store::IPelvor_DataDoc& Stored,
+                      const TLoadSections& Sections, QStringList& Messages);
+  // The document's context, except that an empty one counts as all
+  // contexts in a window of all contexts.
+  QString LookupContext(IMojDokument& D) const;
+  static void DocumentError(IMojDokument& D, calc::TPelvor_ErrorRange Range, const QString& Text,
+                            const QString& ExtText);
 };
 
 // The import interface of the current documents window; null without one.
