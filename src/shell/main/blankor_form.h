@@ -72,6 +72,31 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // was kept and why.
   void DeleteDaneDokumentow(const dialogs::TDatasList& DatasList);
 
+  // What an open of saved documents copies of them.
+  struct TOpenSettings {
+    bool AsNew = false;
+    bool UseData = true;
+    QStringList OnlyDataLinkSections;
+    QStringList ExcludeDataLinkSections;
+    QStringList ExcludeExtDataNames;
+    bool ClearIDs = false;
+    bool SaveQueryRequired = false;
+  };
+  // Opens the chooser's documents in this window.
+  void OpenChosenDocuments(dialogs::TWyborDanychForm& Chooser, const TOpenSettings& Settings);
+  // The window that receives documents of the chooser's context: a new
+  // one when this window holds documents of another context.
+  TBlankorForm& TargetWindowForDocuments(dialogs::TWyborDanychForm& Chooser, bool FromFile);
+  // The ticked entries, without the documents open here unless IncludeOpen.
+  dialogs::TDatasList GetSelectedDocuments(bool IncludeOpen) const;
+  static void ClearDocumentIDs(calc::IPelvor_Doc& Doc);
+  // The question before opening more than Limit documents at once.
+  static bool ConfirmOpeningMany(size_t Count, size_t Limit);
+  // Above so many documents opened at once the window says to wait.
+  static constexpr size_t kPleaseWaitAbove = 3;
+  // The automatic forms-list update runs once per program run.
+  static inline bool FormsListUpdateDone = false;
+
   // The viewer's full refresh, except while a load is under way.
   virtual void UpdateAll(docview::TFMDokument* SelectedDok);
   // The menus' state; the tab menu's rename becomes visible.
@@ -161,6 +186,13 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void AddMainWindowCommands();
   // An attachment's caption: its form's and its parents' in the window.
   QString AttachmentCaption(IMojDokument& MojDokument) const;
+  dialogs::TWyborDanychForm* PrepareDataChooser();
+  void DisableBarsWhileChoosing();
+  // The manual forms-list update a chooser asked for; its problem shown.
+  void ShowUpdateFormListProblem();
+  // A window of this class for another context, initialised at once.
+  TBlankorForm* NewWindowForContext(QWidget& Chooser, const QString& DataArea);
+  void CloseErrorBoxWhenEmpty();
 
   // One load of stored data, with its nested loads of parents and
   // attachments; the sections lists of the outermost call go to each.

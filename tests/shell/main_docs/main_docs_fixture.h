@@ -16,6 +16,9 @@ class TMainWindow : public TBlankorForm {
   using TBlankorForm::DBManager;
   QString FastInfoText() const { return FastInfoLabel->text(); }
   bool FastInfoShown() const { return !FastInfoPanel->isHidden(); }
+  void ChooserOk(dialogs::TWyborDanychForm* chooser) {
+    WyborDanychUserAction(chooser, dialogs::TWyborDanychForm::TUserAction::ua_OkClick);
+  }
 };
 
 class MainDocsTest : public ViewerWindowTest {
@@ -59,6 +62,10 @@ class MainDocsTest : public ViewerWindowTest {
       if (const IntfPtr<calc::IPelvor_Error> error = doc->GetErrors(i); error->ID() == id)
         return error;
     return nullptr;
+  }
+  static int32_t DocumentsFormsCount() { return DocumentsFormsList()->Count(); }
+  static TDocumentsForm& LastDocumentsForm() {
+    return *DocumentsFormsList()->GetItems(DocumentsFormsList()->Count() - 1);
   }
   static TMojeDokumenty Mine(TDocumentsForm& window,
                              const std::vector<IntfPtr<docview::IGorv5DaneDokumentu>>& data) {
