@@ -60,3 +60,24 @@ function(blankor_version_record target)
 ")
   target_sources(${target} PRIVATE ${source})
 endfunction()
+
+# A form module library of the protocol, with the ".KXF" ending, signed with
+# the test key as the maker signs the modules of the server.
+# Unique symbols (of inline and template statics, the standard library's
+# among them) would keep a library loaded for good after its first load, so
+# the modules are built without them and really go when they are unloaded.
+set(BLANKOR_TEST_SIGNING_SEED ${PROJECT_SOURCE_DIR}/tests/fixtures/modules/test_signing_seed.hex
+    CACHE INTERNAL "The seed of the test key that signs the sample modules")
+
+function(blankor_module_library target source)
+  add_library(${target} MODULE ${source})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".KXF"
+                                             CXX_VISIBILITY_PRESET hidden)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/include)
+  target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(${target} sign_module)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND sign_module ${BLANKOR_TEST_SIGNING_SEED} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()

@@ -91,13 +91,13 @@ void TBlankorForm::AddMainWindowCommands() {
   mImportFerlin = import->addAction(u"Importuj formularze z pliku \"Ferlin\""_s);
   mImportFerlin->setObjectName(u"mImportFerlin"_s);
   connect(mImportFerlin, &QAction::triggered, this, [this] { mImportFerlinClick(); });
-  mFormularz->insertMenu(mNewWindow, import);
+  mFormularz->addSeparator();
+  mFormularz->addMenu(import);
 
   mDeleteSelected = new QAction(u"Usuwanie zapisanych"_s, mFormularz);
   mDeleteSelected->setObjectName(u"mDeleteSelected"_s);
   connect(mDeleteSelected, &QAction::triggered, this, [this] { mDeleteSelectedClick(); });
-  mFormularz->insertAction(mNewWindow, mDeleteSelected);
-  mFormularz->insertSeparator(mNewWindow);
+  mFormularz->addAction(mDeleteSelected);
 }
 
 void TBlankorForm::closeEvent(QCloseEvent* event) {

@@ -73,6 +73,11 @@ TInstance& Instance() {
   return instance;
 }
 
+std::function<void(TParametryAplikacji&)>& DefaultsHook() {
+  static std::function<void(TParametryAplikacji&)> hook;
+  return hook;
+}
+
 }  // namespace
 
 QString DataBaseKindSymbol(int index) {
@@ -92,6 +97,8 @@ TParametryAplikacji::TParametryAplikacji(bool createDefaultIniFile, const QStrin
   FAppSymbols.SetDuplicates(platform::TDuplicates::dupIgnore);
   OpenStore(FProgramFile);
   SetDefaults();
+  if (DefaultsHook())
+    DefaultsHook()(*this);
   for (const QString& section : {kParams, kPaths, kModules, kDBParamsNew})
     DropRepeatedKeys(section);
   ApplyPendingValues();
@@ -683,6 +690,10 @@ void TParametryAplikacji::SetApplicationSymbol(const QString& Value) {
 void TParametryAplikacji::AddApplicationSymbols(const QStringList& Symbols) {
   for (const QString& symbol : Symbols)
     FAppSymbols.Add(symbol);
+}
+
+void SetParameterDefaultsHook(std::function<void(TParametryAplikacji&)> hook) {
+  DefaultsHook() = std::move(hook);
 }
 
 TParametryAplikacji* GetParametryAplikacji() {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -233,6 +234,9 @@ class TParametryAplikacji {
 
 // The one instance, made on first use with `createDefaultIniFile` set; null
 // once the shut-down has freed it.
+// The program's own defaults over the built-in ones, applied as each
+// instance is made, before it writes its keys back.
+void SetParameterDefaultsHook(std::function<void(TParametryAplikacji&)> hook);
 TParametryAplikacji* GetParametryAplikacji();
 // The shut-down: frees the instance, which writes its main keys back.
 void FreeParametryAplikacji();

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 #include "core/app/named_commands.h"
 #include "core/objects/interfaced_object.h"
 #include "docview/services/catalogue_services.h"
@@ -87,6 +90,13 @@ void WriteParameterDefaults(TParametryAplikacji& params) {
   params.FKartManagerModuleNameDefault.clear();
   params.FHTMLViewerDefault = u".\\XJQHTMLViewer.dll"_s;
   params.FAdreloManagerDefault = u".\\Adrelo.dll"_s;
+  // A fresh machine: the forms that come with the program, the documents in
+  // the user's own data folder.
+  params.FKatalogModulowFormularzyDefault = QCoreApplication::applicationDirPath() + u"/forms/"_s;
+  const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/';
+  params.FKatalogDanychDefault = userData;
+  params.FKatalogUserProfileDefault = userData;
+  params.FKatalogDanychAplikacjiDefault = userData;
 }
 
 bool HideInfoCommand(const QString& Param, QObject*) {
@@ -97,12 +107,12 @@ bool HideInfoCommand(const QString& Param, QObject*) {
 }
 
 void StartShell() {
+  SetParameterDefaultsHook(&WriteParameterDefaults);
   TParametryAplikacji& params = *GetParametryAplikacji();
   StartModuleRecord(params);
   core::RegisterCommand(
       [](const QString& param, QObject* window) { HideInfoCommand(param, window); },
       u"cmd:HideInfo"_s);
-  WriteParameterDefaults(params);
   FillProcedureVariables();
   params.SetApplicationTitle(QStringView(kApplicationTitle).toString());
   params.SetApplicationSymbol(QStringView(kApplicationSymbol).toString());
@@ -115,6 +125,7 @@ void ShutDownShell() {
   FreeGlobalRec();
   gShellServices.reset();
   FreeParametryAplikacji();
+  SetParameterDefaultsHook(nullptr);
 }
 
 }  // namespace blankor::shell

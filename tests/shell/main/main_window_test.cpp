@@ -1,0 +1,168 @@
+// The main window over a store and a catalogue in temporary folders: its
+// menus, the deferred commands, closing the choosers and the import wizard
+// that holds every window open.
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "shell/main/blankor_form.h"
+#include "shell/viewer/viewer_window_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+class MainWindow : public TBlankorForm {
+ public:
+  void NewForms(const QString& ADataArea) override { newForms << ADataArea; }
+  void WyborFormularzyUserAction(dialogs::TWyborFormularzyForm* Sender,
+                                 dialogs::TWyborFormularzyForm::TUserAction Action) override {
+    chooserActions.push_back({Sender, Action});
+  }
+  void Defer(TPolecenieTimerNew Command, const QString& area,
+             dialogs::TWyborFormularzyForm::TUserAction action, QObject* sender) {
+    FDataAreaForNewForms = area;
+    FLastWyborFormularzy_UserAction = action;
+    FSenderUserAction = sender;
+    PostDeferredCommand(Command);
+  }
+  void DisableBars() {
+    MenuBar1->setEnabled(false);
+    ErrorStatusPanel->setEnabled(false);
+  }
+  bool BarsEnabled() const { return MenuBar1->isEnabled() && ErrorStatusPanel->isEnabled(); }
+  QMenu& FileMenu() const { return *mFormularz; }
+  const QString& DataAreaForNewForms() const { return FDataAreaForNewForms; }
+
+  QStringList newForms;
+  std::vector<std::pair<dialogs::TWyborFormularzyForm*, dialogs::TWyborFormularzyForm::TUserAction>>
+      chooserActions;
+};
+
+class MainWindowTest : public ViewerWindowTest {
+ protected:
+  ~MainWindowTest() override { TBlankorForm::SetImportWizardFactory(nullptr); }
+
+  MainWindow& NewMainWindow() {
+    mainWindows_.push_back(std::make_unique<MainWindow>());
+    MainWindow& window = *mainWindows_.back();
+    window.SetCloseAction(TCloseAction::caHide);
+    window.FormInitialize(false, false, false);
+    return window;
+  }
+  static QAction* Action(MainWindow& window, const QString& name) {
+    return window.FileMenu().findChild<QAction*>(name) ? window.FileMenu().findChild<QAction*>(name)
+                                                       : window.findChild<QAction*>(name);
+  }
+
+  std::vector<std::unique_ptr<MainWindow>> mainWindows_;
+};
+
+TEST_F(MainWindowTest, OpensWithTheStoreCommandsShownAndTheFormsChooserReady) {
+  MainWindow& window = NewMainWindow();
+  ASSERT_TRUE(window.FormInitialized());
+  EXPECT_EQ(window.windowTitle(), QCoreApplication::applicationName());
+  const std::pair<const char*, const char*> shown[] = {
+      {"mNewForms", "Nowy"},
+      {"mOpen", "Otwórz"},
+      {"mOpenAsNew", "Otwórz jako nowy"},
+      {"mImport", "Importuj ..."},
+      {"mOpenFromFile", "Z pliku"},
+      {"mImportFerlin", "Importuj formularze z pliku \"Ferlin\""},
+      {"mSaveToFile", "Zapisz do pliku"},
+      {"mSaveAs", "Zapisz jako ..."},
+      {"mDeleteSelected", "Usuwanie zapisanych"},
+  };
+  for (const auto& [name, text] : shown) {
+    QAction* action = window.findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_TRUE(action->isVisible()) << name;
+    EXPECT_EQ(action->text(), QString::fromUtf8(text)) << name;
+  }
+  // The chooser is made at the end of the first initialisation, hidden.
+  ASSERT_NE(window.WyborFormularzyForm(), nullptr);
+  EXPECT_FALSE(window.WyborFormularzyForm()->isVisible());
+  EXPECT_EQ(window.WyborDanychForm(), nullptr);
+  EXPECT_EQ(window.EnsureDataChooser(), window.EnsureDataChooser());
+
+  window.resize(900, 600);
+  window.show();
+  QApplication::processEvents();
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(GRAB_DIR "/main_window.png")));
+  window.FileMenu().popup(window.mapToGlobal(QPoint(0, 20)));
+  QApplication::processEvents();
+  EXPECT_TRUE(window.FileMenu().grab().save(QStringLiteral(GRAB_DIR "/main_window_file_menu.png")));
+  window.FileMenu().hide();
+}
+
+TEST_F(MainWindowTest, DeferredCommandsRunOnceOnTheFirstTick) {
+  using TUserAction = dialogs::TWyborFormularzyForm::TUserAction;
+  MainWindow& window = NewMainWindow();
+  window.Defer(TBlankorForm::ptnNewForms, u"FIRMA"_s, TUserAction::ua_CancelClick, nullptr);
+  EXPECT_TRUE(window.newForms.isEmpty()) << "not inside the chooser's handler";
+  QTest::qWait(30);
+  EXPECT_EQ(window.newForms, QStringList{u"FIRMA"_s});
+  EXPECT_TRUE(window.DataAreaForNewForms().isEmpty());
+  EXPECT_FALSE(window.TimerNewFormsTimer_().isActive());
+
+  dialogs::TWyborFormularzyForm* chooser = window.EnsureFormsChooser();
+  window.Defer(TBlankorForm::ptnFormsChooserAction, {}, TUserAction::ua_OkClick, chooser);
+  QTest::qWait(30);
+  ASSERT_EQ(window.chooserActions.size(), 1u);
+  EXPECT_EQ(window.chooserActions[0].first, chooser);
+  EXPECT_EQ(window.chooserActions[0].second, TUserAction::ua_OkClick);
+  EXPECT_EQ(window.newForms.size(), 1);
+}
+
+TEST_F(MainWindowTest, CloseFormsHidesTheChoosersAndDoesNotRecurse) {
+  MainWindow& window = NewMainWindow();
+  dialogs::TWyborFormularzyForm* chooser = window.EnsureFormsChooser();
+  int closes = 0;
+  // The chooser's own close handling calls back, as its cancel does.
+  QObject::connect(chooser, &QDialog::finished, &window, [&] {
+    ++closes;
+    window.CloseForms();
+  });
+  window.DisableBars();
+  chooser->show();
+  window.CloseForms();
+  EXPECT_FALSE(chooser->isVisible());
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(window.BarsEnabled());
+  EXPECT_EQ(window.WyborFormularzyForm(), chooser) << "hidden, not freed";
+}
+
+TEST_F(MainWindowTest, TheImportWizardIsOneAndHoldsTheWindowOpen) {
+  EXPECT_EQ(ImportTarnexProc(), nullptr);
+  int made = 0;
+  TBlankorForm::SetImportWizardFactory([&](QWidget* owner) {
+    ++made;
+    auto* wizard = new QWidget(owner, Qt::Window);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    return wizard;
+  });
+  MainWindow& window = NewMainWindow();
+  SetCurrentDocumentsForm(&window);
+  IImportManager_Intf* import = ImportTarnexProc();
+  ASSERT_EQ(import, static_cast<IImportManager_Intf*>(&window));
+  import->OpenImport(0, 0, u"");
+  import->OpenImport(0, 0, u"");
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(TBlankorForm::ImportWizard(), nullptr);
+  EXPECT_TRUE(TBlankorForm::ImportWizard()->isVisible());
+
+  window.show();
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  TBlankorForm::ImportWizard()->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(TBlankorForm::ImportWizard(), nullptr);
+  EXPECT_TRUE(window.close());
+  SetCurrentDocumentsForm(nullptr);
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
