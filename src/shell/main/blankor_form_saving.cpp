@@ -1,10 +1,12 @@
 // The save question and saving documents to the store. A document of a set
 // is always saved with the whole set, from its top-most parent down, so
 // that the parent's list of attachments and the attachments agree.
+#include <memory>
 #include <set>
 
 #include "calc/values/engine_types.h"
 #include "core/app/wait_cursor.h"
+#include "dialogs/save_query_form.h"
 #include "platform/exceptions.h"
 #include "shell/main/blankor_form.h"
 
@@ -39,8 +41,22 @@ bool PostDataFile(store::IPelvor_DataFile& file, QString& ErrorText) {
 
 }  // namespace
 
-bool TBlankorForm::SaveQueryForm(TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
-                                 TSaveQueryFormMode /*SaveQueryFormMode*/) {
+bool TBlankorForm::SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
+                                 TSaveQueryFormMode SaveQueryFormMode) {
+  if (MojeDokumentyDoZapisu.empty())
+    return true;
+  const std::unique_ptr<dialogs::TSaveQueryForm> question(
+      dialogs::TSaveQueryForm::GetSaveQueryForm(this));
+  question->SetMojeDokumentyDoZapisu(MojeDokumentyDoZapisu);
+  question->SetMode(SaveQueryFormMode);
+  question->SetDataArea(CalcDataArea(MojeDokumentyDoZapisu));
+  if (question->exec() != QDialog::Accepted)
+    return false;
+  MojeDokumentyDoZapisu = question->MojeDokumentyDoZapisu();
+  if (const QString area = question->DataArea(); area != u"*"_s)
+    for (const IntfPtr<IMojDokument>& document : MojeDokumentyDoZapisu)
+      document->GetDaneDokumentu()->SetDataArea(area);
+  UstawCurrentDataArea();
   return true;
 }
 

@@ -2,8 +2,12 @@
 // top-most parent, the attachments' captions, and a save the store refuses.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include "main_docs_fixture.h"
 #include "platform/shared_file.h"
@@ -97,6 +101,33 @@ TEST_F(SavingTest, OnSaveBeforeHandledSkipsTheStore) {
   window.SaveDaneDokumentow(Mine(window, {data}), true);
   EXPECT_TRUE(toFileSeen);
   EXPECT_FALSE(Stored(data->GetID()));
+}
+
+TEST_F(SavingTest, TheSaveQuestionGivesBackWhatTheUserKept) {
+  TMainWindow& window = NewMainWindow();
+  TMojeDokumenty none;
+  EXPECT_TRUE(window.SaveQueryForm(none, TSaveQueryFormMode::sqfm_save)) << "nothing to ask";
+
+  const auto first = Open(window);
+  const auto second = Open(window);
+  first->SetUserCaption(u"Pierwszy"_s);
+  second->SetUserCaption(u"Drugi"_s);
+  for (const bool save : {true, false}) {
+    TMojeDokumenty list = Mine(window, {first, second});
+    QTimer::singleShot(0, [save] {
+      auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(question);
+      auto* list = question->findChild<QListWidget*>();
+      list->item(1)->setCheckState(Qt::Unchecked);
+      if (save)
+        question->findChild<QPushButton*>(u"bSave"_s)->click();
+      else
+        question->reject();
+    });
+    EXPECT_EQ(window.SaveQueryForm(list, TSaveQueryFormMode::sqfm_saveModified), save);
+    if (save)
+      EXPECT_EQ(TTestWindow::IDs(list), QStringList{first->GetID()});
+  }
 }
 
 }  // namespace
