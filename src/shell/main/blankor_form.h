@@ -94,6 +94,16 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   static bool ConfirmOpeningMany(size_t Count, size_t Limit);
   // Above so many documents opened at once the window says to wait.
   static constexpr size_t kPleaseWaitAbove = 3;
+  // The forms chooser's catalogue entries and the chosen forms; without
+  // ticks, the form under the list's cursor.
+  void LoadFormsList();
+  void ClearFormsSelection();
+  std::vector<dialogs::TRFormsList> GetSelectedForms(bool SkipOpen) const;
+  QStringList GetSelectedFormSymbols(bool SkipOpen) const;
+  // The window that receives new documents of the chooser's context.
+  TBlankorForm& TargetWindowForForms(dialogs::TWyborFormularzyForm& Chooser);
+  // Creates the chosen forms' documents in this window.
+  void OpenChosenForms(dialogs::TWyborFormularzyForm& Chooser);
   // The automatic forms-list update runs once per program run.
   static inline bool FormsListUpdateDone = false;
 
@@ -193,6 +203,13 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // A window of this class for another context, initialised at once.
   TBlankorForm* NewWindowForContext(QWidget& Chooser, const QString& DataArea);
   void CloseErrorBoxWhenEmpty();
+  // The chooser made ready: the planned update, dates and list the first
+  // time, a new list when the forms manager changed it.
+  dialogs::TWyborFormularzyForm* PrepareFormsChooser();
+  void RunPlannedFormsListUpdate();
+  void TakeChosenDates(dialogs::TWyborFormularzyForm& Chooser);
+  void TakeDatesOf(const TBlankorForm& Other);
+  bool FFormsChooserPrepared = false;
 
   // One load of stored data, with its nested loads of parents and
   // attachments; the sections lists of the outermost call go to each.

@@ -7,6 +7,7 @@
 
 #include "docview/view/pages_viewer.h"
 #include "shell/main/blankor_form.h"
+#include "shell/outside_modules.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -16,6 +17,14 @@ class TMainWindow : public TBlankorForm {
   using TBlankorForm::DBManager;
   QString FastInfoText() const { return FastInfoLabel->text(); }
   bool FastInfoShown() const { return !FastInfoPanel->isHidden(); }
+  // Ticks the catalogue entry of `symbol` in the forms chooser's list; the
+  // test catalogue lists only its stand-ins, so the entry is added.
+  void TickForm(const QString& symbol) {
+    FFormsList->push_back({GetFormsManager()->Get_FormBySymbol(symbol), true});
+    WyborFormularzyForm()->UpdateFormsListBox();
+  }
+  platform::TDateTime ChosenDocumentDate() const { return FWybranaDataDokumentu; }
+  bool ChosenDocumentDateTaken() const { return FLoadDataDok; }
   void ChooserOk(dialogs::TWyborDanychForm* chooser) {
     WyborDanychUserAction(chooser, dialogs::TWyborDanychForm::TUserAction::ua_OkClick);
   }
