@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -64,8 +65,47 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void ShowAbautForm() override;
   void AfterFormInitialize() override;
 
-  // Saves one document with its attachments; true when it was saved.
-  virtual bool SaveDocument(IMojDokument& MojDokument, bool ToFile);
+  // Saves one document with its attachments; true when every one reached
+  // the store. A failed one keeps its modified state and save question.
+  virtual bool SaveDocument(IMojDokument& MojDokument, QString& ErrorText, bool SaveAllways);
+  // Deletes the stored documents under the user's rights and tells what
+  // was kept and why.
+  void DeleteDaneDokumentow(const dialogs::TDatasList& DatasList);
+
+  // What an open of saved documents copies of them.
+  struct TOpenSettings {
+    bool AsNew = false;
+    bool UseData = true;
+    QStringList OnlyDataLinkSections;
+    QStringList ExcludeDataLinkSections;
+    QStringList ExcludeExtDataNames;
+    bool ClearIDs = false;
+    bool SaveQueryRequired = false;
+  };
+  // Opens the chooser's documents in this window.
+  void OpenChosenDocuments(dialogs::TWyborDanychForm& Chooser, const TOpenSettings& Settings);
+  // The window that receives documents of the chooser's context: a new
+  // one when this window holds documents of another context.
+  TBlankorForm& TargetWindowForDocuments(dialogs::TWyborDanychForm& Chooser, bool FromFile);
+  // The ticked entries, without the documents open here unless IncludeOpen.
+  dialogs::TDatasList GetSelectedDocuments(bool IncludeOpen) const;
+  static void ClearDocumentIDs(calc::IPelvor_Doc& Doc);
+  // The question before opening more than Limit documents at once.
+  static bool ConfirmOpeningMany(size_t Count, size_t Limit);
+  // Above so many documents opened at once the window says to wait.
+  static constexpr size_t kPleaseWaitAbove = 3;
+  // The forms chooser's catalogue entries and the chosen forms; without
+  // ticks, the form under the list's cursor.
+  void LoadFormsList();
+  void ClearFormsSelection();
+  std::vector<dialogs::TRFormsList> GetSelectedForms(bool SkipOpen) const;
+  QStringList GetSelectedFormSymbols(bool SkipOpen) const;
+  // The window that receives new documents of the chooser's context.
+  TBlankorForm& TargetWindowForForms(dialogs::TWyborFormularzyForm& Chooser);
+  // Creates the chosen forms' documents in this window.
+  void OpenChosenForms(dialogs::TWyborFormularzyForm& Chooser);
+  // The automatic forms-list update runs once per program run.
+  static inline bool FormsListUpdateDone = false;
 
   // The viewer's full refresh, except while a load is under way.
   virtual void UpdateAll(docview::TFMDokument* SelectedDok);
@@ -134,7 +174,8 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   TOpenMode FWyborDanychOpenMode = TOpenMode::om_Open;
   platform::TDateTime FFormListUpdateTime = 0;
   TLoadSaveEvent FOnSaveBefore;
-  QStringList FWczytaneID;
+  // The documents whose load is in progress, by identifier.
+  QMap<QString, IMojDokument*> FWczytaneID;
   bool FTrwaCloseForms = false;
   QString FDataAreaForNewForms;
   uint8_t FPolecenieTimerNew = ptnNewForms;
@@ -153,6 +194,47 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
 
  private:
   void AddMainWindowCommands();
+  // An attachment's caption: its form's and its parents' in the window.
+  QString AttachmentCaption(IMojDokument& MojDokument) const;
+  dialogs::TWyborDanychForm* PrepareDataChooser();
+  void DisableBarsWhileChoosing();
+  // The manual forms-list update a chooser asked for; its problem shown.
+  void ShowUpdateFormListProblem();
+  // A window of this class for another context, initialised at once.
+  TBlankorForm* NewWindowForContext(QWidget& Chooser, const QString& DataArea);
+  void CloseErrorBoxWhenEmpty();
+  // The chooser made ready: the planned update, dates and list the first
+  // time, a new list when the forms manager changed it.
+  dialogs::TWyborFormularzyForm* PrepareFormsChooser();
+  void RunPlannedFormsListUpdate();
+  void TakeChosenDates(dialogs::TWyborFormularzyForm& Chooser);
+  void TakeDatesOf(const TBlankorForm& Other);
+  bool FFormsChooserPrepared = false;
+
+  // One load of stored data, with its nested loads of parents and
+  // attachments; the sections lists of the outermost call go to each.
+  struct TLoadSections {
+    QStringList Only;
+    QStringList Exclude;
+    QStringList ExcludeExt;
+  };
+  class TDocumentIndex;
+  // False stops the call: a set whose identifiers disagree.
+  bool LoadDocumentWithSet(store::IPelvor_DBManager& DB, IMojDokument& D,
+                           const TLoadSections& Sections, QStringList& Messages);
+  bool LoadParentsOf(store::IPelvor_DBManager& DB, IMojDokument& D, TDocumentIndex& Index,
+                     const TLoadSections& Sections, QStringList& Messages);
+  bool LoadAttachmentsOf(store::IPelvor_DBManager& DB, IMojDokument& D, TDocumentIndex& Index,
+                         const TLoadSections& Sections, QStringList& Messages);
+  void LinkToLoadingParent(store::IPelvor_DBManager& DB, IMojDokument& D, IMojDokument& Parent,
+                           const TLoadSections& Sections, QStringList& Messages);
+  void ReadStoredData(IMojDokument& D, store::IPelvor_DataDoc& Stored,
+                      const TLoadSections& Sections, QStringList& Messages);
+  // The document's context, except that an empty one counts as all
+  // contexts in a window of all contexts.
+  QString LookupContext(IMojDokument& D) const;
+  static void DocumentError(IMojDokument& D, calc::TPelvor_ErrorRange Range, const QString& Text,
+                            const QString& ExtText);
 };
 
 // The import interface of the current documents window; null without one.

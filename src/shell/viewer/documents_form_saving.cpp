@@ -250,7 +250,11 @@ void TDocumentsForm::mSaveClick() {
   if (askFirst && !SaveQueryForm(list, TSaveQueryFormMode::sqfm_save))
     return;
   SaveDaneDokumentow(list, false);
-  if (list.empty())
+  // A document the store refused stays modified; its error strip stays.
+  const bool anyUnsaved = std::any_of(list.begin(), list.end(), [](const IntfPtr<IMojDokument>& d) {
+    return d->GetDaneDokumentu()->GetIsModified();
+  });
+  if (list.empty() || anyUnsaved)
     return;
   QString confirmation = u"Zapisane"_s;
   if (ActivePagesViewer() == FPagesViewer)

@@ -1,0 +1,37 @@
+// Deleting stored documents from the main window: what goes and what stays
+// open, marked modified. Without a card file the user holds every right,
+// so nothing is kept and no box comes; the rules on rights and approval
+// marks are shown over the store alone.
+#include <gtest/gtest.h>
+
+#include "main_docs_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+using DeletingTest = MainDocsTest;
+
+TEST_F(DeletingTest, TwoDeletedTheOpenOneStaysOpenAndModified) {
+  TMainWindow& window = NewMainWindow();
+  const auto open = Open(window);
+  const auto closed = Open(window);
+  const auto other = Open(window);
+  window.SaveDaneDokumentow(Mine(window, {open, closed, other}), false);
+  window.DeleteMojeDokumenty(Mine(window, {closed}), false);
+  ASSERT_TRUE(window.UserProfile()->GetHistoryOpenedData()->Exists(open->GetID()));
+
+  window.DeleteDaneDokumentow(
+      {{open->GetID(), true}, {closed->GetID(), false}, {u"NIEZNANY"_s, true}});
+
+  EXPECT_FALSE(Stored(open->GetID()));
+  EXPECT_FALSE(Stored(closed->GetID())) << "unticked entries are deleted too";
+  EXPECT_TRUE(Stored(other->GetID()));
+  EXPECT_EQ(window.MojeDokumentyCount(), 2);
+  EXPECT_TRUE(open->GetIsModified()) << "the open copy can be saved again";
+  EXPECT_FALSE(other->GetIsModified());
+  EXPECT_FALSE(window.UserProfile()->GetHistoryOpenedData()->Exists(open->GetID()));
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
