@@ -266,29 +266,14 @@ TEST_F(DocumentsSaving, ViewersAreRelatedThroughTheRootsOfTheirDocuments) {
 }
 
 TEST_F(DocumentsSaving, AnEditorThatWillNotCloseCancelsTheSave) {
-  struct TFactoryReset {
-    ~TFactoryReset() { docview::SetFieldEditorFactory(nullptr); }
-  } reset;
-  docview::SetFieldEditorFactory([](docview::TFMRysownik& page, docview::TFieldRectangle& field,
-                                    const docview::TFieldFormatChars& chars) {
-    return docview::CreateFieldEditor<docview::TMainFieldEditor>(
-        docview::MakeFieldEditorArgs(page, field, chars));
-  });
+  const TBaseFieldEditors editors;
   SavingWindow& window = NewSavingWindow();
   const auto data = Open(window);
   Type(*data, u"10"_s, u"100"_s);
-  window.resize(900, 700);
-  window.show();
-  QApplication::processEvents();
-  docview::TFMRysownik* page = window.PagesViewer()->GetDokument(0)->GetRysownik(0);
-  page->TworzRysunek();
-  docview::TFieldRectangle* income = nullptr;
-  for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
-    if (page->GetFieldRectangle(i)->FieldSymbol() == u"10"_s)
-      income = page->GetFieldRectangle(i);
+  docview::TFieldRectangle* income = ShownFieldOnFirstPage(window, u"10"_s);
   ASSERT_TRUE(income);
   ASSERT_TRUE(window.PagesViewer()->StartEditor(income, false, false));
-  page->OnCanStopEditor = [](docview::TFMRysownik*) { return false; };
+  income->Rysownik()->OnCanStopEditor = [](docview::TFMRysownik*) { return false; };
 
   for (void (TDocumentsForm::*command)() :
        {&TDocumentsForm::mSaveClick, &TDocumentsForm::mSaveAsCopyClick,
@@ -301,7 +286,7 @@ TEST_F(DocumentsSaving, AnEditorThatWillNotCloseCancelsTheSave) {
   EXPECT_FALSE(window.enabledWhileSavingToFile.has_value());
   EXPECT_TRUE(window.GetMojeDokumentyToSave(false).empty());
 
-  page->OnCanStopEditor = nullptr;
+  income->Rysownik()->OnCanStopEditor = nullptr;
   window.mSaveClick();
   EXPECT_EQ(window.saved.size(), 1u);
 }

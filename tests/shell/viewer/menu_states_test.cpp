@@ -95,15 +95,7 @@ TEST_F(MenuStates, UndoFollowsTheHistoryAndTheOpenEditor) {
   window.UpdateMenuStates();
   EXPECT_FALSE(menus.mUndo->isEnabled()) << "the base state only";
 
-  window.resize(900, 700);
-  window.show();
-  QApplication::processEvents();
-  docview::TFMRysownik* page = window.PagesViewer()->GetDokument(0)->GetRysownik(0);
-  page->TworzRysunek();
-  docview::TFieldRectangle* income = nullptr;
-  for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
-    if (page->GetFieldRectangle(i)->FieldSymbol() == u"2"_s)
-      income = page->GetFieldRectangle(i);
+  docview::TFieldRectangle* income = ShownFieldOnFirstPage(window, u"2"_s);
   ASSERT_TRUE(income);
   ASSERT_TRUE(window.PagesViewer()->StartEditor(income, false, false));
   docview::IMainFieldEditor* editor = window.PagesViewer()->GetFieldEditor();

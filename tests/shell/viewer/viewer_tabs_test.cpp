@@ -207,14 +207,7 @@ TEST_F(ViewerTabs, LabelCaptionsNameAttachmentsAndTheirParents) {
 }
 
 TEST_F(ViewerTabs, TheStripCountsTheListAndALinkReachesTheField) {
-  struct TFactoryReset {
-    ~TFactoryReset() { docview::SetFieldEditorFactory(nullptr); }
-  } reset;
-  docview::SetFieldEditorFactory([](docview::TFMRysownik& page, docview::TFieldRectangle& field,
-                                    const docview::TFieldFormatChars& chars) {
-    return docview::CreateFieldEditor<docview::TMainFieldEditor>(
-        docview::MakeFieldEditorArgs(page, field, chars));
-  });
+  const TBaseFieldEditors editors;
   TabsWindow& window = NewTabsWindow();
   window.show();
   Open(window);

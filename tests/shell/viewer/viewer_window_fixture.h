@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +19,12 @@
 #include "core/ini/registry.h"
 #include "core/xml/simple_xml.h"
 #include "docview/catalogue_stand_ins.h"
+#include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_field_editor.h"
+#include "docview/view/dokument.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
 #include "platform/message_box.h"
 #include "platform/registry_hives.h"
 #include "shell/builtin_store_entry.h"
@@ -213,5 +220,34 @@ class ViewerWindowTest : public ::testing::Test {
   IntfPtr<TTestCatalogue> catalogue_{core::New<TTestCatalogue>()};
   std::vector<std::unique_ptr<TTestWindow>> windows_;
 };
+
+// The plain editor base on every field while a test runs.
+struct TBaseFieldEditors {
+  TBaseFieldEditors() {
+    docview::SetFieldEditorFactory([](docview::TFMRysownik& page, docview::TFieldRectangle& field,
+                                      const docview::TFieldFormatChars& chars) {
+      return docview::CreateFieldEditor<docview::TMainFieldEditor>(
+          docview::MakeFieldEditorArgs(page, field, chars));
+    });
+  }
+  TBaseFieldEditors(const TBaseFieldEditors&) = delete;
+  TBaseFieldEditors& operator=(const TBaseFieldEditors&) = delete;
+  ~TBaseFieldEditors() { docview::SetFieldEditorFactory(nullptr); }
+};
+
+// Shows the window with its first page drawn; the field of that symbol on
+// the page, or null.
+inline docview::TFieldRectangle* ShownFieldOnFirstPage(TDocumentsForm& window,
+                                                       const QString& symbol) {
+  window.resize(900, 700);
+  window.show();
+  QApplication::processEvents();
+  docview::TFMRysownik* page = window.PagesViewer()->GetDokument(0)->GetRysownik(0);
+  page->TworzRysunek();
+  for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+    if (page->GetFieldRectangle(i)->FieldSymbol() == symbol)
+      return page->GetFieldRectangle(i);
+  return nullptr;
+}
 
 }  // namespace blankor::shell::testing_support
