@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace blankor::dialogs {
@@ -78,6 +79,29 @@ bool PassToList(const QKeyEvent& key, QAbstractItemView& list) {
   QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
   QApplication::sendEvent(&list, &copy);
   return true;
+}
+
+bool SearchFieldKey(const QKeyEvent& key, QAbstractItemView& list,
+                    const std::function<void()>& ToggleCurrent) {
+  if (PassToList(key, list))
+    return true;
+  if (key.key() != Qt::Key_Space || (key.modifiers() & Qt::ShiftModifier) ||
+      !list.currentIndex().isValid())
+    return false;
+  ToggleCurrent();
+  return true;
+}
+
+void SearchTextChanged(QLineEdit& edit, QString& LastText, QTimer& timer) {
+  if (!edit.text().isEmpty() && edit.text().trimmed().isEmpty()) {
+    edit.clear();
+    return;
+  }
+  const QString trimmed = edit.text().trimmed();
+  if (trimmed != LastText) {
+    LastText = trimmed;
+    timer.start();
+  }
 }
 
 }  // namespace blankor::dialogs

@@ -1,7 +1,9 @@
 // Small pieces of the choosers' controls: captions bold while checked, date
-// pickers, the clear buttons, the period list, the search field's colour
-// and the keys the search field hands to the list below it.
+// pickers, the clear buttons, the period list, the search field's colour,
+// its typed text and the keys it hands to the list below it.
 #pragma once
+
+#include <functional>
 
 #include <QString>
 
@@ -13,6 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QKeyEvent;
 class QLineEdit;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -28,5 +31,12 @@ void SetSearchFocusColour(QLineEdit& edit, bool focused);
 bool IsEnterKey(const QKeyEvent& key);
 // Paging and moving keys without Shift go to the list; True when sent.
 bool PassToList(const QKeyEvent& key, QAbstractItemView& list);
+// The list's keys go to it, and Space without Shift toggles its current
+// item; True when the key was taken.
+bool SearchFieldKey(const QKeyEvent& key, QAbstractItemView& list,
+                    const std::function<void()>& ToggleCurrent);
+// A text of blanks alone is emptied; the timer restarts only when the
+// trimmed text differs from the last one.
+void SearchTextChanged(QLineEdit& edit, QString& LastText, QTimer& timer);
 
 }  // namespace blankor::dialogs

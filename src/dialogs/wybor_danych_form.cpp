@@ -570,28 +570,15 @@ bool TWyborDanychForm::eventFilter(QObject* watched, QEvent* event) {
       SetSearchFocusColour(*EditFind, EditFind->hasFocus());
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (PassToList(*key, *DatasListBox))
+      if (SearchFieldKey(*key, *DatasListBox, [this] { ToggleCurrentSelection(); }))
         return true;
-      if (key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier) &&
-          DatasListBox->currentItem() != nullptr) {
-        ToggleCurrentSelection();
-        return true;
-      }
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void TWyborDanychForm::EditFindChange() {
-  if (!EditFind->text().isEmpty() && EditFind->text().trimmed().isEmpty()) {
-    EditFind->clear();
-    return;
-  }
-  const QString trimmed = EditFind->text().trimmed();
-  if (trimmed != LastEditFindText) {
-    LastEditFindText = trimmed;
-    EditFindTimer.start();
-  }
+  SearchTextChanged(*EditFind, LastEditFindText, EditFindTimer);
 }
 
 QString TWyborDanychForm::GetSelectedDataID() const {

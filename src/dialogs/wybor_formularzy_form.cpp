@@ -486,13 +486,8 @@ bool TWyborFormularzyForm::eventFilter(QObject* watched, QEvent* event) {
           OnNext(this);
         return true;
       }
-      if (PassToList(*key, *FormsListBox))
+      if (SearchFieldKey(*key, *FormsListBox, [this] { ToggleCurrentCheck(); }))
         return true;
-      if (key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier) &&
-          FormsListBox->currentItem() != nullptr) {
-        ToggleCurrentCheck();
-        return true;
-      }
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -581,15 +576,7 @@ void TWyborFormularzyForm::FillFormsListItem(QListWidgetItem& item, int index) {
 }
 
 void TWyborFormularzyForm::EditFindChange() {
-  if (!EditFind->text().isEmpty() && EditFind->text().trimmed().isEmpty()) {
-    EditFind->clear();
-    return;
-  }
-  const QString trimmed = EditFind->text().trimmed();
-  if (trimmed != LastEditFindText) {
-    LastEditFindText = trimmed;
-    EditFindTimer.start();
-  }
+  SearchTextChanged(*EditFind, LastEditFindText, EditFindTimer);
 }
 
 void TWyborFormularzyForm::EditFindTimerFired() {
