@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -94,6 +95,7 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   BuildControls();
   BuildErrorBox();
   BuildRealignToolBar();
+  BuildPopUpToolBars();
   BuildTabs();
   BuildViewerMenus();
   bNewVisible = !bNew->isHidden();
@@ -164,9 +166,7 @@ void TDocumentsForm::BuildControls() {
   BuildPageArea();
   BuildFastInfoPanel();
   column->addWidget(FastInfoPanel);
-  column->addWidget(ErrorScrollBox);
-  column->addWidget(TabControlLayout);
-  column->addWidget(FMLayout, 1);
+  column->addWidget(BuildErrorListSplitter(), 1);
 
   MilkRectangle = new QWidget(this);
   MilkRectangle->setObjectName(u"MilkRectangle"_s);

@@ -16,6 +16,7 @@
 //   documents_form_tabs.cpp       tabs, pages viewers, captions, close commands
 //   documents_form_errors.cpp     error strip, error list, quick info
 //   documents_form_zoom.cpp       zoom, controls scale, layout, go-to page, keys
+//   documents_form_tool_bars.cpp  the pop-up tool bars and the find tree
 #pragma once
 
 #include <cstdint>
@@ -54,9 +55,14 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QTabBar;
 class QToolBar;
 class QToolButton;
+
+namespace blankor::core {
+class TKemoLibTreeNode;
+}
 
 namespace blankor::docview {
 class TFMDokument;
@@ -67,6 +73,7 @@ class TFMPagesViewer;
 namespace blankor::shell {
 
 class TAppEvents;
+class TFindToolBar;
 class TUndoManagerForForms;
 struct TViewerMenus;
 class IImportFormsDatas;
@@ -166,6 +173,9 @@ class TDocumentsForm : public QMainWindow {
   // window's snapshots; the menu commands swallow what fails.
   void RestoreFromUndo();
   void RestoreFromRedo();
+  // One step of the snapshots, back or forward, reloading the documents of
+  // the snapshot reached; no snapshot is taken meanwhile.
+  void StepUndoHistory(bool Back);
   void mUndoClick();
   void mRedoClick();
   // Makes the window's documents match the records: the same set only takes
@@ -397,11 +407,23 @@ class TDocumentsForm : public QMainWindow {
   void UpdateScale();
   void bPageColumnClick(int32_t Columns);
   void bRealignTypeClick(bool Proportional, bool VertFit);
+  // The tool bars that pop up under their buttons; showing one hides the
+  // others, the tool-bar timer hides one the mouse or the focus has left.
   void ShowRealignToolBar();
   void HideRealignToolBar();
+  void ShowPrintToolBar();
+  void HidePrintToolBar();
+  void ShowFindToolBar();
+  void HideFindToolBar();
   void HideToolBars();
   void bRealignMenuClick();
+  void bPrintMenuClick();
   void ToolbarTimerTimer();
+  // The find tree of the active viewer: its editable fields (the go-to
+  // button, Ctrl+F), or with its pages too (Ctrl+0); going to a node.
+  void bGotoClick();
+  void OpenPagesFindTree();
+  void bGotoTreeViewToobarClick(core::TKemoLibTreeNode* Node);
   // The go-to page menu of the active viewer, filled afresh.
   QMenu* GotoPageMenu();
   void bGotoPageClick();
@@ -542,12 +564,21 @@ class TDocumentsForm : public QMainWindow {
   void BuildTabs();
   void BuildErrorBox();
   QGraphicsOpacityEffect* FastInfoOpacity();
+  QGraphicsOpacityEffect* VeilOpacity();
+  void HideVeil();
+  // A click on the quick-info panel, or on its text.
+  void FastInfoClick(QObject* Watched);
+  // The error list and the pages below it, split by a handle the user drags.
+  QSplitter* BuildErrorListSplitter();
+  QSplitter* ErrorSplitter = nullptr;
+  bool FErrorListDragged = false;
   QPointer<QPropertyAnimation> FFastInfoFade;
   void BuildRealignToolBar();
   void cAllErrorsChange();
   void cShowHideChange();
   void AfterErrorCheckChange();
   void ScrollActiveViewerToPage(int32_t Index);
+  void FillGotoPageMenu(QMenu& Menu);
   bool HandleWindowKey(QKeyEvent* event);
   docview::TFMErrorBox* ErrorBox = nullptr;
   QFrame* RealignToolBar = nullptr;
@@ -555,12 +586,27 @@ class TDocumentsForm : public QMainWindow {
   QCheckBox* cRealignProportional = nullptr;
   QCheckBox* cRealignVertFit = nullptr;
   QToolButton* bRealignMenu = nullptr;
+  void BuildPopUpToolBars();
+  void SetRealignChecksFromViewer();
+  void ShowPopUpToolBar(QWidget* Bar, QWidget* Button);
+  void HidePopUpToolBar(QWidget* Bar);
+  void RememberFocusBeforeFindToolBar();
+  void ForgetFocusBeforeFindToolBar();
+  // Leaving the find bar for another control hides it.
+  void TreeViewToolBarExit(QWidget* Old, QWidget* Now);
+  QFrame* PrintToolBar = nullptr;
+  QToolButton* bPrintMenu = nullptr;
+  TFindToolBar* TreeViewToolBar = nullptr;
+  bool SzybkoZamknijPrintToolBar = false;
+  bool SzybkoZamknijTreeViewToolbar = false;
+  QPointer<QWidget> FFocusBeforeTreeViewOpen;
+  // Ends with the window's members, before the window's controls go: what
+  // the controls report while they are destroyed finds no window then.
+  QObject FAliveGuard;
+  int FFocusBeforeTreeViewOpenSelStart = 0;
+  int FFocusBeforeTreeViewOpenSelLength = 0;
   QToolButton* bGotoPage = nullptr;
   QMenu* FGotoPageMenu = nullptr;
-  QMenu* TabcontrolPopupMenu = nullptr;
-  QAction* pmCloseTab = nullptr;
-  QAction* pmCloseAllButThis = nullptr;
-  QAction* pmCloseAllTabs = nullptr;
   QTimer ToolBarTimer;
   bool SzybkoZamknijRealignToolbar = false;
   bool FWypelnijOknoBledowAlwaysUpdateHeight = false;

@@ -12,8 +12,10 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "docview/panels/error_box.h"
 #include "docview/panels/error_box_fill.h"
@@ -69,7 +71,8 @@ struct TStripLook {
 TStripLook StripLookOf(TPelvor_ErrorRange range) {
   switch (range) {
     case TPelvor_ErrorRange::er_none:
-      return {u"transparent"_s, u"#000000"_s, u"normal"_s};
+      // No fill of its own: the button as the style draws it.
+      return {QString(), u"#000000"_s, u"normal"_s};
     case TPelvor_ErrorRange::er_info:
       return {u"#FFFFFF"_s, u"#00008B"_s, u"italic"_s};
     case TPelvor_ErrorRange::er_Low:
@@ -80,6 +83,19 @@ TStripLook StripLookOf(TPelvor_ErrorRange range) {
       return {u"#FF6347"_s, u"#FFFFFF"_s, u"bold"_s};
   }
   return {};
+}
+
+constexpr int kSplitterHandle = 4;
+constexpr double kVeilOpacity = 0.7;
+
+QGraphicsOpacityEffect* OpacityOf(QWidget& widget) {
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
+  if (!effect) {
+    effect = new QGraphicsOpacityEffect(&widget);
+    effect->setOpacity(1);
+    widget.setGraphicsEffect(effect);
+  }
+  return effect;
 }
 
 bool& FastInfoSuppression() {
@@ -95,6 +111,27 @@ void TDocumentsForm::SetFastInfoSuppressed(bool Value) {
 
 bool TDocumentsForm::FastInfoSuppressed() {
   return FastInfoSuppression();
+}
+
+QSplitter* TDocumentsForm::BuildErrorListSplitter() {
+  ErrorSplitter = new QSplitter(Qt::Vertical, this);
+  ErrorSplitter->setObjectName(u"ErrorSplitter"_s);
+  ErrorSplitter->setChildrenCollapsible(false);
+  ErrorSplitter->setHandleWidth(kSplitterHandle);
+  auto* below = new QWidget(ErrorSplitter);
+  auto* column = new QVBoxLayout(below);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(TabControlLayout);
+  column->addWidget(FMLayout, 1);
+  ErrorSplitter->addWidget(ErrorScrollBox);
+  ErrorSplitter->addWidget(below);
+  // A larger window gives its room to the pages.
+  ErrorSplitter->setStretchFactor(0, 0);
+  ErrorSplitter->setStretchFactor(1, 1);
+  ErrorScrollBox->setMinimumHeight(kLeastErrorListHeight);
+  connect(ErrorSplitter, &QSplitter::splitterMoved, this, [this] { FErrorListDragged = true; });
+  return ErrorSplitter;
 }
 
 void TDocumentsForm::BuildErrorBox() {
@@ -123,6 +160,8 @@ void TDocumentsForm::BuildErrorBox() {
   connect(cAllErrors, &QCheckBox::toggled, this, [this] { cAllErrorsChange(); });
   connect(cShowHide, &QCheckBox::toggled, this, [this] { cShowHideChange(); });
   cShowHide->setEnabled(false);
+  FastInfoPanel->installEventFilter(this);
+  FastInfoLabel->installEventFilter(this);
   connect(&TimerWypelnijOknoBledow, &QTimer::timeout, this, [this] {
     TimerWypelnijOknoBledow.stop();
     FillErrorBox(std::exchange(FWypelnijOknoBledowAlwaysUpdateHeight, false));
@@ -214,11 +253,13 @@ void TDocumentsForm::UpdateErrorsStatusPanel() {
   bOpenErrorBox->setText(
       u"Błędy: %1, Informacje: %2, Ukryte: %3"_s.arg(errors).arg(infos).arg(hiddenCount));
   const TStripLook look = StripLookOf(ErrorBox->ErrorRange());
+  const QString fill =
+      look.Background.isEmpty() ? QString() : u"background-color: %1; "_s.arg(look.Background);
   bOpenErrorBox->setStyleSheet(
-      u"QPushButton#bOpenErrorBox { background-color: %1; color: %2; font-style: %3; "
-      u"font-weight: %4; }"_s.arg(look.Background, look.Text,
-                                  look.Style == u"italic"_s ? u"italic"_s : u"normal"_s,
-                                  look.Style == u"bold"_s ? u"bold"_s : u"normal"_s));
+      u"QPushButton#bOpenErrorBox { %1color: %2; font-style: %3; font-weight: %4; }"_s.arg(
+          fill, look.Text, look.Style == u"italic"_s ? u"italic"_s : u"normal"_s,
+          look.Style == u"bold"_s ? u"bold"_s : u"normal"_s));
+  ErrorSplitter->setStyleSheet(u"QSplitter#ErrorSplitter::handle { %1}"_s.arg(fill));
   const int32_t columns = ActivePagesViewer()->PagesColumnsCount();
   if (columns > 0)
     bRealignMenu->setText(u"Układ: %1"_s.arg(columns));
@@ -323,14 +364,16 @@ void TDocumentsForm::ErrorBoxGotoLink(const QString& Link) {
   active->StopEditor(true);
 }
 
+// The list takes what its entries need, at most a quarter of the area it
+// shares with the pages; the splitter then lets the user change that.
 void TDocumentsForm::UpdateTopAreaHeight() {
-  int h = 0;
-  if (!ErrorScrollBox->isHidden()) {
-    const int quarter = FMLayout->height() / 4;
-    const int wanted = ErrorBox->height() + 1;
-    h = std::max(kLeastErrorListHeight, std::min(wanted, quarter));
-  }
-  ErrorScrollBox->setFixedHeight(h);
+  FErrorListDragged = false;
+  if (ErrorScrollBox->isHidden())
+    return;
+  const int quarter = ErrorSplitter->height() / 4;
+  const int wanted = ErrorBox->height() + 1;
+  const int h = std::max(kLeastErrorListHeight, wanted < quarter ? wanted : quarter);
+  ErrorSplitter->setSizes({h, std::max(0, ErrorSplitter->height() - h)});
 }
 
 void TDocumentsForm::ErrorBoxRectangleResize(QObject* Watched) {
@@ -338,8 +381,30 @@ void TDocumentsForm::ErrorBoxRectangleResize(QObject* Watched) {
     ErrorBox->resize(ErrorScrollBox->viewport()->width(), ErrorBox->height());
     return;
   }
-  if (Watched == ErrorBox && ErrorScrollBox->height() <= ErrorBox->height() + 1)
+  // A list the user sized keeps its height until the next full measure.
+  if (Watched == ErrorBox &&
+      (ErrorBox->height() < kLeastErrorListHeight ||
+       (!FErrorListDragged && ErrorScrollBox->height() <= ErrorBox->height() + 1)))
     UpdateTopAreaHeight();
+}
+
+void TDocumentsForm::FastInfoClick(QObject* Watched) {
+  if (Watched == FastInfoLabel) {
+    if (FNoShowFastInfoMouseHide)
+      return;
+    FShowFastInfoTimer.stop();
+    if (FFastInfoFade)
+      FFastInfoFade->stop();
+    FastInfoPanel->hide();
+    HideVeil();
+    return;
+  }
+  HideFastInfoPanel(true, false);
+}
+
+void TDocumentsForm::HideVeil() {
+  MilkRectangle->hide();
+  VeilOpacity()->setOpacity(1);
 }
 
 void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
@@ -371,6 +436,7 @@ void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
     FShowFastInfoTimer.start();
   }
   MilkRectangle->setGeometry(rect());
+  VeilOpacity()->setOpacity(1);
   MilkRectangle->show();
   MilkRectangle->raise();
   FastInfoPanel->raise();
@@ -384,7 +450,7 @@ void TDocumentsForm::HideFastInfoPanel(bool Always, bool IsButton) {
   FShowFastInfoTimer.stop();
   if (!FastInfoPanel->isVisible()) {
     FastInfoPanel->hide();
-    MilkRectangle->hide();
+    HideVeil();
     return;
   }
   if (!FFastInfoFade) {
@@ -392,9 +458,17 @@ void TDocumentsForm::HideFastInfoPanel(bool Always, bool IsButton) {
     FFastInfoFade->setDuration(1000);
     FFastInfoFade->setStartValue(1.0);
     FFastInfoFade->setEndValue(0.0);
+    // The veil fades with the panel once the panel is the fainter.
+    connect(FFastInfoFade, &QPropertyAnimation::valueChanged, this, [this](const QVariant& value) {
+      const double panel = value.toDouble();
+      if (panel <= 0)
+        HideVeil();
+      else
+        VeilOpacity()->setOpacity(std::min(1.0, panel / kVeilOpacity));
+    });
     connect(FFastInfoFade, &QPropertyAnimation::finished, this, [this] {
       FastInfoPanel->hide();
-      MilkRectangle->hide();
+      HideVeil();
     });
   }
   FFastInfoFade->stop();
@@ -402,12 +476,12 @@ void TDocumentsForm::HideFastInfoPanel(bool Always, bool IsButton) {
 }
 
 QGraphicsOpacityEffect* TDocumentsForm::FastInfoOpacity() {
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(FastInfoPanel->graphicsEffect());
-  if (!effect) {
-    effect = new QGraphicsOpacityEffect(FastInfoPanel);
-    FastInfoPanel->setGraphicsEffect(effect);
-  }
-  return effect;
+  return OpacityOf(*FastInfoPanel);
+}
+
+// Over the veil's own 0.7 of white.
+QGraphicsOpacityEffect* TDocumentsForm::VeilOpacity() {
+  return OpacityOf(*MilkRectangle);
 }
 
 }  // namespace blankor::shell

@@ -1,6 +1,8 @@
 // The viewer window's menus, pop-up menus and tool buttons with their
 // states: every change calls UpdateMenu, the menu timer computes the states
 // shortly after, so that many changes in one event cost one update.
+#include <functional>
+
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QMenu>
@@ -100,12 +102,17 @@ bool SomeDocumentHasNotes(docview::TFMPagesViewer& viewer) {
   return false;
 }
 
-bool AttachmentsPossible(docview::TFMPagesViewer& viewer) {
+// A set among the documents, or a form that takes attachments, or one
+// that can still take some.
+bool AttachmentsPossible(
+    docview::TFMPagesViewer& viewer,
+    const std::function<bool(calc::IPelvor_Doc*, docview::TFMDokument*)>& canTakeAttachments) {
   for (int32_t i = 0; i < viewer.DokumentyCount(); ++i) {
     docview::IGorv5DaneDokumentu* data = viewer.GetDokument(i)->DaneDokumentu();
     const IntfPtr<calc::IPelvor_Doc> doc = data ? data->GetPelvor_Doc() : nullptr;
     if (doc &&
-        (doc->ParentDocCount() > 0 || doc->ChildDocCount() > 0 || doc->ChildDocSpecCount() > 0))
+        (doc->ParentDocCount() > 0 || doc->ChildDocCount() > 0 || doc->ChildDocSpecCount() > 0 ||
+         canTakeAttachments(doc.get(), viewer.GetDokument(i))))
       return true;
   }
   return false;
@@ -202,6 +209,7 @@ void TDocumentsForm::BuildViewerMenus() {
   mEdit->addSeparator();
   m.mGoto2 = AddItem(mEdit, u"mGoto2"_s, u"Szukaj / Idź do ..."_s);
   m.mGoto2->setShortcut(QKeySequence(u"Ctrl+F"_s));
+  connect(m.mGoto2, &QAction::triggered, this, [this] { bGotoClick(); });
   m.mEditField = AddSubmenu(mEdit, u"mEditField"_s, u"Menu edytowanego pola >>"_s);
   m.mEditField->menuAction()->setEnabled(false);
   connect(mEdit, &QMenu::aboutToShow, this, [this] { UpdateMenu(mEdit); });
@@ -222,15 +230,19 @@ void TDocumentsForm::BuildViewerMenus() {
     m.mCol[tag] = AddCheckItem(layout, u"mCol"_s + QString::number(tag), columnTexts[tag]);
     m.mCol[tag]->setData(tag);
     columns->addAction(m.mCol[tag]);
-    connect(m.mCol[tag], &QAction::triggered, this, [this, tag] {
-      ActivePagesViewer()->SetPagesColumnsCount(tag);
-      ActivePagesViewer()->Realign();
-    });
+    connect(m.mCol[tag], &QAction::triggered, this, [this, tag] { bPageColumnClick(tag); });
   }
   layout->addSeparator();
   m.mPropPages =
       AddCheckItem(layout, u"mPropPages"_s, u"Utrzymaj proporcje stron względem siebie"_s);
   m.mFiToHeight = AddCheckItem(layout, u"mFiToHeight"_s, u"Dopasuj do wysokości"_s);
+  // The boxes may still show another tab's viewer.
+  for (auto [item, box] :
+       {std::pair{m.mPropPages, cRealignProportional}, std::pair{m.mFiToHeight, cRealignVertFit}})
+    connect(item, &QAction::triggered, box, [this, box] {
+      SetRealignChecksFromViewer();
+      box->click();
+    });
   m.mTabsList = AddSubmenu(mView, u"mTabsList"_s, u"Zakładki"_s);
   m.mPagesList = AddSubmenu(mView, u"mPagesList"_s, u"Strony"_s);
 
@@ -245,6 +257,11 @@ void TDocumentsForm::BuildViewerMenus() {
 
   for (QMenu* menu : {mView, mEdit, mFormularz, mHelp})
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { MenuItemOnBeforePopup(menu); });
+  // Disabled until the first menu update says otherwise.
+  for (QMenu* menu : {mFormularz, mEdit, mView})
+    menu->menuAction()->setEnabled(false);
+  if (QAction* save = mFormularz->findChild<QAction*>(u"mSave"_s))
+    save->setEnabled(false);
   BuildViewerPopupMenus();
 }
 
@@ -257,6 +274,7 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   m.pmPDFViaMail = AddItem(m.pmDokument, u"pmPDFViaMail"_s, u"Wyślij jako PDF"_s);
   m.pmDokument->addSeparator();
   m.pmGoto = AddItem(m.pmDokument, u"pmGoto"_s, u"Szukaj / Idź do... "_s);
+  connect(m.pmGoto, &QAction::triggered, this, [this] { bGotoClick(); });
   m.pmNote = AddItem(m.pmDokument, u"pmNote"_s, u"Notatka do formularza"_s);
   m.pmDokument->addSeparator();
   m.pmLoadDaneStale = AddItem(m.pmDokument, u"pmLoadDaneStale"_s, u"Pobierz dane stałe"_s, false);
@@ -282,17 +300,39 @@ void TDocumentsForm::BuildViewerPopupMenus() {
             RefreshDocumentTexts();
           });
   m.pmCloseForm = AddItem(m.pmDokument, u"pmCloseForm"_s, u"Zamknij formularz"_s);
+  connect(m.pmCloseForm, &QAction::triggered, this, [this] {
+    if (FMenus->PopupPage)
+      RequestClose(TCloseCommand::CloseDocument, FMenus->PopupPage->Dokument());
+  });
   m.pmCloseAll0 =
       AddItem(m.pmDokument, u"pmCloseAll0"_s, u"Zamknij wszystkie oprócz tego"_s, false);
   m.pmCloseForms = AddItem(m.pmDokument, u"pmCloseForms"_s, u"Zamknij wszystkie"_s, false);
 
   m.TabcontrolPopupMenu = new QMenu(this);
   m.TabcontrolPopupMenu->setObjectName(u"TabcontrolPopupMenu"_s);
-  AddItem(m.TabcontrolPopupMenu, u"TabControlPopupMenuRemove"_s, u"Zamknij"_s);
+  m.pmRename = AddItem(m.TabcontrolPopupMenu, u"pmRename"_s, u"Zmień nazwę"_s, false);
+  connect(m.pmRename, &QAction::triggered, this, [this] { mRenameClick(); });
+  m.TabControlPopupMenuRemove =
+      AddItem(m.TabcontrolPopupMenu, u"TabControlPopupMenuRemove"_s, u"Zamknij"_s);
+  connect(m.TabControlPopupMenuRemove, &QAction::triggered, this,
+          [this] { TabControlPopupMenuRemoveClick(); });
   m.pmCloseAll =
       AddItem(m.TabcontrolPopupMenu, u"pmCloseAll"_s, u"Zamknij wszystkie oprócz tego"_s, false);
   m.pmCloseAll->setEnabled(false);
-  AddItem(m.TabcontrolPopupMenu, u"pmCloseAll2"_s, u"Zamknij wszystkie"_s, false);
+  m.pmCloseAll2 = AddItem(m.TabcontrolPopupMenu, u"pmCloseAll2"_s, u"Zamknij wszystkie"_s, false);
+  for (QAction* allButThis : {m.pmCloseAll, m.pmCloseAll0})
+    connect(allButThis, &QAction::triggered, this,
+            [this] { RequestClose(TCloseCommand::CloseAllButThis); });
+  for (QAction* all : {m.pmCloseAll2, m.pmCloseForms})
+    connect(all, &QAction::triggered, this, [this] { RequestClose(TCloseCommand::CloseAll); });
+  connect(m.TabcontrolPopupMenu, &QMenu::aboutToShow, this,
+          [this] { TabcontrolPopupMenuBeforePopup(); });
+  // Only the selected tab has the pop-up.
+  TabControl->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(TabControl, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (TabControl->tabAt(at) == TabControl->currentIndex())
+      FMenus->TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
+  });
   m.pmLoadDaneStale2 =
       AddItem(m.TabcontrolPopupMenu, u"pmLoadDaneStale2"_s, u"Pobierz dane stałe"_s, false);
   connect(m.pmLoadDaneStale2, &QAction::triggered, this, [this] { LoadDaneStale(); });
@@ -370,7 +410,10 @@ void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
   const IntfPtr<IKartManager_Intf> kart = rec ? rec->GetKartManager() : nullptr;
   const TCloseCounts counts = CountCloseUnits(v);
   const bool notes = vEditable || SomeDocumentHasNotes(v);
-  const bool attachments = AttachmentsPossible(v);
+  const bool attachments =
+      AttachmentsPossible(v, [this](calc::IPelvor_Doc* doc, docview::TFMDokument* shown) {
+        return !ListaDokumentowDoZalaczenia(doc, shown).empty();
+      });
 
   m.mLogin->setVisible(kart && (kart->GetCapabilities() & kart_caps::Logins) != 0);
   for (const char16_t* name : {u"mSave", u"mSaveAs", u"mSaveToFile"})
@@ -442,10 +485,12 @@ void TDocumentsForm::MenuItemOnBeforePopup(QMenu* MenuItem) {
   docview::TFMPagesViewer& v = *ActivePagesViewer();
   int32_t withHelp = 0;
   if (MenuItem == mView) {
+    ClearSubmenu(m.mPagesList);
+    FillGotoPageMenu(*m.mPagesList);
     ClearSubmenu(m.mTabsList);
     for (int32_t i = 0; i < TabControl->count(); ++i)
-      connect(m.mTabsList->addAction(TabControl->tabText(i)), &QAction::triggered, TabControl,
-              [tabs = TabControl, i] { tabs->setCurrentIndex(i); });
+      connect(m.mTabsList->addAction(TabControl->tabText(i)), &QAction::triggered, this,
+              [this, i] { TabsListItemOnClick(i); });
   } else if (MenuItem == mEdit) {
     ClearSubmenu(m.mEditField);
     if (docview::IMainFieldEditor* editor = v.GetFieldEditor())
@@ -480,6 +525,7 @@ void TDocumentsForm::pmDokumentBeforePopup(QPointF Point) {
   docview::IGorv5DaneDokumentu* data = page ? page->DaneDokumentu() : nullptr;
   const IntfPtr<calc::IPelvor_Doc> doc = data ? data->GetPelvor_Doc() : nullptr;
   m.PopupDocument = doc;
+  m.PopupPage = doc ? page : nullptr;
   m.pmCloseForm->setVisible(true);
   m.pmCloseForm->setEnabled(doc != nullptr);
   if (!doc) {

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "calc/doc/value_scope.h"
 #include "core/app/wait_cursor.h"
 #include "core/text/name_templates.h"
 #include "core/text/text_utils.h"
@@ -29,6 +30,9 @@
 #include "platform/exceptions.h"
 #include "shell/global_rec.h"
 #include "shell/viewer/documents_form.h"
+#include "shell/viewer/find_tool_bar.h"
+#include "shell/viewer/undo_manager_for_forms.h"
+#include "shell/viewer/viewer_menus.h"
 
 namespace blankor::shell {
 
@@ -136,26 +140,6 @@ QString WithAttachmentSuffix(QString caption, calc::IPelvor_Doc* doc) {
 }  // namespace
 
 void TDocumentsForm::BuildTabs() {
-  TabcontrolPopupMenu = new QMenu(this);
-  TabcontrolPopupMenu->setObjectName(u"TabcontrolPopupMenu"_s);
-  pmCloseTab = TabcontrolPopupMenu->addAction(u"Zamknij"_s);
-  pmCloseTab->setObjectName(u"pmCloseTab"_s);
-  pmCloseAllButThis = TabcontrolPopupMenu->addAction(u"Zamknij wszystkie oprócz tego"_s);
-  pmCloseAllButThis->setObjectName(u"pmCloseAll"_s);
-  pmCloseAllTabs = TabcontrolPopupMenu->addAction(u"Zamknij wszystkie"_s);
-  pmCloseAllTabs->setObjectName(u"pmCloseForms"_s);
-  connect(pmCloseTab, &QAction::triggered, this, [this] { TabControlPopupMenuRemoveClick(); });
-  connect(pmCloseAllButThis, &QAction::triggered, this,
-          [this] { RequestClose(TCloseCommand::CloseAllButThis); });
-  connect(pmCloseAllTabs, &QAction::triggered, this,
-          [this] { RequestClose(TCloseCommand::CloseAll); });
-  connect(TabcontrolPopupMenu, &QMenu::aboutToShow, this,
-          [this] { TabcontrolPopupMenuBeforePopup(); });
-  TabControl->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(TabControl, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (TabControl->tabAt(at) == TabControl->currentIndex())
-      TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
-  });
   connect(TabControl, &QTabBar::currentChanged, this, [this] { TabControlChange(); });
   for (QToolButton* button : {bCloseTab, bCloseTab0})
     connect(button, &QToolButton::clicked, this, [this] { TabControlPopupMenuRemoveClick(); });
@@ -195,7 +179,18 @@ void TDocumentsForm::ConnectPagesViewerEvents(TFMPagesViewer& Viewer) {
   };
   Viewer.OnErrorsUpdate = [this](TFMDokument*) { WypelnijOknoBledow(false); };
   Viewer.OnCanStopEditor = [](TFMPagesViewer*) { return true; };
-  Viewer.OnAfterStartEditor = [this](TFMPagesViewer*) { HideToolBars(); };
+  // Editors stop while the window's controls are destroyed.
+  const auto updateMenu = [this, alive = QPointer<QObject>(&FAliveGuard)] {
+    if (alive)
+      UpdateMenu();
+  };
+  Viewer.OnAfterStartEditor = [this, updateMenu](TFMPagesViewer*) {
+    updateMenu();
+    ForgetFocusBeforeFindToolBar();
+  };
+  Viewer.OnAfterStopEditor = [updateMenu](TFMPagesViewer*) { updateMenu(); };
+  Viewer.OnChangeEditorValue = [updateMenu](TFMPagesViewer*, TFMDokument*) { updateMenu(); };
+  Viewer.OnEditorMenuUpdate = [updateMenu](TFMPagesViewer*) { updateMenu(); };
   Viewer.SetSuggestionWords(WindowDictionaryEvents());
   Viewer.viewport()->installEventFilter(this);
 }
@@ -416,6 +411,7 @@ void TDocumentsForm::SetActivePagesViewerByMojDokument(IMojDokument* ADocument) 
 
 void TDocumentsForm::TabControlChange() {
   HideToolBars();
+  TreeViewToolBar->DropTree();
   const int32_t previous = FPreviousTabIndex;
   FPreviousTabIndex = TabControl->currentIndex();
   if (TFMPagesViewer* left = TabViewer(previous); left && left->IsEditing()) {
@@ -428,6 +424,7 @@ void TDocumentsForm::TabControlChange() {
   ActivePagesViewer()->SetDetailedErrors(cAllErrors->isChecked());
   WypelnijOknoBledow(true);
   UpdateErrorsStatusPanel();
+  UpdateMenu();
 }
 
 QString TDocumentsForm::MakeLabelCaption(TFMDokument* ADocument) {
@@ -603,24 +600,41 @@ void TDocumentsForm::RunCloseCommand(TCloseCommand Command) {
   StoreToUndo(true);
 }
 
+// The set loses the document first; a refused save question takes the
+// set back from the snapshot before the close.
 void TDocumentsForm::CloseDocumentUnderMouse(TFMDokument* ADocument) {
   IntfPtr<IMojDokument> document =
       ADocument->DaneDokumentu() ? MojDokumentByDaneDokumentuID(ADocument->DaneDokumentu()->GetID())
                                  : nullptr;
   if (!document)
     return;
-  TMojeDokumenty one{document};
-  const auto data = document->GetDaneDokumentu();
-  const bool modified = data->GetIsModified();
-  data->SetUserCaption(QString());
-  data->SetIsModified(modified);
-  if (DeleteMojeDokumenty(one, true)) {
-    ClearDeletedMarks();
-    RestartAktualizujTekstyWDokumentach();
-    StoreToUndo(true);
-  } else {
-    ClearDeletedMarks();
+  document->SetDeleted(true);
+  StoreToUndo(false);
+  bool deleted = false;
+  {
+    // The detaching recalculates; its snapshots would stand between this
+    // close and the state to go back to.
+    const calc::TValueScope noSnapshots(FNoStoreUndo, true);
+    const auto data = document->GetDaneDokumentu();
+    const IntfPtr<calc::IPelvor_Doc> doc = data->GetPelvor_Doc();
+    const bool modified = data->GetIsModified();
+    data->SetUserCaption(doc->DefaultCaption(false));
+    data->SetIsModified(modified);
+    for (int32_t i = doc->ParentDocCount() - 1; i >= 0; --i)
+      doc->GetParentDoc(i)->RemoveChildDoc(doc.get(), true, cAllErrors->isChecked());
+    for (int32_t i = doc->ChildDocCount() - 1; i >= 0; --i)
+      doc->RemoveChildDoc(doc->GetChildDoc(i).get(), true, cAllErrors->isChecked());
+    deleted = DeleteMojeDokumenty({document}, true);
   }
+  if (!deleted) {
+    StepUndoHistory(true);
+    return;
+  }
+  FUndoManager->DropCurrent();
+  ClearDeletedMarks();
+  RestartAktualizujTekstyWDokumentach();
+  StoreToUndo(true);
+  UpdateMenu();
 }
 
 void TDocumentsForm::TabControlPopupMenuRemoveClick() {
@@ -629,21 +643,21 @@ void TDocumentsForm::TabControlPopupMenuRemoveClick() {
 }
 
 void TDocumentsForm::TabcontrolPopupMenuBeforePopup() {
-  for (QAction* action : {pmCloseTab, pmCloseAllButThis, pmCloseAllTabs})
+  TViewerMenus& m = *FMenus;
+  for (QAction* action : {m.TabControlPopupMenuRemove, m.pmCloseAll, m.pmCloseAll2})
     action->setVisible(false);
   TFMPagesViewer* active = ActivePagesViewer();
   if (FMojeDokumenty.empty() || !active || active->DokumentyCount() == 0)
     return;
-  pmCloseTab->setVisible(true);
-  pmCloseAllTabs->setVisible(true);
+  m.TabControlPopupMenuRemove->setVisible(true);
   if (active->DokumentyCount() > 1) {
-    pmCloseTab->setText(u"Zamknij wszystko"_s);
+    m.TabControlPopupMenuRemove->setText(u"Zamknij wszystko"_s);
     return;
   }
   calc::IPelvor_Doc* doc = EngineDocOf(active->GetDokument(0));
   const bool linked = doc && (doc->ParentDocCount() > 0 || doc->ChildDocCount() > 0);
-  pmCloseTab->setText(linked ? u"Zamknij cały zestaw"_s : u"Zamknij"_s);
-  pmCloseAllButThis->setVisible(!linked);
+  m.TabControlPopupMenuRemove->setText(linked ? u"Zamknij cały zestaw"_s : u"Zamknij"_s);
+  m.pmCloseAll->setVisible(!linked);
 }
 
 void TDocumentsForm::TabsListItemOnClick(int32_t Tag) {
@@ -659,6 +673,7 @@ void TDocumentsForm::SetEditing(bool Value) {
   FPagesViewer->SetEditing(Value);
   for (TFMPagesViewer* viewer : FPagesViewers)
     viewer->SetEditing(Value);
+  UpdateMenu();
 }
 
 bool TDocumentsForm::EditingReadOnly() const {
@@ -666,11 +681,12 @@ bool TDocumentsForm::EditingReadOnly() const {
 }
 
 void TDocumentsForm::SetEditingReadOnly(bool Value) {
-  if (Value == FPagesViewer->EditingReadOnly())
-    return;
-  FPagesViewer->SetEditingReadOnly(Value);
-  for (TFMPagesViewer* viewer : FPagesViewers)
-    viewer->SetEditingReadOnly(Value);
+  if (Value != FPagesViewer->EditingReadOnly()) {
+    FPagesViewer->SetEditingReadOnly(Value);
+    for (TFMPagesViewer* viewer : FPagesViewers)
+      viewer->SetEditingReadOnly(Value);
+  }
+  UpdateMenu();
 }
 
 void TDocumentsForm::UpdatePerrmisions() {

@@ -1,5 +1,6 @@
 // Undo snapshots of the window's documents, and the undo and redo
 // commands over them.
+#include "calc/doc/value_scope.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/view_seams.h"
 #include "platform/exceptions.h"
@@ -34,23 +35,15 @@ IntfPtr<IImportFormData> SnapshotOf(IMojDokument& document) {
   return item;
 }
 
-// Steps the history and loads the documents of the snapshot reached, with
-// no snapshot taken meanwhile.
-void StepAndReload(TDocumentsForm& form, TUndoManagerForForms& history,
-                   bool (TUndoManagerForForms::*step)(), bool& noStoreUndo) {
-  struct TRestore {
-    bool& flag;
-    bool kept;
-    ~TRestore() { flag = kept; }
-  } restore{noStoreUndo, noStoreUndo};
-  noStoreUndo = true;
-  if (!(history.*step)())
-    return;
-  if (const IntfPtr<IImportFormsDatas>* snapshot = history.Item())
-    form.LoadForms(snapshot->get(), QString(), true, false, false);
-}
-
 }  // namespace
+
+void TDocumentsForm::StepUndoHistory(bool Back) {
+  const calc::TValueScope noSnapshots(FNoStoreUndo, true);
+  if (!(Back ? FUndoManager->Undo() : FUndoManager->Redo()))
+    return;
+  if (const IntfPtr<IImportFormsDatas>* snapshot = FUndoManager->Item())
+    LoadForms(snapshot->get(), QString(), true, false, false);
+}
 
 void TDocumentsForm::RestoreFromUndo() {
   if (docview::IMainFieldEditor* editor = ActivePagesViewer()->GetFieldEditor();
@@ -59,7 +52,7 @@ void TDocumentsForm::RestoreFromUndo() {
     UpdateMenu();
     return;
   }
-  StepAndReload(*this, *FUndoManager, &TUndoManagerForForms::Undo, FNoStoreUndo);
+  StepUndoHistory(true);
   UpdateMenu();
 }
 
@@ -70,7 +63,7 @@ void TDocumentsForm::RestoreFromRedo() {
     UpdateMenu();
     return;
   }
-  StepAndReload(*this, *FUndoManager, &TUndoManagerForForms::Redo, FNoStoreUndo);
+  StepUndoHistory(false);
   UpdateMenu();
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabBar>
@@ -19,6 +20,7 @@
 #include "docview/view/rysownik.h"
 #include "docview/view/view_seams.h"
 #include "shell/viewer/documents_form.h"
+#include "shell/viewer/find_tool_bar.h"
 
 namespace blankor::shell {
 
@@ -34,8 +36,6 @@ constexpr double kScaleStep = 0.1;
 constexpr double kMinScale = 1.0;
 constexpr double kMaxScale = 1.5;
 constexpr int kMaxColumns = 6;
-constexpr int kToolBarNear = 100;
-constexpr int kToolBarLinger = 1500;
 constexpr int kPageMenuCaptionLength = 25;
 
 TPVRealignType RealignTypeOf(bool Proportional, bool VertFit) {
@@ -107,8 +107,6 @@ void TDocumentsForm::BuildRealignToolBar() {
       bRealignTypeClick(cRealignProportional->isChecked(), cRealignVertFit->isChecked());
     });
   RealignToolBar->hide();
-  ToolBarTimer.setInterval(kToolBarNear);
-  connect(&ToolBarTimer, &QTimer::timeout, this, [this] { ToolbarTimerTimer(); });
 }
 
 void TDocumentsForm::bLoupeClick(TLoupe Loupe) {
@@ -138,6 +136,7 @@ void TDocumentsForm::sbSizeIncClick() {
     FScale = QPointF(s, s);
     UpdateScale();
   }
+  UpdateMenu();
 }
 
 void TDocumentsForm::sbSizeDecClick() {
@@ -146,6 +145,7 @@ void TDocumentsForm::sbSizeDecClick() {
     FScale = QPointF(s, s);
     UpdateScale();
   }
+  UpdateMenu();
 }
 
 void TDocumentsForm::UpdateScale() {
@@ -153,9 +153,9 @@ void TDocumentsForm::UpdateScale() {
   docview::PageViewSettings().PanelScale = QPointF(s, s);
   QFont base = font();
   base.setPointSizeF(QApplication::font().pointSizeF() * s);
-  for (QWidget* part :
-       {static_cast<QWidget*>(ErrorStatusPanel), static_cast<QWidget*>(ErrorScrollBox),
-        TabControlLayout, static_cast<QWidget*>(RealignToolBar)})
+  const QList<QWidget*> parts{ErrorStatusPanel, ErrorScrollBox, TabControlLayout,
+                              RealignToolBar,   PrintToolBar,   TreeViewToolBar};
+  for (QWidget* part : parts)
     part->setFont(base);
   UpdateTopAreaHeight();
   ActivePagesViewer()->Realign();
@@ -169,72 +169,28 @@ void TDocumentsForm::bPageColumnClick(int32_t Columns) {
   viewer->SetPagesColumnsCount(Columns);
   viewer->Realign();
   UpdateErrorsStatusPanel();
+  UpdateMenu();
 }
 
 void TDocumentsForm::bRealignTypeClick(bool Proportional, bool VertFit) {
   SzybkoZamknijRealignToolbar = true;
   docview::TFMPagesViewer* viewer = ActivePagesViewer();
   const TPVRealignType type = RealignTypeOf(Proportional, VertFit);
-  if (type == viewer->RealignType())
-    return;
-  viewer->SetRealignType(type);
-  viewer->Realign();
-}
-
-void TDocumentsForm::ShowRealignToolBar() {
-  HideToolBars();
-  docview::TFMPagesViewer* viewer = ActivePagesViewer();
-  viewer->SetPreciseFitText(true);
-  SzybkoZamknijRealignToolbar = false;
-  const TPVRealignType type = viewer->RealignType();
-  cRealignProportional->setChecked(type == TPVRealignType::pvrt_HorzOrgVertOrg ||
-                                   type == TPVRealignType::pvrt_HorzOrgVertFit);
-  cRealignVertFit->setChecked(type == TPVRealignType::pvrt_HorzFitVertFit ||
-                              type == TPVRealignType::pvrt_HorzOrgVertFit);
-  for (int columns = 0; columns <= kMaxColumns; ++columns)
-    FColumnButtons[columns]->setChecked(columns == viewer->PagesColumnsCount());
-  RealignToolBar->adjustSize();
-  const QPoint below =
-      bRealignMenu->mapTo(this, QPoint(bRealignMenu->width() / 2, bRealignMenu->height()));
-  RealignToolBar->move(std::max(0, below.x() - RealignToolBar->width() / 2), below.y());
-  RealignToolBar->show();
-  RealignToolBar->raise();
-  ToolBarTimer.setInterval(kToolBarNear);
-  ToolBarTimer.start();
-}
-
-void TDocumentsForm::HideRealignToolBar() {
-  RealignToolBar->hide();
-  ToolBarTimer.stop();
-  ActivePagesViewer()->SetPreciseFitText(ActivePagesViewer()->AllPreciseFitText());
-}
-
-void TDocumentsForm::HideToolBars() {
-  if (RealignToolBar && !RealignToolBar->isHidden())
-    HideRealignToolBar();
-}
-
-void TDocumentsForm::bRealignMenuClick() {
-  if (RealignToolBar->isHidden())
-    ShowRealignToolBar();
-  else
-    HideRealignToolBar();
-}
-
-void TDocumentsForm::ToolbarTimerTimer() {
-  if (RealignToolBar->isHidden())
-    return;
-  const QPoint mouse = mapFromGlobal(QCursor::pos());
-  if (RealignToolBar->geometry().contains(mouse))
-    ToolBarTimer.setInterval(kToolBarNear);
-  else if (SzybkoZamknijRealignToolbar || ToolBarTimer.interval() != kToolBarNear)
-    HideRealignToolBar();
-  else
-    ToolBarTimer.setInterval(kToolBarLinger);
+  if (type != viewer->RealignType()) {
+    viewer->SetRealignType(type);
+    viewer->Realign();
+  }
+  UpdateMenu();
 }
 
 QMenu* TDocumentsForm::GotoPageMenu() {
   FGotoPageMenu->clear();
+  FillGotoPageMenu(*FGotoPageMenu);
+  return FGotoPageMenu;
+}
+
+// The short-cuts are shown only: the window's keys reach the pages.
+void TDocumentsForm::FillGotoPageMenu(QMenu& Menu) {
   docview::TFMPagesViewer* viewer = ActivePagesViewer();
   const bool several = viewer->DokumentyCount() > 1;
   int32_t index = 0;
@@ -244,14 +200,15 @@ QMenu* TDocumentsForm::GotoPageMenu() {
       const QString text = several ? u"str.%1 - %2"_s.arg(p + 1).arg(core::ShortenText(
                                          document->GetShortCaption(), kPageMenuCaptionLength, 0))
                                    : u"str.%1"_s.arg(index + 1);
-      QAction* item = FGotoPageMenu->addAction(text);
-      if (index < 10)
+      QAction* item = Menu.addAction(text);
+      if (index < 10) {
         item->setShortcut(QKeySequence(u"Ctrl+%1"_s.arg((index + 1) % 10)));
+        item->setShortcutContext(Qt::WidgetShortcut);
+      }
       item->setData(index);
-      connect(item, &QAction::triggered, this, [this, index] { ScrollActiveViewerToPage(index); });
+      connect(item, &QAction::triggered, this, [this, index] { PagesListItemOnClick(index); });
     }
   }
-  return FGotoPageMenu;
 }
 
 void TDocumentsForm::bGotoPageClick() {
@@ -274,6 +231,10 @@ bool TDocumentsForm::HandleWindowKey(QKeyEvent* event) {
   const int key = event->key();
   if (!ctrl)
     return false;
+  if (!keypad && key == Qt::Key_0) {
+    OpenPagesFindTree();
+    return true;
+  }
   if (!keypad && key >= Qt::Key_1 && key <= Qt::Key_9) {
     docview::TFMRysownik* page = PageAt(*ActivePagesViewer(), key - Qt::Key_1);
     if (!page)
@@ -325,6 +286,11 @@ bool TDocumentsForm::eventFilter(QObject* watched, QEvent* event) {
     if ((key->modifiers() & Qt::ControlModifier) &&
         (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && HandleWindowKey(key))
       return true;
+  }
+  if (event->type() == QEvent::MouseButtonPress &&
+      (watched == FastInfoPanel || watched == FastInfoLabel)) {
+    FastInfoClick(watched);
+    return true;
   }
   if (event->type() == QEvent::MouseButtonPress)
     HideToolBars();

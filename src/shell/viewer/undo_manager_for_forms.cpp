@@ -62,6 +62,16 @@ void TUndoManagerForForms::Add(const QString& Caption,
   KeepWithinBudget();
 }
 
+void TUndoManagerForForms::DropCurrent() {
+  if (!Undo()) {
+    if (Count() == 1)
+      Clear();
+    return;
+  }
+  DeleteAfterPosition();
+  SyncCosts();
+}
+
 int64_t TUndoManagerForForms::MemoryUsed() {
   SyncCosts();
   return std::accumulate(FCosts.begin(), FCosts.end(), int64_t{0});

@@ -30,6 +30,9 @@ class TUndoManagerForForms : public core::TUndoManager<IntfPtr<IImportFormsDatas
   void Add(const QString& Caption, const std::vector<IntfPtr<IImportFormData>>& Values,
            bool SkipUnchanged);
 
+  // Forgets the current snapshot; the one before it becomes current.
+  void DropCurrent();
+
   int64_t MemoryBudget() const { return FMemoryBudget; }
   // Bytes of snapshot text held, items shared between snapshots counted
   // once.

@@ -12,6 +12,10 @@ class QAction;
 class QMenu;
 class QTimer;
 
+namespace blankor::docview {
+class TFMRysownik;
+}
+
 namespace blankor::shell {
 
 struct TViewerMenus {
@@ -63,7 +67,10 @@ struct TViewerMenus {
   QAction* pmCloseForms = nullptr;
   // Tab pop-up.
   QMenu* TabcontrolPopupMenu = nullptr;
+  QAction* pmRename = nullptr;
+  QAction* TabControlPopupMenuRemove = nullptr;
   QAction* pmCloseAll = nullptr;
+  QAction* pmCloseAll2 = nullptr;
   QAction* pmLoadDaneStale2 = nullptr;
   QAction* pmAppendForm2 = nullptr;
   // Send pop-up of bSend.
@@ -74,8 +81,9 @@ struct TViewerMenus {
   QAction* pmSendEDeklaracje_OnlySign = nullptr;
   QAction* pmSendEDeklaracje_WizardAllOpen = nullptr;
 
-  // The document under the document pop-up when it opened.
+  // The document and its page under the document pop-up when it opened.
   IntfPtr<calc::IPelvor_Doc> PopupDocument;
+  QPointer<docview::TFMRysownik> PopupPage;
   // Made by the first UpdateMenu.
   QPointer<QTimer> FTimerMenu;
 };

@@ -47,7 +47,9 @@ IntfPtr<TMojDokument> Open(TTestWindow& window) {
 TEST_F(MenuStates, WithoutDocumentsOnlyClipboardDataEnablesEditing) {
   TTestWindow& window = NewWindow();
   QApplication::clipboard()->setText(u"zwykły tekst"_s);
-  window.UpdateMenuStates();
+  QMenu* file = window.findChild<QMenu*>(u"mFormularz"_s);
+  QTRY_VERIFY_WITH_TIMEOUT(file->menuAction()->isEnabled(), 2000);
+  EXPECT_TRUE(window.findChild<QMenu*>(u"mView"_s)->menuAction()->isEnabled());
   for (const QString& name : {u"mSave"_s, u"mPrint"_s, u"mPDF"_s, u"mClipBrdCopy"_s, u"mGoto2"_s,
                               u"mCloseForm"_s, u"mUndo"_s, u"mRedo"_s})
     EXPECT_FALSE(Enabled(window, name)) << name.toStdString();
@@ -125,6 +127,39 @@ TEST_F(MenuStates, UndoFollowsTheHistoryAndTheOpenEditor) {
   EXPECT_TRUE(edit->grab().save(QStringLiteral(GRAB_DIR "/edit_menu_open.png")));
   EXPECT_FALSE(menus.mEditField->actions().isEmpty()) << "the editor's menu was copied";
   edit->close();
+}
+
+TEST_F(MenuStates, TheViewMenuListsPagesAndTabsAndItsLayoutItemsActOnTheViewer) {
+  TTestWindow& window = NewWindow();
+  ASSERT_TRUE(Open(window));
+  const TViewerMenus& menus = window.Menus();
+  QMenu* view = window.findChild<QMenu*>(u"mView"_s);
+  window.MenuItemOnBeforePopup(view);
+  QStringList pages;
+  for (QAction* item : menus.mPagesList->actions())
+    pages << item->text();
+  EXPECT_EQ(pages, (QStringList{u"str.1"_s, u"str.2"_s}));
+  ASSERT_EQ(menus.mTabsList->actions().size(), 2);
+  menus.mTabsList->actions()[1]->trigger();
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  ASSERT_NE(&viewer, window.PagesViewer()) << "the tab item selects its tab";
+
+  menus.mCol[3]->trigger();
+  EXPECT_EQ(viewer.PagesColumnsCount(), 3);
+  struct Case {
+    QAction* item;
+    docview::TPVRealignType type;
+  };
+  for (const Case& c : {Case{menus.mPropPages, docview::TPVRealignType::pvrt_HorzOrgVertOrg},
+                        Case{menus.mFiToHeight, docview::TPVRealignType::pvrt_HorzOrgVertFit},
+                        Case{menus.mPropPages, docview::TPVRealignType::pvrt_HorzFitVertFit}}) {
+    c.item->trigger();
+    EXPECT_EQ(viewer.RealignType(), c.type) << c.item->objectName().toStdString();
+  }
+  window.UpdateMenuStates();
+  EXPECT_TRUE(menus.mCol[3]->isChecked());
+  EXPECT_TRUE(menus.mFiToHeight->isChecked());
+  EXPECT_FALSE(menus.mPropPages->isChecked());
 }
 
 TEST_F(MenuStates, TheTimerComputesTheStatesOnceAfterTheChanges) {

@@ -3,8 +3,15 @@
 // history stays within its memory budget.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
 #include "shell/viewer/undo_manager_for_forms.h"
+#include "shell/viewer/viewer_menus.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -106,6 +113,57 @@ TEST_F(UndoRedo, AFormThatNoLongerOpensLeavesTheWindowAsItWas) {
   ASSERT_EQ(window.MojeDokumentyCount(), 1);
   EXPECT_EQ(window.GetMojeDokumenty(0), document.get());
   EXPECT_FALSE(document->GetDeleted()) << "the removal mark is taken back";
+}
+
+// "Zamknij formularz" of the document pop-up, on the document's first page.
+void CloseFromItsPage(TTestWindow& window, calc::IPelvor_Doc* doc) {
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  docview::TFMRysownik* page = window.FindFMDok(doc)->GetRysownik(0);
+  viewer.ScrollToRysownik(page);
+  QApplication::processEvents();
+  window.pmDokumentBeforePopup(viewer.mapFromScene(page->sceneBoundingRect().center()));
+  ASSERT_EQ(window.Menus().pmCloseForm->text(), u"Odłącz i zamknij ten załącznik"_s);
+  window.Menus().pmCloseForm->trigger();
+  QTest::qWait(50);
+}
+
+TEST_F(UndoRedo, ClosingAnAttachmentFromItsPageAndCancellingTakesItsLinksBack) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> parent = OpenBySymbol(window);
+  const IntfPtr<TMojDokument> child = OpenBySymbol(window);
+  ASSERT_TRUE(parent && child);
+  const IntfPtr<calc::IPelvor_Doc> parentDoc = parent->GetDaneDokumentu()->GetPelvor_Doc();
+  const IntfPtr<calc::IPelvor_Doc> childDoc = child->GetDaneDokumentu()->GetPelvor_Doc();
+  ASSERT_TRUE(parentDoc->AddChildDoc(childDoc.get(), QString(), false, false, false));
+  window.UpdateAll(nullptr);
+  window.StoreToUndo(true);
+  window.resize(900, 700);
+  window.show();
+  QTest::qWait(50);
+  const QString parentID = parent->GetDaneDokumentu()->GetID();
+  const QString childID = child->GetDaneDokumentu()->GetID();
+  TUndoManagerForForms& history = *window.UndoManager();
+  const int32_t position = history.Position();
+
+  child->GetDaneDokumentu()->SetIsModified(true);
+  window.answer = false;
+  CloseFromItsPage(window, childDoc.get());
+  ASSERT_EQ(window.asked.size(), 1u) << "the detached attachment asks to be saved";
+  EXPECT_EQ(window.MojeDokumentyCount(), 2);
+  EXPECT_EQ(childDoc->ParentDocCount(), 1) << "the link is taken back from the snapshot";
+  EXPECT_TRUE(parentDoc->IsChildDoc(childDoc.get()));
+  EXPECT_EQ(history.Position(), position) << "undo stands where it stood";
+  EXPECT_TRUE((*history.Item())->FormDataByID(childID)->GetParentDataDocsID().contains(parentID));
+
+  window.FindMojDok(childID)->GetDaneDokumentu()->SetIsModified(true);
+  window.answer = true;
+  CloseFromItsPage(window, childDoc.get());
+  ASSERT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_EQ(parentDoc->ChildDocCount(), 0);
+  EXPECT_EQ(history.Position(), position + 1) << "one step: the set without the attachment";
+  window.RestoreFromUndo();
+  ASSERT_EQ(window.MojeDokumentyCount(), 2) << "undo brings the attachment back";
+  EXPECT_EQ(window.FindMojDok(childID)->GetDaneDokumentu()->GetPelvor_Doc()->ParentDocCount(), 1);
 }
 
 TEST(UndoBudget, TheOldestSnapshotsGoFirstAndTheCurrentOneStays) {

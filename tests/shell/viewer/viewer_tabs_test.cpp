@@ -10,13 +10,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include "core/app/named_commands.h"
@@ -29,6 +32,7 @@
 #include "docview/view/view_seams.h"
 #include "shell/global_rec.h"
 #include "shell/params/application_params.h"
+#include "shell/viewer/find_tool_bar.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -49,7 +53,10 @@ class TabsWindow : public TTestWindow {
     return *static_cast<docview::TFMErrorBox*>(ErrorScrollBox->widget());
   }
   QString Strip() const { return bOpenErrorBox->text(); }
+  TFindToolBar& FindBar() const { return *findChild<TFindToolBar*>(u"TreeViewToolBar"_s); }
+  QSplitter& Splitter() const { return *findChild<QSplitter*>(u"ErrorSplitter"_s); }
   using TDocumentsForm::bCloseTab;
+  using TDocumentsForm::bGoto;
   using TDocumentsForm::bLoupeDec;
   using TDocumentsForm::bLoupeInc;
   using TDocumentsForm::bNew;
@@ -58,6 +65,7 @@ class TabsWindow : public TTestWindow {
   using TDocumentsForm::cShowHide;
   using TDocumentsForm::ErrorScrollBox;
   using TDocumentsForm::FastInfoButtonOK;
+  using TDocumentsForm::FastInfoLabel;
   using TDocumentsForm::FastInfoPanel;
   using TDocumentsForm::sbSizeDec;
   using TDocumentsForm::sbSizeInc;
@@ -138,7 +146,7 @@ TEST_F(ViewerTabs, TheTabMenuNamesWhatClosesAndTheCommandsCloseIt) {
   const auto b = Open(window);
   Open(window);
   Settle();
-  auto* close = window.findChild<QAction*>(u"pmCloseTab"_s);
+  auto* close = window.findChild<QAction*>(u"TabControlPopupMenuRemove"_s);
   auto* allButThis = window.findChild<QAction*>(u"pmCloseAll"_s);
   window.TabcontrolPopupMenuBeforePopup();
   EXPECT_EQ(close->text(), u"Zamknij wszystko"_s) << "the main tab holds several documents";
@@ -437,6 +445,152 @@ TEST_F(ViewerTabs, QuickInfoWithoutTimeStaysAsItsColourSays) {
   EXPECT_TRUE(window.FastInfoButtonOK->isHidden()) << "a green message has no OK button";
   QTest::qWait(100);
   EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "and stays until code hides it";
+}
+
+// Shows the window with the sample form, its pages drawn and the window
+// active, so that the focus moves as the user's would.
+void ShowWithPages(TabsWindow& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::qWait(150);
+  for (int32_t i = 0; i < window.PagesViewer()->RysownikCount(); ++i)
+    window.PagesViewer()->GetRysownik(i)->TworzRysunek();
+}
+
+QStringList TopTexts(const QTreeWidget& tree) {
+  QStringList texts;
+  for (int i = 0; i < tree.topLevelItemCount(); ++i)
+    texts << tree.topLevelItem(i)->text(0);
+  return texts;
+}
+
+TEST_F(ViewerTabs, TheFindTreeFindsAFieldByPartOfItsCaptionAndGoesToIt) {
+  const TBaseFieldEditors editors;
+  TabsWindow& window = NewTabsWindow();
+  window.bGoto->click();
+  EXPECT_TRUE(window.FindBar().isHidden()) << "without documents the button only hides the bar";
+
+  Open(window);
+  ShowWithPages(window);
+  window.bGoto->click();
+  TFindToolBar& bar = window.FindBar();
+  ASSERT_TRUE(bar.isVisible());
+  EXPECT_TRUE(bar.eFindTreeViewToolBar->hasFocus()) << "typing goes to the find box";
+  const int allFields = bar.TreeView1->topLevelItemCount();
+  EXPECT_GT(allFields, 10);
+
+  QTest::keyClicks(bar.eFindTreeViewToolBar, u"podstawa obl"_s);
+  EXPECT_EQ(bar.TreeView1->topLevelItemCount(), allFields) << "the tree waits for a pause";
+  QTRY_COMPARE_WITH_TIMEOUT(bar.TreeView1->topLevelItemCount(), 1, 2000);
+  EXPECT_TRUE(TopTexts(*bar.TreeView1).front().startsWith(u"24 "_s));
+  QDir().mkpath(QString::fromUtf8(GRAB_DIR));
+  window.grab().save(QString::fromUtf8(GRAB_DIR) + u"/viewer_find_tree.png"_s);
+
+  // Down in the box selects the first item; Enter goes to it.
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
+  EXPECT_EQ(bar.TreeView1->currentItem(), bar.TreeView1->topLevelItem(0));
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
+  EXPECT_TRUE(bar.isHidden());
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->DataField()->Symbol(), u"24"_s);
+  EXPECT_EQ(viewer.FindRysownikInView(), viewer.GetRysownik(1)) << "the field is on page 2";
+
+  // Ctrl+0: the pages too, for the phrase as it stands, the page in view
+  // selected.
+  bar.eFindTreeViewToolBar->clear();
+  Key(window, Qt::Key_0, Qt::ControlModifier);
+  ASSERT_TRUE(bar.isVisible());
+  EXPECT_EQ(TopTexts(*bar.TreeView1), (QStringList{u"str.1"_s, u"str.2"_s}));
+  ASSERT_NE(bar.TreeView1->currentItem(), nullptr);
+  EXPECT_EQ(bar.TreeView1->currentItem()->text(0), u"str.2"_s);
+  EXPECT_FALSE(bar.TreeView1->topLevelItem(0)->isExpanded()) << "pages stay folded";
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Escape);
+  EXPECT_TRUE(bar.isHidden());
+}
+
+TEST_F(ViewerTabs, PopUpToolBarsHideOnTheirTimer) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  ShowWithPages(window);
+  auto* print = window.findChild<QFrame*>(u"PrintToolBar"_s);
+  QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 5, window.height() - 5)));
+  window.findChild<QToolButton*>(u"bPrintMenu"_s)->click();
+  ASSERT_TRUE(print->isVisible());
+  QTest::qWait(800);
+  EXPECT_TRUE(print->isVisible()) << "a bar nothing was chosen on lingers";
+  QTRY_VERIFY_WITH_TIMEOUT(print->isHidden(), 2500);
+
+  // The find bar stays while the focus is in it, and goes once it left.
+  window.bGoto->click();
+  TFindToolBar& bar = window.FindBar();
+  ASSERT_TRUE(bar.isVisible());
+  window.bRealignMenuClick();
+  EXPECT_TRUE(bar.isHidden()) << "showing one bar hides the others";
+  window.bGoto->click();
+  QTest::qWait(600);
+  EXPECT_TRUE(bar.isVisible());
+  bar.eFindTreeViewToolBar->clearFocus();
+  QTRY_VERIFY_WITH_TIMEOUT(bar.isHidden(), 1000);
+  window.bGoto->click();
+  ASSERT_TRUE(bar.isVisible());
+  window.ActivePagesViewer()->setFocus();
+  EXPECT_TRUE(bar.isHidden()) << "focusing another control hides it at once";
+}
+
+TEST_F(ViewerTabs, DraggingTheSplitterResizesTheErrorList) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  ShowWithPages(window);
+  window.cAllErrors->setChecked(true);
+  Settle();
+  QSplitter& splitter = window.Splitter();
+  QWidget* handle = splitter.handle(1);
+  ASSERT_TRUE(handle->isVisible());
+  const int before = window.ErrorScrollBox->height();
+  const auto drag = [handle](int dy) {
+    const QPointF from(handle->width() / 2.0, handle->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    const QPointF to = from + QPointF(0, dy);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+  };
+  drag(120);
+  EXPECT_EQ(window.ErrorScrollBox->height(), before + 120);
+  const int pages = window.PagesViewer()->height();
+  window.resize(940, 700);
+  Settle();
+  EXPECT_EQ(window.ErrorScrollBox->height(), before + 120) << "the dragged height stays";
+  drag(-1000);
+  EXPECT_EQ(window.ErrorScrollBox->height(), 10) << "the list keeps its least height";
+  EXPECT_GT(window.PagesViewer()->height(), pages);
+  window.UpdateTopAreaHeight();
+  EXPECT_EQ(window.ErrorScrollBox->height(), before) << "a full measure takes over again";
+}
+
+TEST_F(ViewerTabs, AClickOnTheQuickInfoHidesItAsItsKindSays) {
+  TabsWindow& window = NewTabsWindow();
+  window.show();
+  window.ShowFastInfo(u"Nie zapisano"_s, false, -1);
+  QTest::mouseClick(window.FastInfoPanel, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::qWait(1300);
+  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "a message waiting for OK ignores the panel";
+  QTest::mouseClick(window.FastInfoLabel, Qt::LeftButton);
+  EXPECT_FALSE(window.FastInfoPanel->isVisible()) << "a click on the text hides it at once";
+
+  window.ShowFastInfo(u"Zapisane"_s, true, -1);
+  QTest::mouseClick(window.FastInfoPanel, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "it fades";
+  QTRY_VERIFY_WITH_TIMEOUT(!window.FastInfoPanel->isVisible(), 2000);
+  EXPECT_FALSE(window.findChild<QWidget*>(u"MilkRectangle"_s)->isVisible()) << "with the veil";
 }
 
 }  // namespace
