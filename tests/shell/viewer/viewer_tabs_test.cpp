@@ -479,6 +479,17 @@ TEST_F(ViewerTabs, TheFindTreeFindsAFieldByPartOfItsCaptionAndGoesToIt) {
   EXPECT_TRUE(bar.eFindTreeViewToolBar->hasFocus()) << "typing goes to the find box";
   const int allFields = bar.TreeView1->topLevelItemCount();
   EXPECT_GT(allFields, 10);
+  // Page Down in the tree moves a page of 20-pixel rows, at most to the last.
+  bar.TreeView1->setCurrentItem(bar.TreeView1->topLevelItem(0));
+  const int rows = bar.TreeView1->height() / 20;
+  ASSERT_LT(rows, allFields);
+  QTest::keyClick(bar.TreeView1, Qt::Key_PageDown);
+  EXPECT_EQ(bar.TreeView1->currentItem(), bar.TreeView1->topLevelItem(rows));
+  for (int i = 0; i < allFields; ++i)
+    QTest::keyClick(bar.TreeView1, Qt::Key_PageDown);
+  EXPECT_EQ(bar.TreeView1->currentItem(), bar.TreeView1->topLevelItem(allFields - 1));
+  bar.TreeView1->setCurrentItem(nullptr);
+  bar.eFindTreeViewToolBar->setFocus();
 
   QTest::keyClicks(bar.eFindTreeViewToolBar, u"podstawa obl"_s);
   EXPECT_EQ(bar.TreeView1->topLevelItemCount(), allFields) << "the tree waits for a pause";
@@ -507,6 +518,9 @@ TEST_F(ViewerTabs, TheFindTreeFindsAFieldByPartOfItsCaptionAndGoesToIt) {
   ASSERT_NE(bar.TreeView1->currentItem(), nullptr);
   EXPECT_EQ(bar.TreeView1->currentItem()->text(0), u"str.2"_s);
   EXPECT_FALSE(bar.TreeView1->topLevelItem(0)->isExpanded()) << "pages stay folded";
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(bar.TreeView1->currentItem()->isExpanded()) << "Ctrl+Enter unfolds the item";
+  EXPECT_TRUE(bar.isVisible());
   QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Escape);
   EXPECT_TRUE(bar.isHidden());
 }
