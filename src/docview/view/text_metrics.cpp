@@ -4,9 +4,13 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStaticText>
 
 namespace blankor::docview {
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TStaticKey {
@@ -72,22 +76,29 @@ qreal FontLineHeight(const QFont& font) {
 
 void DrawPageText(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
   const QFont& font = painter.font();
-  const QStaticText& laidOut = StaticText(font, text);
+  // A text of several lines (a sub-field's caption) is drawn line by line.
+  const QStringList lines =
+      text.contains(u'\n') ? text.split(QRegularExpression(u"\r?\n"_s)) : QStringList{text};
   const QRectF scaled(rect.x() * kFontScale, rect.y() * kFontScale, rect.width() * kFontScale,
                       rect.height() * kFontScale);
-  qreal x = scaled.left();
-  if (flags & (Qt::AlignHCenter | Qt::AlignRight)) {
-    const qreal free = scaled.width() - laidOut.size().width();
-    x += flags & Qt::AlignHCenter ? free / 2 : free;
-  }
+  const qreal lineHeight = QFontMetricsF(font).height();
   qreal y = scaled.top();
   if (flags & (Qt::AlignVCenter | Qt::AlignBottom)) {
-    const qreal free = scaled.height() - QFontMetricsF(font).height();
+    const qreal free = scaled.height() - lineHeight * lines.size();
     y += flags & Qt::AlignVCenter ? free / 2 : free;
   }
   const QTransform kept = painter.transform();
   painter.setTransform(QTransform::fromScale(1 / kFontScale, 1 / kFontScale) * kept);
-  painter.drawStaticText(QPointF(x, y), laidOut);
+  for (const QString& line : lines) {
+    const QStaticText& laidOut = StaticText(font, line);
+    qreal x = scaled.left();
+    if (flags & (Qt::AlignHCenter | Qt::AlignRight)) {
+      const qreal free = scaled.width() - laidOut.size().width();
+      x += flags & Qt::AlignHCenter ? free / 2 : free;
+    }
+    painter.drawStaticText(QPointF(x, y), laidOut);
+    y += lineHeight;
+  }
   painter.setTransform(kept);
 }
 
