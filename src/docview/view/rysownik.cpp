@@ -660,9 +660,11 @@ bool StaysOnField(IMainFieldEditor& editor, TFMRysownik& framePage) {
 }  // namespace
 
 void TFMRysownik::RamkaPodpolTimer() {
-  // The step may run from the timer's own tick.
-  if (timer1)
+  // The step may run from the timer's own tick, or before it.
+  if (timer1) {
+    timer1->stop();
     timer1.release()->deleteLater();
+  }
   IMainFieldEditor* editor = FFieldEditor.get();
   if (editor == nullptr || !PrepareRamkaPodpol(editor, false))
     return;

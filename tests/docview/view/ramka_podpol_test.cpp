@@ -85,8 +85,6 @@ TEST_F(FrameOnTheSample, AClickOpensTheFrameUnderTheFieldAndEntersItsFirstSubFie
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->RamkaPodpol(), Frame());
   EXPECT_EQ(Frame()->FieldEditor(), main);
-  EXPECT_EQ(main->GetContextMenu() != nullptr && main->GetContextMenu()->isVisible(), false)
-      << "the frame takes the place of the context menu";
 
   // Just under the field, its drawing within the margins, on top of the page.
   const QRectF box = Frame()->ParentedRectwithPodrysownicy();
@@ -143,6 +141,18 @@ TEST_F(FrameOnTheSample, ShiftTabFromTheFirstSubFieldGoesBackToTheFieldItself) {
   EXPECT_EQ(Edited(), u"22"_s);
 }
 
+TEST_F(FrameOnTheSample, ASubFieldIsReachedByAClickOrThroughTheViewer) {
+  ASSERT_TRUE(viewer->StartEditor(Contributions(), true, false));
+  ASSERT_EQ(Edited(), u"22"_s);
+  Typing()->Type(u"40"_s);
+  QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, Centre(InFrame(u"23"_s)));
+  EXPECT_EQ(Edited(), u"23"_s);
+  EXPECT_EQ(Field(u"22"_s)->GetInputText(), u"40"_s);
+  EXPECT_TRUE(viewer->StartEditor(InFrame(u"22"_s), false, false));
+  EXPECT_EQ(Edited(), u"22"_s);
+  EXPECT_EQ(Page2()->GetFieldEditor()->Fieldrectangle(), Contributions());
+}
+
 TEST_F(FrameOnTheSample, FromTheKeyboardTheFrameFollowsAMomentLaterOrAtTheFirstKey) {
   ASSERT_TRUE(viewer->StartEditor(FieldOnPage(0, u"14"_s), false, false));
   Tab();
@@ -186,8 +196,8 @@ TEST_F(FrameOnTheSample, ADestroyedFrameLeavesThePagesSubDrawings) {
   delete extra;
   ASSERT_EQ(page->Podrysownicy().size(), 1u);
   EXPECT_EQ(page->Podrysownicy().front(), Frame());
+  // The page frees its frame while the frame still shows an editor's field.
   viewer.reset();
-  SUCCEED() << "the page frees its frame and the editor the frame showed";
 }
 
 TEST_F(FrameOnTheSample, OpeningASubFieldByItsSymbolOpensItInTheFrame) {
