@@ -119,13 +119,15 @@ TEST_F(FrameOnTheSample, TabRunsThroughTheSubFieldsTheirSumReachesTheFieldAndOut
   EXPECT_EQ(Field(u"23"_s)->GetInputText(), u"500"_s);
   EXPECT_EQ(Field(u"21"_s)->GetFieldValue()->GetTextValue(), u"1500,00"_s) << "recalculated";
   EXPECT_TRUE(Field(u"21"_s)->GetInputText().isEmpty()) << "the field itself stays calculated";
-  EXPECT_NE(Edited(), u"21"_s);
-  EXPECT_NE(Edited(), u"23"_s);
+  EXPECT_EQ(Edited(), u"26_1"_s) << "the calculated 24 and 25 are passed over";
   EXPECT_FALSE(Frame()->isVisible()) << "the frame closes with its field's editor";
   EXPECT_FALSE(viewer->IsEditingInRamka());
   EXPECT_EQ(Contributions()->Text(), u"1500,00"_s);
   EXPECT_EQ(FieldOnPage(1, u"24"_s)->Text(), u"82100"_s)
       << "the tax base follows: 83600 of income less the contributions";
+  // Back over the calculated fields to the field of the frame itself.
+  Tab(true);
+  EXPECT_EQ(Edited(), u"21"_s);
 }
 
 TEST_F(FrameOnTheSample, ShiftTabFromTheFirstSubFieldGoesBackToTheFieldItself) {
