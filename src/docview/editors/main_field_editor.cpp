@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "docview/view/dokument.h"
 #include "docview/view/field_state.h"
 #include "docview/view/graphic_shapes.h"
+#include "docview/view/ramka_podpol.h"
 #include "docview/view/rysownik.h"
 #include "platform/format_settings.h"
 
@@ -57,6 +59,8 @@ TMainFieldEditor::TMainFieldEditor(const TFieldEditorArgs& args)
 
 TMainFieldEditor::~TMainFieldEditor() {
   FDestroying = true;
+  if (FRamkaPodpol != nullptr)
+    FRamkaPodpol->FreeNotification(this);
   if (FFieldRect)
     FFieldRect->SetSelected(false);
   RemoveBackgroundRect();
@@ -171,6 +175,23 @@ void TMainFieldEditor::UpdateActivation() {
     FFieldRect->SetSelected(false);
   if (FParent != nullptr && FLayout != nullptr)
     FLayout->setVisible(false);
+}
+
+bool TMainFieldEditor::RunPendingRamkaPodpolStep(int& Key, QChar& KeyChar,
+                                                 Qt::KeyboardModifiers Shift) {
+  TFMRysownik* page = Rysownik();
+  if (page == nullptr || !page->RamkaPodpolStepPending())
+    return false;
+  // The key belongs to the editor the step opens in the frame.
+  QGraphicsScene* scene = page->scene();
+  page->RamkaPodpolTimer();
+  if (scene != nullptr) {
+    QKeyEvent press(QEvent::KeyPress, Key, Shift, KeyChar.isNull() ? QString() : QString(KeyChar));
+    QApplication::sendEvent(scene, &press);
+  }
+  Key = 0;
+  KeyChar = QChar();
+  return true;
 }
 
 void TMainFieldEditor::CreateBackgroundRect() {
@@ -459,6 +480,9 @@ void TMainFieldEditor::UpdateMenu() {
 
 void TMainFieldEditor::LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift) {
   if (!FFieldRect)
+    return;
+  if (Key != Qt::Key_Tab && Key != Qt::Key_Backtab && Key != Qt::Key_Shift &&
+      RunPendingRamkaPodpolStep(Key, KeyChar, Shift))
     return;
   if (FFieldRect->ButtonsPanel() == nullptr)
     FFieldRect->UpdateFieldPanels(true);

@@ -82,6 +82,8 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   void UpdateFillRect() override;
   void UpdateControlsPosition() override {}
   void UpdatePanels() override;
+  TRamkaPodpol* RamkaPodpol() const override { return FRamkaPodpol; }
+  void SetRamkaPodpol(TRamkaPodpol* Value) override { FRamkaPodpol = Value; }
 
   virtual void SetFieldRect(TFieldRectangle* Value);
   TFMRysownik* Parent() const { return FParent; }
@@ -138,6 +140,9 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   TDateParts DateParts();
 
  private:
+  // The page's deferred frame step runs at once and the key goes on to the
+  // editor it opened; false when no step was pending.
+  bool RunPendingRamkaPodpolStep(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift);
   void CreateBackgroundRect();
   void RemoveBackgroundRect();
   void BindMenuItem(QAction* item, std::function<void()> action, bool dropMenu);
@@ -159,6 +164,7 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   QPointer<QMenu> FmainMenu;
   QChar FMainThousandSeparator;
   TFMRysownik* FParent = nullptr;
+  TRamkaPodpol* FRamkaPodpol = nullptr;
   bool FReadOnly = false;
   std::unique_ptr<QTimer> FTimer1;
   bool FDestroying = false;

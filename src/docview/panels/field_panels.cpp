@@ -20,6 +20,7 @@
 #include "docview/view/dokument.h"
 #include "docview/view/field_rectangle.h"
 #include "docview/view/field_state.h"
+#include "docview/view/ramka_podpol.h"
 
 namespace blankor::docview {
 namespace {
@@ -482,6 +483,12 @@ void TInfoPanel::UpdatePositionByControl() {
   for (const QPointer<QWidget>& widget : FExcludeControls)
     if (widget)
       exclude |= QRectF(widget->geometry());
+  // The frame of sub-fields under this field's editor stays uncovered.
+  const TFMRysownik* page = Control()->Rysownik();
+  const TRamkaPodpol* frame = page != nullptr ? page->RamkaPodpol() : nullptr;
+  if (frame != nullptr && frame->isVisible() && frame->FieldEditor() != nullptr &&
+      frame->FieldEditor()->Fieldrectangle() == Control())
+    exclude |= frame->sceneBoundingRect();
   const TInfoPlacement place =
       PlaceInfoPanel(ControlRect(), AvailableArea(), size(), PanelScale(), kCalloutWidth, exclude);
   FArranging = true;

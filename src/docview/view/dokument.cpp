@@ -244,7 +244,14 @@ bool TFMDokument::OpenEditor(const QString& FieldSymbol, bool NextToCurrent) {
   if (rectangle == nullptr)
     rectangle = GetNextFieldRectangleByDataField(nullptr, target.get(), false);
   TFMRysownik* page = rectangle != nullptr ? rectangle->Rysownik() : nullptr;
-  return page != nullptr && page->StartEditor(rectangle, false, false);
+  if (page == nullptr || !page->StartEditor(rectangle, false, false))
+    return false;
+  // A sub-field is opened through its field, then in the field's frame.
+  if (requested->ParentField().get() != target.get())
+    return true;
+  page->RamkaPodpolTimer();
+  TFieldRectangle* own = page->GetNextFieldRectangleByDataField(rectangle, requested.get(), false);
+  return own == nullptr || own->Rysownik()->StartEditor(own, false, false);
 }
 
 TFieldRectangle* TFMDokument::GetNextFieldRectangleByDataField(

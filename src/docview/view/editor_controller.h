@@ -49,6 +49,9 @@ class IFMEditorController {
   // A press that began on a field continues on the controller's control,
   // at a point in scene coordinates.
   virtual void TakeOverMousePress(QPointF scenePoint) = 0;
+  // The pages take the size of what stands out of them (a sub-field frame):
+  // at once when fast. A page answers whether its size changed.
+  virtual bool UpdateSizeWithPodrysownicy(bool fast) = 0;
 
  protected:
   ~IFMEditorController() = default;

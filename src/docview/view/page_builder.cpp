@@ -10,6 +10,7 @@
 #include "docview/view/dokument.h"
 #include "docview/view/field_state.h"
 #include "docview/view/graphic_shapes.h"
+#include "docview/view/ramka_podpol.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/text_shapes.h"
 #include "platform/format_settings.h"
@@ -186,6 +187,9 @@ void TPageBuilder::Run() {
     page.RecalcAbsolute();
     page.RecalcUpdateRect();
   }
+  // Nested drawings make theirs only when one of their fields needs it.
+  if (pageDefinition != nullptr)
+    page.CreateRamkaPodpol();
   page.FTworzRysunek_Przebieg += 1;
   page.FBuilding = false;
   page.ApplyScale();
@@ -619,7 +623,12 @@ void TPageBuilder::MoveToMargins(bool background) {
       leastX = std::min(leastX, rect.left());
       leastY = std::min(leastY, rect.top());
     }
-  for (QGraphicsItem* child : page.childItems()) {
+  // Sub-drawings such as the sub-field frame stand over the content.
+  std::vector<QGraphicsItem*> children;
+  for (QGraphicsItem* child : page.childItems())
+    if (dynamic_cast<TPodrysownik*>(child) == nullptr)
+      children.push_back(child);
+  for (QGraphicsItem* child : children) {
     leastX = std::min(leastX, child->pos().x());
     leastY = std::min(leastY, child->pos().y());
   }
@@ -630,7 +639,7 @@ void TPageBuilder::MoveToMargins(bool background) {
   for (const TPaintEntry& entry : page.FMainShapeList)
     if (entry.Shape)
       entry.Shape->SetPosition(entry.Shape->Position() + offset);
-  for (QGraphicsItem* child : page.childItems())
+  for (QGraphicsItem* child : children)
     child->setPos(child->pos() + offset);
   const qreal width = page.FContentRight - leastX;
   const qreal height = page.FContentBottom - leastY;

@@ -6,6 +6,7 @@
 
 #include "calc/values/value_interfaces.h"
 #include "docview/view/field_rectangle.h"
+#include "docview/view/ramka_podpol.h"
 #include "docview/view/rysownik.h"
 
 namespace blankor::docview {
@@ -120,6 +121,27 @@ FieldPtr FieldPastGroup(IPelvor_DataField& subfield, bool previous) {
   return end ? Neighbour(*end, previous) : nullptr;
 }
 
+// The overlays of the visible sub-drawing that shows the sub-fields of the
+// rectangle's field, when that field is no sub-field itself.
+void AppendFrameRectangles(TFMRysownik& page, TFieldRectangle& rectangle,
+                           std::vector<TFieldRectangle*>& list) {
+  IPelvor_DataField* field = rectangle.DataField();
+  if (field == nullptr || field->SubFieldCount() == 0)
+    return;
+  if (const FieldPtr parent = field->ParentField(); parent && parent->IsSubfield(field))
+    return;
+  const FieldPtr first = field->GetSubFields(0);
+  if (!first)
+    return;
+  for (TFMRysownik* sub : page.SubDrawingPages()) {
+    if (sub->FieldRectangleByDataField(first.get()) == nullptr)
+      continue;
+    for (int32_t i = 0; i < sub->FieldRectangleCount(); ++i)
+      list.push_back(sub->GetFieldRectangle(i));
+    return;
+  }
+}
+
 // The field the page shows first (last going back) in the document's order.
 FieldPtr EndField(const std::vector<TFieldRectangle*>& list, bool previous) {
   FieldPtr best;
@@ -132,6 +154,30 @@ FieldPtr EndField(const std::vector<TFieldRectangle*>& list, bool previous) {
       best = field;
   }
   return best;
+}
+
+// The page of the page's sub-field frame while the frame shows a field's
+// sub-fields; going back it counts only while it edits.
+TFMRysownik* FramePage(TFMRysownik& page, bool previous) {
+  TRamkaPodpol* frame = page.RamkaPodpol();
+  TFMRysownik* inner = frame != nullptr ? frame->MainRysownik() : nullptr;
+  if (inner == nullptr || (previous && !inner->IsEditing()))
+    return nullptr;
+  return inner;
+}
+
+// The frame's page moves its editor (true), or reports the field to go on
+// with; going back, a field it reports that cannot be typed in there is
+// passed for the one before it.
+bool StepInFrame(TFMRysownik& inner, bool previous, FieldPtr& C) {
+  FieldPtr reported;
+  if (inner.GoToNextEdit(nullptr, previous, false, reported))
+    return true;
+  if (previous && reported &&
+      (reported->IsResultingField() || inner.FieldRectangleByDataField(reported.get()) != nullptr))
+    reported = reported->GetPrevDataField();
+  C = reported;
+  return false;
 }
 
 }  // namespace
@@ -158,15 +204,20 @@ bool GoToNextFieldOnPage(TFMRysownik& page, TFieldRectangle* current, bool Previ
                          FieldPtr& Found) {
   // Examined in the step's direction; both orders are read from it.
   const std::vector<TFieldRectangle*> list = RectanglesInOrder(page, Previous);
-  TFieldRectangle* R = current;
-  if (R == nullptr && page.GetFieldEditor() != nullptr)
-    R = page.GetFieldEditor()->Fieldrectangle();
+  TFieldRectangle* edited =
+      page.GetFieldEditor() != nullptr ? page.GetFieldEditor()->Fieldrectangle() : nullptr;
+  TFieldRectangle* R = current != nullptr ? current : edited;
+  TFMRysownik* frame = FramePage(page, Previous);
   FieldPtr C;
   bool found = false;
   // A chain of fields that leads back to one seen is followed no further.
   std::set<IPelvor_DataField*> seen;
   for (;;) {
-    if (R != nullptr && R->DataField() != nullptr) {
+    if (R != nullptr && R == edited && frame != nullptr) {
+      // From the field of the frame into it, or on from its sub-fields.
+      if (StepInFrame(*frame, Previous, C))
+        return true;
+    } else if (R != nullptr && R->DataField() != nullptr) {
       IPelvor_DataField& own = *R->DataField();
       C = KindOf(own) == TPelvor_ValueType::vt_Bool ? GroupNeighbour(own, Previous) : nullptr;
       if (!C)
@@ -180,7 +231,11 @@ bool GoToNextFieldOnPage(TFMRysownik& page, TFieldRectangle* current, bool Previ
         if (match == TMatch::None)
           continue;
         found = true;
-        if (match == TMatch::BySubfield) {
+        if (match == TMatch::BySubfield && frame != nullptr) {
+          if (StepInFrame(*frame, Previous, C))
+            return true;
+          found = false;
+        } else if (match == TMatch::BySubfield) {
           C = FieldPastGroup(*C, Previous);
           found = static_cast<bool>(C);
         }
@@ -216,8 +271,13 @@ TFieldRectangle* NextFieldRectangleByDataField(TFMRysownik& page, TFieldRectangl
       pages.push_back(nested);
   std::vector<TFieldRectangle*> list;
   for (TFMRysownik* each : pages)
-    for (int32_t i = 0; i < each->FieldRectangleCount(); ++i)
+    for (int32_t i = 0; i < each->FieldRectangleCount(); ++i) {
       list.push_back(each->GetFieldRectangle(i));
+      // Going forward a field with sub-fields leads into the frame that
+      // shows them.
+      if (!Previous)
+        AppendFrameRectangles(*each, *each->GetFieldRectangle(i), list);
+    }
   if (Previous)
     std::reverse(list.begin(), list.end());
   const QString wanted = BaseSymbol(field->Symbol());

@@ -16,6 +16,7 @@
 #include "docview/view/dokument.h"
 #include "docview/view/field_rectangle.h"
 #include "docview/view/page_navigation.h"
+#include "docview/view/ramka_podpol.h"
 #include "docview/view/rysownik.h"
 
 namespace blankor::docview {
@@ -301,7 +302,12 @@ void TFMPagesViewer::Realign() {
   ApplyPageItems(items, pages);
   const bool needsBar = height() < contentHeight;
   setVerticalScrollBarPolicy(needsBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  setSceneRect(0, 0, width() - BarWidth(), std::max<double>(contentHeight, viewport()->height()));
+  // Pages zoomed wider than the view are reached by scrolling sideways
+  // (drag, or an editor scrolled into view), without a bar.
+  double contentWidth = width() - BarWidth();
+  for (const PageLayoutItem& item : items)
+    contentWidth = std::max(contentWidth, item.X + item.Width);
+  setSceneRect(0, 0, contentWidth, std::max<double>(contentHeight, viewport()->height()));
   if (maximum0 > 0 && !NoUpdateVertScrollbarValue)
     bar->setValue(static_cast<int>(std::lround(contentHeight / maximum0 * value0)));
   --FPreciseFitTextLock;
@@ -336,7 +342,7 @@ void TFMPagesViewer::Timer2Timer() {
     Timer2->stop();
   bool changed = false;
   for (int32_t i = 0; i < RysownikCount(); ++i)
-    changed = GetRysownik(i)->UpdateSizeWithPodrysownicy() || changed;
+    changed = GetRysownik(i)->UpdateSizeWithPodrysownicy(false) || changed;
   if (changed)
     Realign();
   if (TFMRysownik* page = FocusedRysownik())
@@ -424,9 +430,16 @@ void TFMPagesViewer::Timer3Timer() {
   if (editor == nullptr || editor != GetFieldEditor() || editor->Fieldrectangle() == nullptr)
     return;
   QRectF V = viewport()->rect();
-  const QRectF F = mapFromScene(editor->Fieldrectangle()->sceneBoundingRect()).boundingRect();
-  const double d = 20;
-  const double extra = 0.25 * viewport()->height();
+  QRectF F = mapFromScene(editor->Fieldrectangle()->sceneBoundingRect()).boundingRect();
+  double d = 20;
+  double extra = 0;
+  // The field comes into view with its frame of sub-fields, by a smaller margin.
+  if (const TRamkaPodpol* frame = editor->RamkaPodpol(); frame != nullptr && frame->isVisible()) {
+    F |= mapFromScene(frame->sceneBoundingRect()).boundingRect();
+    d = 100;
+  } else {
+    extra = 0.25 * viewport()->height();
+  }
   V.adjust(V.width() / 20, V.height() / d, -V.width() / 20, -V.height() / d);
   const QRectF I = V & F;
   double dx = 0, dy = 0;
@@ -572,7 +585,20 @@ bool TFMPagesViewer::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByM
       return started;
     }
   }
+  // A sub-field in the frame of a page's edited field opens on the frame's page.
+  TFMRysownik* framePage = AFieldRectangle != nullptr ? AFieldRectangle->Rysownik() : nullptr;
+  for (int32_t i = 0; framePage != nullptr && i < RysownikCount(); ++i) {
+    const TRamkaPodpol* frame = GetRysownik(i)->RamkaPodpol();
+    if (frame != nullptr && frame->MainRysownik() == framePage)
+      return framePage->StartEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
+  }
   return false;
+}
+
+bool TFMPagesViewer::IsEditingInRamka() {
+  const IMainFieldEditor* editor = GetFieldEditor();
+  const TRamkaPodpol* frame = editor != nullptr ? editor->RamkaPodpol() : nullptr;
+  return frame != nullptr && frame->MainRysownik() != nullptr && frame->MainRysownik()->IsEditing();
 }
 
 bool TFMPagesViewer::StopEditor(bool always) {
@@ -911,6 +937,11 @@ void TFMPagesViewer::showEvent(QShowEvent* event) {
   for (int32_t i = 0; i < RysownikCount(); ++i) {
     TFMRysownik* page = GetRysownik(i);
     IMainFieldEditor* editor = page->GetFieldEditor();
+    // Inside a frame of sub-fields the focus goes back to the sub-field.
+    const TRamkaPodpol* frame = editor != nullptr ? editor->RamkaPodpol() : nullptr;
+    if (frame != nullptr && frame->MainRysownik() != nullptr &&
+        frame->MainRysownik()->GetFieldEditor() != nullptr)
+      editor = frame->MainRysownik()->GetFieldEditor();
     if (page->IsEditing() && editor != nullptr && !editor->IsEditorFocused())
       editor->SetFocus(true);
     page->RefreshWhenShown();

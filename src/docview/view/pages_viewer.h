@@ -82,7 +82,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void UpdateallControlPositionAndVisible();
   // The pages take the size of what stands out of them (a sub-field
   // frame): at once when fast, else a second after the last call.
-  bool UpdateSizeWithPodrysownicy(bool fast);
+  bool UpdateSizeWithPodrysownicy(bool fast) override;
   bool SizeUpdatePending() const { return Timer2 && Timer2->isActive(); }
   void AktualizujTekstyWDokumentach();
 
@@ -98,6 +98,8 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   bool DataFieldExists(calc::IPelvor_DataField* ADataField) override;
   void SetPreciseFitText(bool Value) override;
   bool IsEditing() override;
+  // The open editor's field shows its sub-fields in a frame whose page edits one.
+  bool IsEditingInRamka();
   void LoadEditor() override;
   void SaveEditor() override;
   void SetHideMode(bool Value) override;

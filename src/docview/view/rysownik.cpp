@@ -10,10 +10,12 @@
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
 #include "docview/model/form_definition.h"
+#include "docview/model/shapes.h"
 #include "docview/view/dokument.h"
 #include "docview/view/page_builder.h"
 #include "docview/view/page_navigation.h"
 #include "docview/view/pages_layout.h"
+#include "docview/view/ramka_podpol.h"
 #include "docview/view/text_shapes.h"
 
 namespace blankor::docview {
@@ -26,6 +28,11 @@ bool SourceListHolds(const platform::TStringList& list, const QString& text) {
   return false;
 }
 
+// Sub-field frames are entered at their first sub-field once shown, and a
+// frame opened by the keyboard shows this long after its field's editor.
+constexpr bool kAutoEnterRamkaPodpol = true;
+constexpr int kRamkaPodpolDelayMs = 250;
+
 }  // namespace
 
 TFMRysownik::TFMRysownik(QGraphicsItem* parent) : QGraphicsObject(parent) {
@@ -36,6 +43,8 @@ TFMRysownik::TFMRysownik(QGraphicsItem* parent) : QGraphicsObject(parent) {
 }
 
 TFMRysownik::~TFMRysownik() {
+  timer1.reset();
+  FRamkaPodpol.reset();
   FFieldEditor.reset();
   for (auto it = FListaFieldRectangle.rbegin(); it != FListaFieldRectangle.rend(); ++it)
     delete *it;
@@ -102,6 +111,19 @@ void TFMRysownik::ForEachNestedPage(const std::function<void(TFMRysownik&)>& vis
   }
 }
 
+std::vector<TFMRysownik*> TFMRysownik::SubDrawingPages() const {
+  std::vector<TFMRysownik*> pages;
+  for (TPodrysownik* sub : FPodrysownicy)
+    if (sub->isVisible() && sub->MainRysownik() != nullptr)
+      pages.push_back(sub->MainRysownik());
+  return pages;
+}
+
+void TFMRysownik::ForEachSubDrawingPage(const std::function<void(TFMRysownik&)>& visit) {
+  for (TFMRysownik* page : SubDrawingPages())
+    visit(*page);
+}
+
 void TFMRysownik::SetActiveLayers(const QStringList* ALayers) {
   FActiveLayers = ALayers != nullptr ? *ALayers : QStringList();
   ApplyActiveLayers();
@@ -161,6 +183,9 @@ void TFMRysownik::SetPreciseFitText(bool Value) {
     return;
   FPreciseFitText = Value;
   ForEachNestedPage([Value](TFMRysownik& page) { page.SetPreciseFitText(Value); });
+  for (TPodrysownik* sub : FPodrysownicy)
+    if (TFMRysownik* page = sub->MainRysownik())
+      page->SetPreciseFitText(Value);
   for (const TPaintEntry& entry : FMainShapeList)
     if (auto* text = dynamic_cast<TMainText*>(entry.Shape.get()))
       text->SetStretch(Value);
@@ -169,24 +194,47 @@ void TFMRysownik::SetPreciseFitText(bool Value) {
 
 bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
                               bool OpenContextMenu) {
+  FreeRamkaPodpolStep();
   if (!FEditing)
     return false;
   if (FFieldEditor && AFieldRectangle != nullptr &&
-      FFieldEditor->Fieldrectangle() == AFieldRectangle) {
-    FFieldEditor->SetHideMode(false);
-    FFieldEditor->SetFocus(true);
-    AFieldRectangle->UpdateFieldPanels(false);
-    if (OpenContextMenu)
-      FFieldEditor->ContextMenu();
-    return true;
-  }
+      FFieldEditor->Fieldrectangle() == AFieldRectangle)
+    return ReturnToEditor(AFieldRectangle, OpenContextMenu);
   if (!GetTopEditorControler()->StopEditor(false))
     return false;
-  return CreateFieldEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
+  return OpenFieldEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
+}
+
+bool TFMRysownik::ReturnToEditor(TFieldRectangle* AFieldRectangle, bool OpenContextMenu) {
+  TRamkaPodpol* frame = FFieldEditor->RamkaPodpol();
+  if (frame != nullptr && frame->MainRysownik() != nullptr &&
+      !frame->MainRysownik()->StopEditor(false))
+    return false;
+  FFieldEditor->SetHideMode(false);
+  FFieldEditor->SetFocus(true);
+  AFieldRectangle->UpdateFieldPanels(false);
+  if (OpenContextMenu)
+    FFieldEditor->ContextMenu();
+  return true;
+}
+
+bool TFMRysownik::OpenFieldEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+                                  bool OpenContextMenu) {
+  // The frame takes the place of the context menu.
+  if (OpenContextMenu && HasRamkaPodpol(AFieldRectangle))
+    OpenContextMenu = false;
+  if (!CreateFieldEditor(AFieldRectangle, StartByMouse, OpenContextMenu))
+    return false;
+  if (StartByMouse)
+    ShowRamkaPodpol(true);
+  else if (PrepareRamkaPodpol(FFieldEditor.get(), true))
+    ShowRamkaPodpol(false);
+  return true;
 }
 
 bool TFMRysownik::CreateFieldEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
                                     bool OpenContextMenu) {
+  FreeRamkaPodpolStep();
   if (!FEditing)
     return false;
   TworzRysunek();
@@ -235,6 +283,15 @@ bool TFMRysownik::StopEditor(bool always) {
     if (OnCanStopEditor && !OnCanStopEditor(this))
       return false;
   }
+  TRamkaPodpol* frame = FFieldEditor->RamkaPodpol();
+  if (frame != nullptr && frame->MainRysownik() != nullptr &&
+      !frame->MainRysownik()->StopEditor(always))
+    return false;
+  FreeRamkaPodpolStep();
+  if (FRamkaPodpol) {
+    FRamkaPodpol->setVisible(false);
+    FRamkaPodpol->Clear();
+  }
   TFieldRectangle* edited = FFieldEditor->Fieldrectangle();
   if (FFieldEditor->Modified()) {
     const IntfPtr<calc::IPelvor_DataField> field = FFieldEditor->DataField();
@@ -249,6 +306,9 @@ bool TFMRysownik::StopEditor(bool always) {
     if (edited != nullptr)
       edited->UpdateText(false, false);
   }
+  // The pages shrink back a moment later.
+  if (frame != nullptr)
+    GetTopEditorControler()->UpdateSizeWithPodrysownicy(false);
   if (OnAfterStopEditor)
     OnAfterStopEditor(this);
   return true;
@@ -342,6 +402,11 @@ void TFMRysownik::SetDefinicjaRysunku(TGorv5ElementGraficznyZlozony* Value) {
 }
 
 void TFMRysownik::ClearDrawing() {
+  FreeRamkaPodpolStep();
+  if (FRamkaPodpol) {
+    FRamkaPodpol->setVisible(false);
+    FRamkaPodpol->Clear();
+  }
   FFieldEditor.reset();
   for (TFieldRectangle* rectangle : FListaFieldRectangle)
     delete rectangle;
@@ -386,8 +451,14 @@ void TFMRysownik::BindFieldRectangles() {
 void TFMRysownik::SetEditing(bool Value) {
   FEditing = Value;
   // Leaving editing drops what the open editor holds.
-  if (!Value)
+  if (!Value) {
+    FreeRamkaPodpolStep();
+    if (FRamkaPodpol) {
+      FRamkaPodpol->setVisible(false);
+      FRamkaPodpol->Clear();
+    }
     FFieldEditor.reset();
+  }
   for (TFieldRectangle* rectangle : FListaFieldRectangle)
     rectangle->SetEditing(Value);
 }
@@ -417,6 +488,7 @@ void TFMRysownik::SetFieldRectVisible(bool Value) {
     if (page.isVisible())
       page.SetFieldRectVisible(Value);
   });
+  ForEachSubDrawingPage([Value](TFMRysownik& page) { page.SetFieldRectVisible(Value); });
   update();
 }
 
@@ -466,6 +538,7 @@ void TFMRysownik::AktualizujTekstyElementow(bool Force) {
     rectangle->UpdateFieldPanels(false);
   }
   ForEachNestedPage([Force](TFMRysownik& page) { page.AktualizujTekstyElementow(Force); });
+  ForEachSubDrawingPage([](TFMRysownik& page) { page.AktualizujTekstyElementow(false); });
 }
 
 void TFMRysownik::UpdateFillRect() {
@@ -484,6 +557,7 @@ void TFMRysownik::UpdateFillRect() {
     FFieldEditor->UpdateFillRect();
   }
   ForEachNestedPage([](TFMRysownik& page) { page.UpdateFillRect(); });
+  ForEachSubDrawingPage([](TFMRysownik& page) { page.UpdateFillRect(); });
 }
 
 QVariant TFMRysownik::itemChange(GraphicsItemChange change, const QVariant& value) {
@@ -509,38 +583,100 @@ void TFMRysownik::UpdateAllControlsPosition() {
     if (page.isVisible())
       page.UpdateAllControlsPosition();
   });
+  ForEachSubDrawingPage([](TFMRysownik& page) { page.UpdateAllControlsPosition(); });
 }
 
-namespace {
-
-// The visible pages below `item`, not looking inside them; the page's own
-// nested drawings are part of its content and not counted.
-void CollectSubDrawings(const QGraphicsItem& item, std::vector<const TFMRysownik*>& found) {
-  for (const QGraphicsItem* child : item.childItems()) {
-    if (!child->isVisible())
-      continue;
-    const auto* page = dynamic_cast<const TFMRysownik*>(child);
-    if (page != nullptr && dynamic_cast<const TFMFigura*>(child) == nullptr)
-      found.push_back(page);
-    else if (page == nullptr)
-      CollectSubDrawings(*child, found);
-  }
-}
-
-}  // namespace
-
-bool TFMRysownik::UpdateSizeWithPodrysownicy() {
+bool TFMRysownik::UpdateSizeWithPodrysownicy(bool /*fast*/) {
   QRectF size(0, 0, FOriginalWidthOrg, FOriginalHeightOrg);
-  std::vector<const TFMRysownik*> subDrawings;
-  CollectSubDrawings(*this, subDrawings);
-  for (const TFMRysownik* page : subDrawings)
-    size = size.united(page->mapRectToItem(this, page->boundingRect()));
+  for (const TPodrysownik* sub : FPodrysownicy)
+    if (sub->isVisible())
+      size = size.united(sub->ParentedRectwithPodrysownicy());
   if (size.width() == FOriginalWidth && size.height() == FOriginalHeight)
     return false;
   FOriginalWidth = size.width();
   FOriginalHeight = size.height();
   ApplyScale();
   return true;
+}
+
+void TFMRysownik::CreateRamkaPodpol() {
+  if (FRamkaPodpol)
+    return;
+  FRamkaPodpol = std::make_unique<TRamkaPodpol>(*this);
+  FRamkaPodpol->setVisible(false);
+}
+
+bool TFMRysownik::HasRamkaPodpol(TFieldRectangle* AFieldRectangle) {
+  TFieldRectangle* rectangle = AFieldRectangle;
+  if (rectangle == nullptr && FFieldEditor)
+    rectangle = FFieldEditor->Fieldrectangle();
+  calc::IPelvor_DataField* field = rectangle != nullptr ? rectangle->DataField() : nullptr;
+  TGorv5FieldRectangle* source = rectangle != nullptr ? rectangle->GraphicSource() : nullptr;
+  return field != nullptr && field->SubFieldCount() > 0 && source != nullptr &&
+         source->IsDefinicjaRamkiPodpol(field);
+}
+
+bool TFMRysownik::PrepareRamkaPodpol(IMainFieldEditor* AEditor, bool CheckOnly) {
+  TFieldRectangle* rectangle = AEditor != nullptr ? AEditor->Fieldrectangle() : nullptr;
+  if (rectangle == nullptr || rectangle->DataField() == nullptr ||
+      rectangle->DataField()->SubFieldCount() == 0)
+    return false;
+  CreateRamkaPodpol();
+  // Without a declared frame there is nothing to show in one.
+  if (!HasRamkaPodpol(rectangle))
+    return false;
+  if (CheckOnly)
+    return true;
+  FRamkaPodpol->SetFieldEditor(AEditor);
+  FRamkaPodpol->setVisible(true);
+  return true;
+}
+
+void TFMRysownik::ShowRamkaPodpol(bool Immediate) {
+  if (!timer1) {
+    timer1 = std::make_unique<QTimer>();
+    timer1->setSingleShot(true);
+    QObject::connect(timer1.get(), &QTimer::timeout, this, [this] { RamkaPodpolTimer(); });
+  }
+  if (Immediate) {
+    RamkaPodpolTimer();
+    return;
+  }
+  timer1->start(kRamkaPodpolDelayMs);
+}
+
+namespace {
+
+// The field stays the editor's own rather than leading into its frame.
+bool StaysOnField(IMainFieldEditor& editor, TFMRysownik& framePage) {
+  calc::IPelvor_DataField* field = editor.DataField();
+  if (!editor.CanStop() || field == nullptr)
+    return false;
+  const bool typedIn = field->DoTabStop() && !field->IsResultingField() &&
+                       framePage.FieldRectangleByDataField(field) == nullptr;
+  return typedIn || field->ErrorRange() >= calc::TPelvor_ErrorRange::er_Low;
+}
+
+}  // namespace
+
+void TFMRysownik::RamkaPodpolTimer() {
+  // The step may run from the timer's own tick, or before it.
+  if (timer1) {
+    timer1->stop();
+    timer1.release()->deleteLater();
+  }
+  IMainFieldEditor* editor = FFieldEditor.get();
+  if (editor == nullptr || !PrepareRamkaPodpol(editor, false))
+    return;
+  GetTopEditorControler()->UpdateSizeWithPodrysownicy(true);
+  TFieldRectangle* edited = editor->Fieldrectangle();
+  TFMRysownik* framePage = FRamkaPodpol->MainRysownik();
+  if (kAutoEnterRamkaPodpol && framePage != nullptr && !StaysOnField(*editor, *framePage)) {
+    IntfPtr<calc::IPelvor_DataField> next;
+    framePage->GoToNextEdit(edited, false, false, next);
+  }
+  if (FFieldEditor.get() == editor && edited != nullptr)
+    edited->UpdateFieldPanels(false);
 }
 
 void TFMRysownik::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {

@@ -14,6 +14,7 @@
 #include <QGraphicsObject>
 #include <QMarginsF>
 #include <QStringList>
+#include <QTimer>
 
 #include <blankor/intf_ptr.h>
 
@@ -31,6 +32,8 @@ class TFMDokument;
 class TFMFigura;
 class TGorv5ElementGraficznyZlozony;
 class TPageBuilder;
+class TPodrysownik;
+class TRamkaPodpol;
 
 // A paint-list entry: a light shape or a nested drawing.
 struct TPaintEntry {
@@ -87,6 +90,9 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
                    bool OpenContextMenu) override;
   bool StopEditor(bool always) override;
   void TakeOverMousePress(QPointF scenePoint) override;
+  // The page's unscaled size grows over its visible sub-drawings (a
+  // sub-field frame standing out of it); true when it changed.
+  bool UpdateSizeWithPodrysownicy(bool fast) override;
   // The editor's Escape and its menu's "close": the controller above closes it.
   void EscapeEditor();
   // A right click opens the editor with its context menu.
@@ -118,7 +124,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   bool FieldRectCreating() const { return FFieldRectCreating; }
   void SetFieldRectCreating(bool Value);
   bool FieldRectVisible() const { return FFieldRectVisible; }
-  void SetFieldRectVisible(bool Value);
+  virtual void SetFieldRectVisible(bool Value);
   const TUserFontForEditor& FontForEditor() const { return FFontForEditor; }
   void SetFontForEditor(const TUserFontForEditor& value) { FFontForEditor = value; }
   QMarginsF Margins() const { return FMargins; }
@@ -153,10 +159,24 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   void RefreshWhenShown();
   // Panels and the editor placed again over the fields.
   void UpdateAllControlsPosition();
-  // The page's unscaled size grows over the visible drawings below it that
-  // stand out of it (a sub-field frame's pages); true when it changed.
-  bool UpdateSizeWithPodrysownicy();
-  void FieldRectangleClick(TFieldRectangle* AFieldRectangle);
+  virtual void FieldRectangleClick(TFieldRectangle* AFieldRectangle);
+
+  // The sub-field frame: shown under the editor of a field with sub-fields,
+  // right away when the editor was opened by the mouse, else a moment later
+  // (the pending step), and then entered at its first sub-field.
+  TRamkaPodpol* RamkaPodpol() const { return FRamkaPodpol.get(); }
+  // The rectangle (the edited one when null) shows a field with sub-fields
+  // whose definition declares a frame.
+  bool HasRamkaPodpol(TFieldRectangle* AFieldRectangle = nullptr);
+  // CheckOnly: whether the editor's field would get a frame; otherwise the
+  // frame is given the editor and shown.
+  bool PrepareRamkaPodpol(IMainFieldEditor* AEditor, bool CheckOnly);
+  void ShowRamkaPodpol(bool Immediate);
+  bool RamkaPodpolStepPending() const { return timer1 && timer1->isActive(); }
+  void RamkaPodpolTimer();
+  const std::vector<TPodrysownik*>& Podrysownicy() const { return FPodrysownicy; }
+  // The pages of the visible sub-drawings.
+  std::vector<TFMRysownik*> SubDrawingPages() const;
 
   int32_t FieldRectangleCount() const { return static_cast<int32_t>(FListaFieldRectangle.size()); }
   TFieldRectangle* GetFieldRectangle(int32_t index) const { return FListaFieldRectangle[index]; }
@@ -194,6 +214,11 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   std::function<void(TFMRysownik*)> OnEditorMenuUpdate;
 
  protected:
+  // Steps of StartEditor after the editor open elsewhere was stopped: the
+  // editor is made and, for a field with sub-fields, the frame step follows.
+  bool OpenFieldEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse, bool OpenContextMenu);
+  void FreeRamkaPodpolStep() { timer1.reset(); }
+
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
@@ -201,9 +226,15 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
 
  private:
   friend class TPageBuilder;
+  friend class TPodrysownik;
   void ApplyScale();
+  void CreateRamkaPodpol();
+  // Back on the field while its frame's page edits: that editor closes and
+  // the field's own editor shows again.
+  bool ReturnToEditor(TFieldRectangle* AFieldRectangle, bool OpenContextMenu);
   bool CreateFieldEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse, bool OpenContextMenu);
   void ForEachNestedPage(const std::function<void(TFMRysownik&)>& visit);
+  void ForEachSubDrawingPage(const std::function<void(TFMRysownik&)>& visit);
 
   QStringList FActiveLayers{QStringLiteral("All")};
   bool FCanMouseMove = false;
@@ -244,6 +275,9 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   bool FBuilding = false;
   QPointF FMouseDownPoint;
   bool FMouseMoveMode = false;
+  std::vector<TPodrysownik*> FPodrysownicy;
+  std::unique_ptr<TRamkaPodpol> FRamkaPodpol;
+  std::unique_ptr<QTimer> timer1;
 };
 
 // A nested drawing; the page that holds it paints it in its place.

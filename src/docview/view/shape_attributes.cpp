@@ -1,6 +1,26 @@
 #include "docview/view/shape_attributes.h"
 
+#include "formdef/drawing/logo_font.h"
+#include "platform/exceptions.h"
+
 namespace blankor::docview {
+namespace {
+
+// The program's logo face joins the fonts the first time a shape asks for
+// it, once per run, so that no font of that name is made before it exists.
+void LoadLogoFontFor(const QString& family) {
+  static bool held = true;
+  if (!held || family.compare(formdef::kLogoFontFaceName, Qt::CaseInsensitive) != 0)
+    return;
+  held = false;
+  try {
+    formdef::RegisterLogoFont();
+  } catch (const platform::Exception&) {
+    // Without its face the text shows in the default one.
+  }
+}
+
+}  // namespace
 
 void TStroke::SetColor(TAlphaColor value) {
   FColor = value;
@@ -56,8 +76,10 @@ void TFont_::SetStyle(TFontStyles value) {
 }
 
 const QFont& TFont_::Font() {
-  if (!FMainFont)
+  if (!FMainFont) {
+    LoadLogoFontFor(FFamily);
     FMainFont = SharedFont(FFamily, FSize, FStyle);
+  }
   return FMainFont->Font();
 }
 

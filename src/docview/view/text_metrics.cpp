@@ -4,9 +4,13 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStaticText>
 
 namespace blankor::docview {
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TStaticKey {
@@ -70,24 +74,45 @@ qreal FontLineHeight(const QFont& font) {
   return QFontMetricsF(font).height() / kFontScale;
 }
 
-void DrawPageText(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
-  const QFont& font = painter.font();
-  const QStaticText& laidOut = StaticText(font, text);
-  const QRectF scaled(rect.x() * kFontScale, rect.y() * kFontScale, rect.width() * kFontScale,
-                      rect.height() * kFontScale);
+namespace {
+
+// One line at the height y, in the font's scaled units.
+void DrawPageLine(QPainter& painter, const QRectF& scaled, int flags, const QString& line,
+                  qreal y) {
+  const QStaticText& laidOut = StaticText(painter.font(), line);
   qreal x = scaled.left();
   if (flags & (Qt::AlignHCenter | Qt::AlignRight)) {
     const qreal free = scaled.width() - laidOut.size().width();
     x += flags & Qt::AlignHCenter ? free / 2 : free;
   }
+  painter.drawStaticText(QPointF(x, y), laidOut);
+}
+
+}  // namespace
+
+void DrawPageText(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
+  // A text of several lines (a sub-field's caption) is drawn line by line.
+  const qsizetype lineCount = text.count(u'\n') + 1;
+  const QRectF scaled(rect.x() * kFontScale, rect.y() * kFontScale, rect.width() * kFontScale,
+                      rect.height() * kFontScale);
+  const bool placedByHeight = flags & (Qt::AlignVCenter | Qt::AlignBottom);
+  const qreal lineHeight =
+      placedByHeight || lineCount > 1 ? QFontMetricsF(painter.font()).height() : 0;
   qreal y = scaled.top();
-  if (flags & (Qt::AlignVCenter | Qt::AlignBottom)) {
-    const qreal free = scaled.height() - QFontMetricsF(font).height();
+  if (placedByHeight) {
+    const qreal free = scaled.height() - lineHeight * lineCount;
     y += flags & Qt::AlignVCenter ? free / 2 : free;
   }
   const QTransform kept = painter.transform();
   painter.setTransform(QTransform::fromScale(1 / kFontScale, 1 / kFontScale) * kept);
-  painter.drawStaticText(QPointF(x, y), laidOut);
+  if (lineCount == 1) {
+    DrawPageLine(painter, scaled, flags, text, y);
+  } else {
+    for (const QString& line : text.split(QRegularExpression(u"\r?\n"_s))) {
+      DrawPageLine(painter, scaled, flags, line, y);
+      y += lineHeight;
+    }
+  }
   painter.setTransform(kept);
 }
 

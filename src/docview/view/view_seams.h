@@ -26,6 +26,7 @@ namespace blankor::docview {
 
 class TFieldRectangle;
 class TFMRysownik;
+class TRamkaPodpol;
 
 // The open in-place editor of a page, as the page and the viewer window
 // drive it. The page creates and frees it; the editors library gives the
@@ -70,6 +71,10 @@ class IMainFieldEditor {
   virtual void UpdateFillRect() = 0;
   virtual void UpdateControlsPosition() = 0;
   virtual void UpdatePanels() = 0;
+  // The sub-field frame that shows this editor's sub-fields, or null; the
+  // editor tells it when it is freed.
+  virtual TRamkaPodpol* RamkaPodpol() const = 0;
+  virtual void SetRamkaPodpol(TRamkaPodpol* Value) = 0;
 
   // Set by the page; the sender is the editor.
   std::function<void(IMainFieldEditor*)> OnAcceptValue;

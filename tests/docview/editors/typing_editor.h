@@ -21,6 +21,13 @@ class TTypingEditor : public TMainFieldEditor {
   bool Modified() override {
     return Fieldrectangle() != nullptr && Fieldrectangle()->Text() != FLoaded;
   }
+  // As the text editor: back from hide mode it shows the field's value again.
+  void SetHideMode(bool Value) override {
+    const bool leaving = HideMode() && !Value;
+    TMainFieldEditor::SetHideMode(Value);
+    if (leaving)
+      Load(false);
+  }
   void SetFocus(bool) override {
     if (Layout() != nullptr)
       Layout()->setFocus(Qt::OtherFocusReason);

@@ -17,6 +17,7 @@
 #include "docview/sample_viewer.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "docview/view/ramka_podpol.h"
 #include "docview/view/rysownik.h"
 #include "formdef/drawing/selected_font.h"
 
@@ -205,20 +206,19 @@ TEST_F(SampleOnTheViewer, AHiddenPageRefreshesItsFieldsOnceItShowsAgain) {
   EXPECT_FALSE(page->RefreshWaitsForVisibility());
 }
 
-// A drawing shown below a page, as a sub-field frame's page is, that stands
-// out of it makes the page grow: at once, or a second after a closing frame.
+// A sub-drawing of a page, as a sub-field frame is, that stands out of it
+// makes the page grow: at once, or a second after a closing frame.
 TEST_F(SampleOnTheViewer, PagesGrowOverTheDrawingsThatStandOutOfThem) {
   TFMRysownik* page = viewer->GetRysownik(0);
   page->TworzRysunek();
   const qreal original = page->OriginalHeight();
   const qreal shown = page->Height();
-  auto* below = new TFMRysownik(page);
-  below->SetDefinicjaRysunku(viewer->GetRysownik(1)->DefinicjaRysunku());
-  ASSERT_GT(below->OriginalHeight(), 100);
+  auto* below = new TPodrysownik(*page);
+  below->SetSize(page->OriginalWidth() / 2, 300);
   below->setPos(0, original - 100);
 
   viewer->UpdateSizeWithPodrysownicy(true);
-  EXPECT_DOUBLE_EQ(page->OriginalHeight(), original - 100 + below->OriginalHeight());
+  EXPECT_DOUBLE_EQ(page->OriginalHeight(), original - 100 + 300);
   const qreal grown = page->Height();
   EXPECT_GT(grown, shown) << "the viewer laid the pages again";
 

@@ -2,6 +2,8 @@
 // geometry under rotation, and the points and rectangles they paint.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPainter>
@@ -49,6 +51,20 @@ TEST(ShapeCaches, FontsAreSharedByFamilySizeAndStyle) {
   EXPECT_EQ(&a.Font(), &b.Font());
   EXPECT_NE(&a.Font(), &c.Font());
   EXPECT_EQ(FontCacheCount(), before + 2);
+}
+
+// Named in any letter case, the program's logo face is added to the fonts
+// when the first shape font of that name is made, not before.
+TEST(ShapeCaches, TheLogoFaceJoinsTheFontsWhenAShapeFirstAsksForIt) {
+  const QString logo = QStringLiteral("XJQ Logo");
+  TFont_ plain;
+  plain.SetFamily(QStringLiteral("Arial"));
+  plain.Font();
+  ASSERT_FALSE(QFontDatabase::families().contains(logo));
+  TFont_ font;
+  font.SetFamily(QStringLiteral("xjq logo"));
+  EXPECT_EQ(QFontInfo(font.Font()).family(), logo);
+  EXPECT_TRUE(QFontDatabase::families().contains(logo));
 }
 
 TEST(MainShape, ActiveLayersShowTheShapesOfTheirLayerOrAll) {

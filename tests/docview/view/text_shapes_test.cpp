@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsRectItem>
+#include <QImage>
+#include <QPainter>
 
 #include "docview/view/text_metrics.h"
 
@@ -61,6 +63,32 @@ TEST_F(OnAPage, HitTestingACombCellAnswersTheBoundaryNearestThePoint) {
   const QRectF caret = label->GetCharRect(0, 2);
   EXPECT_DOUBLE_EQ(caret.left(), 20);
   EXPECT_LT(caret.right(), 40);
+}
+
+// Ink of a dark colour in the rows [top, bottom).
+bool InkBetween(const QImage& image, int top, int bottom) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128)
+        return true;
+  return false;
+}
+
+// A text of two lines, as a sub-field's caption is, shows on two lines.
+TEST(PageText, EachLineIsDrawnBelowTheOneBefore) {
+  QImage image(200, 60, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  const QFont font = PageFont(u"Arial"_s, 10, false, false, false, false);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    DrawPageText(painter, QRectF(0, 0, 200, 60), Qt::AlignLeft | Qt::AlignTop, u"Ab\r\nCd"_s);
+  }
+  const int line = qRound(FontLineHeight(font));
+  EXPECT_TRUE(InkBetween(image, 0, line));
+  EXPECT_TRUE(InkBetween(image, line, 2 * line));
+  EXPECT_FALSE(InkBetween(image, 2 * line, image.height()));
 }
 
 TEST(MemoText, LinesBreakAtCrLfCrOrLf) {
