@@ -258,12 +258,13 @@ void TDocumentsForm::BuildPageArea() {
   row->addStretch(1);
   bNew = NewStartButton(StartButtons, row, u"bNew"_s, u"Nowy"_s);
   bOpen = NewStartButton(StartButtons, row, u"bOpen"_s, u"Otwórz"_s);
+  BuildOpenByMenu(row);
   bFromFile = NewStartButton(StartButtons, row, u"bFromFile"_s, u"Z pliku"_s);
   bForum = NewStartButton(StartButtons, row, u"bForum"_s, u"Forum"_s);
   row->addStretch(1);
   area->addWidget(StartButtons, 1);
   connect(bNew, &QPushButton::clicked, this, [this] { NewForms(FCurrentDataArea); });
-  connect(bOpen, &QPushButton::clicked, this, [this] { OpenForms(); });
+  connect(bOpen, &QPushButton::clicked, this, [this] { mOpenClick(bOpen); });
   connect(bFromFile, &QPushButton::clicked, this, [this] { OpenFormsFromFile(); });
 }
 
@@ -461,6 +462,7 @@ void TDocumentsForm::UpdateStartButtons() {
   const bool empty = DocumentsCount() == 0;
   bNew->setVisible(empty && bNewVisible);
   bOpen->setVisible(empty && bOpenVisible);
+  bOpenBy->setVisible(empty && bOpenVisible);
   bFromFile->setVisible(empty && bFromFileVisible);
   bForum->setVisible(empty && bforumVisible);
   StartButtons->setVisible(empty);
@@ -689,18 +691,6 @@ void TDocumentsForm::OpenHelpForApp() {
       return;
     }
   core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);
-}
-
-void TDocumentsForm::TimerOpenSelectFormsTimer() {
-  TimerOpenSelectForms.stop();
-  if (FDokumentyDoWczytania.empty())
-    return;
-  const std::vector<TRFormSymbolAndDataID> queued = std::exchange(FDokumentyDoWczytania, {});
-  TMojeDokumenty opened;
-  AddNewFormuls(queued, FCurrentDataArea, true, false, true, {}, {}, {}, opened);
-  for (const IntfPtr<IMojDokument>& document : opened)
-    document->GetDaneDokumentu()->SetIsModified(false);
-  RestartAktualizujTekstyWDokumentach();
 }
 
 void TDocumentsForm::RestartAktualizujTekstyWDokumentach() {

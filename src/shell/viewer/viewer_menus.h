@@ -12,6 +12,10 @@ class QAction;
 class QMenu;
 class QTimer;
 
+namespace blankor::docview {
+class TFMRysownik;
+}
+
 namespace blankor::shell {
 
 struct TViewerMenus {
@@ -26,7 +30,9 @@ struct TViewerMenus {
   QAction* mSendEDeklaracje_SendWithWizard = nullptr;
   QAction* mSendEDeklaracje_OnlySign = nullptr;
   QAction* mSendEDeklaracje_WizardAllOpen = nullptr;
-  QMenu* mNoteForForm = nullptr;
+  // A command of its own with one document, a list of them with more.
+  QAction* mNoteForForm = nullptr;
+  QMenu* mNoteForFormList = nullptr;
   QMenu* mClearForm = nullptr;
   QAction* mAppPArams = nullptr;
   QAction* mCloseForm = nullptr;
@@ -74,7 +80,8 @@ struct TViewerMenus {
   QAction* pmSendEDeklaracje_OnlySign = nullptr;
   QAction* pmSendEDeklaracje_WizardAllOpen = nullptr;
 
-  // The document under the document pop-up when it opened.
+  // The page and document under the document pop-up when it opened.
+  QPointer<docview::TFMRysownik> PopupPage;
   IntfPtr<calc::IPelvor_Doc> PopupDocument;
   // Made by the first UpdateMenu.
   QPointer<QTimer> FTimerMenu;
