@@ -173,6 +173,25 @@ TEST_F(DocumentCommands, EveryOpenCommandNamesItsVariantAndTheDropDownOpensUnder
   EXPECT_FALSE(window.bOpenBy->isVisible()) << "it goes with the start buttons";
 }
 
+// The window with the menu open and the item's list beside it, into a PNG.
+void GrabMenuWithList(QWidget& window, QMenu& menu, QAction& item, const QString& name) {
+  menu.popup(window.mapToGlobal(QPoint(0, 20)));
+  QApplication::processEvents();
+  QMenu& list = *item.menu();
+  list.popup(menu.mapToGlobal(menu.actionGeometry(&item).topRight()));
+  QApplication::processEvents();
+  QImage shot = window.grab().toImage();
+  {
+    QPainter painter(&shot);
+    for (QMenu* open : {&menu, &list})
+      painter.drawPixmap(window.mapFromGlobal(open->pos()), open->grab());
+  }
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  EXPECT_TRUE(shot.save(QStringLiteral(GRAB_DIR) + u'/' + name));
+  list.hide();
+  menu.hide();
+}
+
 TEST_F(DocumentCommands, NotesOpenForThePageUnderThePopUpOrTheDocumentOfTheMenu) {
   // The notes window writes its call's number into the document's note.
   int calls = 0;
@@ -203,6 +222,8 @@ TEST_F(DocumentCommands, NotesOpenForThePageUnderThePopUpOrTheDocumentOfTheMenu)
   QTest::qWait(150);
   window.MenuItemOnBeforePopup(file);
   ASSERT_NE(menus.mNoteForForm->menu(), nullptr);
+  // Opening the menu fills the list afresh.
+  GrabMenuWithList(window, *file, *menus.mNoteForForm, u"viewer_note_menu.png"_s);
   const QList<QAction*> items = menus.mNoteForForm->menu()->actions();
   ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[1]->text(), u"PIT-próbny"_s);
