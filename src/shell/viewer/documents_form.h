@@ -522,6 +522,8 @@ class TDocumentsForm : public QMainWindow {
   bool FLockUpdateAll = false;
   TOpenSelectFormsMode FTimerOpenSelectFormsMode = TOpenSelectFormsMode::Detach;
   QPointer<docview::TFMRysownik> FTimerOpenSelectFormsRysownik;
+  // A page was given; it may have gone with its document since.
+  bool FTimerOpenSelectFormsForPage = false;
   std::vector<TRFormSymbolAndDataID> FDokumentyDoWczytania;
   bool FCalculateLock = false;
   bool FLoadingDaneStaleActive = false;

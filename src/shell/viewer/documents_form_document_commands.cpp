@@ -99,6 +99,7 @@ void TDocumentsForm::LoadDaneStaleOf(docview::TFMDokument* Document) {
 void TDocumentsForm::OpenSelectFormsLater(TOpenSelectFormsMode Mode, docview::TFMRysownik* Page) {
   FTimerOpenSelectFormsMode = Mode;
   FTimerOpenSelectFormsRysownik = Page;
+  FTimerOpenSelectFormsForPage = Page != nullptr;
   TimerOpenSelectForms.start();
 }
 
@@ -152,8 +153,9 @@ void TDocumentsForm::AttachToShownDocuments() {
   std::vector<calc::IPelvor_Doc*> docs;
   // Kept alive while the flow runs; the page may go with its document.
   std::vector<IntfPtr<calc::IPelvor_Doc>> held;
-  if (docview::TFMRysownik* page = FTimerOpenSelectFormsRysownik) {
-    if (page->Dokument())
+  if (FTimerOpenSelectFormsForPage) {
+    docview::TFMRysownik* page = FTimerOpenSelectFormsRysownik;
+    if (page && page->Dokument())
       if (IntfPtr<calc::IPelvor_Doc> doc = EngineDocOf(*page->Dokument())) {
         docs.push_back(doc.get());
         held.push_back(std::move(doc));

@@ -273,7 +273,7 @@ TEST_F(DocumentCommands, FixedDataIsAskedForTheDocumentUnderThePopUpOrOfTheTab) 
 TEST_F(DocumentCommands, AttachingWaitsForTheEventAndOffersThePageOrTheShownDocuments) {
   CommandsWindow& window = NewCommandsWindow();
   Open(window, SampleSymbol(), u"A"_s);
-  Open(window, SampleSymbol(), u"B"_s);
+  const IntfPtr<TMojDokument> second = Open(window, SampleSymbol(), u"B"_s);
   Show(window);
   const TViewerMenus& menus = window.Menus();
   TAttachmentsWindowAnswer answer;
@@ -295,6 +295,15 @@ TEST_F(DocumentCommands, AttachingWaitsForTheEventAndOffersThePageOrTheShownDocu
   menus.pmAppendForm2->trigger();
   QTest::qWait(50);
   EXPECT_EQ(frames, QStringList{u"A"_s}) << "a document tab: its document";
+
+  // The page went with its document before the tick: nothing to offer.
+  frames.clear();
+  window.TabControl->setCurrentIndex(0);
+  PopUpOver(window, 1);
+  menus.pmAppendForm->trigger();
+  window.DeleteMojeDokumenty(TMojeDokumenty{IntfPtr<IMojDokument>(second.get())}, false);
+  QTest::qWait(50);
+  EXPECT_TRUE(frames.isEmpty());
 }
 
 TEST_F(DocumentCommands, DetachingTakesTheAttachmentOfItsTabAlone) {
