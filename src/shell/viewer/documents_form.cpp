@@ -22,6 +22,7 @@
 #include "core/app/named_commands.h"
 #include "core/app/wait_cursor.h"
 #include "core/app/window_routines.h"
+#include "docview/services/shell_services.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/view_seams.h"
 #include "platform/exceptions.h"
@@ -603,6 +604,12 @@ void TDocumentsForm::LoadApplicationParams(store::IPelvor_UserProfile* UP) {
   options.SendEDeklaracje_OnlySign = UP->GetSendEDeklaracje_OnlySign();
   options.SendEDeklaracje_OpenWizard = UP->GetSendEDeklaracje_OpenWizard();
   docview::PageViewSettings().FieldInfoPanelEnabled = options.ShowFieldInfoPanel;
+  // The editors take their characters from here.
+  docview::TEditingFormatSettings& editing = docview::EditingFormatSettings();
+  editing.ProfileLoaded = true;
+  editing.AmountSeparatorsSource = options.CurrencySeparatorsFromOS ? 1 : 0;
+  editing.DateSource = options.DateSeparatorAndFormatFromOS ? 1 : 0;
+  editing.UseThousandSeparator = options.UseThousandSeparatorInEditing;
 }
 
 void TDocumentsForm::SaveApplicationParams(store::IPelvor_UserProfile* UP) {

@@ -19,10 +19,14 @@
 #include <QToolButton>
 
 #include "dialogs/attachments_form.h"
+#include "docview/editors/field_editor_classes.h"
+#include "docview/services/shell_services.h"
 #include "docview/view/dokument.h"
+#include "docview/view/field_rectangle.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/view_seams.h"
+#include "platform/format_settings.h"
 #include "shell/params/application_params.h"
 #include "shell/viewer/undo_manager_for_forms.h"
 #include "shell/viewer/viewer_menus.h"
@@ -404,6 +408,31 @@ TEST_F(DocumentCommands, ProgramParametersGoThroughTheDialogAndIntoTheOpenForms)
             (std::vector<modules::TUpdateType>{modules::TUpdateType::ut_none,
                                                modules::TUpdateType::ut_now}))
       << "the forms list from the server, then the folder";
+}
+
+TEST_F(DocumentCommands, TheProfilesEditingSeparatorsReachTheOpenEditor) {
+  docview::InstallFieldEditors();
+  CommandsWindow& window = NewCommandsWindow();
+  Open(window, SampleSymbol(), u"A"_s);
+  docview::TFieldRectangle* income = ShownFieldOnFirstPage(window, u"10"_s);
+  ASSERT_TRUE(income);
+  ASSERT_TRUE(window.PagesViewer()->StartEditor(income, false, false));
+  docview::IMainFieldEditor* editor = window.PagesViewer()->GetFieldEditor();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->MainDecimalSeparator(), u',') << "the form's";
+
+  // The system's separator, told apart from the form's.
+  platform::TFormatSettings& system = platform::FormatSettings();
+  const QChar systemDecimal = std::exchange(system.DecimalSeparator, u'#');
+  store::IPelvor_UserProfile& profile = *window.UserProfile();
+  SetApplicationParamsDialog([&profile](QWidget*, const QString&, TApplicationParamsChoice&) {
+    profile.SetCurrencySeparatorsForEditingSource(store::TUserProfileSourceDefault::UPSD_OS);
+    return true;
+  });
+  window.OpenAppParams();
+  EXPECT_EQ(editor->MainDecimalSeparator(), u'#');
+  system.DecimalSeparator = systemDecimal;
+  docview::EditingFormatSettings() = {};
 }
 
 TEST_F(DocumentCommands, ABatchEndsOnItsFirstDocumentWithTheFooterOnEveryPage) {
