@@ -90,8 +90,8 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   virtual void SetParent(TFMRysownik* Value);
   bool ReadOnly() const { return FReadOnly; }
   virtual void SetReadOnly(bool Value) { FReadOnly = Value; }
-  virtual void UpdateFormats(QChar ADecimalSeparator, QChar AThousandSeparator,
-                             const QString& ADateFormat, QChar ADateSeparator);
+  void UpdateFormats(QChar ADecimalSeparator, QChar AThousandSeparator, const QString& ADateFormat,
+                     QChar ADateSeparator) override;
 
   // The engine's input text for AText, or for the field's shown text when
   // AText is empty.

@@ -48,6 +48,9 @@ class IMainFieldEditor {
   virtual void SetMainDateSeparator(QChar Value) = 0;
   virtual void SetMainDecimalSeparator(QChar Value) = 0;
   virtual void SetMainThousandSeparator(QChar Value) = 0;
+  // Takes new separators and date format and shows the edited text in them.
+  virtual void UpdateFormats(QChar ADecimalSeparator, QChar AThousandSeparator,
+                             const QString& ADateFormat, QChar ADateSeparator) = 0;
   virtual bool CanUndo() = 0;
   virtual bool CanRedo() = 0;
   virtual void Undo() = 0;

@@ -54,24 +54,9 @@ TBlankorForm::~TBlankorForm() {
 }
 
 void TBlankorForm::AddMainWindowCommands() {
-  for (const QString& name : {u"mNewForms"_s, u"mSaveToFile"_s, u"mSaveAs"_s})
+  for (const QString& name : {u"mNewForms"_s, u"mOpenAsNew"_s, u"mSaveToFile"_s, u"mSaveAs"_s})
     for (QAction* action : mFormularz->findChildren<QAction*>(name))
       action->setVisible(true);
-  if (QMenu* saveAs = mFormularz->findChild<QMenu*>(); saveAs)
-    saveAs->menuAction()->setVisible(true);
-
-  QAction* open = mFormularz->findChild<QAction*>(u"mOpen"_s);
-  mOpenAsNew = new QAction(u"Otwórz jako nowy"_s, mFormularz);
-  mOpenAsNew->setObjectName(u"mOpenAsNew"_s);
-  mFormularz->insertAction(
-      open ? mFormularz->actions().value(mFormularz->actions().indexOf(open) + 1) : nullptr,
-      mOpenAsNew);
-  connect(mOpenAsNew, &QAction::triggered, this, [this] { mOpenClick(TOpenMode::om_OpenNew); });
-  if (open) {
-    // The base's "Otwórz" goes through the open mode too.
-    disconnect(open, &QAction::triggered, this, nullptr);
-    connect(open, &QAction::triggered, this, [this] { mOpenClick(TOpenMode::om_Open); });
-  }
 
   QMenu* import = new QMenu(u"Importuj ..."_s, mFormularz);
   import->menuAction()->setObjectName(u"mImport"_s);
@@ -133,6 +118,14 @@ void TBlankorForm::ShowAbautForm() {
 void TBlankorForm::mOpenClick(TOpenMode Mode) {
   FWyborDanychOpenMode = Mode;
   OpenForms();
+}
+
+void TBlankorForm::mOpenClick(QObject* Sender) {
+  const QString name = Sender ? Sender->objectName() : QString();
+  mOpenClick(name == u"mOpenAs"_s                 ? TOpenMode::om_OpenAs
+             : name == u"mOpenAsOnlyDataLinks"_s  ? TOpenMode::om_OpenAsOnlyDataLinks
+             : name == u"mOpenAsNewWithoutData"_s ? TOpenMode::om_OpenNew
+                                                  : TOpenMode::om_Open);
 }
 
 void TBlankorForm::PostDeferredCommand(TPolecenieTimerNew Command) {

@@ -113,6 +113,10 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   virtual void UpdateMenu();
   // "Otwórz" and its variants: the open mode, then the chooser.
   void mOpenClick(TOpenMode Mode);
+  // The variant of the sender: "Użyj dane", "Użyj tylko "dane stałe"", "Nie
+  // pobieraj danych" (and the drop-down's entries that stand for them), else
+  // the saved document itself.
+  void mOpenClick(QObject* Sender) override;
   void mDeleteSelectedClick();
   void mImportFerlinClick();
 
@@ -163,7 +167,6 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   QTimer TimerNewForms;
   QAction* mImportFerlin = nullptr;
   QAction* mDeleteSelected = nullptr;
-  QAction* mOpenAsNew = nullptr;
 
   dialogs::TFormsList FFormsList;
   dialogs::TDatasList FDatasList;

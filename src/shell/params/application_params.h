@@ -157,6 +157,10 @@ class TParametryAplikacji {
   void AddApplicationSymbols(const QStringList& Symbols);
   QString UniqueID() const { return FUniqueID; }
   void SetUniqueID(const QString& Value) { FUniqueID = Value; }
+  // The text the documents print in place of the program's imprint; empty
+  // for none. In memory only: the host that prints under its name sets it.
+  QString FooterText() const { return FFooterText; }
+  void SetFooterText(const QString& Value) { FFooterText = Value; }
 
   // The application-wide messages, in memory only.
   QString AddAppError(const QString& ID, TPelvor_ErrorRange ErrorRange, const QString& AText,
@@ -229,6 +233,7 @@ class TParametryAplikacji {
   QString FApplicationSymbol;
   platform::TStringList FAppSymbols;
   QString FUniqueID;
+  QString FFooterText;
   TAppErrors FAppErrors;
 };
 

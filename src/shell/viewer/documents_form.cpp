@@ -23,6 +23,7 @@
 #include "core/app/named_commands.h"
 #include "core/app/wait_cursor.h"
 #include "core/app/window_routines.h"
+#include "docview/services/shell_services.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/view_seams.h"
 #include "platform/exceptions.h"
@@ -258,12 +259,13 @@ void TDocumentsForm::BuildPageArea() {
   row->addStretch(1);
   bNew = NewStartButton(StartButtons, row, u"bNew"_s, u"Nowy"_s);
   bOpen = NewStartButton(StartButtons, row, u"bOpen"_s, u"Otwórz"_s);
+  BuildOpenByMenu(row);
   bFromFile = NewStartButton(StartButtons, row, u"bFromFile"_s, u"Z pliku"_s);
   bForum = NewStartButton(StartButtons, row, u"bForum"_s, u"Forum"_s);
   row->addStretch(1);
   area->addWidget(StartButtons, 1);
   connect(bNew, &QPushButton::clicked, this, [this] { NewForms(FCurrentDataArea); });
-  connect(bOpen, &QPushButton::clicked, this, [this] { OpenForms(); });
+  connect(bOpen, &QPushButton::clicked, this, [this] { mOpenClick(bOpen); });
   connect(bFromFile, &QPushButton::clicked, this, [this] { OpenFormsFromFile(); });
 }
 
@@ -461,6 +463,7 @@ void TDocumentsForm::UpdateStartButtons() {
   const bool empty = DocumentsCount() == 0;
   bNew->setVisible(empty && bNewVisible);
   bOpen->setVisible(empty && bOpenVisible);
+  bOpenBy->setVisible(empty && bOpenVisible);
   bFromFile->setVisible(empty && bFromFileVisible);
   bForum->setVisible(empty && bforumVisible);
   StartButtons->setVisible(empty);
@@ -601,6 +604,12 @@ void TDocumentsForm::LoadApplicationParams(store::IPelvor_UserProfile* UP) {
   options.SendEDeklaracje_OnlySign = UP->GetSendEDeklaracje_OnlySign();
   options.SendEDeklaracje_OpenWizard = UP->GetSendEDeklaracje_OpenWizard();
   docview::PageViewSettings().FieldInfoPanelEnabled = options.ShowFieldInfoPanel;
+  // The editors take their characters from here.
+  docview::TEditingFormatSettings& editing = docview::EditingFormatSettings();
+  editing.ProfileLoaded = true;
+  editing.AmountSeparatorsSource = options.CurrencySeparatorsFromOS ? 1 : 0;
+  editing.DateSource = options.DateSeparatorAndFormatFromOS ? 1 : 0;
+  editing.UseThousandSeparator = options.UseThousandSeparatorInEditing;
 }
 
 void TDocumentsForm::SaveApplicationParams(store::IPelvor_UserProfile* UP) {
@@ -689,18 +698,6 @@ void TDocumentsForm::OpenHelpForApp() {
       return;
     }
   core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);
-}
-
-void TDocumentsForm::TimerOpenSelectFormsTimer() {
-  TimerOpenSelectForms.stop();
-  if (FDokumentyDoWczytania.empty())
-    return;
-  const std::vector<TRFormSymbolAndDataID> queued = std::exchange(FDokumentyDoWczytania, {});
-  TMojeDokumenty opened;
-  AddNewFormuls(queued, FCurrentDataArea, true, false, true, {}, {}, {}, opened);
-  for (const IntfPtr<IMojDokument>& document : opened)
-    document->GetDaneDokumentu()->SetIsModified(false);
-  RestartAktualizujTekstyWDokumentach();
 }
 
 void TDocumentsForm::RestartAktualizujTekstyWDokumentach() {

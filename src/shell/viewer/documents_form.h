@@ -12,6 +12,9 @@
 //   documents_form_data_string.cpp  the document data string
 //   documents_form_new_formuls.cpp  opening forms by symbol
 //   documents_form_saving.cpp     closing, saving, save as and rename
+//   documents_form_document_commands.cpp  open commands, notes, fixed data,
+//                                 the attach and detach flows' timer
+//   documents_form_app_params.cpp  the program parameters command
 //   documents_form_undo.cpp       undo snapshots
 //   documents_form_tabs.cpp       tabs, pages viewers, captions, close commands
 //   documents_form_errors.cpp     error strip, error list, quick info
@@ -48,6 +51,7 @@
 
 class QCheckBox;
 class QFrame;
+class QHBoxLayout;
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 class QLabel;
@@ -68,6 +72,7 @@ namespace blankor::docview {
 class TFMDokument;
 class TFMErrorBox;
 class TFMPagesViewer;
+class TFMRysownik;
 }  // namespace blankor::docview
 
 namespace blankor::shell {
@@ -115,6 +120,30 @@ class TDocumentsForm : public QMainWindow {
   // Frame commands.
   bool GotoRegisteredCMDProc_(const QString& ACMD, const QString& AParams);
   virtual void OpenHelpForApp();
+  // "Właściwości programu": the parameters dialog, then the profile's
+  // settings into the open documents when the user asked for it.
+  void OpenAppParams();
+
+  // "Otwórz" and its variants ("Otwórz jako nowy", the drop-down of the start
+  // button "Otwórz"); the main window tells the variant by the sender.
+  virtual void mOpenClick(QObject* Sender);
+  // The drop-down of the start button "Otwórz", just below it.
+  void bOpenByClick();
+  QMenu* OpenByMenu() const { return pmOpenBy; }
+
+  // Commands on one document: its note ("Notatka do formularza" of the
+  // document pop-up for the page under it; of the menu for the only document,
+  // or for the document at Index of the active viewer) and its fixed data
+  // ("Pobierz dane stałe").
+  void pmNoteClick(docview::TFMRysownik* Page);
+  void mNoteForFormClick(int32_t Index = -1);
+  void LoadDaneStaleOf(docview::TFMDokument* Document);
+
+  // The open/select timer's flows, once the current event is over: detach
+  // the attachment the active viewer shows, or attach to the documents of
+  // Page, else of the active viewer.
+  enum class TOpenSelectFormsMode : uint8_t { Detach = 0, Attach = 1 };
+  void OpenSelectFormsLater(TOpenSelectFormsMode Mode, docview::TFMRysownik* Page = nullptr);
 
   // Pages viewers.
   docview::TFMPagesViewer* PagesViewer() const { return FPagesViewer; }
@@ -347,6 +376,8 @@ class TDocumentsForm : public QMainWindow {
   virtual void AfterFormInitialize() {}
   // Permissions and the caption follow the login and the card file.
   virtual void UpdatePerrmisions();
+  // The application parameters' footer text on every document of the window.
+  virtual void UpdateFooter();
   virtual void UpdateWindowCaption();
 
   // The window the save question takes as its parent while a module asks
@@ -469,6 +500,8 @@ class TDocumentsForm : public QMainWindow {
   QWidget* StartButtons = nullptr;
   QPushButton* bNew = nullptr;
   QPushButton* bOpen = nullptr;
+  QToolButton* bOpenBy = nullptr;
+  QMenu* pmOpenBy = nullptr;
   QPushButton* bFromFile = nullptr;
   QPushButton* bForum = nullptr;
   QFrame* FastInfoPanel = nullptr;
@@ -509,7 +542,10 @@ class TDocumentsForm : public QMainWindow {
   QString FCMDPArams;
   bool FNoStoreUndo = false;
   bool FLockUpdateAll = false;
-  int32_t FTimerOpenSelectFormsMode = 0;
+  TOpenSelectFormsMode FTimerOpenSelectFormsMode = TOpenSelectFormsMode::Detach;
+  QPointer<docview::TFMRysownik> FTimerOpenSelectFormsRysownik;
+  // A page was given; it may have gone with its document since.
+  bool FTimerOpenSelectFormsForPage = false;
   std::vector<TRFormSymbolAndDataID> FDokumentyDoWczytania;
   bool FCalculateLock = false;
   bool FLoadingDaneStaleActive = false;
@@ -535,6 +571,10 @@ class TDocumentsForm : public QMainWindow {
   void TimerStartTimer();
   // Reopens the documents queued by the change check.
   void TimerOpenSelectFormsTimer();
+  void DetachShownAttachment();
+  void AttachToShownDocuments();
+  // The drop-down beside the start button "Otwórz", put in its row.
+  void BuildOpenByMenu(QHBoxLayout* StartRow);
   void AktualizujTekstyWDokumentachTimerTimer();
   bool OpenStore();
   void ShowStoreProblem(const QString& Detail);
@@ -655,5 +695,18 @@ TDocumentsForm* GetDocumentsForm();
 // The parameters dialog on its database page; true when closed with OK.
 // Set by the dialog's start-up; without it nothing opens.
 void SetDatabaseParamsDialog(std::function<bool(QWidget* owner)> dialog);
+
+// The parameters dialog with every tab, for the user; true when closed with
+// OK. ApplyInOpenForms comes in as whether "Zastosuj w otwartych
+// formularzach" is offered and goes out as whether it was checked; the two
+// "now" flags tell which update button closed it. Without it nothing opens.
+struct TApplicationParamsChoice {
+  bool UpdateFormListNow = false;
+  bool UpdateFormsOfflineNow = false;
+  bool ApplyInOpenForms = false;
+};
+using TApplicationParamsDialog =
+    std::function<bool(QWidget* owner, const QString& UserID, TApplicationParamsChoice& Choice)>;
+void SetApplicationParamsDialog(TApplicationParamsDialog dialog);
 
 }  // namespace blankor::shell

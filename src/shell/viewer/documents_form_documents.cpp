@@ -9,7 +9,10 @@
 #include "core/app/wait_cursor.h"
 #include "docview/view/dokument.h"
 #include "docview/view/field_state.h"
+#include "docview/view/page_notes.h"
 #include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "shell/params/application_params.h"
 #include "shell/viewer/documents_form.h"
 #include "shell/viewer/viewer_routines.h"
 
@@ -296,6 +299,21 @@ void TDocumentsForm::SetViewerDetailedErrors(docview::TFMPagesViewer* Viewer, bo
   for (int32_t i = 0; i < Viewer->DokumentyCount(); ++i)
     apply(Viewer->GetDokument(i));
   Viewer->SetDetailedErrors(Value);
+}
+
+void TDocumentsForm::UpdateFooter() {
+  const TParametryAplikacji* params = GetParametryAplikacji();
+  const QString text = params ? params->FooterText() : QString();
+  if (text.isEmpty())
+    return;
+  std::vector<docview::TFMPagesViewer*> viewers{FPagesViewer};
+  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  for (docview::TFMPagesViewer* viewer : viewers)
+    for (int32_t i = 0; i < viewer->DokumentyCount(); ++i) {
+      docview::TFMDokument* document = viewer->GetDokument(i);
+      for (int32_t page = 0; page < document->RysownikCount(); ++page)
+        docview::UpdateFooter(*document->GetRysownik(page), text);
+    }
 }
 
 }  // namespace blankor::shell

@@ -174,7 +174,9 @@ void TDocumentsForm::BuildViewerMenus() {
   m.mSendEDeklaracje_WizardAllOpen =
       AddCheckItem(more, u"mSendEDeklaracje_WizardAllOpen"_s, u"Zawsze otwieraj okno wysyłki"_s);
   mFormularz->addSeparator();
-  m.mNoteForForm = AddSubmenu(mFormularz, u"mNoteForForm"_s, u"Notatka do formularza"_s);
+  m.mNoteForForm = AddItem(mFormularz, u"mNoteForForm"_s, u"Notatka do formularza"_s);
+  connect(m.mNoteForForm, &QAction::triggered, this, [this] { mNoteForFormClick(); });
+  m.mNoteForFormList = new QMenu(mFormularz);
   mFormularz->addSeparator();
   m.mClearForm = AddSubmenu(mFormularz, u"mClearForm"_s, u"Wyczyść formularz"_s);
   connect(AddClearItems(m.mClearForm, u"mClearDataAndParams"_s), &QAction::triggered, this, [this] {
@@ -182,6 +184,7 @@ void TDocumentsForm::BuildViewerMenus() {
     RefreshDocumentTexts();
   });
   m.mAppPArams = AddItem(mFormularz, u"mAppPArams"_s, u"Właściwości programu"_s);
+  connect(m.mAppPArams, &QAction::triggered, this, [this] { OpenAppParams(); });
   m.mLogin = AddItem(mFormularz, u"mLogin"_s, u"Logowanie"_s, false);
   connect(m.mLogin, &QAction::triggered, this, [] {
     if (TGlobalRec* rec = GlobalRec())
@@ -276,17 +279,14 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   m.pmGoto = AddItem(m.pmDokument, u"pmGoto"_s, u"Szukaj / Idź do... "_s);
   connect(m.pmGoto, &QAction::triggered, this, [this] { bGotoClick(); });
   m.pmNote = AddItem(m.pmDokument, u"pmNote"_s, u"Notatka do formularza"_s);
+  connect(m.pmNote, &QAction::triggered, this, [this] { pmNoteClick(FMenus->PopupPage); });
   m.pmDokument->addSeparator();
   m.pmLoadDaneStale = AddItem(m.pmDokument, u"pmLoadDaneStale"_s, u"Pobierz dane stałe"_s, false);
-  connect(m.pmLoadDaneStale, &QAction::triggered, this, [this] { LoadDaneStale(); });
+  connect(m.pmLoadDaneStale, &QAction::triggered, this,
+          [this] { LoadDaneStaleOf(FMenus->PopupPage ? FMenus->PopupPage->Dokument() : nullptr); });
   m.pmAppendForm = AddItem(m.pmDokument, u"pmAppendForm"_s, u"Dołącz / odłącz załącznik"_s, false);
-  // The attachments window opens once the pop-up has closed.
-  connect(m.pmAppendForm, &QAction::triggered, this, [this] {
-    QTimer::singleShot(0, this, [this, doc = FMenus->PopupDocument] {
-      if (doc)
-        OpenSelectChildFormsform({doc.get()}, 0, {}, true);
-    });
-  });
+  connect(m.pmAppendForm, &QAction::triggered, this,
+          [this] { OpenSelectFormsLater(TOpenSelectFormsMode::Attach, FMenus->PopupPage); });
   m.pmClearForm = AddSubmenu(m.pmDokument, u"pmClearForm"_s, u"Wyczyść"_s);
   connect(AddClearItems(m.pmClearForm, u"pmClearDataAndSettings"_s), &QAction::triggered, this,
           [this] {
@@ -335,17 +335,20 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   });
   m.pmLoadDaneStale2 =
       AddItem(m.TabcontrolPopupMenu, u"pmLoadDaneStale2"_s, u"Pobierz dane stałe"_s, false);
-  connect(m.pmLoadDaneStale2, &QAction::triggered, this, [this] { LoadDaneStale(); });
+  // The tab's document: the one a document tab shows.
+  connect(m.pmLoadDaneStale2, &QAction::triggered, this, [this] {
+    docview::TFMPagesViewer* viewer = ActivePagesViewer();
+    if (viewer != FPagesViewer && viewer->DokumentyCount() > 0)
+      LoadDaneStaleOf(viewer->GetDokument(0));
+  });
   m.pmAppendForm2 =
       AddItem(m.TabcontrolPopupMenu, u"pmAppendForm2"_s, u"Dołącz / Odłącz załącznik(i)"_s);
+  // A document tab offers its first page; "Razem" all its documents.
   connect(m.pmAppendForm2, &QAction::triggered, this, [this] {
-    QTimer::singleShot(0, this, [this] {
-      docview::TFMPagesViewer* viewer = ActivePagesViewer();
-      if (viewer == FPagesViewer || viewer->DokumentyCount() == 0)
-        return;
-      if (docview::IGorv5DaneDokumentu* data = viewer->GetDokument(0)->DaneDokumentu())
-        OpenSelectChildFormsform({data->GetPelvor_Doc().get()}, 0, {}, true);
-    });
+    docview::TFMPagesViewer* viewer = ActivePagesViewer();
+    OpenSelectFormsLater(
+        TOpenSelectFormsMode::Attach,
+        viewer == FPagesViewer || viewer->RysownikCount() == 0 ? nullptr : viewer->GetRysownik(0));
   });
 
   m.pmSendEDeklaracje = new QMenu(this);
@@ -441,7 +444,7 @@ void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
   m.mCloseForm->setEnabled(counts.Units() >= 1);
   for (QAction* action : {m.mPrint, m.mPDF, m.mPDFVIAreEmail, m.pmPrint, m.pmToPDF, m.pmPDFViaMail})
     action->setEnabled(any);
-  m.mNoteForForm->menuAction()->setEnabled(any && notes);
+  m.mNoteForForm->setEnabled(any && notes);
   m.mClearForm->menuAction()->setEnabled(any && vEditable);
   for (QToolButton* button : {bPrint, bGoto, bLoupeDec, bLoupeInc})
     button->setEnabled(any);
@@ -497,10 +500,13 @@ void TDocumentsForm::MenuItemOnBeforePopup(QMenu* MenuItem) {
       if (QMenu* menu = editor->GetContextMenu())
         CopyMenuItems(*menu, *m.mEditField);
   } else if (MenuItem == mFormularz) {
-    ClearSubmenu(m.mNoteForForm);
-    if (v.DokumentyCount() >= 2)
-      for (int32_t i = 0; i < v.DokumentyCount(); ++i)
-        m.mNoteForForm->addAction(v.GetDokument(i)->GetShortCaption())->setData(i);
+    ClearSubmenu(m.mNoteForFormList);
+    for (int32_t i = 0; v.DokumentyCount() >= 2 && i < v.DokumentyCount(); ++i) {
+      QAction* item = m.mNoteForFormList->addAction(v.GetDokument(i)->GetShortCaption());
+      item->setData(i);
+      connect(item, &QAction::triggered, this, [this, i] { mNoteForFormClick(i); });
+    }
+    m.mNoteForForm->setMenu(v.DokumentyCount() >= 2 ? m.mNoteForFormList : nullptr);
   } else if (MenuItem == mHelp) {
     ClearSubmenu(m.mHelpForForm);
     for (int32_t i = 0; i < v.DokumentyCount(); ++i)

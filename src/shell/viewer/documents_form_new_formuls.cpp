@@ -407,7 +407,8 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
           data->SetUserCaption(QString());
         }
       }
-      RestartAktualizujTekstyWDokumentach();
+      UpdateAll(opened.empty() ? nullptr : opened.front().get());
+      UpdateFooter();
     }
   }
   if (!message.isEmpty())

@@ -330,8 +330,20 @@ void TDocumentsForm::AddDocumentCommandsToMenu() {
   newForms->setShortcut(QKeySequence(u"Ctrl+N"_s));
   newForms->setVisible(false);
   connect(newForms, &QAction::triggered, this, [this] { NewForms(FCurrentDataArea); });
-  add(mFormularz, u"mOpen"_s, u"Otwórz"_s, &TDocumentsForm::OpenForms, true)
-      ->setShortcut(QKeySequence(u"Ctrl+O"_s));
+  // The open commands tell their variant by the sender.
+  const auto addOpen = [this](QMenu* menu, const QString& name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, action] { mOpenClick(action); });
+    return action;
+  };
+  addOpen(mFormularz, u"mOpen"_s, u"Otwórz"_s)->setShortcut(QKeySequence(u"Ctrl+O"_s));
+  QMenu* openAsNew = mFormularz->addMenu(u"Otwórz jako nowy"_s);
+  openAsNew->menuAction()->setObjectName(u"mOpenAsNew"_s);
+  openAsNew->menuAction()->setVisible(false);
+  addOpen(openAsNew, u"mOpenAs"_s, u"Użyj dane"_s);
+  addOpen(openAsNew, u"mOpenAsOnlyDataLinks"_s, u"Użyj tylko \"dane stałe\""_s);
+  addOpen(openAsNew, u"mOpenAsNewWithoutData"_s, u"Nie pobieraj danych"_s);
   QAction* save = add(mFormularz, u"mSave"_s, u"Zapisz"_s, &TDocumentsForm::mSaveClick, true);
   save->setShortcut(QKeySequence(u"Ctrl+S"_s));
   add(mFormularz, u"mSaveToFile"_s, u"Zapisz do pliku"_s, &TDocumentsForm::mSaveToFileClick, false);

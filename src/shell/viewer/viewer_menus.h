@@ -30,7 +30,9 @@ struct TViewerMenus {
   QAction* mSendEDeklaracje_SendWithWizard = nullptr;
   QAction* mSendEDeklaracje_OnlySign = nullptr;
   QAction* mSendEDeklaracje_WizardAllOpen = nullptr;
-  QMenu* mNoteForForm = nullptr;
+  // A command of its own with one document, a list of them with more.
+  QAction* mNoteForForm = nullptr;
+  QMenu* mNoteForFormList = nullptr;
   QMenu* mClearForm = nullptr;
   QAction* mAppPArams = nullptr;
   QAction* mCloseForm = nullptr;

@@ -17,6 +17,7 @@ namespace {
 class MainWindow : public TBlankorForm {
  public:
   void NewForms(const QString& ADataArea) override { newForms << ADataArea; }
+  void OpenForms() override { openModes.push_back(FWyborDanychOpenMode); }
   void WyborFormularzyUserAction(dialogs::TWyborFormularzyForm* Sender,
                                  dialogs::TWyborFormularzyForm::TUserAction Action) override {
     chooserActions.push_back({Sender, Action});
@@ -37,6 +38,7 @@ class MainWindow : public TBlankorForm {
   const QString& DataAreaForNewForms() const { return FDataAreaForNewForms; }
 
   QStringList newForms;
+  std::vector<TOpenMode> openModes;
   std::vector<std::pair<dialogs::TWyborFormularzyForm*, dialogs::TWyborFormularzyForm::TUserAction>>
       chooserActions;
 };
@@ -96,6 +98,27 @@ TEST_F(MainWindowTest, OpensWithTheStoreCommandsShownAndTheFormsChooserReady) {
   QApplication::processEvents();
   EXPECT_TRUE(window.FileMenu().grab().save(QStringLiteral(GRAB_DIR "/main_window_file_menu.png")));
   window.FileMenu().hide();
+}
+
+TEST_F(MainWindowTest, EachOpenCommandOpensTheChooserInItsMode) {
+  using enum TBlankorForm::TOpenMode;
+  MainWindow& window = NewMainWindow();
+  const std::pair<const char*, TBlankorForm::TOpenMode> items[] = {
+      {"mOpen", om_Open},
+      {"mOpenAs", om_OpenAs},
+      {"mOpenAsOnlyDataLinks", om_OpenAsOnlyDataLinks},
+      {"mOpenAsNewWithoutData", om_OpenNew},
+  };
+  std::vector<TBlankorForm::TOpenMode> expected;
+  for (const auto& [name, mode] : items) {
+    Action(window, QString::fromUtf8(name))->trigger();
+    expected.push_back(mode);
+  }
+  // The drop-down of the start button: the saved one, then the three new.
+  for (QAction* entry : window.OpenByMenu()->actions())
+    entry->trigger();
+  expected.insert(expected.end(), {om_Open, om_OpenAs, om_OpenAsOnlyDataLinks, om_OpenNew});
+  EXPECT_EQ(window.openModes, expected);
 }
 
 TEST_F(MainWindowTest, DeferredCommandsRunOnceOnTheFirstTick) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 
 #include "docview/editors/field_editor_classes.h"
@@ -24,6 +25,7 @@ using Mode = TSaveQueryFormMode;
 class SavingWindow : public TTestWindow {
  public:
   QString FastInfoText() const { return FastInfoLabel->text(); }
+  using TDocumentsForm::TabControl;
 };
 
 class DocumentsSaving : public ViewerWindowTest {
@@ -74,6 +76,17 @@ TEST_F(DocumentsSaving, SaveAsksForANameOnceAndWritesTheStore) {
   save->trigger();
   EXPECT_EQ(window.asked.size(), 1u) << "a named document is saved without the question";
   EXPECT_EQ(window.saved.size(), 2u);
+}
+
+TEST_F(DocumentsSaving, ADocumentTabConfirmsTheSaveWithTheDocumentsName) {
+  SavingWindow& window = NewSavingWindow();
+  const auto data = Open(window);
+  Type(*data, u"10"_s, u"100"_s);
+  window.TabControl->setCurrentIndex(1);
+  ASSERT_NE(window.ActivePagesViewer(), window.PagesViewer());
+  window.mSaveClick();
+  EXPECT_EQ(window.saved, std::vector<QStringList>{{data->GetID()}});
+  EXPECT_EQ(window.FastInfoText(), u"Zapisane Mój dokument"_s);
 }
 
 TEST_F(DocumentsSaving, ARefusedQuestionSavesNothing) {
