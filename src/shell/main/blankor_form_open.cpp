@@ -1,5 +1,5 @@
-// Saved documents chosen from the store, document files, deleting stored
-// documents and the exchange files.
+// Saved documents chosen from the store, deleting stored documents and the
+// exchange files.
 #include <algorithm>
 #include <functional>
 
@@ -236,10 +236,6 @@ void TBlankorForm::CloseErrorBoxWhenEmpty() {
   bOpenErrorBox->click();
   cAllErrors->setChecked(false);
 }
-
-void TBlankorForm::OpenFormsFromFile() {}
-
-void TBlankorForm::LoadFormsFromFiles(const QString& /*AFileNames*/, QStringList& /*IDsLoaded*/) {}
 
 void TBlankorForm::SaveFormsToFile() {}
 
