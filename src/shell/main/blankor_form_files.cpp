@@ -12,7 +12,7 @@
 #include "platform/message_box.h"
 #include "shell/global_rec.h"
 #include "shell/main/blankor_form.h"
-#include "shell/main/document_files.h"
+#include "shell/document_files.h"
 #include "store/one_file_store.h"
 
 namespace blankor::shell {

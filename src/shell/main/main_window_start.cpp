@@ -7,7 +7,7 @@
 
 #include "shell/documents_windows.h"
 #include "shell/main/blankor_form.h"
-#include "shell/main/document_files.h"
+#include "shell/document_files.h"
 #include "shell/viewer/documents_forms_list.h"
 
 namespace blankor::shell {

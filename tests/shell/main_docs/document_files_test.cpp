@@ -2,7 +2,7 @@
 // from it through the document-file chooser, which lists what the files
 // hold; files that are not document files are refused before anything
 // changes; the file dialog and a later start of the program both lead there.
-#include "shell/main/document_files.h"
+#include "shell/document_files.h"
 
 #include <gtest/gtest.h>
 #include <optional>

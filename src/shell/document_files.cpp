@@ -1,4 +1,4 @@
-#include "shell/main/document_files.h"
+#include "shell/document_files.h"
 
 #include <QFileInfo>
 
