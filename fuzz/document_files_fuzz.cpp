@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(shell::FileNamesOf(shell::FileNamesText(names)) == names,
           "the names read back through their text", text);
 
+  // Relative names are the folder's; the fuzzer's own paths are relative
+  // to where it started.
+  const QString started = QDir::currentPath();
   QDir::setCurrent(folder);
   QList<QByteArray> before;
   for (const QString& file : kFiles)
@@ -85,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (qsizetype i = 0; i < kFiles.size(); ++i)
     Require(Bytes(folder + kFiles[i]) == before[i], "a checked file stays as it was", kFiles[i]);
   core::TakeUnsavedIniChanges();
+  QDir::setCurrent(started);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
@@ -78,6 +79,9 @@ class DocumentFilesTest : public MainDocsTest {
         listed_ << chooser->DatasListBox->item(i)->text();
         chooser->DatasListBox->item(i)->setCheckState(Qt::Checked);
       }
+      // The window as drawn, kept for a look after the run.
+      QDir().mkpath(QStringLiteral(GRAB_DIR));
+      chooser->grab().save(QStringLiteral(GRAB_DIR "/document_file_chooser.png"));
       if (ok)
         chooser->OKButton->click();
       else
@@ -213,38 +217,45 @@ TEST_F(DocumentFilesTest, TheFileDialogHandsOverANameWithBlanksAndCommas) {
 TEST_F(DocumentFilesTest, ALaterStartHandsItsFilesToTheRunningWindow) {
   QTemporaryDir runtime;
   ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
-  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
   const QString path = dir_.filePath(u"z drugiego startu.BLANKOR"_s);
   SaveToFile(path, u"808"_s);
-
   TMainWindow& window = NewMainWindow();
-  InstallMainWindow();
-  SetCurrentDocumentsForm(&window);
-  {
-    TSingleInstance instance;
-    ASSERT_TRUE(instance.Acquire(
-        [](const QStringList& fileNames) { DocumentsWindows().OpenFiles(fileNames); }));
-    ChooseAllWhenShown();
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-    environment.insert(u"HOME"_s, dir_.path());
-    environment.insert(u"XDG_CONFIG_HOME"_s, dir_.filePath(u".config"_s));
-    environment.insert(u"BLANKOR_REGISTRY_DIR"_s, dir_.filePath(u"registry"_s));
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(dir_.path()));
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(BLANKOR32PRO), {path});
-    ASSERT_TRUE(second.waitForStarted());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.MojeDokumentyCount() == 1; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
-    EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
-  }
-  SetCurrentDocumentsForm(nullptr);
-  DocumentsWindows() = {};
-  SetMainWindowClass(nullptr);
-  qputenv("XDG_RUNTIME_DIR", savedRuntime);
+  // The program's own route from the socket to the window, for this test.
+  struct TProgramRoute {
+    explicit TProgramRoute(TMainWindow& window, const QString& runtimeDir)
+        : savedRuntime(qgetenv("XDG_RUNTIME_DIR")) {
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+      InstallMainWindow();
+      SetCurrentDocumentsForm(&window);
+    }
+    ~TProgramRoute() {
+      SetCurrentDocumentsForm(nullptr);
+      DocumentsWindows() = {};
+      SetMainWindowClass(nullptr);
+      qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+    QByteArray savedRuntime;
+  } route(window, runtime.path());
+  TSingleInstance instance;
+  ASSERT_TRUE(instance.Acquire(
+      [](const QStringList& fileNames) { DocumentsWindows().OpenFiles(fileNames); }));
+  ChooseAllWhenShown();
+
+  QProcess second;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+  environment.insert(u"HOME"_s, dir_.path());
+  environment.insert(u"XDG_CONFIG_HOME"_s, dir_.filePath(u".config"_s));
+  environment.insert(u"BLANKOR_REGISTRY_DIR"_s, dir_.filePath(u"registry"_s));
+  environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(dir_.path()));
+  environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  second.setProcessEnvironment(environment);
+  second.setProcessChannelMode(QProcess::MergedChannels);
+  second.start(QStringLiteral(BLANKOR32PRO), {path});
+  ASSERT_TRUE(second.waitForStarted());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.MojeDokumentyCount() == 1; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
+  EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
   ASSERT_EQ(window.MojeDokumentyCount(), 1);
   EXPECT_EQ(
       window.GetMojeDokumenty(0)->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->GetInputText(),

@@ -89,7 +89,7 @@ TEST_F(FormsListUpdateTest, AManualUpdateFetchesWithoutAskingAndShowsItsProgress
 
 TEST_F(FormsListUpdateTest, TheCataloguesProblemComesBackAndOpensTheErrorBox) {
   reporting_->failure = calc::TPelvor_Error::Make(calc::TPelvor_ErrorRange::er_High,
-                                                u"Serwer formularzy nie odpowiada."_s);
+                                                  u"Serwer formularzy nie odpowiada."_s);
   const QString problem = window_.UpdateFormList(TUpdateType::ut_none, TUpdateType::ut_now, true);
   EXPECT_EQ(problem, u"Serwer formularzy nie odpowiada."_s);
   EXPECT_TRUE(window_.bOpenErrorBox->isChecked());
