@@ -188,6 +188,32 @@ TEST_F(DocumentFilesTest, AGoodFileBesideABadOneStillOpensAndACancelOpensNothing
   EXPECT_EQ(loaded.size(), 1);
 }
 
+// A document file whose document names a form the catalogue does not know.
+TEST_F(DocumentFilesTest, ADocumentOfAnUnknownFormIsReportedAndNothingOpens) {
+  const QString path = dir_.filePath(u"obcy formularz.BLANKOR"_s);
+  SaveToFile(path, u"9"_s);
+  QByteArray bytes = Bytes(path);
+  bytes.replace("PIT-PROBNY", "PIT-NIEZNANY");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  TMainWindow& window = NewMainWindow();
+  ChooseAllWhenShown();
+  QStringList loaded;
+  window.LoadFormsFromFiles(FileNamesText({path}), loaded);
+  EXPECT_EQ(listed_.size(), 1);
+  EXPECT_EQ(window.MojeDokumentyCount(), 0);
+  EXPECT_TRUE(loaded.isEmpty());
+  QStringList shown;
+  for (const auto& box : boxes_.shown())
+    shown << box.text;
+  EXPECT_TRUE(shown.join(u'\n').contains(u"PIT-NIEZNANY"_s)) << shown.join(u'\n').toStdString();
+  EXPECT_EQ(Bytes(path), bytes);
+  EXPECT_TRUE(ProgramStoreInUse());
+}
+
 TEST_F(DocumentFilesTest, TheFileDialogHandsOverANameWithBlanksAndCommas) {
   const QString path = dir_.filePath(u"moje dane, \"2024\".BLANKOR"_s);
   SaveToFile(path, u"55"_s);

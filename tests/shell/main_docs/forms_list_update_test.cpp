@@ -43,9 +43,9 @@ class TReportingCatalogue : public TTestCatalogue {
 
 IntfPtr<TReportingCatalogue> gReporting;
 
-class FormsListUpdateTest : public MainDocsTest {
+class WindowFormsListUpdateTest : public MainDocsTest {
  protected:
-  FormsListUpdateTest() : window_(NewMainWindow()) {
+  WindowFormsListUpdateTest() : window_(NewMainWindow()) {
     reporting_->window = &window_;
     gReporting = reporting_;
     docview::FormsManagerProc = [](IntfPtr<modules::IMainFormXJQMan_ver1_0>& manager) {
@@ -60,7 +60,7 @@ class FormsListUpdateTest : public MainDocsTest {
     window_.UserProfile()->SetDownloadFormulListNotAsk(false);
     window_.UserProfile()->SetDownloadNews(false);
   }
-  ~FormsListUpdateTest() override {
+  ~WindowFormsListUpdateTest() override {
     UpdateServices() = savedServices_;
     docview::FormsManagerProc = nullptr;
     gReporting = nullptr;
@@ -72,7 +72,7 @@ class FormsListUpdateTest : public MainDocsTest {
   int asked_ = 0;
 };
 
-TEST_F(FormsListUpdateTest, AManualUpdateFetchesWithoutAskingAndShowsItsProgressInTheWindow) {
+TEST_F(WindowFormsListUpdateTest, AManualUpdateFetchesWithoutAskingAndShowsItsProgressInTheWindow) {
   const QString problem = window_.UpdateFormList(TUpdateType::ut_none, TUpdateType::ut_now, true);
   EXPECT_TRUE(problem.isEmpty());
   EXPECT_EQ(asked_, 0) << "the user asked for it: no question";
@@ -87,7 +87,7 @@ TEST_F(FormsListUpdateTest, AManualUpdateFetchesWithoutAskingAndShowsItsProgress
   EXPECT_EQ(asked_, 1) << "a planned update asks what to fetch, the profile saying nothing";
 }
 
-TEST_F(FormsListUpdateTest, TheCataloguesProblemComesBackAndOpensTheErrorBox) {
+TEST_F(WindowFormsListUpdateTest, TheCataloguesProblemComesBackAndOpensTheErrorBox) {
   reporting_->failure = calc::TPelvor_Error::Make(calc::TPelvor_ErrorRange::er_High,
                                                   u"Serwer formularzy nie odpowiada."_s);
   const QString problem = window_.UpdateFormList(TUpdateType::ut_none, TUpdateType::ut_now, true);
