@@ -207,6 +207,12 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // An attachment's caption: its form's and its parents' in the window.
   QString AttachmentCaption(IMojDokument& MojDokument) const;
   dialogs::TWyborDanychForm* PrepareDataChooser();
+  // FDatasList: the window's own documents, ticked.
+  void ListOwnDocumentsTicked();
+  // An empty list of the chooser's own and the profile's download choices.
+  void RefreshDataChooser(dialogs::TWyborDanychForm& Chooser) const;
+  // The document-file chooser centred on the window, in its file mode.
+  void PrepareFileChooser(dialogs::TWyborDanychForm& Chooser);
   void DisableBarsWhileChoosing();
   // The manual forms-list update a chooser asked for; its problem shown.
   void ShowUpdateFormListProblem();

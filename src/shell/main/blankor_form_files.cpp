@@ -10,9 +10,9 @@
 #include "core/app/message_boxes.h"
 #include "core/app/window_routines.h"
 #include "platform/message_box.h"
+#include "shell/document_files.h"
 #include "shell/global_rec.h"
 #include "shell/main/blankor_form.h"
-#include "shell/document_files.h"
 #include "store/one_file_store.h"
 
 namespace blankor::shell {
@@ -59,6 +59,19 @@ void TBlankorForm::OpenFormsFromFile() {
   LoadFormsFromFiles(FileNamesText({fileName}), loaded);
 }
 
+void TBlankorForm::PrepareFileChooser(dialogs::TWyborDanychForm& Chooser) {
+  Chooser.move(x() + (width() - Chooser.width()) / 2, y() + (height() - Chooser.height()) / 2);
+  Chooser.SetUserProfile(UserProfile());
+  Chooser.SetMode(dialogs::TWyborDanychForm::TWyborDanychMode::wdm_fromFile);
+  Chooser.OnUserAction = [this](dialogs::TWyborDanychForm* sender,
+                                dialogs::TWyborDanychForm::TUserAction action) {
+    WyborDanychUserAction(sender, action);
+  };
+  RefreshDataChooser(Chooser);
+  Chooser.SetFromFile(true);
+  Chooser.SetDataArea(QString());
+}
+
 void TBlankorForm::LoadFormsFromFiles(const QString& AFileNames, QStringList& IDsLoaded) {
   IDsLoaded.clear();
   // Only what this choice opens is reported as loaded.
@@ -83,9 +96,7 @@ void TBlankorForm::LoadFormsFromFiles(const QString& AFileNames, QStringList& ID
   } restoreLoadingDaneStale{FLoadingDaneStaleActive, FLoadingDaneStaleActive};
   FLoadingDaneStaleActive = false;
 
-  FDatasList.clear();
-  for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
-    FDatasList.push_back({document->GetDaneDokumentu()->GetID(), true});
+  ListOwnDocumentsTicked();
   if (!FWyborDanychFormFromFile)
     FWyborDanychFormFromFile =
         new dialogs::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager>(DBManager()), this);
@@ -98,20 +109,7 @@ void TBlankorForm::LoadFormsFromFiles(const QString& AFileNames, QStringList& ID
     }
   } freeChooser{*this};
   dialogs::TWyborDanychForm& chooser = *FWyborDanychFormFromFile;
-  chooser.move(x() + (width() - chooser.width()) / 2, y() + (height() - chooser.height()) / 2);
-  chooser.SetUserProfile(UserProfile());
-  chooser.SetMode(dialogs::TWyborDanychForm::TWyborDanychMode::wdm_fromFile);
-  chooser.OnUserAction = [this](dialogs::TWyborDanychForm* sender,
-                                dialogs::TWyborDanychForm::TUserAction action) {
-    WyborDanychUserAction(sender, action);
-  };
-  chooser.SetDatasList({});
-  if (FUserProfile) {
-    chooser.SetDownloadMissignForm(FUserProfile->GetDownloadFormMissing());
-    chooser.SetDownloadCurrentForm(FUserProfile->GetDownloadCurrentVersionForm());
-  }
-  chooser.SetFromFile(true);
-  chooser.SetDataArea(QString());
+  PrepareFileChooser(chooser);
   chooser.ShowModal();
   IDsLoaded = FLoadedIDs.split(u',', Qt::SkipEmptyParts);
 }
