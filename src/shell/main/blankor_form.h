@@ -213,6 +213,11 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void RefreshDataChooser(dialogs::TWyborDanychForm& Chooser) const;
   // The document-file chooser centred on the window, in its file mode.
   void PrepareFileChooser(dialogs::TWyborDanychForm& Chooser);
+  // The user chooses from the files while their store stands in for the
+  // program's.
+  void ChooseFromDocumentFiles(const QString& AFileNames, QStringList& IDsLoaded);
+  // Comma texts of files to open once the document-file choice ends.
+  QStringList FFileNamesWaiting;
   void DisableBarsWhileChoosing();
   // The manual forms-list update a chooser asked for; its problem shown.
   void ShowUpdateFormListProblem();

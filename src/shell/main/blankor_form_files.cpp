@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QFileDialog>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/app/message_boxes.h"
@@ -74,6 +75,21 @@ void TBlankorForm::PrepareFileChooser(dialogs::TWyborDanychForm& Chooser) {
 
 void TBlankorForm::LoadFormsFromFiles(const QString& AFileNames, QStringList& IDsLoaded) {
   IDsLoaded.clear();
+  // Names handed over while a choice is under way (a later start of the
+  // program, say) wait for it to end: its chooser and its store stay.
+  if (FWyborDanychFormFromFile) {
+    FFileNamesWaiting.append(AFileNames);
+    return;
+  }
+  ChooseFromDocumentFiles(AFileNames, IDsLoaded);
+  if (!FFileNamesWaiting.isEmpty())
+    QTimer::singleShot(0, this, [this] {
+      QStringList loaded;
+      LoadFormsFromFiles(std::exchange(FFileNamesWaiting, {}).join(u','), loaded);
+    });
+}
+
+void TBlankorForm::ChooseFromDocumentFiles(const QString& AFileNames, QStringList& IDsLoaded) {
   // Only what this choice opens is reported as loaded.
   FLoadedIDs.clear();
   TGlobalRec* rec = GlobalRec();

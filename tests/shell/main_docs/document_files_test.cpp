@@ -4,9 +4,11 @@
 // changes; the file dialog and a later start of the program both lead there.
 #include "shell/document_files.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +81,8 @@ class DocumentFilesTest : public MainDocsTest {
         listed_ << chooser->DatasListBox->item(i)->text();
         chooser->DatasListBox->item(i)->setCheckState(Qt::Checked);
       }
+      if (beforeOk_)
+        std::exchange(beforeOk_, {})();
       // The window as drawn, kept for a look after the run.
       QDir().mkpath(QStringLiteral(GRAB_DIR));
       chooser->grab().save(QStringLiteral(GRAB_DIR "/document_file_chooser.png"));
@@ -91,6 +95,8 @@ class DocumentFilesTest : public MainDocsTest {
   }
 
   QTimer poll_;
+  // Once, while the chooser is shown.
+  std::function<void()> beforeOk_;
   QStringList listed_;
   bool listedWhileShown_ = false;
 };
@@ -211,6 +217,28 @@ TEST_F(DocumentFilesTest, ADocumentOfAnUnknownFormIsReportedAndNothingOpens) {
     shown << box.text;
   EXPECT_TRUE(shown.join(u'\n').contains(u"PIT-NIEZNANY"_s)) << shown.join(u'\n').toStdString();
   EXPECT_EQ(Bytes(path), bytes);
+  EXPECT_TRUE(ProgramStoreInUse());
+}
+
+// Another hand-over while the user chooses from files waits for the choice
+// to end, then opens its own.
+TEST_F(DocumentFilesTest, FilesHandedOverDuringAChoiceOpenAfterIt) {
+  const QString first = dir_.filePath(u"pierwszy.BLANKOR"_s);
+  const QString second = dir_.filePath(u"drugi.BLANKOR"_s);
+  SaveToFile(first, u"1"_s);
+  SaveToFile(second, u"2"_s);
+  TMainWindow& window = NewMainWindow();
+  beforeOk_ = [&] { window.QueueFileNamesToLoad(FileNamesText({second})); };
+  ChooseAllWhenShown();
+  QStringList loaded;
+  window.LoadFormsFromFiles(FileNamesText({first}), loaded);
+  EXPECT_EQ(loaded.size(), 1) << "the first choice reports only its own";
+  EXPECT_EQ(window.MojeDokumentyCount(), 1);
+  ChooseAllWhenShown();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MojeDokumentyCount() == 2; }, 10000));
+  EXPECT_EQ(
+      window.GetMojeDokumenty(1)->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->GetInputText(),
+      u"2"_s);
   EXPECT_TRUE(ProgramStoreInUse());
 }
 
