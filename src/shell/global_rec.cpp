@@ -1,5 +1,7 @@
 #include "shell/global_rec.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QDirIterator>
 
@@ -150,6 +152,7 @@ TGlobalRec::TGlobalRec(IShellServices& services, TBuiltInEntries builtIns)
 
 TGlobalRec::~TGlobalRec() {
   FGlobalnaListaUkrytychBledow.reset();
+  FDBManagerReplacement = nullptr;
   KartManagerFree();
   DBManagerFree();
 }
@@ -239,7 +242,13 @@ void TGlobalRec::ScanDriverDLLs(const QString& Kind, TDLLsList& list) {
 }
 
 IntfPtr<IInterface> TGlobalRec::GetDBManager() {
+  if (FDBManagerReplacement)
+    return FDBManagerReplacement;
   return FClosing ? FDB.Manager() : FDB.Get();
+}
+
+IntfPtr<IInterface> TGlobalRec::ReplaceDBManager(IntfPtr<IInterface> Manager) {
+  return std::exchange(FDBManagerReplacement, std::move(Manager));
 }
 
 IntfPtr<IInterface> TGlobalRec::OpenDBManagerFor(const QString& DLLName, const QString& DBSymbol) {

@@ -46,8 +46,13 @@ class TGlobalRec {
   void ScanDriverDLLs(const QString& Kind, TDLLsList& list);
 
   // The store manager in use: the built-in store, or what the configured
-  // driver library made of it. Raises when none can be made.
+  // driver library made of it, unless a file operation put another in its
+  // place. Raises when none can be made.
   IntfPtr<IInterface> GetDBManager();
+  // Puts `Manager` in the place of the store in use (null: none) and
+  // answers the one that stood there before; TDBManagerReplacement puts
+  // it back.
+  IntfPtr<IInterface> ReplaceDBManager(IntfPtr<IInterface> Manager);
   IntfPtr<IInterface> OpenDBManagerFor(const QString& DLLName, const QString& DBSymbol);
   // Null when no card-file library is configured.
   IntfPtr<IKartManager_Intf> GetKartManager();
@@ -85,6 +90,7 @@ class TGlobalRec {
   TBuiltInEntries FBuiltIns;
   TDriverSlot FDB;
   TDriverSlot FKart;
+  IntfPtr<IInterface> FDBManagerReplacement;
   bool FClosing = false;
   std::optional<bool> FPortable;
   bool FPortableScanned = false;
@@ -95,6 +101,22 @@ class TGlobalRec {
   IntfPtr<TKartManagerEventsImpl> KartManagerEvents;
   TContextsList FContexts;
   std::unique_ptr<TGlobalnaListaUkrytychBledow> FGlobalnaListaUkrytychBledow;
+};
+
+// For one file operation, a store in the place of the program's: every store
+// call of the program goes to it while this lives, and the store it
+// replaced comes back however the operation ends.
+class TDBManagerReplacement {
+ public:
+  TDBManagerReplacement(TGlobalRec& Rec, IntfPtr<IInterface> Manager)
+      : FRec(Rec), FReplaced(Rec.ReplaceDBManager(std::move(Manager))) {}
+  ~TDBManagerReplacement() { FRec.ReplaceDBManager(std::move(FReplaced)); }
+  TDBManagerReplacement(const TDBManagerReplacement&) = delete;
+  TDBManagerReplacement& operator=(const TDBManagerReplacement&) = delete;
+
+ private:
+  TGlobalRec& FRec;
+  IntfPtr<IInterface> FReplaced;
 };
 
 // The one record of the process, made by StartGlobalRec.

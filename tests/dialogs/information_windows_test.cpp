@@ -114,19 +114,10 @@ TEST(UpgradeHistory, TheViewGetsTheBuiltInStyleSheetAndNothingElse) {
   EXPECT_TRUE(form.HTMLView()->toPlainText().contains(u"Najnowsza wersja"_s));
 }
 
+// The program's parameters, which the test program's environment keeps.
 class WithParametersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = platform::RegistryLocations();
-    platform::SetRegistryLocations({home_.filePath(u"machine"_s), home_.filePath(u"user"_s)});
-    shell::GetParametryAplikacji()->SetApplicationSymbol(u"KVT"_s);
-  }
-  void TearDown() override {
-    shell::FreeParametryAplikacji();
-    platform::SetRegistryLocations(saved_);
-  }
-  QTemporaryDir home_;
-  platform::TRegistryLocations saved_;
+  void TearDown() override { shell::GetParametryAplikacji()->SetApplicationSymbol(u"KVT"_s); }
 };
 
 TEST_F(WithParametersTest, TheLicenceTextIsTheApplicationsResource) {

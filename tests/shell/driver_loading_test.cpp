@@ -172,6 +172,27 @@ TEST_F(DBManagerTest, ClosingMakesNothing) {
   EXPECT_EQ(builtInStoresMade, 0);
 }
 
+// A file operation's store stands in for the store in use, nested ones
+// too, and each goes again with its scope however the scope ends.
+TEST_F(DBManagerTest, AReplacementStandsInForTheStoreUntilItsScopeEnds) {
+  const IntfPtr<IInterface> program = Rec().GetDBManager();
+  const IntfPtr<IInterface> file(core::New<BuiltInStore>());
+  const IntfPtr<IInterface> inner(core::New<BuiltInStore>());
+  try {
+    const TDBManagerReplacement outer(Rec(), file);
+    EXPECT_EQ(Rec().GetDBManager(), file);
+    {
+      const TDBManagerReplacement nested(Rec(), inner);
+      EXPECT_EQ(Rec().GetDBManager(), inner);
+    }
+    EXPECT_EQ(Rec().GetDBManager(), file);
+    throw platform::Exception(u"przerwane"_s);
+  } catch (const platform::Exception&) {
+  }
+  EXPECT_EQ(Rec().GetDBManager(), program);
+  EXPECT_EQ(builtInStoresMade, 1);
+}
+
 using KartManagerTest = ShellTest;
 
 TEST_F(KartManagerTest, NoneWithoutACardFileLibrary) {

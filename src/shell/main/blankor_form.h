@@ -7,7 +7,9 @@
 //   blankor_form.cpp            structure, life cycle, deferred commands,
 //                               choosers, the import interface
 //   blankor_form_new_forms.cpp  new documents from the forms chooser
-//   blankor_form_open.cpp       saved documents and document files
+//   blankor_form_open.cpp       saved documents
+//   blankor_form_files.cpp      documents from document files
+//   blankor_form_update.cpp     the forms-list update shown in the window
 //   blankor_form_saving.cpp     the save question and saving to the store
 //   blankor_form_loading.cpp    stored data brought into documents
 #pragma once
@@ -63,6 +65,9 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void SaveFormsToFile() override;
   void NewForms(const QString& ADataArea) override;
   void ShowAbautForm() override;
+  // Progress in the information strip, problems in the error box.
+  QString UpdateFormList(modules::TUpdateType OffLineUpdate, modules::TUpdateType UseInternet,
+                         bool IgnoreParams) override;
   void AfterFormInitialize() override;
 
   // Saves one document with its attachments; true when every one reached
@@ -124,6 +129,11 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // not recurse from a chooser's own close handling.
   void CloseForms();
   void SetOnSaveBefore(TLoadSaveEvent Handler) { FOnSaveBefore = std::move(Handler); }
+
+  // The question for one document file: its name, empty when cancelled.
+  // Null puts the file dialog back.
+  using TOpenDialog = std::function<QString(QWidget* Owner)>;
+  static void SetOpenDialog(TOpenDialog Dialog);
 
   // The import wizard of the accounting-office program's data: shown
   // (not modally) or brought to the front when it is already open.
@@ -200,6 +210,17 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // An attachment's caption: its form's and its parents' in the window.
   QString AttachmentCaption(IMojDokument& MojDokument) const;
   dialogs::TWyborDanychForm* PrepareDataChooser();
+  // FDatasList: the window's own documents, ticked.
+  void ListOwnDocumentsTicked();
+  // An empty list of the chooser's own and the profile's download choices.
+  void RefreshDataChooser(dialogs::TWyborDanychForm& Chooser) const;
+  // The document-file chooser centred on the window, in its file mode.
+  void PrepareFileChooser(dialogs::TWyborDanychForm& Chooser);
+  // The user chooses from the files while their store stands in for the
+  // program's.
+  void ChooseFromDocumentFiles(const QString& AFileNames, QStringList& IDsLoaded);
+  // Comma texts of files to open once the document-file choice ends.
+  QStringList FFileNamesWaiting;
   void DisableBarsWhileChoosing();
   // The manual forms-list update a chooser asked for; its problem shown.
   void ShowUpdateFormListProblem();

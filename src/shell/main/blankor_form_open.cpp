@@ -1,5 +1,5 @@
-// Saved documents chosen from the store, document files, deleting stored
-// documents and the exchange files.
+// Saved documents chosen from the store, deleting stored documents and the
+// exchange files.
 #include <algorithm>
 #include <functional>
 
@@ -82,19 +82,27 @@ void TBlankorForm::OpenForms() {
   }
 }
 
-dialogs::TWyborDanychForm* TBlankorForm::PrepareDataChooser() {
+void TBlankorForm::ListOwnDocumentsTicked() {
   FDatasList.clear();
   for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
     FDatasList.push_back({document->GetDaneDokumentu()->GetID(), true});
+}
+
+void TBlankorForm::RefreshDataChooser(dialogs::TWyborDanychForm& Chooser) const {
+  Chooser.SetDatasList({});
+  if (FUserProfile) {
+    Chooser.SetDownloadMissignForm(FUserProfile->GetDownloadFormMissing());
+    Chooser.SetDownloadCurrentForm(FUserProfile->GetDownloadCurrentVersionForm());
+  }
+}
+
+dialogs::TWyborDanychForm* TBlankorForm::PrepareDataChooser() {
+  ListOwnDocumentsTicked();
   // Once the saved documents are asked for, the automatic forms-list
   // update is not wanted any more.
   FormsListUpdateDone = true;
   dialogs::TWyborDanychForm* chooser = EnsureDataChooser();
-  chooser->SetDatasList({});
-  if (FUserProfile) {
-    chooser->SetDownloadMissignForm(FUserProfile->GetDownloadFormMissing());
-    chooser->SetDownloadCurrentForm(FUserProfile->GetDownloadCurrentVersionForm());
-  }
+  RefreshDataChooser(*chooser);
   return chooser;
 }
 
@@ -236,10 +244,6 @@ void TBlankorForm::CloseErrorBoxWhenEmpty() {
   bOpenErrorBox->click();
   cAllErrors->setChecked(false);
 }
-
-void TBlankorForm::OpenFormsFromFile() {}
-
-void TBlankorForm::LoadFormsFromFiles(const QString& /*AFileNames*/, QStringList& /*IDsLoaded*/) {}
 
 void TBlankorForm::SaveFormsToFile() {}
 

@@ -5,9 +5,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-#include "platform/string_list.h"
 #include "shell/documents_windows.h"
 #include "shell/main/blankor_form.h"
+#include "shell/document_files.h"
 #include "shell/viewer/documents_forms_list.h"
 
 namespace blankor::shell {
@@ -62,12 +62,8 @@ void InstallMainWindow() {
     return StartWindow();
   };
   seams.OpenFiles = [](const QStringList& fileNames) {
-    platform::TStringList files;
-    files.SetStrictDelimiter(true);
-    for (const QString& name : fileNames)
-      files.Add(name);
     if (TDocumentsForm* window = WindowForFiles())
-      window->QueueFileNamesToLoad(files.CommaText());
+      window->QueueFileNamesToLoad(FileNamesText(fileNames));
   };
 }
 

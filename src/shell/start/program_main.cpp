@@ -7,11 +7,13 @@
 
 #include "core/app/core_library.h"
 #include "core/app/window_routines.h"
+#include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
 #include "formdef/drawing/selected_font.h"
 #include "platform/message_box.h"
 #include "platform/ui/qt_message_box_presenter.h"
 #include "shell/documents_windows.h"
+#include "shell/start/calculation_start.h"
 #include "shell/start/shell_start_up.h"
 #include "shell/start/single_instance.h"
 #include "shell/start/start_window.h"
@@ -98,11 +100,13 @@ int ProgramMain(int argc, char** argv) {
   platform::QtMessageBoxPresenter presenter;
   platform::SetMessageBoxPresenter(&presenter);
   formdef::InstallFontSubstitutions();
+  StartCalculation(core::GetProgramDir());
   StartShell();
 
   const int code = Run(app);
 
   ShutDownShell();
+  ShutDownCalculation();
   core::ShutDownCoreControls();
   core::ShutDownCoreLibrary();
   platform::SetMessageBoxPresenter(nullptr);

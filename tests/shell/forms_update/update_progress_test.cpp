@@ -19,6 +19,7 @@
 #include "shell/documents_windows.h"
 #include "shell/manager_feedbacks.h"
 #include "shell/params/application_params.h"
+#include "shell/params_environment.h"
 #include "support/loopback_http_server.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,7 @@ namespace blankor::shell {
 namespace {
 
 using modules::TUpdateType;
+using testing_support::RemoveAppErrors;
 
 QByteArray Packed(const QByteArray& text) {
   uLongf size = compressBound(uLong(text.size()));
@@ -103,7 +105,7 @@ class FormsListUpdateTest : public ::testing::Test {
     UpdateServices() = savedServices_;
     DocumentsWindows() = {};
     core::ShutDownNamedCommands();
-    FreeParametryAplikacji();
+    RemoveAppErrors(*GetParametryAplikacji());
     platform::SetRegistryLocations(savedRegistry_);
   }
 

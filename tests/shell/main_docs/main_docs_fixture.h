@@ -14,6 +14,7 @@ namespace blankor::shell::testing_support {
 
 class TMainWindow : public TBlankorForm {
  public:
+  using TBlankorForm::bOpenErrorBox;
   using TBlankorForm::DBManager;
   QString FastInfoText() const { return FastInfoLabel->text(); }
   bool FastInfoShown() const { return !FastInfoPanel->isHidden(); }

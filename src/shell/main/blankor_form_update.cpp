@@ -1,0 +1,50 @@
+// The forms-list update run from the window: its progress goes to the
+// window's information strip, its problems to the window's error box, and
+// what to fetch is read from and kept in the window's user profile.
+#include "shell/forms_update/update_progress.h"
+#include "shell/main/blankor_form.h"
+
+namespace blankor::shell {
+namespace {
+
+class TWindowUpdateProgress final : public IUpdateProgressWindow {
+ public:
+  explicit TWindowUpdateProgress(TDocumentsForm& Window) : FWindow(Window) {}
+
+  void ShowFastInfo(const QString& text, bool ok, int32_t time) override {
+    FWindow.ShowFastInfo(text, ok, time);
+  }
+  void HideFastInfoPanel(bool always, bool isButton) override {
+    FWindow.HideFastInfoPanel(always, isButton);
+  }
+  void OpenErrorBox(bool visible) override { FWindow.OpenErrorBox(visible); }
+  QString MakeUniqueID() override { return FWindow.MakeUniqueID(); }
+  TDownloadChoices DownloadChoices() override {
+    const IntfPtr<store::IPelvor_UserProfile> profile = FWindow.UserProfile();
+    if (!profile)
+      return {};
+    return {profile->GetDownloadFormulList(), profile->GetDownloadFormulListNotAsk(),
+            profile->GetDownloadNews()};
+  }
+  void SetDownloadChoices(const TDownloadChoices& choices) override {
+    const IntfPtr<store::IPelvor_UserProfile> profile = FWindow.UserProfile();
+    if (!profile)
+      return;
+    profile->SetDownloadFormulList(choices.FormulList);
+    profile->SetDownloadFormulListNotAsk(choices.FormulListNotAsk);
+    profile->SetDownloadNews(choices.News);
+  }
+
+ private:
+  TDocumentsForm& FWindow;
+};
+
+}  // namespace
+
+QString TBlankorForm::UpdateFormList(modules::TUpdateType OffLineUpdate,
+                                     modules::TUpdateType UseInternet, bool IgnoreParams) {
+  TWindowUpdateProgress progress(*this);
+  return shell::UpdateFormList(progress, OffLineUpdate, UseInternet, IgnoreParams);
+}
+
+}  // namespace blankor::shell
