@@ -16,10 +16,16 @@ QChar UpperAscii(QChar c) {
   return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
 }
 
-QString UpperCaseAscii(QString text) {
-  for (QChar& c : text)
+// The names mostly come upper-case already and are then shared, not copied.
+QString UpperCaseAscii(const QString& text) {
+  const auto lower =
+      std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+  if (lower == text.cend())
+    return text;
+  QString upper = text;
+  for (QChar& c : upper)
     c = UpperAscii(c);
-  return text;
+  return upper;
 }
 
 // Whether one of `names` is `xmlName` when both are upper-cased, without a
@@ -147,58 +153,66 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadNode(
     TKemoLibXMLStructure* xmlStructure) {
   if (xmlNode == nullptr)
     return nullptr;
-  const QString name = xmlNode->GetName();
+  // The node keeps its document alive for the walk.
+  const TSimpleXMLElementCursor element(*xmlNode);
+  return LoadElement(parent, element, element.GetName(), xmlStructure);
+}
+
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
+    TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
+    const QString& name, TKemoLibXMLStructure* xmlStructure) {
   const TKemoLibXMLStructureNode* kind =
       xmlStructure != nullptr ? xmlStructure->FindXMLName(name) : nullptr;
   if (kind == nullptr) {
     if (name.toLower() != u"root") {
-      AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(xmlNode->GetFullName()));
+      AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(element.GetFullName()));
       return nullptr;
     }
     // The wrapper around the text: only its first element counts. Met within
     // an element, what it wraps still belongs to that element.
-    if (!xmlNode->FirstChildNode())
+    const TSimpleXMLElementCursor first = element.FirstChild();
+    if (!first)
       return nullptr;
-    return LoadNode(parent, xmlNode->ChildNode(), xmlStructure);
+    return LoadElement(parent, first, first.GetName(), xmlStructure);
   }
   TKemoLibInterfacedObjectForStructureXML* object = kind->ObjectClass()();
   const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = object;
   object->FParent = parent;
-  LoadContent(*object, result, xmlNode, *kind);
+  LoadContent(*object, result, element, name, *kind);
   return result;
 }
 
 void TKemoLibXMLLoader::LoadContent(
     TKemoLibInterfacedObjectForStructureXML& object,
     const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-    const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode, const TKemoLibXMLStructureNode& kind) {
+    const TSimpleXMLElementCursor& element, const QString& name,
+    const TKemoLibXMLStructureNode& kind) {
   // A refused text is no fault worth a message.
-  if (const QString value = xmlNode->GetValue(); !value.isEmpty())
+  if (const QString value = element.GetValue(); !value.isEmpty())
     object.AddValue(value);
 
-  while (xmlNode->NextAttribute()) {
-    const IntfPtr<IKemoLIBSimpleXMLAttribute> attribute = xmlNode->GetAttribute();
-    const QString name = attribute->GetName();
-    if (!object.AddAttribute(UpperCaseAscii(name), attribute->GetValue()))
+  for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
+       attribute = attribute.Next()) {
+    const QString attributeName = attribute.GetName();
+    if (!object.AddAttribute(UpperCaseAscii(attributeName), attribute.GetValue()))
       AddError(QStringLiteral("Nieznany atrybut \"%1\" w gałęzi \"%2\".")
-                   .arg(name, xmlNode->GetFullName()));
+                   .arg(attributeName, element.GetFullName()));
   }
 
-  while (xmlNode->NextChildNode()) {
-    const IntfPtr<IKemoLIBSimpleXMLNode> child = xmlNode->ChildNode();
-    const QString childName = child->GetName();
+  for (TSimpleXMLElementCursor child = element.FirstChild(); child; child = child.NextSibling()) {
+    const QString childName = child.GetName();
     // A leaf may stand for an attribute of its parent.
     if (kind.XMLAttributeExists(childName) &&
-        object.AddAttribute(UpperCaseAscii(childName), child->GetValue()))
+        object.AddAttribute(UpperCaseAscii(childName), child.GetValue()))
       continue;
-    const int32_t code =
-        AttachChild(objectIntf, LoadNode(&object, child, kind.XMLStructure()), childName);
+    const int32_t code = AttachChild(
+        objectIntf, LoadElement(&object, child, childName, kind.XMLStructure()), childName);
     if (code == -1)
-      AddError(QStringLiteral("Niezdefiniowana gałąź \"%1\" w elemencie \"%2\".")
-                   .arg(childName, xmlNode->GetName()));
+      AddError(
+          QStringLiteral("Niezdefiniowana gałąź \"%1\" w elemencie \"%2\".").arg(childName, name));
     else if (code < 0)
       AddError(QStringLiteral("Wystąpił problem z załadowaniem do elementu: \"%1\" gałęzi \"%2\".")
-                   .arg(xmlNode->GetName(), childName));
+                   .arg(name, childName));
   }
 }
 

@@ -199,7 +199,9 @@ class TKemoLibXMLLoader {
   // joining them again.
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadFromXMLText(
       const QString& text, TKemoLibXMLStructure* xmlStructure);
-  // One element and its subtree; null for an element without a kind.
+  // One element and its subtree; null for an element without a kind. The
+  // node must come from TKemoLIBSimpleXMLParser; its subtree is read in
+  // place, its cursors and those of the nodes below stay where they are.
   virtual IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadNode(
       TKemoLibInterfacedObjectForStructureXML* parent,
       const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode, TKemoLibXMLStructure* xmlStructure);
@@ -217,9 +219,14 @@ class TKemoLibXMLLoader {
   const QString& Errors(qsizetype index) const;
 
  private:
+  // `name` is the element's, read once for the lookup, the attach step and
+  // the messages.
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadElement(
+      TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
+      const QString& name, TKemoLibXMLStructure* xmlStructure);
   void LoadContent(TKemoLibInterfacedObjectForStructureXML& object,
                    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-                   const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode,
+                   const TSimpleXMLElementCursor& element, const QString& name,
                    const TKemoLibXMLStructureNode& kind);
 
   QStringList FErrors;

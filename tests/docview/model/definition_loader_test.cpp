@@ -136,6 +136,27 @@ TEST(DefinitionLoader, FieldGetsARectangleOverItsElementsInTheLabelsParent) {
   EXPECT_EQ(fields->FindBySymbol(u"c"_s)->ElementSkojarzonyCount(), 0);
 }
 
+// Past the first few elements a field keeps its elements in a set as well:
+// repeats stay out either way.
+TEST(DefinitionLoader, ALongGraphicListAssociatesEachElementOnce) {
+  QString lines;
+  QStringList ids;
+  for (int id = 2; id <= 13; ++id) {
+    lines += u"<PL ID=\"%1\"><XY>0,%1,50,%1</XY></PL>"_s.arg(id);
+    ids.append(QString::number(id));
+  }
+  const auto definition =
+      Load(Definition(u"<GRAPHICS><PAGEDEF ID=\"1\"><RC><R>0,0,100,100</R></RC>"_s + lines +
+                      u"</PAGEDEF></GRAPHICS><FIELDSDEF><SF><S>a</S><GID>"_s + ids.join(u',') +
+                      u",2,9,10,13,3</GID></SF></FIELDSDEF>"_s));
+  ASSERT_TRUE(definition);
+  TGorv5DefinicjaPolaDanych* a = definition->GetDefinicjaPolDanych()->FindBySymbol(u"a"_s);
+  // Flat lines cover no area, so no field rectangle joins them.
+  ASSERT_EQ(a->ElementSkojarzonyCount(), 12);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(a->GetElementSkojarzony(i), definition->ElementByID(i + 2)) << i;
+}
+
 // Each piece of bad input is listed and the rest of the text loads.
 TEST(DefinitionLoader, BadInputIsListedAndTheRestLoads) {
   QStringList errors;
