@@ -519,6 +519,16 @@ QString TSimpleXMLElementCursor::GetName() const {
   return ElementName(*FTree, FElement);
 }
 
+const void* TSimpleXMLElementCursor::NameKey() const {
+  if (FElement == nullptr)
+    return nullptr;
+  if (FElement->ns != nullptr && FElement->ns->prefix != nullptr)
+    return FElement;
+  // The parser keeps the names in the document's dictionary, one record a
+  // name; a name outside it lives in its element alone.
+  return FElement->name;
+}
+
 QString TSimpleXMLElementCursor::GetFullName() const {
   return ElementFullName(FElement);
 }

@@ -142,6 +142,10 @@ class TSimpleXMLElementCursor {
   explicit operator bool() const { return FElement != nullptr; }
   // As IKemoLIBSimpleXMLNode answers them.
   QString GetName() const;
+  // During a walk of one document that changes nothing in it: the same for
+  // every element of one name and different for different names (a name
+  // with a prefix is its element's own). Null for an empty node.
+  const void* NameKey() const;
   QString GetFullName() const;
   QString GetValue() const;
   // Null where the element has none; text, comments and the like are skipped.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/objects/release_list.h"
+#include "core/xml/xml_value_holders.h"
 #include "platform/exceptions.h"
 
 namespace blankor::core {
@@ -153,18 +154,55 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadNode(
     TKemoLibXMLStructure* xmlStructure) {
   if (xmlNode == nullptr)
     return nullptr;
-  // The node keeps its document alive for the walk.
+  // The node keeps its document alive for the walk; the names of a walk cut
+  // short by an exception go here.
+  FNamedKinds.clear();
   const TSimpleXMLElementCursor element(*xmlNode);
-  return LoadElement(parent, element, element.GetName(), xmlStructure);
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
+      LoadElement(parent, element, NamedKind(element, xmlStructure), xmlStructure);
+  FNamedKinds.clear();
+  return result;
+}
+
+const TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
+    const TSimpleXMLElementCursor& element, const TKemoLibXMLStructure* xmlStructure) {
+  const auto [known, added] = FNamedKinds.try_emplace({xmlStructure, element.NameKey()});
+  if (added) {
+    known->second.name = element.GetName();
+    known->second.kind =
+        xmlStructure != nullptr ? xmlStructure->FindXMLName(known->second.name) : nullptr;
+  }
+  return known->second;
+}
+
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::NewObject(
+    TKemoLibInterfacedObjectForStructureXMLClass cls) {
+  for (auto& [spareClass, spare] : FSpareHolders) {
+    if (spareClass == cls && spare != nullptr)
+      return std::exchange(spare, nullptr);
+  }
+  return cls();
+}
+
+void TKemoLibXMLLoader::KeepSpare(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                                  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> child) {
+  if (child == nullptr || child->MainObject()->RefCount() != 1 ||
+      !RenewValueHolder(cls, *child->MainObject()))
+    return;
+  for (auto& [spareClass, spare] : FSpareHolders) {
+    if (spareClass == cls) {
+      spare = std::move(child);
+      return;
+    }
+  }
+  FSpareHolders.emplace_back(cls, std::move(child));
 }
 
 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
     TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
-    const QString& name, TKemoLibXMLStructure* xmlStructure) {
-  const TKemoLibXMLStructureNode* kind =
-      xmlStructure != nullptr ? xmlStructure->FindXMLName(name) : nullptr;
-  if (kind == nullptr) {
-    if (name.toLower() != u"root") {
+    const TNamedKind& named, TKemoLibXMLStructure* xmlStructure) {
+  if (named.kind == nullptr) {
+    if (named.name.toLower() != u"root") {
       AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(element.GetFullName()));
       return nullptr;
     }
@@ -173,12 +211,13 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
     const TSimpleXMLElementCursor first = element.FirstChild();
     if (!first)
       return nullptr;
-    return LoadElement(parent, first, first.GetName(), xmlStructure);
+    return LoadElement(parent, first, NamedKind(first, xmlStructure), xmlStructure);
   }
-  TKemoLibInterfacedObjectForStructureXML* object = kind->ObjectClass()();
-  const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = object;
+  const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
+      NewObject(named.kind->ObjectClass());
+  TKemoLibInterfacedObjectForStructureXML* object = result->MainObject();
   object->FParent = parent;
-  LoadContent(*object, result, element, name, *kind);
+  LoadContent(*object, result, element, named.name, *named.kind);
   return result;
 }
 
@@ -200,13 +239,17 @@ void TKemoLibXMLLoader::LoadContent(
   }
 
   for (TSimpleXMLElementCursor child = element.FirstChild(); child; child = child.NextSibling()) {
-    const QString childName = child.GetName();
+    const TNamedKind& named = NamedKind(child, kind.XMLStructure());
+    const QString& childName = named.name;
     // A leaf may stand for an attribute of its parent.
     if (kind.XMLAttributeExists(childName) &&
         object.AddAttribute(UpperCaseAscii(childName), child.GetValue()))
       continue;
-    const int32_t code = AttachChild(
-        objectIntf, LoadElement(&object, child, childName, kind.XMLStructure()), childName);
+    IntfPtr<IKemoLIBInterfacedObjectForStructureXML> loaded =
+        LoadElement(&object, child, named, kind.XMLStructure());
+    const int32_t code = AttachChild(objectIntf, loaded, childName);
+    if (named.kind != nullptr)
+      KeepSpare(named.kind->ObjectClass(), std::move(loaded));
     if (code == -1)
       AddError(
           QStringLiteral("Niezdefiniowana gałąź \"%1\" w elemencie \"%2\".").arg(childName, name));

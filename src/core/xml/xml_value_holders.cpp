@@ -174,6 +174,26 @@ bool TKemoLIBBoolean::AddValue(const QString& value) {
   return true;
 }
 
+namespace {
+
+template <class Holder>
+bool Renew(TKemoLibInterfacedObjectForStructureXMLClass cls,
+           TKemoLibInterfacedObjectForStructureXML& holder) {
+  if (cls != &StructureXMLClassOf<Holder>)
+    return false;
+  static_cast<Holder&>(holder).SetValue({});
+  return true;
+}
+
+}  // namespace
+
+bool RenewValueHolder(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                      TKemoLibInterfacedObjectForStructureXML& holder) {
+  return Renew<TKemoLIBString>(cls, holder) || Renew<TKemoLIBInteger>(cls, holder) ||
+         Renew<TKemoLIBDouble>(cls, holder) || Renew<TKemoLIBPoint>(cls, holder) ||
+         Renew<TKemoLIBBoolean>(cls, holder) || Renew<TKemoLIBTDateTime>(cls, holder);
+}
+
 TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w IntegerDynArray") {}
 
