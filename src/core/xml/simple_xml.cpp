@@ -231,6 +231,25 @@ QString WithoutEnclosingQuotes(const xmlChar* content) {
   return QString::fromUtf8(text);
 }
 
+// The texts of an element, for the node objects and the cursors alike; an
+// empty node has none.
+QString ElementName(TXMLTree& tree, xmlNodePtr element) {
+  return element != nullptr ? tree.NameOf(element->name, element->ns) : QString();
+}
+
+QString ElementFullName(xmlNodePtr element) {
+  QString path;
+  for (xmlNodePtr node = element; node != nullptr && node->type == XML_ELEMENT_NODE;
+       node = node->parent)
+    path.prepend(u'/' + QualifiedName(node->name, node->ns));
+  return path;
+}
+
+QString ElementValue(xmlNodePtr element) {
+  const xmlNodePtr text = element != nullptr ? OnlyText(element) : nullptr;
+  return text != nullptr ? WithoutEnclosingQuotes(text->content) : QString();
+}
+
 // References to declared entities stay as written: expanding them here would
 // let a few bytes of entity declarations blow up into gigabytes.
 QString AttributeText(xmlAttrPtr attribute) {
@@ -299,20 +318,9 @@ class TKemoLIBSimpleXMLNode
     return NewAttribute(FAttributeCursor.item);
   }
   IntfPtr<IKemoLIBSimpleXMLNode> ChildNode() override;
-  QString GetFullName() override {
-    QString path;
-    for (xmlNodePtr node = FAlNode; node != nullptr && node->type == XML_ELEMENT_NODE;
-         node = node->parent)
-      path.prepend(u'/' + QualifiedName(node->name, node->ns));
-    return path;
-  }
-  QString GetName() override {
-    return FAlNode != nullptr ? FTree->NameOf(FAlNode->name, FAlNode->ns) : QString();
-  }
-  QString GetValue() override {
-    const xmlNodePtr text = FAlNode != nullptr ? OnlyText(FAlNode) : nullptr;
-    return text != nullptr ? WithoutEnclosingQuotes(text->content) : QString();
-  }
+  QString GetFullName() override { return ElementFullName(FAlNode); }
+  QString GetName() override { return ElementName(*FTree, FAlNode); }
+  QString GetValue() override { return ElementValue(FAlNode); }
   QString GetXML() override {
     return FAlNode != nullptr ? SavedText(FTree->doc, FAlNode) : QString();
   }
@@ -347,6 +355,9 @@ class TKemoLIBSimpleXMLNode
     const xmlAttrPtr attribute = FindAttribute(name);
     return attribute != nullptr ? AttributeText(attribute) : QString();
   }
+
+  TXMLTree* Tree() const { return FTree.get(); }
+  xmlNodePtr Element() const { return FAlNode; }
 
  private:
   template <class T>
@@ -459,12 +470,13 @@ void TXMLTree::TakeOver(xmlNodePtr element, xmlNodePtr fresh) {
 QString TXMLTree::NameOf(const xmlChar* name, xmlNsPtr ns) {
   if (ns != nullptr && ns->prefix != nullptr)
     return QualifiedName(name, ns);
+  // A name the dictionary holds stays where it is until the document goes,
+  // so no other text can take its place: a known one needs no second check.
+  if (const auto known = dictionaryNames.constFind(name); known != dictionaryNames.cend())
+    return *known;
   if (doc->dict == nullptr || xmlDictOwns(doc->dict, name) != 1)
     return FromXml(name);
-  auto known = dictionaryNames.find(name);
-  if (known == dictionaryNames.end())
-    known = dictionaryNames.insert(name, FromXml(name));
-  return *known;
+  return *dictionaryNames.insert(name, FromXml(name));
 }
 
 // Compares while the document is being written, without keeping the text.
@@ -483,6 +495,59 @@ bool TXMLTree::TextEquals(QByteArrayView text) const {
 }
 
 }  // namespace simple_xml_detail
+
+QString TSimpleXMLAttributeCursor::GetName() const {
+  return FTree->NameOf(FAttribute->name, FAttribute->ns);
+}
+
+QString TSimpleXMLAttributeCursor::GetValue() const {
+  return AttributeText(FAttribute);
+}
+
+TSimpleXMLAttributeCursor TSimpleXMLAttributeCursor::Next() const {
+  return {FTree, FAttribute->next};
+}
+
+TSimpleXMLElementCursor::TSimpleXMLElementCursor(IKemoLIBSimpleXMLNode& node) {
+  const auto* ours = dynamic_cast<const TKemoLIBSimpleXMLNode*>(&node);
+  platform::Assert(ours != nullptr, u"core/xml/simple_xml", u"node of another XML document kind");
+  FTree = ours->Tree();
+  FElement = ours->Element();
+}
+
+QString TSimpleXMLElementCursor::GetName() const {
+  return ElementName(*FTree, FElement);
+}
+
+const void* TSimpleXMLElementCursor::NameKey() const {
+  if (FElement == nullptr)
+    return nullptr;
+  if (FElement->ns != nullptr && FElement->ns->prefix != nullptr)
+    return FElement;
+  // The parser keeps the names in the document's dictionary, one record a
+  // name; a name outside it lives in its element alone.
+  return FElement->name;
+}
+
+QString TSimpleXMLElementCursor::GetFullName() const {
+  return ElementFullName(FElement);
+}
+
+QString TSimpleXMLElementCursor::GetValue() const {
+  return ElementValue(FElement);
+}
+
+TSimpleXMLAttributeCursor TSimpleXMLElementCursor::FirstAttribute() const {
+  return {FTree, FElement != nullptr ? FElement->properties : nullptr};
+}
+
+TSimpleXMLElementCursor TSimpleXMLElementCursor::FirstChild() const {
+  return {FTree, FElement != nullptr ? ElementFrom(FElement->children) : nullptr};
+}
+
+TSimpleXMLElementCursor TSimpleXMLElementCursor::NextSibling() const {
+  return {FTree, FElement != nullptr ? ElementFrom(FElement->next) : nullptr};
+}
 
 TKemoLIBSimpleXMLParser::TKemoLIBSimpleXMLParser(const QString& xml, bool rootAutoAppend,
                                                  bool allTreeVisible)

@@ -14,6 +14,10 @@
 #include "core/objects/interfaced_object.h"
 #include "platform/exceptions.h"
 
+// libxml2's element and attribute records, which the cursors below stand on.
+struct _xmlNode;
+struct _xmlAttr;
+
 namespace blankor::core {
 
 // Malformed XML; the message holds the XML library's own reports, one a line.
@@ -106,6 +110,57 @@ class IKemoLIBSimpleXMLParser : public IInterface {
 namespace simple_xml_detail {
 struct TXMLTree;
 }
+
+// The elements and attributes below read a parsed document in place: what
+// the node and attribute objects answer, without an object for each, for a
+// walk that reads every element once. They stay valid while the document
+// lives, which a node of it ensures.
+class TSimpleXMLAttributeCursor {
+ public:
+  explicit operator bool() const { return FAttribute != nullptr; }
+  QString GetName() const;
+  QString GetValue() const;
+  // The next attribute of the element; null past the last.
+  TSimpleXMLAttributeCursor Next() const;
+
+ private:
+  friend class TSimpleXMLElementCursor;
+  TSimpleXMLAttributeCursor(simple_xml_detail::TXMLTree* tree, _xmlAttr* attribute)
+      : FTree(tree), FAttribute(attribute) {}
+
+  simple_xml_detail::TXMLTree* FTree;
+  _xmlAttr* FAttribute;
+};
+
+// A null element stands for an empty node: empty texts, nothing below it.
+class TSimpleXMLElementCursor {
+ public:
+  // The element `node` wraps. Only nodes of TKemoLIBSimpleXMLParser's
+  // documents have one; any other raises EAssertionFailed.
+  explicit TSimpleXMLElementCursor(IKemoLIBSimpleXMLNode& node);
+
+  explicit operator bool() const { return FElement != nullptr; }
+  // As IKemoLIBSimpleXMLNode answers them.
+  QString GetName() const;
+  // During a walk of one document that changes nothing in it: the same for
+  // every element of one name and different for different names (a name
+  // with a prefix is its element's own). Null for an empty node.
+  const void* NameKey() const;
+  QString GetFullName() const;
+  QString GetValue() const;
+  // Null where the element has none; text, comments and the like are skipped.
+  TSimpleXMLAttributeCursor FirstAttribute() const;
+  TSimpleXMLElementCursor FirstChild() const;
+  // The next element beside this one; null past the last.
+  TSimpleXMLElementCursor NextSibling() const;
+
+ private:
+  TSimpleXMLElementCursor(simple_xml_detail::TXMLTree* tree, _xmlNode* element)
+      : FTree(tree), FElement(element) {}
+
+  simple_xml_detail::TXMLTree* FTree;
+  _xmlNode* FElement;
+};
 
 // Loading a text replaces the document. Nodes taken from the former one keep
 // it alive and go on working on it, apart from the parser.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/objects/release_list.h"
+#include "core/xml/xml_value_holders.h"
 #include "platform/exceptions.h"
 
 namespace blankor::core {
@@ -16,10 +17,16 @@ QChar UpperAscii(QChar c) {
   return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
 }
 
-QString UpperCaseAscii(QString text) {
-  for (QChar& c : text)
+// The names mostly come upper-case already and are then shared, not copied.
+QString UpperCaseAscii(const QString& text) {
+  const auto lower =
+      std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+  if (lower == text.cend())
+    return text;
+  QString upper = text;
+  for (QChar& c : upper)
     c = UpperAscii(c);
-  return text;
+  return upper;
 }
 
 // Whether one of `names` is `xmlName` when both are upper-cased, without a
@@ -147,58 +154,108 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadNode(
     TKemoLibXMLStructure* xmlStructure) {
   if (xmlNode == nullptr)
     return nullptr;
-  const QString name = xmlNode->GetName();
-  const TKemoLibXMLStructureNode* kind =
-      xmlStructure != nullptr ? xmlStructure->FindXMLName(name) : nullptr;
-  if (kind == nullptr) {
-    if (name.toLower() != u"root") {
-      AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(xmlNode->GetFullName()));
+  // The node keeps its document alive for the walk; the names of a walk cut
+  // short by an exception go here.
+  FNamedKinds.clear();
+  const TSimpleXMLElementCursor element(*xmlNode);
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
+      LoadElement(parent, element, NamedKind(element, xmlStructure), xmlStructure);
+  FNamedKinds.clear();
+  return result;
+}
+
+const TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
+    const TSimpleXMLElementCursor& element, const TKemoLibXMLStructure* xmlStructure) {
+  const auto [known, added] = FNamedKinds.try_emplace({xmlStructure, element.NameKey()});
+  if (added) {
+    known->second.name = element.GetName();
+    known->second.kind =
+        xmlStructure != nullptr ? xmlStructure->FindXMLName(known->second.name) : nullptr;
+  }
+  return known->second;
+}
+
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::NewObject(
+    TKemoLibInterfacedObjectForStructureXMLClass cls) {
+  for (auto& [spareClass, spare] : FSpareHolders) {
+    if (spareClass == cls && spare != nullptr)
+      return std::exchange(spare, nullptr);
+  }
+  return cls();
+}
+
+void TKemoLibXMLLoader::KeepSpare(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                                  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> child) {
+  if (child == nullptr || child->MainObject()->RefCount() != 1 ||
+      !RenewValueHolder(cls, *child->MainObject()))
+    return;
+  for (auto& [spareClass, spare] : FSpareHolders) {
+    if (spareClass == cls) {
+      spare = std::move(child);
+      return;
+    }
+  }
+  FSpareHolders.emplace_back(cls, std::move(child));
+}
+
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
+    TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
+    const TNamedKind& named, TKemoLibXMLStructure* xmlStructure) {
+  if (named.kind == nullptr) {
+    if (named.name.toLower() != u"root") {
+      AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(element.GetFullName()));
       return nullptr;
     }
     // The wrapper around the text: only its first element counts. Met within
     // an element, what it wraps still belongs to that element.
-    if (!xmlNode->FirstChildNode())
+    const TSimpleXMLElementCursor first = element.FirstChild();
+    if (!first)
       return nullptr;
-    return LoadNode(parent, xmlNode->ChildNode(), xmlStructure);
+    return LoadElement(parent, first, NamedKind(first, xmlStructure), xmlStructure);
   }
-  TKemoLibInterfacedObjectForStructureXML* object = kind->ObjectClass()();
-  const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = object;
+  const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
+      NewObject(named.kind->ObjectClass());
+  TKemoLibInterfacedObjectForStructureXML* object = result->MainObject();
   object->FParent = parent;
-  LoadContent(*object, result, xmlNode, *kind);
+  LoadContent(*object, result, element, named.name, *named.kind);
   return result;
 }
 
 void TKemoLibXMLLoader::LoadContent(
     TKemoLibInterfacedObjectForStructureXML& object,
     const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-    const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode, const TKemoLibXMLStructureNode& kind) {
+    const TSimpleXMLElementCursor& element, const QString& name,
+    const TKemoLibXMLStructureNode& kind) {
   // A refused text is no fault worth a message.
-  if (const QString value = xmlNode->GetValue(); !value.isEmpty())
+  if (const QString value = element.GetValue(); !value.isEmpty())
     object.AddValue(value);
 
-  while (xmlNode->NextAttribute()) {
-    const IntfPtr<IKemoLIBSimpleXMLAttribute> attribute = xmlNode->GetAttribute();
-    const QString name = attribute->GetName();
-    if (!object.AddAttribute(UpperCaseAscii(name), attribute->GetValue()))
+  for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
+       attribute = attribute.Next()) {
+    const QString attributeName = attribute.GetName();
+    if (!object.AddAttribute(UpperCaseAscii(attributeName), attribute.GetValue()))
       AddError(QStringLiteral("Nieznany atrybut \"%1\" w gałęzi \"%2\".")
-                   .arg(name, xmlNode->GetFullName()));
+                   .arg(attributeName, element.GetFullName()));
   }
 
-  while (xmlNode->NextChildNode()) {
-    const IntfPtr<IKemoLIBSimpleXMLNode> child = xmlNode->ChildNode();
-    const QString childName = child->GetName();
+  for (TSimpleXMLElementCursor child = element.FirstChild(); child; child = child.NextSibling()) {
+    const TNamedKind& named = NamedKind(child, kind.XMLStructure());
+    const QString& childName = named.name;
     // A leaf may stand for an attribute of its parent.
     if (kind.XMLAttributeExists(childName) &&
-        object.AddAttribute(UpperCaseAscii(childName), child->GetValue()))
+        object.AddAttribute(UpperCaseAscii(childName), child.GetValue()))
       continue;
-    const int32_t code =
-        AttachChild(objectIntf, LoadNode(&object, child, kind.XMLStructure()), childName);
+    IntfPtr<IKemoLIBInterfacedObjectForStructureXML> loaded =
+        LoadElement(&object, child, named, kind.XMLStructure());
+    const int32_t code = AttachChild(objectIntf, loaded, childName);
+    if (named.kind != nullptr)
+      KeepSpare(named.kind->ObjectClass(), std::move(loaded));
     if (code == -1)
-      AddError(QStringLiteral("Niezdefiniowana gałąź \"%1\" w elemencie \"%2\".")
-                   .arg(childName, xmlNode->GetName()));
+      AddError(
+          QStringLiteral("Niezdefiniowana gałąź \"%1\" w elemencie \"%2\".").arg(childName, name));
     else if (code < 0)
       AddError(QStringLiteral("Wystąpił problem z załadowaniem do elementu: \"%1\" gałęzi \"%2\".")
-                   .arg(xmlNode->GetName(), childName));
+                   .arg(name, childName));
   }
 }
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QHash>
@@ -199,7 +202,9 @@ class TKemoLibXMLLoader {
   // joining them again.
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadFromXMLText(
       const QString& text, TKemoLibXMLStructure* xmlStructure);
-  // One element and its subtree; null for an element without a kind.
+  // One element and its subtree; null for an element without a kind. The
+  // node must come from TKemoLIBSimpleXMLParser; its subtree is read in
+  // place, its cursors and those of the nodes below stay where they are.
   virtual IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadNode(
       TKemoLibInterfacedObjectForStructureXML* parent,
       const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode, TKemoLibXMLStructure* xmlStructure);
@@ -217,11 +222,44 @@ class TKemoLibXMLLoader {
   const QString& Errors(qsizetype index) const;
 
  private:
+  // An element's name and its kind at a level, null when it has none there.
+  struct TNamedKind {
+    QString name;
+    const TKemoLibXMLStructureNode* kind;
+  };
+  // Stays in place for the walk.
+  const TNamedKind& NamedKind(const TSimpleXMLElementCursor& element,
+                              const TKemoLibXMLStructure* xmlStructure);
+  // A spare holder of the class when there is one, otherwise a new object.
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> NewObject(
+      TKemoLibInterfacedObjectForStructureXMLClass cls);
+  // A single-value holder that nothing kept becomes the spare of its class.
+  void KeepSpare(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> child);
+  // `named` is the element's, read once for the lookup, the attach step and
+  // the messages.
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadElement(
+      TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
+      const TNamedKind& named, TKemoLibXMLStructure* xmlStructure);
   void LoadContent(TKemoLibInterfacedObjectForStructureXML& object,
                    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-                   const IntfPtr<IKemoLIBSimpleXMLNode>& xmlNode,
+                   const TSimpleXMLElementCursor& element, const QString& name,
                    const TKemoLibXMLStructureNode& kind);
 
+  using TNameAtLevel = std::pair<const TKemoLibXMLStructure*, const void*>;
+  struct TNameAtLevelHash {
+    size_t operator()(const TNameAtLevel& key) const noexcept {
+      return std::hash<const void*>()(key.first) ^ (std::hash<const void*>()(key.second) << 1);
+    }
+  };
+  // For one walk: the names met at each level by the document's record of
+  // the name, so that each is converted and looked up once. Its entries stay
+  // in place while it grows.
+  std::unordered_map<TNameAtLevel, TNamedKind, TNameAtLevelHash> FNamedKinds;
+  // Most leaves are single values taken by copy: their holders are used again.
+  std::vector<std::pair<TKemoLibInterfacedObjectForStructureXMLClass,
+                        IntfPtr<IKemoLIBInterfacedObjectForStructureXML>>>
+      FSpareHolders;
   QStringList FErrors;
   QSet<QString> FErrorKeys;  // the lines case-folded, so that none is added twice
   IntfPtr<IKemoLIBSimpleXMLParser> FXMLParser;

@@ -31,7 +31,6 @@ using TCommaItems = QVarLengthArray<QStringView, 16>;
 // text. Empty for any other text.
 TCommaItems PlainCommaItems(const QString& text) {
   TCommaItems items;
-  items.reserve(text.count(u',') + 1);
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
@@ -55,12 +54,31 @@ TCommaItems CommaItemViews(const QString& text, QStringList& storage) {
   return {storage.begin(), storage.end()};
 }
 
+// Digits alone, perhaps after a minus, as nearly every item is written: read
+// without the general conversion, which gives the same. Eighteen digits
+// cannot overflow.
+bool ReadPlainDecimal(QStringView item, int64_t& value) {
+  const bool negative = item.startsWith(u'-');
+  const QStringView digits = negative ? item.sliced(1) : item;
+  if (digits.isEmpty() || digits.size() > 18)
+    return false;
+  int64_t magnitude = 0;
+  for (const QChar c : digits) {
+    if (c < u'0' || c > u'9')
+      return false;
+    magnitude = magnitude * 10 + (c.unicode() - u'0');
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // Hexadecimal after "#", otherwise a 64-bit decimal; either way its low
 // 32 bits, so that large values wrap instead of failing.
 bool ReadArrayItem(QStringView item, int32_t& value) {
   int64_t wide = 0;
-  const bool read = item.startsWith(u'#') ? TryHexToInt64(item.sliced(1), wide)
-                                          : platform::TryStrToInt64(item, wide);
+  const bool read = item.startsWith(u'#')
+                        ? TryHexToInt64(item.sliced(1), wide)
+                        : ReadPlainDecimal(item, wide) || platform::TryStrToInt64(item, wide);
   if (read)
     value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
   return read;
@@ -154,6 +172,26 @@ bool TKemoLIBBoolean::AddValue(const QString& value) {
   FValue = value.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
            value.compare(u"T", Qt::CaseInsensitive) == 0 || value == u"1";
   return true;
+}
+
+namespace {
+
+template <class Holder>
+bool Renew(TKemoLibInterfacedObjectForStructureXMLClass cls,
+           TKemoLibInterfacedObjectForStructureXML& holder) {
+  if (cls != &StructureXMLClassOf<Holder>)
+    return false;
+  static_cast<Holder&>(holder).SetValue({});
+  return true;
+}
+
+}  // namespace
+
+bool RenewValueHolder(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                      TKemoLibInterfacedObjectForStructureXML& holder) {
+  return Renew<TKemoLIBString>(cls, holder) || Renew<TKemoLIBInteger>(cls, holder) ||
+         Renew<TKemoLIBDouble>(cls, holder) || Renew<TKemoLIBPoint>(cls, holder) ||
+         Renew<TKemoLIBBoolean>(cls, holder) || Renew<TKemoLIBTDateTime>(cls, holder);
 }
 
 TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()

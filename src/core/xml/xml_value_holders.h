@@ -172,6 +172,13 @@ class TKemoLIBDynArrayHolder : public TKemoLibStructureXMLImplements<Intf> {
   const char16_t* FRangeMessage;
 };
 
+// For a loader that reuses the holders nothing kept: gives `holder`, made by
+// `cls`, the state of a new one. False, changing nothing, when `cls` is not
+// the class of one of the single-value holders above (a class derived from
+// one included).
+bool RenewValueHolder(TKemoLibInterfacedObjectForStructureXMLClass cls,
+                      TKemoLibInterfacedObjectForStructureXML& holder);
+
 // Comma text; stops at the first item that does not read, keeping the new length.
 class TKemoLIBIntegerDynArray : public TKemoLIBDynArrayHolder<IKemoLIBIntegerDynArray> {
  public:

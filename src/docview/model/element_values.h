@@ -20,9 +20,11 @@ using TXMLObject = IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>;
 inline constexpr int32_t ValueTaken = 0;
 inline constexpr int32_t ValueRefused = -1;
 
+// The lengths first: most names an element is asked about differ in length,
+// and comparing them costs no call.
 inline bool IsName(const QString& xmlName, std::initializer_list<QStringView> names) {
   for (const QStringView name : names) {
-    if (xmlName == name)
+    if (xmlName.size() == name.size() && xmlName == name)
       return true;
   }
   return false;

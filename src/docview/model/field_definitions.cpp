@@ -1,5 +1,6 @@
 #include "docview/model/field_definitions.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/objects/cached_cast.h"
@@ -72,10 +73,25 @@ void TGorv5DefinicjaPolaDanych::AppendGraphicID(int32_t id) {
   FTempGraphicsID->Add(id);
 }
 
+bool TGorv5DefinicjaPolaDanych::IsSkojarzony(const TGorv5ElementGraficzny* element) {
+  // A field is mostly shown by a few elements: those are looked through, and
+  // only a longer list is kept in a set as well.
+  constexpr qsizetype kLookedThrough = 8;
+  if (FListaSkojarzonychElementow.size() <= kLookedThrough)
+    return std::ranges::any_of(FListaSkojarzonychElementow,
+                               [element](const auto& known) { return known.get() == element; });
+  if (FSkojarzone.isEmpty()) {
+    for (const IntfPtr<TGorv5ElementGraficzny>& known : FListaSkojarzonychElementow)
+      FSkojarzone.insert(known.get());
+  }
+  return FSkojarzone.contains(element);
+}
+
 void TGorv5DefinicjaPolaDanych::AddElementSkojarzony(TGorv5ElementGraficzny* element) {
-  if (element == nullptr || FSkojarzone.contains(element))
+  if (element == nullptr || IsSkojarzony(element))
     return;
-  FSkojarzone.insert(element);
+  if (!FSkojarzone.isEmpty())
+    FSkojarzone.insert(element);
   FListaSkojarzonychElementow.append(element);
 }
 
@@ -93,6 +109,9 @@ QList<int32_t> TGorv5DefinicjaPolaDanych::LinkGraphicElements(
   QList<int32_t> missing;
   if (FTempGraphicsID == nullptr)
     return missing;
+  // Room for a field rectangle made afterwards, too.
+  FListaSkojarzonychElementow.reserve(FListaSkojarzonychElementow.size() +
+                                      FTempGraphicsID->Count() + 1);
   for (int32_t i = 0, count = FTempGraphicsID->Count(); i < count; ++i) {
     const int32_t id = FTempGraphicsID->GetItem(i);
     auto* element = core::CachedCast<TGorv5ElementGraficzny>(definition.ElementByID(id));

@@ -59,6 +59,8 @@ class TGorv5DefinicjaPolaDanych : public TGorv5ElementFormularza {
   void AddElementSkojarzony(TGorv5ElementGraficzny* element);
 
  private:
+  bool IsSkojarzony(const TGorv5ElementGraficzny* element);
+
   QString FCaptionForUser;
   QString FDataLinkSymbols;
   QString FDataSectionSymbol;

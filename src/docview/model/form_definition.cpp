@@ -206,17 +206,27 @@ void TGorv5DefinicjaFormularza::ApplyPageNumbers() {
 }
 
 int32_t TGorv5DefinicjaFormularza::AddElement(TGorv5ElementFormularza* Item) {
-  if (FFlatMembers.contains(Item)) {
+  const qsizetype members = FFlatMembers.size();
+  FFlatMembers.insert(Item);
+  if (FFlatMembers.size() == members) {
     for (qsizetype i = 0; i < FListaWszystkichElementowFormularza.size(); ++i) {
       if (FListaWszystkichElementowFormularza[i].get() == Item)
         return static_cast<int32_t>(i);
     }
   }
-  FFlatMembers.insert(Item);
   FListaWszystkichElementowFormularza.append(Item);
   if (Item->GetID() != 0)
     FListaSzybkiegoSzukaniaByID[Item->GetID()].append(Item);
   return static_cast<int32_t>(FListaWszystkichElementowFormularza.size() - 1);
+}
+
+void TGorv5DefinicjaFormularza::AddElements(const QList<TGorv5ElementRef>& items) {
+  FFlatMembers.reserve(FFlatMembers.size() + items.size());
+  FListaWszystkichElementowFormularza.reserve(FListaWszystkichElementowFormularza.size() +
+                                              items.size());
+  FListaSzybkiegoSzukaniaByID.reserve(FListaSzybkiegoSzukaniaByID.size() + items.size());
+  for (const TGorv5ElementRef& item : items)
+    AddElement(item.get());
 }
 
 TGorv5ElementFormularza* TGorv5DefinicjaFormularza::ElementByID(int32_t AID) {
@@ -224,6 +234,13 @@ TGorv5ElementFormularza* TGorv5DefinicjaFormularza::ElementByID(int32_t AID) {
   if (found == FListaSzybkiegoSzukaniaByID.cend() || found->isEmpty())
     return nullptr;
   return found->last();
+}
+
+TGorv5ElementFormularza* TGorv5DefinicjaFormularza::FirstElementByID(int32_t AID) const {
+  const auto found = FListaSzybkiegoSzukaniaByID.constFind(AID);
+  if (found == FListaSzybkiegoSzukaniaByID.cend() || found->isEmpty())
+    return nullptr;
+  return found->first();
 }
 
 IntfPtr<IGorv5ElementFormularza> TGorv5DefinicjaFormularza::FindByID(int32_t AID) {

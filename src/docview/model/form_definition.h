@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <blankor/interface.h>
 #include <blankor/intf_ptr.h>
@@ -100,6 +101,10 @@ class TGorv5DefinicjaFormularza
   int32_t AddElement(TGorv5ElementFormularza* Item) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
   TGorv5ElementFormularza* ElementByID(int32_t AID) override;
+  // The element registered first under the ID, or null.
+  TGorv5ElementFormularza* FirstElementByID(int32_t AID) const;
+  // Registers each in turn, as AddElement does.
+  void AddElements(const QList<TGorv5ElementRef>& items);
   int32_t RemoveElement(TGorv5ElementFormularza* AElement) override;
   TGorv5DefinicjaFormularza* Definition() override { return this; }
 
@@ -174,8 +179,9 @@ class TGorv5DefinicjaFormularza
   bool FFormulTestVersion = false;
   IntfPtr<TGorv5ListaDefinicjiSekcjiDanych> FListaDefinicjiSekcjiDanych;
   // ID to the elements registered under it, the last one answering; a
-  // search by halving over a sorted list would give the same answers.
-  QHash<int32_t, QList<TGorv5ElementFormularza*>> FListaSzybkiegoSzukaniaByID;
+  // search by halving over a sorted list would give the same answers. An ID
+  // mostly names one element, which is kept without a block of its own.
+  QHash<int32_t, QVarLengthArray<TGorv5ElementFormularza*, 1>> FListaSzybkiegoSzukaniaByID;
   QList<TGorv5ElementRef> FListaWszystkichElementowFormularza;
   QSet<const TGorv5ElementFormularza*> FFlatMembers;
   int32_t FMaxID = 0;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QSet>
-
 #include "core/objects/cached_cast.h"
 #include "docview/model/vocabulary.h"
 
@@ -36,6 +34,20 @@ T* TGorv5XMLLoader::Shared(QList<IntfPtr<T>>& list, T* attribute) {
   return attribute;
 }
 
+bool TGorv5XMLLoader::TakeAttribute(TGorv5AtrybutGraficzny& attribute) {
+  if (auto* layer = core::CachedCast<TGorv5Layer>(&attribute))
+    FCurrentLayer = Shared(LayerList, layer);
+  else if (auto* pen = core::CachedCast<TGorv5Pen>(&attribute))
+    FCurrentPen = Shared(PenList, pen);
+  else if (auto* brush = core::CachedCast<TGorv5Brush>(&attribute))
+    FCurrentBrush = Shared(BrushList, brush);
+  else if (auto* font = core::CachedCast<TGorv5Font>(&attribute))
+    FCurrentFont = Shared(FontList, font);
+  else
+    return false;
+  return true;
+}
+
 int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject& child,
                                      const QString& xmlName) {
   TGorv5ElementFormularza* element = ObjectOf<TGorv5ElementFormularza>(child);
@@ -44,21 +56,15 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
   if (FDefinicjaFormularza == nullptr)
     FDefinicjaFormularza = ObjectOf<TGorv5DefinicjaFormularza>(parent);
 
-  int32_t result = 0;
-  if (auto* layer = core::CachedCast<TGorv5Layer>(element))
-    FCurrentLayer = Shared(LayerList, layer);
-  else if (auto* pen = core::CachedCast<TGorv5Pen>(element))
-    FCurrentPen = Shared(PenList, pen);
-  else if (auto* brush = core::CachedCast<TGorv5Brush>(element))
-    FCurrentBrush = Shared(BrushList, brush);
-  else if (auto* font = core::CachedCast<TGorv5Font>(element))
-    FCurrentFont = Shared(FontList, font);
-  else {
-    result = TKemoLibXMLLoader::AttachChild(parent, child, xmlName);
-    // A refused element is in no tree, so nothing may find it by its ID.
-    if (element != nullptr && result >= 0)
-      ElementList.append(element);
-  }
+  // Most children are values or drawn elements, which need no test of the
+  // four attribute kinds.
+  if (auto* attribute = core::CachedCast<TGorv5AtrybutGraficzny>(element);
+      attribute != nullptr && TakeAttribute(*attribute))
+    return 0;
+  const int32_t result = TKemoLibXMLLoader::AttachChild(parent, child, xmlName);
+  // A refused element is in no tree, so nothing may find it by its ID.
+  if (element != nullptr && result >= 0)
+    ElementList.append(element);
   if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element)) {
     graphic->SetLayer(FCurrentLayer.get());
     graphic->SetPen(FCurrentPen.get());
@@ -73,8 +79,7 @@ void TGorv5XMLLoader::AfterLoad() {
     return;
   TGorv5DefinicjaFormularza& definition = *FDefinicjaFormularza;
   definition.SetMaxID(MaxID);
-  for (const TGorv5ElementRef& element : ElementList)
-    definition.AddElement(element.get());
+  definition.AddElements(ElementList);
   if (TGorv5DefinicjaRysunkuFormularza* drawing = definition.GetDefinicjaRysunkuFormularza())
     drawing->SetLayers(LayerList);
   if (TGorv5DefinicjaPolDanych* fields = definition.GetDefinicjaPolDanych()) {
@@ -96,15 +101,13 @@ void TGorv5XMLLoader::AfterLoad() {
 }
 
 void TGorv5XMLLoader::ReportLoadedDefinition() {
-  QSet<int32_t> seen;
+  // The index holds the elements in the order of this list: any but the
+  // first under an ID repeats it.
   for (const TGorv5ElementRef& element : ElementList) {
     const int32_t id = element->GetID();
-    if (id == 0)
-      continue;
-    if (seen.contains(id))
+    if (id != 0 && FDefinicjaFormularza->FirstElementByID(id) != element.get())
       AddError(QStringLiteral("Identyfikator %1 ma więcej niż jeden element; obowiązuje ostatni.")
                    .arg(id));
-    seen.insert(id);
   }
   if (TGorv5DefinicjaRysunkuFormularza* drawing =
           FDefinicjaFormularza->GetDefinicjaRysunkuFormularza()) {

@@ -35,6 +35,8 @@ class TGorv5XMLLoader : public core::TKemoLibXMLLoader {
  private:
   template <class T>
   static T* Shared(QList<IntfPtr<T>>& list, T* attribute);
+  // A layer, pen, brush or font becomes the one in force; false for another kind.
+  bool TakeAttribute(TGorv5AtrybutGraficzny& attribute);
   void ReportLoadedDefinition();
 
   QList<IntfPtr<TGorv5Brush>> BrushList;

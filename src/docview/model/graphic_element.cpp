@@ -72,14 +72,15 @@ TRect RotatedRect(const TRect& rect, int32_t angle) {
   return result;
 }
 
-TGorv5ElementGraficzny::TGorv5ElementGraficzny()
-    : FXY(core::New<core::TKemoLIBPointDynArray>()),
-      FBrush(core::New<TGorv5Brush>()),
-      FFont(core::New<TGorv5Font>()),
-      FLayer(core::New<TGorv5Layer>()),
-      FPen(core::New<TGorv5Pen>()) {}
+TGorv5ElementGraficzny::TGorv5ElementGraficzny() = default;
 
 TGorv5ElementGraficzny::~TGorv5ElementGraficzny() = default;
+
+core::IKemoLIBPointDynArray& TGorv5ElementGraficzny::XY() const {
+  if (FXY == nullptr)
+    FXY = core::New<core::TKemoLIBPointDynArray>();
+  return *FXY;
+}
 
 int32_t TGorv5ElementGraficzny::TakePoints(const TXMLObject& element) {
   TPointArray points = HolderOf<IKemoLIBPointDynArray>(element);
@@ -107,10 +108,10 @@ void TGorv5ElementGraficzny::Assign(TGorv5ElementFormularza* source) {
   auto* graphic = dynamic_cast<TGorv5ElementGraficzny*>(source);
   if (graphic == nullptr)
     return;
-  FBrush = graphic->FBrush;
-  FFont = graphic->FFont;
-  FLayer = graphic->FLayer;
-  FPen = graphic->FPen;
+  FBrush = graphic->GetBrush();
+  FFont = graphic->GetFont();
+  FLayer = graphic->GetLayer();
+  FPen = graphic->GetPen();
   if (graphic->FHideFilter)
     FHideFilter = CopyOf(graphic->FHideFilter.get());
   if (graphic->FVisibleFilter)
@@ -121,19 +122,19 @@ void TGorv5ElementGraficzny::Assign(TGorv5ElementFormularza* source) {
 
 core::TPoints TGorv5ElementGraficzny::Points() const {
   core::TPoints points;
-  for (int32_t i = 0, count = FXY->Count(); i < count; ++i)
-    points.append(FXY->GetItem(i));
+  for (int32_t i = 0, count = XY().Count(); i < count; ++i)
+    points.append(XY().GetItem(i));
   return points;
 }
 
 TRect TGorv5ElementGraficzny::GetRect(bool) const {
-  const int32_t count = FXY->Count();
+  const int32_t count = XY().Count();
   if (count == 0)
     return {};
-  const TPoint first = FXY->GetItem(0);
+  const TPoint first = XY().GetItem(0);
   TRect rect{first.x(), first.y(), first.x(), first.y()};
   for (int32_t i = 1; i < count; ++i) {
-    const TPoint p = FXY->GetItem(i);
+    const TPoint p = XY().GetItem(i);
     rect = {std::min(rect.Left, p.x()), std::min(rect.Top, p.y()), std::max(rect.Right, p.x()),
             std::max(rect.Bottom, p.y())};
   }
@@ -141,9 +142,9 @@ TRect TGorv5ElementGraficzny::GetRect(bool) const {
 }
 
 TRect TGorv5ElementGraficzny::TwoPointRect() const {
-  if (FXY->Count() < 2)
+  if (XY().Count() < 2)
     return {};
-  return NormalizedRect(FXY->GetItem(0), FXY->GetItem(1));
+  return NormalizedRect(XY().GetItem(0), XY().GetItem(1));
 }
 
 void TGorv5ElementGraficzny::SetTextDefault(const QString& value) {
@@ -152,8 +153,8 @@ void TGorv5ElementGraficzny::SetTextDefault(const QString& value) {
 }
 
 void TGorv5ElementGraficzny::Offset(int32_t dx, int32_t dy) {
-  for (int32_t i = 0, count = FXY->Count(); i < count; ++i)
-    FXY->SetItem(i, FXY->GetItem(i) + TPoint(dx, dy));
+  for (int32_t i = 0, count = XY().Count(); i < count; ++i)
+    XY().SetItem(i, XY().GetItem(i) + TPoint(dx, dy));
 }
 
 void TGorv5ElementGraficzny::SetBrush(TGorv5Brush* value) {
@@ -271,8 +272,8 @@ TRect TGorv5Repeat::GetRect(bool) const {
     if (graphic == nullptr)
       continue;
     const TRect rect = graphic->GetRect();
-    for (int32_t i = 0, count = FXY->Count(); i < count; ++i) {
-      const TPoint offset = FXY->GetItem(i);
+    for (int32_t i = 0, count = XY().Count(); i < count; ++i) {
+      const TPoint offset = XY().GetItem(i);
       united = UnionRect(united, {rect.Left + offset.x(), rect.Top + offset.y(),
                                   rect.Right + offset.x(), rect.Bottom + offset.y()});
     }

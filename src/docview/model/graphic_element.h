@@ -45,10 +45,11 @@ class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
   virtual void SetTextDefault(const QString& value);
   virtual void Offset(int32_t dx, int32_t dy);
 
-  TGorv5Brush* GetBrush() const { return FBrush.get(); }
-  TGorv5Font* GetFont() const { return FFont.get(); }
-  TGorv5Layer* GetLayer() const { return FLayer.get(); }
-  TGorv5Pen* GetPen() const { return FPen.get(); }
+  // An element given none has its own empty one.
+  TGorv5Brush* GetBrush() const { return Own(FBrush); }
+  TGorv5Font* GetFont() const { return Own(FFont); }
+  TGorv5Layer* GetLayer() const { return Own(FLayer); }
+  TGorv5Pen* GetPen() const { return Own(FPen); }
   // Null is ignored: an element always has each attribute.
   void SetBrush(TGorv5Brush* value);
   void SetFont(TGorv5Font* value);
@@ -58,7 +59,10 @@ class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
   const platform::TStringList* GetHideFilter() const { return FHideFilter.get(); }
   const platform::TStringList* GetVisibleFilter() const { return FVisibleFilter.get(); }
   void AddVisibleFilter(const QString& word);
-  const TPointArray& GetXY() const { return FXY; }
+  const TPointArray& GetXY() const {
+    XY();
+    return FXY;
+  }
   core::TPoints Points() const;
 
  protected:
@@ -67,15 +71,28 @@ class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
   // From the first point to the second, normalised; empty with fewer than two.
   TRect TwoPointRect() const;
 
-  TPointArray FXY;
+  // The points; the empty array of an element given none is made when first
+  // asked for, since a loaded element is mostly given its own at once.
+  core::IKemoLIBPointDynArray& XY() const;
+
   QString FTextDefault;
 
  private:
-  IntfPtr<TGorv5Brush> FBrush;
-  IntfPtr<TGorv5Font> FFont;
+  mutable TPointArray FXY;
+  // The empty attribute is made when first asked for: while a definition
+  // loads, nearly every element is given the attributes in force at once.
+  template <class T>
+  static T* Own(IntfPtr<T>& attribute) {
+    if (attribute == nullptr)
+      attribute = core::New<T>();
+    return attribute.get();
+  }
+
+  mutable IntfPtr<TGorv5Brush> FBrush;
+  mutable IntfPtr<TGorv5Font> FFont;
   std::unique_ptr<platform::TStringList> FHideFilter;
-  IntfPtr<TGorv5Layer> FLayer;
-  IntfPtr<TGorv5Pen> FPen;
+  mutable IntfPtr<TGorv5Layer> FLayer;
+  mutable IntfPtr<TGorv5Pen> FPen;
   std::unique_ptr<platform::TStringList> FVisibleFilter;
 };
 

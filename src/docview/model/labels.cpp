@@ -92,9 +92,9 @@ int32_t TGorv5CellLabel::AddElement(const TXMLObject& element, const QString& xm
                       {u"CENTER", TGorv5LabelAlign::la_Center}},
                      FAlign);
   const int32_t result = TGorv5TextElement::AddElement(element, xmlName);
-  if (xmlName == u"XY" && result == ValueTaken && FXY->Count() > 0) {
-    FCellSize = FXY->GetItem(0);
-    FXY->Delete(0);
+  if (xmlName == u"XY" && result == ValueTaken && XY().Count() > 0) {
+    FCellSize = XY().GetItem(0);
+    XY().Delete(0);
   }
   return result;
 }
@@ -106,10 +106,10 @@ void TGorv5CellLabel::Assign(TGorv5ElementFormularza* source) {
 }
 
 TRect TGorv5CellLabel::GetRect(bool Useangle) const {
-  const int32_t count = FXY->Count();
+  const int32_t count = XY().Count();
   if (count == 0)
     return {};
-  const TRect rect = NormalizedRect(FXY->GetItem(0), FXY->GetItem(count - 1) + FCellSize);
+  const TRect rect = NormalizedRect(XY().GetItem(0), XY().GetItem(count - 1) + FCellSize);
   return Useangle ? RotatedRect(rect, FAngle) : rect;
 }
 

@@ -72,9 +72,9 @@ void TGorv5FieldRectangle::Assign(TGorv5ElementFormularza* source) {
 }
 
 void TGorv5FieldRectangle::SetRect(const TRect& value) {
-  FXY->Clear();
-  FXY->Add({value.Left, value.Top});
-  FXY->Add({value.Right, value.Bottom});
+  XY().Clear();
+  XY().Add({value.Left, value.Top});
+  XY().Add({value.Right, value.Bottom});
 }
 
 bool TGorv5FieldRectangle::IsDefinicjaRamkiPodpol(calc::IPelvor_DataField* ADataField) const {

@@ -117,8 +117,18 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
     bool read;
     QList<int32_t> items;
   } cases[] = {
-      {u"7, 8 9"_s, true, {7, 8, 9}}, {u"\"7\",8"_s, true, {7, 8}}, {u"1,,2"_s, false, {1, 0, 0}},
-      {u"1,2,"_s, false, {1, 2, 0}},  {u",5"_s, false, {0, 0}},     {u""_s, true, {}},
+      {u"7, 8 9"_s, true, {7, 8, 9}},
+      {u"\"7\",8"_s, true, {7, 8}},
+      {u"1,,2"_s, false, {1, 0, 0}},
+      {u"1,2,"_s, false, {1, 2, 0}},
+      {u",5"_s, false, {0, 0}},
+      {u""_s, true, {}},
+      // Digits alone and every other form of a decimal read alike.
+      {u"-0,+7,0x1F,$10"_s, true, {0, 7, 31, 16}},
+      {u"123456789012345678,-123456789012345678"_s, true, {-1506741426, 1506741426}},
+      {u"9223372036854775807,-9223372036854775808"_s, true, {-1, 0}},
+      {u"9223372036854775808"_s, false, {0}},
+      {u"-,5"_s, false, {0, 0}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ReadItems<TKemoLIBIntegerDynArray>(c.text), std::pair(c.read, c.items))

@@ -136,6 +136,48 @@ TEST(DefinitionLoader, FieldGetsARectangleOverItsElementsInTheLabelsParent) {
   EXPECT_EQ(fields->FindBySymbol(u"c"_s)->ElementSkojarzonyCount(), 0);
 }
 
+// Past the first few elements a field keeps its elements in a set as well:
+// repeats stay out either way.
+TEST(DefinitionLoader, ALongGraphicListAssociatesEachElementOnce) {
+  QString lines;
+  QStringList ids;
+  for (int id = 2; id <= 13; ++id) {
+    lines += u"<PL ID=\"%1\"><XY>0,%1,50,%1</XY></PL>"_s.arg(id);
+    ids.append(QString::number(id));
+  }
+  const auto definition =
+      Load(Definition(u"<GRAPHICS><PAGEDEF ID=\"1\"><RC><R>0,0,100,100</R></RC>"_s + lines +
+                      u"</PAGEDEF></GRAPHICS><FIELDSDEF><SF><S>a</S><GID>"_s + ids.join(u',') +
+                      u",2,9,10,13,3</GID></SF></FIELDSDEF>"_s));
+  ASSERT_TRUE(definition);
+  TGorv5DefinicjaPolaDanych* a = definition->GetDefinicjaPolDanych()->FindBySymbol(u"a"_s);
+  // Flat lines cover no area, so no field rectangle joins them.
+  ASSERT_EQ(a->ElementSkojarzonyCount(), 12);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(a->GetElementSkojarzony(i), definition->ElementByID(i + 2)) << i;
+}
+
+// The loader uses the holders of single values again: an element still gets
+// only its own value, and a value an element keeps stays its own.
+TEST(DefinitionLoader, ValuesOfOneElementNeverReachTheNext) {
+  const auto definition = Load(Definition(
+      u"<GRAPHICS><PAGEDEF ID=\"1\"><M>5,6</M><RC><R>0,0,100,100</R></RC>"
+      "<LY><CP>a</CP><S>A</S></LY><PL ID=\"2\"><XY>0,0,1,1</XY></PL>"
+      "<LY><CP></CP><S>B</S></LY><PL ID=\"3\"><XY>0,0,1,1</XY></PL>"
+      "<RR ID=\"4\"><R>0,0,9,9</R><RA>5,7</RA></RR><RR ID=\"5\"><R>0,0,9,9</R><RA></RA></RR>"
+      "</PAGEDEF><PAGEDEF ID=\"6\"><M>7,8</M><RC><R>0,0,100,100</R></RC></PAGEDEF>"
+      "</GRAPHICS>"_s));
+  ASSERT_TRUE(definition);
+  EXPECT_EQ(ElementAs<TGorv5PolyLine>(*definition, 2)->GetLayer()->GetCaption(), u"a"_s);
+  EXPECT_EQ(ElementAs<TGorv5PolyLine>(*definition, 3)->GetLayer()->GetCaption(), u""_s);
+  EXPECT_EQ(ElementAs<TGorv5RoundRectangle>(*definition, 4)->GetRadius(), core::TPoint(5, 7));
+  EXPECT_EQ(ElementAs<TGorv5RoundRectangle>(*definition, 5)->GetRadius(), core::TPoint(0, 0));
+  EXPECT_EQ(ElementAs<TGorv5DefinicjaRysunkuStrony>(*definition, 1)->GetMargin(),
+            core::TPoint(5, 6));
+  EXPECT_EQ(ElementAs<TGorv5DefinicjaRysunkuStrony>(*definition, 6)->GetMargin(),
+            core::TPoint(7, 8));
+}
+
 // Each piece of bad input is listed and the rest of the text loads.
 TEST(DefinitionLoader, BadInputIsListedAndTheRestLoads) {
   QStringList errors;
