@@ -125,8 +125,9 @@ TEST_F(SavingTest, TheSaveQuestionGivesBackWhatTheUserKept) {
         question->reject();
     });
     EXPECT_EQ(window.SaveQueryForm(list, TSaveQueryFormMode::sqfm_saveModified), save);
-    if (save)
+    if (save) {
       EXPECT_EQ(TTestWindow::IDs(list), QStringList{first->GetID()});
+    }
   }
 }
 
