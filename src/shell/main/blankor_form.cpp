@@ -119,10 +119,10 @@ void TBlankorForm::UpdateMenu() {
     rename->setVisible(true);
 }
 
-void TBlankorForm::UpdateAll(docview::TFMDokument* /*SelectedDok*/) {
+void TBlankorForm::UpdateAll(IMojDokument* Selected) {
   if (Loading())
     return;
-  RefreshDocumentTexts();
+  TDocumentsForm::UpdateAll(Selected);
 }
 
 void TBlankorForm::ShowAbautForm() {
