@@ -110,7 +110,9 @@ void TBlankorForm::closeEvent(QCloseEvent* event) {
 
 void TBlankorForm::AfterFormInitialize() {
   TDocumentsForm::AfterFormInitialize();
-  EnsureFormsChooser();
+  // With the planned forms-list update, so that the catalogue knows the
+  // forms folder before anything is opened.
+  PrepareFormsChooser();
   RefreshAllErrorBoxes(true);
 }
 

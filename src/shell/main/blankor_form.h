@@ -64,6 +64,10 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void NewForms(const QString& ADataArea) override;
   void ShowAbautForm() override;
   void AfterFormInitialize() override;
+  // The catalogue refreshed through the forms manager; its problems, one a
+  // line, or empty.
+  QString UpdateFormList(modules::TUpdateType OffLineUpdate, modules::TUpdateType UseInternet,
+                         bool IgnoreParams) override;
 
   // Saves one document with its attachments; true when every one reached
   // the store. A failed one keeps its modified state and save question.
