@@ -80,6 +80,10 @@ class IHTMLViewerForm : public IInterface {
   virtual void OpenURL(const char16_t* URL, int32_t Param1, int32_t Param2) = 0;
   virtual uint32_t Handle() = 0;
   virtual void GetURL(BSTR* URL) = 0;
+  // The window's place on the screen; a width or height of 0 means the
+  // window has none yet.
+  virtual void GetBounds(int32_t* Left, int32_t* Top, int32_t* Width, int32_t* Height) = 0;
+  virtual void SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) = 0;
 
  protected:
   ~IHTMLViewerForm() = default;

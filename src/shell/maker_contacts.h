@@ -1,6 +1,6 @@
 // The maker's addresses the program names: its web site (the About window,
-// the page of a new version when the version list names none) and the
-// support mailbox that failed version checks are reported to.
+// the page of a new version when the version list names none), the support
+// mailbox that failed version checks are reported to, and the forum.
 #pragma once
 
 namespace blankor::shell {
@@ -9,5 +9,7 @@ inline constexpr char16_t kMakerName[] = u"Mervant";
 inline constexpr char16_t kMakerAuthorName[] = u"Zespół programistów Mervant";
 inline constexpr char16_t kMakerWebAddress[] = u"https://www.mervant.pl/";
 inline constexpr char16_t kSupportMailAddress[] = u"pomoc@mervant.pl";
+// The program forum; the page of a program is asked for by its symbol.
+inline constexpr char16_t kForumWebAddress[] = u"https://forum.mervant.pl/";
 
 }  // namespace blankor::shell

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include "platform/exceptions.h"
+#include "shell/help_window_placement.h"
 #include "shell/procedure_variables.h"
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,16 @@ class TViewerWindow : public core::Implements<core::TKemoLibInterfacedObject, IH
     *URL = SysAllocStringLen(reinterpret_cast<const char16_t*>(shown.utf16()),
                              static_cast<uint32_t>(shown.size()));
   }
+  void GetBounds(int32_t* Left, int32_t* Top, int32_t* Width, int32_t* Height) override {
+    *Left = bounds.x();
+    *Top = bounds.y();
+    *Width = bounds.width();
+    *Height = bounds.height();
+  }
+  void SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) override {
+    bounds = QRect(Left, Top, Width, Height);
+  }
+  QRect bounds{0, 0, 0, 0};
   QString opened;
   QString shown;
   QString folder;
@@ -129,6 +141,70 @@ TEST_F(HTMLViewerTest, WithoutTheModuleNothingOpens) {
   EXPECT_FALSE(OpenInHTMLViewer(u"https://pomoc.example/"_s));
   EXPECT_TRUE(Manager()->windows.isEmpty());
   EXPECT_TRUE(OpenHTMLViewerForms().isEmpty());
+}
+
+// The "HELPForms" placement of the user profile.
+class TStoredPlacement
+    : public core::Implements<core::TKemoLibInterfacedObject, store::IPelvor_WindowParam> {
+ public:
+  float GetControlsScale() override { return 1; }
+  store::TPoint GetPosition() override { return position; }
+  store::TPoint GetSize() override { return size; }
+  store::TWindowState GetState() override { return store::TWindowState::wsNormal; }
+  void SetControlsScale(float) override {}
+  void SetPosition(store::TPoint Value) override { position = Value; }
+  void SetSize(store::TPoint Value) override { size = Value; }
+  void SetState(store::TWindowState) override {}
+  store::TPoint position;
+  store::TPoint size;
+};
+
+class HelpWindowPlacementTest : public HTMLViewerTest {
+ protected:
+  void SetUp() override {
+    HTMLViewerTest::SetUp();
+    HTMLViewerEvents().SetOnBeforeOpenWindow(
+        [this](THTMLViewerEvents* sender, IHTMLViewerForm* viewer) {
+          placement_.BeforeOpenWindow(sender, viewer);
+        });
+    HTMLViewerEvents().SetOnBeforeCloseWindow([this](THTMLViewerEvents* sender, uint32_t handle) {
+      placement_.BeforeCloseWindow(sender, handle);
+    });
+  }
+  QRect Stored() const { return {stored_->position, QSize(stored_->size.x(), stored_->size.y())}; }
+
+  IntfPtr<TStoredPlacement> stored_ = core::New<TStoredPlacement>();
+  bool profile_ = true;
+  TFormHTML placement_{[this]() -> IntfPtr<store::IPelvor_WindowParam> {
+    return profile_ ? IntfPtr<store::IPelvor_WindowParam>(stored_.get()) : nullptr;
+  }};
+};
+
+TEST_F(HelpWindowPlacementTest, ASecondWindowCoversTheFirstAndTheLastClosedIsKept) {
+  stored_->position = {40, 30};
+  stored_->size = {600, 500};
+  ASSERT_TRUE(OpenInHTMLViewer(u"https://pomoc.example/a.html"_s));
+  EXPECT_EQ(Manager()->windows[0]->bounds, QRect(40, 30, 600, 500));
+  Manager()->windows[0]->bounds = QRect(100, 80, 700, 550);
+  ASSERT_TRUE(OpenInHTMLViewer(u"https://pomoc.example/b.html"_s));
+  EXPECT_EQ(Manager()->windows[1]->bounds, QRect(100, 80, 700, 550)) << "over the first one";
+
+  Manager()->windows[1]->bounds = QRect(5, 6, 300, 200);
+  HTMLViewerEvents().OnCloseWindow(2);
+  EXPECT_EQ(Stored(), QRect(5, 6, 300, 200));
+  HTMLViewerEvents().OnCloseWindow(1);
+  EXPECT_EQ(Stored(), QRect(100, 80, 700, 550)) << "the last one closed";
+}
+
+TEST_F(HelpWindowPlacementTest, APlacedWindowOrOneWithoutAProfileKeepsItsBounds) {
+  stored_->position = {40, 30};
+  stored_->size = {600, 500};
+  profile_ = false;
+  ASSERT_TRUE(OpenInHTMLViewer(u"https://pomoc.example/a.html"_s));
+  EXPECT_TRUE(Manager()->windows[0]->bounds.isEmpty());
+  Manager()->windows[0]->bounds = QRect(1, 2, 3, 4);
+  HTMLViewerEvents().OnCloseWindow(1);
+  EXPECT_EQ(Stored(), QRect(40, 30, 600, 500)) << "nothing stored without a profile";
 }
 
 }  // namespace

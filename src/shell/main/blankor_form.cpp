@@ -95,7 +95,9 @@ void TBlankorForm::closeEvent(QCloseEvent* event) {
 
 void TBlankorForm::AfterFormInitialize() {
   TDocumentsForm::AfterFormInitialize();
-  EnsureFormsChooser();
+  // With the planned forms-list update, so that the catalogue knows the
+  // forms folder before anything is opened.
+  PrepareFormsChooser();
   RefreshAllErrorBoxes(true);
 }
 
@@ -104,10 +106,10 @@ void TBlankorForm::UpdateMenu() {
     rename->setVisible(true);
 }
 
-void TBlankorForm::UpdateAll(docview::TFMDokument* /*SelectedDok*/) {
+void TBlankorForm::UpdateAll(IMojDokument* Selected) {
   if (Loading())
     return;
-  RefreshDocumentTexts();
+  TDocumentsForm::UpdateAll(Selected);
 }
 
 void TBlankorForm::ShowAbautForm() {

@@ -109,11 +109,15 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   TBlankorForm& TargetWindowForForms(dialogs::TWyborFormularzyForm& Chooser);
   // Creates the chosen forms' documents in this window.
   void OpenChosenForms(dialogs::TWyborFormularzyForm& Chooser);
+  // Attachments for the new documents when any of them can take some; a
+  // cancel takes the new documents off again. False when a field editor
+  // refused to stop.
+  bool OfferAttachments(const TMojeDokumenty& NewDocs);
   // The automatic forms-list update runs once per program run.
   static inline bool FormsListUpdateDone = false;
 
   // The viewer's full refresh, except while a load is under way.
-  virtual void UpdateAll(docview::TFMDokument* SelectedDok);
+  void UpdateAll(IMojDokument* Selected) override;
   // The menus' state; the tab menu's rename becomes visible.
   virtual void UpdateMenu();
   // "Otwórz" and its variants: the open mode, then the chooser.

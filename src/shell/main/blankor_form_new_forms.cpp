@@ -1,12 +1,15 @@
 // New documents from the forms chosen in the catalogue: the forms chooser
 // kept in step with the forms manager, the chosen dates, the window that
 // receives the documents and the question before many forms.
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPushButton>
 
+#include "dialogs/attachments_form.h"
 #include "platform/exceptions.h"
 #include "shell/main/blankor_form.h"
 #include "shell/outside_modules.h"
@@ -222,8 +225,56 @@ void TBlankorForm::OpenChosenForms(dialogs::TWyborFormularzyForm& Chooser) {
   HideFastInfoPanel(true, false);
   ClearDeletedMarks();
   CloseErrorBoxWhenEmpty();
+  if (!OfferAttachments(newDocs))
+    return;
   SetNoStoreUndo(false);
   StoreToUndo(true);
+}
+
+bool TBlankorForm::OfferAttachments(const TMojeDokumenty& NewDocs) {
+  std::vector<dialogs::TListaDokumentowDoZalaczenia> lists;
+  QStringList names;
+  bool offered = false;
+  for (const IntfPtr<IMojDokument>& document : NewDocs) {
+    lists.push_back(
+        ListaDokumentowDoZalaczenia(document->GetDaneDokumentu()->GetPelvor_Doc().get()));
+    names << u'"' + document->GetUserCaption() + u'"';
+    offered = offered || !lists.back().empty();
+  }
+  if (!offered)
+    return true;
+  if (!StopEditor())
+    return false;
+  dialogs::TWybZal_LoadingDaneStale option =
+      FixedDataChoice(FCurrentDataArea, FLoadingDaneStaleOnlyDates);
+  if (!dialogs::ChooseAttachments(this, lists, false, {}, names, option)) {
+    // Cancelled: the new documents go again.
+    for (const IntfPtr<IMojDokument>& document : NewDocs)
+      document->SetDeleted(true);
+    DeleteMojeDokumenty(NewDocs, true);
+    return true;
+  }
+  FLoadingDaneStaleActive = option == dialogs::TWybZal_LoadingDaneStale::lds_checked;
+  FLoadingDaneStaleOnlyDates = !FLoadingDaneStaleActive;
+  docview::TFMPagesViewer* active = ActivePagesViewer();
+  {
+    const bool locked = std::exchange(FLockUpdateAll, true);
+    struct TUnlock {
+      bool& lock;
+      bool kept;
+      ~TUnlock() { lock = kept; }
+    } unlock{FLockUpdateAll, locked};
+    for (size_t i = 0; i < NewDocs.size(); ++i) {
+      if (lists[i].empty())
+        continue;
+      TMojeDokumenty reusable;
+      ApplyAttachmentList(NewDocs[i]->GetDaneDokumentu()->GetPelvor_Doc().get(), lists[i], reusable,
+                          false, true);
+    }
+  }
+  UpdateAll(nullptr);
+  SetActivePagesViewer(active);
+  return true;
 }
 
 }  // namespace blankor::shell

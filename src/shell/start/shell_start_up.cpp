@@ -14,6 +14,7 @@
 #include "shell/builtin_store_entry.h"
 #include "shell/documents_windows.h"
 #include "shell/global_rec.h"
+#include "shell/help_window_placement.h"
 #include "shell/html_viewer.h"
 #include "shell/manager_feedbacks.h"
 #include "shell/outside_modules.h"
@@ -118,12 +119,14 @@ void StartShell() {
       [](const QString& param, QObject* window) { HideInfoCommand(param, window); },
       u"cmd:HideInfo"_s);
   FillProcedureVariables();
+  StartHelpWindowPlacement();
   params.SetApplicationTitle(QStringView(kApplicationTitle).toString());
   params.SetApplicationSymbol(QStringView(kApplicationSymbol).toString());
   StartOutsideModuleLoaders();
 }
 
 void ShutDownShell() {
+  StopHelpWindowPlacement();
   ReleaseModules();
   ClearProcedureVariables();
   FreeGlobalRec();

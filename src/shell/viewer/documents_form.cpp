@@ -193,8 +193,7 @@ void TDocumentsForm::BuildTopArea() {
   mView->setObjectName(u"mView"_s);
   mHelp = MenuBar1->addMenu(u"Pomoc"_s);
   mHelp->setObjectName(u"mHelp"_s);
-  connect(mHelp->addAction(u"Instrukcja obsługi programu"_s), &QAction::triggered, this,
-          [this] { OpenHelpForApp(); });
+  mHelp->addAction(u"Instrukcja obsługi programu"_s);
   setMenuBar(MenuBar1);
 
   ErrorStatusPanel = new QToolBar(this);

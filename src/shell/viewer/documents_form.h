@@ -61,6 +61,7 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTabBar;
+class QUrl;
 class QToolBar;
 class QToolButton;
 
@@ -224,6 +225,22 @@ class TDocumentsForm : public QMainWindow {
   // point (viewer coordinates).
   void pmDokumentBeforePopup(QPointF Point);
   const TViewerMenus& Menus() const { return *FMenus; }
+
+  // Commands of the menus.
+  // "Układ": the active viewer's pages in so many columns (0: one row).
+  void mColClick(int32_t Columns);
+  // "Pomoc" (F1): the program's help, or a pop-up of the shown forms that
+  // have help of their own.
+  void mHelpAppClick();
+  // The help of the shown form at Index; kOnlyFormHelp: of the only one.
+  static constexpr int32_t kOnlyFormHelp = -1;
+  void mHelpForFormClick(int32_t Index);
+  void mForumClick();
+  void mLicClick();
+  // The card file's login again; a new login rebuilds the contexts list.
+  void mLoginClick();
+  // "Usuń dane i ustawienia" for the documents of the active viewer.
+  void mClearDataAndParamsClick();
 
   // Attachments. The kinds document D can take (filtered: only the kinds
   // the form of F can be, each after grey entries of the earlier kinds its
@@ -436,7 +453,6 @@ class TDocumentsForm : public QMainWindow {
   void sbSizeIncClick();
   void sbSizeDecClick();
   void UpdateScale();
-  void bPageColumnClick(int32_t Columns);
   void bRealignTypeClick(bool Proportional, bool VertFit);
   // The tool bars that pop up under their buttons; showing one hides the
   // others, the tool-bar timer hides one the mouse or the focus has left.
@@ -668,6 +684,8 @@ class TDocumentsForm : public QMainWindow {
   // The menu items of the window's menus and pop-ups, then their commands.
   void BuildViewerMenus();
   void BuildViewerPopupMenus();
+  // The pop-up of program and form help, made on first need.
+  QMenu& FormHelpPopup();
   // Attachments of D whose alias fits the matrix, not counting open ones of
   // another form; else the same count in the first attachment that has any.
   int32_t UsedAttachmentCount(calc::IPelvor_Doc& D, const QString& AliasMatrix,
@@ -681,6 +699,13 @@ class TDocumentsForm : public QMainWindow {
 // list, all when its first item is "*", else those named (letter case
 // ignored).
 bool IsExtDataNameExcluded(const QString& name, const QStringList& ExcludeExtDataNames);
+
+// The attachments window's option of fixed data from the card file: not
+// offered without a card file, disabled without a context.
+dialogs::TWybZal_LoadingDaneStale FixedDataChoice(const QString& area, bool onlyDates);
+
+// The program forum's page for the application symbol.
+QUrl ForumAddress(const QString& ApplicationSymbol);
 
 // The context part of the window caption for a comma text of contexts
 // ("*" stands for several): at most two named, the rest counted.

@@ -283,16 +283,6 @@ calc::IPelvor_Doc* TopMostAncestor(calc::IPelvor_Doc* doc) {
   return top.get();
 }
 
-dialogs::TWybZal_LoadingDaneStale FixedDataChoice(const QString& area, bool onlyDates) {
-  TGlobalRec* rec = GlobalRec();
-  if (!rec || !rec->GetKartManager())
-    return dialogs::TWybZal_LoadingDaneStale::lds_none;
-  if (area.isEmpty() || area == u"*"_s)
-    return dialogs::TWybZal_LoadingDaneStale::lds_disable;
-  return onlyDates ? dialogs::TWybZal_LoadingDaneStale::lds_unchecked
-                   : dialogs::TWybZal_LoadingDaneStale::lds_checked;
-}
-
 bool AliasChosen(const QString& matrix, const QStringList& aliases) {
   if (aliases.isEmpty())
     return true;
@@ -302,6 +292,16 @@ bool AliasChosen(const QString& matrix, const QStringList& aliases) {
 }
 
 }  // namespace
+
+dialogs::TWybZal_LoadingDaneStale FixedDataChoice(const QString& area, bool onlyDates) {
+  TGlobalRec* rec = GlobalRec();
+  if (!rec || !rec->GetKartManager())
+    return dialogs::TWybZal_LoadingDaneStale::lds_none;
+  if (area.isEmpty() || area == u"*"_s)
+    return dialogs::TWybZal_LoadingDaneStale::lds_disable;
+  return onlyDates ? dialogs::TWybZal_LoadingDaneStale::lds_unchecked
+                   : dialogs::TWybZal_LoadingDaneStale::lds_checked;
+}
 
 void TDocumentsForm::OpenSelectChildFormsform(const std::vector<calc::IPelvor_Doc*>& docs,
                                               int32_t PresetCount, const QStringList& Aliases,

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -179,17 +180,12 @@ void TDocumentsForm::BuildViewerMenus() {
   m.mNoteForFormList = new QMenu(mFormularz);
   mFormularz->addSeparator();
   m.mClearForm = AddSubmenu(mFormularz, u"mClearForm"_s, u"Wyczyść formularz"_s);
-  connect(AddClearItems(m.mClearForm, u"mClearDataAndParams"_s), &QAction::triggered, this, [this] {
-    ClearData(FMojeDokumenty);
-    RefreshDocumentTexts();
-  });
+  connect(AddClearItems(m.mClearForm, u"mClearDataAndParams"_s), &QAction::triggered, this,
+          [this] { mClearDataAndParamsClick(); });
   m.mAppPArams = AddItem(mFormularz, u"mAppPArams"_s, u"Właściwości programu"_s);
   connect(m.mAppPArams, &QAction::triggered, this, [this] { OpenAppParams(); });
   m.mLogin = AddItem(mFormularz, u"mLogin"_s, u"Logowanie"_s, false);
-  connect(m.mLogin, &QAction::triggered, this, [] {
-    if (TGlobalRec* rec = GlobalRec())
-      rec->GetManagerLogowania().RunLogin(true);
-  });
+  connect(m.mLogin, &QAction::triggered, this, [this] { mLoginClick(); });
   m.mCloseForm = AddItem(mFormularz, u"mCloseForm"_s, u"Zamknij formularz"_s);
   m.mCloseForm->setShortcut(QKeySequence(u"Alt+F3"_s));
   connect(m.mCloseForm, &QAction::triggered, this,
@@ -233,7 +229,7 @@ void TDocumentsForm::BuildViewerMenus() {
     m.mCol[tag] = AddCheckItem(layout, u"mCol"_s + QString::number(tag), columnTexts[tag]);
     m.mCol[tag]->setData(tag);
     columns->addAction(m.mCol[tag]);
-    connect(m.mCol[tag], &QAction::triggered, this, [this, tag] { bPageColumnClick(tag); });
+    connect(m.mCol[tag], &QAction::triggered, this, [this, tag] { mColClick(tag); });
   }
   layout->addSeparator();
   m.mPropPages =
@@ -252,11 +248,19 @@ void TDocumentsForm::BuildViewerMenus() {
   m.mHelpApp = mHelp->actions().value(0);
   m.mHelpApp->setObjectName(u"mHelpApp"_s);
   m.mHelpApp->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(m.mHelpApp, &QAction::triggered, this, [this] { mHelpAppClick(); });
   m.mHelpForForm =
       AddSubmenu(mHelp, u"mHelpForForm"_s, u"Pomoc merytoryczna do formularza"_s, false);
+  connect(m.mHelpForForm, &QMenu::triggered, this, [this](QAction* item) {
+    mHelpForFormClick(item->data().isValid() ? item->data().toInt() : kOnlyFormHelp);
+  });
   connect(AddItem(mHelp, u"mInfo"_s, u"O programie"_s), &QAction::triggered, this,
           [this] { ShowAbautForm(); });
-  AddItem(mHelp, u"mForum"_s, u"Forum programu"_s);
+  connect(AddItem(mHelp, u"mLic"_s, u"Warunki licencji"_s), &QAction::triggered, this,
+          [this] { mLicClick(); });
+  connect(AddItem(mHelp, u"mForum"_s, u"Forum programu"_s), &QAction::triggered, this,
+          [this] { mForumClick(); });
+  connect(bForum, &QPushButton::clicked, this, [this] { mForumClick(); });
 
   for (QMenu* menu : {mView, mEdit, mFormularz, mHelp})
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { MenuItemOnBeforePopup(menu); });

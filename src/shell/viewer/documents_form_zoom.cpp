@@ -92,7 +92,7 @@ void TDocumentsForm::BuildRealignToolBar() {
     button->setAutoExclusive(true);
     row->addWidget(button);
     FColumnButtons.push_back(button);
-    connect(button, &QToolButton::clicked, this, [this, columns] { bPageColumnClick(columns); });
+    connect(button, &QToolButton::clicked, this, [this, columns] { mColClick(columns); });
   }
   cRealignProportional = new QCheckBox(u" %"_s, RealignToolBar);
   cRealignProportional->setObjectName(u"cRealignProportional"_s);
@@ -159,17 +159,6 @@ void TDocumentsForm::UpdateScale() {
     part->setFont(base);
   UpdateTopAreaHeight();
   ActivePagesViewer()->Realign();
-}
-
-void TDocumentsForm::bPageColumnClick(int32_t Columns) {
-  SzybkoZamknijRealignToolbar = true;
-  docview::TFMPagesViewer* viewer = ActivePagesViewer();
-  if (Columns == viewer->PagesColumnsCount())
-    return;
-  viewer->SetPagesColumnsCount(Columns);
-  viewer->Realign();
-  UpdateErrorsStatusPanel();
-  UpdateMenu();
 }
 
 void TDocumentsForm::bRealignTypeClick(bool Proportional, bool VertFit) {

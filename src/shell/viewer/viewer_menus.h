@@ -54,6 +54,8 @@ struct TViewerMenus {
   // "Pomoc".
   QAction* mHelpApp = nullptr;
   QMenu* mHelpForForm = nullptr;
+  // Program help and one item per shown form with help; made on first need.
+  QMenu* PopupMenuFormHelp = nullptr;
   // Document pop-up of the pages viewers.
   QMenu* pmDokument = nullptr;
   QAction* pmPrint = nullptr;

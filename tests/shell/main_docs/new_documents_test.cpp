@@ -1,13 +1,20 @@
 // New documents from the forms chooser: the ticked form opens in the window
-// with the chosen date remembered.
+// with the chosen date remembered, in a new window for another context, and
+// with the attachments it can take offered.
 #include <gtest/gtest.h>
+#include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/attachment_count_panel.h"
+#include "dialogs/attachment_row.h"
+#include "dialogs/attachments_form.h"
 #include "main_docs_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -15,11 +22,37 @@ namespace {
 
 class NewDocumentsTest : public MainDocsTest {
  protected:
-  // The user ticks the sample form, sets the document date and presses OK.
-  static void ChooseSampleForm(TMainWindow& window, QDate date) {
-    QTimer::singleShot(0, [&window, date] {
+  // The sample declaration can take a statement "PIT-Z", so every new one
+  // is offered attachments: the window is answered as `attachments_` says.
+  struct TAttachmentsAnswer {
+    bool add = false;
+    bool ok = true;
+    QStringList captions;
+  };
+  NewDocumentsTest() {
+    attachmentsPoll_.setInterval(5);
+    QObject::connect(&attachmentsPoll_, &QTimer::timeout, [this] { AnswerAttachments(); });
+    attachmentsPoll_.start();
+  }
+  void AnswerAttachments() {
+    auto* form = dynamic_cast<dialogs::TWyborZalacznikow_Form*>(QApplication::activeModalWidget());
+    if (!form || !form->isVisible())
+      return;
+    for (dialogs::TWyborZalacznikow_Frame* frame : form->Frames())
+      attachments_.captions << frame->ParentDocCaption()->text();
+    if (attachments_.add)
+      form->Frames()[0]->GetPanels(0)->PanelIlosci()->Boxes()[0]->click();
+    (attachments_.ok ? form->BitBtn1 : form->BitBtn2)->click();
+  }
+  // The user ticks the sample form, sets the document date, the context
+  // when one is given, and presses OK.
+  static void ChooseSampleForm(TMainWindow& window, QDate date,
+                               std::optional<QString> context = {}) {
+    QTimer::singleShot(0, [&window, date, context] {
       dialogs::TWyborFormularzyForm* chooser = window.WyborFormularzyForm();
       ASSERT_TRUE(chooser && chooser->isVisible());
+      if (context)
+        chooser->SetDataArea(*context);
       window.TickForm(u"PIT-PROBNY"_s);
       chooser->c_DataDok->setChecked(true);
       chooser->e_DataDok->setDate(date);
@@ -27,6 +60,9 @@ class NewDocumentsTest : public MainDocsTest {
     });
     window.NewForms({});
   }
+
+  TAttachmentsAnswer attachments_;
+  QTimer attachmentsPoll_;
 };
 
 TEST_F(NewDocumentsTest, TheTickedFormOpensWithItsDateRemembered) {
@@ -48,6 +84,58 @@ TEST_F(NewDocumentsTest, TheTickedFormOpensWithItsDateRemembered) {
   window.NewForms({});
   QTest::qWait(50);
   EXPECT_EQ(window.MojeDokumentyCount(), 1);
+}
+
+// Without a card file only "no context" may have new documents, so the
+// window's documents are of a context and the chooser's is none.
+TEST_F(NewDocumentsTest, AnotherContextGetsANewWindowAnEmptyWindowTakesItItself) {
+  TMainWindow& window = NewMainWindow();
+  Open(window, u"FIRMA"_s);
+  window.UstawCurrentDataArea();
+  ASSERT_EQ(window.CurrentDataArea(), u"FIRMA"_s);
+  const int windowsBefore = DocumentsFormsCount();
+  ChooseSampleForm(window, QDate(2026, 1, 15), QString());
+  ASSERT_EQ(DocumentsFormsCount(), windowsBefore + 1);
+  TDocumentsForm& other = LastDocumentsForm();
+  EXPECT_TRUE(other.FormInitialized());
+  EXPECT_TRUE(other.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return other.MojeDokumentyCount() == 1; }, 2000));
+  EXPECT_TRUE(other.CurrentDataArea().isEmpty());
+  EXPECT_EQ(window.MojeDokumentyCount(), 1) << "this window keeps its own document";
+  EXPECT_FALSE(window.WyborFormularzyForm()->isVisible());
+  other.close();
+
+  TMainWindow& empty = NewMainWindow();
+  empty.SetCurrentDataArea(u"FIRMA"_s);
+  ChooseSampleForm(empty, QDate(2026, 1, 15), QString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return empty.MojeDokumentyCount() == 1; }, 2000));
+  EXPECT_EQ(&LastDocumentsForm(), &empty) << "an empty window takes the context itself";
+  EXPECT_TRUE(empty.CurrentDataArea().isEmpty());
+}
+
+TEST_F(NewDocumentsTest, ChosenStatementsAreAttachedToTheNewDocument) {
+  QFile::copy(QString::fromUtf8(SAMPLE_PIT_Z), FormsFolder() + u"/PITZ.KXF"_s);
+  catalogue_->real->Reload(modules::TUpdateType::ut_now, true, modules::TUpdateType::ut_none,
+                           nullptr, dir_.filePath(u"temp"_s), u"ID1"_s);
+  TMainWindow& window = NewMainWindow();
+  attachments_.add = true;
+  ChooseSampleForm(window, QDate(2026, 3, 31));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MojeDokumentyCount() == 2; }, 2000));
+  const IntfPtr<calc::IPelvor_Doc> parent =
+      window.GetMojeDokumenty(0)->GetDaneDokumentu()->GetPelvor_Doc();
+  ASSERT_EQ(parent->ChildDocCount(), 1);
+  EXPECT_EQ(parent->GetChildDoc(0)->GetAlias(), u"PITZ"_s);
+  ASSERT_EQ(attachments_.captions.size(), 1);
+  EXPECT_EQ(attachments_.captions[0], window.GetMojeDokumenty(0)->GetUserCaption());
+}
+
+TEST_F(NewDocumentsTest, CancellingTheAttachmentsTakesTheNewDocumentsOff) {
+  TMainWindow& window = NewMainWindow();
+  attachments_.ok = false;
+  ChooseSampleForm(window, QDate(2026, 3, 31));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !attachments_.captions.isEmpty(); }, 2000));
+  QTest::qWait(50);
+  EXPECT_EQ(window.MojeDokumentyCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// The window's commands of "Widok", "Pomoc" and "Plik / formularz" on the
+// sample form: the column layout, program and form help with the pop-up of
+// forms, the forum page and clearing the shown documents.
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QObject>
+#include <QUrl>
+
+#include "docview/model/form_definition.h"
+#include "shell/viewer/viewer_window_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+// Takes the links the desktop would open.
+class TDesktopRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public Q_SLOTS:
+  void Open(const QUrl& url) { urls.append(url); }
+};
+
+class ViewerCommandsTest : public ViewerWindowTest {
+ protected:
+  ViewerCommandsTest() {
+    for (const QString& scheme : {u"file"_s, u"https"_s})
+      QDesktopServices::setUrlHandler(scheme, &desktop_, "Open");
+  }
+  ~ViewerCommandsTest() override {
+    for (const QString& scheme : {u"file"_s, u"https"_s})
+      QDesktopServices::unsetUrlHandler(scheme);
+  }
+  static IntfPtr<TMojDokument> Open(TDocumentsForm& window) {
+    IntfPtr<TMojDokument> document = window.AddNewFormul({u"PIT-PROBNY"_s, QString()}, {}, {});
+    EXPECT_TRUE(document) << window.LastErrorText().toStdString();
+    return document;
+  }
+  // The sample form's definition, shared by its documents, has help or not.
+  static void GiveHelp(TMojDokument& document, const QString& url, bool exists = true) {
+    document.GetDefFormul()->Definition()->SetHelp(url, exists);
+  }
+  static QAction* Item(TDocumentsForm& window, const QString& name) {
+    return window.findChild<QAction*>(name);
+  }
+  static QStringList Texts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+      texts << action->text();
+    return texts;
+  }
+
+  TDesktopRecorder desktop_;
+};
+
+TEST_F(ViewerCommandsTest, TheLayoutMenuSetsTheColumnsOfTheActiveViewer) {
+  TTestWindow& window = NewWindow();
+  Open(window);
+  Item(window, u"mCol3"_s)->trigger();
+  EXPECT_EQ(window.ActivePagesViewer()->PagesColumnsCount(), 3);
+  Item(window, u"mCol0"_s)->trigger();
+  EXPECT_EQ(window.ActivePagesViewer()->PagesColumnsCount(), 0) << "one row";
+}
+
+TEST_F(ViewerCommandsTest, HelpWithoutFormHelpIsTheProgramsOwn) {
+  TTestWindow& window = NewWindow();
+  GiveHelp(*Open(window), QString(), false);
+  Item(window, u"mHelpApp"_s)->trigger();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text, u"Nie znaleziono pliku pomocy."_s)
+      << "the build has no program help file";
+  EXPECT_EQ(window.findChild<QMenu*>(u"PopupMenuFormHelp"_s), nullptr) << "no pop-up";
+}
+
+TEST_F(ViewerCommandsTest, HelpOverTwoFormsOffersEachAndOpensTheChosenOne) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> first = Open(window);
+  Open(window);
+  const QString url = u"https://pomoc.example/pit-probny.html"_s;
+  GiveHelp(*first, url);
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+
+  for (int round = 0; round < 2; ++round)
+    window.mHelpAppClick();
+  QMenu* popup = window.findChild<QMenu*>(u"PopupMenuFormHelp"_s);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Texts(*popup),
+            (QStringList{u"Instrukcja obsługi programu"_s, viewer.GetDokument(0)->GetShortCaption(),
+                         viewer.GetDokument(1)->GetShortCaption()}))
+      << "rebuilt, not grown, at the second showing";
+  popup->close();
+
+  window.mHelpForFormClick(TDocumentsForm::kOnlyFormHelp);
+  EXPECT_TRUE(desktop_.urls.isEmpty()) << "the fixed item serves only a single form";
+  popup->actions()[2]->trigger();
+  ASSERT_EQ(desktop_.urls.size(), 1) << "without the viewer module, in the desktop's browser";
+  EXPECT_EQ(desktop_.urls[0], QUrl(url));
+  window.mHelpForFormClick(2);
+  EXPECT_EQ(desktop_.urls.size(), 1) << "no form at that index";
+  EXPECT_TRUE(boxes_.shown().isEmpty());
+}
+
+TEST_F(ViewerCommandsTest, TheForumPageIsAskedForByTheProgramsSymbol) {
+  TTestWindow& window = NewWindow();
+  Item(window, u"mForum"_s)->trigger();
+  ASSERT_EQ(desktop_.urls.size(), 1);
+  EXPECT_EQ(desktop_.urls[0].host(), u"forum.mervant.pl"_s);
+  EXPECT_TRUE(desktop_.urls[0].query().startsWith(u"art="_s));
+  EXPECT_EQ(ForumAddress(u"A&b=1 ż"_s).toString(QUrl::FullyEncoded),
+            u"https://forum.mervant.pl/?art=A%26b%3D1%20%C5%BC"_s)
+      << "a symbol cannot add query items";
+}
+
+TEST_F(ViewerCommandsTest, ClearingDataAndSettingsEmptiesTheShownDocuments) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+  data->DataFieldBySymbol(u"10"_s)->SetInputText(u"1500"_s);
+  Item(window, u"mClearDataAndParams"_s)->trigger();
+  EXPECT_TRUE(data->DataFieldBySymbol(u"10"_s)->GetInputText().isEmpty());
+  EXPECT_EQ(window.MojeDokumentyCount(), 1) << "the document stays open";
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
+
+#include "viewer_commands_test.moc"

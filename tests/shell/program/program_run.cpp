@@ -1,0 +1,267 @@
+// The program itself, started as apps/ starts it, with a user's road
+// played on its window. One run per test; the end-to-end test starts this
+// program once per run, in a home folder of its own:
+//   FillsAndSavesTheSampleForm  chooses the sample form, types, sees the
+//                               recalculation and an error, saves through
+//                               the save question and closes
+//   FindsTheSavedDocument       finds it in the store and opens it again
+// Each run ends when its window closes, as the program does.
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "catalogue/ui/load_forms_list_query_form.h"
+#include "dialogs/attachments_form.h"
+#include "dialogs/save_query_form.h"
+#include "docview/editors/field_editor_classes.h"
+#include "docview/panels/page_view_install.h"
+#include "docview/view/dokument.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "shell/documents_windows.h"
+#include "shell/global_rec.h"
+#include "shell/main/blankor_form.h"
+#include "shell/main/main_window_start.h"
+#include "shell/start/program_main.h"
+#include "store/pelvor_db_intf.h"
+
+namespace blankor::shell {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kWaitMs = 20000;
+constexpr int kRunLimitMs = 60000;
+const QString kSymbol = u"PIT-PROBNY"_s;
+const QString kName = u"Zeznanie z próby"_s;
+
+// A failed road leaves the program at once, whatever windows are open.
+[[noreturn]] void EndNow(int code) {
+  std::fflush(stdout);
+  std::_Exit(code);
+}
+
+// Runs the program body with `script` played once its start window exists;
+// a failed script ends the program at once.
+int RunProgram(std::function<void()> script) {
+  docview::InstallPageViewWindows();
+  InstallMainWindow();
+  TDocumentsWindows& seams = DocumentsWindows();
+  seams.CreateStartWindow = [create = seams.CreateStartWindow, script] {
+    QWidget* window = create();
+    QTimer::singleShot(0, [script] {
+      script();
+      if (::testing::Test::HasFailure())
+        EndNow(1);
+    });
+    // A road stuck in a window it does not expect.
+    QTimer::singleShot(kRunLimitMs, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      const auto* box = qobject_cast<QMessageBox*>(modal);
+      ADD_FAILURE() << "still running; the active window: "
+                    << (modal ? modal->metaObject()->className() : "none") << " "
+                    << (box ? box->text().toStdString() : std::string());
+      EndNow(2);
+    });
+    return window;
+  };
+  static char name[] = "Blankor32Pro";
+  static char* arguments[] = {name, nullptr};
+  int count = 1;
+  return ProgramMain(count, arguments);
+}
+
+// Once `find` gives a widget, `act` is done with it.
+template <class TWidget>
+void WhenShown(std::function<TWidget*()> find, std::function<void(TWidget&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, find, act] {
+    if (TWidget* widget = find(); widget && widget->isVisible()) {
+      // The road may run the deferred deletes: this functor goes first.
+      const std::function<void(TWidget&)> run = act;
+      poll->stop();
+      poll->deleteLater();
+      run(*widget);
+    }
+  });
+  poll->start();
+}
+
+template <class TDialog>
+TDialog* ModalOf() {
+  return dynamic_cast<TDialog*>(QApplication::activeModalWidget());
+}
+
+// The start's forms-list update asks what to fetch from the internet:
+// nothing, the forms folder is enough.
+void FetchNothingFromTheInternet() {
+  WhenShown<modules::TLoadFormsListQueryForm>(
+      &ModalOf<modules::TLoadFormsListQueryForm>, [](modules::TLoadFormsListQueryForm& question) {
+        for (QCheckBox* box : {question.c_FormsList, question.c_AppNews, question.c_ServiceNews})
+          box->setChecked(false);
+        question.bOK->click();
+      });
+}
+
+TBlankorForm* ShownStartWindow() {
+  FetchNothingFromTheInternet();
+  TBlankorForm* window = nullptr;
+  QTest::qWaitFor(
+      [&] {
+        window = StartMainWindow();
+        return window && window->isVisible() && window->FormInitialized();
+      },
+      kWaitMs);
+  return window && window->FormInitialized() ? window : nullptr;
+}
+
+// The list's items keep their index into the chooser's forms list.
+QString SymbolOf(dialogs::TWyborFormularzyForm& chooser, const QListWidgetItem& item) {
+  const int index = item.data(Qt::UserRole + 1).toInt();
+  const dialogs::TFormsList& forms = chooser.FormsList();
+  return index >= 0 && index < static_cast<int>(forms->size()) ? (*forms)[index].FParam->GetSymbol()
+                                                               : QString();
+}
+
+void Settle() {
+  for (int pass = 0; pass < 5; ++pass)
+    QTest::qWait(5);
+}
+
+docview::TFieldRectangle* FieldRect(docview::TFMPagesViewer& viewer, const QString& symbol) {
+  docview::TFMDokument* document = viewer.GetDokument(0);
+  for (int32_t p = 0; p < document->RysownikCount(); ++p) {
+    docview::TFMRysownik* page = document->GetRysownik(p);
+    page->TworzRysunek();
+    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+      if (page->GetFieldRectangle(i)->FieldSymbol() == symbol)
+        return page->GetFieldRectangle(i);
+  }
+  return nullptr;
+}
+
+void TypeText(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    const int key = c.isDigit() ? int(c.unicode()) : int(Qt::Key_unknown);
+    QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key(key), QString(c), {});
+    Settle();
+  }
+}
+
+IntfPtr<store::IPelvor_DataFile> StoredSampleDocuments() {
+  const IntfPtr<IInterface> manager = GlobalRec()->GetDBManager();
+  auto* db = static_cast<store::IPelvor_DBManager*>(manager.get());
+  return db ? db->GetDataFile(kSymbol, QString(), u"*"_s) : nullptr;
+}
+
+TEST(Program, FillsAndSavesTheSampleForm) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window) << "the main window shows";
+    QApplication::setActiveWindow(window);
+
+    // "Nowy": the forms chooser, the sample form ticked, "Twórz nowe".
+    WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
+                                             [](dialogs::TWyborFormularzyForm& chooser) {
+                                               QListWidget& list = *chooser.FormsListBox;
+                                               for (int row = 0; row < list.count(); ++row)
+                                                 if (SymbolOf(chooser, *list.item(row)) == kSymbol)
+                                                   list.item(row)->setCheckState(Qt::Checked);
+                                               chooser.OKButton->click();
+                                             });
+    // The sample can take a statement: none is added.
+    WhenShown<dialogs::TWyborZalacznikow_Form>(
+        &ModalOf<dialogs::TWyborZalacznikow_Form>,
+        [](dialogs::TWyborZalacznikow_Form& attachments) { attachments.BitBtn1->click(); });
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 1; }, kWaitMs))
+        << "the ticked form opens; the active window: "
+        << (QApplication::activeModalWidget()
+                ? QApplication::activeModalWidget()->metaObject()->className()
+                : "none");
+    const IntfPtr<docview::IGorv5DaneDokumentu> data =
+        window->GetMojeDokumenty(0)->GetDaneDokumentu();
+
+    // The income and the higher costs typed into their fields, each ended
+    // with Tab.
+    docview::TFMPagesViewer& viewer = *window->ActivePagesViewer();
+    for (const auto& [symbol, typed] : {std::pair{u"10"_s, u"1234,5"_s}, {u"11"_s, u"3000"_s}}) {
+      docview::TFieldRectangle* field = FieldRect(viewer, symbol);
+      ASSERT_TRUE(field) << symbol.toStdString();
+      viewer.ensureVisible(field);
+      Settle();
+      QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {},
+                        viewer.mapFromScene(field->sceneBoundingRect().center()));
+      Settle();
+      ASSERT_TRUE(viewer.GetFieldEditor()) << "the click opens the field's editor";
+      TypeText(&viewer, typed);
+      QTest::keyClick(&viewer, Qt::Key_Tab);
+      Settle();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FieldRect(viewer, u"12"_s)->Text() == u"-1765,50"_s; },
+                                kWaitMs))
+        << "income less costs: " << FieldRect(viewer, u"12"_s)->Text().toStdString();
+    EXPECT_EQ(FieldRect(viewer, u"10"_s)->Text(), u"1234,50"_s);
+    EXPECT_EQ(FieldRect(viewer, u"20"_s)->Text(), u"-1765,50"_s) << "the sum of the sources";
+    EXPECT_GT(data->DataFieldBySymbol(u"11"_s)->ErrorCount(), 0) << "costs above the income";
+    QPushButton* strip = window->findChild<QPushButton*>(u"bOpenErrorBox"_s);
+    EXPECT_TRUE(
+        QTest::qWaitFor([strip] { return !strip->text().startsWith(u"Błędy: 0"_s); }, kWaitMs))
+        << strip->text().toStdString();
+
+    // "Zapisz": the save question names the document and saves it.
+    WhenShown<dialogs::TSaveQueryForm>(&ModalOf<dialogs::TSaveQueryForm>,
+                                       [](dialogs::TSaveQueryForm& question) {
+                                         question.ListBox->item(0)->setText(kName);
+                                         question.bSave->click();
+                                       });
+    window->findChild<QAction*>(u"mSave"_s)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Program, FindsTheSavedDocument) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->DataDocCount(), 1);
+    const QString id = file->GetDataDocs(0)->GetID();
+
+    TMojeDokumenty opened;
+    window->AddNewFormuls({TRFormSymbolAndDataID{kSymbol, id}}, QString(), true, false, true, {},
+                          {}, {}, opened);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->GetUserCaption(), kName);
+    docview::TFMPagesViewer& viewer = *window->ActivePagesViewer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FieldRect(viewer, u"12"_s)->Text() == u"-1765,50"_s; },
+                                kWaitMs))
+        << FieldRect(viewer, u"12"_s)->Text().toStdString();
+    EXPECT_EQ(FieldRect(viewer, u"10"_s)->Text(), u"1234,50"_s);
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace blankor::shell
+
+// The program makes its own application object: no test main makes one.
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
