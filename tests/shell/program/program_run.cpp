@@ -117,13 +117,13 @@ void FetchNothingFromTheInternet() {
 TBlankorForm* ShownStartWindow() {
   FetchNothingFromTheInternet();
   TBlankorForm* window = nullptr;
-  QTest::qWaitFor(
+  const bool shown = QTest::qWaitFor(
       [&] {
         window = StartMainWindow();
         return window && window->isVisible() && window->FormInitialized();
       },
       kWaitMs);
-  return window && window->FormInitialized() ? window : nullptr;
+  return shown ? window : nullptr;
 }
 
 // The list's items keep their index into the chooser's forms list.
