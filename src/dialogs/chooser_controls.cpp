@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/ui/list_search.h"
+
 namespace blankor::dialogs {
 
 using namespace Qt::StringLiterals;
@@ -63,19 +65,8 @@ bool IsEnterKey(const QKeyEvent& key) {
 }
 
 bool PassToList(const QKeyEvent& key, QAbstractItemView& list) {
-  if (key.modifiers() & Qt::ShiftModifier)
+  if ((key.modifiers() & Qt::ShiftModifier) || !core::IsListMovementKey(key.key()))
     return false;
-  switch (key.key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      break;
-    default:
-      return false;
-  }
   QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
   QApplication::sendEvent(&list, &copy);
   return true;

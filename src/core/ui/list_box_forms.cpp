@@ -18,20 +18,6 @@ namespace {
 constexpr int kPositionRole = Qt::UserRole + 1;
 const QColor kReadOnlyListColour(0xDC, 0xDC, 0xDC);
 
-bool ListKey(int key) {
-  switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 TKemoLIBSearchListForm::TKemoLIBSearchListForm(QWidget* owner, bool ignorePunctuation)
@@ -160,7 +146,7 @@ int TKemoLIBSearchListForm::Position(const QListWidgetItem* item) {
 bool TKemoLIBSearchListForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FindEdit && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (ListKey(key->key())) {
+    if (IsListMovementKey(key->key())) {
       QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
       QApplication::sendEvent(ListBox, &copy);
       return true;

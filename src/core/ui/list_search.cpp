@@ -1,6 +1,7 @@
 #include "core/ui/list_search.h"
 
 #include <QLocale>
+#include <Qt>
 
 #include "core/text/text_utils.h"
 #include "platform/char_set.h"
@@ -37,6 +38,20 @@ QList<int> MatchingEntries(const QStringList& searchTexts, const QString& phrase
     if (wanted.isEmpty() || searchTexts[i].contains(wanted))
       found << i;
   return found;
+}
+
+bool IsListMovementKey(int key) {
+  switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace blankor::core

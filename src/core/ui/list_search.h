@@ -16,5 +16,7 @@ QStringList SearchTexts(const QStringList& strings, bool ignorePunctuation);
 // The positions of the entries whose search text contains the phrase.
 QList<int> MatchingEntries(const QStringList& searchTexts, const QString& phrase,
                            bool ignorePunctuation);
+// The keys that move through a list, which a search field hands on to it.
+bool IsListMovementKey(int key);
 
 }  // namespace blankor::core

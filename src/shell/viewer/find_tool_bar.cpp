@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "core/ui/list_search.h"
 #include "docview/panels/go_to_tree.h"
 #include "docview/view/pages_viewer.h"
 
@@ -34,20 +35,6 @@ QPushButton* NewButton(QWidget* parent, const QString& name, const QString& text
   button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
-}
-
-bool MovesThroughAList(int key) {
-  switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool IsEnter(int key) {
@@ -230,7 +217,7 @@ bool TFindToolBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TFindToolBar::FindEditKey(QKeyEvent& key) {
-  const bool toTree = MovesThroughAList(key.key());
+  const bool toTree = core::IsListMovementKey(key.key());
   const bool foldKey = key.text() == u"+"_s || key.text() == u"-"_s;
   if (!toTree && !foldKey)
     return false;
