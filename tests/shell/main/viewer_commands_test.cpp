@@ -2,11 +2,15 @@
 // sample form: the column layout, program and form help with the pop-up of
 // forms, the forum page and clearing the shown documents.
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QObject>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
+#include "dialogs/html_windows.h"
 #include "docview/model/form_definition.h"
 #include "shell/viewer/viewer_window_fixture.h"
 
@@ -112,6 +116,19 @@ TEST_F(ViewerCommandsTest, TheForumPageIsAskedForByTheProgramsSymbol) {
   EXPECT_EQ(ForumAddress(u"A&b=1 ż"_s).toString(QUrl::FullyEncoded),
             u"https://forum.mervant.pl/?art=A%26b%3D1%20%C5%BC"_s)
       << "a symbol cannot add query items";
+}
+
+TEST_F(ViewerCommandsTest, TheLicenceItemOfHelpShowsTheLicenceWindow) {
+  TTestWindow& window = NewWindow();
+  bool licenceShown = false;
+  QTimer::singleShot(0, [&licenceShown] {
+    QWidget* shown = QApplication::activeModalWidget();
+    licenceShown = dynamic_cast<dialogs::TLicenseText_Form*>(shown) != nullptr;
+    if (shown)
+      QTest::keyClick(shown, Qt::Key_Escape);
+  });
+  Item(window, u"mLic"_s)->trigger();
+  EXPECT_TRUE(licenceShown);
 }
 
 TEST_F(ViewerCommandsTest, ClearingDataAndSettingsEmptiesTheShownDocuments) {
