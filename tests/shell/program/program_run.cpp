@@ -264,8 +264,7 @@ TEST(Program, ExitsInTheLoop) {
   RunProgram([] {
     TBlankorForm* window = ShownStartWindow();
     ASSERT_TRUE(window);
-    const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(StoredSampleDocuments()) << "the store is open";
     std::fflush(stdout);
     std::exit(kExitInTheLoop);
   });
