@@ -18,8 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Only the shut-down frees the record: an exit() that skips it would free
+// the store after statics it still uses (its list of open data files, made
+// later) are gone.
 std::unique_ptr<TGlobalRec>& Instance() {
-  static std::unique_ptr<TGlobalRec> instance;
+  static std::unique_ptr<TGlobalRec>& instance = *new std::unique_ptr<TGlobalRec>;
   return instance;
 }
 

@@ -1,7 +1,8 @@
 // The module record: the driver libraries the program loaded, their entries
 // and the managers they made, the portable lists, the login manager, the
 // card-file events object, the contexts list and the hidden-messages list.
-// One instance lives from the shell's start-up to its shut-down.
+// One instance lives from the shell's start-up to its shut-down; an exit()
+// before the shut-down leaves it unfreed.
 #pragma once
 
 #include <memory>

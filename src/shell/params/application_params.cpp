@@ -68,8 +68,14 @@ struct TInstance {
   std::unique_ptr<TParametryAplikacji> params;
   bool closing = false;
 };
+// Only the shut-down frees the instance. An exit() that skips it (the
+// toolkit's, when the display goes) runs the destructors of statics in the
+// reverse order of their making, and the registry's state, made after this
+// holder, is gone before it: the write-back would read freed memory. Left
+// alone, the instance writes nothing and the stored settings stay as the
+// last write left them.
 TInstance& Instance() {
-  static TInstance instance;
+  static TInstance& instance = *new TInstance;
   return instance;
 }
 

@@ -237,11 +237,12 @@ class TParametryAplikacji {
   TAppErrors FAppErrors;
 };
 
-// The one instance, made on first use with `createDefaultIniFile` set; null
-// once the shut-down has freed it.
 // The program's own defaults over the built-in ones, applied as each
 // instance is made, before it writes its keys back.
 void SetParameterDefaultsHook(std::function<void(TParametryAplikacji&)> hook);
+// The one instance, made on first use with `createDefaultIniFile` set; null
+// once the shut-down has freed it. An exit() before the shut-down leaves it
+// unwritten.
 TParametryAplikacji* GetParametryAplikacji();
 // The shut-down: frees the instance, which writes its main keys back.
 void FreeParametryAplikacji();

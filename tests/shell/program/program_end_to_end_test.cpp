@@ -1,6 +1,7 @@
 // The user's first road through the program itself: a fresh home folder and
 // a forms folder holding the sample modules the build makes. The first start
-// fills the sample form and saves it, the second finds it in the store.
+// fills the sample form and saves it, the second finds it in the store; a
+// third ends by exit() inside the loop.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,13 +18,28 @@ using namespace Qt::StringLiterals;
 namespace blankor::shell {
 namespace {
 
+// The test's registry stands for the process's while this lives.
+class TTestRegistry {
+ public:
+  explicit TTestRegistry(const QString& folder) {
+    platform::SetRegistryLocations({folder + u"/machine"_s, folder + u"/user"_s});
+  }
+  ~TTestRegistry() { platform::SetRegistryLocations(saved_); }
+  TTestRegistry(const TTestRegistry&) = delete;
+  TTestRegistry& operator=(const TTestRegistry&) = delete;
+
+ private:
+  platform::TRegistryLocations saved_ = platform::RegistryLocations();
+};
+
+const QString kParamsKey = u"Software\\Mervant\\BLANKOR32Params"_s;
+
 class ProgramEndToEnd : public ::testing::Test {
  protected:
   ProgramEndToEnd() {
     ::chmod(QFile::encodeName(runtime_.path()).constData(), 0700);
-    const QString registry = home_.filePath(u"registry"_s);
     environment_.insert(u"XDG_RUNTIME_DIR"_s, runtime_.path());
-    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, registry);
+    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, registry_);
     environment_.insert(u"HOME"_s, home_.path());
     environment_.insert(u"XDG_CONFIG_HOME"_s, home_.filePath(u".config"_s));
     environment_.insert(u"XDG_DATA_HOME"_s, home_.filePath(u".local/share"_s));
@@ -31,38 +47,39 @@ class ProgramEndToEnd : public ::testing::Test {
     environment_.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
 
     // The forms folder as the README tells a user to name it.
-    const QString forms = home_.filePath(u"formularze"_s);
-    QDir().mkpath(forms);
+    QDir().mkpath(forms_);
     for (const char* module : {PROBNY_KXF, VAT_PROBNY_KXF}) {
       const QString file = QString::fromUtf8(module);
-      EXPECT_TRUE(QFile::copy(file, QDir(forms).filePath(QFileInfo(file).fileName())));
+      EXPECT_TRUE(QFile::copy(file, QDir(forms_).filePath(QFileInfo(file).fileName())));
     }
-    const platform::TRegistryLocations saved = platform::RegistryLocations();
-    platform::SetRegistryLocations({registry + u"/machine"_s, registry + u"/user"_s});
-    core::TRegistryIniFile(u"Software\\Mervant\\BLANKOR32Params"_s)
-        .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
-    platform::SetRegistryLocations(saved);
+    const TTestRegistry registry(registry_);
+    core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
   }
 
-  // One start of the program with the road of that test; its output when
-  // it fails.
-  void Run(const char* road) {
+  // One start of the program with the road of that test; its output.
+  QString Start(const char* road, int expectedCode) {
     QProcess program;
     program.setProcessEnvironment(environment_);
     program.setWorkingDirectory(home_.path());
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(PROGRAM_RUN),
                   {u"--gtest_filter=Program.%1"_s.arg(QLatin1StringView(road))});
-    ASSERT_TRUE(program.waitForFinished(120000))
-        << road << QString::fromUtf8(program.readAll()).toStdString();
+    const bool finished = program.waitForFinished(120000);
     const QString output = QString::fromUtf8(program.readAll());
+    EXPECT_TRUE(finished) << road << output.toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), expectedCode) << output.toStdString();
+    return output;
+  }
+  void Run(const char* road) {
+    const QString output = Start(road, 0);
     EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
   }
 
   QTemporaryDir runtime_;
   QTemporaryDir home_;
+  const QString registry_ = home_.filePath(u"registry"_s);
+  const QString forms_ = home_.filePath(u"formularze"_s);
   QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
 };
 
@@ -72,6 +89,27 @@ TEST_F(ProgramEndToEnd, AFormFilledAndSavedIsThereAtTheNextStart) {
     return;
   EXPECT_TRUE(QDir(home_.filePath(u".local/share"_s)).exists()) << "the store is the user's";
   Run("FindsTheSavedDocument");
+}
+
+// The toolkit calls exit() from inside the loop when the display goes: the
+// program's shut-down never runs, yet the end touches nothing freed and the
+// parameters' registry key stays whole.
+TEST_F(ProgramEndToEnd, AnExitInsideTheLoopEndsCleanly) {
+  // Only the application object's end frees fontconfig's configuration, and
+  // exit() skips it: that leak is the toolkit's.
+  QFile suppressions(home_.filePath(u"exit_leaks.supp"_s));
+  ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
+  suppressions.write("leak:libfontconfig.so\n");
+  suppressions.close();
+  const QString options = environment_.value(u"LSAN_OPTIONS"_s);
+  environment_.insert(u"LSAN_OPTIONS"_s, (options.isEmpty() ? QString() : options + u':') +
+                                             u"suppressions="_s + suppressions.fileName());
+
+  const QString output = Start("ExitsInTheLoop", 3);
+  EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
+  const TTestRegistry registry(registry_);
+  EXPECT_EQ(core::TRegistryIniFile(kParamsKey).ReadString(u"Paths"_s, u"FormsModules"_s, {}),
+            forms_ + u'/');
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 //                               recalculation and an error, saves through
 //                               the save question and closes
 //   FindsTheSavedDocument       finds it in the store and opens it again
-// Each run ends when its window closes, as the program does.
+//   ExitsInTheLoop              calls exit() with the store open, as the
+//                               toolkit does when the display goes
+// Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ using namespace Qt::StringLiterals;
 
 constexpr int kWaitMs = 20000;
 constexpr int kRunLimitMs = 60000;
+constexpr int kExitInTheLoop = 3;
 const QString kSymbol = u"PIT-PROBNY"_s;
 const QString kName = u"Zeznanie z próby"_s;
 
@@ -255,6 +258,17 @@ TEST(Program, FindsTheSavedDocument) {
     window->close();
   });
   EXPECT_EQ(code, 0);
+}
+
+TEST(Program, ExitsInTheLoop) {
+  RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(StoredSampleDocuments()) << "the store is open";
+    std::fflush(stdout);
+    std::exit(kExitInTheLoop);
+  });
+  ADD_FAILURE() << "the program body came back";
 }
 
 }  // namespace
