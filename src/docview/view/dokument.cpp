@@ -256,19 +256,9 @@ bool TFMDokument::OpenEditor(const QString& FieldSymbol, bool NextToCurrent) {
 
 TFieldRectangle* TFMDokument::GetNextFieldRectangleByDataField(
     TFieldRectangle* ACurrentFieldRectangle, calc::IPelvor_DataField* ADataField, bool APrevious) {
-  const auto search = [&](TFieldRectangle* current) -> TFieldRectangle* {
-    const int32_t count = RysownikCount();
-    for (int32_t k = 0; k < count; ++k) {
-      TFMRysownik* page = FRysownik[APrevious ? count - 1 - k : k].get();
-      // Before the current overlay's page nothing counts.
-      if (current != nullptr && OuterPage(*current) != page)
-        continue;
-      if (TFieldRectangle* found =
-              page->GetNextFieldRectangleByDataField(current, ADataField, APrevious))
-        return found;
-      current = nullptr;
-    }
-    return nullptr;
+  const auto pageAt = [this](int32_t index) { return FRysownik[index].get(); };
+  const auto search = [&](TFieldRectangle* current) {
+    return NextFieldRectangleOnPages(RysownikCount(), pageAt, current, ADataField, APrevious);
   };
   TFieldRectangle* found = search(ACurrentFieldRectangle);
   if (found == nullptr && ACurrentFieldRectangle != nullptr)

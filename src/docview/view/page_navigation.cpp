@@ -293,4 +293,20 @@ TFieldRectangle* NextFieldRectangleByDataField(TFMRysownik& page, TFieldRectangl
   return nullptr;
 }
 
+TFieldRectangle* NextFieldRectangleOnPages(int32_t count,
+                                           const std::function<TFMRysownik*(int32_t)>& pageAt,
+                                           TFieldRectangle* current, IPelvor_DataField* field,
+                                           bool Previous) {
+  for (int32_t k = 0; k < count; ++k) {
+    TFMRysownik* page = pageAt(Previous ? count - 1 - k : k);
+    // Before the current overlay's page nothing counts.
+    if (current != nullptr && OuterPage(*current) != page)
+      continue;
+    if (TFieldRectangle* found = page->GetNextFieldRectangleByDataField(current, field, Previous))
+      return found;
+    current = nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace blankor::docview

@@ -3,6 +3,9 @@
 // overlays that show a field.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include <QString>
 
 #include <blankor/intf_ptr.h>
@@ -39,5 +42,13 @@ bool GoToNextFieldOnPage(TFMRysownik& page, TFieldRectangle* current, bool Previ
 // place. Previous searches backwards.
 TFieldRectangle* NextFieldRectangleByDataField(TFMRysownik& page, TFieldRectangle* current,
                                                calc::IPelvor_DataField* field, bool Previous);
+
+// The same over a run of `count` pages, `pageAt` giving each by index: pages
+// before the one that holds `current` are passed over, then each is searched
+// from its start (backwards from its end with Previous).
+TFieldRectangle* NextFieldRectangleOnPages(int32_t count,
+                                           const std::function<TFMRysownik*(int32_t)>& pageAt,
+                                           TFieldRectangle* current, calc::IPelvor_DataField* field,
+                                           bool Previous);
 
 }  // namespace blankor::docview

@@ -627,19 +627,9 @@ bool TFMPagesViewer::DataFieldExists(calc::IPelvor_DataField* ADataField) {
 
 TFieldRectangle* TFMPagesViewer::GetNextFieldRectangleByDataField(
     TFieldRectangle* ACurrentFieldRectangle, calc::IPelvor_DataField* ADataField, bool APrevious) {
-  TFieldRectangle* current = ACurrentFieldRectangle;
-  const int32_t count = RysownikCount();
-  for (int32_t k = 0; k < count; ++k) {
-    TFMRysownik* page = GetRysownik(APrevious ? count - 1 - k : k);
-    // Before the current overlay's page nothing counts.
-    if (current != nullptr && OuterPage(*current) != page)
-      continue;
-    if (TFieldRectangle* found =
-            page->GetNextFieldRectangleByDataField(current, ADataField, APrevious))
-      return found;
-    current = nullptr;
-  }
-  return nullptr;
+  return NextFieldRectangleOnPages(
+      RysownikCount(), [this](int32_t index) { return GetRysownik(index); }, ACurrentFieldRectangle,
+      ADataField, APrevious);
 }
 
 int32_t TFMPagesViewer::IndexOfRysownik(const TFMRysownik* page) const {
