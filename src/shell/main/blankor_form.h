@@ -263,6 +263,11 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   QString LookupContext(IMojDokument& D) const;
   static void DocumentError(IMojDokument& D, calc::TPelvor_ErrorRange Range, const QString& Text,
                             const QString& ExtText);
+  // A document loaded for the one on top of the loading stack must list it
+  // among its links; otherwise its data is reported damaged and false comes.
+  static bool LinkedToLoading(IMojDokument& D, const QStringList& LinkedIDs,
+                              const QStringList& LoadingStack, const QString& DamagedText,
+                              QStringList& Messages);
 };
 
 // The import interface of the current documents window; null without one.

@@ -166,6 +166,16 @@ bool TBlankorForm::LoadDocumentWithSet(store::IPelvor_DBManager& DB, IMojDokumen
   return data->ChildDataDocIDCount() == 0 || LoadAttachmentsOf(DB, D, index, Sections, Messages);
 }
 
+bool TBlankorForm::LinkedToLoading(IMojDokument& D, const QStringList& LinkedIDs,
+                                   const QStringList& LoadingStack, const QString& DamagedText,
+                                   QStringList& Messages) {
+  if (LoadingStack.isEmpty() || LinkedIDs.contains(LoadingStack.last()))
+    return true;
+  Messages << DamagedText;
+  DocumentError(D, TPelvor_ErrorRange::er_High, DamagedText, {});
+  return false;
+}
+
 void TBlankorForm::DocumentError(IMojDokument& D, TPelvor_ErrorRange Range, const QString& Text,
                                  const QString& ExtText) {
   D.GetDaneDokumentu()->GetPelvor_Doc()->AddError(QString(), Range, Text, ExtText, QString());
@@ -178,14 +188,11 @@ bool TBlankorForm::LoadParentsOf(store::IPelvor_DBManager& DB, IMojDokument& D,
   QStringList parentIDs;
   for (int32_t i = 0; i < data->ParentDataDocIDCount(); ++i)
     parentIDs << data->GetParentDataDocID(i);
-  if (!FWczytujacyParentIDStack.isEmpty() && !parentIDs.contains(FWczytujacyParentIDStack.last())) {
-    const QString text =
-        u"Identyfikatory dokumentów głównych nie zgadzają się. Prawdopodobnie "
-        u"dane dokumentu zostały uszkodzone."_s;
-    Messages << text;
-    DocumentError(D, TPelvor_ErrorRange::er_High, text, {});
+  if (!LinkedToLoading(D, parentIDs, FWczytujacyParentIDStack,
+                       u"Identyfikatory dokumentów głównych nie zgadzają się. Prawdopodobnie "
+                       u"dane dokumentu zostały uszkodzone."_s,
+                       Messages))
     return false;
-  }
   std::vector<TRFormSymbolAndDataID> toLoad;
   for (const QString& parentID : parentIDs) {
     if (IMojDokument* parent = FWczytaneID.value(parentID)) {
@@ -255,14 +262,11 @@ bool TBlankorForm::LoadAttachmentsOf(store::IPelvor_DBManager& /*DB*/, IMojDokum
   QStringList childIDs;
   for (int32_t i = 0; i < data->ChildDataDocIDCount(); ++i)
     childIDs << data->GetChildDataDocID(i);
-  if (!FWczytujacyChildIDStack.isEmpty() && !childIDs.contains(FWczytujacyChildIDStack.last())) {
-    const QString text =
-        u"Identyfikatory załączników nie zgadzają się. Prawdopodobnie dane "
-        u"dokumentu zostały uszkodzone."_s;
-    Messages << text;
-    DocumentError(D, TPelvor_ErrorRange::er_High, text, {});
+  if (!LinkedToLoading(D, childIDs, FWczytujacyChildIDStack,
+                       u"Identyfikatory załączników nie zgadzają się. Prawdopodobnie dane "
+                       u"dokumentu zostały uszkodzone."_s,
+                       Messages))
     return false;
-  }
   std::vector<TRFormSymbolAndDataID> toLoad;
   for (const QString& childID : childIDs) {
     if (IMojDokument* child = FWczytaneID.value(childID)) {
