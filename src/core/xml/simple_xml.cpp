@@ -78,15 +78,20 @@ QString QualifiedName(const xmlChar* name, xmlNsPtr ns) {
   return FromXml(ns->prefix) + u':' + FromXml(name);
 }
 
-// A name that would make the written XML unreadable is refused like an empty one.
-bool IsXMLName(const QByteArray& utf8) {
-  return !utf8.isEmpty() && xmlValidateName(XmlChars(utf8), 0) == 0;
+// A name that would make the written XML unreadable, or read back as another
+// name, is refused like an empty one: both sides of a prefix are names
+// without a colon, and the prefix is declared where the name is written.
+bool IsXMLName(xmlNodePtr scope, const QByteArray& utf8) {
+  if (utf8.isEmpty() || xmlValidateQName(XmlChars(utf8), 0) != 0)
+    return false;
+  const qsizetype colon = utf8.indexOf(':');
+  return colon < 0 || xmlSearchNs(scope->doc, scope, XmlChars(utf8.left(colon))) != nullptr;
 }
 
 // A namespace declaration is no attribute once read again: the reader keeps
 // it apart, so the document would lose it.
-bool IsAttributeName(const QByteArray& utf8) {
-  return IsXMLName(utf8) && utf8 != "xmlns" && !utf8.startsWith("xmlns:");
+bool IsAttributeName(xmlNodePtr scope, const QByteArray& utf8) {
+  return IsXMLName(scope, utf8) && utf8 != "xmlns" && !utf8.startsWith("xmlns:");
 }
 
 // XML 1.0 carries no other characters, not even as references, and a lone
@@ -302,7 +307,7 @@ class TKemoLIBSimpleXMLNode
 
   bool AddAttribute(const QString& name, const QString& value) override {
     const QByteArray utf8Name = name.toUtf8();
-    if (FAlNode == nullptr || !IsAttributeName(utf8Name) || !IsXMLText(value))
+    if (FAlNode == nullptr || !IsAttributeName(FAlNode, utf8Name) || !IsXMLText(value))
       return false;
     return xmlSetProp(FAlNode, XmlChars(utf8Name), XmlChars(value.toUtf8())) != nullptr;
   }
@@ -390,7 +395,7 @@ class TKemoLIBSimpleXMLNode
 IntfPtr<IKemoLIBSimpleXMLNode> TKemoLIBSimpleXMLNode::AddChildNode(const QString& name,
                                                                    const QString& value) {
   const QByteArray utf8Name = name.toUtf8();
-  if (FAlNode == nullptr || !IsXMLName(utf8Name) || !IsXMLText(value))
+  if (FAlNode == nullptr || !IsXMLName(FAlNode, utf8Name) || !IsXMLText(value))
     return nullptr;
   if (const xmlNodePtr text = OnlyText(FAlNode)) {
     xmlUnlinkNode(text);

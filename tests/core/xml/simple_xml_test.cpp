@@ -191,6 +191,26 @@ TEST(SimpleXML, AddingAttributesAndChildren) {
   EXPECT_EQ(FirstChild(again)->GetValue(), u"v"_s);
 }
 
+// A prefix reads back only where it is declared, and a local name after it
+// may not start with a digit: such names are refused when they are set.
+TEST(SimpleXML, APrefixedNameIsTakenOnlyWhenItReadsBack) {
+  const ParserPtr parser = Parse(u"<a xmlns:p=\"urn:p\"/>"_s);
+  const NodePtr a = FirstChild(parser->GetNode());
+  for (const QString& bad :
+       {u"xmN10__mN10__xxabi:1121"_s, u"p:1x"_s, u"q:x"_s, u"p:x:y"_s, u":x"_s, u"p:"_s}) {
+    EXPECT_FALSE(a->AddAttribute(bad, u"v"_s)) << bad.toStdString();
+    EXPECT_EQ(a->AddChildNode(bad), nullptr) << bad.toStdString();
+  }
+  EXPECT_TRUE(a->AddAttribute(u"p:x"_s, u"1"_s));
+  EXPECT_TRUE(a->AddAttribute(u"xml:lang"_s, u"pl"_s));
+  ASSERT_NE(a->AddChildNode(u"p:y"_s, u"2"_s), nullptr);
+  const NodePtr again = FirstChild(Parse(parser->GetXML())->GetNode());
+  EXPECT_EQ(again->AttributeValue(u"p:x"_s), u"1"_s);
+  EXPECT_EQ(again->AttributeValue(u"xml:lang"_s), u"pl"_s);
+  EXPECT_EQ(ChildNames(again), QStringList{u"p:y"_s});
+  EXPECT_EQ(FirstChild(again)->GetValue(), u"2"_s);
+}
+
 // Every value the calls take comes back unchanged from the text the
 // document writes; what XML 1.0 cannot carry is refused at the call, so that
 // one typed or imported character never makes a saved text unreadable.
