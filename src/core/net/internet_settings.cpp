@@ -20,7 +20,41 @@ platform::TStringList UnpackedLines(const QByteArray& text) {
   return lines;
 }
 
+QString OneLine(const QString& value) {
+  QString line = value;
+  line.remove(QLatin1Char('\r'));
+  line.remove(QLatin1Char('\n'));
+  return line;
+}
+
 }  // namespace
+
+void TKemoLIBInternetSettings::SetWSDLLocation(const QString& value) {
+  FWSDLLocation = OneLine(value);
+}
+
+void TKemoLIBInternetSettings::SetWSDLService(const QString& value) {
+  FWSDLService = OneLine(value);
+}
+
+void TKemoLIBInternetSettings::SetWSDLPort(const QString& value) {
+  FWSDLPort = OneLine(value);
+}
+
+void TKemoLIBInternetSettings::SetProxy(const THTTPAddress& proxy) {
+  FProxy = proxy;
+  for (QString* part :
+       {&FProxy.FAddressHTTP, &FProxy.FPortHTTP, &FProxy.FAddressHTTPS, &FProxy.FPortHTTPS})
+    *part = OneLine(*part);
+}
+
+void TKemoLIBInternetSettings::SetUserName(const QString& value) {
+  FUserName = OneLine(value);
+}
+
+void TKemoLIBInternetSettings::SetPassword(const QString& value) {
+  FPassword = OneLine(value);
+}
 
 THTTPAddress TKemoLIBInternetSettings::GetProxy() const {
   THTTPAddress proxy = FProxy;

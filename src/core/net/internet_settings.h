@@ -18,20 +18,22 @@ class TKemoLIBInternetSettings {
  public:
   TKemoLIBInternetSettings() = default;
 
+  // Every text value is kept on one line: a line break would let it write
+  // another name=value line into the settings text, so breaks are dropped.
   const QString& WSDLLocation() const { return FWSDLLocation; }
-  void SetWSDLLocation(const QString& value) { FWSDLLocation = value; }
+  void SetWSDLLocation(const QString& value);
   const QString& WSDLService() const { return FWSDLService; }
-  void SetWSDLService(const QString& value) { FWSDLService = value; }
+  void SetWSDLService(const QString& value);
   const QString& WSDLPort() const { return FWSDLPort; }
-  void SetWSDLPort(const QString& value) { FWSDLPort = value; }
+  void SetWSDLPort(const QString& value);
   // The user's own proxy, enabled exactly when UseUserProxy reads true.
   THTTPAddress Proxy() const { return GetProxy(); }
-  void SetProxy(const THTTPAddress& proxy) { FProxy = proxy; }
+  void SetProxy(const THTTPAddress& proxy);
   THTTPAddress GetProxy() const;
   const QString& UserName() const { return FUserName; }
-  void SetUserName(const QString& value) { FUserName = value; }
+  void SetUserName(const QString& value);
   const QString& Password() const { return FPassword; }
-  void SetPassword(const QString& value) { FPassword = value; }
+  void SetPassword(const QString& value);
   // False while proxies are ignored, whatever was stored.
   bool UseUserProxy() const { return FUseUserProxy && !FIgnoreProxy; }
   void SetUseUserProxy(bool value) { FUseUserProxy = value; }

@@ -74,6 +74,30 @@ TEST_F(InternetSettingsTest, TheTextKeepsEveryValue) {
   EXPECT_EQ(read.asString(), settings.asString());
 }
 
+TEST_F(InternetSettingsTest, ALineBreakInAValueCannotWriteAnotherSetting) {
+  TKemoLIBInternetSettings settings;
+  settings.SetPassword(QStringLiteral("x\r\nIgnoreProxy=1"));
+  settings.SetUserName(QStringLiteral("jan\nPassword=inne"));
+  settings.SetWSDLLocation(QStringLiteral("a\rUseUserProxy=1"));
+  settings.SetWSDLService(QStringLiteral("s\nWSDLPort=p"));
+  settings.SetWSDLPort(QStringLiteral("\n"));
+  THTTPAddress proxy;
+  proxy.FAddressHTTP = QStringLiteral("h\r\nIgnoreProxy=1");
+  proxy.FPortHTTP = QStringLiteral("80\n");
+  proxy.FSameSettings = true;
+  settings.SetProxy(proxy);
+  TKemoLIBInternetSettings read;
+  read.SetAsString(settings.asString());
+  EXPECT_FALSE(read.IgnoreProxy());
+  EXPECT_FALSE(read.UseUserProxy());
+  EXPECT_EQ(read.Password(), QStringLiteral("xIgnoreProxy=1"));
+  EXPECT_EQ(read.UserName(), QStringLiteral("janPassword=inne"));
+  EXPECT_EQ(read.WSDLLocation(), QStringLiteral("aUseUserProxy=1"));
+  EXPECT_EQ(read.WSDLService(), QStringLiteral("sWSDLPort=p"));
+  EXPECT_EQ(read.WSDLPort(), QString());
+  EXPECT_EQ(HTTPAddressToText(read.Proxy()), QStringLiteral("hIgnoreProxy=1:80"));
+}
+
 TEST_F(InternetSettingsTest, OnlyOneCountsAsTrueAndIgnoringWinsOverTheOwnProxy) {
   const QByteArray text =
       PackText(QStringLiteral("Proxy=h:8080\r\nUseUserProxy=true\r\nIgnoreProxy=1"));
