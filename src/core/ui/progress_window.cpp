@@ -178,6 +178,11 @@ void TProgressbarFMXForm::Timer1Timer() {
     UpdateLayout();
 }
 
+void TProgressbarFMXForm::reject() {
+  if (!FNoBreak)
+    Button1Click();
+}
+
 void TProgressbarFMXForm::Button1Click() {
   FIsBreak = true;
   if (FOnBreak)

@@ -76,6 +76,9 @@ class TProgressbarFMXForm : public QDialog, public IKemoLIBProgress {
  protected:
   // Lets the window repaint and the stop button be pressed meanwhile.
   virtual void ProcessMessages();
+  // Esc and closing the window press the stop button: the work goes on
+  // while the window is there, so it never hides on its own.
+  void reject() override;
 
  private:
   void SetRangeEnd(QProgressBar* bar, int32_t value, bool minimum);

@@ -81,6 +81,23 @@ TEST(ProgressWindow, StopButtonSetsTheFlagThatOnProgressAnswersWithoutAsking) {
   EXPECT_FALSE(form.Button1->isVisibleTo(&form));
 }
 
+TEST(ProgressWindow, EscStopsTheWorkAndLeavesTheWindowShown) {
+  TProgressbarFMXForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.IsBreak());
+
+  TProgressbarFMXForm unstoppable;
+  unstoppable.SetNoBreak(true);
+  unstoppable.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&unstoppable));
+  QTest::keyClick(&unstoppable, Qt::Key_Escape);
+  EXPECT_TRUE(unstoppable.isVisible());
+  EXPECT_FALSE(unstoppable.IsBreak()) << "without a stop button Esc does nothing";
+}
+
 TEST(ProgressWindow, BarShowsOnceItsRangeOpensAndTheWindowGrowsByIt) {
   TProgressbarFMXForm form;
   form.SetMaxA(0);
