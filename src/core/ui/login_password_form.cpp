@@ -17,6 +17,8 @@ TKemoLIBLoginPasswordForm::TKemoLIBLoginPasswordForm(QWidget* owner) : QDialog(o
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   l_Header = new QLabel;
+  // The caption names a host the user typed: never mark-up.
+  l_Header->setTextFormat(Qt::PlainText);
   l_Header->setWordWrap(true);
   Label1 = new QLabel(QStringLiteral("Login"));
   e_Login = new QLineEdit;

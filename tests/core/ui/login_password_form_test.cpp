@@ -39,6 +39,7 @@ void AnswerLoginWindow(const QString& login, const QString& password, bool accep
 
 TEST(KemoLIBLoginPassword, CancelLeavesTheValuesAndTheCheckBoxShowsThePassword) {
   TKemoLIBLoginPasswordForm form;
+  EXPECT_EQ(form.l_Header->textFormat(), Qt::PlainText) << "a typed host is shown as typed";
   EXPECT_EQ(form.e_Password->echoMode(), QLineEdit::Password);
   form.c_PassVisible->setChecked(true);
   EXPECT_EQ(form.e_Password->echoMode(), QLineEdit::Normal);
