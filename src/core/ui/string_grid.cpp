@@ -182,7 +182,9 @@ bool TFMXStringGrid::MoveToEditableCell(int step) {
     setCurrentCell(row, column);
     if (item(row, column) == nullptr)
       setItem(row, column, new QTableWidgetItem);
-    edit(currentIndex());
+    // Becoming current usually opened the editor already (every edit
+    // trigger is on); the quiet form asks again without a warning.
+    edit(currentIndex(), QAbstractItemView::AllEditTriggers, nullptr);
     if (state() == QAbstractItemView::EditingState)
       return true;
   }

@@ -14,6 +14,21 @@
 namespace blankor::core {
 namespace {
 
+// What Qt prints while one lives.
+class TQtMessages {
+ public:
+  TQtMessages() : FPrevious(qInstallMessageHandler(&Keep)) { Log().clear(); }
+  ~TQtMessages() { qInstallMessageHandler(FPrevious); }
+  static QStringList& Log() {
+    static QStringList log;
+    return log;
+  }
+
+ private:
+  static void Keep(QtMsgType, const QMessageLogContext&, const QString& text) { Log() << text; }
+  QtMessageHandler FPrevious;
+};
+
 // The adder window's grid: numbering, description and amount.
 class StringGridTest : public testing::Test {
  protected:
@@ -49,8 +64,9 @@ class StringGridTest : public testing::Test {
   }
   void EditCell(int row, int column) {
     grid_->setFocus();
-    grid_->setCurrentCell(row, column);
-    grid_->edit(grid_->currentIndex());
+    grid_->setCurrentCell(row, column);  // opens the editor of a cell not current before
+    if (grid_->indexWidget(grid_->currentIndex()) == nullptr)
+      grid_->edit(grid_->currentIndex());
     ASSERT_NE(dynamic_cast<TFMXTextCell*>(Editor()), nullptr);
   }
 
@@ -101,6 +117,7 @@ TEST_F(StringGridTest, FullStopBecomesTheDecimalSeparatorOnlyWhenThatIsAnother) 
 }
 
 TEST_F(StringGridTest, TabSkipsReadOnlyColumnsWrapsRowsAndLeavesAtTheEnd) {
+  const TQtMessages messages;
   EditCell(0, 1);
   TypeText(Editor(), QStringLiteral("Opłata skarbowa – zażółć"));
   QTest::keyClick(Editor(), Qt::Key_Tab);
@@ -116,6 +133,7 @@ TEST_F(StringGridTest, TabSkipsReadOnlyColumnsWrapsRowsAndLeavesAtTheEnd) {
   EditCell(1, 2);
   QTest::keyClick(Editor(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), after_);
+  EXPECT_TRUE(messages.Log().isEmpty()) << messages.Log().join(u'\n').toStdString();
 }
 
 TEST_F(StringGridTest, AutoWidthColumnsShareTheRestButKeepTwenty) {
