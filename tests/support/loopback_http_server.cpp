@@ -195,6 +195,8 @@ void TLoopbackHttpServer::Serve(int connection) {
     QByteArray body = withBody ? response.body : QByteArray();
     if (response.dropAfter >= 0)
       body.truncate(response.dropAfter);
+    if (response.stallAfter >= 0)
+      body.truncate(response.stallAfter);
     const qsizetype piece =
         response.chunkSize > 0 ? response.chunkSize : std::max<qsizetype>(1, body.size());
     for (qsizetype at = 0; at < body.size() && !FStopping; at += piece) {
@@ -202,6 +204,11 @@ void TLoopbackHttpServer::Serve(int connection) {
         std::this_thread::sleep_for(std::chrono::milliseconds(response.chunkDelayMs));
       if (!SendAll(connection, body.constData() + at, std::min(piece, body.size() - at)))
         break;
+    }
+    // Silent until the client closes; the server's end shuts the socket.
+    char ignored[256];
+    while (withBody && response.stallAfter >= 0 && !FStopping &&
+           ::recv(connection, ignored, sizeof ignored, 0) > 0) {
     }
   }
   ::shutdown(connection, SHUT_RDWR);

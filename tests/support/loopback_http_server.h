@@ -1,6 +1,6 @@
 // A small HTTP/1.1 server on a free loopback port for the tests of the
 // program's connections: fixed or computed answers per path, with or
-// without Content-Length, sent slowly or dropped half-way; and, switched to
+// without Content-Length, sent slowly, dropped or stalled half-way; and, switched to
 // a proxy, it forwards absolute-URI requests to their origin, asking for a
 // basic login first when told to. Each connection gets its own thread and
 // is closed after one answer.
@@ -38,6 +38,9 @@ struct TResponse {
   int chunkDelayMs = 0;
   // The connection is closed after this many bytes of the body.
   qsizetype dropAfter = -1;
+  // After this many bytes of the body the server goes silent, holding the
+  // connection until the client leaves or the server ends.
+  qsizetype stallAfter = -1;
 };
 
 class TLoopbackHttpServer {

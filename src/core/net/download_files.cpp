@@ -21,12 +21,6 @@ bool SafeDestination(const QString& fileName) {
   return !steps.contains(QStringLiteral(".."));
 }
 
-// Written under a temporary name in the same folder, renamed when complete.
-bool SaveWhole(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 }  // namespace
 
 std::pair<int32_t, int32_t> DownloadSlice(int32_t fileCount, int32_t threadCount,
@@ -231,6 +225,9 @@ void TKemoLIBDownloadThread::Execute() {
     FEndDownload = true;
     Synchronize([this] { Report(); });
   };
+  // A transfer that waits for data still reports, so that the handler
+  // may break it.
+  http->OnWaiting = [this](TIdHTTP&) { Synchronize([this] { Report(); }); };
   http->OnStatus = [](TIdHTTP&, TIdStatus) {};
   HTTP = http.get();
   for (std::size_t slot = 0; slot < FFiles.size() && !FBreakAll; ++slot) {
@@ -258,41 +255,50 @@ void TKemoLIBDownloadThread::DownloadFile(TMainIdHTTP& http, int32_t index,
   FReaded = 0;
   FWorkCountMax = 0;
   FProbedSize.reset();
-  if (!SafeDestination(file.destination)) {
+  // Written under a temporary name in the same folder, renamed when whole.
+  QSaveFile target(file.destination);
+  if (!SafeDestination(file.destination))
     Fail(QStringLiteral("Nieprawidłowa nazwa pliku docelowego: %1").arg(file.destination));
-    Synchronize([this] { Report(); });
-    return;
-  }
-  QByteArray body;
-  bool transferred = false;
+  else if (!target.open(QIODevice::WriteOnly))
+    Fail(QStringLiteral("Nie udało się zapisać pliku %1: %2")
+             .arg(file.destination, target.errorString()));
+  else
+    Fetch(http, file, target);
+  Synchronize([this] { Report(); });
+}
+
+void TKemoLIBDownloadThread::Fetch(TMainIdHTTP& http, const TSliceFile& file, QSaveFile& target) {
+  // A listed size bounds the transfer; the server's own word may not.
+  http.MaxResponseSize = file.size > 0 ? file.size : kMostUnlistedFileSize;
+  int64_t received = 0;
   try {
-    body = http.Get(file.url);
-    transferred = true;
+    received = http.Get(file.url, target);
   } catch (const platform::Exception& e) {
     Fail(e.Message());
+    return;
   }
-  FReaded = body.size();
-  if (transferred && !FBreakAll) {
-    int64_t expected = FWorkCountMax > 0 ? FWorkCountMax : file.size;
-    if (expected <= 0) {
-      FProbedSize = TKemoLIBDownloadFile::ProbeSize(file.url, FSettingsText);
-      expected = FProbedSize.value_or(0);
-    }
-    // An answer of unknown size that came whole is taken as it is.
-    const bool whole = expected > 0 ? body.size() == expected : !body.isEmpty();
-    if (!whole && !body.isEmpty())
-      Fail(QStringLiteral("Pliku %1 nie udało się pobrać w całości. Pobrano %2 B zamiast %3 B")
-               .arg(file.url)
-               .arg(body.size())
-               .arg(expected));
-    else if (!whole)
-      Fail(QStringLiteral("Pliku %1 nie udało się pobrać").arg(file.url));
-    else if (!SaveWhole(file.destination, body))
-      Fail(QStringLiteral("Nie udało się zapisać pliku %1").arg(file.destination));
-    else
-      FEndDownload = true;
+  FReaded = received;
+  if (FBreakAll)
+    return;
+  int64_t expected = FWorkCountMax > 0 ? FWorkCountMax : file.size;
+  if (expected <= 0) {
+    FProbedSize = TKemoLIBDownloadFile::ProbeSize(file.url, FSettingsText);
+    expected = FProbedSize.value_or(0);
   }
-  Synchronize([this] { Report(); });
+  // An answer of unknown size that came whole is taken as it is.
+  const bool whole = expected > 0 ? received == expected : received > 0;
+  if (!whole && received > 0)
+    Fail(QStringLiteral("Pliku %1 nie udało się pobrać w całości. Pobrano %2 B zamiast %3 B")
+             .arg(file.url)
+             .arg(received)
+             .arg(expected));
+  else if (!whole)
+    Fail(QStringLiteral("Pliku %1 nie udało się pobrać").arg(file.url));
+  else if (!target.commit())
+    Fail(QStringLiteral("Nie udało się zapisać pliku %1: %2")
+             .arg(file.destination, target.errorString()));
+  else
+    FEndDownload = true;
 }
 
 // On the user-interface thread: the file takes what the thread learnt.

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QThread>
 
+class QSaveFile;
+
 #include <blankor/interface.h>
 #include <blankor/intf_ptr.h>
 
@@ -29,6 +31,10 @@ namespace blankor::core {
 class TKemoLIBDownloadFiles;
 class TKemoLIBDownloadThread;
 class TMainIdHTTP;
+
+// The most a file added without a size may take; a listed size bounds its
+// own file.
+inline constexpr int64_t kMostUnlistedFileSize = int64_t{512} * 1024 * 1024;
 
 // FileIndex -1 with BreakAll set is the end of a download by threads.
 using IKemoLIBDownloadFilesProgressEvent = std::function<void(
@@ -200,6 +206,7 @@ class TKemoLIBDownloadThread : public QThread {
   };
 
   void DownloadFile(TMainIdHTTP& http, int32_t index, const TSliceFile& file);
+  void Fetch(TMainIdHTTP& http, const TSliceFile& file, QSaveFile& target);
   void Fail(const QString& message);
   void Synchronize(const std::function<void()>& step);
   void Report();

@@ -65,10 +65,9 @@ IntfPtr<IKemoLIBLoginPasswordForm> GetLoginPasswordForm() {
 QByteArray TMainIdHTTP::DoRequest(const QString& url) {
   try {
     return TIdHTTP::DoRequest(url);
-  } catch (const EIdHTTPProtocolException& e) {
-    if (e.ErrorCode() == 407 || e.Message().contains(QLatin1StringView("Authentication")))
-      if (THTTPAuth::Exists())
-        THTTPAuth::Instance().Forget();
+  } catch (const EIdProxyAuthenticationException&) {
+    if (THTTPAuth::Exists())
+      THTTPAuth::Instance().ForgetRejected(*this);
     throw;
   }
 }
@@ -135,6 +134,15 @@ void THTTPAuth::Forget() {
   password.clear();
 }
 
+// A login entered meanwhile for another request stays.
+void THTTPAuth::ForgetRejected(const TIdHTTP& client) {
+  const std::lock_guard guard(FLock);
+  if (login != client.ProxyParams.ProxyUsername || password != client.ProxyParams.ProxyPassword)
+    return;
+  login.clear();
+  password.clear();
+}
+
 void THTTPAuth::OnStatus(TIdHTTP&, TIdStatus status) {
   if (status == TIdStatus::ftpAborted)
     Forget();
@@ -142,22 +150,43 @@ void THTTPAuth::OnStatus(TIdHTTP&, TIdStatus status) {
 
 // A worker thread waits while the user answers on the user-interface thread.
 void THTTPAuth::OnAuthorization(TIdHTTP& client, bool& handled) {
-  QString enteredLogin;
-  QString enteredPassword;
+  TLoginQuestion question{client.ProxyParams.ProxyUsername, client.ProxyParams.ProxyPassword,
+                          Answers()};
   bool confirmed = false;
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr || QThread::currentThread() == application->thread())
-    confirmed = AskOnThisThread(enteredLogin, enteredPassword);
+    confirmed = Answer(question);
   else
     QMetaObject::invokeMethod(
-        application, [&] { confirmed = AskOnThisThread(enteredLogin, enteredPassword); },
-        Qt::BlockingQueuedConnection);
+        application, [&] { confirmed = Answer(question); }, Qt::BlockingQueuedConnection);
   if (!confirmed)
     return;
   client.ProxyParams.BasicAuthentication = true;
-  client.ProxyParams.ProxyUsername = enteredLogin;
-  client.ProxyParams.ProxyPassword = enteredPassword;
+  client.ProxyParams.ProxyUsername = question.login;
+  client.ProxyParams.ProxyPassword = question.password;
   handled = true;
+}
+
+uint64_t THTTPAuth::Answers() const {
+  const std::lock_guard guard(FLock);
+  return FAnswers;
+}
+
+// Requests of several threads may wait for the one question: a login that
+// came while one waited serves it, and a question answered meanwhile (a
+// cancel too) is not asked again for it.
+bool THTTPAuth::Answer(TLoginQuestion& question) {
+  {
+    const std::lock_guard guard(FLock);
+    if (!login.isEmpty() && (login != question.login || password != question.password)) {
+      question.login = login;
+      question.password = password;
+      return true;
+    }
+    if (FAnswers != question.answersSeen)
+      return false;
+  }
+  return AskOnThisThread(question.login, question.password);
 }
 
 bool THTTPAuth::AskOnThisThread(QString& enteredLogin, QString& enteredPassword) {
@@ -174,6 +203,7 @@ bool THTTPAuth::AskOnThisThread(QString& enteredLogin, QString& enteredPassword)
   form->SetCaption(QStringLiteral("Wpisz dane dostępu do serwera proxy: %1").arg(caption));
   const bool confirmed = form->OpenForm(enteredLogin, enteredPassword);
   const std::lock_guard guard(FLock);
+  ++FAnswers;
   if (confirmed) {
     login = enteredLogin;
     password = enteredPassword;

@@ -3,6 +3,7 @@
 // through the login window when a proxy wants credentials.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,8 +38,8 @@ void RegisterLoginPasswordFormFactory(TLoginPasswordFormFactory factory);
 // Null while no factory is registered.
 IntfPtr<IKemoLIBLoginPasswordForm> GetLoginPasswordForm();
 
-// Passes every request to the client; a rejected login is forgotten, so that
-// the user is asked again at the next request.
+// Passes every request to the client; a login the proxy refused is
+// forgotten, so that the user is asked again at the next request.
 class TMainIdHTTP : public TIdHTTP {
  protected:
   QByteArray DoRequest(const QString& url) override;
@@ -61,13 +62,25 @@ class THTTPAuth {
   // Copies the stored login into the client's proxy credentials.
   void LendLogin(TIdHTTP& client) const;
   void Forget();
+  // Forgets the login only when it is the one the client sent.
+  void ForgetRejected(const TIdHTTP& client);
 
   void OnAuthorization(TIdHTTP& client, bool& handled);
   void OnStatus(TIdHTTP& client, TIdStatus status);
 
  private:
+  // What a request sent and how many questions had been answered when the
+  // proxy refused it; it receives the login to send next.
+  struct TLoginQuestion {
+    QString login;
+    QString password;
+    uint64_t answersSeen = 0;
+  };
+
   THTTPAuth() = default;
   friend void ShutDownHTTPAuth();
+  uint64_t Answers() const;
+  bool Answer(TLoginQuestion& question);
   bool AskOnThisThread(QString& login, QString& password);
   // Another host or port forgets the login.
   void ChangeProxy(QString& part, const QString& value);
@@ -76,6 +89,8 @@ class THTTPAuth {
   QString FPort;
   QString FSerwer;
   QDateTime FAuthTime;
+  // Questions answered so far, confirmed or not.
+  uint64_t FAnswers = 0;
   QString login;
   QString password;
 };

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 #include <mutex>
 
+#include <QElapsedTimer>
+#include <QIODevice>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -11,6 +13,10 @@ namespace {
 
 constexpr long kRedirectMaximum = 15;
 constexpr long kConnectTimeoutSeconds = 30;
+constexpr qint64 kWaitingReportMs = 1000;
+// A proxy named without a port: the port of HTTP, as in the proxy texts of
+// the system's settings.
+constexpr long kProxyDefaultPort = 80;
 
 CURL* Handle(void* curl) {
   return static_cast<CURL*>(curl);
@@ -84,7 +90,8 @@ QString RefusedRedirect(const QString& from, const QString& to, bool stayOnOrigi
 }
 
 // What one perform gathers: the response's status line and length, and the
-// body of an answer that is not a redirect about to be followed.
+// body of an answer that is not a redirect about to be followed or a
+// proxy's refusal.
 struct TIdHTTP::TTransfer {
   TIdHTTP* client = nullptr;
   QByteArray body;
@@ -93,10 +100,18 @@ struct TIdHTTP::TTransfer {
   int64_t received = 0;
   bool workBegun = false;
   bool tooLarge = false;
+  bool unwritten = false;
+  QElapsedTimer quiet;
   char error[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
 
   ~TTransfer() { curl_slist_free_all(headers); }
+
+  bool Passed() const {
+    const int code = StatusCode(head);
+    return (client->HandleRedirects && head.location && IsRedirect(code)) ||
+           client->IsProxyRefusal(code, 0);
+  }
 
   bool Redirected() const {
     return client->HandleRedirects && head.location && IsRedirect(StatusCode(head));
@@ -114,11 +129,20 @@ struct TIdHTTP::TTransfer {
       client->OnWorkBegin(*client, TIdWorkMode::wmRead, head.contentLength);
   }
 
+  bool Keep(const char* data, qsizetype size) {
+    if (client->FSink == nullptr) {
+      body.append(data, size);
+      return true;
+    }
+    return client->FSink->write(data, size) == size;
+  }
+
   // An answer announced longer than the bound is refused before its body.
   static size_t Header(char* data, size_t size, size_t count, void* self) {
     auto& transfer = *static_cast<TTransfer*>(self);
     const QByteArrayView line(data, static_cast<qsizetype>(size * count));
     transfer.head.ReadLine(line);
+    transfer.quiet.restart();
     if (line.trimmed().isEmpty() && transfer.OverBound(transfer.head.contentLength)) {
       transfer.tooLarge = true;
       return 0;
@@ -128,24 +152,37 @@ struct TIdHTTP::TTransfer {
 
   static size_t Write(char* data, size_t size, size_t count, void* self) {
     auto& transfer = *static_cast<TTransfer*>(self);
+    const auto bytes = static_cast<qsizetype>(size * count);
     if (transfer.client->FAbort)
       return 0;
-    transfer.received += static_cast<int64_t>(size * count);
+    transfer.quiet.restart();
+    transfer.received += bytes;
     if (transfer.OverBound(transfer.received)) {
       transfer.tooLarge = true;
       return 0;
     }
-    if (transfer.Redirected())
+    if (transfer.Passed())
       return size * count;
     transfer.BeginWork();
-    transfer.body.append(data, static_cast<qsizetype>(size * count));
+    if (!transfer.Keep(data, bytes)) {
+      transfer.unwritten = true;
+      return 0;
+    }
     if (transfer.client->OnWork)
-      transfer.client->OnWork(*transfer.client, TIdWorkMode::wmRead, transfer.body.size());
+      transfer.client->OnWork(*transfer.client, TIdWorkMode::wmRead, transfer.received);
     return size * count;
   }
 
+  // libcurl calls it at least once a second, with or without data.
   static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<TTransfer*>(self)->client->FAbort ? 1 : 0;
+    auto& transfer = *static_cast<TTransfer*>(self);
+    TIdHTTP& client = *transfer.client;
+    if (!client.FAbort && transfer.quiet.hasExpired(kWaitingReportMs)) {
+      transfer.quiet.restart();
+      if (client.OnWaiting)
+        client.OnWaiting(client);
+    }
+    return client.FAbort ? 1 : 0;
   }
 };
 
@@ -163,6 +200,15 @@ TIdHTTP::~TIdHTTP() {
 QByteArray TIdHTTP::Get(const QString& url) {
   FHeadOnly = false;
   return DoRequest(url);
+}
+
+int64_t TIdHTTP::Get(const QString& url, QIODevice& destination) {
+  FHeadOnly = false;
+  FSink = &destination;
+  const auto sink = qScopeGuard([this] { FSink = nullptr; });
+  const qint64 start = destination.pos();
+  DoRequest(url);
+  return destination.pos() - start;
 }
 
 int64_t TIdHTTP::Head(const QString& url) {
@@ -185,17 +231,46 @@ QByteArray TIdHTTP::DoRequest(const QString& url) {
   bool asked = false;
   while (true) {
     QByteArray body = Perform(url);
-    if (FResponseCode == 407 && InProcessAuth && !asked && OnProxyAuthorization) {
+    if (FProxyRefused && InProcessAuth && !asked && OnProxyAuthorization) {
       asked = true;
       bool handled = false;
       OnProxyAuthorization(*this, handled);
       if (handled)
         continue;
     }
-    if (FResponseCode == 407)
-      throw EIdHTTPProtocolException(FResponseCode, FResponseText);
+    if (FProxyRefused)
+      throw EIdProxyAuthenticationException(FResponseCode, RefusalText(url));
     return body;
   }
+}
+
+bool TIdHTTP::ProxyLoginSent() const {
+  return !ProxyParams.ProxyServer.isEmpty() && ProxyParams.BasicAuthentication &&
+         !ProxyParams.ProxyUsername.isEmpty();
+}
+
+// Some proxies answer a wrong login with 401 rather than 407; as the
+// program never logs in to a server itself, a 401 after a proxy login was
+// sent is the proxy's.
+bool TIdHTTP::IsProxyRefusal(int code, int connectCode) const {
+  return code == 407 || connectCode == 407 || connectCode == 401 ||
+         (code == 401 && ProxyLoginSent() && !Request.BasicAuthentication);
+}
+
+QString TIdHTTP::RefusalText(const QString& url) const {
+  const QString status = FResponseText.isEmpty() ? QString::number(FResponseCode) : FResponseText;
+  if (FProxyRefused)
+    return ProxyLoginSent() ? QStringLiteral("Serwer proxy %1 nie przyjął loginu i hasła (%2).")
+                                  .arg(ProxyParams.ProxyServer, status)
+                            : QStringLiteral("Serwer proxy %1 wymaga loginu i hasła (%2).")
+                                  .arg(ProxyParams.ProxyServer, status);
+  if (FResponseCode == 404 || FResponseCode == 410)
+    return QStringLiteral("Na serwerze nie ma pliku %1 (%2).").arg(url, status);
+  if (FResponseCode == 401 || FResponseCode == 403)
+    return QStringLiteral("Serwer odmówił dostępu do %1 (%2).").arg(url, status);
+  if (FResponseCode >= 500)
+    return QStringLiteral("Serwer nie zdołał obsłużyć żądania %1 (%2).").arg(url, status);
+  return QStringLiteral("Serwer odrzucił żądanie %1 (%2).").arg(url, status);
 }
 
 // Every option is set at every request, so that nothing of the last one
@@ -210,6 +285,8 @@ void TIdHTTP::Configure(TTransfer& transfer, const QString& url) {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, LowSpeedTime);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.error);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -226,12 +303,14 @@ void TIdHTTP::Configure(TTransfer& transfer, const QString& url) {
         transfer.headers, (QByteArrayLiteral("Accept: ") + Utf8(Request.Accept)).constData());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer.headers);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, Utf8(Request.UserAgent).constData());
-  // An empty proxy also keeps libcurl from the environment's: the proxy is
-  // chosen by the internet settings alone.
+  // An empty proxy and an empty exception list keep libcurl from the
+  // environment's: the proxy is chosen by the internet settings alone.
   curl_easy_setopt(curl, CURLOPT_PROXY, Utf8(ProxyParams.ProxyServer).constData());
-  curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(ProxyParams.ProxyPort));
-  const bool login = !ProxyParams.ProxyServer.isEmpty() && ProxyParams.BasicAuthentication &&
-                     !ProxyParams.ProxyUsername.isEmpty();
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+  curl_easy_setopt(
+      curl, CURLOPT_PROXYPORT,
+      ProxyParams.ProxyPort > 0 ? static_cast<long>(ProxyParams.ProxyPort) : kProxyDefaultPort);
+  const bool login = ProxyLoginSent();
   curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
   curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME,
                    login ? Utf8(ProxyParams.ProxyUsername).constData() : nullptr);
@@ -246,8 +325,8 @@ void TIdHTTP::Configure(TTransfer& transfer, const QString& url) {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 }
 
-// A proxy's 407 is an answer, left to DoRequest; every other answer of 400
-// or more and every failure raises.
+// A proxy's refusal is an answer, left to DoRequest; every other answer of
+// 400 or more and every failure raises.
 QByteArray TIdHTTP::Perform(const QString& url) {
   FAbort = false;
   QString address = url;
@@ -255,14 +334,14 @@ QByteArray TIdHTTP::Perform(const QString& url) {
     TTransfer transfer;
     transfer.client = this;
     PerformLeg(transfer, address);
-    if (FResponseCode == 407)
+    if (FProxyRefused)
       return {};
     char* next = nullptr;
     curl_easy_getinfo(Handle(FCurl), CURLINFO_REDIRECT_URL, &next);
     if (!transfer.Redirected() || next == nullptr) {
       Status(TIdStatus::hsConnected);
       if (FResponseCode >= 400)
-        throw EIdHTTPProtocolException(FResponseCode, FResponseText);
+        throw EIdHTTPProtocolException(FResponseCode, RefusalText(url));
       transfer.BeginWork();
       if (OnWorkEnd)
         OnWorkEnd(*this, TIdWorkMode::wmRead);
@@ -283,14 +362,16 @@ void TIdHTTP::PerformLeg(TTransfer& transfer, const QString& url) {
   FResponseCode = 0;
   FResponseText.clear();
   FContentLength = -1;
+  FProxyRefused = false;
   Configure(transfer, url);
   CURL* curl = Handle(FCurl);
+  transfer.quiet.start();
   const CURLcode result = curl_easy_perform(curl);
   long code = 0;
   long connectCode = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
   curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode);
-  FResponseCode = static_cast<int>(connectCode == 407 ? connectCode : code);
+  FResponseCode = static_cast<int>(connectCode >= 400 ? connectCode : code);
   FResponseText = transfer.head.statusLine;
   FContentLength = transfer.head.contentLength;
   if (transfer.tooLarge)
@@ -302,13 +383,60 @@ void TIdHTTP::PerformLeg(TTransfer& transfer, const QString& url) {
     Status(TIdStatus::ftpAborted);
     throw EIdException(QStringLiteral("Połączenie z %1 zostało przerwane.").arg(url));
   }
-  if (FResponseCode == 407)
+  FProxyRefused = IsProxyRefusal(static_cast<int>(code), static_cast<int>(connectCode));
+  if (FProxyRefused)
     return;
-  if (result != CURLE_OK) {
-    const QString detail = transfer.error[0] != '\0'
-                               ? QString::fromUtf8(transfer.error)
-                               : QString::fromUtf8(curl_easy_strerror(result));
-    throw EIdException(QStringLiteral("Nie udało się połączyć z %1: %2").arg(url, detail));
+  if (result != CURLE_OK)
+    throw EIdException(FailureText(transfer, result, url));
+}
+
+// What went wrong, in Polish, with libcurl's own words after it.
+QString TIdHTTP::FailureText(TTransfer& transfer, int result, const QString& url) const {
+  const auto code = static_cast<CURLcode>(result);
+  const QString detail = transfer.error[0] != '\0' ? QString::fromUtf8(transfer.error)
+                                                   : QString::fromUtf8(curl_easy_strerror(code));
+  if (transfer.unwritten)
+    return QStringLiteral("Nie udało się zapisać danych pobieranych z %1: %2")
+        .arg(url, FSink->errorString());
+  const bool proxy = !ProxyParams.ProxyServer.isEmpty();
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return QStringLiteral("Nie znaleziono serwera proxy %1: %2")
+          .arg(ProxyParams.ProxyServer, detail);
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return QStringLiteral("Nie znaleziono serwera %1: %2").arg(QUrl(url).host(), detail);
+    case CURLE_COULDNT_CONNECT:
+      return proxy ? QStringLiteral("Nie udało się połączyć z serwerem proxy %1: %2")
+                         .arg(ProxyParams.ProxyServer, detail)
+                   : QStringLiteral("Nie udało się połączyć z %1: %2").arg(url, detail);
+    case CURLE_OPERATION_TIMEDOUT:
+      return transfer.head.statusLine.isEmpty() && transfer.received == 0
+                 ? QStringLiteral("Serwer %1 nie odpowiada: %2").arg(url, detail)
+                 : QStringLiteral(
+                       "Serwer przestał przesyłać %1: przez %2 s nie nadeszły dane; "
+                       "połączenie przerwano (%3).")
+                       .arg(url)
+                       .arg(LowSpeedTime)
+                       .arg(detail);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+      return QStringLiteral(
+                 "Połączenie z %1 zostało zerwane w trakcie przesyłania danych "
+                 "(odebrano %2 B): %3")
+          .arg(url)
+          .arg(transfer.received)
+          .arg(detail);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      return QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z %1: %2")
+          .arg(url, detail);
+    default:
+      return QStringLiteral("Nie udało się pobrać %1: %2").arg(url, detail);
   }
 }
 

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include "platform/exceptions.h"
 
 namespace blankor::core {
@@ -24,7 +26,8 @@ class EIdException : public platform::Exception {
   using Exception::Exception;
 };
 
-// The server answered 400 or more; the message holds its status line.
+// The server answered 400 or more; the message says so in Polish, with the
+// status line.
 class EIdHTTPProtocolException : public EIdException {
  public:
   EIdHTTPProtocolException(int errorCode, const QString& message)
@@ -33,6 +36,12 @@ class EIdHTTPProtocolException : public EIdException {
 
  private:
   int FErrorCode;
+};
+
+// The proxy wants a login, or refused the one it was given.
+class EIdProxyAuthenticationException : public EIdHTTPProtocolException {
+ public:
+  using EIdHTTPProtocolException::EIdHTTPProtocolException;
 };
 
 struct TIdProxyConnectionInfo {
@@ -79,6 +88,7 @@ class TIdHTTP {
   using TWorkBeginEvent = std::function<void(TIdHTTP& sender, TIdWorkMode mode, int64_t countMax)>;
   using TWorkEvent = std::function<void(TIdHTTP& sender, TIdWorkMode mode, int64_t count)>;
   using TWorkEndEvent = std::function<void(TIdHTTP& sender, TIdWorkMode mode)>;
+  using TWaitingEvent = std::function<void(TIdHTTP& sender)>;
 
   TIdHTTP();
   virtual ~TIdHTTP();
@@ -88,6 +98,9 @@ class TIdHTTP {
   // Raises EIdHTTPProtocolException for an answer of 400 or more and
   // EIdException when the transfer fails.
   QByteArray Get(const QString& url);
+  // The body goes into `destination` as it arrives; answers its size.
+  // Bodies of redirects and of a proxy's refusals are not written.
+  int64_t Get(const QString& url, QIODevice& destination);
   // Asks for the answer's head alone: its Content-Length, -1 without one.
   // Raises as Get does.
   int64_t Head(const QString& url);
@@ -105,8 +118,13 @@ class TIdHTTP {
   // Bytes of an answer's body; a longer one is refused as it arrives (or
   // at once when its head announces more). 0 sets no bound.
   int64_t MaxResponseSize = 0;
-  // A proxy that asks for a login raises OnProxyAuthorization once per
-  // request; when handled the request is repeated with the new login.
+  // A transfer slower than LowSpeedLimit bytes a second for LowSpeedTime
+  // seconds is given up: a server gone silent ends it.
+  long LowSpeedLimit = 1;
+  long LowSpeedTime = 30;
+  // A proxy that asks for a login (or refuses one) raises
+  // OnProxyAuthorization once per request; when handled the request is
+  // repeated with the new login.
   bool InProcessAuth = false;
   TIdHTTPRequest Request;
   TIdProxyConnectionInfo ProxyParams;
@@ -118,6 +136,9 @@ class TIdHTTP {
   TWorkBeginEvent OnWorkBegin;
   TWorkEvent OnWork;
   TWorkEndEvent OnWorkEnd;
+  // About once a second while a transfer waits for data, so that its user
+  // may Disconnect it even when nothing arrives.
+  TWaitingEvent OnWaiting;
 
  protected:
   virtual QByteArray DoRequest(const QString& url);
@@ -129,9 +150,15 @@ class TIdHTTP {
   void PerformLeg(TTransfer& transfer, const QString& url);
   void Configure(TTransfer& transfer, const QString& url);
   void Status(TIdStatus status);
+  bool ProxyLoginSent() const;
+  bool IsProxyRefusal(int code, int connectCode) const;
+  QString FailureText(TTransfer& transfer, int result, const QString& url) const;
+  QString RefusalText(const QString& url) const;
 
   void* FCurl = nullptr;
   bool FHeadOnly = false;
+  QIODevice* FSink = nullptr;
+  bool FProxyRefused = false;
   int64_t FContentLength = -1;
   std::atomic<bool> FAbort{false};
   bool FCookiesOn = false;

@@ -88,10 +88,16 @@ TEST_F(DownloadFilesTest, AModalDownloadWritesWholeFilesAndReportsEachFailure) {
   EXPECT_EQ(Content(QStringLiteral("b.kxz")), QByteArray("bez długości"))
       << "a whole answer of unknown size is taken";
   EXPECT_EQ(ErrorOf(2)->GetErrorCode(), 1);
-  EXPECT_EQ(ErrorOf(2)->GetErrorMessage(), QStringLiteral("HTTP/1.1 404 Not Found"));
+  EXPECT_EQ(ErrorOf(2)->GetErrorMessage(),
+            QStringLiteral("Na serwerze nie ma pliku %1 (HTTP/1.1 404 Not Found).")
+                .arg(Url("/brak.kxz")));
   EXPECT_EQ(ErrorOf(3)->GetErrorMessage(),
             QStringLiteral("Pliku %1 nie udało się pobrać").arg(Url("/pusty")));
-  EXPECT_EQ(ErrorOf(4)->GetErrorCode(), 1) << "a connection dropped half-way";
+  EXPECT_TRUE(ErrorOf(4)->GetErrorMessage().startsWith(
+      QStringLiteral("Połączenie z %1 zostało zerwane w trakcie przesyłania danych (odebrano "
+                     "2000 B)")
+          .arg(Url("/zerwany"))))
+      << "a connection dropped half-way: " << ErrorOf(4)->GetErrorMessage().toStdString();
   EXPECT_EQ(ErrorOf(5)->GetErrorMessage(),
             QStringLiteral("Nieprawidłowa nazwa pliku docelowego: %1")
                 .arg(Target(QStringLiteral("../poza.kxz"))));
@@ -174,6 +180,45 @@ TEST_F(DownloadFilesTest, BreakAllStopsOnlyTheReportingThreadAfterItsTransfer) {
   EXPECT_EQ(Content(QStringLiteral("2")), QByteArray("szybki")) << "the other thread goes on";
   EXPECT_EQ(Content(QStringLiteral("3")), QByteArray("szybki"));
   EXPECT_EQ(log_.indexes.last(), -1);
+}
+
+// Without data the transfer still reports, so that breaking takes effect.
+TEST_F(DownloadFilesTest, BreakAllStopsATransferThatReceivesNothing) {
+  TResponse stalled{200, "OK", QByteArray(5000, 's')};
+  stalled.stallAfter = 1000;
+  server_.Route("/milczy", stalled);
+  Add("/milczy", QStringLiteral("m"));
+  QList<int64_t> positions;
+  downloader_->SetOnProgress([&](TKemoLIBDownloadFiles*, int32_t index, bool&, bool& breakAll) {
+    log_.ends += index == -1 ? 1 : 0;
+    if (index != 0)
+      return;
+    positions << downloader_->GetFiles(0)->GetProgressPosition();
+    breakAll = positions.count(1000) == 2;
+  });
+  ASSERT_TRUE(downloader_->Download(false));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return log_.ends == 1; }, 20000));
+  EXPECT_EQ(ErrorOf(0)->GetErrorMessage(),
+            QStringLiteral("Połączenie z %1 zostało przerwane.").arg(Url("/milczy")));
+  EXPECT_TRUE(FolderFiles().isEmpty());
+}
+
+TEST_F(DownloadFilesTest, AFileLargerThanListedIsStoppedAtItsSize) {
+  TResponse endless{200, "OK", QByteArray(400000, 'e')};
+  endless.contentLength = false;
+  endless.chunkSize = 20000;
+  server_.Route("/bez-konca", endless);
+  server_.Route("/zapowiedziany", TResponse{200, "OK", QByteArray(400000, 'z')});
+  Add("/bez-konca", QStringLiteral("a"), 50000);
+  Add("/zapowiedziany", QStringLiteral("b"), 50000);
+  ASSERT_TRUE(downloader_->Download(true));
+  for (int file = 0; file < 2; ++file) {
+    EXPECT_TRUE(ErrorOf(file)->GetErrorMessage().endsWith(
+        QStringLiteral("przekracza dopuszczalny rozmiar 50000 B; pobieranie przerwano.")))
+        << ErrorOf(file)->GetErrorMessage().toStdString();
+    EXPECT_LE(downloader_->GetFiles(file)->GetProgressPosition(), 50000);
+  }
+  EXPECT_TRUE(FolderFiles().isEmpty());
 }
 
 TEST_F(DownloadFilesTest, NoFilesStartNoThreadAndAnUnknownSizeIsAskedFromTheServer) {

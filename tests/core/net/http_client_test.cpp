@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include "core/net/download_files.h"
 #include "core/objects/interfaced_object.h"
 #include "support/loopback_http_server.h"
+#include "support/tinyproxy.h"
 
 namespace blankor::core {
 namespace {
@@ -56,10 +59,10 @@ class HttpClientTest : public testing::Test {
   }
 
   // The user's own proxy without a login of the settings.
-  TKemoLIBInternetSettings ThroughProxy(const TLoopbackHttpServer& proxy) {
+  static TKemoLIBInternetSettings ThroughProxy(uint16_t port) {
     TKemoLIBInternetSettings settings;
     THTTPAddress address;
-    HTTPAddressFromText(QStringLiteral("127.0.0.1:%1").arg(proxy.Port()), address);
+    HTTPAddressFromText(QStringLiteral("127.0.0.1:%1").arg(port), address);
     settings.SetProxy(address);
     settings.SetUseUserProxy(true);
     return settings;
@@ -84,7 +87,8 @@ TEST_F(HttpClientTest, GetsFilesWithAndWithoutALengthAndRaisesTheServersRefusal)
     ADD_FAILURE() << "a 404 raises";
   } catch (const EIdHTTPProtocolException& e) {
     EXPECT_EQ(e.ErrorCode(), 404);
-    EXPECT_EQ(e.Message(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    EXPECT_EQ(e.Message(), QStringLiteral("Na serwerze nie ma pliku %1 (HTTP/1.1 404 Not Found).")
+                               .arg(server_.Url(QStringLiteral("/brak"))));
   }
   EXPECT_THROW(client->Get(QStringLiteral("http://127.0.0.1:1/")), EIdException);
 }
@@ -189,7 +193,7 @@ TEST_F(HttpClientTest, AProxyThatWantsALoginAsksOnceAndTheLoginServesTheNextClie
   server_.Route("/plik", TResponse{200, "OK", "przez proxy"});
   TLoopbackHttpServer proxy;
   proxy.ActAsProxy("jan", "tajne");
-  TKemoLIBInternetSettings settings = ThroughProxy(proxy);
+  TKemoLIBInternetSettings settings = ThroughProxy(proxy.Port());
   answers_ << qMakePair(QStringLiteral("jan"), QStringLiteral("tajne"));
 
   EXPECT_EQ(CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik"))),
@@ -209,7 +213,7 @@ TEST_F(HttpClientTest, AWrongPasswordIsRefusedAndForgottenAndACancelFailsTheRequ
   server_.Route("/plik", TResponse{200, "OK", "przez proxy"});
   TLoopbackHttpServer proxy;
   proxy.ActAsProxy("jan", "tajne");
-  TKemoLIBInternetSettings settings = ThroughProxy(proxy);
+  TKemoLIBInternetSettings settings = ThroughProxy(proxy.Port());
   answers_ << qMakePair(QStringLiteral("jan"), QStringLiteral("złe"));
   try {
     CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik")));
@@ -246,6 +250,154 @@ TEST_F(HttpClientTest, DisconnectFromAnotherThreadAbortsARunningTransfer) {
   EXPECT_GT(received, 0);
   EXPECT_LT(received, 4000);
   EXPECT_EQ(statuses, QList<TIdStatus>{TIdStatus::ftpAborted});
+}
+
+TEST_F(HttpClientTest, AServerGoneSilentEndsTheTransfer) {
+  TResponse stalled{200, "OK", QByteArray(5000, 's')};
+  stalled.stallAfter = 2000;
+  server_.Route("/milczy", stalled);
+  const auto client = CreateHTTPClient(nullptr, false);
+  client->LowSpeedTime = 1;
+  // Ends the test should the transfer wait for ever.
+  QSemaphore ended;
+  std::unique_ptr<QThread> watchdog(QThread::create([&] {
+    if (!ended.tryAcquire(1, 20000))
+      client->Disconnect();
+  }));
+  watchdog->start();
+  try {
+    client->Get(server_.Url(QStringLiteral("/milczy")));
+    ADD_FAILURE() << "a silent server ends the transfer";
+  } catch (const EIdException& e) {
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Serwer przestał przesyłać %1: przez 1 s nie nadeszły dane")
+            .arg(server_.Url(QStringLiteral("/milczy")))))
+        << e.Message().toStdString();
+  }
+  ended.release();
+  watchdog->wait();
+}
+
+// Only the program's settings choose the proxy, not the environment's.
+TEST_F(HttpClientTest, TheEnvironmentsProxyExceptionsDoNotApply) {
+  server_.Route("/plik", TResponse{200, "OK", "przez proxy"});
+  TLoopbackHttpServer proxy;
+  proxy.ActAsProxy();
+  TKemoLIBInternetSettings settings = ThroughProxy(proxy.Port());
+  const QByteArray old = qgetenv("no_proxy");
+  qputenv("no_proxy", "127.0.0.1,localhost");
+  EXPECT_EQ(CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik"))),
+            QByteArray("przez proxy"));
+  qputenv("no_proxy", old);
+  EXPECT_EQ(proxy.Requests().size(), 1);
+}
+
+TEST_F(HttpClientTest, AnOwnProxyWithoutAPortIsAskedOnTheHttpPort) {
+  TKemoLIBInternetSettings settings;
+  THTTPAddress address;
+  HTTPAddressFromText(QStringLiteral("127.0.0.1"), address);
+  settings.SetProxy(address);
+  settings.SetUseUserProxy(true);
+  const auto client = CreateHTTPClient(&settings, false);
+  EXPECT_EQ(client->ProxyParams.ProxyPort, 0);
+  if (test::LoopbackPortOpen(80))
+    GTEST_SKIP() << "something listens on port 80 here";
+  try {
+    client->Get(server_.Url(QStringLiteral("/plik")));
+    ADD_FAILURE() << "nothing listens on port 80";
+  } catch (const EIdException& e) {
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Nie udało się połączyć z serwerem proxy 127.0.0.1: ")))
+        << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("port 80 "))) << e.Message().toStdString();
+  }
+}
+
+// A real proxy: tinyproxy answers 407 without a login and 401 to a wrong one.
+class TinyproxyTest : public HttpClientTest {
+ protected:
+  void SetUp() override {
+    if (!test::TTinyproxy::Installed())
+      GTEST_SKIP() << "tinyproxy is not installed";
+    HttpClientTest::SetUp();
+    server_.Route("/plik", TResponse{200, "OK", "przez proxy"});
+  }
+  QByteArray GetThrough(const test::TTinyproxy& proxy) {
+    TKemoLIBInternetSettings settings = ThroughProxy(proxy.Port());
+    return CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik")));
+  }
+  QString Caption(const test::TTinyproxy& proxy) const {
+    return QStringLiteral("Wpisz dane dostępu do serwera proxy: 127.0.0.1:%1").arg(proxy.Port());
+  }
+};
+
+TEST_F(TinyproxyTest, WithoutALoginNothingIsAsked) {
+  const test::TTinyproxy proxy;
+  ASSERT_TRUE(proxy.Running());
+  EXPECT_EQ(GetThrough(proxy), QByteArray("przez proxy"));
+  EXPECT_TRUE(captions_.isEmpty());
+}
+
+TEST_F(TinyproxyTest, TheLoginIsAskedOnceAndAWrongOneIsAskedAgain) {
+  const test::TTinyproxy proxy("jan", "tajne");
+  ASSERT_TRUE(proxy.Running());
+  answers_ << qMakePair(QStringLiteral("jan"), QStringLiteral("złe"));
+  try {
+    GetThrough(proxy);
+    ADD_FAILURE() << "a wrong password is refused";
+  } catch (const EIdProxyAuthenticationException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Serwer proxy 127.0.0.1 nie przyjął loginu i hasła "
+                                          "(HTTP/1.0 401 Unauthorized)."));
+  }
+  answers_ << qMakePair(QStringLiteral("jan"), QStringLiteral("tajne"));
+  EXPECT_EQ(GetThrough(proxy), QByteArray("przez proxy")) << "the refused login is asked again";
+  EXPECT_EQ(GetThrough(proxy), QByteArray("przez proxy"));
+  EXPECT_EQ(captions_, QStringList(2, Caption(proxy)));
+
+  answers_ << qMakePair(QString(), QString());
+  ShutDownHTTPAuth();
+  try {
+    GetThrough(proxy);
+    ADD_FAILURE() << "a cancelled login fails the request";
+  } catch (const EIdProxyAuthenticationException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Serwer proxy 127.0.0.1 wymaga loginu i hasła "
+                                          "(HTTP/1.0 407 Proxy Authentication Required)."));
+  }
+}
+
+TEST_F(TinyproxyTest, AProxyThatIsDownIsNamed) {
+  const uint16_t port = test::FreeLoopbackPort();
+  TKemoLIBInternetSettings settings = ThroughProxy(port);
+  try {
+    CreateHTTPClient(&settings, false)->Get(server_.Url(QStringLiteral("/plik")));
+    ADD_FAILURE() << "nothing listens there";
+  } catch (const EIdException& e) {
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Nie udało się połączyć z serwerem proxy 127.0.0.1: ")))
+        << e.Message().toStdString();
+  }
+  EXPECT_TRUE(captions_.isEmpty());
+}
+
+TEST_F(TinyproxyTest, ADownloadOnManyThreadsAsksForTheLoginOnce) {
+  const test::TTinyproxy proxy("jan", "tajne");
+  ASSERT_TRUE(proxy.Running());
+  answers_ << qMakePair(QStringLiteral("jan"), QStringLiteral("tajne"));
+  QTemporaryDir folder;
+  const IntfPtr<IKemoLIBDownloadFiles> downloader(New<TKemoLIBDownloadFiles>());
+  downloader->SetInternetSettings(ThroughProxy(proxy.Port()).asString());
+  for (int file = 0; file < 12; ++file)
+    downloader->AddFile(server_.Url(QStringLiteral("/plik")), 0,
+                        folder.filePath(QStringLiteral("plik%1").arg(file)));
+  downloader->SetMaxThreadCount(6);
+  bool ended = false;
+  downloader->SetOnProgress(
+      [&](TKemoLIBDownloadFiles*, int32_t index, bool&, bool&) { ended |= index == -1; });
+  ASSERT_TRUE(downloader->Download(false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 30000));
+  EXPECT_EQ(captions_.size(), 1);
+  for (int file = 0; file < 12; ++file)
+    EXPECT_EQ(downloader->GetFiles(file)->GetLastError()->GetErrorMessage(), QString()) << file;
 }
 
 // A certificate authority of the test's own and a server certificate for
