@@ -125,7 +125,12 @@ bool UnprotectForUser(const QString& stored, QByteArray& text) {
   const QByteArray nonce = bytes.left(kNonceSize);
   const QByteArray sealed = bytes.mid(kNonceSize, bytes.size() - kNonceSize - kTagSize);
   QByteArray tag = bytes.right(kTagSize);
-  const QByteArray key = UserKey();
+  QByteArray key;
+  try {
+    key = UserKey();
+  } catch (const platform::Exception&) {
+    return false;  // a damaged or unreadable key opens nothing
+  }
   QByteArray plain(sealed.size(), Qt::Uninitialized);
   const TCipherContext context = NewContext();
   int length = 0;

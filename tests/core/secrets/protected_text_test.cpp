@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/net/internet_settings.h"
+#include "platform/exceptions.h"
 
 namespace blankor::core {
 namespace {
@@ -76,6 +77,14 @@ TEST_F(ProtectedTextTest, AnUnprotectedTextOfEarlierIsReadAndADamagedOneRefused)
   const QString sealed = ProtectForUser(settings.asString());
   ASSERT_TRUE(QFile::remove(UserKeyFileName()));
   EXPECT_FALSE(UnprotectForUser(sealed, text)) << "a lost key opens nothing";
+
+  QFile key(UserKeyFileName());
+  ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  key.write("abc");
+  key.close();
+  EXPECT_FALSE(UnprotectForUser(sealed, text)) << "a damaged key opens nothing, without raising";
+  EXPECT_THROW(ProtectForUser(settings.asString()), platform::Exception)
+      << "nothing is sealed with a damaged key";
 }
 
 }  // namespace
