@@ -47,8 +47,15 @@ class TControlHook : public QObject {
     RunStep(&TKEMOLibHook::DoBeforeMessage, msg, handled);
     if (handled)
       return true;
-    // Run here rather than after the filter, so that the after-step follows it;
-    // answering true keeps Qt from delivering the event a second time.
+    // Without an after-step the event goes on as it would without the hook:
+    // to the filters installed before it, then to the object itself.
+    if (std::none_of(FList.begin(), FList.end(),
+                     [](const TKEMOLibHook* hook) { return hook->WantsAfterMessage(); }))
+      return false;
+    // Qt has no step after an object's own handling, so the object handles
+    // the event here and the after-step follows; answering true keeps Qt
+    // from delivering it a second time, and so from the filters installed
+    // before the hook.
     msg.Result = watched->event(event) ? 1 : 0;
     RunStep(&TKEMOLibHook::DoAfterMessage, msg, handled);
     return true;

@@ -52,6 +52,9 @@ class TKEMOLibHook : public QObject {
  protected:
   virtual void DoBeforeMessage(THookMessage& msg, bool& handled);
   virtual void DoAfterMessage(THookMessage& msg, bool& handled);
+  // Whether DoAfterMessage has anything to do; a subclass that overrides it
+  // answers true.
+  virtual bool WantsAfterMessage() const { return static_cast<bool>(AfterMessage); }
 
  private:
   friend class TControlHook;

@@ -62,6 +62,35 @@ TEST_F(KemoLibHookTest, HandledMessageSkipsEarlierHooksAndTheWidget) {
   EXPECT_EQ(log_, QStringList{QStringLiteral("second before")});
 }
 
+TEST_F(KemoLibHookTest, FiltersInstalledBeforeAHookWithoutAfterStepStillSeeTheEvents) {
+  QLineEdit edit;
+  struct TEarlierFilter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      presses += event->type() == QEvent::KeyPress;
+      return false;
+    }
+  } earlier;
+  edit.installEventFilter(&earlier);
+  auto* hook = new TKEMOLibHook(&owner_);
+  bool keep = false;
+  hook->BeforeMessage = [&](TKEMOLibHook*, THookMessage& msg, bool& handled) {
+    if (msg.Msg == QEvent::KeyPress) {
+      log_ << QStringLiteral("before");
+      handled = keep;
+    }
+  };
+  hook->SetWinControl(&edit);
+  QTest::keyClick(&edit, Qt::Key_A);
+  EXPECT_EQ(earlier.presses, 1);
+  EXPECT_EQ(edit.text(), QStringLiteral("a"));
+  keep = true;
+  QTest::keyClick(&edit, Qt::Key_B);
+  EXPECT_EQ(earlier.presses, 1) << "a kept event reaches neither";
+  EXPECT_EQ(edit.text(), QStringLiteral("a"));
+  EXPECT_EQ(log_.size(), 2);
+}
+
 TEST_F(KemoLibHookTest, DeactivatingTheLastHookLeavesFiltersInstalledLaterInPlace) {
   QLineEdit edit;
   TKEMOLibHook* hook = Hook(edit, QStringLiteral("hook"), true);
