@@ -107,15 +107,12 @@ struct TIdHTTP::TTransfer {
 
   ~TTransfer() { curl_slist_free_all(headers); }
 
-  bool Passed() const {
-    const int code = StatusCode(head);
-    return (client->HandleRedirects && head.location && IsRedirect(code)) ||
-           client->IsProxyRefusal(code, 0);
-  }
-
   bool Redirected() const {
     return client->HandleRedirects && head.location && IsRedirect(StatusCode(head));
   }
+
+  // A redirect about to be followed and a proxy's refusal are no answer.
+  bool Passed() const { return Redirected() || client->IsProxyRefusal(StatusCode(head), 0); }
 
   bool OverBound(int64_t size) const {
     return client->MaxResponseSize > 0 && !client->FHeadOnly && size > client->MaxResponseSize;
