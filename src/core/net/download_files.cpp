@@ -58,6 +58,7 @@ std::optional<int64_t> TKemoLIBDownloadFile::ProbeSize(const QString& url,
   try {
     const auto http =
         CreateHTTPClientFromText(settingsText, url.startsWith(QLatin1StringView("https:")));
+    http->RedirectsStayOnOrigin = true;
     return std::max<int64_t>(http->Head(url), 0);
   } catch (const platform::Exception&) {
     return std::nullopt;
@@ -207,6 +208,8 @@ void TKemoLIBDownloadThread::Execute() {
   TKemoLIBInternetSettings settings;
   settings.SetAsString(FSettingsText);
   const std::unique_ptr<TMainIdHTTP> http = CreateHTTPClient(&settings, false);
+  // A file comes from the server it was listed on, or not at all.
+  http->RedirectsStayOnOrigin = true;
   http->OnWorkBegin = [this](TIdHTTP&, TIdWorkMode mode, int64_t countMax) {
     if (mode != TIdWorkMode::wmRead)
       return;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <QScopeGuard>
+#include <QUrl>
 
 namespace blankor::core {
 namespace {
@@ -24,6 +25,18 @@ QByteArray Utf8(const QString& text) {
   return text.toUtf8();
 }
 
+bool IsRedirect(int code) {
+  return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+int StatusCode(const THTTPResponseHead& head) {
+  return head.statusLine.section(QLatin1Char(' '), 1, 1).toInt();
+}
+
+int DefaultPort(const QUrl& url) {
+  return url.port(url.scheme() == u"https" ? 443 : 80);
+}
+
 }  // namespace
 
 // Each answer of a redirect or a proxy's tunnel starts with its status line.
@@ -32,25 +45,66 @@ void THTTPResponseHead::ReadLine(QByteArrayView line) {
   if (line.startsWith("HTTP/")) {
     statusLine = QString::fromLatin1(line);
     contentLength = -1;
+    location = false;
   } else if (line.size() >= 15 &&
              line.first(15).compare("content-length:", Qt::CaseInsensitive) == 0) {
     bool ok = false;
     const qint64 length = line.sliced(15).trimmed().toLongLong(&ok);
     contentLength = ok && length >= 0 ? length : -1;
+  } else if (line.size() >= 9 && line.first(9).compare("location:", Qt::CaseInsensitive) == 0) {
+    location = true;
   }
 }
 
-// What one perform gathers: the last response's status line and length,
-// and the body of the final answer.
+QString RefusedRedirect(const QString& from, const QString& to, bool stayOnOrigin) {
+  const QUrl source(from);
+  const QUrl target(to);
+  const QString shown = target.toDisplayString(QUrl::RemoveUserInfo);
+  const QString server = source.toDisplayString(QUrl::RemoveUserInfo);
+  const bool web = target.scheme() == u"http" || target.scheme() == u"https";
+  if (!target.isValid() || !web || target.host().isEmpty())
+    return QStringLiteral(
+               "Serwer %1 przekierował połączenie na adres, którego program nie "
+               "obsługuje: %2. Przekierowania nie wykonano.")
+        .arg(server, shown);
+  if (source.scheme() == u"https" && target.scheme() != u"https")
+    return QStringLiteral(
+               "Serwer %1 przekierował połączenie szyfrowane na adres bez "
+               "szyfrowania: %2. Przekierowania nie wykonano.")
+        .arg(server, shown);
+  const bool sameOrigin = source.scheme() == target.scheme() &&
+                          source.host().compare(target.host(), Qt::CaseInsensitive) == 0 &&
+                          DefaultPort(source) == DefaultPort(target);
+  if (stayOnOrigin && !sameOrigin)
+    return QStringLiteral(
+               "Serwer %1 przekierował połączenie na inny serwer: %2. "
+               "Przekierowania nie wykonano.")
+        .arg(server, shown);
+  return {};
+}
+
+// What one perform gathers: the response's status line and length, and the
+// body of an answer that is not a redirect about to be followed.
 struct TIdHTTP::TTransfer {
   TIdHTTP* client = nullptr;
   QByteArray body;
   THTTPResponseHead head;
+  // Every byte of the body counts towards the bound, kept or not.
+  int64_t received = 0;
   bool workBegun = false;
+  bool tooLarge = false;
   char error[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
 
   ~TTransfer() { curl_slist_free_all(headers); }
+
+  bool Redirected() const {
+    return client->HandleRedirects && head.location && IsRedirect(StatusCode(head));
+  }
+
+  bool OverBound(int64_t size) const {
+    return client->MaxResponseSize > 0 && !client->FHeadOnly && size > client->MaxResponseSize;
+  }
 
   void BeginWork() {
     if (workBegun)
@@ -60,9 +114,15 @@ struct TIdHTTP::TTransfer {
       client->OnWorkBegin(*client, TIdWorkMode::wmRead, head.contentLength);
   }
 
+  // An answer announced longer than the bound is refused before its body.
   static size_t Header(char* data, size_t size, size_t count, void* self) {
-    static_cast<TTransfer*>(self)->head.ReadLine(
-        QByteArrayView(data, static_cast<qsizetype>(size * count)));
+    auto& transfer = *static_cast<TTransfer*>(self);
+    const QByteArrayView line(data, static_cast<qsizetype>(size * count));
+    transfer.head.ReadLine(line);
+    if (line.trimmed().isEmpty() && transfer.OverBound(transfer.head.contentLength)) {
+      transfer.tooLarge = true;
+      return 0;
+    }
     return size * count;
   }
 
@@ -70,6 +130,13 @@ struct TIdHTTP::TTransfer {
     auto& transfer = *static_cast<TTransfer*>(self);
     if (transfer.client->FAbort)
       return 0;
+    transfer.received += static_cast<int64_t>(size * count);
+    if (transfer.OverBound(transfer.received)) {
+      transfer.tooLarge = true;
+      return 0;
+    }
+    if (transfer.Redirected())
+      return size * count;
     transfer.BeginWork();
     transfer.body.append(data, static_cast<qsizetype>(size * count));
     if (transfer.client->OnWork)
@@ -152,9 +219,8 @@ void TIdHTTP::Configure(TTransfer& transfer, const QString& url) {
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     FCookiesOn = true;
   }
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, HandleRedirects ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kRedirectMaximum);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Redirects are followed by Perform, which checks each target first.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   if (!Request.Accept.isEmpty())
     transfer.headers = curl_slist_append(
         transfer.headers, (QByteArrayLiteral("Accept: ") + Utf8(Request.Accept)).constData());
@@ -184,11 +250,39 @@ void TIdHTTP::Configure(TTransfer& transfer, const QString& url) {
 // or more and every failure raises.
 QByteArray TIdHTTP::Perform(const QString& url) {
   FAbort = false;
+  QString address = url;
+  for (long redirects = 0;; ++redirects) {
+    TTransfer transfer;
+    transfer.client = this;
+    PerformLeg(transfer, address);
+    if (FResponseCode == 407)
+      return {};
+    char* next = nullptr;
+    curl_easy_getinfo(Handle(FCurl), CURLINFO_REDIRECT_URL, &next);
+    if (!transfer.Redirected() || next == nullptr) {
+      Status(TIdStatus::hsConnected);
+      if (FResponseCode >= 400)
+        throw EIdHTTPProtocolException(FResponseCode, FResponseText);
+      transfer.BeginWork();
+      if (OnWorkEnd)
+        OnWorkEnd(*this, TIdWorkMode::wmRead);
+      return transfer.body;
+    }
+    const QString target = QString::fromUtf8(next);
+    if (redirects == kRedirectMaximum)
+      throw EIdException(QStringLiteral("Serwer %1 przekierowuje połączenie zbyt wiele razy.")
+                             .arg(QUrl(url).toDisplayString(QUrl::RemoveUserInfo)));
+    const QString refused = RefusedRedirect(address, target, RedirectsStayOnOrigin);
+    if (!refused.isEmpty())
+      throw EIdException(refused);
+    address = target;
+  }
+}
+
+void TIdHTTP::PerformLeg(TTransfer& transfer, const QString& url) {
   FResponseCode = 0;
   FResponseText.clear();
   FContentLength = -1;
-  TTransfer transfer;
-  transfer.client = this;
   Configure(transfer, url);
   CURL* curl = Handle(FCurl);
   const CURLcode result = curl_easy_perform(curl);
@@ -199,25 +293,23 @@ QByteArray TIdHTTP::Perform(const QString& url) {
   FResponseCode = static_cast<int>(connectCode == 407 ? connectCode : code);
   FResponseText = transfer.head.statusLine;
   FContentLength = transfer.head.contentLength;
+  if (transfer.tooLarge)
+    throw EIdException(QStringLiteral("Odpowiedź serwera na %1 przekracza dopuszczalny rozmiar "
+                                      "%2 B; pobieranie przerwano.")
+                           .arg(url)
+                           .arg(MaxResponseSize));
   if (FAbort || result == CURLE_ABORTED_BY_CALLBACK) {
     Status(TIdStatus::ftpAborted);
     throw EIdException(QStringLiteral("Połączenie z %1 zostało przerwane.").arg(url));
   }
   if (FResponseCode == 407)
-    return {};
+    return;
   if (result != CURLE_OK) {
     const QString detail = transfer.error[0] != '\0'
                                ? QString::fromUtf8(transfer.error)
                                : QString::fromUtf8(curl_easy_strerror(result));
     throw EIdException(QStringLiteral("Nie udało się połączyć z %1: %2").arg(url, detail));
   }
-  Status(TIdStatus::hsConnected);
-  if (FResponseCode >= 400)
-    throw EIdHTTPProtocolException(FResponseCode, FResponseText);
-  transfer.BeginWork();
-  if (OnWorkEnd)
-    OnWorkEnd(*this, TIdWorkMode::wmRead);
-  return transfer.body;
 }
 
 }  // namespace blankor::core

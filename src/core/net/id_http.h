@@ -3,7 +3,8 @@
 // redirects, a proxy with basic authentication that may ask for its login
 // in process, work events of the reading direction, status events and a
 // disconnect that aborts a running transfer from any thread. HTTPS verifies
-// the server's certificate and host name, always.
+// the server's certificate and host name, always, and a redirect never leads
+// from https to anything else: the first leg's check would be worth nothing.
 #pragma once
 
 #include <atomic>
@@ -59,9 +60,14 @@ struct TIdHTTPRequest {
 struct THTTPResponseHead {
   QString statusLine;
   int64_t contentLength = -1;
+  bool location = false;
 
   void ReadLine(QByteArrayView line);
 };
+
+// Why a redirect from `from` to `to` is not followed, in Polish; empty when
+// it may be.
+QString RefusedRedirect(const QString& from, const QString& to, bool stayOnOrigin);
 
 enum class TIdWorkMode { wmRead, wmWrite };
 enum class TIdStatus { hsConnected, hsDisconnected, ftpAborted };
@@ -94,6 +100,11 @@ class TIdHTTP {
 
   bool AllowCookies = false;
   bool HandleRedirects = false;
+  // Redirects are followed only to the same scheme, host and port.
+  bool RedirectsStayOnOrigin = false;
+  // Bytes of an answer's body; a longer one is refused as it arrives (or
+  // at once when its head announces more). 0 sets no bound.
+  int64_t MaxResponseSize = 0;
   // A proxy that asks for a login raises OnProxyAuthorization once per
   // request; when handled the request is repeated with the new login.
   bool InProcessAuth = false;
@@ -115,6 +126,7 @@ class TIdHTTP {
   struct TTransfer;
 
   QByteArray Perform(const QString& url);
+  void PerformLeg(TTransfer& transfer, const QString& url);
   void Configure(TTransfer& transfer, const QString& url);
   void Status(TIdStatus status);
 

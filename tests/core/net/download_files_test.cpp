@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "core/net/id_http.h"
 #include "support/loopback_http_server.h"
 
 namespace blankor::core {
@@ -100,6 +101,24 @@ TEST_F(DownloadFilesTest, AModalDownloadWritesWholeFilesAndReportsEachFailure) {
   EXPECT_EQ(downloader_->GetLastError(), ErrorOf(5));
   EXPECT_FALSE(log_.offThread);
   EXPECT_EQ(log_.ends, 0) << "a modal download makes no end notification";
+}
+
+TEST_F(DownloadFilesTest, AFileIsTakenOnlyFromTheServerItWasListedOn) {
+  TLoopbackHttpServer other;
+  other.Route("/a.kxz", TResponse{200, "OK", "cudzy moduł"});
+  server_.Route(
+      "/a.kxz",
+      TResponse{302, "Found", {}, {{"Location", other.Url(QStringLiteral("/a.kxz")).toLatin1()}}});
+  server_.Route("/b.kxz", TResponse{302, "Found", {}, {{"Location", "/b2.kxz"}}});
+  server_.Route("/b2.kxz", TResponse{200, "OK", "swój moduł"});
+  Add("/a.kxz", QStringLiteral("a.kxz"));
+  Add("/b.kxz", QStringLiteral("b.kxz"));
+  ASSERT_TRUE(downloader_->Download(true));
+  EXPECT_EQ(ErrorOf(0)->GetErrorMessage(),
+            RefusedRedirect(Url("/a.kxz"), other.Url(QStringLiteral("/a.kxz")), true));
+  EXPECT_FALSE(QFile::exists(Target(QStringLiteral("a.kxz"))));
+  EXPECT_TRUE(other.Requests().isEmpty()) << "neither the file nor its size was asked there";
+  EXPECT_EQ(Content(QStringLiteral("b.kxz")), QByteArray("swój moduł"));
 }
 
 TEST_F(DownloadFilesTest, ManyFilesOverSeveralWorkersReportOnTheUserInterfaceThread) {

@@ -105,6 +105,86 @@ TEST_F(HttpClientTest, FollowsRedirectsCarryingCookiesAndSendsItsAcceptAndAgent)
   EXPECT_EQ(seen.headers["user-agent"], QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
 }
 
+TEST(RefusedRedirect, HttpsLeadsOnlyToHttpsAndAnOriginBoundClientStaysOnItsServer) {
+  struct TCase {
+    const char* from;
+    const char* to;
+    bool stayOnOrigin;
+    const char* refusal;  // a word of the message, or none when followed
+  };
+  const TCase cases[] = {
+      {"https://a.pl/x", "https://b.pl/y", false, nullptr},
+      {"https://a.pl/x", "http://a.pl/x", false, "bez szyfrowania"},
+      {"https://a.pl/x", "ftp://a.pl/x", false, "nie obsługuje"},
+      {"http://a.pl/x", "https://b.pl/y", false, nullptr},
+      {"http://a.pl/x", "http://A.PL:80/y", true, nullptr},
+      {"https://a.pl/x", "https://a.pl:443/y", true, nullptr},
+      {"https://a.pl/x", "https://b.pl/x", true, "inny serwer"},
+      {"http://a.pl/x", "http://a.pl:8080/x", true, "inny serwer"},
+      {"http://a.pl/x", "https://a.pl/x", true, "inny serwer"},
+  };
+  for (const TCase& c : cases) {
+    const QString refusal =
+        RefusedRedirect(QString::fromLatin1(c.from), QString::fromLatin1(c.to), c.stayOnOrigin);
+    if (c.refusal == nullptr)
+      EXPECT_TRUE(refusal.isEmpty()) << c.from << " -> " << c.to << ": " << refusal.toStdString();
+    else
+      EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal)))
+          << c.from << " -> " << c.to << ": " << refusal.toStdString();
+  }
+}
+
+TEST_F(HttpClientTest, AClientBoundToItsOriginRefusesARedirectToAnotherPort) {
+  TLoopbackHttpServer other;
+  other.Route("/cel", TResponse{200, "OK", "cudzy"});
+  server_.Route(
+      "/start",
+      TResponse{302, "Found", {}, {{"Location", other.Url(QStringLiteral("/cel")).toLatin1()}}});
+  server_.Route("/tutaj", TResponse{302, "Found", {}, {{"Location", "/cel"}}});
+  server_.Route("/cel", TResponse{200, "OK", "swój"});
+  const auto client = CreateHTTPClient(nullptr, false);
+  client->RedirectsStayOnOrigin = true;
+  EXPECT_EQ(client->Get(server_.Url(QStringLiteral("/tutaj"))), QByteArray("swój"));
+  try {
+    client->Get(server_.Url(QStringLiteral("/start")));
+    ADD_FAILURE() << "followed to another port";
+  } catch (const EIdException& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("inny serwer"))) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(other.Requests().isEmpty());
+  client->RedirectsStayOnOrigin = false;
+  EXPECT_EQ(client->Get(server_.Url(QStringLiteral("/start"))), QByteArray("cudzy"));
+}
+
+TEST_F(HttpClientTest, AnAnswerPastTheBoundIsRefusedWhileItArrives) {
+  TResponse announced{200, "OK", QByteArray(10000, 'a')};
+  server_.Route("/zapowiedziany", announced);
+  TResponse endless{200, "OK", QByteArray(400000, 'b')};
+  endless.contentLength = false;
+  endless.chunkSize = 20000;
+  server_.Route("/bez-konca", endless);
+  server_.Route("/w-sam-raz", TResponse{200, "OK", QByteArray(1000, 'c')});
+  const auto client = CreateHTTPClient(nullptr, false);
+  client->MaxResponseSize = 1000;
+  int64_t received = 0;
+  client->OnWork = [&](TIdHTTP&, TIdWorkMode, int64_t count) { received = count; };
+  EXPECT_EQ(client->Get(server_.Url(QStringLiteral("/w-sam-raz"))).size(), 1000);
+  for (const char* path : {"/zapowiedziany", "/bez-konca"}) {
+    received = 0;
+    try {
+      client->Get(server_.Url(QString::fromLatin1(path)));
+      ADD_FAILURE() << path << " is past the bound";
+    } catch (const EIdException& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Odpowiedź serwera na %1 przekracza dopuszczalny "
+                                            "rozmiar 1000 B; pobieranie przerwano.")
+                                 .arg(server_.Url(QString::fromLatin1(path))));
+    }
+    EXPECT_LE(received, 1000) << path;
+  }
+  EXPECT_EQ(client->Head(server_.Url(QStringLiteral("/zapowiedziany"))), 10000)
+      << "a head alone is no answer to bound";
+}
+
 TEST_F(HttpClientTest, AProxyThatWantsALoginAsksOnceAndTheLoginServesTheNextClients) {
   server_.Route("/plik", TResponse{200, "OK", "przez proxy"});
   TLoopbackHttpServer proxy;
@@ -186,15 +266,33 @@ class HttpsTest : public testing::Test {
     ASSERT_TRUE(
         Openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
                  "-CAcreateserial", "-days", "2", "-extfile", "san.ext", "-out", "server.pem"}));
+  }
+  // openssl's server: with "-www" it answers with its own status page,
+  // without it it sends what it reads from its input to its client. It is
+  // ready once it says so: a probing connection would take that input.
+  void Serve(const QString& mode, const QByteArray& input = {}) {
     port_ = test::FreeLoopbackPort();
     server_.setWorkingDirectory(folder_.path());
-    server_.start(QStringLiteral("openssl"),
-                  {QStringLiteral("s_server"), QStringLiteral("-accept"),
-                   QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("-cert"),
-                   QStringLiteral("server.pem"), QStringLiteral("-key"),
-                   QStringLiteral("server.key"), QStringLiteral("-www"), QStringLiteral("-quiet")});
+    QStringList arguments{QStringLiteral("s_server"),
+                          QStringLiteral("-accept"),
+                          QStringLiteral("127.0.0.1:%1").arg(port_),
+                          QStringLiteral("-cert"),
+                          QStringLiteral("server.pem"),
+                          QStringLiteral("-key"),
+                          QStringLiteral("server.key")};
+    if (!mode.isEmpty())
+      arguments << mode;
+    server_.start(QStringLiteral("openssl"), arguments);
     ASSERT_TRUE(server_.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return test::LoopbackPortOpen(port_); }, 5000));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          said += server_.readAllStandardOutput();
+          return said.contains("ACCEPT");
+        },
+        5000));
+    server_.write(input);
+    ASSERT_TRUE(input.isEmpty() || server_.waitForBytesWritten());
   }
   void TearDown() override {
     server_.kill();
@@ -220,6 +318,7 @@ class HttpsTest : public testing::Test {
 };
 
 TEST_F(HttpsTest, TheServerIsAcceptedOnlyUnderATrustedAuthorityAndItsOwnName) {
+  Serve(QStringLiteral("-www"));
   const auto client = CreateHTTPClient(nullptr, true);
   try {
     client->Get(Url("localhost"));
@@ -235,6 +334,24 @@ TEST_F(HttpsTest, TheServerIsAcceptedOnlyUnderATrustedAuthorityAndItsOwnName) {
   } catch (const EIdException& e) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("host name"))) << e.Message().toStdString();
   }
+}
+
+TEST_F(HttpsTest, ARedirectFromHttpsToPlainHttpIsRefused) {
+  TLoopbackHttpServer plain;
+  plain.Route("/modul.kxz", TResponse{200, "OK", "podmieniony moduł"});
+  Serve(QString(),
+        "HTTP/1.1 302 Found\r\nLocation: " + plain.Url(QStringLiteral("/modul.kxz")).toLatin1() +
+            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  const auto client = CreateHTTPClient(nullptr, true);
+  client->CAFile = folder_.filePath(QStringLiteral("ca.pem"));
+  try {
+    client->Get(Url("localhost"));
+    ADD_FAILURE() << "followed to plain http";
+  } catch (const EIdException& e) {
+    EXPECT_EQ(e.Message(),
+              RefusedRedirect(Url("localhost"), plain.Url(QStringLiteral("/modul.kxz")), false));
+  }
+  EXPECT_TRUE(plain.Requests().isEmpty());
 }
 
 }  // namespace
