@@ -113,6 +113,7 @@ QString VersionListQuestion(const QString& appSymbol, const QString& uniqueID) {
 std::unique_ptr<core::TMainIdHTTP> CreateServerClient(core::TKemoLIBInternetSettings* settings) {
   auto client = core::CreateHTTPClient(settings, true);
   client->HandleRedirects = false;
+  client->MaxResponseSize = kMaxAnswerSize;
   return client;
 }
 

@@ -151,6 +151,35 @@ TEST_F(FormsServer, FailuresNameTheirCause) {
   }
 }
 
+TEST_F(FormsServer, OversizedFormsListIsRefusedWhileItArrives) {
+  server.Route(
+      Target(FormsListQuestion(u"ID1"_s)),
+      blankor::test::TResponse{.body = QByteArray((65 << 20), 'x'), .contentLength = false});
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  const QString details = Details(*manager);
+  EXPECT_TRUE(details.contains(u"Nie powiodła się aktualizacja listy formularzy z internetu."_s));
+  EXPECT_TRUE(details.contains(u"przekracza dopuszczalny rozmiar"_s)) << details.toStdString();
+}
+
+TEST_F(FormsServer, ModuleFileRedirectedElsewhereIsNotFetched) {
+  blankor::test::TLoopbackHttpServer elsewhere;
+  elsewhere.Route("/pliki/PIT.kxf",
+                  blankor::test::TResponse{.body = ReadFile(SampleModules()[0].second)});
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, {});
+  server.Route("/pliki/PIT.kxf",
+               blankor::test::TResponse{
+                   .status = 302,
+                   .reason = "Found",
+                   .headers = {{"Location", elsewhere.Url(u"/pliki/PIT.kxf"_s).toLatin1()}}});
+  auto manager = Manager();
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_FALSE(QDir(Folder()).exists(u"PIT.kxf"_s));
+  EXPECT_TRUE(elsewhere.Requests().isEmpty());
+  EXPECT_FALSE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s));
+  EXPECT_FALSE(Details(*manager).isEmpty());
+}
+
 TEST_F(FormsServer, SignedModuleIsDownloadedIntoTheCatalogue) {
   AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, ReadFile(SampleModules()[0].second));
   auto manager = Manager();
