@@ -1,7 +1,8 @@
 // The catalogue of a forms folder of N modules: the cold scan, which loads
 // every module, against the listing from the stored cache text of an
 // unchanged folder, and a full scan from that text, which looks at every
-// file but loads none.
+// file but loads none; and the server's forms list of N lines merged into
+// an empty cache, and a section text of N sections read.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "catalogue/form_section.h"
 #include "catalogue/main_form_xjq_man.h"
+#include "catalogue/off_line_files.h"
 #include "core/objects/interfaced_object.h"
 
 using namespace blankor;
@@ -90,8 +93,54 @@ void BM_FullScanFromCacheText(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+QString FormsList(int lines) {
+  QString text = QStringLiteral("naglowek\r\n");
+  for (int i = 0; i < lines; ++i)
+    text += QStringLiteral(
+                "FORM-%1,RODZINA%2,\"Formularz %1\",pliki/form%1,x,FORM%1,1545666560,"
+                "23329,0,1,<SE>Podatki<SE>Roczne</SE></SE>\r\n")
+                .arg(i)
+                .arg(i % 50);
+  return text;
+}
+
+void BM_FormsListMerge(benchmark::State& state) {
+  const QString list = FormsList(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TOffLineFiles cache;
+    cache.ApplyFormsList(list);
+    benchmark::DoNotOptimize(cache.Count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_SectionTextParse(benchmark::State& state) {
+  QString text;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    text += QStringLiteral("<SE>Sekcja %1</SE>").arg(i);
+  for (auto _ : state) {
+    IntfPtr<TFormSection_ver1_0> root(core::New<TFormSection_ver1_0>());
+    root->ParseSectionText(text);
+    benchmark::DoNotOptimize(root->GetSubSectionCount());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_ColdScan)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ListedFromCacheText)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FormsListMerge)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_SectionTextParse)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_FullScanFromCacheText)
     ->Arg(100)
     ->Arg(300)

@@ -3,6 +3,8 @@
 // progress object.
 #pragma once
 
+#include <algorithm>
+
 #include <QString>
 
 #include <blankor/intf_ptr.h>
@@ -25,7 +27,10 @@ class TPelvor_DownloadForm
     return TKemoLIBDownloadFile::GetLastError();
   }
   int64_t GetProgressPosition() override { return TKemoLIBDownloadFile::GetProgressPosition(); }
-  int64_t GetSize() override { return TKemoLIBDownloadFile::GetSize(); }
+  // What is known so far: an unknown size is asked from the server by the
+  // thread that fetches the file, never by the user-interface thread, whose
+  // progress window asks here.
+  int64_t GetSize() override { return std::max<int64_t>(KnownSize(), 0); }
   QString GetURL() override { return TKemoLIBDownloadFile::GetURL(); }
   IntfPtr<IFormParam_ver1_0> GetForm() override { return FForm; }
 

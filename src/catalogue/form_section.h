@@ -7,19 +7,24 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include "catalogue/forms_xjq_man_intf.h"
 #include "core/objects/interfaced_object.h"
 
 namespace blankor::modules {
 
+// How deep sections may nest below the root: far beyond any catalogue, so
+// that only a damaged or hostile text reaches it.
+inline constexpr int kMaxSectionDepth = 100;
+
 class TFormSection_ver1_0
     : public core::Implements<core::TKemoLibInterfacedObject, IFormSection_ver1_0> {
  public:
   explicit TFormSection_ver1_0(const QString& name = {}, TFormSection_ver1_0* parent = nullptr)
-      : FName(name), Parent(parent) {}
+      : FName(name), Parent(parent), FDepth(parent != nullptr ? parent->FDepth + 1 : 0) {}
 
-  void Clear() override { FSubSections.clear(); }
+  void Clear() override;
   QString GetName() override { return FName; }
   int32_t GetSubSectionCount() override { return static_cast<int32_t>(FSubSections.size()); }
   IntfPtr<IFormSection_ver1_0> Get_Subsections(int32_t Index) override;
@@ -31,21 +36,32 @@ class TFormSection_ver1_0
 
   // Appends a section named by `text` and answers it: a part after "\" is a
   // section under it, a part after "#" the comma list of its form symbols.
+  // Raises with a Polish message beyond the deepest nesting allowed.
   TFormSection_ver1_0* AddSubSection(const QString& text);
 
   // "<SE>" name, the sub-sections' texts, "</SE>"; the root (no name) gives
   // its sub-sections' texts only. Line breaks are left out.
   QString SectionText() const;
-  // Adds what the text describes under this section.
+  // Adds what the text describes under this section; raises as
+  // AddSubSection does, leaving what was added before.
   void ParseSectionText(const QString& text);
 
+ protected:
+  ~TFormSection_ver1_0() override;
+
  private:
-  void AppendText(QString& out) const;
+  using TSubSections = std::vector<IntfPtr<TFormSection_ver1_0>>;
+
+  // One section named by a text without "\".
+  TFormSection_ver1_0* AppendSection(QStringView text);
+  // Lets go of a tree level by level: a deep one must not recurse.
+  static void ReleaseTree(TSubSections&& sections);
 
   QString FName;
   QStringList FSymbols;
-  std::vector<IntfPtr<TFormSection_ver1_0>> FSubSections;
+  TSubSections FSubSections;
   TFormSection_ver1_0* Parent;
+  int FDepth;
 };
 
 }  // namespace blankor::modules

@@ -1,5 +1,7 @@
 #include "catalogue/forms_server.h"
 
+#include <map>
+#include <vector>
 #include <zlib.h>
 
 #include <QCoreApplication>
@@ -111,6 +113,7 @@ QString VersionListQuestion(const QString& appSymbol, const QString& uniqueID) {
 std::unique_ptr<core::TMainIdHTTP> CreateServerClient(core::TKemoLIBInternetSettings* settings) {
   auto client = core::CreateHTTPClient(settings, true);
   client->HandleRedirects = false;
+  client->MaxResponseSize = kMaxAnswerSize;
   return client;
 }
 
@@ -169,62 +172,128 @@ QString FixModuleAddress(QString address) {
   return address;
 }
 
-std::optional<QString> InflateAnswer(const QByteArray& answer) {
+QString InflateAnswer(const QByteArray& answer) {
   QByteArray text;
-  if (core::InflateZlib(answer, text, kMaxAnswerSize) != Z_OK)
-    return std::nullopt;
+  const int result = core::InflateZlib(answer, text, kMaxAnswerSize);
+  if (result == Z_MEM_ERROR)
+    throw platform::Exception(
+        u"Odpowiedź serwera formularzy po rozpakowaniu przekracza %1 MB."_s.arg(kMaxAnswerSize >>
+                                                                                20));
+  if (result != Z_OK)
+    throw platform::Exception(
+        u"Odpowiedź serwera formularzy jest uszkodzona: nie daje się rozpakować (zlib %1)."_s.arg(
+            result));
   return QString::fromUtf8(text);
 }
 
-void TOffLineFiles::ApplyFormsList(const QString& answer) {
+namespace {
+
+// One line of a forms list, read whole before anything is merged.
+struct TListedModule {
+  QString fileName;
+  QStringList items;
+  IntfPtr<TFormSection_ver1_0> sections;
+};
+
+std::vector<TListedModule> ReadFormsList(const QString& answer) {
+  std::vector<TListedModule> listed;
   const platform::TStringList lines = Lines(answer);
   for (qsizetype i = 1; i < lines.Count(); ++i) {
     platform::TStringList items;
     items.SetCommaText(lines.Strings(i));
     if (items.Count() < 6)
       continue;
-    const QString fileName = items.Strings(5) + u".kxf"_s;
+    TListedModule module;
+    module.fileName = items.Strings(5) + u".kxf"_s;
     // A name that would leave the forms folder is no module of it.
-    if (!IsBareModuleFileName(fileName))
+    if (!IsBareModuleFileName(module.fileName))
       continue;
-    TROffLineFile* entry = DataOfFileName(fileName);
-    if (entry == nullptr)
-      entry = AddEntry(fileName);
-    const auto at = [&](qsizetype position) { return items.Strings(position); };
-    entry->FSymbol = at(0);
-    entry->FGroupSymbol = at(1);
-    entry->FTitle = at(2);
-    entry->FURL = at(3) + u".kxf"_s;
-    if (entry->FSymbol.isEmpty())
-      entry->FSymbol = at(5);
-    if (items.Count() > 6)
-      entry->FActualFileTime = Number(at(6));
-    if (items.Count() > 7)
-      entry->FDateStart = DosDate(at(7));
-    if (items.Count() > 8)
-      entry->FDateEnd = DosDate(at(8));
-    if (items.Count() > 9)
-      ApplyState(*entry, at(9));
+    for (qsizetype k = 0; k < items.Count(); ++k)
+      module.items << items.Strings(k);
     if (items.Count() > 10) {
-      entry->FSections->Clear();
-      entry->FSections->ParseSectionText(at(10));
+      module.sections = core::New<TFormSection_ver1_0>();
+      module.sections->ParseSectionText(items.Strings(10));
     }
+    listed.push_back(std::move(module));
+  }
+  return listed;
+}
+
+void ApplyListedModule(TROffLineFile& entry, const TListedModule& module) {
+  const QStringList& items = module.items;
+  entry.FSymbol = items[0];
+  entry.FGroupSymbol = items[1];
+  entry.FTitle = items[2];
+  entry.FURL = items[3] + u".kxf"_s;
+  if (entry.FSymbol.isEmpty())
+    entry.FSymbol = items[5];
+  if (items.size() > 6)
+    entry.FActualFileTime = Number(items[6]);
+  if (items.size() > 7)
+    entry.FDateStart = DosDate(items[7]);
+  if (items.size() > 8)
+    entry.FDateEnd = DosDate(items[8]);
+  if (items.size() > 9)
+    ApplyState(entry, items[9]);
+  if (module.sections)
+    entry.FSections = module.sections;
+}
+
+struct TNoCaseLess {
+  bool operator()(const QString& a, const QString& b) const {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  }
+};
+
+}  // namespace
+
+void TOffLineFiles::ApplyFormsList(const QString& answer) {
+  const std::vector<TListedModule> listed = ReadFormsList(answer);
+  EnsureSortLists();
+  // The entries this list adds, found apart from the sorted ones until the
+  // next lookup sorts all once.
+  std::map<QString, TROffLineFile*, TNoCaseLess> added;
+  for (const TListedModule& module : listed) {
+    TROffLineFile* entry = FindByName(module.fileName);
+    if (entry == nullptr) {
+      TROffLineFile*& slot = added[module.fileName];
+      if (slot == nullptr) {
+        slot = List.emplace_back(std::make_unique<TROffLineFile>()).get();
+        slot->FFileName = module.fileName;
+      }
+      entry = slot;
+    }
+    ApplyListedModule(*entry, module);
+  }
+  // Symbols may have changed.
+  FSortListsValid = false;
+}
+
+bool TOffLineFiles::UpdateFromInternet(const QString& uniqueID, QString& failure) {
+  try {
+    const auto client = CreateServerClient(FInternetSettings.get());
+    const QString text = InflateAnswer(AskServer(*client, FormsListQuestion(uniqueID)));
+    FActualDate = DateTimeToDosDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ApplyFormsList(text);
+    FLastOnlineDate = platform::DateTimeToDateTime(QDateTime::currentDateTime());
+    return true;
+  } catch (const platform::Exception& e) {
+    failure = e.Message();
+    return false;
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+    return false;
   }
 }
 
-bool TOffLineFiles::UpdateFromInternet(const QString& uniqueID) {
-  try {
-    const auto client = CreateServerClient(FInternetSettings.get());
-    const auto text = InflateAnswer(AskServer(*client, FormsListQuestion(uniqueID)));
-    FActualDate = DateTimeToDosDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    if (!text)
-      return false;
-    ApplyFormsList(*text);
-    FLastOnlineDate = platform::DateTimeToDateTime(QDateTime::currentDateTime());
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+void ReadVersionListAnswer(const QByteArray& answer, core::TListVersions& versions) {
+  const QString text = InflateAnswer(answer);
+  if (text.isEmpty())
+    throw platform::Exception(u"Serwer nie podał listy wersji programu."_s);
+  core::TListVersions::SetSortType(core::TSortType::stVersion);
+  versions.SetAsString(text);
+  versions.Filtr().FromVersion = QCoreApplication::applicationVersion();
+  versions.Filtruj();
 }
 
 bool DownloadVersionList(const QString& appSymbol, const QString& uniqueID,
@@ -233,13 +302,7 @@ bool DownloadVersionList(const QString& appSymbol, const QString& uniqueID,
     core::TKemoLIBInternetSettings settings;
     settings.SetAsString(settingsText);
     const auto client = CreateServerClient(&settings);
-    const auto text = InflateAnswer(AskServer(*client, VersionListQuestion(appSymbol, uniqueID)));
-    if (!text || text->isEmpty())
-      return false;
-    core::TListVersions::SetSortType(core::TSortType::stVersion);
-    versions.SetAsString(*text);
-    versions.Filtr().FromVersion = QCoreApplication::applicationVersion();
-    versions.Filtruj();
+    ReadVersionListAnswer(AskServer(*client, VersionListQuestion(appSymbol, uniqueID)), versions);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -37,7 +37,8 @@ QString ModuleQuestion(const QString& symbol, const QString& uniqueID);
 QString VersionListQuestion(const QString& appSymbol, const QString& uniqueID);
 
 // A client for the questions: it follows no redirection, so that every
-// answer comes from the configured server.
+// answer comes from the configured server, and refuses an answer beyond a
+// bound far above any real one while it arrives.
 std::unique_ptr<core::TMainIdHTTP> CreateServerClient(core::TKemoLIBInternetSettings* settings);
 // The answer to a question; raises for anything but a plain 200 answer.
 QByteArray AskServer(core::TMainIdHTTP& client, const QString& question);
@@ -62,8 +63,13 @@ std::optional<TModuleAnswer> ReadModuleAnswer(const QString& answer);
 // ".k_f" for a packed module, each at its first occurrence.
 QString FixModuleAddress(QString address);
 
-// The text of a zlib-compressed answer taken as UTF-8; none when damaged.
-std::optional<QString> InflateAnswer(const QByteArray& answer);
+// The text of a zlib-compressed answer taken as UTF-8; raises with a Polish
+// message when it is damaged or unpacks to too much.
+QString InflateAnswer(const QByteArray& answer);
+
+// The version list read from its packed answer and filtered to versions
+// above the running program's; raises with a Polish message.
+void ReadVersionListAnswer(const QByteArray& answer, core::TListVersions& versions);
 
 // The version-list question: the list read from the answer and filtered to
 // versions above the running program's.

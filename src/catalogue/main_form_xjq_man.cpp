@@ -9,6 +9,7 @@
 
 #include "catalogue/module_cache.h"
 #include "catalogue/off_line_files.h"
+#include "platform/exceptions.h"
 #include "platform/message_box.h"
 
 using namespace Qt::StringLiterals;
@@ -194,17 +195,28 @@ void TMainFormXJQMan_ver1_0::LoadForms(TUpdateType offLineUpdate, const QString&
   try {
     auto& slot = Caches()[RegistryKey(FPath)];
     std::optional<QString> loadedText;
+    QString unreadable;
     if (!slot) {
       slot = std::make_unique<TOffLineFiles>();
       QString stored;
       if (FFeedBack && FFeedBack->LoadData(FPath, stored)) {
-        slot->SetAsString(stored);
         loadedText = stored;
+        // An unreadable text leaves the cache empty, so the folder is read
+        // anew and the text written again.
+        try {
+          slot->SetAsString(stored);
+        } catch (const platform::Exception& e) {
+          unreadable = e.Message();
+        }
       }
     }
     TOffLineFiles& cache = *slot;
     cache.SetInternetSettings(&FInternetSettings);
     cache.ClearErrors();
+    if (!unreadable.isEmpty())
+      cache.AddError(
+          u"Zapamiętana lista formularzy folderu %1 jest uszkodzona i zostanie "
+          u"odczytana z folderu od nowa: %2"_s.arg(FPath, unreadable));
     const platform::TDateTime folderTime = FolderTime(FPath);
     if (offLineUpdate != TUpdateType::ut_none &&
         (cache.Count() == 0 ||
@@ -217,11 +229,13 @@ void TMainFormXJQMan_ver1_0::LoadForms(TUpdateType offLineUpdate, const QString&
       bool fetch = true;
       if (progress != nullptr)
         progress->Work(false, false, fetch, 1, 0, stop);
-      if (!stop && fetch && !cache.UpdateFromInternet(uniqueID))
+      QString failure;
+      if (!stop && fetch && !cache.UpdateFromInternet(uniqueID, failure))
         AddError(TPelvor_ErrorRange::er_Low, 5, true,
                  u"Nie powiodła się aktualizacja listy formularzy z internetu."_s,
                  u"Program próbował pobrać z sewera internetowego informacje o zmianach w liście "
-                 u"dostępnych formularzy.\nPołączenie z serwerem nie powiodło się."_s);
+                 u"dostępnych formularzy.\nPołączenie z serwerem nie powiodło się: "_s +
+                     failure);
       if (!stop && progress != nullptr) {
         bool ended = true;
         progress->Work(false, false, fetch, 1, 1, ended);
@@ -229,7 +243,9 @@ void TMainFormXJQMan_ver1_0::LoadForms(TUpdateType offLineUpdate, const QString&
     }
     if (!stop || offLineUpdate == TUpdateType::ut_now || unZIP) {
       cache.Update(FPath, tempDir, fileMask, offLineUpdate == TUpdateType::ut_now, unZIP, progress);
-      cache.SetLastDirDate(FolderTime(FPath));
+      // The folder's time from before the scan: a change made while it ran
+      // is seen at the next load.
+      cache.SetLastDirDate(folderTime);
     }
     if ((offLineUpdate != TUpdateType::ut_none || useInternet != TUpdateType::ut_none) &&
         FFeedBack) {

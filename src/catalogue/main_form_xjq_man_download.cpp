@@ -11,6 +11,7 @@
 #include "catalogue/module_archive.h"
 #include "catalogue/module_signature.h"
 #include "core/net/http_client.h"
+#include "platform/exceptions.h"
 #include "platform/string_list.h"
 
 using namespace Qt::StringLiterals;
@@ -69,15 +70,18 @@ void TMainFormXJQMan_ver1_0::Download(const QString& FormsSymbols,
         form = IntfPtr<IFormParam_ver1_0>(bare);
       }
       QString answer;
+      QString failure;
       try {
         answer = QString::fromUtf8(AskServer(*client, ModuleQuestion(symbol, UniqueID)));
-      } catch (const std::exception&) {
+      } catch (const platform::Exception& e) {
+        failure = e.Message();
       }
       platform::TStringList lines;
       lines.SetText(answer);
       if (lines.Count() == 0) {
         AddError(TPelvor_ErrorRange::er_Low, 0, false,
-                 u"Nie można uzyskać połączenia z serwerem."_s);
+                 u"Nie można uzyskać połączenia z serwerem."_s +
+                     (failure.isEmpty() ? QString() : u' ' + failure));
         AbandonDownload();
         return;
       }
@@ -167,17 +171,27 @@ QStringList TMainFormXJQMan_ver1_0::CheckReceivedModules(IPelvor_DownloadForms& 
       refusals << SignatureRefusal(QFileInfo(path).fileName(), result);
     return result == TSignatureCheck::Valid;
   };
+  // Every file that came whole, whichever others failed.
   for (int32_t i = 0; i < list.GetFileCount(); ++i) {
     const IntfPtr<IPelvor_DownloadForm> file = list.GetForms(i);
-    if (!file || !QFileInfo::exists(file->GetDestFileName()))
+    if (!file)
       continue;
     const QString path = file->GetDestFileName();
+    const auto error = file->GetLastError();
+    if (!QFileInfo::exists(path) || (error && !error->GetErrorMessage().isEmpty())) {
+      QFile::remove(path);
+      continue;
+    }
     if (IsPackedModule(path)) {
       // Every module in it is checked before it is moved into the folder.
       const TArchiveResult unpacked = ExtractModuleArchive(path, FPath, FTempDir, true, check);
+      const QString archive = QFileInfo(path).fileName();
       if (!unpacked.ok)
         refusals << u"Pobrane archiwum %1 jest uszkodzone (%2) i zostało usunięte."_s.arg(
-            QFileInfo(path).fileName(), unpacked.failure);
+            archive, unpacked.failure);
+      for (const QString& name : unpacked.withheld)
+        refusals << u"Plik %1 z pobranego archiwum %2 nie został zainstalowany: w archiwum nie ma "
+                    u"modułu formularza z prawidłowym podpisem."_s.arg(name, archive);
       refusals << unpacked.moveErrors;
     } else if (QString error;
                check(path) &&
@@ -230,13 +244,10 @@ void TMainFormXJQMan_ver1_0::DownloadWork(IPelvor_DownloadForms* DownloadForms, 
   if (BreakAll || finished) {
     QStringList refusals;
     if (DownloadForms != nullptr) {
-      const auto last = DownloadForms->GetLastError();
-      if (!last || last->GetErrorMessage().isEmpty()) {
-        refusals = CheckReceivedModules(*DownloadForms);
-        const std::vector<IntfPtr<calc::TPelvor_Error>> before = FErrors;
-        LoadForms(TUpdateType::ut_planned, {}, {}, FTempDir, nullptr, TUpdateType::ut_none, true);
-        FErrors.insert(FErrors.begin(), before.begin(), before.end());
-      }
+      refusals = CheckReceivedModules(*DownloadForms);
+      const std::vector<IntfPtr<calc::TPelvor_Error>> before = FErrors;
+      LoadForms(TUpdateType::ut_planned, {}, {}, FTempDir, nullptr, TUpdateType::ut_none, true);
+      FErrors.insert(FErrors.begin(), before.begin(), before.end());
     }
     for (const QString& refusal : refusals)
       AddError(TPelvor_ErrorRange::er_Mid, 0, false, refusal);

@@ -9,15 +9,39 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "modules/field_corrections_file.h"
+
 using namespace Qt::StringLiterals;
 
 namespace blankor::modules {
 
 namespace {
 
-// No file a module brings comes near this; a bigger one is a damaged or
-// hostile archive.
+// No module archive comes near these; beyond them it is a damaged or
+// hostile one.
 constexpr la_int64_t kMaxMemberSize = la_int64_t{256} << 20;
+constexpr la_int64_t kMaxArchiveSize = la_int64_t{256} << 20;
+constexpr int kMaxArchiveMembers = 256;
+
+// What the files unpacked so far came to.
+struct TUnpacked {
+  int members = 0;
+  la_int64_t bytes = 0;
+};
+
+bool IsModuleFile(const QString& name) {
+  return QFileInfo(name).suffix().compare(u"KXF"_s, Qt::CaseInsensitive) == 0;
+}
+
+bool IsCorrectionsFile(const QString& name) {
+  return QFileInfo(name).suffix().compare(u"KOR"_s, Qt::CaseInsensitive) == 0;
+}
+
+// A corrections file is read as a whole by the page conversion: it gets the
+// bound of that reading.
+la_int64_t MaxSizeOf(const QString& name) {
+  return IsCorrectionsFile(name) ? la_int64_t{kMaxFieldsCorrectionsFileSize} : kMaxMemberSize;
+}
 
 struct ArchiveDeleter {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -47,10 +71,11 @@ QString MemberName(archive_entry* entry) {
 }
 
 // Walks the entries; `onMember` gets each accepted one. False with the
-// failure's text when the archive is damaged.
+// failure's text when the archive is damaged or passes a bound.
 template <class OnMember>
 bool Walk(archive* reader, QString& failure, OnMember onMember) {
   archive_entry* entry = nullptr;
+  TUnpacked declared;
   for (;;) {
     const int status = archive_read_next_header(reader, &entry);
     if (status == ARCHIVE_EOF)
@@ -62,16 +87,30 @@ bool Walk(archive* reader, QString& failure, OnMember onMember) {
     const QString name = MemberName(entry);
     if (name.isEmpty())
       continue;
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kMaxMemberSize) {
-      failure = u"plik %1 jest zbyt duży"_s.arg(name);
+    if (++declared.members > kMaxArchiveMembers) {
+      failure = u"archiwum zawiera ponad %1 plików"_s.arg(kMaxArchiveMembers);
       return false;
+    }
+    if (archive_entry_size_is_set(entry)) {
+      const la_int64_t size = archive_entry_size(entry);
+      if (size > MaxSizeOf(name)) {
+        failure = u"plik %1 jest zbyt duży"_s.arg(name);
+        return false;
+      }
+      declared.bytes += size;
+      if (declared.bytes > kMaxArchiveSize) {
+        failure = u"zawartość archiwum przekracza %1 MB"_s.arg(kMaxArchiveSize >> 20);
+        return false;
+      }
     }
     if (!onMember(name, failure))
       return false;
   }
 }
 
-bool WriteMember(archive* reader, const QString& path, QString& failure) {
+// The member's data, within its own bound and the archive's.
+bool WriteMember(archive* reader, const QString& name, const QString& path, TUnpacked& unpacked,
+                 QString& failure) {
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     failure = out.errorString();
@@ -83,9 +122,18 @@ bool WriteMember(archive* reader, const QString& path, QString& failure) {
     const la_ssize_t read = archive_read_data(reader, buffer, sizeof buffer);
     if (read == 0)
       return true;
+    if (read < 0) {
+      failure = LibraryMessage(reader);
+      return false;
+    }
     total += read;
-    if (read < 0 || total > kMaxMemberSize) {
-      failure = read < 0 ? LibraryMessage(reader) : u"plik jest zbyt duży"_s;
+    unpacked.bytes += read;
+    if (total > MaxSizeOf(name)) {
+      failure = u"plik %1 jest zbyt duży"_s.arg(name);
+      return false;
+    }
+    if (unpacked.bytes > kMaxArchiveSize) {
+      failure = u"zawartość archiwum przekracza %1 MB"_s.arg(kMaxArchiveSize >> 20);
       return false;
     }
     if (out.write(buffer, read) != read) {
@@ -168,6 +216,7 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
   TArchiveResult result;
   const QString tempRoot = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
   QDir().mkpath(tempRoot);
+  // Removed with all it holds when this returns, whatever was written.
   QTemporaryDir unpacked(QDir(tempRoot).filePath(u"kxz-XXXXXX"_s));
   if (!unpacked.isValid()) {
     result.failure = u"nie można utworzyć folderu tymczasowego %1"_s.arg(tempRoot);
@@ -180,22 +229,33 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
     result.failure = LibraryMessage(reader.get());
     return result;
   }
+  TUnpacked written;
   const bool whole = Walk(reader.get(), result.failure, [&](const QString& name, QString& failure) {
     names.removeAll(name);
     names << name;
-    return WriteMember(reader.get(), unpacked.filePath(name), failure);
+    return WriteMember(reader.get(), name, unpacked.filePath(name), written, failure);
   });
   if (!whole)
     return result;
   result.ok = true;
+  // Checked first: the other files come only with a module whose check holds.
+  bool moduleAccepted = !check;
+  for (const QString& name : std::as_const(names)) {
+    if (check && IsModuleFile(name)) {
+      if (check(unpacked.filePath(name)))
+        moduleAccepted = true;
+      else
+        result.refused << name;
+    }
+  }
   for (qsizetype i = names.size() - 1; i >= 0; --i) {
     const QString& name = names[i];
     const QString from = unpacked.filePath(name);
     const QString to = QDir(destFolder).filePath(name);
-    if (check && QFileInfo(name).suffix().compare(u"KXF"_s, Qt::CaseInsensitive) == 0 &&
-        !check(from)) {
+    if (result.refused.contains(name)) {
       QFile::remove(from);
-      result.refused << name;
+    } else if (!moduleAccepted) {
+      result.withheld << name;
     } else if (QString error; MoveModuleFile(from, to, error)) {
       result.names.prepend(name);
     } else {

@@ -28,6 +28,9 @@ struct TArchiveResult {
   QStringList names;
   // Module files refused by the check and deleted.
   QStringList refused;
+  // The other files, left out because no module of the archive passed the
+  // check.
+  QStringList withheld;
   // Files that could not be moved, as the messages to show.
   QStringList moveErrors;
 };
@@ -43,8 +46,11 @@ using TUnpackStep = std::function<bool()>;
 bool MoveModuleFile(const QString& from, const QString& to, QString& error);
 
 // Unpacks into `tempFolder` (the system's when empty), then moves each file
-// into `destFolder`. A damaged archive stays in place and moves nothing;
-// with `deleteArchive` a whole one is deleted afterwards.
+// into `destFolder`. A damaged archive, or one past the bounds of a module
+// archive (its size, its number of files, the size of each), stays in place
+// and moves nothing, and what it unpacked is removed; with `deleteArchive` a
+// whole one is deleted afterwards. With a check, the files that are no
+// modules are moved only beside a module that passed it.
 TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& destFolder,
                                     const QString& tempFolder, bool deleteArchive,
                                     const TUnpackedModuleCheck& check = {},

@@ -50,9 +50,16 @@ TSignatureCheck CheckModuleSignature(QByteArrayView data, QByteArrayView publicK
 
 TSignatureCheck CheckModuleFile(const QString& path, QByteArrayView publicKey) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!file.open(QIODevice::ReadOnly) || file.size() < kSignatureTrailerSize)
     return TSignatureCheck::Missing;
-  return CheckModuleSignature(file.readAll(), publicKey);
+  // Checked over the file itself, mapped, not over a copy in memory.
+  const uchar* bytes = file.map(0, file.size());
+  if (bytes == nullptr)
+    return TSignatureCheck::Missing;
+  const TSignatureCheck result = CheckModuleSignature(
+      QByteArrayView(reinterpret_cast<const char*>(bytes), file.size()), publicKey);
+  file.unmap(const_cast<uchar*>(bytes));
+  return result;
 }
 
 std::optional<QByteArray> PublicKeyFromHex(const QString& text) {

@@ -39,6 +39,67 @@ QString FileNameOnly(const QString& name) {
   return name.mid(slash + 1);
 }
 
+// A file name that the line's "=" or its quotes would cut, or a line break
+// would split, stands quoted, its quotes doubled.
+bool NameNeedsQuotes(const QString& name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](QChar c) { return c == u'=' || c == u'"' || c.unicode() < 0x20; });
+}
+
+QString LineName(const QString& name) {
+  if (!NameNeedsQuotes(name))
+    return name;
+  return u'"' + QString(name).replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+// The lines of a cache text: a line break inside double quotes belongs to
+// the quoted item, as the comma text writes it.
+std::vector<QStringView> CacheLines(QStringView text) {
+  std::vector<QStringView> lines;
+  bool quoted = false;
+  qsizetype start = 0;
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const QChar c = text[at];
+    if (c == u'"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == u'\r' || c == u'\n')) {
+      lines.push_back(text.sliced(start, at - start));
+      if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
+        ++at;
+      start = at + 1;
+    }
+  }
+  if (start < text.size())
+    lines.push_back(text.sliced(start));
+  return lines;
+}
+
+// A line's name and value: a quoted name is read up to its closing quote,
+// a plain one up to the first "="; a line without "=" has neither.
+std::pair<QString, QStringView> SplitLine(QStringView line) {
+  qsizetype equals = -1;
+  if (line.startsWith(u'"')) {
+    qsizetype at = 1;
+    while (at < line.size() && equals < 0) {
+      if (line[at] == u'"' && at + 1 < line.size() && line[at + 1] == u'"')
+        at += 2;
+      else if (line[at] == u'"')
+        equals = line.indexOf(u'=', at + 1);
+      else
+        ++at;
+    }
+    if (equals < 0)
+      return {};
+    platform::TStringList name;
+    name.SetCommaText(line.first(equals).toString());
+    return {name.Count() > 0 ? name.Strings(0) : QString(), line.sliced(equals + 1)};
+  }
+  equals = line.indexOf(u'=');
+  if (equals < 0)
+    return {};
+  return {line.first(equals).toString(), line.sliced(equals + 1)};
+}
+
 QString EntryText(const TROffLineFile& e) {
   platform::TStringList items;
   items.Add(u"SY="_s + e.FSymbol);
@@ -65,7 +126,7 @@ QString EntryText(const TROffLineFile& e) {
     items.Add(u"NC=1"_s);
   items.Add(u"SE="_s + e.FSections->SectionText());
   items.Add(u"MV="_s + QString::number(e.FModuleVersion));
-  return e.FFileName + u'=' + items.CommaText();
+  return LineName(e.FFileName) + u'=' + items.CommaText();
 }
 
 void ReadEntryItem(TROffLineFile& e, const QString& key, const QString& value) {
@@ -122,6 +183,14 @@ void TOffLineFiles::Clear() {
   List.clear();
 }
 
+bool TOffLineFiles::ByName(const TROffLineFile* a, const TROffLineFile* b) {
+  return CompareNoCase(a->FFileName, b->FFileName) < 0;
+}
+
+bool TOffLineFiles::BySymbol(const TROffLineFile* a, const TROffLineFile* b) {
+  return CompareNoCase(a->FSymbol, b->FSymbol) < 0;
+}
+
 void TOffLineFiles::RebuildSortLists() {
   SortList.clear();
   SortListBySymbol.clear();
@@ -130,12 +199,8 @@ void TOffLineFiles::RebuildSortLists() {
     if (entry->FFileExists)
       SortListBySymbol.push_back(entry.get());
   }
-  std::stable_sort(SortList.begin(), SortList.end(), [](const auto* a, const auto* b) {
-    return CompareNoCase(a->FFileName, b->FFileName) < 0;
-  });
-  std::stable_sort(
-      SortListBySymbol.begin(), SortListBySymbol.end(),
-      [](const auto* a, const auto* b) { return CompareNoCase(a->FSymbol, b->FSymbol) < 0; });
+  std::stable_sort(SortList.begin(), SortList.end(), ByName);
+  std::stable_sort(SortListBySymbol.begin(), SortListBySymbol.end(), BySymbol);
   FSortListsValid = true;
 }
 
@@ -144,13 +209,17 @@ void TOffLineFiles::EnsureSortLists() {
     RebuildSortLists();
 }
 
-TROffLineFile* TOffLineFiles::DataOfFileName(const QString& name) {
-  EnsureSortLists();
+TROffLineFile* TOffLineFiles::FindByName(const QString& name) const {
   const auto at = std::lower_bound(SortList.begin(), SortList.end(), name,
                                    [](const TROffLineFile* entry, const QString& key) {
                                      return CompareNoCase(entry->FFileName, key) < 0;
                                    });
   return at != SortList.end() && CompareNoCase((*at)->FFileName, name) == 0 ? *at : nullptr;
+}
+
+TROffLineFile* TOffLineFiles::DataOfFileName(const QString& name) {
+  EnsureSortLists();
+  return FindByName(name);
 }
 
 TROffLineFile* TOffLineFiles::EntryBySymbol(const QString& symbol) {
@@ -162,19 +231,35 @@ TROffLineFile* TOffLineFiles::EntryBySymbol(const QString& symbol) {
   return at != SortListBySymbol.end() && CompareNoCase((*at)->FSymbol, symbol) == 0 ? *at : nullptr;
 }
 
-TROffLineFile* TOffLineFiles::AddEntry(const QString& fileName) {
+TROffLineFile* TOffLineFiles::AddEntry(const QString& fileName, const QString& symbol,
+                                       bool present) {
+  EnsureSortLists();
   auto& entry = List.emplace_back(std::make_unique<TROffLineFile>());
   entry->FFileName = fileName;
-  FSortListsValid = false;
+  entry->FSymbol = symbol;
+  entry->FFileExists = present;
+  // Placed into the sorted lists, which stay valid: no lookup sorts again.
+  SortList.insert(std::upper_bound(SortList.begin(), SortList.end(), entry.get(), ByName),
+                  entry.get());
+  if (present)
+    SortListBySymbol.insert(
+        std::upper_bound(SortListBySymbol.begin(), SortListBySymbol.end(), entry.get(), BySymbol),
+        entry.get());
   return entry.get();
 }
 
 void TOffLineFiles::RemoveByData(TROffLineFile* entry) {
-  if (entry == nullptr)
+  if (entry != nullptr)
+    RemoveAll({entry});
+}
+
+void TOffLineFiles::RemoveAll(const std::unordered_set<const TROffLineFile*>& entries) {
+  if (entries.empty())
     return;
-  std::erase(SortList, entry);
-  std::erase(SortListBySymbol, entry);
-  std::erase_if(List, [entry](const auto& held) { return held.get() == entry; });
+  const auto doomed = [&](const TROffLineFile* entry) { return entries.contains(entry); };
+  std::erase_if(SortList, doomed);
+  std::erase_if(SortListBySymbol, doomed);
+  std::erase_if(List, [&](const auto& held) { return doomed(held.get()); });
 }
 
 QString TOffLineFiles::GetErrorText(int32_t index) const {
@@ -218,23 +303,24 @@ QString TOffLineFiles::AsString() const {
 void TOffLineFiles::SetAsString(const QString& text) {
   if (text == AsString())
     return;
-  platform::TStringList lines;
-  lines.SetText(text);
-  for (qsizetype i = 0; i < lines.Count(); ++i) {
-    const QString name = lines.Names(i);
-    const QString value = lines.ValueFromIndex(i);
+  // Read apart first: a text that raises leaves the cache as it was.
+  int32_t actualDate = FActualDate;
+  platform::TDateTime lastDirDate = FLastDirDate;
+  platform::TDateTime lastOnlineDate = FLastOnlineDate;
+  std::vector<std::unique_ptr<TROffLineFile>> entries;
+  for (const QStringView line : CacheLines(text)) {
+    const auto [name, value] = SplitLine(line);
     platform::TStringList items;
-    items.SetCommaText(value);
+    items.SetCommaText(value.toString());
     if (name == kDatesLine) {
-      FLastOnlineDate = 0;
-      FActualDate = items.Count() > 0 ? Number(items.Strings(0).trimmed()) : 0;
+      actualDate = items.Count() > 0 ? Number(items.Strings(0).trimmed()) : 0;
       const QDateTime dir = items.Count() > 1
                                 ? QDateTime::fromString(items.Strings(1).trimmed(), kDirDateFormat)
                                 : QDateTime();
-      FLastDirDate = dir.isValid() ? platform::DateTimeToDateTime(dir) : 0;
+      lastDirDate = dir.isValid() ? platform::DateTimeToDateTime(dir) : 0;
       bool ok = false;
       const double online = items.Count() > 2 ? items.Strings(2).trimmed().toDouble(&ok) : 0;
-      FLastOnlineDate = ok && std::isfinite(online) ? online : 0;
+      lastOnlineDate = ok && std::isfinite(online) ? online : 0;
       continue;
     }
     // A line that names no file is no entry, nor one whose file name would
@@ -242,7 +328,8 @@ void TOffLineFiles::SetAsString(const QString& text) {
     const QString fileName = FileNameOnly(name);
     if (fileName.isEmpty() || fileName == kDatesLine)
       continue;
-    TROffLineFile* entry = AddEntry(fileName);
+    auto& entry = entries.emplace_back(std::make_unique<TROffLineFile>());
+    entry->FFileName = fileName;
     for (qsizetype k = 0; k < items.Count(); ++k) {
       const QString& item = items.Strings(k);
       const qsizetype eq = item.indexOf(u'=');
@@ -250,6 +337,12 @@ void TOffLineFiles::SetAsString(const QString& text) {
         ReadEntryItem(*entry, item.left(eq), item.mid(eq + 1));
     }
   }
+  FActualDate = actualDate;
+  FLastDirDate = lastDirDate;
+  FLastOnlineDate = lastOnlineDate;
+  for (auto& entry : entries)
+    List.push_back(std::move(entry));
+  FSortListsValid = false;
 }
 
 }  // namespace blankor::modules

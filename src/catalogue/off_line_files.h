@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <QByteArray>
@@ -64,8 +65,11 @@ class TOffLineFiles {
   // Among the entries whose file is present.
   TROffLineFile* EntryBySymbol(const QString& symbol);
   // Appended to the end of the cache order.
-  TROffLineFile* AddEntry(const QString& fileName);
+  TROffLineFile* AddEntry(const QString& fileName, const QString& symbol = {},
+                          bool present = false);
   void RemoveByData(TROffLineFile* entry);
+  // In one pass over the lists.
+  void RemoveAll(const std::unordered_set<const TROffLineFile*>& entries);
 
   int32_t ErrorCount() const { return static_cast<int32_t>(FErrors.size()); }
   QString GetErrorText(int32_t index) const;
@@ -95,9 +99,11 @@ class TOffLineFiles {
   void Update(const QString& folder, const QString& tempFolder, const QString& fileMask,
               bool fullScan, bool unpack, IPelvor_UpdateProgress* progress);
 
-  // The forms list of the server merged into the entries (forms_server.cpp).
-  bool UpdateFromInternet(const QString& uniqueID);
-  // Merges the text of a forms-list answer; raises on a damaged answer.
+  // The forms list of the server merged into the entries (forms_server.cpp);
+  // false with the Polish cause in `failure`.
+  bool UpdateFromInternet(const QString& uniqueID, QString& failure);
+  // Merges the text of a forms-list answer in one pass; an answer that
+  // raises (with a Polish message) changes nothing.
   void ApplyFormsList(const QString& answer);
 
   // The name of a DOS date-time in the cache text's date format.
@@ -106,7 +112,11 @@ class TOffLineFiles {
  private:
   struct TScan;
 
+  static bool ByName(const TROffLineFile* a, const TROffLineFile* b);
+  static bool BySymbol(const TROffLineFile* a, const TROffLineFile* b);
   void RebuildSortLists();
+  // In the sorted list as it stands, without building it.
+  TROffLineFile* FindByName(const QString& name) const;
   void EnsureSortLists();
   void MarkCurrentVersions();
   void ReadModuleInfo(TScan& scan, const QFileInfo& file);

@@ -2,6 +2,7 @@
 // read when new or changed, entries of vanished files dropped and the
 // current version of every family marked.
 #include <cstdlib>
+#include <unordered_set>
 
 #include <QDir>
 #include <QFileInfo>
@@ -194,9 +195,7 @@ void TOffLineFiles::ReadModuleInfo(TScan& scan, const QFileInfo& file) {
       const QString symbol = module->FormulSymbol();
       if (const TROffLineFile* previous = EntryBySymbol(symbol))
         scan.displaced << previous->FFileName;
-      entry = AddEntry(file.fileName());
-      entry->FFileExists = true;
-      entry->FSymbol = symbol;
+      entry = AddEntry(file.fileName(), symbol, true);
     }
     FillEntry(*entry, *module, file);
   } catch (const std::exception&) {
@@ -207,19 +206,20 @@ void TOffLineFiles::ReadModuleInfo(TScan& scan, const QFileInfo& file) {
 }
 
 void TOffLineFiles::RemoveMissingDuplicates(TScan& scan) {
+  std::unordered_set<const TROffLineFile*> doomed;
   for (const QString& name : scan.displaced) {
-    TROffLineFile* entry = DataOfFileName(name);
+    const TROffLineFile* entry = DataOfFileName(name);
     if (entry != nullptr && !entry->FFileExists)
-      RemoveByData(entry);
+      doomed.insert(entry);
   }
-  FSortListsValid = false;
-  for (qsizetype i = static_cast<qsizetype>(List.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<qsizetype>(List.size()))
-      continue;
-    TROffLineFile* entry = List[i].get();
+  // Of the present files only, as they are now.
+  RebuildSortLists();
+  for (auto it = List.rbegin(); it != List.rend(); ++it) {
+    const TROffLineFile* entry = it->get();
     if (!entry->FFileExists && EntryBySymbol(entry->FSymbol) != nullptr)
-      RemoveByData(entry);
+      doomed.insert(entry);
   }
+  RemoveAll(doomed);
 }
 
 void TOffLineFiles::MarkCurrentVersions() {

@@ -83,7 +83,8 @@ QString FieldsCorrectionsFileName(const QString& libFileName) {
 
 void AddFieldsCorrections(const QString& fileName, const QString& formSymbol,
                           platform::TStringList& S) {
-  if (!QFileInfo(fileName).isFile())
+  const QFileInfo file(fileName);
+  if (!file.isFile() || file.size() > kMaxFieldsCorrectionsFileSize)
     return;
   core::TFastMemIniFile ini(fileName);
   for (int32_t n = 1;; ++n) {

@@ -3,11 +3,16 @@
 
 #include "catalogue/form_section.h"
 #include "catalogue/off_line_files.h"
+#include "platform/exceptions.h"
 
 namespace blankor::modules {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+QString Nested(int depth) {
+  return u"<SE>a"_s.repeated(depth) + u"</SE>"_s.repeated(depth);
+}
 
 TEST(SectionText, NestedSectionsReadAndWrittenBackUnchanged) {
   const QString text = u"<SE>A<SE>B</SE></SE><SE>C</SE>"_s;
@@ -36,6 +41,23 @@ TEST(SectionText, BackslashesNestAndHashesListSymbols) {
   root->Clear();
   root->ParseSectionText(u"plain</SE><SE>X"_s);
   EXPECT_EQ(root->GetSubSectionCount(), 0);
+}
+
+TEST(SectionText, NestingBeyondTheBoundIsRefusedNotOverflowed) {
+  IntfPtr<TFormSection_ver1_0> root(core::New<TFormSection_ver1_0>());
+  root->ParseSectionText(Nested(kMaxSectionDepth));
+  EXPECT_EQ(root->SectionText(), Nested(kMaxSectionDepth));
+  for (const QString& text :
+       {Nested(kMaxSectionDepth + 1), Nested(200000), u"\\a"_s.repeated(200000)}) {
+    IntfPtr<TFormSection_ver1_0> section(core::New<TFormSection_ver1_0>());
+    try {
+      section->ParseSectionText(text);
+      ADD_FAILURE() << "nesting of " << text.size() << " characters read";
+    } catch (const platform::Exception& e) {
+      EXPECT_TRUE(e.Message().contains(u"zbyt głęboko"_s)) << e.what();
+    }
+  }
+  EXPECT_THROW(root->AddSubSection(u"a\\"_s.repeated(200000)), platform::Exception);
 }
 
 TEST(CacheText, EmptyCacheGivesEmptyText) {
@@ -86,6 +108,39 @@ TEST(CacheText, EntriesRoundTripWithQuotedCaptions) {
   EXPECT_EQ(back->FSections->SectionText(), u"<SE>Podatki<SE>PIT</SE></SE>"_s);
   EXPECT_FALSE(read.GetItems(1)->FFileExists);
   EXPECT_EQ(read.LastOnlineDate(), 46001.25);
+}
+
+TEST(CacheText, EveryTextReadsBackAsItWas) {
+  const QStringList names = {u"A=B.KXF"_s, u"\"Q\".KXF"_s, u"Z\r\nY.KXF"_s, u"Z\nY.KXF"_s,
+                             u"PLIK Z SPACJĄ.KXF"_s};
+  const QStringList texts = {u"dwa\r\nwiersze"_s, u"sam\rCR"_s, u"sam\nLF"_s,
+                             u"\"cudzysłów\", przecinek = znak"_s, u" spacje "_s};
+  TOffLineFiles cache;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    TROffLineFile* entry = cache.AddEntry(names[i], texts[i], true);
+    entry->FTitle = entry->FShortTitle = entry->FGroupName = entry->FGroupSymbol = texts[i];
+  }
+  TOffLineFiles read;
+  read.SetAsString(cache.AsString());
+  ASSERT_EQ(read.Count(), cache.Count()) << cache.AsString().toStdString();
+  for (int32_t i = 0; i < read.Count(); ++i) {
+    const TROffLineFile& back = *read.GetItems(i);
+    EXPECT_EQ(back.FFileName, names[i]);
+    for (const QString* text :
+         {&back.FSymbol, &back.FTitle, &back.FShortTitle, &back.FGroupName, &back.FGroupSymbol})
+      EXPECT_EQ(*text, texts[i]) << names[i].toStdString();
+    EXPECT_TRUE(back.FFileExists);
+  }
+  EXPECT_EQ(read.AsString(), cache.AsString());
+}
+
+TEST(CacheText, TextThatCannotBeReadLeavesTheCacheAsItWas) {
+  TOffLineFiles cache;
+  cache.AddEntry(u"A.KXF"_s, u"A"_s);
+  const QString before = cache.AsString();
+  EXPECT_THROW(cache.SetAsString(u"B.KXF=SY=B,SE="_s + Nested(20000) + u"\r\n"_s),
+               platform::Exception);
+  EXPECT_EQ(cache.AsString(), before);
 }
 
 TEST(CacheText, OddValuesReadAsZeroOrMissing) {

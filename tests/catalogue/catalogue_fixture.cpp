@@ -58,6 +58,8 @@ bool TStoredText::SaveData(const QString& Path, const QString& Data) {
 QByteArray MakeArchive(const std::vector<std::pair<QString, QByteArray>>& members) {
   archive* writer = archive_write_new();
   archive_write_set_format_7zip(writer);
+  // Fast, and big runs of one byte pack to almost nothing.
+  archive_write_set_options(writer, "7zip:compression=deflate");
   QByteArray buffer(16 << 20, '\0');
   size_t used = 0;
   archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);

@@ -2,6 +2,7 @@
 // forms it lists with their versions and flags, the stored cache text, the
 // module cache, packed modules and damaged files.
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include <QDir>
 #include <QFile>
@@ -192,6 +193,54 @@ TEST_F(FolderCatalogue, DamagedArchiveStaysAndIsReported) {
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].startsWith(u"Nie można rozpakować archiwum BAD.KXZ"_s))
       << errors[0].toStdString();
+}
+
+TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten) {
+  const QByteArray module = ReadFile(SampleModules()[0].second);
+  std::vector<std::pair<QString, QByteArray>> many;
+  for (int i = 0; i < 300; ++i)
+    many.push_back({u"POMOC%1.HTM"_s.arg(i), "x"});
+  const QByteArray big(129 << 20, '\0');
+  const std::vector<std::vector<std::pair<QString, QByteArray>>> archives = {
+      many,
+      {{u"A.KXF"_s, module}, {u"DUZY1.PDF"_s, big}, {u"DUZY2.PDF"_s, big}},
+      {{u"A.KXF"_s, module}, {u"A.KOR"_s, QByteArray(2 << 20, 'k')}}};
+  for (const auto& members : archives) {
+    WriteFile(QDir(Folder()).filePath(u"PACK.KXZ"_s), MakeArchive(members));
+    auto manager = Manager();
+    Reload(*manager);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{u"PACK.KXZ"_s})
+        << members.size() << " members";
+    EXPECT_TRUE(
+        QDir(dir.filePath(u"temp"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    const QStringList errors = Errors(*manager);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(u"Nie można rozpakować archiwum PACK.KXZ"_s))
+        << errors[0].toStdString();
+  }
+}
+
+TEST_F(FolderCatalogue, DamagedStoredTextIsReadFromTheFolderAnew) {
+  Copy(SampleModules()[0].second, u"A.KXF"_s);
+  stored->texts[Folder()] = u"B.KXF=SY=B,SE="_s + u"<SE>a"_s.repeated(20000) + u"\r\n"_s;
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_planned);
+  EXPECT_EQ(manager->GetFormCount(), 1);
+  EXPECT_TRUE(Errors(*manager).join(u'\n').contains(u"jest uszkodzona"_s));
+  EXPECT_FALSE(stored->texts[Folder()].contains(u"<SE>a<SE>a"_s));
+}
+
+TEST_F(FolderCatalogue, FolderTimeIsTheOneBeforeTheScan) {
+  WriteFile(QDir(Folder()).filePath(u"PACK.KXZ"_s),
+            MakeArchive({{u"A.KXF"_s, ReadFile(SampleModules()[0].second)}}));
+  const QDateTime before(QDate(2020, 1, 2), QTime(3, 4, 5));
+  const utimbuf times{before.toSecsSinceEpoch(), before.toSecsSinceEpoch()};
+  ASSERT_EQ(utime(QFile::encodeName(Folder()).constData(), &times), 0);
+  auto manager = Manager();
+  Reload(*manager);
+  ASSERT_TRUE(QDir(Folder()).exists(u"A.KXF"_s)) << "the scan changed the folder";
+  EXPECT_TRUE(stored->texts.at(Folder()).contains(u"\"2020-01-02 03:04:05\""_s))
+      << stored->texts.at(Folder()).toStdString();
 }
 
 TEST(ModuleArchive, ListsTheBareNamesOfTheFilesItWouldTake) {

@@ -48,6 +48,16 @@ class FormsServer : public ::testing::Test, public CatalogueTest {
     manager.Download(symbols, nullptr, true, u"ID1"_s);
   }
 
+  // The texts of the manager's errors with their extended texts.
+  static QString Details(IMainFormXJQMan_ver1_0& manager) {
+    QStringList texts;
+    for (int32_t i = 0; i < manager.LastErrorCount(); ++i) {
+      const auto error = manager.GetLastErrors(i);
+      texts << error->Text() + u'\n' + error->Extended();
+    }
+    return texts.join(u'\n');
+  }
+
   blankor::test::TLoopbackHttpServer server;
 };
 
@@ -99,6 +109,75 @@ TEST_F(FormsServer, DamagedFormsListIsReportedAndTheFolderStillRead) {
   EXPECT_EQ(manager->GetFormCount(), 1);
   EXPECT_TRUE(
       Errors(*manager).contains(u"Nie powiodła się aktualizacja listy formularzy z internetu."_s));
+  EXPECT_TRUE(stored->texts.at(Folder()).startsWith(u"ActualDate=0,"_s))
+      << "no list came, so no day of one";
+}
+
+TEST_F(FormsServer, FormsListNestedTooDeepChangesNothingAndSaysWhy) {
+  const QByteArray list = "naglowek\r\nGOOD,PIT,a,b,c,GOOD\r\nPIT-99,PIT,a,b,c,PIT99,0,0,0,1," +
+                          QByteArray("<SE>a").repeated(200000) + "\r\n";
+  server.Route(Target(FormsListQuestion(u"ID1"_s)), blankor::test::TResponse{.body = Packed(list)});
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  EXPECT_EQ(manager->GetFormCount(), 0);
+  EXPECT_TRUE(Details(*manager).contains(u"zbyt głęboko"_s)) << Details(*manager).toStdString();
+}
+
+TEST_F(FormsServer, FailuresNameTheirCause) {
+  struct Case {
+    QString base;
+    bool plainOnLoopback;
+    QString cause;
+  };
+  const std::vector<Case> cases = {
+      {QString(), true, u"Nie ustawiono adresu serwera formularzy."_s},
+      {u"http://formularze.test/"_s, false, u"wymagane jest połączenie HTTPS"_s},
+      {u"http://127.0.0.1:1/"_s, true, u"Nie udało się połączyć z http://127.0.0.1:1/"_s},
+      {server.Url(u"/"_s), true, u"nie daje się rozpakować"_s}};
+  server.Route(Target(FormsListQuestion(u"ID1"_s)), blankor::test::TResponse{.body = "not zlib"});
+  auto manager = Manager();
+  for (const Case& c : cases) {
+    FormsServerSettings().BaseUrl = c.base;
+    FormsServerSettings().AllowPlainHttpOnLoopback = c.plainOnLoopback;
+    Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+    EXPECT_TRUE(Details(*manager).contains(c.cause)) << Details(*manager).toStdString();
+    if (c.base != server.Url(u"/"_s)) {
+      Download(*manager, u"A"_s);
+      const QStringList errors = Errors(*manager);
+      ASSERT_EQ(errors.size(), 1);
+      EXPECT_TRUE(errors[0].startsWith(u"Nie można uzyskać połączenia z serwerem. "_s));
+      EXPECT_TRUE(errors[0].contains(c.cause)) << errors[0].toStdString();
+    }
+  }
+}
+
+TEST_F(FormsServer, OversizedFormsListIsRefusedWhileItArrives) {
+  server.Route(
+      Target(FormsListQuestion(u"ID1"_s)),
+      blankor::test::TResponse{.body = QByteArray((65 << 20), 'x'), .contentLength = false});
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  const QString details = Details(*manager);
+  EXPECT_TRUE(details.contains(u"Nie powiodła się aktualizacja listy formularzy z internetu."_s));
+  EXPECT_TRUE(details.contains(u"przekracza dopuszczalny rozmiar"_s)) << details.toStdString();
+}
+
+TEST_F(FormsServer, ModuleFileRedirectedElsewhereIsNotFetched) {
+  blankor::test::TLoopbackHttpServer elsewhere;
+  elsewhere.Route("/pliki/PIT.kxf",
+                  blankor::test::TResponse{.body = ReadFile(SampleModules()[0].second)});
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, {});
+  server.Route("/pliki/PIT.kxf",
+               blankor::test::TResponse{
+                   .status = 302,
+                   .reason = "Found",
+                   .headers = {{"Location", elsewhere.Url(u"/pliki/PIT.kxf"_s).toLatin1()}}});
+  auto manager = Manager();
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_FALSE(QDir(Folder()).exists(u"PIT.kxf"_s));
+  EXPECT_TRUE(elsewhere.Requests().isEmpty());
+  EXPECT_FALSE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s));
+  EXPECT_FALSE(Details(*manager).isEmpty());
 }
 
 TEST_F(FormsServer, SignedModuleIsDownloadedIntoTheCatalogue) {
@@ -136,6 +215,37 @@ TEST_F(FormsServer, ModuleWithABadOrMissingSignatureIsDeletedAndNamed) {
         << name << ": " << errors.join(u'\n').toStdString();
   }
   EXPECT_TRUE(errors.join(u'\n').contains(u"nie ma podpisu"_s));
+}
+
+TEST_F(FormsServer, GoodFilesAreInstalledWhateverFileFailsAfterThem) {
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, ReadFile(SampleModules()[0].second));
+  server.Route(Target(ModuleQuestion(u"BRAK"_s, u"ID1"_s)),
+               blankor::test::TResponse{
+                   .body = "OK\r\n0," + server.Url(u"/pliki/BRAK.kxf"_s).toUtf8() + ",0\r\n"});
+  server.Route("/pliki/BRAK.kxf", blankor::test::TResponse{.status = 404, .reason = "Not Found"});
+  auto manager = Manager();
+  Download(*manager, u"PIT-PROBNY\r\nBRAK"_s);
+  EXPECT_TRUE(QDir(Folder()).exists(u"PIT.kxf"_s));
+  ASSERT_TRUE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s));
+  EXPECT_TRUE(Details(*manager).contains(u"(BRAK)"_s)) << Details(*manager).toStdString();
+}
+
+TEST_F(FormsServer, FilesBesideTheModulesComeOnlyWithASignedModule) {
+  const QByteArray good = ReadFile(SampleModules()[0].second);
+  QByteArray tampered = good;
+  tampered[100] = static_cast<char>(tampered[100] ^ 1);
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/GOOD.kxz"_s,
+               MakeArchive({{u"GOOD.KXF"_s, good}, {u"GOOD.KOR"_s, "[k]"}, {u"GOOD.PDF"_s, "%"}}));
+  AnswerModule(u"ZLY"_s, u"/pliki/BAD.kxz"_s,
+               MakeArchive({{u"BAD.KXF"_s, tampered}, {u"BAD.KOR"_s, "[k]"}, {u"BAD.PDF"_s, "%"}}));
+  auto manager = Manager();
+  Download(*manager, u"PIT-PROBNY\r\nZLY"_s);
+  const QStringList files = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(files, (QStringList{u"GOOD.KOR"_s, u"GOOD.KXF"_s, u"GOOD.PDF"_s}));
+  const QString details = Details(*manager);
+  for (const char* name : {"BAD.KXF", "BAD.KOR", "BAD.PDF"})
+    EXPECT_TRUE(details.contains(QString::fromLatin1(name)))
+        << name << ": " << details.toStdString();
 }
 
 TEST_F(FormsServer, PackedModuleIsCheckedMemberByMember) {
@@ -196,7 +306,9 @@ TEST_F(FormsServer, NoAnswerAbandonsTheDownload) {
   FormsServerSettings().BaseUrl = u"http://127.0.0.1:1/"_s;
   auto manager = Manager();
   Download(*manager, u"A\r\nB"_s);
-  EXPECT_EQ(Errors(*manager), QStringList{u"Nie można uzyskać połączenia z serwerem."_s});
+  const QStringList errors = Errors(*manager);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith(u"Nie można uzyskać połączenia z serwerem."_s));
   Download(*manager, QString());
   EXPECT_TRUE(Errors(*manager).isEmpty());
 }

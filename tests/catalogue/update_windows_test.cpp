@@ -58,6 +58,17 @@ TEST_F(DownloadWindow, OneWindowAtATimeListsTheAddressOnce) {
   Grab(*window, u"download_window.png"_s);
 }
 
+TEST_F(DownloadWindow, SizesAreNotAskedOnTheUserInterfaceThread) {
+  blankor::test::TLoopbackHttpServer server;
+  server.Route("/PIT.kxf", blankor::test::TResponse{.body = "module", .contentLength = false});
+  IntfPtr<TPelvor_DownloadForms> unknown(core::New<TPelvor_DownloadForms>());
+  unknown->Add(nullptr, server.Url(u"/PIT.kxf"_s), 0, u"/tmp/none/PIT.kxf"_s);
+  bool breakForm = false;
+  bool breakAll = false;
+  window->DownloadWork(unknown.get(), 0, breakForm, breakAll);
+  EXPECT_TRUE(server.Requests().isEmpty()) << server.Requests().join(' ').toStdString();
+}
+
 // Passes the reports to the window and notes the downloader's last one,
 // sent when its threads have ended.
 class TEndWatch

@@ -118,6 +118,8 @@ class TKemoLIBDownloadFile : public Implements<TKemoLibInterfacedObject, IKemoLI
   int64_t GetProgressPosition() override { return FProgressPosition; }
   int64_t GetSize() override;
   QString GetURL() override { return FURL; }
+  // The size known so far, without asking the server; 0 or less when unknown.
+  int64_t KnownSize() const { return FSize; }
 
   // Copies the settings through their text; none gives empty settings.
   void SetInternetSettings(const TKemoLIBInternetSettings* settings);

@@ -458,15 +458,6 @@ TGorv2BasicGraph* TGorv2Repeat::NewInstance(TGorv2FormulDesign* ADesigner) const
 
 // --- TGorv2Draw ---
 
-bool TGorv2Draw::LoadFromNode(TGorv2XMLParser& XMLParser, TGorv2XMLNode ActualNode) {
-  const bool result = TGorv2SimpleGraphElement::LoadFromNode(XMLParser, ActualNode);
-  if (FElementID == 0)
-    AddErr(QStringLiteral("Element DRAW (ID %1) nie wskazuje figury (ELEMENT); nic nie zostanie "
-                          "narysowane.")
-               .arg(ID()));
-  return result;
-}
-
 bool TGorv2Draw::AddAttribute(TGorv2GraphicAttribute*) {
   return false;
 }

@@ -116,7 +116,6 @@ class TGorv2Draw : public TGorv2SimpleGraphElement {
  public:
   using TGorv2SimpleGraphElement::TGorv2SimpleGraphElement;
 
-  bool LoadFromNode(TGorv2XMLParser& XMLParser, TGorv2XMLNode ActualNode) override;
   bool AddAttribute(TGorv2GraphicAttribute* AAttribute) override;
   bool AddParamValues(const QString& KeyName, const TVariants& Values) override;
   bool GetParamValues(int32_t Index, QString& ASymbol, TVariants& Values,

@@ -191,6 +191,16 @@ TEST_F(FigureElementsTest, FiguresThatRepeatThemselvesAreWalkedWithinBounds) {
   EXPECT_LT(rect.Bottom, 1200);
 }
 
+TEST_F(FigureElementsTest, DrawOfNoFigureIsTheEmptyStateAndNoError) {
+  // The empty state of every check box of a converted page is such a draw.
+  LoadDesign(design,
+             uR"(<GRAPHICS><FD ID="20"><RC><R>0,0,100,100</R></RC></FD>
+      <PD ID="1"><DW ID="8"><E>20</E><RC>0,0,200,200</RC><VF>1</VF></DW>
+      <DW ID="9"><E>0</E><RC>0,0,200,200</RC></DW></PD></GRAPHICS>)"_s);
+  EXPECT_TRUE(design.ErrorsList().isEmpty()) << design.ErrorsList().join(u'\n').toStdString();
+  EXPECT_TRUE(RecordedRectangles(PaintPage()).isEmpty());
+}
+
 TEST_F(FigureElementsTest, RepeatCountsAreBounded) {
   QStringList offsets;
   for (int i = 0; i < 20000; ++i)
