@@ -122,6 +122,9 @@ class TMainTextEditor : public TMainFieldEditor, public core::IFMXEditControl {
   QColor CaretColor() const;
   void UpdateCaret();
   void StartCaretTimer();
+  // What the memo holds reaches the field now rather than on the pending
+  // tick, so that every read of the field's text sees all the keys typed.
+  virtual void FlushTyping();
 
  protected:
   virtual void EditEnter();

@@ -90,6 +90,12 @@ void TMainCurrencyEditor::EditChange() {
     ChangeTimer = OneShot(this, 1, [this] { FormatNumberText(false); });
 }
 
+void TMainCurrencyEditor::FlushTyping() {
+  if (ChangeTimer)
+    FormatNumberText(false);
+  TMainTextEditor::FlushTyping();
+}
+
 void TMainCurrencyEditor::FormatNumberText(bool fromRepeatTimer) {
   Free(ChangeTimer);
   Free(RepeatTimer);

@@ -24,6 +24,8 @@ class TMainCurrencyEditor : public TMainTextEditor {
   void SetFieldRect(TFieldRectangle* Value) override;
   void Load(bool noSetFocus) override;
   void LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift) override;
+  // The pending grouping runs first, then the copy into the field.
+  void FlushTyping() override;
 
   bool TextMode() const { return FTextMode; }
 

@@ -4,6 +4,7 @@
 // in its picture, a switch toggles and recalculates, and bad input is kept
 // as typed while the engine reports it.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -345,6 +346,57 @@ TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
   Settle();
   ASSERT_TRUE(viewer->GetFieldEditor());
   EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
+}
+
+// Keys handled in one pass of the event loop with the Tab that leaves the
+// field are part of its value, whatever speed they came at: after a pause,
+// all at once, or while the field before was being recalculated.
+TEST_F(EditorsOnTheSample, KeysHandledWithTheTabThatLeavesTheFieldAreStored) {
+  const auto post = [this](const QString& keys) {
+    for (const QChar c : keys) {
+      const int key = testing_support::KeyOf(c);
+      QCoreApplication::postEvent(viewer.get(),
+                                  new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+      QCoreApplication::postEvent(
+          viewer.get(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+    }
+    QCoreApplication::postEvent(viewer.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  };
+  struct Case {
+    QString symbol;
+    QString typedBefore;
+    QString posted;
+    QString stored;
+  };
+  const Case cases[] = {
+      {u"2"_s, {}, u"NOWAK"_s, u"NOWAK"_s},
+      {u"10"_s, u"12"_s, u"3"_s, u"123"_s},
+      {u"10"_s, {}, u"500"_s, u"500"_s},
+      {u"10"_s, {}, u"-500"_s, u"-500"_s},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(OpenEmptied<TMainTextEditor>(c.symbol)) << c.symbol.toStdString();
+    TypeKeys(c.typedBefore);
+    post(c.posted);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Field(c.symbol)->GetInputText(), c.stored) << c.posted.toStdString();
+  }
+
+  // The next field's keys come while the one left is being recalculated.
+  Field(u"11"_s)->SetInputText({});
+  ASSERT_TRUE(OpenEmptied<TMainCurrencyEditor>(u"10"_s));
+  bool posted = false;
+  viewer->OnAfterCalculate = [&](TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*) {
+    if (!std::exchange(posted, true))
+      post(u"777"_s);
+  };
+  post(u"900"_s);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(Field(u"10"_s)->GetInputText(), u"900"_s);
+  EXPECT_EQ(Field(u"11"_s)->GetInputText(), u"777"_s);
 }
 
 // The main road: a click on the income, typing, Tab; the page shows the
