@@ -452,6 +452,11 @@ void TMainTextEditor::FlushTyping() {
     AktualizujTekst();
 }
 
+bool TMainTextEditor::TypingPending() const {
+  return (FTimerAktualizujTekst && FTimerAktualizujTekst->isActive()) ||
+         FTimerUpdateCaret.isActive();
+}
+
 void TMainTextEditor::StartAktualizujTekst() {
   if (!FTimerAktualizujTekst) {
     FTimerAktualizujTekst = std::make_unique<QTimer>();

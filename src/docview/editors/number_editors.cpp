@@ -96,6 +96,10 @@ void TMainCurrencyEditor::FlushTyping() {
   TMainTextEditor::FlushTyping();
 }
 
+bool TMainCurrencyEditor::TypingPending() const {
+  return ChangeTimer || TMainTextEditor::TypingPending();
+}
+
 void TMainCurrencyEditor::FormatNumberText(bool fromRepeatTimer) {
   Free(ChangeTimer);
   Free(RepeatTimer);

@@ -26,6 +26,8 @@ class TMainCurrencyEditor : public TMainTextEditor {
   void LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift) override;
   // The pending grouping runs first, then the copy into the field.
   void FlushTyping() override;
+  bool TypingPending() const override;
+  bool RegroupPending() const { return static_cast<bool>(RepeatTimer); }
 
   bool TextMode() const { return FTextMode; }
 

@@ -94,11 +94,14 @@ class EditorsOnTheSample : public testing_support::SampleViewerTest {
     viewer->viewport()->grab(around).save(QStringLiteral(GRAB_DIR "/") + name + u"_field.png"_s);
   }
 
-  // The editors' chains of 1 ms timers run, however long a repaint takes:
-  // every wait runs the event loop at least once.
-  static void Settle() {
-    for (int pass = 0; pass < 5; ++pass)
-      QTest::qWait(5);
+  // The open editor's chains of 1 ms timers have run, however long a
+  // repaint takes.
+  void Settle() {
+    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+      const auto* editor = dynamic_cast<TMainTextEditor*>(viewer->GetFieldEditor());
+      return editor == nullptr || !editor->TypingPending();
+    }));
   }
 
   void TypeKeys(const QString& text) {
@@ -193,10 +196,10 @@ TEST_F(EditorsOnTheSample, AcceptedTextsFeedTheWordListsAndAreSuggestedWhileTypi
   ASSERT_TRUE(editor && editor->DictionaryBox());
   TypeKeys(u"Kow"_s);
   // The box looks the word up a moment after the last key.
-  QTest::qWait(250);
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->DictionaryBox()->Visible(); }))
+      << "the suggestion shows under the field";
   ASSERT_TRUE(editor->DictionaryBox()->ListBox());
   EXPECT_EQ(editor->DictionaryBox()->Strings(), QStringList{u"Kowalczyk"_s});
-  EXPECT_TRUE(editor->DictionaryBox()->Visible()) << "the suggestion shows under the field";
   QDir().mkpath(QStringLiteral(GRAB_DIR));
   viewer->grab().save(QStringLiteral(GRAB_DIR "/word_suggestion.png"));
 }
@@ -503,7 +506,9 @@ TEST_F(EditorsOnTheSample, ADeletedDigitIsRegroupedOnlyASecondAfterTheLastKey) {
   QTest::keyClick(viewer.get(), Qt::Key_Backspace);
   Settle();
   EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"12"_s + t + u"34"_s) << "not yet regrouped";
-  QTest::qWait(TMainCurrencyEditor::kRegroupDelayMs + 200);
+  ASSERT_TRUE(editor->RegroupPending());
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->RegroupPending(); }));
+  Settle();
   EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"1"_s + t + u"234"_s);
 }
 
@@ -608,8 +613,7 @@ TEST_F(EditorsOnTheSample, MenuItemsFollowTheSelectionAndTheClipboard) {
   EXPECT_EQ(fixedData->text(), u"Pobierz dane stałe"_s);
   fixedData->trigger();
   EXPECT_EQ(asked, 0) << "the action waits for the menu to close";
-  Settle();
-  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked == 1; }));
 }
 
 TEST_F(EditorsOnTheSample, AnEmptyFieldHintsItsCaptionLedByItsNumber) {
@@ -635,8 +639,7 @@ TEST_F(EditorsOnTheSample, TheSwitchMenuItemTogglesAfterTheMenuHasClosed) {
   EXPECT_EQ(checked->isChecked(), before);
   checked->trigger();
   EXPECT_EQ(isOn(), before) << "the action waits for the menu to close";
-  Settle();
-  EXPECT_NE(isOn(), before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return isOn() != before; }));
 }
 
 TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {
