@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include "docview/view/field_rectangle.h"
+
 namespace blankor::docview {
 namespace {
 
@@ -49,10 +51,15 @@ void TMainLayout::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   const QRectF frame = boundingRect().adjusted(1.5, 1.5, -1.5, -1.5);
   painter->save();
   painter->setBrush(Qt::NoBrush);
+  // The frame stops at the field's texts, whose tops it would cover.
+  painter->save();
+  if (const auto* field = dynamic_cast<const TFieldRectangle*>(parentItem()))
+    painter->setClipPath(field->AreaOutsideTexts(), Qt::IntersectClip);
   painter->setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 3, Qt::SolidLine));
   painter->drawRect(frame);
   painter->setPen(QPen(QColor(0, 0, 0, 0x80), 3, Qt::DotLine));
   painter->drawRect(frame);
+  painter->restore();
   if (!FText.isEmpty()) {
     painter->setOpacity(painter->opacity() * kHintOpacity);
     painter->setPen(QColor(0, 0, 0));

@@ -68,6 +68,8 @@ class TMainMemo : public QPlainTextEdit {
   // Takes the pending snapshot at once, unless the current one holds the text.
   void FlushUndoSnapshot();
   int UndoPosition() const { return FUndoManager->Position(); }
+  // Typing has not paused long enough yet for its snapshot.
+  bool SnapshotPending() const { return FChangeTimer && FChangeTimer->isActive(); }
 
   QString Text() const { return toPlainText(); }
   void SetText(const QString& value);

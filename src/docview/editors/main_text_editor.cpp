@@ -312,12 +312,14 @@ void TMainTextEditor::Load(bool noSetFocus) {
 }
 
 bool TMainTextEditor::Modified() {
+  FlushTyping();
   return Fieldrectangle() != nullptr && FOrgText != Fieldrectangle()->Text();
 }
 
 void TMainTextEditor::Save(bool AllSave, bool ACalculate) {
   if (HideMode())
     return;
+  FlushTyping();
   TMainFieldEditor::Save(AllSave, ACalculate);
   if (Fieldrectangle() != nullptr)
     FOrgText = Fieldrectangle()->Text();
@@ -443,6 +445,16 @@ void TMainTextEditor::EditChange() {
 void TMainTextEditor::EditChangeTimer() {
   if (OnMenuUpdate)
     OnMenuUpdate(this);
+}
+
+void TMainTextEditor::FlushTyping() {
+  if (FTimerAktualizujTekst && FTimerAktualizujTekst->isActive())
+    AktualizujTekst();
+}
+
+bool TMainTextEditor::TypingPending() const {
+  return (FTimerAktualizujTekst && FTimerAktualizujTekst->isActive()) ||
+         FTimerUpdateCaret.isActive();
 }
 
 void TMainTextEditor::StartAktualizujTekst() {
@@ -753,6 +765,7 @@ void TMainTextEditor::SetHideMode(bool Value) {
     TMainFieldEditor::SetHideMode(Value);
     return;
   }
+  FlushTyping();
   TMainFieldEditor::SetHideMode(Value);
   if (Layout() != nullptr)
     Layout()->setVisible(!Value);
@@ -796,6 +809,7 @@ QString TMainTextEditor::FromEngineForm(const QString& text) {
 
 void TMainTextEditor::UpdateFormats(QChar ADecimalSeparator, QChar AThousandSeparator,
                                     const QString& ADateFormat, QChar ADateSeparator) {
+  FlushTyping();
   TFieldRectangle* rectangle = Fieldrectangle();
   const bool convert = rectangle != nullptr && DataField() != nullptr;
   const QString engineText = convert ? ToEngineForm(rectangle->Text()) : QString();

@@ -122,6 +122,11 @@ class TMainTextEditor : public TMainFieldEditor, public core::IFMXEditControl {
   QColor CaretColor() const;
   void UpdateCaret();
   void StartCaretTimer();
+  // What the memo holds reaches the field now rather than on the pending
+  // tick, so that every read of the field's text sees all the keys typed.
+  virtual void FlushTyping();
+  // A copy into the field or a caret update waits for its tick.
+  virtual bool TypingPending() const;
 
  protected:
   virtual void EditEnter();

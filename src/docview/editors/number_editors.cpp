@@ -90,6 +90,16 @@ void TMainCurrencyEditor::EditChange() {
     ChangeTimer = OneShot(this, 1, [this] { FormatNumberText(false); });
 }
 
+void TMainCurrencyEditor::FlushTyping() {
+  if (ChangeTimer)
+    FormatNumberText(false);
+  TMainTextEditor::FlushTyping();
+}
+
+bool TMainCurrencyEditor::TypingPending() const {
+  return ChangeTimer || TMainTextEditor::TypingPending();
+}
+
 void TMainCurrencyEditor::FormatNumberText(bool fromRepeatTimer) {
   Free(ChangeTimer);
   Free(RepeatTimer);

@@ -24,6 +24,10 @@ class TMainCurrencyEditor : public TMainTextEditor {
   void SetFieldRect(TFieldRectangle* Value) override;
   void Load(bool noSetFocus) override;
   void LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift) override;
+  // The pending grouping runs first, then the copy into the field.
+  void FlushTyping() override;
+  bool TypingPending() const override;
+  bool RegroupPending() const { return static_cast<bool>(RepeatTimer); }
 
   bool TextMode() const { return FTextMode; }
 

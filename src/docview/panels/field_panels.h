@@ -45,6 +45,8 @@ class TCalloutPanel : public QWidget {
   qreal Opacity() const;
   bool ClosePending() const { return FCloseTimer != nullptr; }
   bool Shown() const;
+  // The panel is still fading in.
+  bool Fading() const { return FFade && FFade->state() == QAbstractAnimation::Running; }
   // Frees the panel with its place in the scene.
   void Free();
   void Close();

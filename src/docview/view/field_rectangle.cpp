@@ -52,10 +52,12 @@ void TFieldRectangle::SetSize(qreal width, qreal height) {
 void TFieldRectangle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   if (NoEdit() || !FFrameShown)
     return;
-  // The frame's stroke is 2 units wide, inset by half of it.
+  // The frame's stroke is 2 units wide, inset by half of it; it stops at
+  // the field's texts, whose tops it would cover.
   const QRectF frame = boundingRect().adjusted(1, 1, -1, -1);
   QPen pen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   painter->setBrush(Qt::NoBrush);
+  painter->setClipPath(AreaOutsideTexts(), Qt::IntersectClip);
   painter->setPen(pen);
   painter->drawRect(frame);
   pen.setColor(ToQColor(kFieldFrameColor));
@@ -161,6 +163,20 @@ IFMEditorController* TFieldRectangle::EditorControler() const {
   return page != nullptr ? static_cast<IFMEditorController*>(page) : nullptr;
 }
 
+QPainterPath TFieldRectangle::AreaOutsideTexts() const {
+  QPainterPath area;
+  area.addRect(boundingRect());
+  TFMRysownik* page = Rysownik();
+  if (page == nullptr)
+    return area;
+  QPainterPath texts;
+  for (const IntfPtr<IElementGraficzny>& element : FElements)
+    if (auto* shape = dynamic_cast<TMainShape*>(element.get());
+        shape != nullptr && element.Query<ITextShape>())
+      texts.addPolygon(mapFromItem(page, shape->AbsoluteRect()));
+  return area.subtracted(texts);
+}
+
 bool TFieldRectangle::IsFocused() {
   TFMRysownik* page = Rysownik();
   IMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
@@ -169,8 +185,15 @@ bool TFieldRectangle::IsFocused() {
 
 QString TFieldRectangle::DisplayText(bool ShowInputText) {
   IPelvor_DataField& field = *FDataField;
-  if (!field.Visible())
-    return {};
+  // A field that is not shown is blank, and crossed as a blank field is.
+  QString text = field.Visible() ? ShownText(field, ShowInputText) : QString();
+  const IntfPtr<calc::IPelvor_Doc> doc = field.Pelvor_Doc();
+  if (doc)
+    text = CrossedFieldText(text, doc->GetCrossedFieldsBlank(), doc->GetDefaultCrossType());
+  return text;
+}
+
+QString TFieldRectangle::ShownText(IPelvor_DataField& field, bool ShowInputText) {
   QString text;
   if (ShowInputText) {
     text = field.GetInputText();
@@ -192,9 +215,6 @@ QString TFieldRectangle::DisplayText(bool ShowInputText) {
     else if (type == TPelvor_ValueType::vt_Date)
       text = core::ReplaceCharInNumbers(text, calc::EngineDateSeparator, chars.DateChar);
   }
-  const IntfPtr<calc::IPelvor_Doc> doc = field.Pelvor_Doc();
-  if (doc)
-    text = CrossedFieldText(text, doc->GetCrossedFieldsBlank(), doc->GetDefaultCrossType());
   return text;
 }
 

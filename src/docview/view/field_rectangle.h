@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QGraphicsObject>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 #include <QTimer>
@@ -101,6 +102,10 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
   TFMRysownik* Rysownik() const;
   TFMDokument* Dokument() const;
   IFMEditorController* EditorControler() const;
+  // The field's area without the boxes of its texts, in
+  // the rectangle's coordinates: the white under a frame drawn there leaves
+  // every letter readable, the marks of capitals included.
+  QPainterPath AreaOutsideTexts() const;
 
   std::function<void(TFieldRectangle*)> OnClick;
 
@@ -114,6 +119,9 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
  private:
   // The field's text as the page shows it, before it reaches the shapes.
   QString DisplayText(bool ShowInputText);
+  // The text of a shown field: its output or input text, its numbers in the
+  // field's own characters when the engine reports them faulty.
+  QString ShownText(calc::IPelvor_DataField& field, bool ShowInputText);
   bool IsHidden(const QString& errorID);
   // A panel opens while the field is hovered or selected with the editor's
   // focus; the buttons panel also while simply hovered.

@@ -60,13 +60,33 @@ FieldPtr GroupNeighbour(IPelvor_DataField& field, bool previous) {
   return nullptr;
 }
 
-// A switch group is entered at its first member.
-FieldPtr EnterGroup(FieldPtr field) {
-  if (!field || KindOf(*field) != TPelvor_ValueType::vt_Bits)
+// The switch group of a group field or of one of its switches.
+IntfPtr<calc::IPelvor_BitsValue> GroupOf(IPelvor_DataField& field) {
+  const IntfPtr<calc::IPelvor_Value> value = field.GetFieldValue();
+  if (!value)
+    return nullptr;
+  if (IntfPtr<calc::IPelvor_BitsValue> group = value.Query<calc::IPelvor_BitsValue>())
+    return group;
+  const IntfPtr<calc::IPelvor_BoolValue> switchValue = value.Query<calc::IPelvor_BoolValue>();
+  return switchValue ? switchValue->BitsValue() : nullptr;
+}
+
+// A switch group is entered from outside at its first member going forward
+// and at its last going back. The group and its switches share one order
+// index, so the field order may name the group or any of its switches.
+FieldPtr EnterGroup(FieldPtr field, IPelvor_DataField* from, bool previous) {
+  if (!field)
     return field;
-  const IntfPtr<calc::IPelvor_BitsValue> group =
-      field->GetFieldValue().Query<calc::IPelvor_BitsValue>();
-  return group && group->CountBits() > 0 ? group->GetBit(0) : nullptr;
+  const IntfPtr<calc::IPelvor_BitsValue> group = GroupOf(*field);
+  if (!group)
+    return field;
+  const bool groupField = KindOf(*field) == TPelvor_ValueType::vt_Bits;
+  if (!groupField && from != nullptr && GroupOf(*from).get() == group.get())
+    return field;
+  const int32_t count = group->CountBits();
+  if (count == 0)
+    return nullptr;
+  return group->GetBit(previous ? count - 1 : 0);
 }
 
 enum class TMatch { None, BySymbol, BySubfield };
@@ -213,17 +233,18 @@ bool GoToNextFieldOnPage(TFMRysownik& page, TFieldRectangle* current, bool Previ
   // A chain of fields that leads back to one seen is followed no further.
   std::set<IPelvor_DataField*> seen;
   for (;;) {
+    IPelvor_DataField* from = nullptr;
     if (R != nullptr && R == edited && frame != nullptr) {
       // From the field of the frame into it, or on from its sub-fields.
       if (StepInFrame(*frame, Previous, C))
         return true;
     } else if (R != nullptr && R->DataField() != nullptr) {
-      IPelvor_DataField& own = *R->DataField();
-      C = KindOf(own) == TPelvor_ValueType::vt_Bool ? GroupNeighbour(own, Previous) : nullptr;
+      from = R->DataField();
+      C = KindOf(*from) == TPelvor_ValueType::vt_Bool ? GroupNeighbour(*from, Previous) : nullptr;
       if (!C)
-        C = Neighbour(own, Previous);
+        C = Neighbour(*from, Previous);
     }
-    C = EnterGroup(C);
+    C = EnterGroup(C, from, Previous);
     found = false;
     if (C) {
       for (TFieldRectangle* rectangle : list) {

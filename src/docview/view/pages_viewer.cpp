@@ -544,8 +544,12 @@ void TFMPagesViewer::SetPreciseFitText(bool Value) {
 
 void TFMPagesViewer::OnAfterPaintRysownik(TFMRysownik* page) {
   if (page->GetPreciseFitText() && FPaintClock.isValid() &&
-      FPaintClock.nsecsElapsed() > kPreciseBudgetNs)
+      FPaintClock.nsecsElapsed() > kPreciseBudgetNs) {
     page->SetPreciseFitText(false);
+    // Refitted once painting has been quiet.
+    Timer1.setInterval(kFitTimerInterval);
+    Timer1.start();
+  }
 }
 
 void TFMPagesViewer::Timer1Timer() {
@@ -563,8 +567,9 @@ void TFMPagesViewer::Timer1Timer() {
       return;
     }
   }
+  // Every page is drawn precisely now and stays so while the viewer is
+  // idle; the content's next move fits fast again when painting is slow.
   FPreciseFitTextLock = 0;
-  SetPreciseFitText(FAllPreciseFitText);
   Timer1.stop();
   Timer1.setInterval(kFitTimerInterval);
 }
@@ -903,7 +908,8 @@ void TFMPagesViewer::mouseReleaseEvent(QMouseEvent* event) {
 
 void TFMPagesViewer::paintEvent(QPaintEvent* event) {
   FPaintClock.start();
-  if (!FPreciseFitText)
+  // A pending refit waits until painting has been quiet.
+  if (!FPreciseFitText || Timer1.isActive())
     Timer1.start();
   QGraphicsView::paintEvent(event);
   FLastPaintNs = FPaintClock.nsecsElapsed();

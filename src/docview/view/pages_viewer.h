@@ -63,6 +63,8 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   TPVRealignType RealignType() const { return FRealignType; }
   void SetRealignType(TPVRealignType Value) { FRealignType = Value; }
   bool AllPreciseFitText() const { return FAllPreciseFitText; }
+  // Pages fitted fast wait to be drawn precisely again.
+  bool RefitPending() const { return Timer1.isActive(); }
   void SetAllPreciseFitText(bool Value) { FAllPreciseFitText = Value; }
 
   // Layout and scrolling.
@@ -155,7 +157,6 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void RefreshMouseOver();
   double BarWidth() const;
 
-  QGraphicsScene FScene;
   bool FAllPreciseFitText = true;
   std::vector<std::unique_ptr<TPageCaption>> FCaptions;
   bool FDetailedErrors = false;
@@ -183,6 +184,9 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   std::unique_ptr<QTimer> Timer2;
   std::unique_ptr<QTimer> Timer3;
   IMainFieldEditor* FFieldEditorToScroll = nullptr;
+  // Last, so that it goes first: freeing it moves the scroll bars, and the
+  // handlers that follow reach the timers and lists above.
+  QGraphicsScene FScene;
 };
 
 }  // namespace blankor::docview

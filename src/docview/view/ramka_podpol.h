@@ -86,6 +86,8 @@ class TRamkaPodpol : public TPodrysownik {
   void SetFieldEditor(IMainFieldEditor* Value);
   void Clear() override { SetFieldEditor(nullptr); }
   TFMRysownik* MainRysownik() const override { return FRysownik.get(); }
+  // The background is still fading in.
+  bool Fading() const { return fb && fb->state() == QAbstractAnimation::Running; }
   // The editor tells the frame it is being freed.
   void FreeNotification(IMainFieldEditor* AEditor);
   // Replaced drawings waiting to be freed.

@@ -189,7 +189,9 @@ void TFMRysownik::SetPreciseFitText(bool Value) {
   for (const TPaintEntry& entry : FMainShapeList)
     if (auto* text = dynamic_cast<TMainText*>(entry.Shape.get()))
       text->SetStretch(Value);
-  update();
+  // Fast fitting only speeds up the paints to come; what is drawn stays.
+  if (Value)
+    update();
 }
 
 bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,

@@ -4,6 +4,7 @@
 // in its picture, a switch toggles and recalculates, and bad input is kept
 // as typed while the engine reports it.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -93,11 +94,14 @@ class EditorsOnTheSample : public testing_support::SampleViewerTest {
     viewer->viewport()->grab(around).save(QStringLiteral(GRAB_DIR "/") + name + u"_field.png"_s);
   }
 
-  // The editors' chains of 1 ms timers run, however long a repaint takes:
-  // every wait runs the event loop at least once.
-  static void Settle() {
-    for (int pass = 0; pass < 5; ++pass)
-      QTest::qWait(5);
+  // The open editor's chains of 1 ms timers have run, however long a
+  // repaint takes.
+  void Settle() {
+    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+      const auto* editor = dynamic_cast<TMainTextEditor*>(viewer->GetFieldEditor());
+      return editor == nullptr || !editor->TypingPending();
+    }));
   }
 
   void TypeKeys(const QString& text) {
@@ -192,10 +196,10 @@ TEST_F(EditorsOnTheSample, AcceptedTextsFeedTheWordListsAndAreSuggestedWhileTypi
   ASSERT_TRUE(editor && editor->DictionaryBox());
   TypeKeys(u"Kow"_s);
   // The box looks the word up a moment after the last key.
-  QTest::qWait(250);
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->DictionaryBox()->Visible(); }))
+      << "the suggestion shows under the field";
   ASSERT_TRUE(editor->DictionaryBox()->ListBox());
   EXPECT_EQ(editor->DictionaryBox()->Strings(), QStringList{u"Kowalczyk"_s});
-  EXPECT_TRUE(editor->DictionaryBox()->Visible()) << "the suggestion shows under the field";
   QDir().mkpath(QStringLiteral(GRAB_DIR));
   viewer->grab().save(QStringLiteral(GRAB_DIR "/word_suggestion.png"));
 }
@@ -347,6 +351,57 @@ TEST_F(EditorsOnTheSample, TabFromAnAmountStoresItAndMovesOnShiftTabComesBack) {
   EXPECT_EQ(viewer->GetFieldEditor()->Fieldrectangle(), FieldRect(u"10"_s));
 }
 
+// Keys handled in one pass of the event loop with the Tab that leaves the
+// field are part of its value, whatever speed they came at: after a pause,
+// all at once, or while the field before was being recalculated.
+TEST_F(EditorsOnTheSample, KeysHandledWithTheTabThatLeavesTheFieldAreStored) {
+  const auto post = [this](const QString& keys) {
+    for (const QChar c : keys) {
+      const int key = testing_support::KeyOf(c);
+      QCoreApplication::postEvent(viewer.get(),
+                                  new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+      QCoreApplication::postEvent(
+          viewer.get(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+    }
+    QCoreApplication::postEvent(viewer.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  };
+  struct Case {
+    QString symbol;
+    QString typedBefore;
+    QString posted;
+    QString stored;
+  };
+  const Case cases[] = {
+      {u"2"_s, {}, u"NOWAK"_s, u"NOWAK"_s},
+      {u"10"_s, u"12"_s, u"3"_s, u"123"_s},
+      {u"10"_s, {}, u"500"_s, u"500"_s},
+      {u"10"_s, {}, u"-500"_s, u"-500"_s},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(OpenEmptied<TMainTextEditor>(c.symbol)) << c.symbol.toStdString();
+    TypeKeys(c.typedBefore);
+    post(c.posted);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Field(c.symbol)->GetInputText(), c.stored) << c.posted.toStdString();
+  }
+
+  // The next field's keys come while the one left is being recalculated.
+  Field(u"11"_s)->SetInputText({});
+  ASSERT_TRUE(OpenEmptied<TMainCurrencyEditor>(u"10"_s));
+  bool posted = false;
+  viewer->OnAfterCalculate = [&](TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*) {
+    if (!std::exchange(posted, true))
+      post(u"777"_s);
+  };
+  post(u"900"_s);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(Field(u"10"_s)->GetInputText(), u"900"_s);
+  EXPECT_EQ(Field(u"11"_s)->GetInputText(), u"777"_s);
+}
+
 // The main road: a click on the income, typing, Tab; the page shows the
 // stored amount, what follows from it and the check it fails; back on the
 // field the memo's undo brings the amount back and leaving recalculates.
@@ -451,7 +506,9 @@ TEST_F(EditorsOnTheSample, ADeletedDigitIsRegroupedOnlyASecondAfterTheLastKey) {
   QTest::keyClick(viewer.get(), Qt::Key_Backspace);
   Settle();
   EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"12"_s + t + u"34"_s) << "not yet regrouped";
-  QTest::qWait(TMainCurrencyEditor::kRegroupDelayMs + 200);
+  ASSERT_TRUE(editor->RegroupPending());
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->RegroupPending(); }));
+  Settle();
   EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"1"_s + t + u"234"_s);
 }
 
@@ -556,8 +613,7 @@ TEST_F(EditorsOnTheSample, MenuItemsFollowTheSelectionAndTheClipboard) {
   EXPECT_EQ(fixedData->text(), u"Pobierz dane stałe"_s);
   fixedData->trigger();
   EXPECT_EQ(asked, 0) << "the action waits for the menu to close";
-  Settle();
-  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked == 1; }));
 }
 
 TEST_F(EditorsOnTheSample, AnEmptyFieldHintsItsCaptionLedByItsNumber) {
@@ -583,8 +639,7 @@ TEST_F(EditorsOnTheSample, TheSwitchMenuItemTogglesAfterTheMenuHasClosed) {
   EXPECT_EQ(checked->isChecked(), before);
   checked->trigger();
   EXPECT_EQ(isOn(), before) << "the action waits for the menu to close";
-  Settle();
-  EXPECT_NE(isOn(), before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return isOn() != before; }));
 }
 
 TEST_F(EditorsOnTheSample, SpaceTogglesASwitchAndRecalculatesAndF1DoesNothing) {

@@ -195,20 +195,17 @@ TEST_F(EditorOnTheSample, MenuActionsRunOneAtATimeOnceTheMenuHasClosed) {
   EXPECT_EQ(notes, 0) << "runs after the menu closed";
   EXPECT_TRUE(editor->ActionPending());
   EXPECT_FALSE(editor->PostEditorAction(nullptr, [](QObject*) {}));
-  QTest::qWait(20);
-  EXPECT_EQ(notes, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&notes] { return notes == 1; }));
   EXPECT_EQ(editor->GetContextMenu(), nullptr) << "the next opening builds a fresh menu";
 
   editor->UseMenu(&menu);
   editor->UpdateMenu();
   item("CalcLock")->trigger();
-  QTest::qWait(20);
-  EXPECT_TRUE(Field(u"10"_s)->GetCalcLock());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Field(u"10"_s)->GetCalcLock(); }));
 
   item("CloseField")->trigger();
   EXPECT_TRUE(viewer->IsEditing());
-  QTest::qWait(20);
-  EXPECT_FALSE(viewer->IsEditing());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer->IsEditing(); }));
 }
 
 // A buttons panel that records the keys it is given.
@@ -251,9 +248,9 @@ TEST(MainLayout, AHintWiderThanTheFieldScrollsBackAndForthAndAShortOneStands) {
   EXPECT_EQ(layout.TextX(), 0);
   layout.SetText(u"dzień-miesiąc-rok, a po nim jeszcze długi opis pola"_s);
   EXPECT_FALSE(layout.Animating()) << "it waits two seconds first";
-  QTest::qWait(2300);
-  EXPECT_TRUE(layout.Animating());
-  EXPECT_LT(layout.TextX(), 0) << "the text moves left";
+  EXPECT_TRUE(
+      QTest::qWaitFor([&layout] { return layout.Animating() && layout.TextX() < 0; }, 10000))
+      << "the text moves left";
   layout.SetText(u"krótko"_s);
   EXPECT_FALSE(layout.Animating());
   EXPECT_EQ(layout.TextX(), 0);
@@ -269,11 +266,13 @@ TEST_F(EditorOnTheSample, TheOverlaySitsOverItsFieldAtEveryZoom) {
     viewer->SetPageScale({zoom, 1});
     viewer->Realign();
     viewer->ScrollToFieldEditor(editor);
-    QTest::qWait(20);
     const TFieldRectangle* field = editor->Fieldrectangle();
+    const auto onScreen = [&] {
+      return viewer->mapFromScene(field->sceneBoundingRect()).boundingRect();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->viewport()->rect().contains(onScreen()); }))
+        << "scrolled into view";
     EXPECT_EQ(editor->Layout()->sceneBoundingRect(), field->sceneBoundingRect());
-    const QRect onScreen = viewer->mapFromScene(field->sceneBoundingRect()).boundingRect();
-    EXPECT_TRUE(viewer->viewport()->rect().contains(onScreen)) << "scrolled into view";
     QDir().mkpath(QStringLiteral(GRAB_DIR));
     viewer->grab().save(QStringLiteral(GRAB_DIR "/open_editor_%1.png").arg(zoom * 100));
   }

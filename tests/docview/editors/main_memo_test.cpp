@@ -33,7 +33,10 @@ class MemoTyping : public ::testing::Test {
     memo.OnChangeTimer = [this](QObject*) { ++snapshotEvents; };
   }
 
-  void PauseTyping() { QTest::qWait(TMainMemo::kSnapshotDelayMs + 150); }
+  // The pause after typing: its snapshot, if one was due, has been taken.
+  void PauseTyping() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !memo.SnapshotPending(); }));
+  }
 
   TMainMemo memo;
   int changes = 0;

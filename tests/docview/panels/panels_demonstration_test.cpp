@@ -74,7 +74,7 @@ void WhenOpen(std::function<void(T&)> drive, int triesLeft = 100) {
     if (window == nullptr && triesLeft > 0)
       return WhenOpen<T>(std::move(drive), triesLeft - 1);
     ASSERT_NE(window, nullptr);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     drive(*window);
   });
 }
@@ -259,7 +259,7 @@ TEST_F(PanelsOnTheSample, TheFieldsPanelsSitBesideItAtBothZooms) {
         [&] { return (info = InfoPanelOf(*identifier)) != nullptr && info->Shown(); }));
     EXPECT_TRUE(info->ErrorsAsText().contains(u"nie może być ujemna"_s))
         << info->ErrorsAsText().toStdString();
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([info] { return !info->Fading(); }));
     const QRectF field = identifier->sceneBoundingRect();
     const QRectF bubble = info->SceneRect();
     EXPECT_TRUE(bubble.top() >= field.bottom() || bubble.bottom() <= field.top())
@@ -284,7 +284,7 @@ TEST_F(PanelsOnTheSample, TheFieldsPanelsSitBesideItAtBothZooms) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (buttons = ButtonsPanelOf(*born)) != nullptr && buttons->Shown(); }));
     EXPECT_TRUE(buttons->IsCalendar);
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([buttons] { return !buttons->Fading(); }));
     const QRectF date = born->sceneBoundingRect();
     const QRectF bar = buttons->SceneRect();
     EXPECT_FALSE(bar.intersects(date.adjusted(1, 1, -1, -1))) << suffix.toStdString();
@@ -306,8 +306,7 @@ TEST_F(PanelsOnTheSample, TheChoiceWindowFiltersAsTypedAndSetsTheField) {
   WhenOpen<TFMOknoWyboru>([&](TFMOknoWyboru& window) {
     shownAtFirst = window.ListBox->count();
     QTest::keyClicks(window.eSzukaj, u"12"_s);
-    QTest::qWait(400);
-    EXPECT_EQ(window.ListBox->count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.ListBox->count() == 1; }));
     SaveGrabs(window, u"choice_window"_s);
     QTest::keyClick(window.eSzukaj, Qt::Key_Down);
     window.bOK->click();
@@ -398,7 +397,7 @@ TEST_F(PanelsOnTheSample, ATypedWordIsOfferedAgainInTheSameFieldNextTime) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   edit->setFocus();
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
   QTest::keyClicks(edit, u"KO"_s);
   ASSERT_TRUE(QTest::qWaitFor([&] { return box->Visible(); }));
   ASSERT_EQ(box->ListBox()->count(), 1);
@@ -442,7 +441,7 @@ TEST_F(PanelsOnTheSample, TheTextEditorChoosesADefinedValueOfItsField) {
   ASSERT_TRUE(choose->isEnabled());
   WhenOpen<TFMOknoWyboru>([](TFMOknoWyboru& window) {
     QTest::keyClicks(window.eSzukaj, u"12"_s);
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.ListBox->count() == 1; }));
     QTest::keyClick(window.eSzukaj, Qt::Key_Down);
     window.bOK->click();
   });

@@ -58,12 +58,17 @@ TEST_F(NavigationOnTheSample, TabAndShiftTabStepOverCalculatedFieldsAndAcrossPag
   QTest::keyClick(viewer.get(), Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(Edited(), u"11"_s);
 
-  // Within a switch group Tab goes from switch to switch.
-  ASSERT_TRUE(Open(u"6_1"_s));
-  QTest::keyClick(viewer.get(), Qt::Key_Tab);
-  EXPECT_EQ(Edited(), u"6_2"_s);
-  QTest::keyClick(viewer.get(), Qt::Key_Backtab);
-  EXPECT_EQ(Edited(), u"6_1"_s);
+  // Every switch of a group is reached, in its order, both ways, though the
+  // group and its switches share one order index.
+  ASSERT_TRUE(Open(u"5"_s));
+  for (const QString& next : {u"6_1"_s, u"6_2"_s, u"7"_s}) {
+    QTest::keyClick(viewer.get(), Qt::Key_Tab);
+    EXPECT_EQ(Edited(), next);
+  }
+  for (const QString& previous : {u"6_2"_s, u"6_1"_s, u"5"_s}) {
+    QTest::keyClick(viewer.get(), Qt::Key_Backtab);
+    EXPECT_EQ(Edited(), previous);
+  }
 
   // 15, 16 and the first fields of page 2 are calculated; 21 has sub-fields.
   ASSERT_TRUE(Open(u"14"_s));
@@ -157,8 +162,8 @@ TEST_F(NavigationOnTheSample, EscapeClosesAndARightClickOpensWithTheMenu) {
   QTest::mouseClick(viewer->viewport(), Qt::RightButton, {}, Centre(FieldOnFirstPage(u"13"_s)));
   EXPECT_EQ(Edited(), u"13"_s);
   const int afterLoad = menuUpdates;
-  QTest::qWait(150);
-  EXPECT_GT(menuUpdates, afterLoad) << "the menu is brought up to date as it opens";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menuUpdates > afterLoad; }))
+      << "the menu is brought up to date as it opens";
 }
 
 TEST_F(NavigationOnTheSample, AClickOnThePageOutsideItsFieldsLeavesTheField) {

@@ -2,12 +2,19 @@
 // the loader entry, a filled document is shown at two zooms and in two
 // layout modes and compared with reference images, and the field overlays
 // change their colours under the mouse and when clicked.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QTest>
+#include <QThread>
 
+#include "calc/fields/formul3_field.h"
 #include "core/xml/simple_xml.h"
 #include "docview/data/document_data.h"
 #include "docview/editors/field_editor_classes.h"
@@ -74,13 +81,28 @@ class TRecordingPanel : public IFieldPanel {
   std::vector<TFieldInfoEntry> hints;
 };
 
+// Stands for a slow machine: it lies under the whole view, so every paint
+// paints it, and it takes longer than the viewer allows itself for fitting
+// texts precisely.
+class TSlowToPaint : public QGraphicsItem {
+ public:
+  QRectF boundingRect() const override { return {0, 0, 10000, 10000}; }
+  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {
+    QThread::msleep(150);
+  }
+};
+
 class SampleOnTheViewer : public testing_support::SampleViewerTest {
  protected:
-  QImage Shot() {
-    viewer->Realign();
+  // However slow the painting was, the shot waits until every page is
+  // drawn precisely again.
+  QImage Shot(TFMPagesViewer& shown) {
+    shown.Realign();
     QApplication::processEvents();
-    return viewer->grab().toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.RefitPending(); }, 10000));
+    return shown.grab().toImage();
   }
+  QImage Shot() { return Shot(*viewer); }
 };
 
 TEST_F(SampleOnTheViewer, ShowsBothPagesWithCaptionsAndFilledFields) {
@@ -105,6 +127,34 @@ TEST_F(SampleOnTheViewer, LooksAsPrintedAtBothZoomsAndInBothLayouts) {
   ExpectLooksLike(Shot(), u"sample_two_columns_100"_s);
   viewer->SetPageScale({2, 1});
   ExpectLooksLike(Shot(), u"sample_two_columns_200"_s);
+}
+
+// After a slow paint the pages are fitted fast; once painting has been
+// quiet every page is drawn precisely, captions included, and the idle
+// viewer repaints no more.
+TEST_F(SampleOnTheViewer, AfterASlowPaintEveryTextIsDrawnOnceThePaintingIsQuiet) {
+  TSlowToPaint slow;
+  slow.setZValue(-1);
+  viewer->scene()->addItem(&slow);
+  viewer->Realign();
+  viewer->viewport()->update();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer->AllPreciseFitText(); }, 10000));
+  const auto allPrecise = [this] {
+    for (int32_t i = 0; i < viewer->RysownikCount(); ++i)
+      if (!viewer->GetRysownik(i)->GetPreciseFitText())
+        return false;
+    return true;
+  };
+  viewer->verticalScrollBar()->setValue(40);
+  EXPECT_FALSE(allPrecise()) << "moving content is fitted fast";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer->RefitPending(); }, 10000))
+      << "the refit ends";
+  EXPECT_TRUE(allPrecise());
+  EXPECT_FALSE(viewer->AllPreciseFitText()) << "the machine still counts as slow";
+  viewer->verticalScrollBar()->setValue(0);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer->RefitPending(); }, 10000));
+  ExpectLooksLike(viewer->grab().toImage(), u"sample_fit_100"_s);
+  viewer->scene()->removeItem(&slow);
 }
 
 TEST_F(SampleOnTheViewer, HoverAndClickChangeTheFieldsColours) {
@@ -155,6 +205,68 @@ TEST_F(SampleOnTheViewer, HoverAndClickChangeTheFieldsColours) {
   EXPECT_TRUE(viewer->StopEditor(false));
   EXPECT_FALSE(income->Selected());
   EXPECT_EQ(stopped, 1);
+}
+
+// The hover frame and the editor's frame stop at the field's texts: at
+// 100 % they would cover the marks of the capitals.
+TEST_F(SampleOnTheViewer, CapitalsKeepTheirMarksWhileTheFieldIsHoveredOrEdited) {
+  InstallFieldEditors();
+  QApplication::setActiveWindow(viewer.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+  data->DataFieldBySymbol(u"2"_s)->SetInputText(u"ŻÓŁĆ ŚŹŃ"_s);
+  viewer->GetDokument(0)->Calculate(nullptr);
+  TFieldRectangle* surname = FieldOnFirstPage(u"2"_s);
+  ASSERT_TRUE(surname);
+  ASSERT_EQ(surname->Text(), u"ŻÓŁĆ ŚŹŃ"_s);
+  QPainterPath texts;
+  for (const IntfPtr<IElementGraficzny>& element : surname->GraphicElements())
+    if (auto* shape = dynamic_cast<TMainShape*>(element.get()))
+      texts.addRect(surname->mapFromItem(viewer->GetRysownik(0), shape->AbsoluteRect())
+                        .boundingRect()
+                        .adjusted(0.1, 0.1, -0.1, -0.1));
+  ASSERT_FALSE(texts.isEmpty());
+  // What the item paints, ten times enlarged, over the boxes of the texts.
+  constexpr int kScale = 10;
+  const auto paintedOverTexts = [&](QGraphicsItem& item, const QString& name) {
+    QImage image((surname->boundingRect().size() * kScale).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(kScale, kScale);
+    const QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    painter.end();
+    image.save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 0 && texts.contains(QPointF(x + 0.5, y + 0.5) / kScale))
+          ++painted;
+    return painted;
+  };
+  const auto grabbed = [&](const QString& name) {
+    const QImage shot = viewer
+                            ->grab(viewer->mapFromScene(surname->sceneBoundingRect())
+                                       .boundingRect()
+                                       .adjusted(-4, -4, 4, 4))
+                            .toImage();
+    shot.scaled(shot.size() * 8).save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+  };
+
+  QTest::mouseMove(viewer->viewport(), Centre(surname));
+  ASSERT_TRUE(QTest::qWaitFor([surname] { return surname->FrameShown(); }));
+  grabbed(u"capitals_hovered"_s);
+  EXPECT_EQ(paintedOverTexts(*surname, u"hover_frame"_s), 0);
+
+  ASSERT_TRUE(viewer->StartEditor(surname, false, false));
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    IMainFieldEditor* editor = viewer->GetFieldEditor();
+    return editor != nullptr && editor->IsEditorFocused();
+  }));
+  auto* editor = dynamic_cast<TMainFieldEditor*>(viewer->GetFieldEditor());
+  ASSERT_TRUE(editor && editor->Layout());
+  grabbed(u"capitals_edited"_s);
+  EXPECT_EQ(paintedOverTexts(*editor->Layout(), u"editor_frame"_s), 0);
 }
 
 TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
@@ -250,13 +362,27 @@ TEST_F(SampleOnTheViewer, AnEditShowsOnTheNextRepaintAsOnAFreshViewer) {
   shown->SetDefFormularza(definition.get());
   shown->SetDaneDokumentu(data.get());
   fresh.show();
-  fresh.Realign();
-  QApplication::processEvents();
-  fresh.Realign();
-  QApplication::processEvents();
+  Shot(fresh);
 
   EXPECT_NE(after, before);
-  EXPECT_EQ(after, fresh.grab().toImage());
+  EXPECT_EQ(after, Shot(fresh));
+}
+
+// Freeing the scene moves the scroll bar back: the viewer's own parts
+// must still be there when it does.
+TEST_F(SampleOnTheViewer, ClosingAfterAnEditAndAScrollFreesTheViewerCleanly) {
+  InstallFieldEditors();
+  TFieldRectangle* income = FieldOnFirstPage(u"10"_s);
+  ASSERT_TRUE(income);
+  ASSERT_TRUE(viewer->StartEditor(income, false, false));
+  QTest::keyClick(viewer.get(), Qt::Key_5);
+  // As on a machine that paints slowly: scrolling fits the texts fast.
+  viewer->SetAllPreciseFitText(false);
+  viewer->verticalScrollBar()->setValue(200);
+  ASSERT_GT(viewer->verticalScrollBar()->value(), 0);
+  viewer.reset();
+  EXPECT_NE(data->DataFieldBySymbol(u"10"_s)->GetInputText(), u"85000"_s)
+      << "the editor stored the key as the viewer went";
 }
 
 TEST_F(SampleOnTheViewer, HiddenErrorChangesInOneTurnAreReportedOnce) {
@@ -266,7 +392,8 @@ TEST_F(SampleOnTheViewer, HiddenErrorChangesInOneTurnAreReportedOnce) {
   document->AddHideError(u"errGlobal!NOTESExits"_s);
   document->RemoveHideError(u"errGlobal!NOTESExits"_s);
   EXPECT_EQ(reports, 0);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&reports] { return reports > 0; }));
+  QApplication::processEvents();
   EXPECT_EQ(reports, 1);
   document->SetShortCaption(u"Własny"_s);
   EXPECT_EQ(document->GetShortCaption(), u"Własny"_s);
@@ -284,6 +411,18 @@ TEST_F(SampleOnTheViewer, BlankFieldsShowTheDocumentsCrossing) {
   TFieldRectangle* name = FieldOnFirstPage(u"3"_s);
   ASSERT_TRUE(name);
   EXPECT_EQ(name->Text(), u"!!/"_s);
+
+  // A field that is not shown is crossed as a blank one, whatever it holds.
+  auto* surname = dynamic_cast<calc::TFormul3Field*>(data->DataFieldBySymbol(u"2"_s).get());
+  ASSERT_TRUE(surname);
+  surname->SetHide(true);
+  TFieldRectangle* shown = FieldOnFirstPage(u"2"_s);
+  ASSERT_TRUE(shown);
+  shown->UpdateText(true, false);
+  EXPECT_EQ(shown->Text(), u"!!/"_s);
+  engine->SetCrossedFieldsBlank(false);
+  shown->UpdateText(true, false);
+  EXPECT_EQ(shown->Text(), QString());
 }
 
 TEST_F(SampleOnTheViewer, InfoHintsFollowTheFieldsKind) {
@@ -332,8 +471,9 @@ TEST_F(SampleOnTheViewer, PanelsOpenOnlyAfterTheFieldWasHoveredAWhile) {
   QApplication::processEvents();
   EXPECT_FALSE(income->PanelsPending()) << "left before the delay: no panel and no timer";
 
-  QTest::qWait(450);
-  ASSERT_TRUE(calculated->InfoPanel() != nullptr && calculated->ButtonsPanel() != nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([calculated] {
+    return calculated->InfoPanel() != nullptr && calculated->ButtonsPanel() != nullptr;
+  }));
   auto* info = static_cast<TRecordingPanel*>(calculated->InfoPanel());
   EXPECT_TRUE(info->open);
   EXPECT_TRUE(info->ghosted) << "hovered, not edited";

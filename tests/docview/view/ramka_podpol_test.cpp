@@ -220,9 +220,20 @@ class FrameWithTheEditors : public testing_support::SampleViewerTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
   }
 
-  static void Settle() {
-    for (int pass = 0; pass < 5; ++pass)
-      QTest::qWait(5);
+  // The chains of 1 ms timers of the field's editor and of the frame's
+  // editor have run.
+  void Settle() {
+    QApplication::processEvents();
+    const auto typing = [](IMainFieldEditor* editor) {
+      const auto* text = dynamic_cast<TMainTextEditor*>(editor);
+      return text != nullptr && text->TypingPending();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const TRamkaPodpol* frame = viewer->GetRysownik(1)->RamkaPodpol();
+      TFMRysownik* inner = frame != nullptr ? frame->MainRysownik() : nullptr;
+      return !typing(viewer->GetFieldEditor()) &&
+             !(inner != nullptr && typing(inner->GetFieldEditor()));
+    }));
   }
 
   void TypeKeys(const QString& text) {
@@ -269,7 +280,8 @@ TEST_F(FrameWithTheEditors, TheSubFieldsAreTypedAndTabbedThroughAtBothZooms) {
     disability->Memo()->selectAll();
     TypeKeys(u"300"_s);
     Settle();
-    QTest::qWait(400);  // the background has faded in
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !viewer->GetRysownik(1)->RamkaPodpol()->Fading(); }));
     viewer->viewport()->repaint();
     GrabFrame(u"sub_field_frame_"_s + QString::number(qRound(zoom * 100)));
 
