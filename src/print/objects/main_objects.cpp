@@ -30,9 +30,6 @@ I* HandedOut(T* object) {
 
 }  // namespace
 
-TFormsFooter::TFormsFooter(TMain_ver1_0* AMain)
-    : Implements(AMain, TKemoMainObjectNOCOM::NoParentRef{}) {}
-
 HRESULT TFormsFooter::Get_Text(BSTR* Value) noexcept {
   return StatusOf([&] { PutText(Value, FText); });
 }
@@ -96,7 +93,7 @@ void TMain_ver1_0::EnsureApplicationHandle() {
 
 TFormsFooter* TMain_ver1_0::FormsFooter() {
   if (!FFormsFooter)
-    FFormsFooter = core::New<TFormsFooter>(this);
+    FFormsFooter = core::New<TFormsFooter>();
   return FFormsFooter.get();
 }
 

@@ -25,8 +25,9 @@ enum class TObjectVersion : uint8_t { v1_0, v1_1, v1_2 };
 class TFormsFooter
     : public core::Implements<core::TKemoMainObjectNOCOM, core::AutomationStubs<IFormsFooter>> {
  public:
-  // Belongs to the root without holding it: the root holds the footer.
-  explicit TFormsFooter(TMain_ver1_0* AMain);
+  // Holds no root and shares no error lines with it: the root holds the
+  // footer, and a host may keep the footer after the root has gone.
+  TFormsFooter() : Implements(nullptr) {}
 
   HRESULT Get_Text(BSTR* Value) noexcept override;
   HRESULT Set_Text(const char16_t* Value) noexcept override;

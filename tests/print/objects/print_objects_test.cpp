@@ -308,6 +308,15 @@ TEST_F(PrintObjectsTest, TheFooterReachesSetsMadeAfterItWasRead) {
   EXPECT_EQ(formdef::FooterText(), u"Biuro Rachunkowe"_s);
 }
 
+TEST_F(PrintObjectsTest, AFooterKeptByTheHostOutlivesTheRoot) {
+  IFormsFooter* footer = nullptr;
+  ASSERT_EQ(Main()->Get_FormsFooter(&footer), S_OK);
+  const IntfPtr<IFormsFooter> held = IntfPtr<IFormsFooter>::Attach(footer);
+  main_ = nullptr;
+  EXPECT_EQ(ErrorCount(held.get()), 0);
+  EXPECT_EQ(held->Set_Text(u"Stopka"), S_OK);
+}
+
 TEST_F(PrintObjectsTest, TheApplicationWindowIsTheHostsUnlessTheModuleMadeItsOwn) {
   uintptr_t handle = 1;
   ASSERT_EQ(Main()->Get_ApplicationHandle(&handle), S_OK);
