@@ -1,5 +1,7 @@
 #include "print/objects/forms_register.h"
 
+#include <algorithm>
+
 #include "formdef/forms/formul_definition.h"
 #include "platform/string_list.h"
 
