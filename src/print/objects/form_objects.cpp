@@ -105,7 +105,7 @@ HRESULT TForm_ver1_0::Get_Field(const char16_t* Symbol, IField_ver1_1** Value) n
 
 HRESULT TForm_ver1_0::Get_MainSetForms(ISetForms_ver1_1** Value) noexcept {
   return StatusOf([&] {
-    ISetForms_ver1_1* set = AsSetForms_ver1_2(FSetForms);
+    ISetForms_ver1_1* set = FSetForms;
     set->_AddRef();
     *Value = set;
   });

@@ -47,7 +47,7 @@ TMain_ver1_0::~TMain_ver1_0() {
 }
 
 TSetForms_ver1_0* TMain_ver1_0::NewSet(TObjectVersion Version) {
-  TSetForms_ver1_0* set = MakeSetForms(this, Version);
+  TSetForms_ver1_0* set = core::New<TSetForms_ver1_0>(this, Version);
   if (FFormsFooter)
     set->VCLFormuls().SetFooterText(FFormsFooter->Text());
   return set;
@@ -160,7 +160,7 @@ TMain_ver1_0& TMainEntries_ver1_2::Main() {
 }
 
 ISetForms_ver1_1* TMainEntries_ver1_2::NewSetForms() {
-  return HandedOut<ISetForms_ver1_1>(AsSetForms_ver1_2(Main().NewSet(TObjectVersion::v1_1)));
+  return HandedOut<ISetForms_ver1_1>(Main().NewSet(TObjectVersion::v1_1));
 }
 
 int32_t TMainEntries_ver1_2::RegisterFormsDefinitionsFromFile(const char16_t* FileName) {
@@ -206,7 +206,7 @@ HRESULT TMainEntries_ver1_2::Set_Events(IMainEvents_v1_1* Value) noexcept {
 }
 
 ISetForms_ver1_2* TMainEntries_ver1_2::NewSetForms_ver1_2() {
-  return HandedOut<ISetForms_ver1_2>(AsSetForms_ver1_2(Main().NewSet(TObjectVersion::v1_2)));
+  return HandedOut<ISetForms_ver1_2>(Main().NewSet(TObjectVersion::v1_2));
 }
 
 }  // namespace blankor::print

@@ -27,14 +27,6 @@ class EHostRefusedDefinition : public std::exception {
 
 }  // namespace
 
-TSetForms_ver1_0* MakeSetForms(TMain_ver1_0* AMain, TObjectVersion AVersion) {
-  return core::New<TSetForms_ver1_0>(AMain, AVersion);
-}
-
-ISetForms_ver1_2* AsSetForms_ver1_2(TSetForms_ver1_0* ASet) {
-  return ASet;
-}
-
 TSetForms_ver1_0::TSetForms_ver1_0(TMain_ver1_0* AMain, TObjectVersion AVersion)
     : Implements(AMain),
       FMain(AMain),

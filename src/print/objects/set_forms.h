@@ -68,7 +68,4 @@ class TSetForms_ver1_0 : public core::Implements<core::TKemoMainObjectNOCOM,
   std::unique_ptr<TGorv2VCLFormuls> FVCLFormuls;
 };
 
-TSetForms_ver1_0* MakeSetForms(TMain_ver1_0* AMain, TObjectVersion AVersion);
-ISetForms_ver1_2* AsSetForms_ver1_2(TSetForms_ver1_0* ASet);
-
 }  // namespace blankor::print
