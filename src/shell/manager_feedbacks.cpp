@@ -188,7 +188,7 @@ QString FormDefinitionText(const QString& FormSymbol) {
   return definition ? definition->DefinitionByXML() : QString();
 }
 
-HRESULT TPrintManagerFeedBack::RegisterFormDefinition(IPrintMain* Main,
+HRESULT TPrintManagerFeedBack::RegisterFormDefinition(IMain_ver1_1* Main,
                                                       const char16_t* FormSymbol) noexcept {
   try {
     const QString definition = FDefinitions ? FDefinitions(Text(FormSymbol)) : QString();

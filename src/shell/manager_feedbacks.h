@@ -73,7 +73,7 @@ class TPrintManagerFeedBack
   void LoadData(const char16_t* DataID, int32_t DataType, BSTR* Data) override;
   void SaveData(const char16_t* DataID, int32_t DataType, const char16_t* Data) override;
   HRESULT DeleteData(const char16_t* DataID, int32_t DataType) noexcept override;
-  HRESULT RegisterFormDefinition(IPrintMain* Main, const char16_t* FormSymbol) noexcept override;
+  HRESULT RegisterFormDefinition(IMain_ver1_1* Main, const char16_t* FormSymbol) noexcept override;
   HRESULT PrintWindowCloseQuery(IInterface* PrintWindow, WordBool* CanClose) noexcept override;
   HRESULT PrintWindowClose(IInterface* PrintWindow) noexcept override;
 

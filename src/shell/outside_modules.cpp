@@ -33,7 +33,7 @@ struct TUnitState {
 
   TModuleLibrary PrintLibrary;
   TPrintManagerMainProc PrintEntry = nullptr;
-  IntfPtr<IPrintMain> PrintManager;
+  IntfPtr<IMain_ver1_2> PrintManager;
   IntfPtr<IMainEvents_v1_1> PrintFeedBack;
 
   TModuleLibrary HTMLViewerLibrary;
@@ -208,7 +208,7 @@ IntfPtr<IHTMLViewerForm> GetHTMLViewerForm() {
   return s.HTMLViewerForm;
 }
 
-IntfPtr<IPrintMain> GetPrintManager() {
+IntfPtr<IMain_ver1_2> GetPrintManager() {
   TUnitState& s = State();
   if (s.Closing || s.PrintManager)
     return s.PrintManager;
@@ -225,10 +225,10 @@ IntfPtr<IPrintMain> GetPrintManager() {
     }
   }
   if (s.PrintEntry != nullptr) {
-    IPrintMain* main = nullptr;
+    IMain_ver1_2* main = nullptr;
     const QString name = s.PrintLibrary ? s.PrintLibrary.Path() : u"Blankor32Pro"_s;
     CallEntry(settings, name, [&] { s.PrintEntry(PrintFeedBack().get(), &main); });
-    s.PrintManager = IntfPtr<IPrintMain>::Attach(main);
+    s.PrintManager = IntfPtr<IMain_ver1_2>::Attach(main);
   }
   if (!s.PrintManager)
     Inform(settings, u"Nie znaleziono interfejsu menadżera wydruku."_s);

@@ -49,7 +49,7 @@ void StartOutsideModules(TOutsideModuleHooks hooks);
 IntfPtr<modules::IMainFormXJQMan_ver1_0> GetFormsManager();
 IntfPtr<IHTMLViewerManager> GetHTMLViewerManager();
 IntfPtr<IHTMLViewerForm> GetHTMLViewerForm();
-IntfPtr<IPrintMain> GetPrintManager();
+IntfPtr<IMain_ver1_2> GetPrintManager();
 IntfPtr<IInterface> GetEDeklaracjeManager();
 
 // Sets the closing flag, releases every interface and unloads the libraries.

@@ -9,7 +9,7 @@
 
 namespace blankor::shell {
 
-using TGetPrintManagerFunc = IntfPtr<IPrintMain> (*)();
+using TGetPrintManagerFunc = IntfPtr<IMain_ver1_2> (*)();
 using TGetEDeklaracjeManagerFunc = IntfPtr<IInterface> (*)();
 using TGetHTMLViewerManagerFunc = IntfPtr<IHTMLViewerManager> (*)();
 

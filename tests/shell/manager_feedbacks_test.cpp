@@ -16,6 +16,7 @@
 #include "platform/wide_text.h"
 #include "shell/outside_modules.h"
 #include "store/db_manager.h"
+#include "support/recording_print_main.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,14 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdaptCase{u"<T>\"\"ab\"\"</T>"_s, u"<T>\"ab\"</T>"_s},
         AdaptCase{u"<F>\r\n<X/>\r\n</F>"_s, u"<F><X/></F>"_s}));
 
-class RecordingMain : public core::Implements<core::TKemoLibInterfacedObject, IPrintMain> {
- public:
-  int32_t RegisterFormsDefinitionsFromData(const char16_t* Data) override {
-    registered.append(QString::fromUtf16(Data));
-    return 1;
-  }
-  QStringList registered;
-};
+using RecordingMain =
+    core::Implements<core::TKemoLibInterfacedObject, blankor::test_support::TRecordingPrintMain>;
 
 class ManagerFeedBacksTest : public testing::Test {
  protected:
@@ -155,7 +150,7 @@ TEST_F(ManagerFeedBacksTest, MissingDefinitionIsRegisteredAdaptedAndAnUnknownOne
   const IntfPtr<RecordingMain> main = core::New<RecordingMain>();
   EXPECT_EQ(feedBack->RegisterFormDefinition(main.get(), u"PIT-37"), S_OK);
   EXPECT_EQ(feedBack->RegisterFormDefinition(main.get(), u"VAT-7"), S_OK);
-  EXPECT_THAT(main->registered, testing::ElementsAre(u"<F></F>"_s));
+  EXPECT_THAT(main->Registered, testing::ElementsAre(u"<F></F>"));
 }
 
 // The sample module's entry, whose new document draws the form.

@@ -26,7 +26,7 @@ class TPrintFeedBackSpy
   void LoadData(const char16_t*, int32_t, BSTR*) override {}
   void SaveData(const char16_t*, int32_t, const char16_t*) override {}
   HRESULT DeleteData(const char16_t*, int32_t) noexcept override { return S_OK; }
-  HRESULT RegisterFormDefinition(IPrintMain* Main, const char16_t* FormSymbol) noexcept override {
+  HRESULT RegisterFormDefinition(IMain_ver1_1* Main, const char16_t* FormSymbol) noexcept override {
     asked = QString::fromUtf16(FormSymbol);
     Main->RegisterFormsDefinitionsFromData(u"<DEF/>");
     return S_OK;
