@@ -5,12 +5,16 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QSet>
 
+#include "core/app/message_boxes.h"
+#include "core/ini/fast_mem_ini_file.h"
 #include "core/text/hex_text.h"
 #include "core/text/packed_text.h"
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "platform/string_list.h"
 #include "store/record_check.h"
 
@@ -68,6 +72,31 @@ QString DamageMessage(IPelvor_DataDoc& doc) {
                                                              doc.GetFormulSymbol());
   return u"Dane dokumentu \"%1\" formularza %2 są uszkodzone i nie dają się odczytać."_s.arg(
       DocumentName(doc), doc.GetFormulSymbol());
+}
+
+QString DamagedTableMessage(const QString& table) {
+  return u"Plik danych \"%1\" jest uszkodzony i nie daje się w całości odczytać. Nie zostanie "
+         u"nadpisany: przed najbliższym zapisem program odłoży go jako \"%2\"."_s.arg(
+             table, core::DamagedCopyName(table));
+}
+
+// Sections and names of a table ignore letter case, so such documents would
+// share one record: the first pair met, or nothing.
+QStringList CaseTwins(const std::vector<IntfPtr<TPelvor_DataDoc>>& docs) {
+  QHash<QString, QString> seen;
+  for (const IntfPtr<TPelvor_DataDoc>& doc : docs) {
+    const QString folded = doc->GetID().toCaseFolded();
+    if (const auto twin = seen.constFind(folded); twin != seen.cend())
+      return {twin.value(), doc->GetID()};
+    seen.insert(folded, doc->GetID());
+  }
+  return {};
+}
+
+QString CaseTwinsMessage(const QString& table, const QStringList& twins) {
+  return u"Plik danych \"%1\" zawiera dokumenty \"%2\" i \"%3\", których identyfikatory "
+         u"różnią się tylko wielkością liter, a w tabeli mają jeden zapis. Plik nie zostanie "
+         u"zapisany, aby żaden z nich nie zginął."_s.arg(table, twins.value(0), twins.value(1));
 }
 
 // In whole seconds, as the table keeps it, so that a saved document holds
@@ -163,12 +192,14 @@ void TPelvor_DataFile::MoveTo(IPelvor_DataDoc* ADataDoc, int32_t IndexTo) {
   const auto to = static_cast<std::size_t>(std::clamp<int32_t>(IndexTo, 0, DataDocCount()));
   FDataDocs.insert(FDataDocs.begin() + static_cast<std::ptrdiff_t>(to), doc);
   FModified = true;
+  FOrderChanged = true;
 }
 
 IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::NewDataDoc(const QString& AID,
                                                       const QString& AFormulSymbol) {
   IntfPtr<TPelvor_DataDoc> doc(core::New<TPelvor_DataDoc>(AID, AFormulSymbol));
   FDataDocs.push_back(doc);
+  FAdded.insert(doc.get());
   return doc;
 }
 
@@ -179,6 +210,7 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
   const QString docID = (*found)->GetID();
   const QString table = GetTableName();
+  FAdded.remove(found->get());
   FIniDB->DeleteKey(table, kDocList, docID);
   FIniDB->EraseSection(table, DocSection(docID));
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
@@ -215,7 +247,10 @@ void TPelvor_DataFile::Load() {
   FDataDocs.clear();
   FErrors.clear();
   FIniDB->Refresh(false);
+  // The ID that [Params] holds may name another table, or none: later saves
+  // still go to the table that was opened.
   const QString table = GetTableName();
+  FTableName = table;
   TStringList lines;
   FIniDB->ReadSectionValues(table, kDocList, lines);
   FDataOK = true;
@@ -226,7 +261,18 @@ void TPelvor_DataFile::Load() {
       FErrors.append(DamageMessage(doc));
     }
   }
-  FID = FIniDB->ReadString(table, kParams, u"ID"_s, FID);
+  if (FIniDB->IsDamaged(table)) {
+    FDataOK = false;
+    FErrors.append(DamagedTableMessage(table));
+    ReportOnce(FErrors.back());
+  }
+  if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty()) {
+    FDataOK = false;
+    FErrors.append(CaseTwinsMessage(table, twins));
+    ReportOnce(FErrors.back());
+  }
+  if (const QString id = FIniDB->ReadString(table, kParams, u"ID"_s, {}); !id.isEmpty())
+    FID = id;
   FTitle = FIniDB->ReadString(table, kParams, u"Title"_s, FTitle);
   FDateCreate = FIniDB->ReadDateTime(table, kParams, kDateCreate, 0);
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
@@ -342,6 +388,8 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
     throw platform::Exception(
         u"Plik danych \"%1\" nie został wczytany w całości, więc nie "
         u"zostanie zapisany, aby nie nadpisać zapisanych dokumentów."_s.arg(table));
+  if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty())
+    throw platform::Exception(CaseTwinsMessage(table, twins));
   const TDateTime saveTime = Now();
   if (!FIniDB->Lock(table))
     throw platform::Exception(
@@ -360,9 +408,17 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   MarkUnchanged();
 }
 
-// The documents in the file's order; lines of documents that others added
-// to the table meanwhile stay after them.
+// Only this file's own changes go into the list, laid over what the table
+// holds then: documents that another program added or removed meanwhile
+// stay as it left them, unless this file changed them. A new order rewrites
+// the list, others' documents after this file's.
 void TPelvor_DataFile::WriteDocList(const QString& table) {
+  if (!FOrderChanged) {
+    for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+      if (FImportMode || doc->Changed() || FAdded.contains(doc.get()))
+        FIniDB->WriteString(table, kDocList, doc->GetID(), doc->GetFormulSymbol());
+    return;
+  }
   TStringList current;
   FIniDB->ReadSectionValues(table, kDocList, current);
   TStringList lines;
@@ -374,11 +430,7 @@ void TPelvor_DataFile::WriteDocList(const QString& table) {
   for (qsizetype i = 0; i < current.Count(); ++i)
     if (!known.contains(current.Names(i).toCaseFolded()))
       lines.Add(current.Strings(i));
-  bool same = lines.Count() == current.Count();
-  for (qsizetype i = 0; same && i < lines.Count(); ++i)
-    same = lines.Strings(i) == current.Strings(i);
-  if (!same)
-    FIniDB->WriteSectionValues(table, kDocList, lines);
+  FIniDB->WriteSectionValues(table, kDocList, lines);
 }
 
 void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
@@ -477,13 +529,22 @@ void TPelvor_DataFile::WriteIndex(TPelvor_DataDoc& doc, const QString& table) {
 
 void TPelvor_DataFile::WriteToDisk() {
   if (!FIniDB->UpdateFiles())
-    throw platform::Exception(
-        u"Nie udało się zapisać dokumentów w pliku \"%1\". Zmiany zostaną zapisane, gdy plik "
-        u"będzie dostępny."_s.arg(GetTableName()));
+    throw platform::Exception(u"Nie udało się zapisać dokumentów w pliku \"%1\". %2"_s.arg(
+        GetTableName(), FIniDB->GetLastError()));
+}
+
+// Once for each object, however often it loads the table again.
+void TPelvor_DataFile::ReportOnce(const QString& message) {
+  if (!FReported.contains(message)) {
+    FReported.insert(message);
+    core::MessageBoxByIcon(message, platform::MB_ICONERROR);
+  }
 }
 
 void TPelvor_DataFile::MarkUnchanged() {
   FModified = false;
+  FOrderChanged = false;
+  FAdded.clear();
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
     doc->MarkUnchanged();
 }

@@ -10,14 +10,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QThread>
 
+#include "platform/exceptions.h"
 #include "store/data_file.h"
 #include "store/data_file_index.h"
 #include "store_fixture.h"
 #include "store_writer_loop.h"
+#include "support/full_disk.h"
 
 namespace blankor::store {
 namespace {
@@ -220,6 +223,41 @@ TEST_F(DataSafetyTest, TwoWritersSavingIntoOneFormAtOnceLoseNothing) {
   ASSERT_EQ(reported.forms.size(), 2 * kEach);
   ExpectIntact(reported, {u"PIT-37"_s});
   EXPECT_EQ(Load(Open(), u"PIT-37"_s)->DataDocCount(), 2 * kEach);
+}
+
+// A full disk fails the save, says so, and leaves the table as it was.
+TEST_F(DataSafetyTest, AFullDiskRefusesTheSaveAndKeepsTheTable) {
+  const std::optional<QString> failure = blankor::test::OnFullDisk([](const QString& dir) {
+    const IntfPtr<core::TINIDataBase> db = test::OpenDataBase(dir + u"/Dane/"_s);
+    const IntfPtr<TPelvor_DataFile> file(
+        core::New<TPelvor_DataFile>(nullptr, u"PIT-37"_s, QString(), db));
+    for (int i = 1; i <= 5; ++i)
+      file->NewDataDoc(u"D%1"_s.arg(i), u"PIT-37"_s)->SetData(u"dane %1"_s.arg(i));
+    file->Post(false);
+    const qint64 size = QFileInfo(dir + u"/Dane/D_PIT-37.dta"_s).size();
+    blankor::test::FillDisk(dir);
+    file->NewDataDoc(u"D6"_s, u"PIT-37"_s)->SetData(u"dane 6"_s);
+    QString message;
+    try {
+      file->Post(false);
+      return u"a save on a full disk reported success"_s;
+    } catch (const platform::Exception& e) {
+      message = e.Message();
+    }
+    if (!message.contains(u"brak miejsca na dysku"_s) ||
+        !message.contains(u"nie udało się odłożyć"_s))
+      return u"told: "_s + message;
+    if (QFileInfo(dir + u"/Dane/D_PIT-37.dta"_s).size() != size)
+      return u"the table changed its size"_s;
+    const IntfPtr<TPelvor_DataFile> again(core::New<TPelvor_DataFile>(
+        nullptr, u"PIT-37"_s, QString(), test::OpenDataBase(dir + u"/Dane/"_s)));
+    return again->DataDocCount() == 5
+               ? QString()
+               : u"%1 documents after reopening"_s.arg(again->DataDocCount());
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 }  // namespace
