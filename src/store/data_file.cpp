@@ -215,9 +215,7 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   FIniDB->EraseSection(table, DocSection(docID));
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
   FDataDocs.erase(found);
-  for (const QString& section :
-       {u"Symbols"_s, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
-    FIniDB->DeleteKey(FIndexTableName, section, docID);
+  DeleteIndexRows(docID);
   WriteToDisk();
   return index;
 }
@@ -278,6 +276,7 @@ void TPelvor_DataFile::Load() {
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
   MarkUnchanged();
   FPartlyLoaded = false;
+  ReconcileIndex(table);
 }
 
 TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table) {
@@ -511,20 +510,91 @@ void TPelvor_DataFile::WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& s
 }
 
 void TPelvor_DataFile::WriteIndex(TPelvor_DataDoc& doc, const QString& table) {
+  WriteIndexRows(table, doc.GetID(), doc.GetFormulSymbol(), doc.GetUserCaption(),
+                 doc.GetDataAreaID(), doc.ParentDataDocIDCount() > 0, doc.GetDateCreate(),
+                 doc.GetDateModify());
+}
+
+void TPelvor_DataFile::WriteIndexRows(const QString& table, const QString& docID,
+                                      const QString& symbol, const QString& name,
+                                      const QString& dataArea, bool hasParents, TDateTime created,
+                                      TDateTime modified) {
   core::IIniDataBase& db = *FIniDB;
   const QString& index = FIndexTableName;
-  const QString docID = doc.GetID();
-  db.WriteString(index, u"Symbols"_s, docID, doc.GetFormulSymbol());
-  db.WriteString(index, u"Names"_s, docID, doc.GetUserCaption());
-  db.WriteString(index, u"DataAreas"_s, docID, doc.GetDataAreaID());
-  db.WriteDateTime(index, u"CreationDates"_s, docID, doc.GetDateCreate());
-  db.WriteDateTime(index, u"ModificationDates"_s, docID, doc.GetDateModify());
-  if (doc.ParentDataDocIDCount() > 0)
+  db.WriteString(index, u"Symbols"_s, docID, symbol);
+  db.WriteString(index, u"Names"_s, docID, name);
+  db.WriteString(index, u"DataAreas"_s, docID, dataArea);
+  db.WriteDateTime(index, u"CreationDates"_s, docID, created);
+  db.WriteDateTime(index, u"ModificationDates"_s, docID, modified);
+  if (hasParents)
     db.WriteBool(index, u"Parents"_s, docID, true);
   else
     db.DeleteKey(index, u"Parents"_s, docID);
-  db.WriteString(index, u"ShortNames"_s, doc.GetFormulSymbol(), GetTitle());
-  db.WriteString(index, u"DocIndex"_s, table, doc.GetFormulSymbol());
+  db.WriteString(index, u"ShortNames"_s, symbol, GetTitle());
+  db.WriteString(index, u"DocIndex"_s, table, symbol);
+}
+
+void TPelvor_DataFile::DeleteIndexRows(const QString& docID) {
+  for (const QString& section :
+       {u"Symbols"_s, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
+    FIniDB->DeleteKey(FIndexTableName, section, docID);
+}
+
+// What the index lacks of the table, or names of this form that the table
+// does not hold: a save killed between the table and the index leaves both.
+TPelvor_DataFile::TIndexGaps TPelvor_DataFile::FindIndexGaps(const QString& table) {
+  TIndexGaps gaps;
+  TStringList listed;
+  FIniDB->ReadSectionValues(table, kDocList, listed);
+  QSet<QString> held;
+  for (qsizetype i = 0; i < listed.Count(); ++i) {
+    const QString docID = listed.Names(i);
+    held.insert(docID.toCaseFolded());
+    if (FIniDB->ReadString(FIndexTableName, u"Symbols"_s, docID, {}).isEmpty() &&
+        FIniDB->SectionExists(table, DocSection(docID)))
+      gaps.unlisted.append(docID);
+  }
+  // The form whose documents this table holds, as its name says: the ID in
+  // [Params] may name another.
+  if (!table.startsWith(u"D_"_s) || !table.endsWith(u".dta"_s))
+    return gaps;
+  const QString form = table.sliced(2, table.size() - 6);
+  TStringList symbols;
+  FIniDB->ReadSectionValues(FIndexTableName, u"Symbols"_s, symbols);
+  for (qsizetype i = 0; i < symbols.Count(); ++i)
+    if (symbols.ValueFromIndex(i) == form && !held.contains(symbols.Names(i).toCaseFolded()))
+      gaps.orphans.append(symbols.Names(i));
+  return gaps;
+}
+
+// Looked at without the locks, mended under both, from the files as they
+// are then, so that a save of another program is never half taken for a gap.
+void TPelvor_DataFile::ReconcileIndex(const QString& table) {
+  if (FIndexTableName.compare(table, Qt::CaseInsensitive) == 0 || FindIndexGaps(table).Empty())
+    return;
+  if (!FIniDB->Lock(table))
+    return;
+  const TTableLock tableLock{*FIniDB, table};
+  if (!FIniDB->Lock(FIndexTableName))
+    return;
+  const TTableLock indexLock{*FIniDB, FIndexTableName};
+  FIniDB->Refresh(true);
+  const TIndexGaps gaps = FindIndexGaps(table);
+  for (const QString& docID : gaps.orphans)
+    DeleteIndexRows(docID);
+  for (const QString& docID : gaps.unlisted) {
+    const QString section = DocSection(docID);
+    const auto read = [&](const QString& key) {
+      return FIniDB->ReadString(table, section, key, {});
+    };
+    const QString listed = FIniDB->ReadString(table, kDocList, docID, {});
+    WriteIndexRows(table, docID, listed.isEmpty() ? read(u"Symbol"_s) : listed, read(u"Name"_s),
+                   read(u"DataArea"_s), !read(u"PID"_s).isEmpty(),
+                   FIniDB->ReadDateTime(table, section, kDateCreate, 0),
+                   FIniDB->ReadDateTime(table, section, kDateModify, 0));
+  }
+  if (!FIniDB->UpdateFiles())
+    qWarning().noquote() << "Index of" << table << "not mended:" << FIniDB->GetLastError();
 }
 
 void TPelvor_DataFile::WriteToDisk() {

@@ -83,6 +83,17 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
                           TDateTime saveTime, bool UseDocDates);
   void WriteIndex(TPelvor_DataDoc& doc, const QString& table);
+  void WriteIndexRows(const QString& table, const QString& docID, const QString& symbol,
+                      const QString& name, const QString& dataArea, bool hasParents,
+                      TDateTime created, TDateTime modified);
+  void DeleteIndexRows(const QString& docID);
+  struct TIndexGaps {
+    QStringList unlisted;  // held by the table, not in the index
+    QStringList orphans;   // in the index under this form, not held
+    bool Empty() const { return unlisted.isEmpty() && orphans.isEmpty(); }
+  };
+  TIndexGaps FindIndexGaps(const QString& table);
+  void ReconcileIndex(const QString& table);
   void WriteToDisk();
   void MarkUnchanged();
   void ReportOnce(const QString& message);

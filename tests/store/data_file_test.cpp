@@ -485,6 +485,33 @@ TEST_F(DataFileTest, DocumentsWhoseIDsDifferOnlyInCaseAreNeverSavedIntoOneRecord
   EXPECT_EQ(Bytes(kTable), stored);
 }
 
+// A save killed between the table and the index leaves rows of removed
+// documents and documents without rows; the next load mends both.
+TEST_F(DataFileTest, LoadingATableMendsTheIndexRowsOfItsForm) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    AddDoc(*file, u"D2"_s, u"2"_s)->SetParentDataDocsID(u"D1"_s);
+    file->Post(false);
+  }
+  {
+    const IntfPtr<core::TINIDataBase> db = Open();
+    for (const QString& section : {u"Symbols"_s, u"Names"_s, u"Parents"_s})
+      db->DeleteKey(kDataFileIndexTable, section, u"D2"_s);
+    db->WriteString(kDataFileIndexTable, u"Symbols"_s, u"Usuniety"_s, u"PIT-37"_s);
+    db->WriteString(kDataFileIndexTable, u"Names"_s, u"Usuniety"_s, u"stary"_s);
+    db->WriteString(kDataFileIndexTable, u"Symbols"_s, u"Inny"_s, u"VAT-7"_s);
+    ASSERT_TRUE(db->UpdateFiles());
+  }
+  OpenFile(Open());
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(SectionLines(*db, kDataFileIndexTable, u"Symbols"_s),
+            (QStringList{u"D1=PIT-37"_s, u"Inny=VAT-7"_s, u"D2=PIT-37"_s}));
+  EXPECT_EQ(db->ReadString(kDataFileIndexTable, u"Names"_s, u"D2"_s, {}), u"Zeznanie D2"_s);
+  EXPECT_TRUE(db->ReadBool(kDataFileIndexTable, u"Parents"_s, u"D2"_s, false));
+  EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Names"_s, u"Usuniety"_s));
+}
+
 class DamagedTableTest : public DataFileTest,
                          public testing::WithParamInterface<std::pair<const char*, QByteArray>> {};
 
