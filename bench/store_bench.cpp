@@ -79,6 +79,20 @@ void BM_SaveOneDocument(benchmark::State& state) {
   }
 }
 
+// As the program saves: the store hands the live file out refreshed, and
+// the file is posted.
+void BM_RefreshAndSaveOneDocument(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const IntfPtr<store::TPelvor_DataFile> file = OpenFile(OpenDataBase(TheStore(count).dir.path()));
+  const IntfPtr<store::IPelvor_DataDoc> doc = file->GetDataDocs(count / 2);
+  int edit = 0;
+  for (auto _ : state) {
+    file->Refresh();
+    doc->SetData(DocumentData(++edit));
+    file->Post(false);
+  }
+}
+
 void BM_LoadDataFile(benchmark::State& state) {
   const QString dir = TheStore(static_cast<int>(state.range(0))).dir.path();
   for (auto _ : state)
@@ -99,6 +113,12 @@ void BM_ListIndex(benchmark::State& state) {
 BENCHMARK(BM_SaveOneDocument)
     ->ArgNames({"documents"})
     ->ArgsProduct({kDocumentCounts})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAndSaveOneDocument)
+    ->ArgNames({"documents"})
+    ->Args({1'000})
+    ->Args({10'000})
+    ->Args({50'000})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)
     ->ArgNames({"documents"})

@@ -176,9 +176,9 @@ class IKartManager_Intf : public IInterface {
   virtual void Connect() noexcept = 0;                                        // 6
   // True: Params changed and are to be kept.
   virtual WordBool ParamsWindow(uintptr_t OwnerWindow, BSTR* Params,
-                                int32_t Kind) noexcept = 0;                   // 7
-  virtual void ShowEditor(uintptr_t OwnerWindow, int32_t Kind) noexcept = 0;  // 8
-  virtual void SetEvents(IKartManagerEvents* Events) noexcept = 0;            // 9
+                                int32_t Kind) noexcept = 0;             // 7
+  virtual void Edit(uintptr_t OwnerWindow, int32_t Kind) noexcept = 0;  // 8
+  virtual void SetEvents(IKartManagerEvents* Events) noexcept = 0;      // 9
 
  protected:
   ~IKartManager_Intf() = default;

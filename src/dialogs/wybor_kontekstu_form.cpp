@@ -315,7 +315,7 @@ void TWyborKontekstuForm::ViewClick() {
 void TWyborKontekstuForm::EditClick() {
   UpdateControls();
   if (const IntfPtr<IKartManager_Intf> manager = GetKartManager())
-    manager->ShowEditor(static_cast<uintptr_t>(winId()), 0);
+    manager->Edit(static_cast<uintptr_t>(winId()), 0);
 }
 
 void TWyborKontekstuForm::RelatedListClick(int32_t kind) {

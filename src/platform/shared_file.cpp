@@ -1,14 +1,14 @@
 #include "platform/shared_file.h"
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -21,6 +21,60 @@ namespace {
 int OpenLockFile(const QByteArray& path) {
   const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
   return fd >= 0 ? fd : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+}
+
+// The signal that ends a lock wait at its deadline; its handler does
+// nothing but interrupt the wait, which then sees the time.
+int DeadlineSignal() {
+  static const int signal = [] {
+    const int chosen = SIGRTMIN + 3;
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait must return
+    ::sigaction(chosen, &action, nullptr);
+    return chosen;
+  }();
+  return signal;
+}
+
+timespec Timespec(std::chrono::nanoseconds time) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>((time - seconds).count())};
+}
+
+// Waits in the system's queue of the lock, so that a waiting writer gets it
+// as soon as it is released instead of polling and losing every round to a
+// busy one. A timer aimed at this thread interrupts the wait at the
+// deadline, and again every few milliseconds after it, in case the first
+// signal came before the wait began.
+bool LockWithin(int fd, std::chrono::milliseconds wait) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    return true;
+  if (errno != EWOULDBLOCK || wait.count() <= 0)
+    return false;
+  sigevent event{};
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = DeadlineSignal();
+  event._sigev_un._tid = ::gettid();
+  timer_t timer{};
+  if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0)
+    return false;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  const itimerspec arm{Timespec(std::chrono::milliseconds(5)), Timespec(wait)};
+  bool locked = false;
+  if (::timer_settime(timer, 0, &arm, nullptr) == 0) {
+    for (;;) {
+      if (::flock(fd, LOCK_EX) == 0) {
+        locked = true;
+        break;
+      }
+      if (errno != EINTR || std::chrono::steady_clock::now() >= deadline)
+        break;
+    }
+  }
+  ::timer_delete(timer);
+  return locked;
 }
 
 int64_t Nanoseconds(const timespec& time) {
@@ -44,18 +98,9 @@ bool TFileWriteLock::Acquire(std::chrono::milliseconds wait) {
   const int fd = OpenLockFile(QFile::encodeName(lockPath_));
   if (fd < 0)
     return false;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
-      return true;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR)
-      break;
-    if (elapsed.elapsed() >= wait.count())
-      break;
-    std::this_thread::sleep_for(kFileLockRetry);
+  if (LockWithin(fd, wait)) {
+    fd_ = fd;
+    return true;
   }
   ::close(fd);
   return false;
@@ -93,13 +138,19 @@ TFileRead ReadWholeFile(const QString& path, QByteArray& bytes) {
   return TFileRead::Read;
 }
 
+bool WriteAndFlush(QFileDevice& file, const QByteArray& bytes) {
+  return file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+}
+
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QFileDevice::FileError* error) {
   QSaveFile file(path);
+  // A short write sits in the device's buffer until the flush, whose failure
+  // commit() would not see: it would replace the file with what was written.
   const bool written =
-      file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+      file.open(QIODevice::WriteOnly) && WriteAndFlush(file, bytes) && file.commit();
   if (!written) {
     if (error != nullptr)
-      *error = file.error();
+      *error = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError;
     file.cancelWriting();
   }
   return written;

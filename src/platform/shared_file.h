@@ -12,9 +12,8 @@
 
 namespace blankor::platform {
 
-// A busy file is tried again every 100 ms for up to five seconds.
+// How long a writer waits for a busy file.
 inline constexpr std::chrono::milliseconds kFileLockWait{5000};
-inline constexpr std::chrono::milliseconds kFileLockRetry{100};
 
 // The writers' lock of one file: an advisory lock on the companion file
 // "<file>.lock" beside it. The lock belongs to its open file description, so
@@ -29,7 +28,8 @@ class TFileWriteLock {
   TFileWriteLock& operator=(const TFileWriteLock&) = delete;
 
   // Creates the file's folder when missing (failing at once when it cannot),
-  // then tries the lock every kFileLockRetry until `wait` has passed.
+  // then waits for the lock in turn with the other writers until `wait` has
+  // passed. The wait uses the real-time signal SIGRTMIN + 3 of its thread.
   bool Acquire(std::chrono::milliseconds wait = kFileLockWait);
   void Release();
   bool Held() const { return fd_ >= 0; }
@@ -59,9 +59,13 @@ enum class TFileRead { Missing, Read, Failed };
 // Reads the whole file into `bytes` (left empty unless Read).
 TFileRead ReadWholeFile(const QString& path, QByteArray& bytes);
 
+// Writes `bytes` and flushes them: true only when both reached the file.
+bool WriteAndFlush(QFileDevice& file, const QByteArray& bytes);
+
 // Writes `bytes` to a temporary file beside `path` and renames it over the
 // old one, so that a reader sees the old file or the new one, never a part of
 // either, and a failed write leaves the old file whole. The folder must exist.
+// A full disk gives ResourceError.
 bool ReplaceFile(const QString& path, const QByteArray& bytes,
                  QFileDevice::FileError* error = nullptr);
 

@@ -21,9 +21,11 @@ bool TManagerLogowania::RunLogin(bool Relog) {
   TKartotekaUserPermission permission = FPermission;
   int32_t notLogged = 1;
   const bool done = manager->Login(Relog ? kWordTrue : 0, &login, &permission, &notLogged) != 0;
-  FLogin = platform::TakeBSTR(login);
-  // A login that was not done leaves the rights of the one before.
+  const QString loginText = platform::TakeBSTR(login);
+  // A login that was not done leaves the user and the rights of the one
+  // before, so that the caption names the user whose rights apply.
   if (done) {
+    FLogin = loginText;
     FPermission = permission;
     FIsLogged = notLogged == 0;
     FireEvents(false);

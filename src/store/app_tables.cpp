@@ -1,5 +1,7 @@
 #include "store/app_tables.h"
 
+#include <QSet>
+
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
@@ -21,6 +23,27 @@ constexpr QChar kLineFeedMark = QChar(0x02D9);
 
 void RequireDataBase(const IntfPtr<core::IIniDataBase>& db, QStringView unit) {
   platform::Assert(db != nullptr, unit, u"Brak bazy danych tabeli.");
+}
+
+// Whether the section's lines give the text back as it is: the table skips
+// blank and ";" lines, ends the section at a header, keeps one line of a
+// name and reads a line named Data as the whole stream.
+bool LinesHold(const QString& text, const TStringList& lines) {
+  if (text.contains(kLineFeedMark))
+    return false;
+  QStringList joined;
+  QSet<QString> names;
+  for (qsizetype i = 0; i < lines.Count(); ++i) {
+    const QString& line = lines.Strings(i);
+    const QString trimmed = line.trimmed();
+    const QString name = line.section(u'=', 0, 0).toCaseFolded();
+    if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'[') ||
+        name == u"data"_s || names.contains(name))
+      return false;
+    names.insert(name);
+    joined.append(line);
+  }
+  return joined.join(u"\r\n"_s) == text;
 }
 
 QString FolderSection(const QString& path) {
@@ -113,8 +136,16 @@ QString TDataStreamTable::GetAsString(const QString& ASymbol) {
   return text.replace(kLineFeedMark, u'\n');
 }
 
+// A text that the lines cannot hold goes whole into the Data key.
 void TDataStreamTable::SetAsString(const QString& ASymbol, const QString& Value) {
-  FIniDB->WriteSectionValues(FTableName, ASymbol, LinesOf(Value));
+  const TStringList lines = LinesOf(Value);
+  if (LinesHold(Value, lines)) {
+    FIniDB->WriteSectionValues(FTableName, ASymbol, lines);
+  } else {
+    QString data = Value;
+    data.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u'\n', kLineFeedMark);
+    FIniDB->WriteSectionValues(FTableName, ASymbol, LinesOf(u"Data="_s + data));
+  }
   FIniDB->UpdateFiles();
 }
 

@@ -5,12 +5,16 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QSet>
 
+#include "core/app/message_boxes.h"
+#include "core/ini/fast_mem_ini_file.h"
 #include "core/text/hex_text.h"
 #include "core/text/packed_text.h"
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "platform/string_list.h"
 #include "store/record_check.h"
 
@@ -68,6 +72,31 @@ QString DamageMessage(IPelvor_DataDoc& doc) {
                                                              doc.GetFormulSymbol());
   return u"Dane dokumentu \"%1\" formularza %2 są uszkodzone i nie dają się odczytać."_s.arg(
       DocumentName(doc), doc.GetFormulSymbol());
+}
+
+QString DamagedTableMessage(const QString& table) {
+  return u"Plik danych \"%1\" jest uszkodzony i nie daje się w całości odczytać. Nie zostanie "
+         u"nadpisany: przed najbliższym zapisem program odłoży go jako \"%2\"."_s.arg(
+             table, core::DamagedCopyName(table));
+}
+
+// Sections and names of a table ignore letter case, so such documents would
+// share one record: the first pair met, or nothing.
+QStringList CaseTwins(const std::vector<IntfPtr<TPelvor_DataDoc>>& docs) {
+  QHash<QString, QString> seen;
+  for (const IntfPtr<TPelvor_DataDoc>& doc : docs) {
+    const QString folded = doc->GetID().toCaseFolded();
+    if (const auto twin = seen.constFind(folded); twin != seen.cend())
+      return {twin.value(), doc->GetID()};
+    seen.insert(folded, doc->GetID());
+  }
+  return {};
+}
+
+QString CaseTwinsMessage(const QString& table, const QStringList& twins) {
+  return u"Plik danych \"%1\" zawiera dokumenty \"%2\" i \"%3\", których identyfikatory "
+         u"różnią się tylko wielkością liter, a w tabeli mają jeden zapis. Plik nie zostanie "
+         u"zapisany, aby żaden z nich nie zginął."_s.arg(table, twins.value(0), twins.value(1));
 }
 
 // In whole seconds, as the table keeps it, so that a saved document holds
@@ -163,12 +192,14 @@ void TPelvor_DataFile::MoveTo(IPelvor_DataDoc* ADataDoc, int32_t IndexTo) {
   const auto to = static_cast<std::size_t>(std::clamp<int32_t>(IndexTo, 0, DataDocCount()));
   FDataDocs.insert(FDataDocs.begin() + static_cast<std::ptrdiff_t>(to), doc);
   FModified = true;
+  FOrderChanged = true;
 }
 
 IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::NewDataDoc(const QString& AID,
                                                       const QString& AFormulSymbol) {
   IntfPtr<TPelvor_DataDoc> doc(core::New<TPelvor_DataDoc>(AID, AFormulSymbol));
   FDataDocs.push_back(doc);
+  FAdded.insert(doc.get());
   return doc;
 }
 
@@ -179,13 +210,12 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
   const QString docID = (*found)->GetID();
   const QString table = GetTableName();
+  FAdded.remove(found->get());
   FIniDB->DeleteKey(table, kDocList, docID);
   FIniDB->EraseSection(table, DocSection(docID));
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
   FDataDocs.erase(found);
-  for (const QString& section :
-       {u"Symbols"_s, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
-    FIniDB->DeleteKey(FIndexTableName, section, docID);
+  DeleteIndexRows(docID);
   WriteToDisk();
   return index;
 }
@@ -215,7 +245,10 @@ void TPelvor_DataFile::Load() {
   FDataDocs.clear();
   FErrors.clear();
   FIniDB->Refresh(false);
+  // The ID that [Params] holds may name another table, or none: later saves
+  // still go to the table that was opened.
   const QString table = GetTableName();
+  FTableName = table;
   TStringList lines;
   FIniDB->ReadSectionValues(table, kDocList, lines);
   FDataOK = true;
@@ -226,12 +259,24 @@ void TPelvor_DataFile::Load() {
       FErrors.append(DamageMessage(doc));
     }
   }
-  FID = FIniDB->ReadString(table, kParams, u"ID"_s, FID);
+  if (FIniDB->IsDamaged(table)) {
+    FDataOK = false;
+    FErrors.append(DamagedTableMessage(table));
+    ReportOnce(FErrors.back());
+  }
+  if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty()) {
+    FDataOK = false;
+    FErrors.append(CaseTwinsMessage(table, twins));
+    ReportOnce(FErrors.back());
+  }
+  if (const QString id = FIniDB->ReadString(table, kParams, u"ID"_s, {}); !id.isEmpty())
+    FID = id;
   FTitle = FIniDB->ReadString(table, kParams, u"Title"_s, FTitle);
   FDateCreate = FIniDB->ReadDateTime(table, kParams, kDateCreate, 0);
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
   MarkUnchanged();
   FPartlyLoaded = false;
+  ReconcileIndex(table);
 }
 
 TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table) {
@@ -342,6 +387,8 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
     throw platform::Exception(
         u"Plik danych \"%1\" nie został wczytany w całości, więc nie "
         u"zostanie zapisany, aby nie nadpisać zapisanych dokumentów."_s.arg(table));
+  if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty())
+    throw platform::Exception(CaseTwinsMessage(table, twins));
   const TDateTime saveTime = Now();
   if (!FIniDB->Lock(table))
     throw platform::Exception(
@@ -360,9 +407,17 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   MarkUnchanged();
 }
 
-// The documents in the file's order; lines of documents that others added
-// to the table meanwhile stay after them.
+// Only this file's own changes go into the list, laid over what the table
+// holds then: documents that another program added or removed meanwhile
+// stay as it left them, unless this file changed them. A new order rewrites
+// the list, others' documents after this file's.
 void TPelvor_DataFile::WriteDocList(const QString& table) {
+  if (!FOrderChanged) {
+    for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+      if (FImportMode || doc->Changed() || FAdded.contains(doc.get()))
+        FIniDB->WriteString(table, kDocList, doc->GetID(), doc->GetFormulSymbol());
+    return;
+  }
   TStringList current;
   FIniDB->ReadSectionValues(table, kDocList, current);
   TStringList lines;
@@ -374,11 +429,7 @@ void TPelvor_DataFile::WriteDocList(const QString& table) {
   for (qsizetype i = 0; i < current.Count(); ++i)
     if (!known.contains(current.Names(i).toCaseFolded()))
       lines.Add(current.Strings(i));
-  bool same = lines.Count() == current.Count();
-  for (qsizetype i = 0; same && i < lines.Count(); ++i)
-    same = lines.Strings(i) == current.Strings(i);
-  if (!same)
-    FIniDB->WriteSectionValues(table, kDocList, lines);
+  FIniDB->WriteSectionValues(table, kDocList, lines);
 }
 
 void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
@@ -459,31 +510,111 @@ void TPelvor_DataFile::WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& s
 }
 
 void TPelvor_DataFile::WriteIndex(TPelvor_DataDoc& doc, const QString& table) {
+  WriteIndexRows(table, doc.GetID(), doc.GetFormulSymbol(), doc.GetUserCaption(),
+                 doc.GetDataAreaID(), doc.ParentDataDocIDCount() > 0, doc.GetDateCreate(),
+                 doc.GetDateModify());
+}
+
+void TPelvor_DataFile::WriteIndexRows(const QString& table, const QString& docID,
+                                      const QString& symbol, const QString& name,
+                                      const QString& dataArea, bool hasParents, TDateTime created,
+                                      TDateTime modified) {
   core::IIniDataBase& db = *FIniDB;
   const QString& index = FIndexTableName;
-  const QString docID = doc.GetID();
-  db.WriteString(index, u"Symbols"_s, docID, doc.GetFormulSymbol());
-  db.WriteString(index, u"Names"_s, docID, doc.GetUserCaption());
-  db.WriteString(index, u"DataAreas"_s, docID, doc.GetDataAreaID());
-  db.WriteDateTime(index, u"CreationDates"_s, docID, doc.GetDateCreate());
-  db.WriteDateTime(index, u"ModificationDates"_s, docID, doc.GetDateModify());
-  if (doc.ParentDataDocIDCount() > 0)
+  db.WriteString(index, u"Symbols"_s, docID, symbol);
+  db.WriteString(index, u"Names"_s, docID, name);
+  db.WriteString(index, u"DataAreas"_s, docID, dataArea);
+  db.WriteDateTime(index, u"CreationDates"_s, docID, created);
+  db.WriteDateTime(index, u"ModificationDates"_s, docID, modified);
+  if (hasParents)
     db.WriteBool(index, u"Parents"_s, docID, true);
   else
     db.DeleteKey(index, u"Parents"_s, docID);
-  db.WriteString(index, u"ShortNames"_s, doc.GetFormulSymbol(), GetTitle());
-  db.WriteString(index, u"DocIndex"_s, table, doc.GetFormulSymbol());
+  db.WriteString(index, u"ShortNames"_s, symbol, GetTitle());
+  db.WriteString(index, u"DocIndex"_s, table, symbol);
+}
+
+void TPelvor_DataFile::DeleteIndexRows(const QString& docID) {
+  for (const QString& section :
+       {u"Symbols"_s, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
+    FIniDB->DeleteKey(FIndexTableName, section, docID);
+}
+
+// What the index lacks of the table, or names of this form that the table
+// does not hold: a save killed between the table and the index leaves both.
+TPelvor_DataFile::TIndexGaps TPelvor_DataFile::FindIndexGaps(const QString& table) {
+  TIndexGaps gaps;
+  TStringList listed;
+  FIniDB->ReadSectionValues(table, kDocList, listed);
+  QSet<QString> held;
+  for (qsizetype i = 0; i < listed.Count(); ++i) {
+    const QString docID = listed.Names(i);
+    held.insert(docID.toCaseFolded());
+    if (FIniDB->ReadString(FIndexTableName, u"Symbols"_s, docID, {}).isEmpty() &&
+        FIniDB->SectionExists(table, DocSection(docID)))
+      gaps.unlisted.append(docID);
+  }
+  // The form whose documents this table holds, as its name says: the ID in
+  // [Params] may name another.
+  if (!table.startsWith(u"D_"_s) || !table.endsWith(u".dta"_s))
+    return gaps;
+  const QString form = table.sliced(2, table.size() - 6);
+  TStringList symbols;
+  FIniDB->ReadSectionValues(FIndexTableName, u"Symbols"_s, symbols);
+  for (qsizetype i = 0; i < symbols.Count(); ++i)
+    if (symbols.ValueFromIndex(i) == form && !held.contains(symbols.Names(i).toCaseFolded()))
+      gaps.orphans.append(symbols.Names(i));
+  return gaps;
+}
+
+// Looked at without the locks, mended under both, from the files as they
+// are then, so that a save of another program is never half taken for a gap.
+void TPelvor_DataFile::ReconcileIndex(const QString& table) {
+  if (FIndexTableName.compare(table, Qt::CaseInsensitive) == 0 || FindIndexGaps(table).Empty())
+    return;
+  if (!FIniDB->Lock(table))
+    return;
+  const TTableLock tableLock{*FIniDB, table};
+  if (!FIniDB->Lock(FIndexTableName))
+    return;
+  const TTableLock indexLock{*FIniDB, FIndexTableName};
+  FIniDB->Refresh(true);
+  const TIndexGaps gaps = FindIndexGaps(table);
+  for (const QString& docID : gaps.orphans)
+    DeleteIndexRows(docID);
+  for (const QString& docID : gaps.unlisted) {
+    const QString section = DocSection(docID);
+    const auto read = [&](const QString& key) {
+      return FIniDB->ReadString(table, section, key, {});
+    };
+    const QString listed = FIniDB->ReadString(table, kDocList, docID, {});
+    WriteIndexRows(table, docID, listed.isEmpty() ? read(u"Symbol"_s) : listed, read(u"Name"_s),
+                   read(u"DataArea"_s), !read(u"PID"_s).isEmpty(),
+                   FIniDB->ReadDateTime(table, section, kDateCreate, 0),
+                   FIniDB->ReadDateTime(table, section, kDateModify, 0));
+  }
+  if (!FIniDB->UpdateFiles())
+    qWarning().noquote() << "Index of" << table << "not mended:" << FIniDB->GetLastError();
 }
 
 void TPelvor_DataFile::WriteToDisk() {
   if (!FIniDB->UpdateFiles())
-    throw platform::Exception(
-        u"Nie udało się zapisać dokumentów w pliku \"%1\". Zmiany zostaną zapisane, gdy plik "
-        u"będzie dostępny."_s.arg(GetTableName()));
+    throw platform::Exception(u"Nie udało się zapisać dokumentów w pliku \"%1\". %2"_s.arg(
+        GetTableName(), FIniDB->GetLastError()));
+}
+
+// Once for each object, however often it loads the table again.
+void TPelvor_DataFile::ReportOnce(const QString& message) {
+  if (!FReported.contains(message)) {
+    FReported.insert(message);
+    core::MessageBoxByIcon(message, platform::MB_ICONERROR);
+  }
 }
 
 void TPelvor_DataFile::MarkUnchanged() {
   FModified = false;
+  FOrderChanged = false;
+  FAdded.clear();
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
     doc->MarkUnchanged();
 }

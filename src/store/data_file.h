@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include <QSet>
 #include <QStringList>
 
 #include "core/ini/ini_database.h"
@@ -82,25 +83,41 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
                           TDateTime saveTime, bool UseDocDates);
   void WriteIndex(TPelvor_DataDoc& doc, const QString& table);
+  void WriteIndexRows(const QString& table, const QString& docID, const QString& symbol,
+                      const QString& name, const QString& dataArea, bool hasParents,
+                      TDateTime created, TDateTime modified);
+  void DeleteIndexRows(const QString& docID);
+  struct TIndexGaps {
+    QStringList unlisted;  // held by the table, not in the index
+    QStringList orphans;   // in the index under this form, not held
+    bool Empty() const { return unlisted.isEmpty() && orphans.isEmpty(); }
+  };
+  TIndexGaps FindIndexGaps(const QString& table);
+  void ReconcileIndex(const QString& table);
   void WriteToDisk();
   void MarkUnchanged();
+  void ReportOnce(const QString& message);
 
   std::vector<IntfPtr<TPelvor_DataDoc>> FDataDocs;
   QString FID;
   IntfPtr<core::IIniDataBase> FIniDB;
   bool FModified = false;
+  bool FOrderChanged = false;  // by MoveTo since the last save
+  // Made by NewDataDoc since the last save, changed or not.
+  QSet<const TPelvor_DataDoc*> FAdded;
   QString FTitle;
   QString FUserID;
   bool FDataOK = true;
   // Until a load ends, the documents in memory are not all the table holds.
   bool FPartlyLoaded = true;
   QStringList FErrors;
+  QSet<QString> FReported;  // shown to the user already
   TDateTime FDateCreate = 0;
   TDateTime FDateModify = 0;
   TPelvor_DBManager* FOwner;
   bool FImportMode = false;
   QString FIndexTableName;
-  // Empty: "D_" + ID + ".dta".
+  // Until the first load "D_" + ID + ".dta" when empty; fixed from then on.
   QString FTableName;
   TLiveEntry<TPelvor_DataFile> FLive{this};
 };

@@ -76,6 +76,8 @@ class TIniDataBaseForReadOnly
   QString GetDir() override { return {}; }
   QString GetDirTemp() override { return {}; }
   QString GetDataBaseName() override { return {}; }
+  bool IsDamaged(const QString&) override { return false; }
+  QString GetLastError() override { return {}; }
 
  private:
   // The files that `name` lists, in order.

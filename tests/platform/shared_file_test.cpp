@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/full_disk.h"
+
 namespace blankor::platform {
 namespace {
 
@@ -49,6 +51,34 @@ TEST(SharedFile, AReplacedFileShowsANewStampAndAFailedReplaceKeepsTheOldOne) {
   EXPECT_EQ(ReadWholeFile(dir.filePath(u"missing/table.ini"_s), bytes), TFileRead::Missing);
   EXPECT_EQ(ReadWholeFile(dir.path(), bytes), TFileRead::Failed);
   EXPECT_FALSE(FileStamp(dir.filePath(u"missing"_s)).exists);
+}
+
+TEST(SharedFile, AWriteThatFailsOnlyAtItsFlushIsAFailure) {
+  QFile full(u"/dev/full"_s);
+  ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+  EXPECT_FALSE(WriteAndFlush(full, "short enough to be buffered"));
+  EXPECT_EQ(full.error(), QFileDevice::ResourceError);
+}
+
+TEST(SharedFile, AFullDiskFailsTheReplaceAndKeepsTheOldFile) {
+  const std::optional<QString> failure = test::OnFullDisk([](const QString& dir) -> QString {
+    const QString path = dir + u"/table.ini"_s;
+    const QByteArray old(6559, 'o');
+    if (!ReplaceFile(path, old))
+      return u"the old file was not written"_s;
+    test::FillDisk(dir);
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (ReplaceFile(path, QByteArray(10'000, 'n'), &error))
+      return u"a replace on a full disk reported success"_s;
+    QByteArray bytes;
+    ReadWholeFile(path, bytes);
+    if (bytes != old)
+      return u"the old file now holds %1 bytes"_s.arg(bytes.size());
+    return error == QFileDevice::ResourceError ? QString() : u"error %1"_s.arg(error);
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 }  // namespace

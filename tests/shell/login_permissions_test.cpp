@@ -115,6 +115,14 @@ TEST_F(LoginTest, LoginTellsTheListenersAndShowsInTheCaption) {
   logins.RemoveEvent(listener.Event());
 }
 
+TEST_F(LoginTest, ARefusedLoginLeavesTheCaptionToTheUserWhoseRightsApply) {
+  UseDriver(u"caps=1;login=praktykant;perm=4;result=0"_s);
+  TManagerLogowania& logins = Rec().GetManagerLogowania();
+  EXPECT_FALSE(logins.RunLogin(true));
+  EXPECT_EQ(logins.MakeLoginCaption(false), QString());
+  EXPECT_EQ(logins.Permission(), kup_noPermission);
+}
+
 TEST_F(LoginTest, WithoutCardFileLoginIsNotDone) {
   TManagerLogowania& logins = Rec().GetManagerLogowania();
   EXPECT_FALSE(logins.RunLogin(true));

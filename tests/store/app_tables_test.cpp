@@ -53,6 +53,22 @@ TEST_F(StoreTest, DataStreamsReadBackWithoutAStrayLineEnd) {
   EXPECT_EQ(again->GetDataAreaID(), u"F2"_s);
 }
 
+TEST_F(StoreTest, EveryDataStreamComesBackAsItWasSet) {
+  const QString texts[] = {
+      u"p=1\r\nq=2"_s,        u"a\n\nb"_s,         u"; uwaga\nx=1"_s, u"x=1\n[S9]\ny=2"_s,
+      u"k=1\nk=2\nK=3"_s,     u"Data=1\nreszta"_s, u"b\nData=2"_s,    u"koniec\n"_s,
+      u"  wcięcie\n   \nx"_s, QString(),
+  };
+  const IntfPtr<TPelvor_DataStreamFile> streams(core::New<TPelvor_DataStreamFile>(Open(), u"F1"_s));
+  streams->SetAsString(u"S9"_s, u"własny"_s);
+  for (int i = 0; i < std::ssize(texts); ++i)
+    streams->SetAsString(u"T%1"_s.arg(i), texts[i]);
+  const IntfPtr<TPelvor_DataStreamFile> again(core::New<TPelvor_DataStreamFile>(Open(), u"F1"_s));
+  for (int i = 0; i < std::ssize(texts); ++i)
+    EXPECT_EQ(again->GetAsString(u"T%1"_s.arg(i)), texts[i]) << i;
+  EXPECT_EQ(again->GetAsString(u"S9"_s), u"własny"_s) << "a \"[S9]\" line is text, not a section";
+}
+
 TEST_F(StoreTest, TableObjectsLiveInTheListOfTheirKindWhileReferenced) {
   {
     const IntfPtr<TPelvor_DataStreamDefaultFile> defaults(

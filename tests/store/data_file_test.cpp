@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "core/text/packed_text.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "store/record_check.h"
 #include "store_fixture.h"
 #include "support/string_list_lines.h"
@@ -418,6 +420,152 @@ TEST_F(DataFileTest, RefreshingKeepsChangesNotYetPosted) {
   EXPECT_EQ(saved->DataDocByID(u"D1"_s)->GetData(), u"moje"_s);
   EXPECT_EQ(saved->DataDocByID(u"D2"_s)->GetData(), u"cudze"_s);
 }
+
+// A document that another program removed while this one had changes of
+// its own waiting stays removed: a save writes only this file's changes.
+TEST_F(DataFileTest, ADocumentRemovedElsewhereDoesNotComeBackWithTheNextSave) {
+  {
+    const IntfPtr<TPelvor_DataFile> first = OpenFile(Open());
+    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s})
+      AddDoc(*first, id, id);
+    first->Post(false);
+  }
+  const IntfPtr<TPelvor_DataFile> mine = OpenFile(Open());
+  AddDoc(*mine, u"D4"_s, u"4"_s);
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    other->RemoveDataDoc(other->DataDocByID(u"D2"_s).get());
+  }
+  mine->DataDocByID(u"D3"_s)->SetNotes(u"zmiana"_s);
+  mine->Post(false);
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(SectionLines(*db, kTable, u"DocList"_s),
+            (QStringList{u"D1=PIT-37"_s, u"D3=PIT-37"_s, u"D4=PIT-37"_s}));
+  EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D2"_s));
+  EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Symbols"_s, u"D2"_s));
+  EXPECT_EQ(OpenFile(db)->DataDocByID(u"D3"_s)->GetNotes(), u"zmiana"_s);
+}
+
+// Saves go to the table that was opened, whatever ID its [Params] holds.
+TEST_F(DataFileTest, AStoredIDOfAnotherTableOrNoneNeverMovesTheSaves) {
+  for (const QByteArray id : {QByteArray("VAT-7"), QByteArray()}) {
+    SetStore(QString::fromLatin1(id.isEmpty() ? "pusty" : "obcy"));
+    Store(kTable, "\xEF\xBB\xBF[Params]\r\nID=" + id + "\r\n\r\n[DocList]\r\n\r\n");
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    EXPECT_EQ(file->GetID(), id.isEmpty() ? u"PIT-37"_s : QString::fromLatin1(id));
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    file->Post(false);
+    EXPECT_EQ(QDir(Dir()).entryList({u"D_*.dta"_s}), QStringList{kTable});
+    EXPECT_NE(OpenFile(Open())->DataDocByID(u"D1"_s), nullptr);
+  }
+}
+
+// Sections ignore letter case: two such documents would share one record.
+TEST_F(DataFileTest, DocumentsWhoseIDsDifferOnlyInCaseAreNeverSavedIntoOneRecord) {
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  AddDoc(*file, u"Dok"_s, u"pierwszy"_s);
+  AddDoc(*file, u"DOK"_s, u"drugi"_s);
+  try {
+    file->Post(false);
+    FAIL() << "twins were saved";
+  } catch (const platform::Exception& e) {
+    EXPECT_THAT(e.Message().toStdString(), HasSubstr("\"Dok\" i \"DOK\""));
+  }
+  EXPECT_FALSE(QFile::exists(Path(kTable)));
+
+  Store(kTable,
+        "\xEF\xBB\xBF[DocList]\r\nDok=PIT-37\r\nDOK=PIT-37\r\n\r\n[Doc_Dok]\r\nData=\r\n\r\n"
+        "[Doc_DOK]\r\nData=\r\n\r\n");
+  const QByteArray stored = Bytes(kTable);
+  const IntfPtr<TPelvor_DataFile> loaded = OpenFile(Open());
+  EXPECT_FALSE(loaded->DataOK());
+  EXPECT_THAT(loaded->GetErrors().toStdString(), HasSubstr(kTable.toStdString()));
+  AddDoc(*loaded, u"Nowy"_s, u"3"_s);
+  EXPECT_THROW(loaded->Post(false), platform::Exception);
+  EXPECT_EQ(Bytes(kTable), stored);
+}
+
+// A save killed between the table and the index leaves rows of removed
+// documents and documents without rows; the next load mends both.
+TEST_F(DataFileTest, LoadingATableMendsTheIndexRowsOfItsForm) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    AddDoc(*file, u"D2"_s, u"2"_s)->SetParentDataDocsID(u"D1"_s);
+    file->Post(false);
+  }
+  {
+    const IntfPtr<core::TINIDataBase> db = Open();
+    for (const QString& section : {u"Symbols"_s, u"Names"_s, u"Parents"_s})
+      db->DeleteKey(kDataFileIndexTable, section, u"D2"_s);
+    db->WriteString(kDataFileIndexTable, u"Symbols"_s, u"Usuniety"_s, u"PIT-37"_s);
+    db->WriteString(kDataFileIndexTable, u"Names"_s, u"Usuniety"_s, u"stary"_s);
+    db->WriteString(kDataFileIndexTable, u"Symbols"_s, u"Inny"_s, u"VAT-7"_s);
+    ASSERT_TRUE(db->UpdateFiles());
+  }
+  OpenFile(Open());
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(SectionLines(*db, kDataFileIndexTable, u"Symbols"_s),
+            (QStringList{u"D1=PIT-37"_s, u"Inny=VAT-7"_s, u"D2=PIT-37"_s}));
+  EXPECT_EQ(db->ReadString(kDataFileIndexTable, u"Names"_s, u"D2"_s, {}), u"Zeznanie D2"_s);
+  EXPECT_TRUE(db->ReadBool(kDataFileIndexTable, u"Parents"_s, u"D2"_s, false));
+  EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Names"_s, u"Usuniety"_s));
+}
+
+class DamagedTableTest : public DataFileTest,
+                         public testing::WithParamInterface<std::pair<const char*, QByteArray>> {};
+
+// A table that is not an INI text is reported by name and kept whole aside
+// before anything new is written there.
+TEST_P(DamagedTableTest, IsReportedAndKeptAsideBeforeTheNextSave) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    // Data that does not pack small, so that the table is well over 4 KB.
+    for (int i = 1; i <= 5; ++i) {
+      QString data;
+      for (int j = 0; j < 300; ++j)
+        data += QString::number((i * 1'000'003 + j * 7'919) % 1'000'000'007);
+      AddDoc(*file, u"D%1"_s.arg(i), data);
+    }
+    file->Post(false);
+  }
+  const QByteArray damaged = GetParam().second.isEmpty()
+                                 ? Bytes(kTable).replace(0, 4096, QByteArray(4096, '\0'))
+                                 : GetParam().second;
+  Store(kTable, damaged);
+  platform::ScriptedMessageBoxes boxes;
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  EXPECT_FALSE(file->DataOK());
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr(kTable.toStdString()));
+  AddDoc(*file, u"Nowy"_s, u"nowy"_s);
+  file->Post(false);
+  QFile aside(Path(kTable + u".uszkodzony"_s));
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), damaged);
+  EXPECT_EQ(OpenFile(Open())->DataDocByID(u"Nowy"_s)->GetData(), u"nowy"_s);
+}
+
+QByteArray Garbage() {
+  QByteArray bytes;
+  for (int i = 0; i < 65'536; ++i)
+    bytes.append(static_cast<char>((i * 7919 + i / 13) % 256));
+  return bytes;
+}
+
+QByteArray Utf16WithoutMark() {
+  const QString text = u"[DocList]\r\nD1=PIT-37\r\n\r\n[Doc_D1]\r\nData=\r\n\r\n"_s;
+  return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTableTest,
+                         testing::Values(std::pair{"binary", Garbage()},
+                                         std::pair{"zeroed start", QByteArray()},
+                                         std::pair{"UTF-16 without mark", Utf16WithoutMark()}),
+                         [](const auto& info) {
+                           QString name = QString::fromLatin1(info.param.first);
+                           return name.remove(u' ').remove(u'-').toStdString();
+                         });
 
 }  // namespace
 }  // namespace blankor::store

@@ -10,14 +10,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 
+#include "platform/exceptions.h"
+#include "platform/shared_file.h"
+#include "platform/string_list.h"
 #include "store/data_file.h"
 #include "store/data_file_index.h"
 #include "store_fixture.h"
 #include "store_writer_loop.h"
+#include "support/full_disk.h"
 
 namespace blankor::store {
 namespace {
@@ -25,7 +31,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::StoreTest;
 
-constexpr int kRounds = 200;
+// STORE_KILL_ROUNDS makes a longer run (tools/store-kill-run).
+const int kRounds = qEnvironmentVariableIntValue("STORE_KILL_ROUNDS") > 0
+                        ? qEnvironmentVariableIntValue("STORE_KILL_ROUNDS")
+                        : 200;
 constexpr int kRoundsPerStore = 50;
 constexpr int kWait = 20'000;
 
@@ -74,6 +83,18 @@ class DataSafetyTest : public StoreTest {
     }
     const IntfPtr<TPelvor_DataFileIndex> index(
         core::New<TPelvor_DataFileIndex>(QString(), u"*"_s, db));
+    // Every index row names a document that its form's table holds, and the
+    // other way round, once the tables were loaded.
+    platform::TStringList rows;
+    db->ReadSectionValues(kDataFileIndexTable, u"Symbols"_s, rows);
+    int held = 0;
+    for (const QString& form : forms)
+      held += files[form]->DataDocCount();
+    for (qsizetype i = 0; i < rows.Count(); ++i)
+      EXPECT_TRUE(files.contains(rows.ValueFromIndex(i)) &&
+                  files[rows.ValueFromIndex(i)]->DataDocByID(rows.Names(i)) != nullptr)
+          << rows.Strings(i).toStdString() << " names no stored document";
+    EXPECT_EQ(rows.Count(), held) << "documents without an index row";
     for (auto saved = reported.forms.cbegin(); saved != reported.forms.cend(); ++saved) {
       const IntfPtr<IPelvor_DataDoc> doc = files[saved.value()]->DataDocByID(saved.key());
       ASSERT_NE(doc, nullptr) << saved.key().toStdString() << " was saved and is gone";
@@ -220,6 +241,85 @@ TEST_F(DataSafetyTest, TwoWritersSavingIntoOneFormAtOnceLoseNothing) {
   ASSERT_EQ(reported.forms.size(), 2 * kEach);
   ExpectIntact(reported, {u"PIT-37"_s});
   EXPECT_EQ(Load(Open(), u"PIT-37"_s)->DataDocCount(), 2 * kEach);
+}
+
+// Both writers wait out a lock that a third holds until each has had a save
+// refused; the refused changes wait in the store and reach the table later.
+TEST_F(DataSafetyTest, TwoWritersSavingAndRemovingPastAThirdsLockLeaveNothingBehind) {
+  constexpr int kEach = 40;
+  QProcess writers[2];
+  for (int i = 0; i < 2; ++i) {
+    writers[i].start(Writer(),
+                     {u"remove"_s, Dir(), u"w%1"_s.arg(i), QString::number(kEach), u"PIT-37"_s});
+    ASSERT_TRUE(writers[i].waitForStarted(kWait));
+  }
+  QByteArray output[2];
+  const auto readUntil = [&](int i, const QByteArray& text) {
+    while (!output[i].contains(text) && writers[i].state() == QProcess::Running) {
+      writers[i].waitForReadyRead(kWait);
+      output[i] += writers[i].readAllStandardOutput();
+    }
+    return output[i].contains(text);
+  };
+  {
+    platform::TFileWriteLock third(Path(u"D_PIT-37.dta"_s));
+    for (int i = 0; i < 2; ++i)
+      ASSERT_TRUE(readUntil(i, "saved ")) << writers[i].readAllStandardError().toStdString();
+    ASSERT_TRUE(third.Acquire());
+    for (int i = 0; i < 2; ++i)
+      EXPECT_TRUE(readUntil(i, "refused ")) << "the lock was not waited out";
+  }
+  QSet<QString> saved;
+  QSet<QString> removed;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(writers[i].waitForFinished(60'000));
+    EXPECT_EQ(writers[i].exitCode(), 0) << writers[i].readAllStandardError().toStdString();
+    output[i] += writers[i].readAllStandardOutput();
+    for (const QByteArray& line : output[i].split('\n')) {
+      const QList<QByteArray> parts = line.split(' ');
+      if (parts.size() == 2)
+        (parts[0] == "removed" ? removed : saved).insert(QString::fromUtf8(parts[1]));
+    }
+  }
+  EXPECT_EQ(removed.size(), kEach);
+  const test::TStoreCheck check = test::CheckStore(Dir(), u"PIT-37"_s, saved, removed);
+  EXPECT_TRUE(check.Clean()) << check.Summary().toStdString();
+  EXPECT_EQ(Load(Open(), u"PIT-37"_s)->DataDocCount(), kEach);
+}
+
+// A full disk fails the save, says so, and leaves the table as it was.
+TEST_F(DataSafetyTest, AFullDiskRefusesTheSaveAndKeepsTheTable) {
+  const std::optional<QString> failure = blankor::test::OnFullDisk([](const QString& dir) {
+    const IntfPtr<core::TINIDataBase> db = test::OpenDataBase(dir + u"/Dane/"_s);
+    const IntfPtr<TPelvor_DataFile> file(
+        core::New<TPelvor_DataFile>(nullptr, u"PIT-37"_s, QString(), db));
+    for (int i = 1; i <= 5; ++i)
+      file->NewDataDoc(u"D%1"_s.arg(i), u"PIT-37"_s)->SetData(u"dane %1"_s.arg(i));
+    file->Post(false);
+    const qint64 size = QFileInfo(dir + u"/Dane/D_PIT-37.dta"_s).size();
+    blankor::test::FillDisk(dir);
+    file->NewDataDoc(u"D6"_s, u"PIT-37"_s)->SetData(u"dane 6"_s);
+    QString message;
+    try {
+      file->Post(false);
+      return u"a save on a full disk reported success"_s;
+    } catch (const platform::Exception& e) {
+      message = e.Message();
+    }
+    if (!message.contains(u"brak miejsca na dysku"_s) ||
+        !message.contains(u"nie udało się odłożyć"_s))
+      return u"told: "_s + message;
+    if (QFileInfo(dir + u"/Dane/D_PIT-37.dta"_s).size() != size)
+      return u"the table changed its size"_s;
+    const IntfPtr<TPelvor_DataFile> again(core::New<TPelvor_DataFile>(
+        nullptr, u"PIT-37"_s, QString(), test::OpenDataBase(dir + u"/Dane/"_s)));
+    return again->DataDocCount() == 5
+               ? QString()
+               : u"%1 documents after reopening"_s.arg(again->DataDocCount());
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 }  // namespace

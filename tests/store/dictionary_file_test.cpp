@@ -55,7 +55,8 @@ TEST_F(DictionaryTest, AnAliasResolvesToItsDictionariesWithTheWordsSeparateFlag)
   };
   for (const Case& c : cases) {
     bool wordsSeparate = !c.wordsSeparate;
-    EXPECT_EQ(dictionary->DictionarySymbolsByAlias(c.alias, wordsSeparate), c.symbols) << c.alias.toStdString();
+    EXPECT_EQ(dictionary->DictionarySymbolsByAlias(c.alias, wordsSeparate), c.symbols)
+        << c.alias.toStdString();
     EXPECT_EQ(wordsSeparate, c.wordsSeparate) << c.alias.toStdString();
     EXPECT_EQ(dictionary->Exists(c.alias), !c.symbols.isEmpty()) << c.alias.toStdString();
   }

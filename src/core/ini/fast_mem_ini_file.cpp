@@ -150,6 +150,9 @@ struct IniContent {
   TFileStamp stamp;                   // the file's stamp when `bytes` were taken
   bool known = false;                 // sections and bytes hold what the file holds
   std::optional<TEncoding> encoding;  // shown by the file's byte-order mark
+  // The file is not an INI text (binary, cut, in an encoding its mark does
+  // not show): the sections hold only what could be read from it.
+  bool damaged = false;
 };
 
 std::map<QString, std::weak_ptr<IniContent>>& SharedContents() {
@@ -318,7 +321,14 @@ void Parse(IniContent& content, const QByteArray& bytes) {
           TFastStringList(shared, first, static_cast<qsizetype>(lines.size()) - first);
   };
   bool gap = false;
+  content.damaged = false;
   platform::ForEachLine(QStringView(shared->text), [&](QStringView line, bool crlf) {
+    // No INI text holds a NUL: such a line is what is left of a damaged file.
+    if (line.contains(QChar(0))) {
+      content.damaged = true;
+      gap = true;
+      return;
+    }
     switch (Judge(line)) {
       case TLineKind::Skip:
         gap = true;
@@ -330,8 +340,10 @@ void Parse(IniContent& content, const QByteArray& bytes) {
         gap = false;
         break;
       case TLineKind::Content:
-        if (sections.Count() == 0)
+        if (sections.Count() == 0) {
+          content.damaged = true;
           break;
+        }
         StoredSection& section = sections.At(sections.Count() - 1);
         section.clean = section.clean && crlf && !gap;
         lines.push_back({line.data() - shared->text.constData(), line.size()});
@@ -383,6 +395,7 @@ bool Reload(IniContent& content, const QString& path) {
         content.fileLines.reset();
         content.bytes.reset();
       }
+      content.damaged = false;
       break;
     case platform::TFileRead::Read:
       if (!content.known || content.bytes != bytes)
@@ -426,7 +439,39 @@ platform::Exception LockedError(const QString& fileName) {
       u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(fileName));
 }
 
+platform::Exception WriteError(const QString& fileName, QFileDevice::FileError error) {
+  switch (error) {
+    case QFileDevice::ResourceError:
+      return platform::Exception(
+          u"Nie można zapisać pliku \"%1\": brak miejsca na dysku."_s.arg(fileName));
+    case QFileDevice::PermissionsError:
+      return platform::Exception(
+          u"Nie można zapisać pliku \"%1\": brak uprawnień do zapisu."_s.arg(fileName));
+    default:
+      return platform::Exception(
+          u"Nie można zapisać pliku \"%1\": błąd zapisu na dysku."_s.arg(fileName));
+  }
+}
+
+// A damaged file is never written over: what could not be read from it stays
+// in the copy beside it.
+void SetAside(IniContent& content, const QString& path, const QString& fileName) {
+  QString aside = DamagedCopyName(path);
+  for (int n = 2; QFile::exists(aside); ++n)
+    aside = DamagedCopyName(path) + QString::number(n);
+  if (!QFile::rename(path, aside))
+    throw platform::Exception(
+        u"Plik \"%1\" jest uszkodzony i nie udało się go odłożyć jako \"%2\", więc nie "
+        u"zostanie zapisany."_s.arg(fileName, QFileInfo(aside).fileName()));
+  qWarning().noquote() << "Damaged INI file set aside as" << aside;
+  content.damaged = false;
+}
+
 }  // namespace
+
+QString DamagedCopyName(const QString& fileName) {
+  return fileName + u".uszkodzony"_s;
+}
 
 const platform::TFormatSettings& IniFormatSettings() {
   static const platform::TFormatSettings settings = [] {
@@ -752,16 +797,19 @@ void TFastMemIniFile::UpdateFile() {
   // merge starts from what is on disk now.
   if (!d_->renamed && !Reload(content, d_->path))
     throw LockedError(FileName());
+  if (content.damaged && !d_->renamed)
+    SetAside(content, d_->path, FileName());
   d_->ApplyChanges(content);
   // The file as read under the lock sizes the one it becomes.
   const QByteArray bytes =
       d_->Encoded(content.sections, content.bytes ? content.bytes->size() + 4096 : 0);
   const bool empty = content.sections.Count() == 0;
+  QFileDevice::FileError error = QFileDevice::WriteError;
   const bool written = empty ? !QFile::exists(d_->path) || QFile::remove(d_->path)
-                             : platform::ReplaceFile(d_->path, bytes);
+                             : platform::ReplaceFile(d_->path, bytes, &error);
   if (!written) {
     content.known = false;  // memory holds the merge, the file does not
-    throw LockedError(FileName());
+    throw WriteError(FileName(), error);
   }
   content.bytes = empty ? std::nullopt : std::optional<QByteArray>(bytes);
   content.stamp = platform::FileStamp(d_->path);
@@ -827,6 +875,10 @@ bool TFastMemIniFile::Locked() const {
   return d_->locked;
 }
 
+bool TFastMemIniFile::Damaged() const {
+  return d_->content->damaged;
+}
+
 bool TFastMemIniFile::Modified() const {
   return d_->pending.Count() > 0 || d_->erased.Count() > 0;
 }
@@ -865,20 +917,30 @@ QString PendingBasesFileName(const QString& fileName) {
   return fileName + u".base"_s;
 }
 
-// The bases go beside the pending sections, so that whoever writes them back
-// later lays only this instance's changes over what the file holds by then.
-// They are written first: pending lines never stand beside older bases.
+QString PendingErasedFileName(const QString& fileName) {
+  return fileName + u".erased"_s;
+}
+
+// The bases and the erased sections go beside the pending sections, so that
+// whoever writes them back later lays only this instance's changes over what
+// the file holds by then. They are written first: pending lines never stand
+// beside older bases.
 bool TFastMemIniFile::UpdateFileNew(const QString& fileName) {
   if (d_->memoryMode)
     return true;
   if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
     return false;
-  const QString basesName = PendingBasesFileName(fileName);
+  const auto besides = [](const QString& name, const QByteArray& bytes) {
+    return bytes.isEmpty() ? !QFile::exists(name) || QFile::remove(name)
+                           : platform::ReplaceFile(name, bytes);
+  };
   const NamedList<PendingSection> bases = d_->Bases();
-  const bool basesWritten = bases.Count() == 0
-                                ? !QFile::exists(basesName) || QFile::remove(basesName)
-                                : platform::ReplaceFile(basesName, d_->Encoded(bases));
-  if (!basesWritten || !platform::ReplaceFile(fileName, d_->Encoded(d_->pending)))
+  const QStringList erased = d_->ErasedNames();
+  if (!besides(PendingBasesFileName(fileName),
+               bases.Count() == 0 ? QByteArray() : d_->Encoded(bases)) ||
+      !besides(PendingErasedFileName(fileName),
+               erased.isEmpty() ? QByteArray() : (erased.join(u"\r\n"_s) + u"\r\n"_s).toUtf8()) ||
+      !platform::ReplaceFile(fileName, d_->Encoded(d_->pending)))
     return false;
   d_->stamp = platform::FileStamp(d_->path);
   return true;
@@ -888,6 +950,10 @@ void TFastMemIniFile::LoadValuesNew(const QString& fileName) {
   const std::optional<TStringList> lines = d_->FileLines(fileName);
   if (!lines)
     return;
+  QByteArray erased;
+  if (platform::ReadWholeFile(PendingErasedFileName(fileName), erased) == platform::TFileRead::Read)
+    for (const QString& name : QString::fromUtf8(erased).split(u"\r\n"_s, Qt::SkipEmptyParts))
+      d_->AddErased(name);
   SetStringsNew(*lines);
   if (const std::optional<TStringList> bases = d_->FileLines(PendingBasesFileName(fileName)))
     d_->AttachBases(*bases);
@@ -895,6 +961,7 @@ void TFastMemIniFile::LoadValuesNew(const QString& fileName) {
 
 void TFastMemIniFile::Rename(const QString& newFileName) {
   auto copy = std::make_shared<IniContent>(*d_->content);
+  copy->damaged = false;  // the damaged file stays where it is
   ReleaseContent(d_->content, d_->path);
   d_->content = std::move(copy);
   d_->newFileName = newFileName;

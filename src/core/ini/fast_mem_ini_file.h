@@ -62,8 +62,8 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   void DeleteKey(const QString& section, const QString& ident) override;
   // Merges the pending changes into the file under its writers' lock; raises
   // "Nie można zapisać pliku ..." when the lock does not come within five
-  // seconds or the file cannot be read or written. The file is then as it
-  // was and the changes stay pending.
+  // seconds or the file cannot be read or written, naming a full disk. The
+  // file is then as it was and the changes stay pending.
   void UpdateFile() override;
 
   // The section becomes exactly these lines (a later line of a repeated
@@ -80,6 +80,9 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   bool Unlock();
   bool Locked() const;
   bool Modified() const;
+  // The file on disk is not an INI text; the next UpdateFile first moves it
+  // aside to DamagedCopyName and writes only what could be read from it.
+  bool Damaged() const;
   // Forgets the stored sections until the file is read again; the file is
   // not changed.
   void Clear();
@@ -95,7 +98,8 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   void SetStringsNew(const platform::TStringList& list);
   // Writes the pending sections to another file, or reads them back from one;
   // the lines they were copied from travel beside them in the file that
-  // PendingBasesFileName names, so that a later write still merges by key.
+  // PendingBasesFileName names, so that a later write still merges by key,
+  // and the erased sections in the one PendingErasedFileName names.
   bool UpdateFileNew(const QString& fileName);
   void LoadValuesNew(const QString& fileName);
   // Later file operations use the new name; the next UpdateFile writes the
@@ -120,9 +124,14 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   std::unique_ptr<Private> d_;
 };
 
+// Where a damaged file is kept (a number follows when that name is taken).
+QString DamagedCopyName(const QString& fileName);
+
 // The file beside a pending-changes file that holds the lines its sections
 // were copied from.
 QString PendingBasesFileName(const QString& fileName);
+// The file beside a pending-changes file that names the erased sections.
+QString PendingErasedFileName(const QString& fileName);
 
 // Pending changes of an instance destroyed while its file could not be
 // written. Applied to a new instance of the file (EraseSection of each

@@ -1,9 +1,12 @@
 #include "core/ini/ini_database.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <exception>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -40,6 +43,35 @@ bool IsPlainTableName(const QString& name) {
 // it was written with, and deleted under it too.
 QStringList PendingFileNames(const QDir& folder) {
   return folder.entryList({u"*"_s + kPendingSuffix}, QDir::Files | QDir::CaseSensitive);
+}
+
+// Each process parks its changes in a file of its own, "<table>.<process
+// id>.TEMP", so that two programs sharing a store never write over or take
+// each other's; "<table>.TEMP" is an older run's.
+QString OwnPendingSuffix() {
+  return u"."_s + QString::number(QCoreApplication::applicationPid()) + kPendingSuffix;
+}
+
+struct TParkedFile {
+  QString table;
+  qint64 process = 0;  // 0: an older run's
+};
+
+TParkedFile ParkedFileOf(const QString& fileName) {
+  const QString stem = fileName.chopped(kPendingSuffix.size());
+  const qsizetype dot = stem.lastIndexOf(u'.');
+  bool number = false;
+  const qint64 process = dot > 0 ? stem.mid(dot + 1).toLongLong(&number) : 0;
+  if (!number || process <= 0)
+    return {stem, 0};
+  return {stem.left(dot), process};
+}
+
+// A file parked by a program still running is that program's to write.
+bool ParkedByAnotherLiveProcess(const TParkedFile& parked) {
+  if (parked.process == 0 || parked.process == QCoreApplication::applicationPid())
+    return false;
+  return ::kill(static_cast<pid_t>(parked.process), 0) == 0 || errno == EPERM;
 }
 
 // Stored names keep whatever letter case they were once written in, which
@@ -148,19 +180,32 @@ TINIDataBase::TTable& TINIDataBase::OpenFileTable(const QString& name) {
   file->SetMemoryMode(FMemoryMode);
   file->SetFormatSettings(FFormatSettings);
   TTable& table = FTabeleBazy.emplace_back(TTable{name, std::move(file)});
-  const QString pending = PendingFileName(table);
-  if (QFile::exists(pending)) {
-    table.File()->LoadValuesNew(pending);
+  if (const QString leftover = LeftoverOf(table); !leftover.isEmpty()) {
+    table.File()->LoadValuesNew(leftover);
     // A table that never writes must leave the file for one that does.
-    table.holdsPendingFile = !FMemoryMode;
+    if (!FMemoryMode)
+      table.heldPendingFiles.append(leftover);
   }
   return table;
 }
 
 QString TINIDataBase::PendingFileName(const TTable& table) {
   const QString folder = GetDirTemp();
-  return folder +
-         ExistingName(folder, QFileInfo(table.File()->FileName()).fileName() + kPendingSuffix);
+  return folder + QFileInfo(table.File()->FileName()).fileName() + OwnPendingSuffix();
+}
+
+QString TINIDataBase::LeftoverOf(const TTable& table) {
+  if (FDir.isEmpty())
+    return {};
+  const QString folder = GetDirTemp();
+  const QString tableName = QFileInfo(table.File()->FileName()).fileName();
+  for (const QString& name : PendingFileNames(QDir(folder))) {
+    const TParkedFile parked = ParkedFileOf(name);
+    if (parked.table.compare(tableName, Qt::CaseInsensitive) == 0 &&
+        !ParkedByAnotherLiveProcess(parked))
+      return folder + name;
+  }
+  return {};
 }
 
 bool TINIDataBase::Changed(const TTable& table) {
@@ -173,16 +218,19 @@ bool TINIDataBase::Changed(const TTable& table) {
 bool TINIDataBase::WriteAllChanged() {
   bool written = false;
   try {
-    const bool locked = std::all_of(FTabeleBazy.begin(), FTabeleBazy.end(), [](TTable& table) {
-      return !Changed(table) || table.File()->Lock();
+    const auto busy = std::find_if(FTabeleBazy.begin(), FTabeleBazy.end(), [](TTable& table) {
+      return Changed(table) && !table.File()->Lock();
     });
-    if (locked) {
+    if (busy != FTabeleBazy.end()) {
+      FLastError = u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(busy->name);
+    } else {
       for (TTable& table : FTabeleBazy)
         if (Changed(table))
           table.File()->UpdateFile();
       written = true;
     }
   } catch (const std::exception& e) {
+    FLastError = QString::fromUtf8(e.what());
     qWarning().noquote() << "INI database" << FDataBaseName << "not saved:" << e.what();
   }
   for (TTable& table : FTabeleBazy)
@@ -191,20 +239,28 @@ bool TINIDataBase::WriteAllChanged() {
   return written;
 }
 
+// The own file holds all the table's changes, those it took from a leftover
+// too, which then goes.
 bool TINIDataBase::ParkPendingChanges(TTable& table) {
-  if (!table.File()->UpdateFileNew(PendingFileName(table)))
+  const QString own = PendingFileName(table);
+  if (!table.File()->UpdateFileNew(own))
     return false;
-  table.holdsPendingFile = true;
+  table.heldPendingFiles.removeAll(own);
+  DeletePendingFiles(table);
+  table.heldPendingFiles = {own};
   return true;
 }
 
-void TINIDataBase::DeletePendingFile(TTable& table) {
-  const QString pending = PendingFileName(table);
-  const QString bases = PendingBasesFileName(pending);
-  if (QFile::exists(bases))
-    QFile::remove(bases);
-  if (!QFile::exists(pending) || QFile::remove(pending))
-    table.holdsPendingFile = false;
+void TINIDataBase::DeletePendingFiles(TTable& table) {
+  QStringList kept;
+  for (const QString& pending : std::as_const(table.heldPendingFiles)) {
+    for (const QString& beside : {PendingBasesFileName(pending), PendingErasedFileName(pending)})
+      if (QFile::exists(beside))
+        QFile::remove(beside);
+    if (QFile::exists(pending) && !QFile::remove(pending))
+      kept.append(pending);
+  }
+  table.heldPendingFiles = kept;
 }
 
 // The table's own destruction would keep unwritten changes in memory only;
@@ -219,8 +275,8 @@ void TINIDataBase::SaveOrPark(TTable& table) {
   }
   try {
     if (!Changed(table)) {
-      if (table.holdsPendingFile)
-        DeletePendingFile(table);
+      if (!table.heldPendingFiles.isEmpty())
+        DeletePendingFiles(table);
     } else if (ParkPendingChanges(table)) {
       file.ClearNew();
     }
@@ -230,18 +286,24 @@ void TINIDataBase::SaveOrPark(TTable& table) {
 }
 
 bool TINIDataBase::UpdateFiles() {
+  FLastError.clear();
   if (FMemoryMode)
     return true;
   if (!WriteAllChanged()) {
     SetTemporaryMode(true);
+    bool parked = true;
     for (TTable& table : FTabeleBazy)
       if (Changed(table))
-        ParkPendingChanges(table);
+        parked = ParkPendingChanges(table) && parked;
+    FLastError += parked ? u" Zmiany zostały odłożone i zostaną zapisane, gdy zapis będzie "
+                           u"możliwy."_s
+                         : u" Zmian nie udało się odłożyć na dysku: zostaną zapisane, gdy zapis "
+                           u"będzie możliwy, o ile program nie zostanie zamknięty."_s;
     return false;
   }
   for (TTable& table : FTabeleBazy)
-    if (table.holdsPendingFile)
-      DeletePendingFile(table);
+    if (!table.heldPendingFiles.isEmpty())
+      DeletePendingFiles(table);
   if (FTemporaryMode)
     CheckTempFiles();
   return true;
@@ -265,7 +327,7 @@ void TINIDataBase::CheckTempFiles() {
   if (!FTemporaryMode)
     return;
   for (const QString& leftover : leftovers)
-    TakeLeftover(leftover.chopped(kPendingSuffix.size()));
+    TakeLeftover(leftover);
   if (UpdateFiles())
     SetTemporaryMode(!PendingFileNames(folder).isEmpty());
 }
@@ -273,17 +335,18 @@ void TINIDataBase::CheckTempFiles() {
 // A table opened now takes its pending-changes file as it opens. One already
 // open takes it only when it has no changes of its own, which the file's
 // content would replace; otherwise it waits for a later check.
-void TINIDataBase::TakeLeftover(const QString& tableName) {
-  if (!IsPlainTableName(tableName))
+void TINIDataBase::TakeLeftover(const QString& leftover) {
+  const TParkedFile parked = ParkedFileOf(leftover);
+  if (!IsPlainTableName(parked.table) || ParkedByAnotherLiveProcess(parked))
     return;
-  const TTable* open = FindTable(tableName);
-  TTable& table = GetTable(tableName);
+  const TTable* open = FindTable(parked.table);
+  TTable& table = GetTable(parked.table);
   TFastMemIniFile* file = table.File();
-  if (open == nullptr || file == nullptr || table.holdsPendingFile || file->Modified() ||
+  if (open == nullptr || file == nullptr || !table.heldPendingFiles.isEmpty() || file->Modified() ||
       file->MemoryMode())
     return;
-  file->LoadValuesNew(PendingFileName(table));
-  table.holdsPendingFile = true;
+  file->LoadValuesNew(GetDirTemp() + leftover);
+  table.heldPendingFiles = {GetDirTemp() + leftover};
 }
 
 bool TINIDataBase::Refresh(bool allways) {
@@ -352,6 +415,11 @@ QString TINIDataBase::GetDirTemp() {
 bool TINIDataBase::Lock(const QString& name) {
   TFastMemIniFile* file = GetTable(name).File();
   return file == nullptr || file->Lock();
+}
+
+bool TINIDataBase::IsDamaged(const QString& name) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return file != nullptr && file->Damaged();
 }
 
 bool TINIDataBase::Unlock(const QString& name) {

@@ -1,9 +1,9 @@
 // The INI-file database: a folder of INI tables (or registry keys standing in
 // for some of them) opened by name and kept open. Changes stay in memory
 // until UpdateFiles writes every changed table in one go; when that fails the
-// changes are parked in pending-changes files ("<table>.TEMP" in the folder
-// "TEMP_<database name>_" beside the tables) and a timer retries until a
-// save succeeds. Pending-changes files left by an earlier run are written
+// changes are parked in pending-changes files ("<table>.<process id>.TEMP"
+// in the folder "TEMP_<database name>_" beside the tables) and a timer
+// retries until a save succeeds. Pending-changes files left by an earlier run are written
 // into their tables when the database is next set up.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <blankor/interface.h>
 
@@ -108,6 +109,12 @@ class IIniDataBase : public IInterface {
   // The folder set, else "TEMP_<database name>_/" in the tables' folder.
   virtual QString GetDirTemp() = 0;
   virtual QString GetDataBaseName() = 0;
+  // The table's file is not an INI text: it was read as far as it could be
+  // and is set aside before the table is next written.
+  virtual bool IsDamaged(const QString& name) = 0;
+  // Why the last UpdateFiles failed and whether the changes were parked;
+  // empty after one that succeeded.
+  virtual QString GetLastError() = 0;
 
  protected:
   ~IIniDataBase() = default;
@@ -217,6 +224,8 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString GetDir() override { return FDir; }
   QString GetDirTemp() override;
   QString GetDataBaseName() override { return FDataBaseName; }
+  bool IsDamaged(const QString& name) override;
+  QString GetLastError() override { return FLastError; }
 
  protected:
   // Writes what it can; changes that cannot be written are parked in
@@ -227,9 +236,9 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   struct TTable {
     QString name;  // as first asked for
     std::variant<std::unique_ptr<TFastMemIniFile>, std::unique_ptr<TDBRegistryIniFile>> ini;
-    // The pending-changes file holds nothing the table does not, so it goes
-    // once the table is written.
-    bool holdsPendingFile = false;
+    // Pending-changes files that hold nothing the table does not, so they
+    // go once the table is written.
+    QStringList heldPendingFiles;
 
     platform::TCustomIniFile& Ini() const;
     TFastMemIniFile* File() const;
@@ -239,17 +248,20 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   TTable& GetTable(const QString& name);
   TTable& OpenFileTable(const QString& name);
   platform::TCustomIniFile& Ini(const QString& name) { return GetTable(name).Ini(); }
+  // This process's own pending-changes file of the table.
   QString PendingFileName(const TTable& table);
+  // A pending-changes file of the table that no running program holds.
+  QString LeftoverOf(const TTable& table);
   // A file table that has changes to write to disk.
   static bool Changed(const TTable& table);
   bool WriteAllChanged();
   bool ParkPendingChanges(TTable& table);
-  void DeletePendingFile(TTable& table);
+  void DeletePendingFiles(TTable& table);
   void SaveOrPark(TTable& table);
   void StartRecovery();
   void StartTimer(uint32_t interval);
   void CheckTempFiles();
-  void TakeLeftover(const QString& tableName);
+  void TakeLeftover(const QString& leftover);
 
   std::deque<TTable> FTabeleBazy;
   QString FDataBaseName;
@@ -264,6 +276,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   std::unique_ptr<TUseRegistryDefList> FUseRegistryDef;
   QString FAllUseRegistryKeyName;
   bool FCheckingTempFiles = false;
+  QString FLastError;
 };
 
 // The unit's end: raises EAssertionFailed while databases are still alive.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,35 @@ TParametryAplikacji::TParametryAplikacji(bool createDefaultIniFile, const QStrin
   for (const QString& section : {kParams, kPaths, kModules, kDBParamsNew})
     DropRepeatedKeys(section);
   ApplyPendingValues();
+  SealSecretsInTheClear();
+}
+
+// An earlier version kept these in the clear: each is sealed at the first
+// start, not left until somebody reads it, and reaches the file at once.
+void TParametryAplikacji::SealSecretsInTheClear() {
+  bool sealed = false;
+  for (const QString& section : {kDBParams, kDBParamsNew, kKartParams}) {
+    platform::TStringList stored;
+    FIniFile->ReadSectionValues(section, stored);
+    for (qsizetype i = 0; i < stored.Count(); ++i)
+      if (core::IsSecretInTheClear(stored.ValueFromIndex(i))) {
+        ReadSecretSection(section);
+        sealed = true;
+        break;
+      }
+  }
+  for (platform::TCustomIniFile* ini : {FMervantIniFile.get(), FIniFile.get()})
+    if (ini != nullptr && core::IsSecretInTheClear(ini->ReadString(kInternet, kSettings, {}))) {
+      InternetSettings();
+      sealed = true;
+    }
+  if (!sealed)
+    return;
+  try {
+    Flush();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "Sealed secrets not written yet:" << e.what();
+  }
 }
 
 TParametryAplikacji::~TParametryAplikacji() {

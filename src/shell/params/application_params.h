@@ -204,6 +204,7 @@ class TParametryAplikacji {
   void ApplyPendingDataBaseSymbol();
   void ApplyPendingDriverParameters();
   void WriteBackMainKeys();
+  void SealSecretsInTheClear();
 
   QString ReadString(const QString& section, const QString& ident, const QString& fallback);
   void WritePendingString(const QString& section, const QString& ident, const QString& Value);

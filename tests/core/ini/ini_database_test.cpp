@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,8 +56,9 @@ class IniDataBaseTest : public testing::Test {
 
   QString Dir() const { return dir_.path() + u"/Dane/"_s; }
   QString Table(const QString& name) const { return Dir() + name; }
-  QString Pending(const QString& name) const {
-    return Dir() + u"TEMP_Blankor.DTA_/"_s + name + u".TEMP"_s;
+  // This process's parked changes, or those of the process given.
+  QString Pending(const QString& name, qint64 process = QCoreApplication::applicationPid()) const {
+    return Dir() + u"TEMP_Blankor.DTA_/"_s + name + u'.' + QString::number(process) + u".TEMP"_s;
   }
 
   static IntfPtr<TINIDataBase> Open(const QString& dir) {
@@ -335,6 +339,48 @@ TEST_F(IniDataBaseTest, ChangesThatCannotBeWrittenAtDestructionAreParkedNotDropp
   IntfPtr<TINIDataBase> db = Open();
   EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n");
   EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s)));
+}
+
+TEST_F(IniDataBaseTest, ParkedErasuresOutliveTheProgram) {
+  WriteBytes(Table(u"Dane.dta"_s), kMark + "[Stara]\r\ns=1\r\n\r\n[S]\r\nk=0\r\n\r\n");
+  {
+    IntfPtr<TINIDataBase> db = Open();
+    db->EraseSection(u"Dane.dta"_s, u"Stara"_s);
+    db->WriteString(u"Dane.dta"_s, u"S"_s, u"k"_s, u"v"_s);
+    ASSERT_TRUE(QFile::remove(Table(u"Dane.dta"_s)));
+    Block(Table(u"Dane.dta"_s));
+  }
+  Unblock(Table(u"Dane.dta"_s));
+  WriteBytes(Table(u"Dane.dta"_s), kMark + "[Stara]\r\ns=1\r\n\r\n[S]\r\nk=0\r\n\r\n");
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[S]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(QDir(Dir() + u"TEMP_Blankor.DTA_"_s).entryList(QDir::Files), QStringList());
+}
+
+// Two programs sharing a store each park in a file of their own; a running
+// program's parked changes are its own to write, a finished one's are taken.
+TEST_F(IniDataBaseTest, ParkedChangesBelongToTheProcessThatParkedThem) {
+  const qint64 running = ::getppid();
+  const pid_t finished = ::fork();
+  if (finished == 0)
+    std::_Exit(0);
+  ASSERT_EQ(::waitpid(finished, nullptr, 0), finished);
+  WriteBytes(Pending(u"Dane.dta"_s, running), kMark + "[Inny]\r\ni=1\r\n\r\n");
+  WriteBytes(Pending(u"Dane.dta"_s, finished), kMark + "[Stary]\r\ns=1\r\n\r\n");
+  IntfPtr<TINIDataBase> db = Open();
+  EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"Stary"_s, u"s"_s, {}), u"1"_s);
+  EXPECT_EQ(db->ReadString(u"Dane.dta"_s, u"Inny"_s, u"i"_s, {}), QString());
+  EXPECT_EQ(Bytes(Table(u"Dane.dta"_s)), kMark + "[Stary]\r\ns=1\r\n\r\n");
+  EXPECT_FALSE(QFile::exists(Pending(u"Dane.dta"_s, finished)));
+  EXPECT_TRUE(QFile::exists(Pending(u"Dane.dta"_s, running)));
+
+  db->WriteString(u"Dane.dta"_s, u"S"_s, u"k"_s, u"v"_s);
+  ASSERT_TRUE(QFile::remove(Table(u"Dane.dta"_s)));
+  Block(Table(u"Dane.dta"_s));
+  EXPECT_FALSE(db->UpdateFiles());
+  EXPECT_TRUE(QFile::exists(Pending(u"Dane.dta"_s)));
+  EXPECT_EQ(Bytes(Pending(u"Dane.dta"_s, running)), kMark + "[Inny]\r\ni=1\r\n\r\n");
+  Unblock(Table(u"Dane.dta"_s));
 }
 
 TEST_F(IniDataBaseTest, RegistryTablesLiveInTheirKeysAndOnlyAddSectionValues) {

@@ -165,6 +165,18 @@ TEST_F(ApplicationParamsTest, SecretsAreInNoFileAndOldClearTextsAreSealedWhenRea
   EXPECT_EQ(params.ParametryBazyDanych(u"old.so_TXT"_s), u"password=Stare-Haslo-12"_s);
 }
 
+TEST_F(ApplicationParamsTest, ClearTextsAreSealedAtTheFirstStartWithoutBeingRead) {
+  WriteConfig(
+      "[DBParams]\r\nold.so_TXT=password=Haslo-Bazy-31\r\n[KartParams]\r\nk.so_A=Haslo-K-8\r\n"
+      "[Internet]\r\nSettings=ProxyPassword=Haslo-Proxy-4\r\n");
+  { TParametryAplikacji params(false, Program()); }
+  for (const QByteArray& secret :
+       {QByteArray("Haslo-Bazy-31"), QByteArray("Haslo-K-8"), QByteArray("Haslo-Proxy-4")})
+    EXPECT_FALSE(AnyFileHolds(secret)) << secret.toStdString();
+  TParametryAplikacji params(false, Program());
+  EXPECT_EQ(params.ParametryBazyDanych(u"old.so_TXT"_s), u"password=Haslo-Bazy-31"_s);
+}
+
 TEST_F(ApplicationParamsTest, PendingWritersRemoveTheirKeys) {
   TParametryAplikacji params(false, Program());
   params.SetKatalogDanychDoZastosowania(u"/x/"_s);
