@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include "catalogue/dos_date_time.h"
+#include "catalogue/module_signature.h"
 #include "catalogue/off_line_files.h"
 #include "core/net/http_client.h"
 #include "core/text/zlib_inflate.h"
@@ -36,10 +37,12 @@ bool SchemeAllowed(const QUrl& url) {
          IsLoopback(url.host());
 }
 
+const QString kNoAddress = u"Nie ustawiono adresu serwera formularzy."_s;
+
 QUrl BaseUrl() {
   QString base = FormsServerSettings().BaseUrl.trimmed();
   if (base.isEmpty())
-    throw platform::Exception(u"Nie ustawiono adresu serwera formularzy."_s);
+    throw platform::Exception(kNoAddress);
   if (!base.endsWith(u'/'))
     base += u'/';
   const QUrl url(base, QUrl::StrictMode);
@@ -96,6 +99,15 @@ void ApplyState(TROffLineFile& entry, const QString& text) {
 TFormsServerSettings& FormsServerSettings() {
   static TFormsServerSettings settings;
   return settings;
+}
+
+QString MissingFormsServerSetting(bool forDownloads) {
+  if (FormsServerSettings().BaseUrl.trimmed().isEmpty())
+    return kNoAddress;
+  if (forDownloads && !PublicKeyFromHex(FormsServerSettings().MakerPublicKey))
+    return u"Nie ustawiono klucza publicznego producenta, którym sprawdzane są pobrane "
+           u"formularze."_s;
+  return {};
 }
 
 QString FormsListQuestion(const QString& uniqueID) {

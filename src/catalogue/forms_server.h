@@ -30,6 +30,11 @@ struct TFormsServerSettings {
 // The settings of the process; the shell fills them from its parameters.
 TFormsServerSettings& FormsServerSettings();
 
+// What keeps the program from asking the server, in its own words: the
+// base address, and with `forDownloads` the maker's key too; empty when
+// nothing is missing.
+QString MissingFormsServerSetting(bool forDownloads);
+
 // The address of a question; raises with a Polish message when the base
 // address is missing or is not HTTPS.
 QString FormsListQuestion(const QString& uniqueID);

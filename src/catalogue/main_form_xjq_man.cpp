@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "catalogue/forms_server.h"
 #include "catalogue/module_cache.h"
 #include "catalogue/off_line_files.h"
 #include "platform/exceptions.h"
@@ -229,13 +230,17 @@ void TMainFormXJQMan_ver1_0::LoadForms(TUpdateType offLineUpdate, const QString&
       bool fetch = true;
       if (progress != nullptr)
         progress->Work(false, false, fetch, 1, 0, stop);
+      const QString missing = MissingFormsServerSetting(false);
       QString failure;
-      if (!stop && fetch && !cache.UpdateFromInternet(uniqueID, failure))
-        AddError(TPelvor_ErrorRange::er_Low, 5, true,
-                 u"Nie powiodła się aktualizacja listy formularzy z internetu."_s,
-                 u"Program próbował pobrać z sewera internetowego informacje o zmianach w liście "
-                 u"dostępnych formularzy.\nPołączenie z serwerem nie powiodło się: "_s +
-                     failure);
+      if (!stop && fetch && (!missing.isEmpty() || !cache.UpdateFromInternet(uniqueID, failure)))
+        AddError(
+            TPelvor_ErrorRange::er_Low, 5, true,
+            u"Nie powiodła się aktualizacja listy formularzy z internetu."_s,
+            !missing.isEmpty()
+                ? missing
+                : u"Program próbował pobrać z sewera internetowego informacje o zmianach w "
+                  u"liście dostępnych formularzy.\nPołączenie z serwerem nie powiodło się: "_s +
+                      failure);
       if (!stop && progress != nullptr) {
         bool ended = true;
         progress->Work(false, false, fetch, 1, 1, ended);

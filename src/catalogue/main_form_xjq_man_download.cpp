@@ -52,6 +52,12 @@ void TMainFormXJQMan_ver1_0::Download(const QString& FormsSymbols,
   try {
     platform::TStringList symbols;
     symbols.SetText(FormsSymbols);
+    if (const QString missing = MissingFormsServerSetting(true);
+        symbols.Count() > 0 && !missing.isEmpty()) {
+      AddError(TPelvor_ErrorRange::er_Low, 0, false, missing);
+      AbandonDownload();
+      return;
+    }
     std::unique_ptr<core::TMainIdHTTP> client;
     QStringList queued;
     for (qsizetype i = 0; i < symbols.Count(); ++i) {

@@ -42,8 +42,8 @@ TVersionFacts FactsOf(core::IVersionInfo& info) {
   facts.FileName = info.GetFileName();
   facts.ProductVersion = info.GetProductVersion();
   facts.FileVersion = info.GetFileVersion();
-  facts.FileDate = QLocale::system().toString(
-      platform::DateTimeToQDateTime(info.GetVerFileDate()).date(), QLocale::ShortFormat);
+  facts.FileDate = QLocale().toString(platform::DateTimeToQDateTime(info.GetVerFileDate()).date(),
+                                      QLocale::ShortFormat);
   facts.LegalCopyright = info.GetLegalCopyright();
   facts.Author = info.GetVerValue(u"Author"_s);
   return facts;

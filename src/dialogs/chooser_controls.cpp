@@ -1,5 +1,7 @@
 #include "dialogs/chooser_controls.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +95,12 @@ void SearchTextChanged(QLineEdit& edit, QString& LastText, QTimer& timer) {
     LastText = trimmed;
     timer.start();
   }
+}
+
+void ShowAtLeastRows(QAbstractItemView& list, int rows) {
+  constexpr int kMinimumRowHeight = 17;
+  const int row = std::max(kMinimumRowHeight, list.fontMetrics().height() + 4);
+  list.setMinimumHeight(rows * row + 2 * list.style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
 }  // namespace blankor::dialogs

@@ -35,6 +35,9 @@ bool PassToList(const QKeyEvent& key, QAbstractItemView& list);
 // item; True when the key was taken.
 bool SearchFieldKey(const QKeyEvent& key, QAbstractItemView& list,
                     const std::function<void()>& ToggleCurrent);
+// The list is never lower than `rows` rows of its font, so that a window
+// given a small size still shows a fair part of it.
+void ShowAtLeastRows(QAbstractItemView& list, int rows);
 // A text of blanks alone is emptied; the timer restarts only when the
 // trimmed text differs from the last one.
 void SearchTextChanged(QLineEdit& edit, QString& LastText, QTimer& timer);

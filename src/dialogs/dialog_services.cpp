@@ -116,6 +116,10 @@ void SetShowCardFileParams(TShowCardFileParams show) {
   CardFileParamsProc() = std::move(show);
 }
 
+const TShowCardFileParams& CardFileParamsWindow() {
+  return CardFileParamsProc();
+}
+
 bool ShowCardFileParams(const QString& userID) {
   return CardFileParamsProc() && CardFileParamsProc()(userID);
 }

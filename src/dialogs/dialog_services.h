@@ -48,6 +48,7 @@ QString ContextCaption(const QString& context);
 // with OK. Set by the shell; without it nothing opens.
 using TShowCardFileParams = std::function<bool(const QString& userID)>;
 void SetShowCardFileParams(TShowCardFileParams show);
+const TShowCardFileParams& CardFileParamsWindow();
 bool ShowCardFileParams(const QString& userID);
 
 // The card file's description of a subject, shown for reading only; no

@@ -28,7 +28,7 @@ QString ShortDate(const QString& yyyyMmDd) {
   QDate date = QDate::fromString(yyyyMmDd, u"yyyy-MM-dd"_s);
   if (!date.isValid())
     date = QDate(1899, 12, 30);
-  return QLocale::system().toString(date, QLocale::ShortFormat);
+  return QLocale().toString(date, QLocale::ShortFormat);
 }
 
 QString ResourceText(const QString& name) {

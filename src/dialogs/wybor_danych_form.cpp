@@ -107,6 +107,8 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
   column->addWidget(l_Node);
   auto* lists = new QSplitter(Qt::Vertical, middle);
   DatasListBox = new QListWidget(lists);
+  constexpr int kListRows = 15;
+  ShowAtLeastRows(*DatasListBox, kListRows);
   lists->addWidget(DatasListBox);
   lists->addWidget(BuildBottom());
   lists->setStretchFactor(0, 3);

@@ -42,6 +42,7 @@ bool RememberedOstatnio = false;
 bool RememberedOffLineOnly = false;
 
 constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kListRows = 15;
 constexpr int kShadeRole = Qt::UserRole + 2;
 constexpr int kSectionRole = Qt::UserRole + 3;
 
@@ -247,6 +248,7 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   column->addLayout(header);
   FormsListBox = new QListWidget(right);
   FormsListBox->setItemDelegate(new TFormsItemDelegate(FormsListBox));
+  ShowAtLeastRows(*FormsListBox, kListRows);
   FormsListBox->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* clearAll = new QAction(u"Czyść filtr i zaznaczenia"_s, FormsListBox);
   FormsListBox->addAction(clearAll);
@@ -565,6 +567,16 @@ void TWyborFormularzyForm::UpdateFormsListBox() {
   FListBoxChangeCheckLock = false;
   b_Actual1->setVisible(FFormsList->empty() && !filter.OnlyOffLine);
   CenterActual1();
+}
+
+void TWyborFormularzyForm::ShowFormsListChecks() {
+  FListBoxChangeCheckLock = true;
+  for (int row = 0; row < FormsListBox->count(); ++row) {
+    QListWidgetItem* item = FormsListBox->item(row);
+    const bool checked = (*FFormsList)[item->data(kIndexRole).toUInt()].Checked;
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  }
+  FListBoxChangeCheckLock = false;
 }
 
 void TWyborFormularzyForm::FillFormsListItem(QListWidgetItem& item, int index) {

@@ -71,6 +71,9 @@ class TWyborFormularzyForm : public QDialog {
   void UpdateControls();
   void UpdateFormsListBox();
   void UpdateFormsTreeView();
+  // The list's check boxes from the forms list's check marks, the list
+  // itself left as it is.
+  void ShowFormsListChecks();
   // Embeds the window into `parent`, or, without one, makes it a window of
   // its own again.
   void SetAsChild(QWidget* parent, bool visible);

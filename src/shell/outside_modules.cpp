@@ -78,9 +78,11 @@ bool CallEntry(const TOutsideModuleSettings& settings, const QString& libraryNam
 
 TModuleLibrary LoadConfigured(const TOutsideModuleSettings& settings, const QString& name,
                               const QString& missingText) {
-  TModuleLibrary lib = LoadModuleLibrary(ResolveLibraryPath(name, settings.ProgramDir));
+  // The defaults are written for Windows (".\XJQHTMLViewer.dll").
+  const QString platformName = QString(name).replace(u'\\', u'/');
+  TModuleLibrary lib = LoadModuleLibrary(ResolveLibraryPath(platformName, settings.ProgramDir));
   if (!lib)
-    Inform(settings, missingText.arg(name));
+    Inform(settings, missingText.arg(platformName));
   return lib;
 }
 

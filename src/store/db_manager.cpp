@@ -20,7 +20,7 @@ const QString kDictionaryKey = u"Software\\Mervant\\Slownik.dta"_s;
 const QString kParamsKey = u"Software\\Mervant\\Blankor32Params\\"_s;
 const QString kDataFolderItem = u"KatalogDanych"_s;
 
-TDataFolderDialog& DataFolderDialog() {
+TDataFolderDialog& DataFolderDialogSlot() {
   static TDataFolderDialog dialog;
   return dialog;
 }
@@ -48,7 +48,11 @@ platform::TStringList ParamsList(const QString& Params) {
 }  // namespace
 
 void SetDataFolderDialog(TDataFolderDialog dialog) {
-  DataFolderDialog() = std::move(dialog);
+  DataFolderDialogSlot() = std::move(dialog);
+}
+
+const TDataFolderDialog& DataFolderDialog() {
+  return DataFolderDialogSlot();
 }
 
 TPelvor_DBManager::TPelvor_DBManager(const QString& DataBaseName, const QString& DataPath,

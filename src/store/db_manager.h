@@ -25,6 +25,7 @@ struct TStoreOptions {
 // user accepts. Set by the dialogs' start-up.
 using TDataFolderDialog = std::function<bool(QString& folder)>;
 void SetDataFolderDialog(TDataFolderDialog dialog);
+const TDataFolderDialog& DataFolderDialog();
 
 class TPelvor_DBManager
     : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_DBManager> {

@@ -180,6 +180,30 @@ TEST_F(FormsServer, ModuleFileRedirectedElsewhereIsNotFetched) {
   EXPECT_FALSE(Details(*manager).isEmpty());
 }
 
+// Nothing is asked of a server that is not set, and the user is told what
+// is missing, not that the connection failed.
+TEST_F(FormsServer, AMissingAddressOrKeyIsNamedAsSuch) {
+  const TFormsServerSettings configured = FormsServerSettings();
+  FormsServerSettings().BaseUrl.clear();
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  ASSERT_EQ(manager->LastErrorCount(), 1);
+  EXPECT_EQ(manager->GetLastErrors(0)->Extended(), u"Nie ustawiono adresu serwera formularzy."_s);
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_TRUE(Errors(*manager).contains(u"Nie ustawiono adresu serwera formularzy."_s))
+      << Errors(*manager).join(u'\n').toStdString();
+
+  FormsServerSettings() = configured;
+  FormsServerSettings().MakerPublicKey.clear();
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, ReadFile(SampleModules()[0].second));
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_TRUE(Errors(*manager).contains(
+      u"Nie ustawiono klucza publicznego producenta, którym sprawdzane są pobrane formularze."_s))
+      << Errors(*manager).join(u'\n').toStdString();
+  EXPECT_FALSE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s)) << "nothing was fetched";
+  EXPECT_TRUE(server.Requests().isEmpty());
+}
+
 TEST_F(FormsServer, SignedModuleIsDownloadedIntoTheCatalogue) {
   AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, ReadFile(SampleModules()[0].second));
   auto manager = Manager();

@@ -276,6 +276,24 @@ TEST(AttachmentsChooser, TheWindowShowsEveryParentWithItsKinds) {
        {Kind(ChildSpec(u"PIT/B"_s, 2), 0, u"PIT/B - działalność"_s)}});
   chooser.form.SetLoadingDaneStale(TWybZal_LoadingDaneStale::lds_checked);
   testing_support::GrabAndCheckCaptions(chooser.form, u"attachments_chooser"_s);
+  // Each parent under its caption, each of its kinds in a row of its own.
+  const std::vector<QStringList> kinds{{u"PIT/O - ulgi"_s, u"PIT/D - darowizny"_s, u"PIT/ZG"_s},
+                                       {u"PIT/B - działalność"_s}};
+  ASSERT_EQ(chooser.form.Frames().size(), kinds.size());
+  for (std::size_t frame = 0; frame < kinds.size(); ++frame) {
+    const TWyborZalacznikow_Frame& shown = *chooser.form.Frames()[frame];
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(shown.ParentDocCaption()->text().contains(u"Zeznanie %1"_s.arg(frame + 1)))
+        << shown.ParentDocCaption()->text().toStdString();
+    ASSERT_EQ(shown.PanelCount(), kinds[frame].size());
+    for (int row = 0; row < shown.PanelCount(); ++row) {
+      const TMainPanel& panel = *shown.GetPanels(row);
+      EXPECT_TRUE(panel.isVisible()) << frame << "/" << row;
+      EXPECT_TRUE(panel.Label()->text().contains(kinds[frame][row]) ||
+                  panel.Label2()->text().contains(kinds[frame][row]))
+          << panel.Label()->text().toStdString() << " | " << panel.Label2()->text().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -201,6 +201,23 @@ TEST_F(FormsChooserTest, UserWithoutTheRightToCreateIsToldAndTheWindowStays) {
   EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
 }
 
+// Without a card file the quick button points at the parameters window,
+// which comes with a later version: it says so instead of offering it.
+TEST_F(FormsChooserTest, TheQuickContextButtonSaysTheParametersWindowIsNotAvailable) {
+  Rec();  // no card file chosen: the quick button shows
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  TWyborFormularzyForm window(catalogue);
+  window.show();
+  ASSERT_TRUE(window.ContextBar->b_QKontekst->isVisible());
+  window.ContextBar->b_QKontekst->click();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_TRUE(boxes_.shown()[0].text.endsWith(
+      u"Okno właściwości programu nie jest jeszcze dostępne w tej wersji programu."_s))
+      << boxes_.shown()[0].text.toStdString();
+  EXPECT_FALSE(boxes_.shown()[0].text.contains(u"Czy otworzyć"_s));
+}
+
 TEST_F(FormsChooserTest, ContextTakesTheFirstItemAndSurvivesADeletionOfAnotherSubject) {
   UseDriver(u"caps=1025;login=jan;perm=4;v02=1"_s);
   GetManagerLogowania().RunLogin(true);

@@ -124,6 +124,8 @@ TEST_F(WithParametersTest, TheLicenceTextIsTheApplicationsResource) {
   const QString text = ReadLicenceAgreementText();
   EXPECT_TRUE(text.startsWith(u"<html>\r\n"_s));
   EXPECT_TRUE(text.contains(u"Warunki licencji programu Blankor32Pro"_s));
+  // The page is UTF-8: its Polish letters read as such, not as Windows-1250.
+  EXPECT_TRUE(text.contains(u"wraz z modułami formularzy"_s));
   shell::GetParametryAplikacji()->SetApplicationSymbol(u"INNY"_s);
   EXPECT_EQ(ReadLicenceAgreementText(), QString());
 }

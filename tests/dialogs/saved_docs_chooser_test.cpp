@@ -78,6 +78,22 @@ class SavedDocsChooserTest : public ChooserTest {
   std::unique_ptr<TWyborDanychForm> window;
 };
 
+// The owner gives each chooser its own place and size, which may be low:
+// the lists still show fifteen rows.
+TEST_F(SavedDocsChooserTest, BothChoosersShowFifteenRowsInALowWindow) {
+  constexpr int kRows = 15;
+  const QRect low(40, 40, 910, 190);
+  for (QDialog* chooser :
+       {static_cast<QDialog*>(window.get()), static_cast<QDialog*>(forms.get())}) {
+    chooser->setGeometry(low);
+    chooser->show();
+    QListWidget* list = chooser == window.get() ? window->DatasListBox : forms->FormsListBox;
+    EXPECT_GE(list->viewport()->height(), kRows * list->fontMetrics().height())
+        << chooser->windowTitle().toStdString();
+    chooser->hide();
+  }
+}
+
 TEST_F(SavedDocsChooserTest, FiltersByContextFormPeriodAndSearch) {
   window->SetDataArea(u"1"_s);
   window->show();

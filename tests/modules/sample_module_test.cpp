@@ -498,6 +498,9 @@ TEST_P(SampleModule, PageOneDrawsThroughTheProgramsDrawingObject) {
     EXPECT_EQ(record.IdType, expected[i]) << "record " << i;
     // The section bands are grey, everything else black.
     EXPECT_EQ(record.nrKoloru, record.IdType == pat_Obszary ? 2 : 1) << "record " << i;
+    // Texts are written in a font; other records may name one too.
+    if (record.IdType == pat_Teksty)
+      EXPECT_NE(record.FontName, nullptr) << "record " << i;
     if (record.FontName != nullptr) {
       EXPECT_EQ(QString::fromUtf16(record.FontName), u"Arial CE"_s) << "record " << i;
       EXPECT_EQ(record.CharSet, 238) << "record " << i;

@@ -99,7 +99,8 @@ TEST_F(OutsideModulesTest, OutsideFormsManagerGetsItsOwnArgumentList) {
 TEST_F(OutsideModulesTest, MissingLibrariesAreReportedByNameAndNothingIsKept) {
   settings_.FormManager = u"brak_formularzy.so"_s;
   settings_.PrintManager = u"brak_wydruku.so"_s;
-  settings_.HTMLViewer = u"brak_html.so"_s;
+  // As the default names it, in Windows' form.
+  settings_.HTMLViewer = u".\\brak_html.so"_s;
   settings_.EDeklaracjeManager = u"brak_edek.so"_s;
   EXPECT_FALSE(GetFormsManager());
   EXPECT_FALSE(GetPrintManager());
@@ -109,7 +110,7 @@ TEST_F(OutsideModulesTest, MissingLibrariesAreReportedByNameAndNothingIsKept) {
       Shown(),
       ElementsAre(u"Nie znaleziono modułu menadżera formularzy: brak_formularzy.so."_s,
                   u"Nie znaleziono modułu menadżera wydruku: brak_wydruku.so"_s,
-                  u"Nie znaleziono modułu przeglądaki HTML: brak_html.so"_s,
+                  u"Nie znaleziono modułu przeglądaki HTML: ./brak_html.so"_s,
                   u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: brak_edek.so"_s,
                   u"Nie znaleziono interfejsu wysyłki do systemu E-Deklaracje."_s));
   EXPECT_EQ(boxes_.shown().front().caption, u"Blankor"_s);

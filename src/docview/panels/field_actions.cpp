@@ -92,6 +92,10 @@ void SetHelpViewer(TOpenHelpURL viewer) {
   HelpViewerSlot() = std::move(viewer);
 }
 
+const TOpenHelpURL& HelpViewer() {
+  return HelpViewerSlot();
+}
+
 void FieldHelpClick(TFieldRectangle& field) {
   calc::IPelvor_DataField* data = field.DataField();
   if (data != nullptr && data->HelpExists() && HelpViewerSlot())

@@ -21,5 +21,6 @@ void FieldCalendarClick(TFieldRectangle& field);
 // addresses open in the desktop's browser and other addresses not at all.
 using TOpenHelpURL = std::function<void(const QString& url)>;
 void SetHelpViewer(TOpenHelpURL viewer);
+const TOpenHelpURL& HelpViewer();
 
 }  // namespace blankor::docview

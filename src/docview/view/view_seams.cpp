@@ -1,5 +1,10 @@
 #include "docview/view/view_seams.h"
 
+#include "core/app/message_boxes.h"
+#include "platform/message_box.h"
+
+using namespace Qt::StringLiterals;
+
 namespace blankor::docview {
 namespace {
 
@@ -58,16 +63,28 @@ void SetAdderWindow(TShowAdderForField window) {
   AdderSlot() = std::move(window);
 }
 
+const TShowAdderForField& AdderWindow() {
+  return AdderSlot();
+}
+
 bool ShowAdderForField(const QString& Caption, QGraphicsItem* Control,
                        calc::IPelvor_DataField* DataField, QChar DecimalSeparator,
                        QChar ThousandSeparator, bool EditingReadOnly) {
   const TShowAdderForField& window = AdderSlot();
-  return window &&
-         window(Caption, Control, DataField, DecimalSeparator, ThousandSeparator, EditingReadOnly);
+  if (!window) {
+    core::MessageBoxByIcon(u"Okno sumatora nie jest jeszcze dostępne w tej wersji programu."_s,
+                           platform::MB_ICONINFORMATION);
+    return false;
+  }
+  return window(Caption, Control, DataField, DecimalSeparator, ThousandSeparator, EditingReadOnly);
 }
 
 void SetNotesWindow(TShowNotesWindow window) {
   NotesSlot() = std::move(window);
+}
+
+const TShowNotesWindow& NotesWindow() {
+  return NotesSlot();
 }
 
 bool ShowNotesWindowFor(const QString& Caption, QGraphicsItem* Control, IGorv5NotesList* Notes,

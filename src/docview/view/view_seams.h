@@ -135,6 +135,7 @@ using TShowAdderForField = std::function<bool(
     const QString& Caption, QGraphicsItem* Control, calc::IPelvor_DataField* DataField,
     QChar DecimalSeparator, QChar ThousandSeparator, bool EditingReadOnly)>;
 void SetAdderWindow(TShowAdderForField window);
+const TShowAdderForField& AdderWindow();
 // False without a window.
 bool ShowAdderForField(const QString& Caption, QGraphicsItem* Control,
                        calc::IPelvor_DataField* DataField, QChar DecimalSeparator,
@@ -148,6 +149,7 @@ using TShowNotesWindow =
     std::function<bool(const QString& Caption, QGraphicsItem* Control, IGorv5NotesList* Notes,
                        const QStringList& ExpandIDs, bool ReadOnly)>;
 void SetNotesWindow(TShowNotesWindow window);
+const TShowNotesWindow& NotesWindow();
 // False without a window.
 bool ShowNotesWindowFor(const QString& Caption, QGraphicsItem* Control, IGorv5NotesList* Notes,
                         const QStringList& ExpandIDs, bool ReadOnly);

@@ -38,6 +38,20 @@ TParametryAplikacji& Params() {
   return *GetParametryAplikacji();
 }
 
+// The application message of a failed question; a server that is not set
+// is named as such, with where it is set, rather than blamed on the line.
+void PostInternetError(const QString& whatFailed) {
+  const QString missing = modules::MissingFormsServerSetting(false);
+  Params().AddAppError(u"InternetError"_s, calc::TPelvor_ErrorRange::er_info,
+                       missing.isEmpty() ? kConnectionError : missing,
+                       missing.isEmpty()
+                           ? whatFailed + kFirewallHint
+                           : u"Adres serwera formularzy (FormsServer) i klucz producenta "
+                             u"(FormsServerKey) ustawia się w sekcji [Internet] parametrów "
+                             u"programu (BLANKOR32Params.ini)."_s,
+                       u"cmd:HideInfo&InternetError"_s);
+}
+
 void RegisterNoticeCommand(const QString& name, std::function<bool(const QString&)> proc) {
   core::RegisterCommand([proc](const QString& param, QObject*) { proc(param); }, name);
 }
@@ -162,10 +176,7 @@ bool TUpdateProgress::CheckProgramVersion(bool& BreakAll) {
   core::TListVersions& versions = docview::GetListVersions();
   if (!UpdateServices().DownloadVersionList(Params().ApplicationSymbol(), DocForm->MakeUniqueID(),
                                             versions, Params().InternetSettings())) {
-    Params().AddAppError(
-        u"InternetError"_s, calc::TPelvor_ErrorRange::er_info, kConnectionError,
-        u"Program nie mógł pobrać informacji o dostępności aktualizacji. "_s + kFirewallHint,
-        u"cmd:HideInfo&InternetError"_s);
+    PostInternetError(u"Program nie mógł pobrać informacji o dostępności aktualizacji. "_s);
     RegisterAppUpgradeError();
     ShowNoticesEverywhere();
     BreakAll = true;
@@ -239,8 +250,7 @@ QString UpdateFormList(IUpdateProgressWindow& window, TUpdateType offline, TUpda
       if (!pending.isEmpty() || !current.isEmpty()) {
         result = pending.isEmpty() || current.isEmpty() ? pending + current
                                                         : pending + u"\r\n"_s + current;
-        Params().AddAppError(u"InternetError"_s, calc::TPelvor_ErrorRange::er_info,
-                             kConnectionError, kFirewallHint, u"cmd:HideInfo&InternetError"_s);
+        PostInternetError({});
         RegisterAppUpgradeError();
         RefreshAllErrorBoxes(true);
         window.OpenErrorBox(true);

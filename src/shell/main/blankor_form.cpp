@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "core/app/message_boxes.h"
 #include "dialogs/about_form.h"
+#include "platform/message_box.h"
 #include "shell/documents_windows.h"
 #include "shell/outside_modules.h"
 #include "shell/viewer/documents_forms_list.h"
@@ -26,7 +28,7 @@ QPointer<QWidget>& ImportWizardWindow() {
   return window;
 }
 
-TBlankorForm::TImportWizardFactory& ImportWizardFactory() {
+TBlankorForm::TImportWizardFactory& ImportWizardFactorySlot() {
   static TBlankorForm::TImportWizardFactory factory;
   return factory;
 }
@@ -209,10 +211,15 @@ WordBool TBlankorForm::OpenImport(uintptr_t /*ParentWindowHandle*/, uintptr_t /*
     wizard->activateWindow();
     return 0;
   }
-  if (!ImportWizardFactory())
+  if (!ImportWizardFactorySlot()) {
+    core::MessageBoxByIcon(
+        u"Import danych z programu biura rachunkowego nie jest jeszcze "
+        u"dostępny w tej wersji programu."_s,
+        platform::MB_ICONINFORMATION);
     return 0;
+  }
   try {
-    ImportWizardWindow() = ImportWizardFactory()(this);
+    ImportWizardWindow() = ImportWizardFactorySlot()(this);
     if (ImportWizardWindow())
       ImportWizardWindow()->show();
   } catch (...) {
@@ -231,7 +238,11 @@ HRESULT TBlankorForm::QueryInterface(const TGUID& iid, void** obj) noexcept {
 }
 
 void TBlankorForm::SetImportWizardFactory(TImportWizardFactory factory) {
-  ImportWizardFactory() = std::move(factory);
+  ImportWizardFactorySlot() = std::move(factory);
+}
+
+const TBlankorForm::TImportWizardFactory& TBlankorForm::ImportWizardFactory() {
+  return ImportWizardFactorySlot();
 }
 
 QWidget* TBlankorForm::ImportWizard() {

@@ -152,6 +152,7 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // documents window closes.
   using TImportWizardFactory = std::function<QWidget*(QWidget* owner)>;
   static void SetImportWizardFactory(TImportWizardFactory factory);
+  static const TImportWizardFactory& ImportWizardFactory();
   static QWidget* ImportWizard();
 
   // The choosers, made on first need.

@@ -103,7 +103,7 @@ void TBlankorForm::ClearFormsSelection() {
     return;
   for (dialogs::TRFormsList& entry : *FFormsList)
     entry.Checked = false;
-  FWyborFormularzyForm->UpdateFormsListBox();
+  FWyborFormularzyForm->ShowFormsListChecks();
 }
 
 std::vector<dialogs::TRFormsList> TBlankorForm::GetSelectedForms(bool SkipOpen) const {

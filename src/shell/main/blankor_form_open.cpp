@@ -247,7 +247,11 @@ void TBlankorForm::CloseErrorBoxWhenEmpty() {
 
 void TBlankorForm::SaveFormsToFile() {}
 
-void TBlankorForm::mImportFerlinClick() {}
+void TBlankorForm::mImportFerlinClick() {
+  core::MessageBoxByIcon(
+      u"Import plików programu Ferlin nie jest jeszcze dostępny w tej wersji programu."_s,
+      platform::MB_ICONINFORMATION);
+}
 
 void TBlankorForm::LoadDaneStale() {}
 

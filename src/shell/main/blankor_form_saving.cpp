@@ -82,8 +82,8 @@ void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapis
   }
   if (store::IPelvor_DBManager* manager = DBManager())
     manager->Flush();
-  TimerUpdateTabsCaption.start();
-  TimerWypelnijOknoBledow.start();
+  UpdateTabsCaptions(nullptr);
+  WypelnijOknoBledow(false);
   if (!errors.isEmpty())
     ShowFastInfo(errors.join(u"\r\n"_s), false, -1);
 }

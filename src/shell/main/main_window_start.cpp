@@ -1,28 +1,34 @@
 #include "shell/main/main_window_start.h"
 
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include "shell/document_files.h"
 #include "shell/documents_windows.h"
 #include "shell/main/blankor_form.h"
-#include "shell/document_files.h"
 #include "shell/viewer/documents_forms_list.h"
 
 namespace blankor::shell {
 namespace {
 
-Q_LOGGING_CATEGORY(lcMainWindow, "blankor.start.window")
+// Off unless asked for (QT_LOGGING_RULES="blankor.start.window.info=true").
+Q_LOGGING_CATEGORY(lcMainWindow, "blankor.start.window", QtWarningMsg)
 
-// Notes the moment the start window is first shown, for slow starts.
+// Runs from the program's first step.
+QElapsedTimer& SinceStart() {
+  static QElapsedTimer timer;
+  return timer;
+}
+
+// Notes how long the start window took to show, for slow starts.
 class TFirstShowLog : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
-      qCInfo(lcMainWindow).noquote()
-          << "Okno pokazane:" << QDateTime::currentMSecsSinceEpoch() << "ms";
+      qCInfo(lcMainWindow).noquote() << "Okno pokazane po" << SinceStart().elapsed() << "ms";
       watched->removeEventFilter(this);
       deleteLater();
     }
@@ -40,6 +46,15 @@ TDocumentsForm* MakeBlankorForm() {
   return new TBlankorForm;
 }
 
+template <class TEach>
+bool EveryWindow(TEach each) {
+  TDocumentsFormsList* windows = DocumentsFormsList();
+  for (int32_t i = 0; windows != nullptr && i < windows->Count(); ++i)
+    if (!each(*windows->GetItems(i)))
+      return false;
+  return true;
+}
+
 // The window last activated, else the start window, else a new one.
 TDocumentsForm* WindowForFiles() {
   if (TDocumentsForm* current = CurrentDocumentsForm())
@@ -52,6 +67,7 @@ TDocumentsForm* WindowForFiles() {
 }  // namespace
 
 void InstallMainWindow() {
+  SinceStart().start();
   SetMainWindowClass(&MakeBlankorForm);
   TDocumentsWindows& seams = DocumentsWindows();
   seams.CreateStartWindow = []() -> QWidget* {
@@ -64,6 +80,21 @@ void InstallMainWindow() {
   seams.OpenFiles = [](const QStringList& fileNames) {
     if (TDocumentsForm* window = WindowForFiles())
       window->QueueFileNamesToLoad(FileNamesText(fileNames));
+  };
+  seams.RefreshAllErrorBoxes = [](bool alwaysUpdateHeight) {
+    EveryWindow([=](TDocumentsForm& window) {
+      window.WypelnijOknoBledow(alwaysUpdateHeight);
+      return true;
+    });
+  };
+  seams.OpenAllErrorBoxes = [](bool visible) {
+    EveryWindow([=](TDocumentsForm& window) {
+      window.OpenErrorBox(visible);
+      return true;
+    });
+  };
+  seams.CloseQuery = [] {
+    return EveryWindow([](TDocumentsForm& window) { return window.CloseQuery(); });
   };
 }
 

@@ -716,6 +716,19 @@ void TParametryAplikacji::SetInternetSettings(const QByteArray& Value) {
   }
 }
 
+QString TParametryAplikacji::FormsServerURL() {
+  return ReadString(kInternet, u"FormsServer"_s, {});
+}
+void TParametryAplikacji::SetFormsServerURL(const QString& Value) {
+  FIniFile->WriteString(kInternet, u"FormsServer"_s, Value);
+}
+QString TParametryAplikacji::FormsServerPublicKey() {
+  return ReadString(kInternet, u"FormsServerKey"_s, {});
+}
+void TParametryAplikacji::SetFormsServerPublicKey(const QString& Value) {
+  FIniFile->WriteString(kInternet, u"FormsServerKey"_s, Value);
+}
+
 // Memory only ------------------------------------------------------------------
 
 void TParametryAplikacji::SetApplicationSymbol(const QString& Value) {

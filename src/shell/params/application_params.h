@@ -146,6 +146,13 @@ class TParametryAplikacji {
   // The packed settings text of core/net/internet_settings.h.
   QByteArray InternetSettings();
   void SetInternetSettings(const QByteArray& Value);
+  // The forms server's base address (HTTPS) and the maker's public key that
+  // signs the modules it gives, 64 hexadecimal digits; neither has a
+  // built-in value.
+  QString FormsServerURL();
+  void SetFormsServerURL(const QString& Value);
+  QString FormsServerPublicKey();
+  void SetFormsServerPublicKey(const QString& Value);
 
   QString ApplicationTitle() const { return FApplicationTitle; }
   void SetApplicationTitle(const QString& Value) { FApplicationTitle = Value; }

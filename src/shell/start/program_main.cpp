@@ -1,12 +1,9 @@
 #include "shell/start/program_main.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
-#include <QPointer>
-#include <QWindow>
+#include <QWidget>
 
 #include "core/app/core_library.h"
-#include "core/app/window_routines.h"
 #include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
 #include "formdef/drawing/selected_font.h"
@@ -14,9 +11,12 @@
 #include "platform/ui/qt_message_box_presenter.h"
 #include "shell/documents_windows.h"
 #include "shell/start/calculation_start.h"
+#include "shell/start/polish_user_interface.h"
+#include "shell/start/program_arguments.h"
 #include "shell/start/shell_start_up.h"
 #include "shell/start/single_instance.h"
-#include "shell/start/start_window.h"
+#include "shell/start/start_windows.h"
+#include "shell/viewer/form_specification_file.h"
 #include "shell/viewer/viewer_state.h"
 
 using namespace Qt::StringLiterals;
@@ -24,44 +24,12 @@ using namespace Qt::StringLiterals;
 namespace blankor::shell {
 namespace {
 
-Q_LOGGING_CATEGORY(lcStart, "blankor.start")
-
-QStringList FileArguments() {
+// The parameters without the program's name.
+QStringList ProgramArguments() {
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
   return arguments;
 }
-
-// The seam's window, or the start's own while the main window is missing.
-class TStartWindows {
- public:
-  QWidget* Create() {
-    if (DocumentsWindows().CreateStartWindow) {
-      FWindow = DocumentsWindows().CreateStartWindow();
-    } else {
-      FFallback = new TStartWindow;
-      FWindow = FFallback;
-    }
-    return FWindow;
-  }
-
-  void OpenFiles(const QStringList& fileNames) {
-    qCInfo(lcStart).noquote() << "Pliki do otwarcia:" << fileNames.join(u", "_s);
-    if (DocumentsWindows().OpenFiles)
-      DocumentsWindows().OpenFiles(fileNames);
-    else if (FFallback)
-      FFallback->OpenFiles(fileNames);
-  }
-
-  void BringToFront() {
-    if (FWindow && FWindow->windowHandle())
-      core::BringWindowToFront(FWindow->windowHandle());
-  }
-
- private:
-  QPointer<QWidget> FWindow;
-  QPointer<TStartWindow> FFallback;
-};
 
 // A later start only hands its file names over.
 int Run(QApplication& app) {
@@ -73,12 +41,13 @@ int Run(QApplication& app) {
       windows.OpenFiles(fileNames);
   });
   if (!first) {
-    TSingleInstance::HandOver(FileArguments());
+    TSingleInstance::HandOver(FileNamesAmong(ProgramArguments()));
     return 0;
   }
+  SetProgramParams(ProgramArguments());
   QWidget* start = windows.Create();
   start->hide();
-  if (const QStringList fileNames = FileArguments(); !fileNames.isEmpty())
+  if (const QStringList fileNames = FileNamesAmong(ProgramParams()); !fileNames.isEmpty())
     windows.OpenFiles(fileNames);
   SetApplicationStarted(true);
   const int code = app.exec();
@@ -94,6 +63,7 @@ int ProgramMain(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringView(kApplicationTitle).toString());
   // Every documents window is equal; the last one's going ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+  const TPolishUserInterface polish;
 
   core::StartCoreLibrary();
   core::StartCoreControls();

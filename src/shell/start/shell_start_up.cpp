@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+#include "catalogue/forms_server.h"
 #include "core/app/named_commands.h"
 #include "core/objects/interfaced_object.h"
 #include "docview/panels/field_actions.h"
@@ -104,6 +105,12 @@ void WriteParameterDefaults(TParametryAplikacji& params) {
   params.FKatalogDanychAplikacjiDefault = userData;
 }
 
+void HandFormsServerToCatalogue(TParametryAplikacji& params) {
+  modules::TFormsServerSettings& server = modules::FormsServerSettings();
+  server.BaseUrl = params.FormsServerURL();
+  server.MakerPublicKey = params.FormsServerPublicKey();
+}
+
 bool HideInfoCommand(const QString& Param, QObject*) {
   if (TParametryAplikacji* params = GetParametryAplikacji())
     params->RemoveAppError(Param);
@@ -122,6 +129,7 @@ void StartShell() {
   StartHelpWindowPlacement();
   params.SetApplicationTitle(QStringView(kApplicationTitle).toString());
   params.SetApplicationSymbol(QStringView(kApplicationSymbol).toString());
+  HandFormsServerToCatalogue(params);
   StartOutsideModuleLoaders();
 }
 

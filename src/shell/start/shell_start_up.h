@@ -17,6 +17,10 @@ inline constexpr char16_t kApplicationTitle[] = u"Blankor32Pro";
 // The values the parameters answer while the configuration holds none.
 void WriteParameterDefaults(TParametryAplikacji& params);
 
+// The forms server's address and the maker's key, as the configuration
+// file holds them, for the catalogue; read once at the start.
+void HandFormsServerToCatalogue(TParametryAplikacji& params);
+
 // Runs the steps once; the core library's start-up must have run.
 void StartShell();
 // The steps' clean-up in the reverse order.

@@ -47,12 +47,12 @@ using namespace Qt::StringLiterals;
 constexpr int kStartInterval = 1;
 constexpr int kFastInfoDefaultTime = 5;
 
-TDocumentsForm::TWindowClass& MainWindowClass() {
+TDocumentsForm::TWindowClass& MainWindowClassSlot() {
   static TDocumentsForm::TWindowClass make;
   return make;
 }
 
-std::function<bool(QWidget*)>& DatabaseParamsDialog() {
+std::function<bool(QWidget*)>& DatabaseParamsDialogSlot() {
   static std::function<bool(QWidget*)> dialog;
   return dialog;
 }
@@ -79,14 +79,34 @@ void SingleShot(QTimer& timer, int interval) {
   timer.setInterval(interval);
 }
 
+// Without a stored placement: most of the screen, in its centre, so that a
+// page and its tool bars show.
+void PlaceAsDesigned(QWidget& window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr)
+    return;
+  constexpr double kShareOfScreen = 0.85;
+  const QRect available = screen->availableGeometry();
+  window.resize((available.size().toSizeF() * kShareOfScreen).toSize());
+  window.move(available.center() - window.rect().center());
+}
+
 }  // namespace
 
 void SetMainWindowClass(TDocumentsForm::TWindowClass make) {
-  MainWindowClass() = std::move(make);
+  MainWindowClassSlot() = std::move(make);
 }
 
 void SetDatabaseParamsDialog(std::function<bool(QWidget*)> dialog) {
-  DatabaseParamsDialog() = std::move(dialog);
+  DatabaseParamsDialogSlot() = std::move(dialog);
+}
+
+const TDocumentsForm::TWindowClass& MainWindowClass() {
+  return MainWindowClassSlot();
+}
+
+const std::function<bool(QWidget*)>& DatabaseParamsDialog() {
+  return DatabaseParamsDialogSlot();
 }
 
 TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
@@ -114,6 +134,7 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
 
   FTimerStartFormInitializeShow = true;
   FLoadingDaneStaleActive = true;
+  PlaceAsDesigned(*this);
 
   SingleShot(TimerStart, kStartInterval);
   connect(&TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
@@ -339,7 +360,9 @@ void TDocumentsForm::TimerStartTimer() {
 
 void TDocumentsForm::QueueFileNamesToLoad(const QString& FileNames) {
   if (!FFormInitialized) {
-    FFileNamesToLoad = FileNames;
+    // Several later starts may hand files over before the window is ready.
+    if (!FileNames.isEmpty())
+      FFileNamesToLoad += (FFileNamesToLoad.isEmpty() ? QString() : u","_s) + FileNames;
     return;
   }
   QStringList loaded;
@@ -428,9 +451,13 @@ bool TDocumentsForm::OpenStore() {
 }
 
 void TDocumentsForm::ShowStoreProblem(const QString& Detail) {
-  core::AppMessageBox(u"Wystąpił problem z otwarciem bazy danych: \n\n"_s + Detail +
-                          u"\n\nZostanie otwarte okno parametrów bazy danych.\n"
-                          u"Proszę ustawić właściwe parametry"_s,
+  const QString next = DatabaseParamsDialog()
+                           ? u"\n\nZostanie otwarte okno parametrów bazy danych.\n"
+                             u"Proszę ustawić właściwe parametry"_s
+                           : u"\n\nOkno parametrów bazy danych nie jest jeszcze dostępne w tej "
+                             u"wersji programu: parametry bazy danych ustawia się w parametrach "
+                             u"programu (BLANKOR32Params.ini). Okno zostanie zamknięte."_s;
+  core::AppMessageBox(u"Wystąpił problem z otwarciem bazy danych: \n\n"_s + Detail + next,
                       u"UWAGA!"_s, platform::MB_ICONERROR);
 }
 

@@ -104,6 +104,9 @@ class TDocumentsForm : public QMainWindow {
   bool FormInitialized() const { return FFormInitialized; }
   // Files to open; before the initialisation they wait for its end.
   void QueueFileNamesToLoad(const QString& FileNames);
+  // Whether the window may close: its editors stop and the save question
+  // answers.
+  bool CloseQuery() { return FormCloseQuery(); }
 
   // Application and window parameters.
   virtual void LoadApplicationParams(store::IPelvor_UserProfile* UP);
@@ -713,6 +716,7 @@ QString ContextsCaption(const QString& DataArea);
 
 // The window class that is made when a window is needed and none is open.
 void SetMainWindowClass(TDocumentsForm::TWindowClass make);
+const TDocumentsForm::TWindowClass& MainWindowClass();
 // The most recently created window; made (initialised, not shown) when none
 // is open.
 TDocumentsForm* GetDocumentsForm();
@@ -720,6 +724,7 @@ TDocumentsForm* GetDocumentsForm();
 // The parameters dialog on its database page; true when closed with OK.
 // Set by the dialog's start-up; without it nothing opens.
 void SetDatabaseParamsDialog(std::function<bool(QWidget* owner)> dialog);
+const std::function<bool(QWidget* owner)>& DatabaseParamsDialog();
 
 // The parameters dialog with every tab, for the user; true when closed with
 // OK. ApplyInOpenForms comes in as whether "Zastosuj w otwartych
@@ -733,5 +738,6 @@ struct TApplicationParamsChoice {
 using TApplicationParamsDialog =
     std::function<bool(QWidget* owner, const QString& UserID, TApplicationParamsChoice& Choice)>;
 void SetApplicationParamsDialog(TApplicationParamsDialog dialog);
+const TApplicationParamsDialog& ApplicationParamsDialog();
 
 }  // namespace blankor::shell

@@ -20,7 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-TApplicationParamsDialog& ApplicationParamsDialog() {
+TApplicationParamsDialog& ApplicationParamsDialogSlot() {
   static TApplicationParamsDialog dialog;
   return dialog;
 }
@@ -46,7 +46,11 @@ void UpdateEditorFormats(docview::TFMPagesViewer& Viewer) {
 }  // namespace
 
 void SetApplicationParamsDialog(TApplicationParamsDialog dialog) {
-  ApplicationParamsDialog() = std::move(dialog);
+  ApplicationParamsDialogSlot() = std::move(dialog);
+}
+
+const TApplicationParamsDialog& ApplicationParamsDialog() {
+  return ApplicationParamsDialogSlot();
 }
 
 void TDocumentsForm::OpenAppParams() {
@@ -54,7 +58,13 @@ void TDocumentsForm::OpenAppParams() {
   TApplicationParamsChoice choice;
   choice.ApplyInOpenForms = ActivePagesViewer()->DokumentyCount() > 0;
   const QString userID = FUserProfile ? FUserProfile->GetUserID() : QString();
-  if (!ApplicationParamsDialog() || !ApplicationParamsDialog()(this, userID, choice))
+  if (!ApplicationParamsDialog()) {
+    core::MessageBoxByIcon(
+        u"Okno właściwości programu nie jest jeszcze dostępne w tej wersji programu."_s,
+        platform::MB_ICONINFORMATION);
+    return;
+  }
+  if (!ApplicationParamsDialog()(this, userID, choice))
     return;
   LoadApplicationParams(FUserProfile.get());
 

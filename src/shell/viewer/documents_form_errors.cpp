@@ -22,6 +22,7 @@
 #include "docview/services/shell_services.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "docview/view/view_seams.h"
 #include "shell/params/application_params.h"
 #include "shell/viewer/documents_form.h"
 
@@ -347,8 +348,12 @@ void TDocumentsForm::ErrorBoxGotoLink(const QString& Link) {
         if (!shown->OpenEditor(field, false))
           continue;
         SetActivePagesViewer(viewer);
-        if (docview::IMainFieldEditor* editor = viewer->GetFieldEditor())
+        if (docview::IMainFieldEditor* editor = viewer->GetFieldEditor()) {
           viewer->ScrollToFieldEditor(editor);
+          // The click was on the strip: what the user types next is the field's.
+          viewer->setFocus(Qt::OtherFocusReason);
+          editor->SetFocus(false);
+        }
         return true;
       }
       return false;

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +40,17 @@ namespace blankor::shell {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A tool bar shows its widgets by their actions: the widget's own
+// visibility does not count there.
+void ShowOnToolBar(QToolBar& bar, QWidget& widget, bool visible) {
+  for (QAction* action : bar.actions())
+    if (bar.widgetForAction(action) == &widget) {
+      action->setVisible(visible);
+      return;
+    }
+  widget.setVisible(visible);
+}
 
 constexpr int kTabCaptionMaxLength = 40;
 const QString kAllTabText = u"Razem"_s;
@@ -382,7 +394,7 @@ void TDocumentsForm::UpdateVisiblePagesViewer() {
   const bool strip = TabControl->count() > 1;
   TabControl->setVisible(strip);
   TabControlLayout->setVisible(strip);
-  bCloseTab0->setVisible(!strip && FPagesViewer->DokumentyCount() > 0);
+  ShowOnToolBar(*ErrorStatusPanel, *bCloseTab0, !strip && FPagesViewer->DokumentyCount() > 0);
   UpdateTopAreaHeight();
 }
 

@@ -77,9 +77,13 @@ void SetProgramParams(const QStringList& params) {
   Params() = params;
 }
 
+bool IsSpecOutSwitch(const QString& param) {
+  return param.left(kSwitch.size()).toUpper() == kSwitch;
+}
+
 QString SpecOutFileName(const QStringList& params) {
   for (const QString& param : params)
-    if (param.left(kSwitch.size()).toUpper() == kSwitch)
+    if (IsSpecOutSwitch(param))
       return param.mid(kSwitch.size());
   return {};
 }

@@ -17,8 +17,10 @@ namespace blankor::shell {
 const QStringList& ProgramParams();
 void SetProgramParams(const QStringList& params);
 
-// The file the first "/SPECOUT=" parameter names (letter case ignored);
-// empty without one.
+// Whether a parameter is the "/SPECOUT=" switch (letter case ignored),
+// which names no file to open.
+bool IsSpecOutSwitch(const QString& param);
+// The file the first "/SPECOUT=" parameter names; empty without one.
 QString SpecOutFileName(const QStringList& params);
 
 // Adds one specification to the file. The file is written in Windows-1250,

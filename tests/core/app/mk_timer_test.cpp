@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace blankor::core {
 namespace {
@@ -63,25 +66,45 @@ TEST(MKTimer, TicksOnlyWithHandlerIntervalAndEnabled) {
   EXPECT_EQ(timer.fired, atStop) << "disabled";
 }
 
+// Told by the order of events against precise timers set where a wrong
+// restart, or a kept old period, would tick; a loaded machine delays them
+// all alike.
 TEST(MKTimer, SameIntervalKeepsThePeriodAndAnewHandlerRestartsIt) {
   TMKTimer timer;
   timer.SetInterval(100);
-  int ticks = 0;
-  QElapsedTimer clock;
-  const auto count = [&](TMKTimer*) { ++ticks; };
-  clock.start();
-  timer.SetOnTimer(count);
-  RunUntil(clock, 80);
-  timer.SetInterval(100);
-  RunUntil(clock, 600, [&] { return ticks == 1; });
-  ASSERT_EQ(ticks, 1);
-  EXPECT_LT(clock.elapsed(), 170) << "a restart at 80 ms would tick at 180 ms";
-
-  RunUntil(clock, 150);
-  timer.SetOnTimer(count);
-  RunUntil(clock, 800, [&] { return ticks == 2; });
-  ASSERT_EQ(ticks, 2);
-  EXPECT_GE(clock.elapsed(), 240) << "the old period would tick at 200 ms";
+  QStringList events;
+  const auto tick = [&](TMKTimer*) { events << QStringLiteral("tick"); };
+  QTimer restartWouldTick;
+  restartWouldTick.setTimerType(Qt::PreciseTimer);
+  restartWouldTick.setSingleShot(true);
+  QObject::connect(&restartWouldTick, &QTimer::timeout,
+                   [&] { events << QStringLiteral("a restart would tick"); });
+  timer.SetOnTimer(tick);
+  QTimer::singleShot(80, Qt::PreciseTimer, [&] {
+    timer.SetInterval(100);
+    restartWouldTick.start(90);
+  });
+  QTimer::singleShot(150, Qt::PreciseTimer, [&] {
+    events << QStringLiteral("new handler");
+    timer.SetOnTimer(tick);
+  });
+  QTimer::singleShot(225, Qt::PreciseTimer,
+                     [&] { events << QStringLiteral("the old period would tick"); });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return events.count(QStringLiteral("tick")) >= 2 &&
+               events.contains(QStringLiteral("a restart would tick")) &&
+               events.contains(QStringLiteral("the old period would tick"));
+      },
+      10000))
+      << events.join(u", ").toStdString();
+  const qsizetype firstTick = events.indexOf(QStringLiteral("tick"));
+  const qsizetype secondTick = events.indexOf(QStringLiteral("tick"), firstTick + 1);
+  EXPECT_LT(firstTick, events.indexOf(QStringLiteral("a restart would tick")))
+      << "the same interval keeps the period: " << events.join(u", ").toStdString();
+  EXPECT_LT(events.indexOf(QStringLiteral("new handler")), secondTick);
+  EXPECT_LT(events.indexOf(QStringLiteral("the old period would tick")), secondTick)
+      << "a new handler restarts the period: " << events.join(u", ").toStdString();
 }
 
 TEST(MKTimer, FailingHandlerIsDroppedAndTheTimerGoesOn) {

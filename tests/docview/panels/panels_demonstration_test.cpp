@@ -40,6 +40,7 @@
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "formdef/drawing/selected_font.h"
+#include "platform/message_box.h"
 #include "store/app_tables.h"
 #include "store/dictionary_file.h"
 #include "store/store_fixture.h"
@@ -426,6 +427,19 @@ TEST_F(PanelsOnTheSample, TheEditorsMenuOpensTheFieldsWindows) {
   })) << field->GetOutputText().toStdString();
   EXPECT_EQ(QString(born->Text()).remove(u' '), field->GetOutputText().remove(u' '))
       << "the open editor loaded the accepted value";
+}
+
+// The adder's window comes with a later version: its command says so.
+TEST_F(PanelsOnTheSample, TheAdderSaysItsWindowIsNotAvailable) {
+  const platform::ScriptedMessageBoxes boxes;
+  TFieldRectangle* income = Field(u"10"_s);
+  ASSERT_NE(income, nullptr);
+  const QString before = data->DataFieldBySymbol(u"10"_s)->GetOutputText();
+  FieldAdderClick(*income);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text,
+            u"Okno sumatora nie jest jeszcze dostępne w tej wersji programu."_s);
+  EXPECT_EQ(data->DataFieldBySymbol(u"10"_s)->GetOutputText(), before);
 }
 
 TEST_F(PanelsOnTheSample, TheTextEditorChoosesADefinedValueOfItsField) {

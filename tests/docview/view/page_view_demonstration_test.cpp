@@ -284,11 +284,14 @@ TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
   ASSERT_EQ(result, u"87000,00"_s);
   for (TFMDokument* document : {viewer->GetDokument(0), again}) {
     TFMRysownik* page = document->GetRysownik(0);
+    int shown = 0;
     for (int32_t i = 0; i < page->FieldRectangleCount(); ++i) {
       if (page->GetFieldRectangle(i)->FieldSymbol() == u"12"_s) {
         EXPECT_EQ(page->GetFieldRectangle(i)->Text(), result);
+        ++shown;
       }
     }
+    EXPECT_GT(shown, 0) << "each viewer's first page shows the field";
   }
   EXPECT_FALSE(data->GetModifiedFlag());
 

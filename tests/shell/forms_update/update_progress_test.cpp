@@ -245,6 +245,20 @@ TEST_F(FormsListUpdateTest, ErrorsOfTheRefreshComeBackAndPostTheConnectionNotice
   EXPECT_TRUE(window_.errorBoxOpened);
 }
 
+// No server set: the user is told so and where to set it, with no hint at
+// a firewall.
+TEST_F(FormsListUpdateTest, AServerThatIsNotSetIsNamedAsSuch) {
+  StoredChoices(false);
+  modules::FormsServerSettings().BaseUrl.clear();
+  EXPECT_FALSE(Run().isEmpty());
+  const IntfPtr<calc::IPelvor_Error> notice = Notice(u"InternetError"_s);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->Text(), u"Nie ustawiono adresu serwera formularzy."_s);
+  EXPECT_TRUE(notice->Extended().contains(u"FormsServer"_s));
+  EXPECT_FALSE(notice->Extended().contains(u"firewall"_s));
+  EXPECT_TRUE(server_.Requests().isEmpty());
+}
+
 TEST(UpdateProgressMessages, UnpackingAndOfflineProgressAreThrottled) {
   int64_t now = 1000;
   const TUpdateServices saved = UpdateServices();

@@ -5,10 +5,14 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
+#include "shell/documents_windows.h"
 #include "shell/main/blankor_form.h"
+#include "shell/main/main_window_start.h"
+#include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -35,6 +39,8 @@ class MainWindow : public TBlankorForm {
   }
   bool BarsEnabled() const { return MenuBar1->isEnabled() && ErrorStatusPanel->isEnabled(); }
   QMenu& FileMenu() const { return *mFormularz; }
+  QString Strip() const { return bOpenErrorBox->text(); }
+  bool ErrorBoxOpen() const { return bOpenErrorBox->isChecked(); }
   const QString& DataAreaForNewForms() const { return FDataAreaForNewForms; }
 
   QStringList newForms;
@@ -185,6 +191,54 @@ TEST_F(MainWindowTest, TheImportWizardIsOneAndHoldsTheWindowOpen) {
   EXPECT_EQ(TBlankorForm::ImportWizard(), nullptr);
   EXPECT_TRUE(window.close());
   SetCurrentDocumentsForm(nullptr);
+}
+
+// The start's calls for every window reach each of them.
+TEST_F(MainWindowTest, TheCallsForEveryWindowReachEachWindow) {
+  InstallMainWindow();
+  MainWindow& first = NewMainWindow();
+  MainWindow& second = NewMainWindow();
+  GetParametryAplikacji()->AddAppError(u"Próba"_s, calc::TPelvor_ErrorRange::er_Low,
+                                       u"Wiadomość dla okien"_s, {}, {});
+  RefreshAllErrorBoxes(true);
+  OpenAllErrorBoxes(true);
+  for (MainWindow* window : {&first, &second}) {
+    EXPECT_TRUE(
+        QTest::qWaitFor([window] { return window->Strip().startsWith(u"Błędy: 1,"_s); }, 2000))
+        << window->Strip().toStdString();
+    EXPECT_TRUE(window->ErrorBoxOpen());
+  }
+  EXPECT_TRUE(DocumentsWindowsCloseQuery()) << "windows without documents agree at once";
+  GetParametryAplikacji()->RemoveAppError(u"Próba"_s);
+  DocumentsWindows() = {};
+  SetMainWindowClass(nullptr);
+}
+
+// The commands whose windows come with a later version say so and do
+// nothing else.
+TEST_F(MainWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
+  MainWindow& window = NewMainWindow();
+  const std::pair<const char*, QString> commands[] = {
+      {"mAppPArams",
+       u"Okno właściwości programu nie jest jeszcze dostępne w tej wersji programu."_s},
+      {"mImportFerlin",
+       u"Import plików programu Ferlin nie jest jeszcze dostępny w tej wersji programu."_s},
+  };
+  for (const auto& [name, text] : commands) {
+    const qsizetype before = boxes_.shown().size();
+    QAction* action = Action(window, QString::fromLatin1(name));
+    ASSERT_TRUE(action) << name;
+    action->trigger();
+    ASSERT_EQ(boxes_.shown().size(), before + 1) << name;
+    EXPECT_EQ(boxes_.shown().back().text, text);
+  }
+  const qsizetype before = boxes_.shown().size();
+  window.OpenImport(0, 0, u"");
+  ASSERT_EQ(boxes_.shown().size(), before + 1);
+  EXPECT_EQ(boxes_.shown().back().text,
+            u"Import danych z programu biura rachunkowego nie jest "
+            u"jeszcze dostępny w tej wersji programu."_s);
+  EXPECT_EQ(TBlankorForm::ImportWizard(), nullptr);
 }
 
 }  // namespace

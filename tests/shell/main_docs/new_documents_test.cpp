@@ -8,9 +8,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "dialogs/attachment_count_panel.h"
 #include "dialogs/attachment_row.h"
@@ -136,6 +139,27 @@ TEST_F(NewDocumentsTest, CancellingTheAttachmentsTakesTheNewDocumentsOff) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !attachments_.captions.isEmpty(); }, 2000));
   QTest::qWait(50);
   EXPECT_EQ(window.MojeDokumentyCount(), 0);
+}
+
+// Each showing, the first one included, has the section tree with its
+// first group chosen, and that group lists each form once.
+TEST_F(NewDocumentsTest, EveryShowingOfTheChooserHasItsSectionTree) {
+  AddEntry(u"PIT-A"_s, modules::TModuleVersionActual::mva_aktualny);
+  AddEntry(u"PIT-B"_s, modules::TModuleVersionActual::mva_aktualny);
+  TMainWindow& window = NewMainWindow();
+  for (int showing = 0; showing < 2; ++showing) {
+    QTimer::singleShot(0, [&window, showing] {
+      dialogs::TWyborFormularzyForm* chooser = window.WyborFormularzyForm();
+      EXPECT_GT(chooser->TreeView->topLevelItemCount(), 0) << "showing " << showing;
+      EXPECT_EQ(chooser->l_Node->text(), u"Wszystkie"_s);
+      QStringList shown;
+      for (int row = 0; row < chooser->FormsListBox->count(); ++row)
+        shown << chooser->FormsListBox->item(row)->text();
+      EXPECT_EQ(shown, (QStringList{u"PIT-A - tytuł"_s, u"PIT-B - tytuł"_s}));
+      chooser->CancelButton->click();
+    });
+    window.NewForms({});
+  }
 }
 
 }  // namespace

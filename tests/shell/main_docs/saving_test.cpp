@@ -7,8 +7,11 @@
 #include <QDirIterator>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include "docview/view/dokument.h"
+#include "docview/view/rysownik.h"
 #include "main_docs_fixture.h"
 #include "platform/shared_file.h"
 
@@ -40,6 +43,19 @@ TEST_F(SavingTest, AnAttachmentAloneSavesItsWholeSetFromTheTopMostParent) {
   EXPECT_EQ(Stored(middle->GetID())->GetUserCaption(), shortCaption + u" do: Zeznanie"_s);
   EXPECT_FALSE(window.FastInfoShown()) << "no error strip after a good save";
   EXPECT_TRUE(window.UserProfile()->GetHistoryOpenedData()->Exists(leaf->GetID()));
+}
+
+// The name the save question gave shows on the page and its tab at once.
+TEST_F(SavingTest, TheSavedNameReachesThePageAndTheTab) {
+  TMainWindow& window = NewMainWindow();
+  const auto data = Open(window);
+  data->SetUserCaption(u"Nazwa z zapisu"_s);
+  window.SaveDaneDokumentow(Mine(window, {data}), false);
+  docview::TFMDokument* shown = window.FindFMDok(data->GetPelvor_Doc().get());
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return shown->GetRysownik(0)->TabCaption().contains(u"Nazwa z zapisu"_s); }, 2000))
+      << shown->GetRysownik(0)->TabCaption().toStdString();
 }
 
 TEST_F(SavingTest, AnAttachmentWithTwoParentsNamesBothInItsCaption) {

@@ -89,6 +89,13 @@ TEST_F(ProgramEndToEnd, AFormFilledAndSavedIsThereAtTheNextStart) {
     return;
   EXPECT_TRUE(QDir(home_.filePath(u".local/share"_s)).exists()) << "the store is the user's";
   Run("FindsTheSavedDocument");
+  // That start's switch: the document it opened wrote its form's
+  // specification there as it went.
+  QFile specification(home_.filePath(u"specyfikacja.xml"_s));
+  ASSERT_TRUE(specification.open(QIODevice::ReadOnly));
+  const QByteArray written = specification.readAll();
+  EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"WINDOWS-1250\"?>"));
+  EXPECT_GT(written.count('\n'), 1) << written.toStdString();
 }
 
 // The toolkit calls exit() from inside the loop when the display goes: the

@@ -4,17 +4,22 @@
 //   FillsAndSavesTheSampleForm  chooses the sample form, types, sees the
 //                               recalculation and an error, saves through
 //                               the save question and closes
-//   FindsTheSavedDocument       finds it in the store and opens it again
+//   FindsTheSavedDocument       finds it in the store and opens it again,
+//                               started with "/SPECOUT=" a file in the home
+//                               folder
 //   ExitsInTheLoop              calls exit() with the store open, as the
 //                               toolkit does when the display goes
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +39,7 @@
 #include "shell/global_rec.h"
 #include "shell/main/blankor_form.h"
 #include "shell/main/main_window_start.h"
+#include "shell/main/program_hooks.h"
 #include "shell/start/program_main.h"
 #include "store/pelvor_db_intf.h"
 
@@ -56,7 +62,7 @@ const QString kName = u"Zeznanie z próby"_s;
 
 // Runs the program body with `script` played once its start window exists;
 // a failed script ends the program at once.
-int RunProgram(std::function<void()> script) {
+int RunProgram(std::function<void()> script, const std::vector<std::string>& parameters = {}) {
   docview::InstallPageViewWindows();
   InstallMainWindow();
   TDocumentsWindows& seams = DocumentsWindows();
@@ -79,9 +85,15 @@ int RunProgram(std::function<void()> script) {
     return window;
   };
   static char name[] = "Blankor32Pro";
-  static char* arguments[] = {name, nullptr};
-  int count = 1;
-  return ProgramMain(count, arguments);
+  static std::vector<std::string> kept;
+  static std::vector<char*> arguments;
+  kept = parameters;
+  arguments = {name};
+  for (std::string& parameter : kept)
+    arguments.push_back(parameter.data());
+  arguments.push_back(nullptr);
+  int count = static_cast<int>(arguments.size()) - 1;
+  return ProgramMain(count, arguments.data());
 }
 
 // Once `find` gives a widget, `act` is done with it.
@@ -173,6 +185,9 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     TBlankorForm* window = ShownStartWindow();
     ASSERT_TRUE(window) << "the main window shows";
     QApplication::setActiveWindow(window);
+    for (const TProgramHook& hook : ProgramHooks())
+      EXPECT_EQ(hook.Filled(), !hook.Later)
+          << hook.Name << (hook.Later ? ": filled, no longer a later window" : ": not filled");
 
     // "Nowy": the forms chooser, the sample form ticked, "Twórz nowe".
     WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
@@ -237,26 +252,28 @@ TEST(Program, FillsAndSavesTheSampleForm) {
 }
 
 TEST(Program, FindsTheSavedDocument) {
-  const int code = RunProgram([] {
-    TBlankorForm* window = ShownStartWindow();
-    ASSERT_TRUE(window);
-    const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
-    ASSERT_TRUE(file);
-    ASSERT_EQ(file->DataDocCount(), 1);
-    const QString id = file->GetDataDocs(0)->GetID();
+  const int code = RunProgram(
+      [] {
+        TBlankorForm* window = ShownStartWindow();
+        ASSERT_TRUE(window);
+        const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->DataDocCount(), 1);
+        const QString id = file->GetDataDocs(0)->GetID();
 
-    TMojeDokumenty opened;
-    window->AddNewFormuls({TRFormSymbolAndDataID{kSymbol, id}}, QString(), true, false, true, {},
-                          {}, {}, opened);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0]->GetUserCaption(), kName);
-    docview::TFMPagesViewer& viewer = *window->ActivePagesViewer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FieldRect(viewer, u"12"_s)->Text() == u"-1765,50"_s; },
-                                kWaitMs))
-        << FieldRect(viewer, u"12"_s)->Text().toStdString();
-    EXPECT_EQ(FieldRect(viewer, u"10"_s)->Text(), u"1234,50"_s);
-    window->close();
-  });
+        TMojeDokumenty opened;
+        window->AddNewFormuls({TRFormSymbolAndDataID{kSymbol, id}}, QString(), true, false, true,
+                              {}, {}, {}, opened);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0]->GetUserCaption(), kName);
+        docview::TFMPagesViewer& viewer = *window->ActivePagesViewer();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return FieldRect(viewer, u"12"_s)->Text() == u"-1765,50"_s; }, kWaitMs))
+            << FieldRect(viewer, u"12"_s)->Text().toStdString();
+        EXPECT_EQ(FieldRect(viewer, u"10"_s)->Text(), u"1234,50"_s);
+        window->close();
+      },
+      {"/SPECOUT=" + QDir::home().filePath(u"specyfikacja.xml"_s).toStdString()});
   EXPECT_EQ(code, 0);
 }
 

@@ -2,22 +2,29 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include "catalogue/forms_server.h"
 #include "core/app/named_commands.h"
 #include "platform/registry_hives.h"
 #include "shell/documents_windows.h"
 #include "shell/params/application_params.h"
+#include "shell/start/polish_user_interface.h"
+#include "shell/start/program_arguments.h"
 #include "shell/start/shell_start_up.h"
 #include "shell/start/start_window.h"
+#include "shell/start/start_windows.h"
 #include "shell/viewer/viewer_state.h"
 
 using namespace Qt::StringLiterals;
@@ -83,12 +90,15 @@ class ProgramProcessTest : public ::testing::Test {
   std::vector<QProcess*> processes_;
 };
 
+// The switch "/SPECOUT=" names no file to open, in either start.
 TEST_F(ProgramProcessTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
-  QProcess* first = Start({u"pierwszy.BLANKOR"_s});
+  QProcess* first = Start({u"/SPECOUT=spec.xml"_s, u"pierwszy.BLANKOR"_s});
   ASSERT_TRUE(WaitForListening());
   EXPECT_EQ(first->state(), QProcess::Running);
+  const QString own = WaitForOutput(first, u"Pliki do otwarcia: pierwszy.BLANKOR\n"_s);
+  EXPECT_TRUE(own.contains(u"Pliki do otwarcia: pierwszy.BLANKOR\n"_s)) << own.toStdString();
 
-  QProcess* second = Start({u"drugi.BLANKOR"_s, u"/dane/trzeci.BLANKOR"_s});
+  QProcess* second = Start({u"drugi.BLANKOR"_s, u"/specout=inna.xml"_s, u"/dane/trzeci.BLANKOR"_s});
   ASSERT_TRUE(second->waitForFinished(20000));
   EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second->exitCode(), 0);
@@ -99,6 +109,20 @@ TEST_F(ProgramProcessTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
       QDir(home_.path()).filePath(u"drugi.BLANKOR"_s));
   EXPECT_TRUE(WaitForOutput(first, expected).contains(expected));
   EXPECT_EQ(first->state(), QProcess::Running) << "the first instance goes on";
+}
+
+// The start notes, when asked, how long the window took to show: a time
+// from the start, not a clock reading.
+TEST_F(ProgramProcessTest, TheShownWindowsNoteGivesTheTimeFromTheStart) {
+  environment_.insert(u"QT_LOGGING_RULES"_s, u"blankor.start.window.info=true"_s);
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  QProcess* program = Start({});
+  const QString output = WaitForOutput(program, u" ms\n"_s);
+  const QRegularExpressionMatch note =
+      QRegularExpression(u"Okno pokazane po (\\d+) ms"_s).match(output);
+  ASSERT_TRUE(note.hasMatch()) << output.toStdString();
+  EXPECT_LE(note.captured(1).toLongLong(), sinceStart.elapsed());
 }
 
 // A start after one that was killed finds its lock and socket left behind
@@ -143,6 +167,35 @@ TEST(ProgramEnd, TheStartWindowListsTheFilesItIsGiven) {
   TStartWindow window;
   window.OpenFiles({u"/a.BLANKOR"_s, u"/b.BLANKOR"_s});
   EXPECT_EQ(window.FilesList()->count(), 2);
+}
+
+TEST(ProgramArguments, TheSpecOutSwitchIsNoFileName) {
+  EXPECT_EQ(
+      FileNamesAmong({u"/SPECOUT=a.xml"_s, u"a.BLANKOR"_s, u"/specout="_s, u"/SPEC.BLANKOR"_s}),
+      (QStringList{u"a.BLANKOR"_s, u"/SPEC.BLANKOR"_s}));
+}
+
+// A later start brings the window forward, out of its minimised state too.
+TEST(StartWindows, BringingForwardRestoresAMinimisedWindow) {
+  TStartWindows windows;
+  QWidget* window = windows.Create();
+  window->showMinimized();
+  ASSERT_TRUE(window->isMinimized());
+  windows.BringToFront();
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isVisible());
+  delete window;
+}
+
+TEST(PolishUserInterface, QtsOwnTextsAndTheDatesArePolish) {
+  {
+    const TPolishUserInterface polish;
+    ASSERT_TRUE(polish.TranslationsLoaded()) << "qt6-translations-l10n is installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Anuluj"_s);
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), u"&Wklej"_s);
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 17), QLocale::ShortFormat), u"17.12.2026"_s);
+  }
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s) << "gone with it";
 }
 
 class ShellStartUpTest : public ::testing::Test {
@@ -192,6 +245,24 @@ TEST_F(ShellStartUpTest, HideInfoRemovesTheMessageAndRefreshesEveryErrorBox) {
   EXPECT_EQ(refreshes, (std::vector<bool>{true, true})) << "but still refreshes";
   ShutDownShell();
   core::ShutDownNamedCommands();
+}
+
+// Nothing built in: the parameters name the server and the maker's key.
+TEST_F(ShellStartUpTest, TheFormsServerAndTheMakersKeyComeFromTheParameters) {
+  const QString address = u"https://formularze.example.pl/"_s;
+  const QString key = QString(64, u'a');
+  TParametryAplikacji params(false, home_.filePath(u"Blankor32Pro"_s));
+  modules::FormsServerSettings() = {u"https://wbudowany.example.pl/"_s, QString(64, u'b')};
+  HandFormsServerToCatalogue(params);
+  EXPECT_TRUE(modules::FormsServerSettings().BaseUrl.isEmpty()) << "no built-in address";
+  EXPECT_TRUE(modules::FormsServerSettings().MakerPublicKey.isEmpty()) << "no built-in key";
+
+  params.SetFormsServerURL(address);
+  params.SetFormsServerPublicKey(key);
+  HandFormsServerToCatalogue(params);
+  EXPECT_EQ(modules::FormsServerSettings().BaseUrl, address);
+  EXPECT_EQ(modules::FormsServerSettings().MakerPublicKey, key);
+  modules::FormsServerSettings() = {};
 }
 
 }  // namespace

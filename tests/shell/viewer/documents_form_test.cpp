@@ -57,7 +57,9 @@ TEST_F(DocumentsFormLife, EachWindowInitialisesOnceThroughItsStartTimer) {
   ASSERT_EQ(DocumentsFormsList()->Count(), 2);
   EXPECT_EQ(DocumentsFormsList()->GetItems(0), first);
   EXPECT_FALSE(first->FormInitialized());
+  // Two later starts hand files over before the window is ready.
   first->QueueFileNamesToLoad(u"/dane/a.BLANKOR"_s);
+  first->QueueFileNamesToLoad(u"/dane/c.BLANKOR,/dane/d.BLANKOR"_s);
 
   RunTimers();
   for (RecordingForm* form : {first, second}) {
@@ -65,7 +67,8 @@ TEST_F(DocumentsFormLife, EachWindowInitialisesOnceThroughItsStartTimer) {
     EXPECT_EQ(form->afterInitialize, 1);
     ASSERT_TRUE(form->UserProfile());
   }
-  EXPECT_EQ(first->filesLoaded, QStringList{u"/dane/a.BLANKOR"_s}) << "queued files open once";
+  EXPECT_EQ(first->filesLoaded, QStringList{u"/dane/a.BLANKOR,/dane/c.BLANKOR,/dane/d.BLANKOR"_s})
+      << "every queued file opens, once";
   EXPECT_TRUE(second->filesLoaded.isEmpty());
   first->FormInitialize(true, false, true);
   EXPECT_EQ(first->afterInitialize, 1);
@@ -113,6 +116,26 @@ TEST_F(DocumentsFormLife, AStoreThatCannotBeOpenedIsReportedAndTheWindowCloses) 
   EXPECT_EQ(DocumentsFormsList()->Count(), 0);
   SetDatabaseFailed(false);
   SetRestartRequested(false);
+}
+
+// Until the parameters window comes, the message promises no window.
+TEST_F(DocumentsFormLife, WithoutTheParametersWindowTheStoreProblemSaysItIsNotAvailable) {
+  FreeGlobalRec();
+  services_.dbDLL = dir_.filePath(u"brak.so"_s);
+  StartShell();
+  SetDatabaseFailed(false);
+  SetRestartRequested(false);
+  QPointer<TDocumentsForm> form = new TDocumentsForm;
+  form->FormInitialize(false, false, true);
+  RunTimers();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_FALSE(boxes_.shown()[0].text.contains(u"Zostanie otwarte okno"_s));
+  EXPECT_TRUE(boxes_.shown()[0].text.contains(
+      u"Okno parametrów bazy danych nie jest jeszcze dostępne w tej wersji programu"_s))
+      << boxes_.shown()[0].text.toStdString();
+  EXPECT_FALSE(RestartRequested());
+  EXPECT_TRUE(form.isNull());
+  SetDatabaseFailed(false);
 }
 
 TEST_F(DocumentsFormLife, ACardFileThatCannotBeOpenedIsReportedAndTheWindowCloses) {
@@ -171,6 +194,18 @@ TEST_F(DocumentsFormLife, WindowPlacementIsKeptInTheUserProfile) {
        {800, 600},
        Qt::WindowMaximized},
   };
+  {
+    // Nothing stored: most of the screen, centred.
+    TDocumentsForm* form = NewForm();
+    form->LoadWindowParams();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(form->width(), available.width() * 8 / 10);
+    EXPECT_GE(form->height(), available.height() * 8 / 10);
+    EXPECT_LE(form->width(), available.width());
+    EXPECT_LE(form->height(), available.height());
+    EXPECT_LE((form->geometry().center() - available.center()).manhattanLength(), 2);
+    delete form;
+  }
   for (const auto& c : cases) {
     TDocumentsForm* form = NewForm();
     const QPoint designed = form->pos();

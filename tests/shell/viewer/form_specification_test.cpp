@@ -1,7 +1,9 @@
 // The form specification file of "/SPECOUT=": which parameter names it, that
 // each top-level document adds its specification once, and that an earlier
 // file is never lost.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/codepage.h"
 #include "shell/viewer/viewer_fixture.h"
@@ -90,21 +92,22 @@ TEST_F(FormSpecificationFile, AnEarlierFileKeepsItsContentAndGrows) {
   EXPECT_EQ(Specifications(platform::ToAnsi(text)), 2);
 }
 
+// A folder in the file's place cannot be read, whoever runs the test (root
+// reads a file without read rights).
 TEST_F(FormSpecificationFile, AnUnreadableEarlierFileIsLeftAloneAndReported) {
   const QString path = File(u"locked.xml"_s);
+  ASSERT_TRUE(QDir().mkpath(path));
+  const QString inside = QDir(path).filePath(u"earlier.xml"_s);
   {
-    QFile file(path);
+    QFile file(inside);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("earlier content");
   }
-  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-  if (QFile(path).open(QIODevice::ReadOnly))
-    GTEST_SKIP() << "the file stays readable to this user";
   SetProgramParams({u"/SPECOUT="_s + path});
   const SampleDocument sample = NewSample();
   Release(sample);
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  EXPECT_EQ(Read(path), "earlier content");
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_EQ(Read(inside), "earlier content");
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_TRUE(boxes_.shown()[0].text.startsWith(u"Wystąpił błąd zapisu specyfikacji"_s));
   EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA"_s);

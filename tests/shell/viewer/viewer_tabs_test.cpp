@@ -56,6 +56,7 @@ class TabsWindow : public TTestWindow {
   TFindToolBar& FindBar() const { return *findChild<TFindToolBar*>(u"TreeViewToolBar"_s); }
   QSplitter& Splitter() const { return *findChild<QSplitter*>(u"ErrorSplitter"_s); }
   using TDocumentsForm::bCloseTab;
+  using TDocumentsForm::bCloseTab0;
   using TDocumentsForm::bGoto;
   using TDocumentsForm::bLoupeDec;
   using TDocumentsForm::bLoupeInc;
@@ -109,15 +110,19 @@ class ViewerTabs : public ViewerWindowTest {
 
 TEST_F(ViewerTabs, TabsFollowTheDocuments) {
   TabsWindow& window = NewTabsWindow();
+  window.show();
+  Settle();
   EXPECT_EQ(window.TabTexts(), QStringList{u"Razem"_s});
   EXPECT_TRUE(window.TabControlLayout->isHidden()) << "no strip without documents";
   EXPECT_FALSE(window.bNew->isHidden());
+  EXPECT_FALSE(window.bCloseTab0->isVisible()) << "nothing to close";
 
   const auto first = Open(window);
   Settle();
   EXPECT_EQ(window.TabTexts(), (QStringList{u"Razem"_s, u"1) PIT-próbny"_s}));
   EXPECT_FALSE(window.TabControlLayout->isHidden()) << "one document: two tabs, strip shown";
   EXPECT_TRUE(window.bNew->isHidden());
+  EXPECT_FALSE(window.bCloseTab0->isVisible()) << "the strip has its own close button";
 
   const auto second = Open(window);
   Settle();
@@ -243,6 +248,30 @@ TEST_F(ViewerTabs, TheStripCountsTheListAndALinkReachesTheField) {
 
   Settle();
   window.grab().save(QString::fromUtf8(GRAB_DIR) + u"/viewer_error_box.png"_s);
+}
+
+// The user clicks an error in the strip and types on: the field's editor
+// has the keyboard.
+TEST_F(ViewerTabs, ALinkGivesTheFieldsEditorTheKeyboard) {
+  const struct TRealEditors {
+    TRealEditors() { docview::InstallFieldEditors(); }
+    ~TRealEditors() { docview::SetFieldEditorFactory(nullptr); }
+  } editors;
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  ASSERT_TRUE(ShownFieldOnFirstPage(window, u"1"_s));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.cAllErrors->setChecked(true);
+  Settle();
+  const QString link = LinkOf(window.Box(), u"1"_s);
+  ASSERT_FALSE(link.isEmpty());
+  window.bOpenErrorBox->setFocus();
+  window.ErrorBoxGotoLink(link);
+  docview::IMainFieldEditor* editor = window.ActivePagesViewer()->GetFieldEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->IsEditorFocused());
+  EXPECT_FALSE(window.bOpenErrorBox->hasFocus());
 }
 
 TEST_F(ViewerTabs, ACommandLinkRunsInAnyLetterCase) {
