@@ -118,17 +118,11 @@ TKwotaField* TModuleSettings::ComputedAmountField() const {
   return dynamic_cast<TKwotaField*>(FPolaFormul->obliczanePole);
 }
 
-void TModuleSettings::NoteModuleWrite() const {
-  if (FPolaFormul != nullptr)
-    FPolaFormul->Tracker().Untracked();
-}
-
 const char16_t* TModuleSettings::Get_alias() noexcept {
   return HeldText(FAlias);
 }
 
 void TModuleSettings::Set_alias(const char16_t* Value) noexcept {
-  NoteModuleWrite();
   FAlias = platform::FromWide(Value);
 }
 
@@ -137,19 +131,16 @@ const char16_t* TModuleSettings::Get_bufTx() noexcept {
 }
 
 void TModuleSettings::Set_bufTx(const char16_t* Value) noexcept {
-  NoteModuleWrite();
   FBufTx = platform::FromWide(Value);
 }
 
 void TModuleSettings::Set_dokladnoscKwot(uint8_t Value) noexcept {
-  NoteModuleWrite();
   dokladnoscKwot = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetDec(Value);
 }
 
 void TModuleSettings::Set_dokladnoscProc(uint8_t Value) noexcept {
-  NoteModuleWrite();
   dokladnoscProc = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetDec(Value);
@@ -160,7 +151,6 @@ BSTR TModuleSettings::Get_formatDaty() noexcept {
 }
 
 void TModuleSettings::Set_formatDaty(const char16_t* Value) noexcept {
-  NoteModuleWrite();
   formatDaty = platform::FromWide(Value);
 }
 
@@ -169,21 +159,18 @@ BSTR TModuleSettings::Get_formatDatyFormul() noexcept {
 }
 
 void TModuleSettings::Set_formatDatyFormul(const char16_t* Value) noexcept {
-  NoteModuleWrite();
   formatDatyFormul = platform::FromWide(Value);
 }
 
 // Straight into the field set's flag: its own write would push the value
 // back here and into the fields.
 void TModuleSettings::Set_zakanczanieKwotBezDec(bool Value) noexcept {
-  NoteModuleWrite();
   zakanczanieKwotBezDec = Value;
   if (FPolaFormul != nullptr && FPolaFormul->Formul3Fields() != nullptr)
     FPolaFormul->Formul3Fields()->StoreTerminatesAmountWithoutDecimal(Value);
 }
 
 void TModuleSettings::Set_zaokraglenieKwot(long double Value) noexcept {
-  NoteModuleWrite();
   zaokraglenieKwot = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetRound(static_cast<double>(Value));
@@ -196,7 +183,6 @@ uintptr_t TModuleSettings::Get_hStrukPodDoch() noexcept {
 }
 
 void TModuleSettings::Set_hStrukPodDoch(uintptr_t Value) noexcept {
-  NoteModuleWrite();
   GlobalFree(reinterpret_cast<HGLOBAL>(FhStrukPodDoch));
   FhStrukPodDoch = Value;
 }
@@ -233,7 +219,6 @@ BSTR TModuleSettings::Get_znakDziesietny() noexcept {
 }
 
 void TModuleSettings::Set_znakDziesietny(const char16_t* Value) noexcept {
-  NoteModuleWrite();
   SetZnakDziesietny(platform::FromWide(Value));
 }
 
@@ -242,7 +227,6 @@ BSTR TModuleSettings::Get_znakTysiecy() noexcept {
 }
 
 void TModuleSettings::Set_znakTysiecy(const char16_t* Value) noexcept {
-  NoteModuleWrite();
   SetZnakTysiecy(platform::FromWide(Value));
 }
 

@@ -77,7 +77,6 @@ class TModuleSettings
     return Name;                                      \
   }                                                   \
   void Set_##Name(Type Value) noexcept override {     \
-    NoteModuleWrite();                                \
     Name = Value;                                     \
   }
   BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES(BLANKOR_MODULE_SETTINGS_ACCESSORS)
@@ -107,14 +106,12 @@ class TModuleSettings
     return FJestZnakTysiecy;
   }
   void Set_jestZnaktysiecy(bool Value) noexcept override {
-    NoteModuleWrite();
     FJestZnakTysiecy = Value;
   }
   char16_t Get_separatorDaty() noexcept override {
     return separatorDaty.unicode();
   }
   void Set_separatorDaty(char16_t Value) noexcept override {
-    NoteModuleWrite();
     separatorDaty = QChar(Value);
   }
   IStringListForModules* Get_tabNumPol() noexcept override {
@@ -127,15 +124,12 @@ class TModuleSettings
     return Lend(FTabPodpol2);
   }
   void Set_tabNumPol(IStringListForModules* Value) noexcept override {
-    NoteModuleWrite();
     Keep(FTabNumPol, Value);
   }
   void Set_tabPodpol(IStringListForModules* Value) noexcept override {
-    NoteModuleWrite();
     Keep(FTabPodpol, Value);
   }
   void Set_tabPodpol2(IStringListForModules* Value) noexcept override {
-    NoteModuleWrite();
     Keep(FTabPodpol2, Value);
   }
   bool Get_zakanczanieKwotBezDec() noexcept override {
@@ -163,9 +157,6 @@ class TModuleSettings
   uintptr_t TaxScaleBlock() const;
   // The amount or percent field being computed now, if any.
   class TKwotaField* ComputedAmountField() const;
-  // What a module writes here is seen by the steps after it: a step that
-  // writes must run every time for them to see the same.
-  void NoteModuleWrite() const;
 
   TPolaFormul_implement* FPolaFormul = nullptr;
   QString FZnakDziesietny;

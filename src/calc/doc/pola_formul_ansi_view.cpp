@@ -5,6 +5,7 @@
 
 #include "calc/doc/pola_formul_implement.h"
 #include "calc/doc/services_support.h"
+#include "calc/services/pesel.h"
 #include "platform/codepage.h"
 
 namespace blankor::calc {
@@ -58,10 +59,23 @@ void TPolaFormulA_view::ReadLn(int32_t pl, TShortString* tx) noexcept {
   });
 }
 
-void TPolaFormulA_view::SprPESEL(IPolaFormulA*, uint16_t nrPolaPESEL, uint16_t nrPolaDataUr,
-                                 const TShortString& kogo, bool testWypelnienia) noexcept {
-  const QString wkogo = FromShort(kogo);
-  FWide.SprPESEL(&FWide, nrPolaPESEL, nrPolaDataUr, W(wkogo), testWypelnienia);
+// Read and reported through the interface given, in its single-byte texts.
+void TPolaFormulA_view::SprPESEL(IPolaFormulA* APolaformul, uint16_t nrPolaPESEL,
+                                 uint16_t nrPolaDataUr, const TShortString& kogo,
+                                 bool testWypelnienia) noexcept {
+  if (APolaformul == nullptr)
+    return;
+  ForModule([&] {
+    IPolaFormulA& s = *APolaformul;
+    const TPeselFields fields{[&](uint16_t n) { return FromShort(s.GetTekst(n)); },
+                              [&](uint16_t n) { return FromShort(s.NrPolaTx(n)); },
+                              [&](uint16_t n) { return s.GetData(n); }, s.Get_sprawdzanieBledow()};
+    for (const QString& message :
+         PeselMessages(fields, nrPolaPESEL, nrPolaDataUr, FromShort(kogo), testWypelnienia)) {
+      const QByteArray ansi = platform::ToAnsi(message);
+      s.Set_Blad0(TShortString::From(std::string_view(ansi.constData(), size_t(ansi.size()))));
+    }
+  });
 }
 
 IPolaFormulEx* TPolaFormulA_view::PolaFormulEx() noexcept {

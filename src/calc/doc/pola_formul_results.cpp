@@ -98,19 +98,14 @@ void TPolaFormul_implement::DodajBladSys(uint8_t poziom, const QString& text) {
 }
 
 void TPolaFormul_implement::ErrClear() {
-  ClearModuleErrors();
+  FErrors.clear();
+  FBylBlad = false;
   for (const IntfPtr<TFormul3Field>& field : FFields)
     field->ErrClear();
 }
 
-void TPolaFormul_implement::ClearModuleErrors() {
-  FErrors.clear();
-  FBylBlad = false;
-}
-
 void TPolaFormul_implement::PrzeniesBledyDoPol() {
   std::vector<TModuleError> kept;
-  const bool handing = std::exchange(FTracker.FHandingOverErrors, true);
   for (TModuleError& error : FErrors) {
     TFormul3Field* field = error.nrPola == 0 ? nullptr : FieldByNumber(error.nrPola);
     if (field != nullptr)
@@ -118,7 +113,6 @@ void TPolaFormul_implement::PrzeniesBledyDoPol() {
     else
       kept.push_back(std::move(error));
   }
-  FTracker.FHandingOverErrors = handing;
   FErrors = std::move(kept);
 }
 
@@ -178,7 +172,6 @@ void TPolaFormul_implement::Set_NumerPolaOstBledu(int32_t Value) noexcept {
   ForModule([&] {
     if (FErrors.empty())
       return;
-    FTracker.Untracked();  // the error may now belong to another field
     FErrors.back().nrPola = static_cast<uint16_t>(Value);
     const TModuleError& last = FErrors.back();
     const bool repeated =

@@ -304,8 +304,6 @@ long double TPolaFormul_implement::GetKwotaMin(uint16_t nrPola) noexcept {
 
 void TPolaFormul_implement::SetKwotaMax(uint16_t nrPola, long double Value) noexcept {
   ForModule([&] {
-    FTracker.Untracked();
-    FTracker.FieldChanged(nrPola);
     if (auto* field = dynamic_cast<TKwotaField*>(FieldByNumber(nrPola)))
       field->SetMax(Currency::FromUnits(static_cast<int64_t>(std::llroundl(Value * 10000))));
   });
@@ -313,8 +311,6 @@ void TPolaFormul_implement::SetKwotaMax(uint16_t nrPola, long double Value) noex
 
 void TPolaFormul_implement::SetKwotaMin(uint16_t nrPola, long double Value) noexcept {
   ForModule([&] {
-    FTracker.Untracked();
-    FTracker.FieldChanged(nrPola);
     if (auto* field = dynamic_cast<TKwotaField*>(FieldByNumber(nrPola)))
       field->SetMin(Currency::FromUnits(static_cast<int64_t>(std::llroundl(Value * 10000))));
   });

@@ -109,6 +109,7 @@ bool TKwotaField::GetCzyZeraWidoczne() {
 }
 
 QString TKwotaField::AsTekst() {
+  CalculateOnRead();
   if (!FBlednyTekst.isEmpty())
     return FBlednyTekst;
   if (!(std::fabs(FValue) > kZeroTolerance) && !(GetCzyZeraWidoczne() && WartoscPelna()))

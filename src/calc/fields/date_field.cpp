@@ -75,6 +75,7 @@ QString TDataField::EnginePictureOfParts() {
 }
 
 QString TDataField::AsTekst() {
+  CalculateOnRead();
   if (!FBlednyTekst.isEmpty())
     return FBlednyTekst;
   if (!FValue || FEmptyValue)

@@ -138,6 +138,9 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   virtual void AddAsString(const QString& text) = 0;
   // The kind's checks, run when the module asks for tests.
   virtual void Test() = 0;
+  // A field text that could not be read stays reported until the field
+  // gets a value again.
+  void TestFieldText();
 
   // Moving between fields by order index over the document's fields.
   IntfPtr<IPelvor_DataField> GetFirstDataField() override;
@@ -157,6 +160,7 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   bool FBylZapisWyniku = false;
   bool FBylZapisWynikuWFormatujPole = false;
   bool FPrzetestowane = false;
+  bool FUnreadableFieldText = false;
 
  protected:
   ~TFormul3Field() override = default;
@@ -309,13 +313,8 @@ class TFormul3Field_ : public TFormul3Field {
   // After an empty text set the value to 0: no shown text, and a field that
   // was filled in is no longer, which its dependents learn.
   void TakeEmptyText();
-  // The modified mark alone, for what is no change of the value.
-  void MarkModified(bool Value);
   // The moving order must be built again.
   void NoteLayoutChange();
-  // A recalculation that skips steps clears a field's old errors only when
-  // the first new one comes.
-  void BeforeErrorChange();
   // Mirrors a change into the other fields of the same user symbol.
   template <class Write>
   void MirrorToDuplicates(Write write);

@@ -95,6 +95,7 @@ QString TNumerField::Formatted(QChar grouping) {
 }
 
 QString TNumerField::AsTekst() {
+  CalculateOnRead();
   if (!FBlednyTekst.isEmpty())
     return FBlednyTekst;
   if (FValue == 0 && !(GetCzyZeraWidoczne() && WartoscPelna()))
