@@ -226,7 +226,7 @@ TEST(NumberTexts, ReadsWithTheGivenSeparators) {
 }
 
 TEST(NumberTexts, AutoReadingPrefersTheEngineSeparators) {
-  const IntfPtr<TModuleSettings> settings = core::New<TModuleSettings>();
+  const IntfPtr<TRObjectPolaFormul_Implement> settings = core::New<TRObjectPolaFormul_Implement>();
   settings->SetZnakDziesietny(u","_s);
   settings->SetZnakTysiecy(u"."_s);
   int32_t blad = 0;

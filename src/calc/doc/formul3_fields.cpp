@@ -109,7 +109,7 @@ void TFormul3Fields::UstawDomyslneParametry() {
 }
 
 void TFormul3Fields::ApplyFormatSettings() {
-  TModuleSettings& settings = FPolaFormul->RObject();
+  TRObjectPolaFormul_Implement& settings = FPolaFormul->RObject();
   settings.SetZnakDziesietny(QString(FDecimalSeparator));
   if (FUseThousandsSeparator) {
     settings.SetZnakTysiecy(QString(FThousandSeparator));

@@ -78,7 +78,7 @@ void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
     return;
   SetFullCalc(AllFormuls);
   TPolaFormul_implement& services = *FPolaFormul;
-  TModuleSettings& settings = services.RObject();
+  TRObjectPolaFormul_Implement& settings = services.RObject();
   settings.OrgValue = true;
   if (!TestOnly)
     FPolaDoPrzeliczenia.clear();
@@ -351,7 +351,7 @@ void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing)
 // level, value texts, and the kind of run.
 void TFormul3Fields::PrepareModuleStep(bool testMode) {
   TPolaFormul_implement& services = *FPolaFormul;
-  TModuleSettings& settings = services.RObject();
+  TRObjectPolaFormul_Implement& settings = services.RObject();
   services.NieDajBleduNiezgodnosci = false;
   settings.bladSys = 0;
   settings.OrgValue = true;
@@ -457,7 +457,7 @@ void TFormul3Fields::RemoveOutputSeparators(TFormul3Field& field) {
   const QString shown = field.TekstWyswietlany();
   if (shown.isEmpty())
     return;
-  const TModuleSettings& settings = FPolaFormul->RObject();
+  const TRObjectPolaFormul_Implement& settings = FPolaFormul->RObject();
   const bool hadShownText = field.JestTekstWyswietlany();
   switch (field.ValueType()) {
     case TPelvor_ValueType::vt_Int:

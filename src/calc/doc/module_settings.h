@@ -22,7 +22,7 @@ namespace blankor::calc {
 
 class TPolaFormul_implement;
 
-class TModuleSettings
+class TRObjectPolaFormul_Implement
     : public core::Implements<core::TKemoLibInterfacedObject, IRObjectPolaFormul> {
  public:
 #define BLANKOR_MODULE_SETTINGS_FIELD(Type, Name) Type Name{};
@@ -36,7 +36,7 @@ class TModuleSettings
   QString formatDatyFormul;
   QChar separatorDaty;
 
-  TModuleSettings();
+  TRObjectPolaFormul_Implement();
 
   // The services whose computed field the precision writes reach; null for
   // a settings object of no document.
@@ -44,8 +44,8 @@ class TModuleSettings
     FPolaFormul = services;
   }
   // The program's own settings behind an interface a module hands back.
-  static TModuleSettings* OwnObject(IRObjectPolaFormul* intf);
-  static TModuleSettings* OwnObject(IRObjectPolaFormulA* intf);
+  static TRObjectPolaFormul_Implement* OwnObject(IRObjectPolaFormul* intf);
+  static TRObjectPolaFormul_Implement* OwnObject(IRObjectPolaFormulA* intf);
   // The single-byte twin, answered on the same count.
   IRObjectPolaFormulA* Ansi() {
     return &FAnsi;
@@ -146,7 +146,7 @@ class TModuleSettings
   void Set_znakTysiecy(const char16_t* Value) noexcept override;
 
  protected:
-  ~TModuleSettings() override;
+  ~TRObjectPolaFormul_Implement() override;
 
  private:
   // Reads hand out a reference of their own; writes keep one.
@@ -168,7 +168,7 @@ class TModuleSettings
   IStringListForModules* FTabNumPol = nullptr;
   IStringListForModules* FTabPodpol = nullptr;
   IStringListForModules* FTabPodpol2 = nullptr;
-  TModuleSettingsA_view FAnsi{*this};
+  TRObjectPolaFormulA_view FAnsi{*this};
 };
 
 }  // namespace blankor::calc

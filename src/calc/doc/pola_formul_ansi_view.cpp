@@ -43,7 +43,8 @@ IRObjectPolaFormulA* TPolaFormulA_view::Get_RObject() noexcept {
 // Only a settings object of this program stands in, as in the wide write.
 void TPolaFormulA_view::Set_RObject(IRObjectPolaFormulA* Value) noexcept {
   ForModule([&] {
-    if (TModuleSettings* own = Value == nullptr ? nullptr : TModuleSettings::OwnObject(Value))
+    if (TRObjectPolaFormul_Implement* own =
+            Value == nullptr ? nullptr : TRObjectPolaFormul_Implement::OwnObject(Value))
       FWide.Set_RObject(own);
   });
 }

@@ -49,7 +49,8 @@ bool ReadsAsNumber(const QString& text, int32_t& number) {
 
 }  // namespace
 
-TPolaFormul_implement::TPolaFormul_implement() : FRObject(core::New<TModuleSettings>()) {
+TPolaFormul_implement::TPolaFormul_implement()
+    : FRObject(core::New<TRObjectPolaFormul_Implement>()) {
   FRObject->SetPolaFormul(this);
 }
 
@@ -360,7 +361,8 @@ IRObjectPolaFormul* TPolaFormul_implement::Get_RObject() noexcept {
 // object.
 void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
   ForModule([&] {
-    TModuleSettings* own = Value == nullptr ? nullptr : TModuleSettings::OwnObject(Value);
+    TRObjectPolaFormul_Implement* own =
+        Value == nullptr ? nullptr : TRObjectPolaFormul_Implement::OwnObject(Value);
     if (own == nullptr || own == FRObject.get())
       return;
     FRObject->SetPolaFormul(nullptr);

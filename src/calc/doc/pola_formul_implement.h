@@ -70,7 +70,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void SetFormul3Fields(TFormul3Fields* owner) { FFormul3Fields = owner; }
   modules::TFormul3DLL* Formul3DLL() const;
   // Never null: a module writing nil keeps the object it had.
-  TModuleSettings& RObject() const { return *FRObject; }
+  TRObjectPolaFormul_Implement& RObject() const { return *FRObject; }
 
   // The registry, in registration order; it holds the fields.
   const std::vector<IntfPtr<TFormul3Field>>& Fields() const { return FFields; }
@@ -361,7 +361,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void WriteResult(const QString& lockText, Compare equal, Mismatch mismatch, Write write);
 
   TFormul3Fields* FFormul3Fields = nullptr;
-  IntfPtr<TModuleSettings> FRObject;
+  IntfPtr<TRObjectPolaFormul_Implement> FRObject;
   std::vector<IntfPtr<TFormul3Field>> FFields;
   std::multimap<QString, TFormul3Field*> FListaPol_sorted;
   std::multimap<QString, TFormul3Field*> FListaPolUserSymbol_sorted;

@@ -262,7 +262,7 @@ void TPolaFormul_implement::WriteResult(const QString& lockText, Compare equal, 
 }
 
 void TPolaFormul_implement::ZeroDisplayAfterAmount(TFormul3Field& field) {
-  const TModuleSettings& s = *FRObject;
+  const TRObjectPolaFormul_Implement& s = *FRObject;
   field.SetCzyZeraWidoczne(!(s.wszystkieKwotyNZ && !s.czyZeraKwotWidoczne));
   if (s.wszystkieKwotyNZ || FFormul3Fields == nullptr ||
       !FFormul3Fields->GetAlwaysNullVisibleInCurrencyResult())

@@ -320,7 +320,7 @@ void TPolaFormul_implement::SetKwotaMin(uint16_t nrPola, long double Value) noex
 
 BSTR TPolaFormul_implement::KwotaNaTekst(long double AKwota) noexcept {
   return ForModule<BSTR>(nullptr, [&] {
-    const TModuleSettings& s = *FRObject;
+    const TRObjectPolaFormul_Implement& s = *FRObject;
     return platform::ToBSTR(KwotaNaTekstFormat(0, s.dokladnoscKwot, s.DecimalChar(),
                                                s.zakanczanieKwotBezDec, s.ThousandsChar(), AKwota));
   });

@@ -170,7 +170,7 @@ bool TFormul3Field_::SysValues() const {
   return FFormul3Fields != nullptr && FFormul3Fields->GetSysValues();
 }
 
-TModuleSettings* TFormul3Field_::GetRObject() {
+TRObjectPolaFormul_Implement* TFormul3Field_::GetRObject() {
   if (FRObject)
     return FRObject.get();
   return FFormul3Fields != nullptr ? &FFormul3Fields->PolaFormul().RObject() : nullptr;
@@ -380,12 +380,12 @@ void TFormul3Field_::SetModified(bool Value) {
 }
 
 QChar TFormul3Field_::ModuleDecimal() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   return settings != nullptr ? settings->DecimalChar() : QChar(u',');
 }
 
 QChar TFormul3Field_::ModuleThousands() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   return settings != nullptr ? settings->ThousandsChar() : QChar();
 }
 

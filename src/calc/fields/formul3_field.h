@@ -131,8 +131,8 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   virtual void SetObliczone(bool Value) = 0;
   virtual bool GetZmienioneObliczane() = 0;
   virtual void SetZmienioneObliczane(bool Value) = 0;
-  virtual TModuleSettings* GetRObject() = 0;
-  virtual void SetRObject(TModuleSettings* Value) = 0;
+  virtual TRObjectPolaFormul_Implement* GetRObject() = 0;
+  virtual void SetRObject(TRObjectPolaFormul_Implement* Value) = 0;
   // Reads a field text into the field when it is not locked and has no
   // typed input; a text that leaves the value null is undone.
   virtual void AddAsString(const QString& text) = 0;
@@ -290,8 +290,8 @@ class TFormul3Field_ : public TFormul3Field {
   void SetObliczone(bool Value) override { FObliczone = Value; }
   bool GetZmienioneObliczane() override { return FZmienioneObliczane; }
   void SetZmienioneObliczane(bool Value) override { FZmienioneObliczane = Value; }
-  TModuleSettings* GetRObject() override;
-  void SetRObject(TModuleSettings* Value) override { FRObject = Value; }
+  TRObjectPolaFormul_Implement* GetRObject() override;
+  void SetRObject(TRObjectPolaFormul_Implement* Value) override { FRObject = Value; }
   void AddAsString(const QString& text) override;
 
   const QString& ErrorText() const { return FErrorText; }
@@ -361,7 +361,7 @@ class TFormul3Field_ : public TFormul3Field {
   QString FOpisPola;
   uint16_t FPodnumer = 0;
   IntfPtr<TFormul3Field> FPoleGlowne;
-  IntfPtr<TModuleSettings> FRObject;
+  IntfPtr<TRObjectPolaFormul_Implement> FRObject;
   TSubFieldList FSubFieldList;
   bool FTabStop = false;
   QString FTekstWyswietlany;

@@ -137,7 +137,7 @@ void TNumerField::SetValueAsText(const QString& Value) {
 }
 
 void TNumerField::Test() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || !settings->czyTest)
     return;
   if (!FBlednyTekst.isEmpty() && !IsCrossMark(FBlednyTekst)) {

@@ -245,12 +245,13 @@ int64_t TekstNaLiczbeCalkowita(const QString& text, int32_t& blad, QChar thousan
   return value;
 }
 
-QString FormatujKwotePola(const TModuleSettings& settings, Extended x) {
+QString FormatujKwotePola(const TRObjectPolaFormul_Implement& settings, Extended x) {
   return KwotaNaTekstFormat(0, settings.dokladnoscKwot, EngineDecimalSeparator,
                             settings.zakanczanieKwotBezDec, EngineThousandSeparator, x);
 }
 
-Extended TekstNaKwoteAuto(const TModuleSettings& settings, const QString& text, int32_t& blad) {
+Extended TekstNaKwoteAuto(const TRObjectPolaFormul_Implement& settings, const QString& text,
+                          int32_t& blad) {
   if (text.contains(EngineDecimalSeparator) || text.contains(EngineThousandSeparator))
     return TekstNaLiczbe(text, blad, EngineDecimalSeparator, EngineThousandSeparator);
   return TekstNaLiczbe(text, blad, settings.DecimalChar(), settings.ThousandsChar());
@@ -391,13 +392,14 @@ TDateTime TekstNaDate(const QString& text, const QString& picture, QChar sep, in
   return 0;
 }
 
-QString DataNaTekstPola(const TModuleSettings& settings, TDateTime date) {
+QString DataNaTekstPola(const TRObjectPolaFormul_Implement& settings, TDateTime date) {
   const QString picture = FormatDatyWgSkladnikow(settings.formatDatyFormul, settings.separatorDaty,
                                                  settings.skladnikiDaty);
   return DataNaTekst(picture, settings.separatorDaty, date);
 }
 
-TDateTime TekstNaDatePola(const TModuleSettings& settings, const QString& text, int32_t& blad) {
+TDateTime TekstNaDatePola(const TRObjectPolaFormul_Implement& settings, const QString& text,
+                          int32_t& blad) {
   return TekstNaDate(text, settings.formatDatyFormul, settings.separatorDaty, blad,
                      settings.skladnikiDaty);
 }
