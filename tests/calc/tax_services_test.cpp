@@ -186,7 +186,7 @@ class TaxServices : public ::testing::Test {
   }
   QStringList Errors() {
     QStringList texts;
-    for (const TModuleError& error : d.Doc().PolaFormul().Errors())
+    for (const TRListaBledow& error : d.Doc().PolaFormul().Errors())
       texts.append(error.text);
     return texts;
   }
@@ -289,7 +289,7 @@ TEST_F(TaxServices, TheSingleBytePeselCheckReportsThroughTheGivenInterface) {
   const std::string who(300, 'x');
   AnsiServices(d).SprPESEL(&AnsiServices(other), 4, 5, TShortString::From(who), true);
   EXPECT_TRUE(Errors().isEmpty()) << "nothing reaches the services it was called on";
-  const std::vector<TModuleError>& reported = other.Doc().PolaFormul().Errors();
+  const std::vector<TRListaBledow>& reported = other.Doc().PolaFormul().Errors();
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_TRUE(reported[0].text.startsWith(u"W poz.4 numer PESEL xxx"_s));
   EXPECT_EQ(reported[0].text.size(), 255);

@@ -367,7 +367,7 @@ int32_t TFormul3Fields::ErrorCount() {
 
 TPelvor_ErrorRange TFormul3Fields::ErrorRange() {
   TPelvor_ErrorRange highest = TPelvor_ErrorRange::er_none;
-  for (const TModuleError& error : FPolaFormul->Errors()) {
+  for (const TRListaBledow& error : FPolaFormul->Errors()) {
     if (static_cast<uint8_t>(error.kind) <= static_cast<uint8_t>(TRodzajBledu::rb_bladProgramisty))
       highest = std::max(highest, ErrorRangeOf(error.kind));
   }
@@ -377,7 +377,7 @@ TPelvor_ErrorRange TFormul3Fields::ErrorRange() {
 IntfPtr<IPelvor_Error> TFormul3Fields::GetErrors(int32_t Index) {
   const auto own = static_cast<int32_t>(FPolaFormul->Errors().size());
   if (Index >= 0 && Index < own) {
-    const TModuleError& error = FPolaFormul->Errors()[static_cast<size_t>(Index)];
+    const TRListaBledow& error = FPolaFormul->Errors()[static_cast<size_t>(Index)];
     return IntfPtr<IPelvor_Error>(TPelvor_Error::Make(ErrorRangeOf(error.kind), error.text).get());
   }
   if (Index >= own && Index - own < static_cast<int32_t>(FExtErrors.size()))

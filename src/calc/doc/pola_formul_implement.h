@@ -38,7 +38,7 @@ class TFormul3Field;
 class TFormul3Fields;
 
 // An error that a calculation left for a field (0: the document).
-struct TModuleError {
+struct TRListaBledow {
   uint16_t nrPola = 0;
   TRodzajBledu kind = TRodzajBledu::rb_brak;
   QString text;
@@ -96,7 +96,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void LayoutChanged() { ++FLayoutGeneration; }
 
   // Errors of the module (Blad0 … BladSys) and of reading.
-  std::vector<TModuleError>& Errors() { return FErrors; }
+  std::vector<TRListaBledow>& Errors() { return FErrors; }
   void DodajBlad(TRodzajBledu ranga, const QString& text);
   void DodajBladSys(uint8_t poziom, const QString& text);
   void ErrClear();
@@ -377,7 +377,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
     uint64_t layout = 0;
     std::vector<uint16_t> numbers;
   } FMovingQueueSource;
-  std::vector<TModuleError> FErrors;
+  std::vector<TRListaBledow> FErrors;
   std::vector<IntfPtr<IPelvor_DataStream>> FDataStreams;
   std::vector<uint16_t> FKolejkaObliczen;
   std::vector<uint16_t> FKolejkaPoruszania;

@@ -66,7 +66,7 @@ void TPolaFormul_implement::DodajBlad(TRodzajBledu ranga, const QString& text) {
     return;
   const uint16_t number = obliczanePole != nullptr ? obliczanePole->GetnrPola()
                                                    : static_cast<uint16_t>(Get_NumerPolaOstBledu());
-  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TModuleError& e) {
+  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TRListaBledow& e) {
     return e.text == text && e.nrPola == number;
   });
   if (same != FErrors.end()) {
@@ -83,7 +83,7 @@ void TPolaFormul_implement::DodajBladSys(uint8_t poziom, const QString& text) {
     return;
   FBylBlad = true;
   const uint16_t number = obliczanePole != nullptr ? obliczanePole->GetnrPola() : 0;
-  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TModuleError& e) {
+  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TRListaBledow& e) {
     return e.nrPola == number && IsSystemRank(e.kind);
   });
   if (same != FErrors.end()) {
@@ -105,8 +105,8 @@ void TPolaFormul_implement::ErrClear() {
 }
 
 void TPolaFormul_implement::PrzeniesBledyDoPol() {
-  std::vector<TModuleError> kept;
-  for (TModuleError& error : FErrors) {
+  std::vector<TRListaBledow> kept;
+  for (TRListaBledow& error : FErrors) {
     TFormul3Field* field = error.nrPola == 0 ? nullptr : FieldByNumber(error.nrPola);
     if (field != nullptr)
       field->AddErr(error.kind, error.text);
@@ -118,7 +118,7 @@ void TPolaFormul_implement::PrzeniesBledyDoPol() {
 
 QString TPolaFormul_implement::LastErrorOf(bool (*matches)(TRodzajBledu)) const {
   const auto found = std::find_if(FErrors.rbegin(), FErrors.rend(),
-                                  [matches](const TModuleError& e) { return matches(e.kind); });
+                                  [matches](const TRListaBledow& e) { return matches(e.kind); });
   return found == FErrors.rend() ? QString() : found->text;
 }
 
@@ -173,7 +173,7 @@ void TPolaFormul_implement::Set_NumerPolaOstBledu(int32_t Value) noexcept {
     if (FErrors.empty())
       return;
     FErrors.back().nrPola = static_cast<uint16_t>(Value);
-    const TModuleError& last = FErrors.back();
+    const TRListaBledow& last = FErrors.back();
     const bool repeated =
         std::any_of(FErrors.begin(), std::prev(FErrors.end()),
                     [&](const auto& e) { return e.nrPola == last.nrPola && e.text == last.text; });
