@@ -1,8 +1,8 @@
 // One typed amount and the full recalculation that follows it, as every
 // keystroke in a field runs it: the generated form module of 100 to 10,000
 // fields, each tenth summing nine, each hundredth summing ten of those.
-// The first recalculation runs every step; the edits after it run the
-// steps of the three fields that depend on the typed one.
+// Every recalculation runs the module's calculation, formatting and test
+// step of every field in the queue.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 

@@ -14,6 +14,8 @@
 
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/amount_fields.h"
+#include "calc/fields/date_field.h"
+#include "calc/fields/number_field.h"
 #include "modules/fixture_modules.h"
 
 namespace blankor::calc {
@@ -21,10 +23,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// What the module does for each field it is asked to calculate.
+// What the module does for each field it is asked to calculate, and the
+// number of the changed field it was given with it.
 std::function<void(uint16_t, IPolaFormulInt&)> calculation;
+uint16_t changedField = 0;
 
-void ScriptedCalculation(uint16_t nrPola, uint16_t, IInterface* services) {
+void ScriptedCalculation(uint16_t nrPola, uint16_t nrPolaZmienianego, IInterface* services) {
+  changedField = nrPolaZmienianego;
   calculation(nrPola, *static_cast<IPolaFormulInt*>(static_cast<IPolaFormul*>(services)));
 }
 
@@ -44,8 +49,9 @@ class CalculationDriver : public ::testing::Test {
     calculation = nullptr;
   }
 
-  TKwotaField& Add(uint16_t number) {
-    IntfPtr<TKwotaField> field(core::New<TKwotaField>(doc.get()));
+  template <class Kind = TKwotaField>
+  Kind& Add(uint16_t number) {
+    IntfPtr<Kind> field(core::New<Kind>(doc.get()));
     field->SetnrPola(number);
     doc->AddField(field.get());
     return *field;
@@ -132,7 +138,7 @@ TEST_F(CalculationDriver, ARangeCommandRecalculatesAfterItsFirstFieldUpToItsLast
     }
   };
   doc->Calculate(nullptr, false, false, false, false);
-  EXPECT_EQ(calculated, (std::vector<uint16_t>{1, 2, 3, 2, 3, 2}));
+  EXPECT_EQ(calculated, (std::vector<uint16_t>{1, 2, 3, 2, 3})) << "the two ranges run together";
 }
 
 // A block of the module's wide text, which the program frees.
@@ -203,6 +209,37 @@ TEST_F(CalculationDriver, AfterAFullCalculationReadingAWaitingFieldRecalculatesI
     (void)Field(2).AsKwota();
     EXPECT_EQ(calculated, fullCalc ? 1 : 0) << "full calculation: " << fullCalc;
     EXPECT_EQ(doc->PolaDoPrzeliczenia().empty(), fullCalc);
+  }
+}
+
+// Every read of a value (its text included) brings a waiting field up to
+// date first.
+TEST_F(CalculationDriver, EveryReadOfAWaitingFieldRecalculatesItFirst) {
+  Add<TNumerField>(4);
+  Add<TDataField>(5);
+  log.Answer(84, WideBlock(u"2,4,5=ZAL.7"));
+  log.Answer(115, 1);  // strict
+  std::map<uint16_t, int> calculated;
+  calculation = [&](uint16_t nrPola, IPolaFormulInt& s) {
+    if (!s.Get_CzyTest())
+      ++calculated[nrPola];
+  };
+  doc->Calculate(nullptr, false, false, false, true);
+  const struct {
+    uint16_t number;
+    std::function<void(TFormul3Field&)> read;
+    const char* what;
+  } reads[] = {
+      {2, [](TFormul3Field& f) { (void)f.AsTekst(); }, "amount text"},
+      {4, [](TFormul3Field& f) { (void)f.AsTekst(); }, "number text"},
+      {5, [](TFormul3Field& f) { (void)f.AsTekst(); }, "date text"},
+      {5, [](TFormul3Field& f) { (void)f.AsData(); }, "date"},
+  };
+  for (const auto& read : reads) {
+    calculated.clear();
+    doc->RememberDependentFields(u"ZAL"_s, false, false, false, 7);
+    read.read(Field(read.number));
+    EXPECT_EQ(calculated[read.number], 1) << read.what;
   }
 }
 
@@ -289,27 +326,48 @@ class Recalculation : public CalculationDriver {
   std::map<uint16_t, int> tests;
 };
 
-TEST_F(Recalculation, AnEditRunsTheModuleOnlyForTheFieldsThatDependOnIt) {
+TEST_F(Recalculation, AnEditRunsEveryStepOfTheQueue) {
   Type(5, 1);
-  EXPECT_EQ(calculations.size(), 31u) << "the first recalculation runs every step";
   Type(5, 2);
-  EXPECT_EQ(calculations, (std::map<uint16_t, int>{{0, 1}, {5, 1}, {10, 1}, {30, 1}}));
-  EXPECT_EQ(tests, (std::map<uint16_t, int>{{0, 1}, {5, 1}, {10, 1}, {30, 1}}));
+  std::map<uint16_t, int> everyField;
+  for (uint16_t number = 0; number <= 30; ++number)
+    everyField[number] = 1;
+  EXPECT_EQ(calculations, everyField);
+  EXPECT_EQ(tests, everyField);
   EXPECT_EQ(Field(30).AsKwota(), 2);
 
   Type(15, 500);
   EXPECT_EQ(Field(30).AsKwota(), 502);
   ASSERT_EQ(Field(15).ErrorCount(), 1);
   Type(5, 200);
-  EXPECT_EQ(Field(15).ErrorCount(), 1) << "an error of a step not run again stays";
+  EXPECT_EQ(Field(15).ErrorCount(), 1);
   EXPECT_EQ(Field(5).ErrorCount(), 1);
   Type(15, 5);
   EXPECT_EQ(Field(15).ErrorCount(), 0);
   EXPECT_EQ(Field(30).AsKwota(), 205);
+}
 
-  doc->SetDecimalSeparator(u'.');
-  Type(1, 1);
-  EXPECT_EQ(calculations.size(), 31u) << "new settings are read by every step";
+// A step may read the number of the changed field it is given, or what the
+// module itself kept from an earlier step; neither goes through the fields.
+TEST_F(Recalculation, AStepSeesTheChangedFieldAndTheModulesOwnState) {
+  int keptInStepZero = 0;
+  int nextForStepZero = 0;
+  calculation = [&](uint16_t nrPola, IPolaFormulInt& s) {
+    if (s.Get_CzyTest())
+      return;
+    if (nrPola == 0)
+      keptInStepZero = nextForStepZero;
+    if (nrPola == 3)
+      s.Set_WynikKwota(changedField);
+    if (nrPola == 4)
+      s.Set_WynikKwota(keptInStepZero);
+  };
+  Type(5, 1);
+  Type(8, 1);
+  EXPECT_EQ(Field(3).AsKwota(), 8);
+  nextForStepZero = 42;
+  Type(8, 2);
+  EXPECT_EQ(Field(4).AsKwota(), 42);
 }
 
 // A field that reads one after it in the queue reads the value from before

@@ -132,53 +132,39 @@ TEST_P(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
   EXPECT_FALSE(ErrorTexts(*copy->DataFieldBySymbol(u"11"_s)).isEmpty());
 }
 
-// What every field shows and reports, to compare two documents by.
-QStringList FieldStates(TFormul3Fields& doc) {
-  QStringList states;
-  for (int32_t i = 0; i < doc.DataFieldCount(); ++i) {
-    IntfPtr<IPelvor_DataField> field = doc.GetDataFields(i);
-    QString state =
-        field->Symbol() + u'=' + field->GetValueAsText() + u'|' + field->GetOutputText();
-    for (int32_t e = 0; e < field->ErrorCount(); ++e)
-      state += u'|' + field->GetErrors(e)->Text() +
-               QString::number(static_cast<int>(field->GetErrors(e)->Range()));
-    states.append(state);
-  }
-  states.append(u"document errors: "_s + QString::number(doc.ErrorCount()));
-  return states;
+// A check comparing two fields follows every edit of either, whichever way
+// the comparison turns.
+TEST_P(CalculationRoad, ACheckFollowsEveryEditOfTheFieldsItCompares) {
+  const QString costsAboveIncome =
+      u"Koszty uzyskania przychodów (poz. 11) są wyższe od przychodu (poz. 10)."_s;
+  Type(u"10"_s, u"5000"_s);
+  Type(u"11"_s, u"7000"_s);
+  EXPECT_TRUE(ErrorTexts(*Field(u"11"_s)).contains(costsAboveIncome));
+  Type(u"10"_s, u"8000"_s);
+  EXPECT_FALSE(ErrorTexts(*Field(u"11"_s)).contains(costsAboveIncome)) << "stale after 10 rose";
+
+  Type(u"11"_s, u"5000"_s);
+  EXPECT_FALSE(ErrorTexts(*Field(u"11"_s)).contains(costsAboveIncome));
+  Type(u"10"_s, u"4000"_s);
+  EXPECT_TRUE(ErrorTexts(*Field(u"11"_s)).contains(costsAboveIncome)) << "missed after 10 fell";
+  EXPECT_EQ(Amount(u"12"_s), -1000);
 }
 
-// An edit runs again only the steps that read what changed; a document that
-// runs every step after every edit must end up the same, errors included,
-// also where a sum takes its fields from both pages.
-TEST_P(CalculationRoad, AnEditEndsAsARecalculationOfEveryStep) {
-  IntfPtr<TFormul3Fields> full = NewDocument(module.get());
-  const std::pair<QString, QString> edits[] = {
-      {u"10"_s, u"5000"_s}, {u"11"_s, u"7000"_s},      {u"13"_s, u"2000"_s},
-      {u"22"_s, u"300"_s},  {u"23"_s, u"-5"_s},        {u"11"_s, u"1000"_s},
-      {u"1"_s, u"123"_s},   {u"1"_s, u"1234567890"_s}, {u"5"_s, u"1999"_s},
-      {u"5"_s, u"2024"_s},  {u"27"_s, u"100"_s},       {u"23"_s, u"5"_s},
-      {u"13"_s, u""_s},     {u"10"_s, u"2000+3000"_s}, {u"13"_s, u"2000"_s}};
-  for (const auto& [symbol, text] : edits) {
-    Type(symbol, text);
-    IntfPtr<IPelvor_DataField> same = full->DataFieldBySymbol(symbol);
-    same->SetInputText(text);
-    full->PolaFormul().Tracker().Invalidate();
-    full->Calculate(same.get(), false, false, false, false);
-    EXPECT_EQ(FieldStates(*doc), FieldStates(*full))
-        << "after " << symbol.toStdString() << " := " << text.toStdString();
-  }
-  EXPECT_EQ(Amount(u"20"_s), 4000 + 1600) << "12 on the first page, 16 on the second";
-
-  for (TFormul3Fields* each : {doc.get(), full.get()})
-    each->SetAsString({}, {}, each->GetAsString({}, {}));  // clears every error
-  Type(u"22"_s, u"400"_s);
-  IntfPtr<IPelvor_DataField> same = full->DataFieldBySymbol(u"22"_s);
-  same->SetInputText(u"400"_s);
-  full->PolaFormul().Tracker().Invalidate();
-  full->Calculate(same.get(), false, false, false, false);
-  EXPECT_EQ(FieldStates(*doc), FieldStates(*full)) << "after the data text was read again";
-  EXPECT_TRUE(doc->PolaFormul().Tracker().Ready()) << "the edits skipped the steps they could";
+// A line whose field text cannot be read leaves its field as it was and
+// the field carries the error through the recalculations after it, until
+// the field gets a value again.
+TEST_P(CalculationRoad, ADamagedLineOfTheDataTextKeepsItsFieldAndItsError) {
+  const QString unreadable = u"Tekstu pola nie można odczytać: cudzysłów nie został zamknięty."_s;
+  Type(u"10"_s, u"5000"_s);
+  doc->SetAsString({}, {}, u"#DataVersion=1\r\n10=\"V=6000\r\n13=V=2000"_s);
+  doc->Calculate(nullptr, false, false, false, false);
+  EXPECT_EQ(Amount(u"10"_s), 5000);
+  EXPECT_EQ(Amount(u"13"_s), 2000) << "the lines after it are read";
+  EXPECT_TRUE(ErrorTexts(*Field(u"10"_s)).contains(unreadable));
+  Type(u"13"_s, u"2500"_s);
+  EXPECT_TRUE(ErrorTexts(*Field(u"10"_s)).contains(unreadable));
+  Type(u"10"_s, u"6000"_s);
+  EXPECT_FALSE(ErrorTexts(*Field(u"10"_s)).contains(unreadable));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CalculationRoad,

@@ -96,6 +96,28 @@ TEST(DocumentDataText, AnUnreadableLineIsRecordedBeforeAndAfterACalculation) {
   }
 }
 
+// The texts come from other programs and other systems.
+TEST(DocumentDataText, EveryKindOfLineEndReadsAlike) {
+  for (const QString& text :
+       {u"#DataVersion=1\r\n1=V=5\r\n2=V=7"_s, u"#DataVersion=1\n1=V=5\n2=V=7"_s,
+        u"#DataVersion=1\r\n1=V=5\r\n2=V=7\r\n"_s, u"#DataVersion=1\n1=V=5\r\n2=V=7\n"_s}) {
+    TestDocument d;
+    IntfPtr<TKwotaField> first = d.Add<TKwotaField>(1);
+    IntfPtr<TKwotaField> second = d.Add<TKwotaField>(2);
+    d.Doc().SetAsString({}, {}, text);
+    EXPECT_EQ(first->AsKwota(), 5) << text.toStdString();
+    EXPECT_EQ(second->AsKwota(), 7) << text.toStdString();
+    EXPECT_EQ(ErrorTexts(d), QStringList()) << text.toStdString();
+  }
+}
+
+TEST(DocumentDataText, AnUnknownSymbolIsRecordedOncePerText) {
+  TestDocument d;
+  d.Doc().SetAsString({}, {}, u"#DataVersion=1\r\nabc=V=1\r\nabc=V=2\r\nxyz=V=3"_s);
+  EXPECT_EQ(ErrorTexts(d), (QStringList{u"Wystapił błąd w czytaniu danych o symbolu \"abc\"."_s,
+                                        u"Wystapił błąd w czytaniu danych o symbolu \"xyz\"."_s}));
+}
+
 TEST(DocumentDataText, AnExcludeFilterOfEverythingReadsNothingButClearsTheErrors) {
   TestDocument d;
   IntfPtr<TKwotaField> field = d.Add<TKwotaField>(1);

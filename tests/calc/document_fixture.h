@@ -30,7 +30,7 @@ class TestDocument {
   }
 
   TFormul3Fields& Doc() const { return *doc_; }
-  TModuleSettings& Settings() const { return doc_->PolaFormul().RObject(); }
+  TRObjectPolaFormul_Implement& Settings() const { return doc_->PolaFormul().RObject(); }
 
  private:
   IntfPtr<TFormul3Fields> doc_;

@@ -76,6 +76,26 @@ TEST_F(FormSpecification, TheSampleDeclarationWithAnAttachment) {
   EXPECT_TRUE(made.contains(u"EDEKLARACJE=\"0\""_s));
 }
 
+// Only a field linked to card-file data has a DATALINK, before its texts.
+TEST_F(FormSpecification, ALinkedFieldNamesItsSectionAndSymbols) {
+  Type(*doc, u"2"_s, u"Kowalska"_s);
+  auto* field = dynamic_cast<TFormul3Field_*>(doc->PolaFormul().FieldBySymbol(u"2"_s));
+  ASSERT_NE(field, nullptr);
+  field->DataLink().SetSectionID(u"S1"_s);
+  field->DataLink().SetSectionName(u"PODATNIK"_s);
+  field->DataLink().AddLinkSymbol(u"NAZWISKO"_s);
+  field->DataLink().AddLinkSymbol(u"NAZWA"_s);
+  const QString made = doc->GetSpecification();
+  const qsizetype link = made.indexOf(u"<DATALINK SECTIONID=\"S1\" SECTIONNAME=\"PODATNIK\">"_s);
+  ASSERT_GE(link, 0) << made.toStdString();
+  EXPECT_EQ(made.count(u"<DATALINK"_s), 1) << "an empty link is no link";
+  const qsizetype first = made.indexOf(u"<SYMBOL>NAZWISKO</SYMBOL>"_s, link);
+  const qsizetype second = made.indexOf(u"<SYMBOL>NAZWA</SYMBOL>"_s, link);
+  const qsizetype end = made.indexOf(u"</DATALINK>"_s, link);
+  const qsizetype value = made.indexOf(u"<VALUE>Kowalska</VALUE>"_s);
+  EXPECT_TRUE(link < first && first < second && second < end && end < value) << made.toStdString();
+}
+
 TEST_F(FormSpecification, WithoutAnXmlParserNothingIsWritten) {
   const core::TSimpleXMLParserFactory factory = core::SimpleXMLParserFactory;
   core::SimpleXMLParserFactory = nullptr;

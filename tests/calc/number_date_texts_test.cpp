@@ -1,7 +1,11 @@
 #include "calc/texts/number_date_texts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 #include <QDate>
 
@@ -30,7 +34,127 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundingToUnit,
                                          RoundCase{-2.5L, 1, -3}, RoundCase{14.99L, 10, 10},
                                          RoundCase{25, 10, 30}, RoundCase{2.345L, 0, 2.345L},
                                          RoundCase{2.344L, 0.01L, 2.34L},
-                                         RoundCase{1.25L, 0.1L, 1.3L}));
+                                         RoundCase{1.25L, 0.1L, 1.3L},
+                                         RoundCase{2.34499999999L, 0.01L, 2.35L}));
+
+// Exact decimal arithmetic on whole numbers: values n·10^-k, and the
+// binary value of a text compared with its decimal one.
+class DecimalTable {
+ public:
+  // Whole numbers of up to `digits` digits, of either sign, the same every
+  // run.
+  int64_t Next(int digits) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    int64_t limit = 1;
+    for (int i = 0; i < digits; ++i)
+      limit *= 10;
+    const auto n = static_cast<int64_t>((state_ >> 11) % static_cast<uint64_t>(limit));
+    return (state_ & 1) != 0 ? -n : n;
+  }
+
+ private:
+  uint64_t state_ = 43;
+};
+
+int64_t Power10(int k) {
+  int64_t power = 1;
+  while (k-- > 0)
+    power *= 10;
+  return power;
+}
+
+// n·10^-k written out, with `k` decimals.
+std::string Decimal(int64_t n, int k) {
+  const int64_t magnitude = n < 0 ? -n : n;
+  std::string text = std::to_string(magnitude / Power10(k));
+  if (k > 0) {
+    std::string fraction = std::to_string(magnitude % Power10(k));
+    text += '.' + std::string(static_cast<size_t>(k) - fraction.size(), '0') + fraction;
+  }
+  return (n < 0 && magnitude != 0 ? "-" : "") + text;
+}
+
+long double Binary(int64_t n, int k) {
+  return std::strtold(Decimal(n, k).c_str(), nullptr);
+}
+
+// The sign of x − n·10^-k, exactly: x = M·2^(e−64) against n / 10^k.
+int CompareExactly(long double x, int64_t n, int k) {
+  int e = 0;
+  const auto mantissa = static_cast<__int128>(std::ldexp(std::frexp(std::fabs(x), &e), 64));
+  const __int128 left = mantissa * Power10(k);
+  const __int128 right = static_cast<__int128>(n < 0 ? -n : n) << (64 - e);
+  const int magnitudeOrder = left < right ? -1 : left > right ? 1 : 0;
+  return n < 0 ? -magnitudeOrder : magnitudeOrder;
+}
+
+// n·10^-k rounded to k − drop decimals, halves away from zero.
+int64_t RoundedHalfAway(int64_t n, int drop) {
+  const int64_t unit = Power10(drop);
+  const int64_t magnitude = n < 0 ? -n : n;
+  const int64_t kept = magnitude / unit + (2 * (magnitude % unit) >= unit ? 1 : 0);
+  return n < 0 ? -kept : kept;
+}
+
+// The value's text at ten decimals, then halves away from zero at the unit;
+// amounts below a million with twelve decimals, none an exact half at the
+// tenth decimal, half of them just below a half of the unit that the ten
+// decimals round up to it (2.34499999999 to 0.01 gives 2.35).
+TEST(Rounding, ToAUnitAgreesWithDecimalArithmeticOnTheTenDecimalText) {
+  DecimalTable table;
+  int compared = 0;
+  for (int i = 0; i < 4000; ++i) {
+    for (int p : {-1, 0, 1, 2, 3}) {
+      const int64_t step = Power10(12 - p);  // the unit in 10^-12
+      const int64_t random = table.Next(18);
+      const int64_t magnitude = std::llabs(random);
+      const int64_t belowHalf = magnitude / step * step + step / 2 - (magnitude % 49 + 1);
+      const int64_t n = i % 2 == 0 ? random : (random < 0 ? -belowHalf : belowHalf);
+      const int drop = p < 0 ? 3 : 2;  // a unit of 10 rounds the tenfold smaller quotient
+      if (std::llabs(n) % Power10(drop) == Power10(drop) / 2)
+        continue;
+      const int64_t tenDecimals = RoundedHalfAway(n, drop);
+      const int64_t atUnit = RoundedHalfAway(tenDecimals, 10 - std::max(p, 0));
+      const std::string expected = p < 0 ? Decimal(atUnit * 10, 0) : Decimal(atUnit, p);
+      const long double unit = std::pow(10.0L, -p);
+      const long double rounded = ZaokraglijDoJednostki(Binary(n, 12), unit);
+      EXPECT_EQ(
+          QString::asprintf("%.*Lf", std::max(p, 0), rounded == 0 ? 0.0L : rounded).toStdString(),
+          expected)
+          << Decimal(n, 12) << " to " << static_cast<double>(unit);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 19000);
+}
+
+// Written with the given decimals from the binary value itself: a text
+// that is a half in decimal rounds by which side of it the binary value
+// lies (1.005 is held as a little less and gives 1.00).
+TEST(AmountFormatting, DecimalsAgreeWithTheExactBinaryValue) {
+  EXPECT_EQ(KwotaNaTekstFormat(0, 2, u',', false, QChar(), 1.005L), u"1,00"_s);
+  DecimalTable table;
+  int compared = 0;
+  for (int i = 0; i < 4000; ++i) {
+    for (int decimals : {0, 1, 2, 3}) {
+      const int64_t tie = table.Next(9 + decimals) / 10 * 10 + 5;  // ends in 5: a half
+      const long double x = Binary(tie, decimals + 1);
+      const int side = CompareExactly(x, tie, decimals + 1);
+      if (side == 0)
+        continue;  // an exact half in binary too: either neighbour is correct
+      const int64_t down = tie / 10;
+      const int64_t nearest = side * (tie < 0 ? -1 : 1) > 0 ? down + (tie < 0 ? -1 : 1) : down;
+      std::string expected = Decimal(nearest, decimals);
+      std::replace(expected.begin(), expected.end(), '.', ',');
+      EXPECT_EQ(KwotaNaTekstFormat(0, static_cast<uint8_t>(decimals), u',', false, QChar(), x)
+                    .toStdString(),
+                expected)
+          << Decimal(tie, decimals + 1);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 15000);
+}
 
 TEST(Rounding, CuttingTheCentsComesFirst) {
   EXPECT_EQ(ZaokraglijKwote(true, 2.99L, 1), 2);
@@ -102,7 +226,7 @@ TEST(NumberTexts, ReadsWithTheGivenSeparators) {
 }
 
 TEST(NumberTexts, AutoReadingPrefersTheEngineSeparators) {
-  const IntfPtr<TModuleSettings> settings = core::New<TModuleSettings>();
+  const IntfPtr<TRObjectPolaFormul_Implement> settings = core::New<TRObjectPolaFormul_Implement>();
   settings->SetZnakDziesietny(u","_s);
   settings->SetZnakTysiecy(u"."_s);
   int32_t blad = 0;

@@ -41,14 +41,14 @@ TEST_F(Services, AFieldIndexOutsideTheRegistryGetsNil) {
 // The driver sets and reads the settings on every field's run: nil must not
 // take them away.
 TEST_F(Services, WritingNilForTheSettingsObjectIsIgnored) {
-  TModuleSettings* own = &Engine().RObject();
+  TRObjectPolaFormul_Implement* own = &Engine().RObject();
   Module().Set_RObject(nullptr);
   EXPECT_EQ(&Engine().RObject(), own);
   IRObjectPolaFormul* read = Module().Get_RObject();
   EXPECT_EQ(read, static_cast<IRObjectPolaFormul*>(own));
   read->_Release();
 
-  IntfPtr<TModuleSettings> other(core::New<TModuleSettings>());
+  IntfPtr<TRObjectPolaFormul_Implement> other(core::New<TRObjectPolaFormul_Implement>());
   Module().Set_RObject(other.get());
   EXPECT_EQ(&Engine().RObject(), other.get()) << "a settings object of the program replaces it";
 }
@@ -59,9 +59,13 @@ TEST_F(Services, TheSingleByteSettingsAreTheSameObjectInTheCodePage) {
   ASSERT_EQ(Engine().QueryInterface(IPolaFormulA::IID, reinterpret_cast<void**>(&ansi)), S_OK);
   IRObjectPolaFormulA* settings = ansi->Get_RObject();
   ASSERT_EQ(settings, Engine().RObject().Ansi());
-  settings->Set_alias("Za\xb3\xb9" "cznik");
+  settings->Set_alias(
+      "Za\xb3\xb9"
+      "cznik");
   EXPECT_EQ(QString::fromUtf16(Engine().RObject().Get_alias()), u"Załącznik"_s);
-  EXPECT_STREQ(settings->Get_alias(), "Za\xb3\xb9" "cznik");
+  EXPECT_STREQ(settings->Get_alias(),
+               "Za\xb3\xb9"
+               "cznik");
   settings->Set_znakDziesietny(TShortString::From("."));
   settings->Set_znakTysiecy(TShortString::From("."));
   EXPECT_EQ(Engine().RObject().ZnakDziesietny(), u"."_s);
@@ -69,10 +73,10 @@ TEST_F(Services, TheSingleByteSettingsAreTheSameObjectInTheCodePage) {
   settings->Set_dokladnoscKwot(2);
   EXPECT_EQ(Engine().RObject().dokladnoscKwot, 2);
 
-  TModuleSettings* own = &Engine().RObject();
+  TRObjectPolaFormul_Implement* own = &Engine().RObject();
   ansi->Set_RObject(nullptr);
   EXPECT_EQ(&Engine().RObject(), own);
-  IntfPtr<TModuleSettings> other(core::New<TModuleSettings>());
+  IntfPtr<TRObjectPolaFormul_Implement> other(core::New<TRObjectPolaFormul_Implement>());
   ansi->Set_RObject(other->Ansi());
   EXPECT_EQ(&Engine().RObject(), other.get());
   settings->_Release();
@@ -83,7 +87,7 @@ TEST_F(Services, TheSingleByteSettingsAreTheSameObjectInTheCodePage) {
 // one item to a line with the form's decimal sign, taken again after a data
 // stream was added.
 TEST_F(Services, TheTaxScaleBlockFollowsTheDocumentsDataStream) {
-  TModuleSettings& settings = Engine().RObject();
+  TRObjectPolaFormul_Implement& settings = Engine().RObject();
   EXPECT_EQ(settings.Get_hStrukPodDoch(), 0u) << "no scale without its stream";
   const auto scaleText = [&] {
     const auto block = reinterpret_cast<HGLOBAL>(settings.Get_hStrukPodDoch());

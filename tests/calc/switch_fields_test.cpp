@@ -204,5 +204,32 @@ TEST(SwitchGroup, AnEmptyOneSwitchGroupReadsBackAsItWasShown) {
   EXPECT_EQ(read.group->GetAsString(), text);
 }
 
+// A shown text of zeros comes back as it was written, set by itself or as
+// the value's, through the field text, in either mode.
+TEST(SwitchGroup, AShownTextOfZerosComesBackAsItWasWritten) {
+  for (bool sys : {false, true}) {
+    TestDocument d;
+    SwitchGroup g(d);
+    d.Doc().SetSysValues(sys);
+    g.group->SetOutputText(u"00"_s);
+    EXPECT_EQ(g.group->GetOutputText(), u"00"_s) << "direct " << sys;
+    const QString text = g.group->GetAsString();
+    TestDocument other;
+    SwitchGroup read(other);
+    other.Doc().SetSysValues(sys);
+    read.group->SetAsString(text);
+    EXPECT_EQ(read.group->GetOutputText(), u"00"_s) << text.toStdString() << " " << sys;
+    g.group->SetAsTekst(u"00"_s);
+    EXPECT_EQ(g.group->GetOutputText(), u"00"_s) << "value " << sys;
+    const QString text2 = g.group->GetAsString();
+    TestDocument third;
+    SwitchGroup read2(third);
+    third.Doc().SetSysValues(sys);
+    read2.group->SetAsString(text2);
+    EXPECT_EQ(read2.group->GetOutputText(), u"00"_s) << text2.toStdString() << " " << sys;
+    EXPECT_EQ(read2.group->GetValueAsText(), g.group->GetValueAsText()) << sys;
+  }
+}
+
 }  // namespace
 }  // namespace blankor::calc

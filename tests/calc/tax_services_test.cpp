@@ -186,7 +186,7 @@ class TaxServices : public ::testing::Test {
   }
   QStringList Errors() {
     QStringList texts;
-    for (const TModuleError& error : d.Doc().PolaFormul().Errors())
+    for (const TRListaBledow& error : d.Doc().PolaFormul().Errors())
       texts.append(error.text);
     return texts;
   }
@@ -225,10 +225,15 @@ TEST_F(TaxServices, AScaleStreamLongerThanAHundredThousandCharactersIsReadWhole)
   EXPECT_DOUBLE_EQ(Tax(1500, 2024), 100) << "cut short, the first bracket would hold 1500: 150";
 }
 
+// A damaged scale gives no tax, also when valid brackets come before the
+// damage.
 TEST_F(TaxServices, ANegativeBracketGivesNoTaxAndNoException) {
-  d.Doc().AddDataStream(u"PL_PITScale2024"_s, u"PROC_-1=10"_s);
-  EXPECT_EQ(Tax(1000, 2024), 0);
-  EXPECT_EQ(Result(), 1);
+  for (const QString& scale : {u"PROC_-1=10"_s, u"PROC_1=10\r\nPROC_-1=20"_s}) {
+    TestDocument damaged;
+    damaged.Doc().AddDataStream(u"PL_PITScale2024"_s, scale);
+    EXPECT_EQ(damaged.Doc().PolaFormul().OblPodDoch(1000, 2024), 0) << scale.toStdString();
+    EXPECT_EQ(damaged.Settings().resultOblPodDoch, 1) << scale.toStdString();
+  }
 }
 
 TEST_F(TaxServices, ContributionsFromTheRatesStream) {
@@ -264,6 +269,30 @@ TEST_F(TaxServices, PeselChecksReportThroughTheGivenInterface) {
             QStringList{u"Data urodzenia (poz.5) i numer PESEL (poz.4) są niezgodne."_s});
   birth->SetAsData(platform::DateToDateTime(QDate(1944, 5, 14)));
   EXPECT_TRUE(check(u"44051401359"_s, u"podatnika"_s, true).isEmpty());
+}
+
+IPolaFormulA& AnsiServices(TestDocument& doc) {
+  void* ansi = nullptr;
+  doc.Doc().PolaFormul().QueryInterface(IPolaFormulA::IID, &ansi);
+  auto* services = static_cast<IPolaFormulA*>(ansi);
+  services->_Release();  // the document holds it
+  return *services;
+}
+
+// The single-byte check reads and reports through the interface it is
+// given, in single-byte texts of at most 255 characters.
+TEST_F(TaxServices, TheSingleBytePeselCheckReportsThroughTheGivenInterface) {
+  TestDocument other;
+  other.Add<TTekstField>(4)->SetAsTekst(u"44051401358"_s);
+  other.Add<TDataField>(5);
+  d.Add<TTekstField>(4)->SetAsTekst(u"44051401359"_s);
+  const std::string who(300, 'x');
+  AnsiServices(d).SprPESEL(&AnsiServices(other), 4, 5, TShortString::From(who), true);
+  EXPECT_TRUE(Errors().isEmpty()) << "nothing reaches the services it was called on";
+  const std::vector<TRListaBledow>& reported = other.Doc().PolaFormul().Errors();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].text.startsWith(u"W poz.4 numer PESEL xxx"_s));
+  EXPECT_EQ(reported[0].text.size(), 255);
 }
 
 }  // namespace

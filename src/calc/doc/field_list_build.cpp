@@ -449,7 +449,7 @@ class TFieldListBuilder {
   TFormul3Fields& doc_;
   const TFormDeclarations& decl_;
   TPolaFormul_implement& services_;
-  TModuleSettings& settings_;
+  TRObjectPolaFormul_Implement& settings_;
   bool rebuild_;
   std::map<uint16_t, tRTypowPol> kinds_;
   // Fields by number; a number listed twice keeps the order of listing.

@@ -6,6 +6,7 @@
 #include "calc/fields/formul3_field.h"
 #include "core/xml/markup_indent.h"
 #include "core/xml/simple_xml.h"
+#include "platform/codepage.h"
 #include "platform/exceptions.h"
 
 namespace blankor::calc {
@@ -41,6 +42,19 @@ void AddText(IKemoLIBSimpleXMLNode& node, const QString& name, const QString& va
   node.AddChildNode(name, Carried(value));
 }
 
+// A link without section and symbols is none: every field gets an empty
+// one when it is first asked for.
+void WriteDataLink(IKemoLIBSimpleXMLNode& parent, TFormul3Field& field) {
+  const IntfPtr<IPelvor_DataLink> link = field.DefaultDataLink();
+  if (!link || (link->GetSectionID().isEmpty() && link->LinkSymbolCount() == 0))
+    return;
+  const Node node = parent.AddChildNode(u"DATALINK"_s);
+  AddAttribute(*node, u"SECTIONID"_s, link->GetSectionID());
+  AddAttribute(*node, u"SECTIONNAME"_s, link->GetSectionName());
+  for (int32_t i = 0; i < link->LinkSymbolCount(); ++i)
+    AddText(*node, u"SYMBOL"_s, platform::FromAnsi(link->GetLinkSymbols(i)));
+}
+
 void WriteField(IKemoLIBSimpleXMLNode& parent, TFormul3Field& field) {
   const Node node = parent.AddChildNode(u"FIELD"_s);
   AddAttribute(*node, u"TYPE"_s, QString::number(static_cast<int>(field.ValueType())));
@@ -53,6 +67,7 @@ void WriteField(IKemoLIBSimpleXMLNode& parent, TFormul3Field& field) {
     AddAttribute(*node, u"NOEDIT"_s, u"1"_s);
   if (!field.Visible())
     AddAttribute(*node, u"HIDDEN"_s, u"1"_s);
+  WriteDataLink(*node, field);
   const QString value = field.GetTextValue();
   if (!value.isEmpty())
     AddText(*node, u"VALUE"_s, value);

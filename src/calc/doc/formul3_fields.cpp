@@ -108,10 +108,8 @@ void TFormul3Fields::UstawDomyslneParametry() {
   ApplyFormatSettings();
 }
 
-// Every step may read the settings: the next recalculation runs them all.
 void TFormul3Fields::ApplyFormatSettings() {
-  FPolaFormul->Tracker().Invalidate();
-  TModuleSettings& settings = FPolaFormul->RObject();
+  TRObjectPolaFormul_Implement& settings = FPolaFormul->RObject();
   settings.SetZnakDziesietny(QString(FDecimalSeparator));
   if (FUseThousandsSeparator) {
     settings.SetZnakTysiecy(QString(FThousandSeparator));
@@ -143,7 +141,6 @@ void TFormul3Fields::UpdatePolaFormul() {
     } catch (const platform::Exception& error) {
       FPolaFormul->Errors().push_back({0, TRodzajBledu::rb_BladSysHigh, error.Message()});
     }
-    FPolaFormul->Tracker().Invalidate();
     FPolaFormul->KolejkaPoruszaniaClear();
     BuildTabOrder();
     ReadHelpTable();
@@ -240,10 +237,9 @@ void TFormul3Fields::AddField(TFormul3Field* field) {
 
 IntfPtr<IPelvor_DataStream> TFormul3Fields::AddDataStream(const QString& ADataStreamSymbol,
                                                           const QString& ADataStream) {
-  // The tax scale and the contribution rates are taken again, by every step.
+  // The tax scale and the contribution rates are taken again.
   FPolaFormul->RObject().Set_hStrukPodDoch(0);
   FPolaFormul->RObject().hStawkiZUS = 0;
-  FPolaFormul->Tracker().Invalidate();
   for (const IntfPtr<IPelvor_DataStream>& stream : FPolaFormul->DataStreams()) {
     if (stream->GetDataStreamSymbol() == ADataStreamSymbol) {
       stream->SetDataStream(ADataStream);
@@ -371,7 +367,7 @@ int32_t TFormul3Fields::ErrorCount() {
 
 TPelvor_ErrorRange TFormul3Fields::ErrorRange() {
   TPelvor_ErrorRange highest = TPelvor_ErrorRange::er_none;
-  for (const TModuleError& error : FPolaFormul->Errors()) {
+  for (const TRListaBledow& error : FPolaFormul->Errors()) {
     if (static_cast<uint8_t>(error.kind) <= static_cast<uint8_t>(TRodzajBledu::rb_bladProgramisty))
       highest = std::max(highest, ErrorRangeOf(error.kind));
   }
@@ -381,7 +377,7 @@ TPelvor_ErrorRange TFormul3Fields::ErrorRange() {
 IntfPtr<IPelvor_Error> TFormul3Fields::GetErrors(int32_t Index) {
   const auto own = static_cast<int32_t>(FPolaFormul->Errors().size());
   if (Index >= 0 && Index < own) {
-    const TModuleError& error = FPolaFormul->Errors()[static_cast<size_t>(Index)];
+    const TRListaBledow& error = FPolaFormul->Errors()[static_cast<size_t>(Index)];
     return IntfPtr<IPelvor_Error>(TPelvor_Error::Make(ErrorRangeOf(error.kind), error.text).get());
   }
   if (Index >= own && Index - own < static_cast<int32_t>(FExtErrors.size()))
@@ -410,7 +406,6 @@ void TFormul3Fields::SetAlwaysNullVisibleInCurrencyResult(bool Value) {
     return;
   FAlwaysNullVisibleInCurrencyResult = Value;
   FPolaFormul->RObject().czyZeraKwotWidoczne = Value;
-  FPolaFormul->Tracker().Invalidate();
   FModifiedFlag = true;
 }
 
@@ -419,7 +414,6 @@ void TFormul3Fields::SetAlwaysNullVisibleInNumbersResult(bool Value) {
     return;
   FAlwaysNullVisibleInNumbersResult = Value;
   FPolaFormul->RObject().czyZeraNumerowWidoczne = Value;
-  FPolaFormul->Tracker().Invalidate();
   FModifiedFlag = true;
 }
 
@@ -528,7 +522,6 @@ void TFormul3Fields::SetUpperCaseOutputText(bool Value) {
   if (Value == FUpperCaseOutputText)
     return;
   FUpperCaseOutputText = Value;
-  FPolaFormul->Tracker().Invalidate();
   FModifiedFlag = true;
 }
 

@@ -125,10 +125,7 @@ class TFormul3Fields
   bool TrwajaObliczenia() const { return FTrwajaObliczenia; }
   void SetTrwajaObliczenia(bool value) { FTrwajaObliczenia = value; }
   bool KontrolaUjemnychWartosci() const { return FKontrolaUjemnychWartosci; }
-  void SetKontrolaUjemnychWartosci(bool value) {
-    FKontrolaUjemnychWartosci = value;
-    FPolaFormul->Tracker().Invalidate();
-  }
+  void SetKontrolaUjemnychWartosci(bool value) { FKontrolaUjemnychWartosci = value; }
   TFormul3States States() const { return FFStates; }
   // The module offers a special function for the field number.
   bool ModuleHasFieldFunction(uint16_t nrPola);
@@ -268,12 +265,12 @@ class TFormul3Fields
   // Hands the separators, the date format and the amount completion to the
   // module's settings.
   void ApplyFormatSettings();
-  // The calculation run and its steps; false when the module failed.
-  bool Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
+  // The calculation run and its steps.
+  void Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly, bool CheckingDetailed,
            bool FormatOnly, bool Allways, bool AllFormuls);
   uint8_t CalculationMode();
-  // True when an address chosen into the changed field filled others.
-  bool FillAddressFields(uint16_t changed);
+  // An address chosen into the changed field fills others.
+  void FillAddressFields(uint16_t changed);
   // Recalculates and tests related documents after this one's run; false
   // when a parent's test pass has tested this document already.
   bool PropagateToRelated(bool CalculateOnly, bool TestOnly, bool CheckingDetailed, bool FormatOnly,
@@ -308,6 +305,9 @@ class TFormul3Fields
   void FormatField(uint16_t number);
   void ExecuteModuleCommands(bool testMode);
   void RunCommandRange(const struct TRozkaz& command, bool testMode);
+  std::vector<size_t> CommandRangePositions(const struct TRozkaz& command, bool withFirst);
+  void CollectCommandRange(const struct TRozkaz& command, std::vector<uint16_t>& collected);
+  void CalculateCollected(std::vector<uint16_t>& collected);
   void WriteFieldLine(TFormul3Field& field, QStringList& lines, std::set<QString>& written);
   // The IDs and names of the data-link sections, in section order.
   std::vector<TSectionRef> SectionRefs();
@@ -394,9 +394,6 @@ class TFormul3Fields
   bool FByloUstawTabStop = false;
   bool FZmienPodpolaPoObliczeniach = false;
   int32_t FTrwajaObliczeniaCount = 0;
-  // The error-checking switch of the recalculation whose steps were
-  // recorded: another one runs every step.
-  bool FTrackedCheckingDetailed = false;
   // What the tab order was last built from.
   std::vector<uint16_t> FTabOrderQueue;
   uint64_t FTabOrderLayout = 0;

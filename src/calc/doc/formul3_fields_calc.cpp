@@ -25,28 +25,6 @@ const QString kUnknownCalculationError = u"Wystąpił nieznany błąd w obliczen
 // calculation clears, and taken away by the next calculation.
 const QString kUnknownCalculationErrorID = u"calculationFailed"_s;
 
-using Pass = TRecalculationTracker::Pass;
-
-// One step of the module, recorded while it runs.
-class TTrackedStep {
- public:
-  TTrackedStep(TRecalculationTracker& tracker, Pass pass, uint16_t nrPola)
-      : tracker_(tracker), tracked_(nrPola != 0) {
-    if (tracked_)
-      tracker_.BeginStep(pass, nrPola);
-  }
-  TTrackedStep(const TTrackedStep&) = delete;
-  TTrackedStep& operator=(const TTrackedStep&) = delete;
-  ~TTrackedStep() {
-    if (tracked_)
-      tracker_.EndStep();
-  }
-
- private:
-  TRecalculationTracker& tracker_;
-  bool tracked_;
-};
-
 }  // namespace
 
 void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnly,
@@ -60,25 +38,13 @@ void TFormul3Fields::Calculate(IPelvor_DataField* ASenderDataField, bool TestOnl
   TFormul3Field* sender = dynamic_cast<TFormul3Field*>(ASenderDataField);
   if (sender != nullptr && !FPolaFormul->IsRegistered(sender))
     sender = nullptr;
-  // An edit runs again only the steps that read what changed since the last
-  // recalculation; any other kind of recalculation runs them all.
-  TRecalculationTracker& tracker = FPolaFormul->Tracker();
-  tracker.BeginCalculation(tracker.Ready() && !FormatOnly &&
-                           CheckingDetailed == FTrackedCheckingDetailed && FChildrens.empty() &&
-                           FParents.empty());
-  FTrackedCheckingDetailed = CheckingDetailed;
-  if (sender != nullptr)
-    tracker.Force(sender->GetnrPola());
-  bool succeeded = true;
   if (CalculationMode() == 1) {
-    succeeded = Run(sender, false, TestOnly, CheckingDetailed, FormatOnly, false, true);
-  } else {
-    if (!TestOnly)
-      succeeded = Run(sender, true, false, CheckingDetailed, FormatOnly, false, FullCalc);
-    succeeded =
-        Run(sender, false, true, CheckingDetailed, FormatOnly, false, FullCalc) && succeeded;
+    Run(sender, false, TestOnly, CheckingDetailed, FormatOnly, false, true);
+    return;
   }
-  tracker.EndCalculation(succeeded);
+  if (!TestOnly)
+    Run(sender, true, false, CheckingDetailed, FormatOnly, false, FullCalc);
+  Run(sender, false, true, CheckingDetailed, FormatOnly, false, FullCalc);
 }
 
 // A module that cannot tell its mode is calculated in the usual one.
@@ -86,39 +52,33 @@ uint8_t TFormul3Fields::CalculationMode() {
   return AskModule([this](auto& m) { return m.TrybObliczen(FPolaFormul.get()); }, uint8_t{0});
 }
 
-// A failing module never ends the run silently: the document keeps the
-// error, whatever level the module had set.
 // An address chosen into a waiting address field fills the other fields of
 // its section before the run calculates them; the waiting list goes either
 // way.
-bool TFormul3Fields::FillAddressFields(uint16_t changed) {
+void TFormul3Fields::FillAddressFields(uint16_t changed) {
   const std::vector<TRPolaAdresowego> records = std::exchange(FPolaAdresowe, {});
   if (changed == 0)
-    return false;
+    return;
   TPolaFormul_implement& services = *FPolaFormul;
   services.nrPolaZmienianego = 0;
-  const bool filled = ApplyAddressSelection(services, changed, records);
+  ApplyAddressSelection(services, changed, records);
   services.nrPolaZmienianego = changed;
-  return filled;
 }
 
-bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
+// A failing module never ends the run silently: the document keeps the
+// error, whatever level the module had set.
+void TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnly,
                          bool CheckingDetailed, bool FormatOnly, bool Allways, bool AllFormuls) {
   if (!FFormul3DLL)
-    return true;
+    return;
   FCalculatedTestOnly = TestOnly;
   FCalculatecheckingDetailed = CheckingDetailed;
   FCalculateFormatOnly = FormatOnly;
   if ((FTrwajaObliczenia && !Allways) || FTrwaDestroy)
-    return true;
+    return;
   SetFullCalc(AllFormuls);
   TPolaFormul_implement& services = *FPolaFormul;
-  TRecalculationTracker& tracker = services.Tracker();
-  tracker.BeginRun();
-  // A nested run is not followed step by step.
-  if (FTrwajaObliczenia)
-    tracker.Invalidate();
-  TModuleSettings& settings = services.RObject();
+  TRObjectPolaFormul_Implement& settings = services.RObject();
   settings.OrgValue = true;
   if (!TestOnly)
     FPolaDoPrzeliczenia.clear();
@@ -133,11 +93,7 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
     services.MarkModified(false);
     services.ListaRozkazow().clear();
     services.ZbudujKolejkeObliczen();
-    // Skipped steps keep their fields' errors: those are cleared one field
-    // at a time, when the field gets its first error of this run.
-    if (!Allways && tracker.Incremental())
-      services.ClearModuleErrors();
-    else if (!Allways)
+    if (!Allways)
       services.ErrClear();
     services.FsprawdzanieBledow = CheckingDetailed;
     FTrwajaObliczenia = true;
@@ -154,22 +110,16 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
       keptQueue = queue;
       queueTaken = true;
       FFormul3DLL->SetTrwaBlokadaRozkazow(Allways);
-      if (FillAddressFields(services.nrPolaZmienianego))
-        tracker.Invalidate();
+      FillAddressFields(services.nrPolaZmienianego);
       CalculateFieldByNumber(0, false);
       FFormul3DLL->SetTrwaBlokadaRozkazow(false);
-      TRecalculationTracker::TWalk walk(tracker, Pass::Calculation, queue);
-      size_t at = walk.Next();
-      for (; at < queue.size(); at = walk.Next()) {
-        const uint16_t number = queue[at];
-        if (number == 0 || !tracker.MustRun(Pass::Calculation, number))
+      for (uint16_t number : queue) {
+        if (number == 0)
           continue;
         CalculateFieldByNumber(number, true);
         if (services.CzyKoniecObliczen())
           break;
       }
-      if (at == queue.size())
-        walk.Completed();
       services.KolejkaObliczen() = keptQueue;
       queueTaken = false;
     }
@@ -218,7 +168,6 @@ bool TFormul3Fields::Run(TFormul3Field* sender, bool CalculateOnly, bool TestOnl
   if (failed)
     AddError(kUnknownCalculationErrorID, TPelvor_ErrorRange::er_High, kUnknownCalculationError,
              QString(), QString());
-  return !failed;
 }
 
 // In the usual mode the related documents take up the fields this run
@@ -402,7 +351,7 @@ void TFormul3Fields::CalculateFieldByNumber(uint16_t number, bool createMissing)
 // level, value texts, and the kind of run.
 void TFormul3Fields::PrepareModuleStep(bool testMode) {
   TPolaFormul_implement& services = *FPolaFormul;
-  TModuleSettings& settings = services.RObject();
+  TRObjectPolaFormul_Implement& settings = services.RObject();
   services.NieDajBleduNiezgodnosci = false;
   settings.bladSys = 0;
   settings.OrgValue = true;
@@ -429,16 +378,8 @@ void TFormul3Fields::CalculateField(TFormul3Field* field, uint16_t number) {
   if (field != nullptr && field->ValueType() == TPelvor_ValueType::vt_Bool)
     return;
   uint16_t first = 0;
-  bool done = false;
-  {
-    const TTrackedStep step(services.Tracker(), Pass::Calculation, number);
-    done = FFormul3DLL->ObliczPole(&services, number, services.nrPolaZmienianego, first);
-    if (done)
-      ExecuteModuleCommands(false);
-    else
-      services.Tracker().Untracked();
-  }
-  if (done) {
+  if (FFormul3DLL->ObliczPole(&services, number, services.nrPolaZmienianego, first)) {
+    ExecuteModuleCommands(false);
     if (field != nullptr)
       field->SetZmienioneObliczane(false);
   } else if (first != 0 && first != number) {
@@ -457,21 +398,10 @@ void TFormul3Fields::TestField(uint16_t number) {
   if (field == nullptr || field->ValueType() == TPelvor_ValueType::vt_Bool)
     return;
   uint16_t first = 0;
-  bool done = false;
-  {
-    TRecalculationTracker& tracker = services.Tracker();
-    const TTrackedStep step(tracker, Pass::Test, number);
-    if (tracker.TakeStaleErrors(number))
-      services.ClearFieldErrors(number);
-    done = FFormul3DLL->ObliczPole(&services, number, 0, first);
-    if (done) {
-      ExecuteModuleCommands(true);
-      field->Test();
-    } else {
-      tracker.Untracked();
-    }
-  }
-  if (done) {
+  if (FFormul3DLL->ObliczPole(&services, number, 0, first)) {
+    ExecuteModuleCommands(true);
+    field->Test();
+    field->TestFieldText();
     field->FPrzetestowane = true;
     if (number != 0 && field->GetModified()) {
       services.MarkModified(true);
@@ -487,25 +417,19 @@ void TFormul3Fields::FormatTexts(const std::vector<uint16_t>& queue) {
   FPolaFormul->FKoniecObliczen = false;
   FPolaFormul->RObject().OrgValue = true;
   FormatField(0);
-  TRecalculationTracker& tracker = FPolaFormul->Tracker();
-  TRecalculationTracker::TWalk walk(tracker, Pass::Formatting, queue);
-  for (size_t at = walk.Next(); at < queue.size(); at = walk.Next()) {
+  for (uint16_t number : queue) {
     if (FPolaFormul->CzyKoniecObliczen())
       return;
-    if (queue[at] != 0 && tracker.MustRun(Pass::Formatting, queue[at]))
-      FormatField(queue[at]);
+    if (number != 0)
+      FormatField(number);
   }
-  walk.Completed();
 }
 
 void TFormul3Fields::TestAll(const std::vector<uint16_t>& queue) {
-  TRecalculationTracker& tracker = FPolaFormul->Tracker();
-  TRecalculationTracker::TWalk walk(tracker, Pass::Test, queue);
-  for (size_t at = walk.Next(); at < queue.size(); at = walk.Next()) {
-    if (queue[at] != 0 && tracker.MustRun(Pass::Test, queue[at]))
-      TestField(queue[at]);
+  for (uint16_t number : queue) {
+    if (number != 0)
+      TestField(number);
   }
-  walk.Completed();
 }
 
 void TFormul3Fields::FormatField(uint16_t number) {
@@ -522,7 +446,6 @@ void TFormul3Fields::FormatField(uint16_t number) {
   field->FBylZapisWynikuWFormatujPole = false;
   field->FPrzetestowane = false;
   const TValueScope formatting(services.CzyTrwaFormatowanieTekstowWyswietlanych, true);
-  const TTrackedStep step(services.Tracker(), Pass::Formatting, number);
   FFormul3DLL->FormatujPole(&services, number, services.nrPolaZmienianego);
   if (field->FRemoveSeparatorsInOutputText)
     RemoveOutputSeparators(*field);
@@ -534,7 +457,7 @@ void TFormul3Fields::RemoveOutputSeparators(TFormul3Field& field) {
   const QString shown = field.TekstWyswietlany();
   if (shown.isEmpty())
     return;
-  const TModuleSettings& settings = FPolaFormul->RObject();
+  const TRObjectPolaFormul_Implement& settings = FPolaFormul->RObject();
   const bool hadShownText = field.JestTekstWyswietlany();
   switch (field.ValueType()) {
     case TPelvor_ValueType::vt_Int:
@@ -557,18 +480,28 @@ void TFormul3Fields::RemoveOutputSeparators(TFormul3Field& field) {
 }
 
 // The commands run first to last, each taken off the list before it runs,
-// so that none can block those queued after it.
+// so that none can block those queued after it. Ranges to calculate that
+// follow each other are collected and calculated together, each field once.
 void TFormul3Fields::ExecuteModuleCommands(bool testMode) {
   TPolaFormul_implement& services = *FPolaFormul;
   if (services.trwaWykonywanieRozkazow)
     return;
   const TValueScope executing(services.trwaWykonywanieRozkazow, true);
   std::vector<TRozkaz>& commands = services.ListaRozkazow();
+  std::vector<uint16_t> collected;
   while (!commands.empty()) {
     const TRozkaz command = commands.front();
     commands.erase(commands.begin());
     switch (command.kind) {
       case TRozkaz::Kind::ObliczajPola:
+        if (testMode) {
+          RunCommandRange(command, true);
+          break;
+        }
+        CollectCommandRange(command, collected);
+        if (commands.empty() || commands.front().kind != TRozkaz::Kind::ObliczajPola)
+          CalculateCollected(collected);
+        break;
       case TRozkaz::Kind::ObliczajPolaJakoSender:
         RunCommandRange(command, testMode);
         break;
@@ -588,35 +521,54 @@ void TFormul3Fields::ExecuteModuleCommands(bool testMode) {
 
 // A range runs over the calculation queue: after the entry of the first
 // number up to and including the entry of the last (that entry alone when
-// both are one); a test walk tests the first entry too.
+// both are one); `withFirst` takes the first entry too.
+std::vector<size_t> TFormul3Fields::CommandRangePositions(const TRozkaz& command, bool withFirst) {
+  const std::vector<uint16_t>& queue = FPolaFormul->KolejkaObliczen();
+  std::vector<size_t> positions;
+  const auto first = std::find(queue.begin(), queue.end(), command.nrPolaOd);
+  if (first == queue.end())
+    return positions;
+  const auto at = static_cast<size_t>(first - queue.begin());
+  if (withFirst || command.nrPolaOd == command.nrPolaDo)
+    positions.push_back(at);
+  if (command.nrPolaOd == command.nrPolaDo)
+    return positions;
+  for (size_t next = at + 1; next < queue.size(); ++next) {
+    positions.push_back(next);
+    if (queue[next] == command.nrPolaDo)
+      break;
+  }
+  return positions;
+}
+
+void TFormul3Fields::CollectCommandRange(const TRozkaz& command, std::vector<uint16_t>& collected) {
+  const std::vector<uint16_t>& queue = FPolaFormul->KolejkaObliczen();
+  collected.resize(queue.size(), 0);
+  for (size_t at : CommandRangePositions(command, false))
+    collected[at] = queue[at];
+}
+
+void TFormul3Fields::CalculateCollected(std::vector<uint16_t>& collected) {
+  const TValueScope noSender(FPolaFormul->FpoleNadawca, static_cast<TFormul3Field*>(nullptr));
+  for (uint16_t& number : collected) {
+    if (number != 0)
+      CalculateFieldByNumber(std::exchange(number, uint16_t{0}), true);
+  }
+}
+
+// A test walk tests the range with its first entry; a field to be
+// calculated as if typed starts a run of its own, which is not nested into
+// a run in progress.
 void TFormul3Fields::RunCommandRange(const TRozkaz& command, bool testMode) {
   TPolaFormul_implement& services = *FPolaFormul;
   const std::vector<uint16_t> queue = services.KolejkaObliczen();
-  std::vector<uint16_t> range;
-  bool started = false;
-  for (uint16_t number : queue) {
-    if (!started) {
-      started = number == command.nrPolaOd;
-      if (started && (testMode || command.nrPolaOd == command.nrPolaDo))
-        range.push_back(number);
-      if (started && number == command.nrPolaDo)
-        break;
-      continue;
-    }
-    range.push_back(number);
-    if (number == command.nrPolaDo)
-      break;
-  }
   const TValueScope noSender(services.FpoleNadawca, static_cast<TFormul3Field*>(nullptr));
-  for (uint16_t number : range) {
+  for (size_t at : CommandRangePositions(command, testMode)) {
+    const uint16_t number = queue[at];
     if (number == 0)
       continue;
     if (testMode)
       TestField(number);
-    else if (command.kind == TRozkaz::Kind::ObliczajPola)
-      CalculateFieldByNumber(number, true);
-    // A field to be calculated as if typed starts a run of its own, which
-    // is not nested into a run in progress.
     else if (!FTrwajaObliczenia)
       Run(services.FieldByNumber(number), true, false, false, false, false, false);
   }

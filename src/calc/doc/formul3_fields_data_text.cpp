@@ -4,7 +4,9 @@
 
 #include "calc/doc/data_link_section_filter.h"
 #include "calc/doc/formul3_fields.h"
+#include "calc/doc/value_scope.h"
 #include "calc/fields/formul3_field.h"
+#include "platform/text_encoding.h"
 
 namespace blankor::calc {
 
@@ -81,29 +83,31 @@ QString TFormul3Fields::GetAsString(const QStringList& OnlyDataLinkSectionsID,
   return lines.join(u"\r\n"_s);
 }
 
-// An unreadable line is recorded whether or not a calculation has run, and
-// the rest is still read.
+// An unreadable line is recorded, once for the text, whether or not a
+// calculation has run (no field is the one computed while the text is
+// read), and the rest is still read. Lines may end in CR LF, LF or CR.
 void TFormul3Fields::ReadDataText(const QString& Value,
                                   const std::function<void(TFormul3Field&, const QString&)>& take) {
   UpdatePolaFormul();
   const TSysValuesScope sysValues(*this);
   FPolaFormul->ErrClear();
-  const QStringList lines = Value.split(u"\r\n"_s);
-  for (qsizetype at = 0; at < lines.size(); ++at) {
-    const QString& line = lines[at];
+  const TValueScope noComputedField(FPolaFormul->obliczanePole,
+                                    static_cast<TFormul3Field*>(nullptr));
+  bool first = true;
+  platform::ForEachLine(QStringView(Value), [&](QStringView line, bool) {
+    const bool atFirst = std::exchange(first, false);
     const qsizetype equals = line.indexOf(u'=');
-    const QString symbol = equals < 0 ? QString() : line.left(equals);
-    if (at == 0 && symbol == kFirstSymbol)
-      continue;
+    const QString symbol = equals < 0 ? QString() : line.left(equals).toString();
+    if (atFirst && symbol == kFirstSymbol)
+      return;
     TFormul3Field* field = FPolaFormul->FieldBySymbolCreating(symbol);
     if (field == nullptr) {
-      FPolaFormul->Errors().push_back(
-          {0, TRodzajBledu::rb_BladSysHigh,
-           u"Wystapił błąd w czytaniu danych o symbolu \"%1\"."_s.arg(symbol)});
-      continue;
+      FPolaFormul->DodajBlad(TRodzajBledu::rb_BladSysHigh,
+                             u"Wystapił błąd w czytaniu danych o symbolu \"%1\"."_s.arg(symbol));
+      return;
     }
-    take(*field, line.mid(equals + 1));
-  }
+    take(*field, line.mid(equals + 1).toString());
+  });
 }
 
 void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
@@ -123,8 +127,7 @@ void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
           (excludeGiven && (excludeAll || exclude.contains(section))))
         return;
     }
-    field.Clear();
-    field.SetAsString(text);
+    field.SetAsString(text);  // which clears the field first, unless the text is unreadable
   });
 }
 

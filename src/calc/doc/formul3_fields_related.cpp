@@ -168,12 +168,8 @@ bool TFormul3Fields::AddChildDoc(IPelvor_Doc* AChildDoc, const QString& AAliasMa
                       ACheckingDetailed, ATestOnly);
 }
 
-// What a step reads of related documents changes with the links: both
-// documents run every step at their next recalculation.
 void TFormul3Fields::Attach(TFormul3Fields& child, const QString& aliasMatrix,
                             const QString& alias) {
-  FPolaFormul->Tracker().Invalidate();
-  child.FPolaFormul->Tracker().Invalidate();
   if (!alias.isEmpty())
     FAliases.emplace_back(alias, &child);
   FChildrens.push_back(&child);
@@ -241,8 +237,6 @@ int32_t TFormul3Fields::RemoveChildDoc(IPelvor_Doc* AChildDoc, bool ACalculate,
   if (child == nullptr || listed == FChildrens.end())
     return -1;
   const auto position = static_cast<int32_t>(listed - FChildrens.begin());
-  FPolaFormul->Tracker().Invalidate();
-  child->FPolaFormul->Tracker().Invalidate();
   if (!FTrwaDestroy) {
     child->FFStates = {TFormul3State::fs_OdlaczanieOdGlownego};
     child->Pole0()->SetAsBits({});
@@ -313,7 +307,6 @@ void TFormul3Fields::ForgetParent(TFormul3Fields& parent) {
 
 void TFormul3Fields::SetAlias(const QString& Value) {
   FAlias = Value;
-  FPolaFormul->Tracker().Invalidate();
   const QString listedAs = NameAsParent();
   for (TFormul3Fields* child : FChildrens) {
     for (auto& entry : child->FAliases) {

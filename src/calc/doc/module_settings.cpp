@@ -21,16 +21,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::vector<TModuleSettings*>& Living() {
-  static std::vector<TModuleSettings*> living;
+std::vector<TRObjectPolaFormul_Implement*>& Living() {
+  static std::vector<TRObjectPolaFormul_Implement*> living;
   return living;
 }
 
 template <class Intf>
-TModuleSettings* FindLiving(Intf* intf, Intf* (*of)(TModuleSettings*)) {
+TRObjectPolaFormul_Implement* FindLiving(Intf* intf, Intf* (*of)(TRObjectPolaFormul_Implement*)) {
   const auto& living = Living();
-  const auto found = std::find_if(living.begin(), living.end(),
-                                  [&](TModuleSettings* own) { return of(own) == intf; });
+  const auto found =
+      std::find_if(living.begin(), living.end(),
+                   [&](TRObjectPolaFormul_Implement* own) { return of(own) == intf; });
   return found != living.end() ? *found : nullptr;
 }
 
@@ -40,22 +41,23 @@ const char16_t* HeldText(const QString& text) {
 
 }  // namespace
 
-TModuleSettings::TModuleSettings() {
+TRObjectPolaFormul_Implement::TRObjectPolaFormul_Implement() {
   Living().push_back(this);
 }
 
 // Only objects of this program are compared, never asked what they are: a
 // module may hand back anything.
-TModuleSettings* TModuleSettings::OwnObject(IRObjectPolaFormul* intf) {
+TRObjectPolaFormul_Implement* TRObjectPolaFormul_Implement::OwnObject(IRObjectPolaFormul* intf) {
   return FindLiving<IRObjectPolaFormul>(
-      intf, [](TModuleSettings* own) -> IRObjectPolaFormul* { return own; });
+      intf, [](TRObjectPolaFormul_Implement* own) -> IRObjectPolaFormul* { return own; });
 }
 
-TModuleSettings* TModuleSettings::OwnObject(IRObjectPolaFormulA* intf) {
-  return FindLiving<IRObjectPolaFormulA>(intf, [](TModuleSettings* own) { return own->Ansi(); });
+TRObjectPolaFormul_Implement* TRObjectPolaFormul_Implement::OwnObject(IRObjectPolaFormulA* intf) {
+  return FindLiving<IRObjectPolaFormulA>(
+      intf, [](TRObjectPolaFormul_Implement* own) { return own->Ansi(); });
 }
 
-HRESULT TModuleSettings::QueryInterface(const TGUID& iid, void** obj) noexcept {
+HRESULT TRObjectPolaFormul_Implement::QueryInterface(const TGUID& iid, void** obj) noexcept {
   if (iid != IRObjectPolaFormulA::IID)
     return Implements::QueryInterface(iid, obj);
   _AddRef();
@@ -63,7 +65,7 @@ HRESULT TModuleSettings::QueryInterface(const TGUID& iid, void** obj) noexcept {
   return S_OK;
 }
 
-TModuleSettings::~TModuleSettings() {
+TRObjectPolaFormul_Implement::~TRObjectPolaFormul_Implement() {
   GlobalFree(reinterpret_cast<HGLOBAL>(FhStrukPodDoch));
   std::erase(Living(), this);
   Keep(FTabNumPol, nullptr);
@@ -71,11 +73,11 @@ TModuleSettings::~TModuleSettings() {
   Keep(FTabPodpol2, nullptr);
 }
 
-QString TModuleSettings::ZnakDziesietny() const {
+QString TRObjectPolaFormul_Implement::ZnakDziesietny() const {
   return FZnakDziesietny.isEmpty() ? QStringLiteral(",") : FZnakDziesietny;
 }
 
-QString TModuleSettings::ZnakTysiecy() const {
+QString TRObjectPolaFormul_Implement::ZnakTysiecy() const {
   QString sign = FZnakTysiecy;
   if (sign.isEmpty() && !FJestZnakTysiecy)
     sign = QString(QChar(0));
@@ -84,27 +86,28 @@ QString TModuleSettings::ZnakTysiecy() const {
   return sign;
 }
 
-void TModuleSettings::SetZnakTysiecy(const QString& value) {
+void TRObjectPolaFormul_Implement::SetZnakTysiecy(const QString& value) {
   FZnakTysiecy = value;
   FJestZnakTysiecy = true;
 }
 
-QChar TModuleSettings::DecimalChar() const {
+QChar TRObjectPolaFormul_Implement::DecimalChar() const {
   return ZnakDziesietny()[0];
 }
 
-QChar TModuleSettings::ThousandsChar() const {
+QChar TRObjectPolaFormul_Implement::ThousandsChar() const {
   const QString sign = ZnakTysiecy();
   return sign.isEmpty() || sign[0].isNull() ? QChar() : sign[0];
 }
 
-IStringListForModules* TModuleSettings::Lend(IStringListForModules* list) {
+IStringListForModules* TRObjectPolaFormul_Implement::Lend(IStringListForModules* list) {
   if (list != nullptr)
     list->_AddRef();
   return list;
 }
 
-void TModuleSettings::Keep(IStringListForModules*& held, IStringListForModules* value) {
+void TRObjectPolaFormul_Implement::Keep(IStringListForModules*& held,
+                                        IStringListForModules* value) {
   if (value != nullptr)
     value->_AddRef();
   if (held != nullptr)
@@ -112,98 +115,84 @@ void TModuleSettings::Keep(IStringListForModules*& held, IStringListForModules* 
   held = value;
 }
 
-TKwotaField* TModuleSettings::ComputedAmountField() const {
+TKwotaField* TRObjectPolaFormul_Implement::ComputedAmountField() const {
   if (FPolaFormul == nullptr || FPolaFormul->obliczanePole == nullptr)
     return nullptr;
   return dynamic_cast<TKwotaField*>(FPolaFormul->obliczanePole);
 }
 
-void TModuleSettings::NoteModuleWrite() const {
-  if (FPolaFormul != nullptr)
-    FPolaFormul->Tracker().Untracked();
-}
-
-const char16_t* TModuleSettings::Get_alias() noexcept {
+const char16_t* TRObjectPolaFormul_Implement::Get_alias() noexcept {
   return HeldText(FAlias);
 }
 
-void TModuleSettings::Set_alias(const char16_t* Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_alias(const char16_t* Value) noexcept {
   FAlias = platform::FromWide(Value);
 }
 
-const char16_t* TModuleSettings::Get_bufTx() noexcept {
+const char16_t* TRObjectPolaFormul_Implement::Get_bufTx() noexcept {
   return HeldText(FBufTx);
 }
 
-void TModuleSettings::Set_bufTx(const char16_t* Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_bufTx(const char16_t* Value) noexcept {
   FBufTx = platform::FromWide(Value);
 }
 
-void TModuleSettings::Set_dokladnoscKwot(uint8_t Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_dokladnoscKwot(uint8_t Value) noexcept {
   dokladnoscKwot = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetDec(Value);
 }
 
-void TModuleSettings::Set_dokladnoscProc(uint8_t Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_dokladnoscProc(uint8_t Value) noexcept {
   dokladnoscProc = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetDec(Value);
 }
 
-BSTR TModuleSettings::Get_formatDaty() noexcept {
+BSTR TRObjectPolaFormul_Implement::Get_formatDaty() noexcept {
   return platform::ToBSTR(formatDaty);
 }
 
-void TModuleSettings::Set_formatDaty(const char16_t* Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_formatDaty(const char16_t* Value) noexcept {
   formatDaty = platform::FromWide(Value);
 }
 
-BSTR TModuleSettings::Get_formatDatyFormul() noexcept {
+BSTR TRObjectPolaFormul_Implement::Get_formatDatyFormul() noexcept {
   return platform::ToBSTR(formatDatyFormul);
 }
 
-void TModuleSettings::Set_formatDatyFormul(const char16_t* Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_formatDatyFormul(const char16_t* Value) noexcept {
   formatDatyFormul = platform::FromWide(Value);
 }
 
 // Straight into the field set's flag: its own write would push the value
 // back here and into the fields.
-void TModuleSettings::Set_zakanczanieKwotBezDec(bool Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_zakanczanieKwotBezDec(bool Value) noexcept {
   zakanczanieKwotBezDec = Value;
   if (FPolaFormul != nullptr && FPolaFormul->Formul3Fields() != nullptr)
     FPolaFormul->Formul3Fields()->StoreTerminatesAmountWithoutDecimal(Value);
 }
 
-void TModuleSettings::Set_zaokraglenieKwot(long double Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_zaokraglenieKwot(long double Value) noexcept {
   zaokraglenieKwot = Value;
   if (TKwotaField* field = ComputedAmountField())
     field->SetRound(static_cast<double>(Value));
 }
 
-uintptr_t TModuleSettings::Get_hStrukPodDoch() noexcept {
+uintptr_t TRObjectPolaFormul_Implement::Get_hStrukPodDoch() noexcept {
   if (FhStrukPodDoch == 0 && FPolaFormul != nullptr)
     FhStrukPodDoch = ForModule(uintptr_t{0}, [&] { return TaxScaleBlock(); });
   return FhStrukPodDoch;
 }
 
-void TModuleSettings::Set_hStrukPodDoch(uintptr_t Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_hStrukPodDoch(uintptr_t Value) noexcept {
   GlobalFree(reinterpret_cast<HGLOBAL>(FhStrukPodDoch));
   FhStrukPodDoch = Value;
 }
 
 // A scale of one line is a comma text of its items; the module reads the
 // items one to a line, with the form's decimal sign.
-uintptr_t TModuleSettings::TaxScaleBlock() const {
+uintptr_t TRObjectPolaFormul_Implement::TaxScaleBlock() const {
   for (const IntfPtr<IPelvor_DataStream>& stream : FPolaFormul->DataStreams()) {
     if (stream->GetDataStreamSymbol().toUpper() != u"PROGRESSIVEPIT"_s)
       continue;
@@ -228,21 +217,19 @@ uintptr_t TModuleSettings::TaxScaleBlock() const {
   return 0;
 }
 
-BSTR TModuleSettings::Get_znakDziesietny() noexcept {
+BSTR TRObjectPolaFormul_Implement::Get_znakDziesietny() noexcept {
   return platform::ToBSTR(ZnakDziesietny());
 }
 
-void TModuleSettings::Set_znakDziesietny(const char16_t* Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_znakDziesietny(const char16_t* Value) noexcept {
   SetZnakDziesietny(platform::FromWide(Value));
 }
 
-BSTR TModuleSettings::Get_znakTysiecy() noexcept {
+BSTR TRObjectPolaFormul_Implement::Get_znakTysiecy() noexcept {
   return platform::ToBSTR(ZnakTysiecy());
 }
 
-void TModuleSettings::Set_znakTysiecy(const char16_t* Value) noexcept {
-  NoteModuleWrite();
+void TRObjectPolaFormul_Implement::Set_znakTysiecy(const char16_t* Value) noexcept {
   SetZnakTysiecy(platform::FromWide(Value));
 }
 

@@ -22,7 +22,7 @@ namespace blankor::calc {
 
 class TPolaFormul_implement;
 
-class TModuleSettings
+class TRObjectPolaFormul_Implement
     : public core::Implements<core::TKemoLibInterfacedObject, IRObjectPolaFormul> {
  public:
 #define BLANKOR_MODULE_SETTINGS_FIELD(Type, Name) Type Name{};
@@ -36,7 +36,7 @@ class TModuleSettings
   QString formatDatyFormul;
   QChar separatorDaty;
 
-  TModuleSettings();
+  TRObjectPolaFormul_Implement();
 
   // The services whose computed field the precision writes reach; null for
   // a settings object of no document.
@@ -44,8 +44,8 @@ class TModuleSettings
     FPolaFormul = services;
   }
   // The program's own settings behind an interface a module hands back.
-  static TModuleSettings* OwnObject(IRObjectPolaFormul* intf);
-  static TModuleSettings* OwnObject(IRObjectPolaFormulA* intf);
+  static TRObjectPolaFormul_Implement* OwnObject(IRObjectPolaFormul* intf);
+  static TRObjectPolaFormul_Implement* OwnObject(IRObjectPolaFormulA* intf);
   // The single-byte twin, answered on the same count.
   IRObjectPolaFormulA* Ansi() {
     return &FAnsi;
@@ -77,7 +77,6 @@ class TModuleSettings
     return Name;                                      \
   }                                                   \
   void Set_##Name(Type Value) noexcept override {     \
-    NoteModuleWrite();                                \
     Name = Value;                                     \
   }
   BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES(BLANKOR_MODULE_SETTINGS_ACCESSORS)
@@ -107,14 +106,12 @@ class TModuleSettings
     return FJestZnakTysiecy;
   }
   void Set_jestZnaktysiecy(bool Value) noexcept override {
-    NoteModuleWrite();
     FJestZnakTysiecy = Value;
   }
   char16_t Get_separatorDaty() noexcept override {
     return separatorDaty.unicode();
   }
   void Set_separatorDaty(char16_t Value) noexcept override {
-    NoteModuleWrite();
     separatorDaty = QChar(Value);
   }
   IStringListForModules* Get_tabNumPol() noexcept override {
@@ -127,15 +124,12 @@ class TModuleSettings
     return Lend(FTabPodpol2);
   }
   void Set_tabNumPol(IStringListForModules* Value) noexcept override {
-    NoteModuleWrite();
     Keep(FTabNumPol, Value);
   }
   void Set_tabPodpol(IStringListForModules* Value) noexcept override {
-    NoteModuleWrite();
     Keep(FTabPodpol, Value);
   }
   void Set_tabPodpol2(IStringListForModules* Value) noexcept override {
-    NoteModuleWrite();
     Keep(FTabPodpol2, Value);
   }
   bool Get_zakanczanieKwotBezDec() noexcept override {
@@ -152,7 +146,7 @@ class TModuleSettings
   void Set_znakTysiecy(const char16_t* Value) noexcept override;
 
  protected:
-  ~TModuleSettings() override;
+  ~TRObjectPolaFormul_Implement() override;
 
  private:
   // Reads hand out a reference of their own; writes keep one.
@@ -163,9 +157,6 @@ class TModuleSettings
   uintptr_t TaxScaleBlock() const;
   // The amount or percent field being computed now, if any.
   class TKwotaField* ComputedAmountField() const;
-  // What a module writes here is seen by the steps after it: a step that
-  // writes must run every time for them to see the same.
-  void NoteModuleWrite() const;
 
   TPolaFormul_implement* FPolaFormul = nullptr;
   QString FZnakDziesietny;
@@ -177,7 +168,7 @@ class TModuleSettings
   IStringListForModules* FTabNumPol = nullptr;
   IStringListForModules* FTabPodpol = nullptr;
   IStringListForModules* FTabPodpol2 = nullptr;
-  TModuleSettingsA_view FAnsi{*this};
+  TRObjectPolaFormulA_view FAnsi{*this};
 };
 
 }  // namespace blankor::calc

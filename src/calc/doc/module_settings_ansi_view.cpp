@@ -20,89 +20,89 @@ const char* Held(QByteArray& copy, const char16_t* text) {
 
 }  // namespace
 
-HRESULT TModuleSettingsA_view::QueryInterface(const TGUID& iid, void** obj) noexcept {
+HRESULT TRObjectPolaFormulA_view::QueryInterface(const TGUID& iid, void** obj) noexcept {
   return FWide.QueryInterface(iid, obj);
 }
 
-int32_t TModuleSettingsA_view::_AddRef() noexcept {
+int32_t TRObjectPolaFormulA_view::_AddRef() noexcept {
   return FWide._AddRef();
 }
 
-int32_t TModuleSettingsA_view::_Release() noexcept {
+int32_t TRObjectPolaFormulA_view::_Release() noexcept {
   return FWide._Release();
 }
 
-#define BLANKOR_MODULE_SETTINGS_A_FORWARD(Type, Name)           \
-  Type TModuleSettingsA_view::Get_##Name() noexcept {           \
-    return FWide.Get_##Name();                                  \
-  }                                                             \
-  void TModuleSettingsA_view::Set_##Name(Type Value) noexcept { \
-    FWide.Set_##Name(Value);                                    \
+#define BLANKOR_MODULE_SETTINGS_A_FORWARD(Type, Name)              \
+  Type TRObjectPolaFormulA_view::Get_##Name() noexcept {           \
+    return FWide.Get_##Name();                                     \
+  }                                                                \
+  void TRObjectPolaFormulA_view::Set_##Name(Type Value) noexcept { \
+    FWide.Set_##Name(Value);                                       \
   }
 BLANKOR_MODULE_SETTINGS_PLAIN_PROPERTIES(BLANKOR_MODULE_SETTINGS_A_FORWARD)
 BLANKOR_MODULE_SETTINGS_TEXTLESS_PROPERTIES(BLANKOR_MODULE_SETTINGS_A_FORWARD)
 #undef BLANKOR_MODULE_SETTINGS_A_FORWARD
 
-const char* TModuleSettingsA_view::Get_alias() noexcept {
+const char* TRObjectPolaFormulA_view::Get_alias() noexcept {
   return ForModule<const char*>("", [&] { return Held(FAlias, FWide.Get_alias()); });
 }
 
-void TModuleSettingsA_view::Set_alias(const char* Value) noexcept {
+void TRObjectPolaFormulA_view::Set_alias(const char* Value) noexcept {
   ForModule([&] { FWide.Set_alias(W(FromAnsiText(Value))); });
 }
 
-const char* TModuleSettingsA_view::Get_bufTx() noexcept {
+const char* TRObjectPolaFormulA_view::Get_bufTx() noexcept {
   return ForModule<const char*>("", [&] { return Held(FBufTx, FWide.Get_bufTx()); });
 }
 
-void TModuleSettingsA_view::Set_bufTx(const char* Value) noexcept {
+void TRObjectPolaFormulA_view::Set_bufTx(const char* Value) noexcept {
   ForModule([&] { FWide.Set_bufTx(W(FromAnsiText(Value))); });
 }
 
-TShortString TModuleSettingsA_view::Get_formatDaty() noexcept {
+TShortString TRObjectPolaFormulA_view::Get_formatDaty() noexcept {
   return ForModule(TShortString(), [&] { return ToShort(FWide.Get_formatDaty()); });
 }
 
-void TModuleSettingsA_view::Set_formatDaty(const TShortString& Value) noexcept {
+void TRObjectPolaFormulA_view::Set_formatDaty(const TShortString& Value) noexcept {
   ForModule([&] { FWide.Set_formatDaty(W(FromShort(Value))); });
 }
 
-TShortString TModuleSettingsA_view::Get_formatDatyFormul() noexcept {
+TShortString TRObjectPolaFormulA_view::Get_formatDatyFormul() noexcept {
   return ForModule(TShortString(), [&] { return ToShort(FWide.Get_formatDatyFormul()); });
 }
 
-void TModuleSettingsA_view::Set_formatDatyFormul(const TShortString& Value) noexcept {
+void TRObjectPolaFormulA_view::Set_formatDatyFormul(const TShortString& Value) noexcept {
   ForModule([&] { FWide.Set_formatDatyFormul(W(FromShort(Value))); });
 }
 
 // A character the code page cannot hold reads as none.
-char TModuleSettingsA_view::Get_separatorDaty() noexcept {
+char TRObjectPolaFormulA_view::Get_separatorDaty() noexcept {
   return ForModule('\0', [&] {
     const QByteArray ansi = platform::ToAnsi(QString(QChar(FWide.Get_separatorDaty())));
     return ansi.size() == 1 ? ansi[0] : '\0';
   });
 }
 
-void TModuleSettingsA_view::Set_separatorDaty(char Value) noexcept {
+void TRObjectPolaFormulA_view::Set_separatorDaty(char Value) noexcept {
   ForModule([&] {
     const QString wide = platform::FromAnsi(QByteArrayView(&Value, 1));
     FWide.Set_separatorDaty(wide.isEmpty() ? char16_t{0} : wide[0].unicode());
   });
 }
 
-TShortString TModuleSettingsA_view::Get_znakDziesietny() noexcept {
+TShortString TRObjectPolaFormulA_view::Get_znakDziesietny() noexcept {
   return ForModule(TShortString(), [&] { return ShortOf(FWide.ZnakDziesietny()); });
 }
 
-void TModuleSettingsA_view::Set_znakDziesietny(const TShortString& Value) noexcept {
+void TRObjectPolaFormulA_view::Set_znakDziesietny(const TShortString& Value) noexcept {
   ForModule([&] { FWide.Set_znakDziesietny(W(FromShort(Value))); });
 }
 
-TShortString TModuleSettingsA_view::Get_znakTysiecy() noexcept {
+TShortString TRObjectPolaFormulA_view::Get_znakTysiecy() noexcept {
   return ForModule(TShortString(), [&] { return ShortOf(FWide.ZnakTysiecy()); });
 }
 
-void TModuleSettingsA_view::Set_znakTysiecy(const TShortString& Value) noexcept {
+void TRObjectPolaFormulA_view::Set_znakTysiecy(const TShortString& Value) noexcept {
   ForModule([&] { FWide.Set_znakTysiecy(W(FromShort(Value))); });
 }
 

@@ -13,15 +13,15 @@
 
 namespace blankor::calc {
 
-class TModuleSettings;
+class TRObjectPolaFormul_Implement;
 
-class TModuleSettingsA_view : public IRObjectPolaFormulA {
+class TRObjectPolaFormulA_view : public IRObjectPolaFormulA {
  public:
-  explicit TModuleSettingsA_view(TModuleSettings& wide) : FWide(wide) {}
-  TModuleSettingsA_view(const TModuleSettingsA_view&) = delete;
-  TModuleSettingsA_view& operator=(const TModuleSettingsA_view&) = delete;
+  explicit TRObjectPolaFormulA_view(TRObjectPolaFormul_Implement& wide) : FWide(wide) {}
+  TRObjectPolaFormulA_view(const TRObjectPolaFormulA_view&) = delete;
+  TRObjectPolaFormulA_view& operator=(const TRObjectPolaFormulA_view&) = delete;
 
-  TModuleSettings& Wide() const { return FWide; }
+  TRObjectPolaFormul_Implement& Wide() const { return FWide; }
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override;
   int32_t _AddRef() noexcept override;
@@ -51,7 +51,7 @@ class TModuleSettingsA_view : public IRObjectPolaFormulA {
   void Set_znakTysiecy(const TShortString& Value) noexcept override;
 
  private:
-  TModuleSettings& FWide;
+  TRObjectPolaFormul_Implement& FWide;
   QByteArray FAlias;
   QByteArray FBufTx;
 };

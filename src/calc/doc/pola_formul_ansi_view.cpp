@@ -5,6 +5,7 @@
 
 #include "calc/doc/pola_formul_implement.h"
 #include "calc/doc/services_support.h"
+#include "calc/services/pesel.h"
 #include "platform/codepage.h"
 
 namespace blankor::calc {
@@ -42,7 +43,8 @@ IRObjectPolaFormulA* TPolaFormulA_view::Get_RObject() noexcept {
 // Only a settings object of this program stands in, as in the wide write.
 void TPolaFormulA_view::Set_RObject(IRObjectPolaFormulA* Value) noexcept {
   ForModule([&] {
-    if (TModuleSettings* own = Value == nullptr ? nullptr : TModuleSettings::OwnObject(Value))
+    if (TRObjectPolaFormul_Implement* own =
+            Value == nullptr ? nullptr : TRObjectPolaFormul_Implement::OwnObject(Value))
       FWide.Set_RObject(own);
   });
 }
@@ -58,10 +60,23 @@ void TPolaFormulA_view::ReadLn(int32_t pl, TShortString* tx) noexcept {
   });
 }
 
-void TPolaFormulA_view::SprPESEL(IPolaFormulA*, uint16_t nrPolaPESEL, uint16_t nrPolaDataUr,
-                                 const TShortString& kogo, bool testWypelnienia) noexcept {
-  const QString wkogo = FromShort(kogo);
-  FWide.SprPESEL(&FWide, nrPolaPESEL, nrPolaDataUr, W(wkogo), testWypelnienia);
+// Read and reported through the interface given, in its single-byte texts.
+void TPolaFormulA_view::SprPESEL(IPolaFormulA* APolaformul, uint16_t nrPolaPESEL,
+                                 uint16_t nrPolaDataUr, const TShortString& kogo,
+                                 bool testWypelnienia) noexcept {
+  if (APolaformul == nullptr)
+    return;
+  ForModule([&] {
+    IPolaFormulA& s = *APolaformul;
+    const TPeselFields fields{[&](uint16_t n) { return FromShort(s.GetTekst(n)); },
+                              [&](uint16_t n) { return FromShort(s.NrPolaTx(n)); },
+                              [&](uint16_t n) { return s.GetData(n); }, s.Get_sprawdzanieBledow()};
+    for (const QString& message :
+         PeselMessages(fields, nrPolaPESEL, nrPolaDataUr, FromShort(kogo), testWypelnienia)) {
+      const QByteArray ansi = platform::ToAnsi(message);
+      s.Set_Blad0(TShortString::From(std::string_view(ansi.constData(), size_t(ansi.size()))));
+    }
+  });
 }
 
 IPolaFormulEx* TPolaFormulA_view::PolaFormulEx() noexcept {

@@ -49,7 +49,8 @@ bool ReadsAsNumber(const QString& text, int32_t& number) {
 
 }  // namespace
 
-TPolaFormul_implement::TPolaFormul_implement() : FRObject(core::New<TModuleSettings>()) {
+TPolaFormul_implement::TPolaFormul_implement()
+    : FRObject(core::New<TRObjectPolaFormul_Implement>()) {
   FRObject->SetPolaFormul(this);
 }
 
@@ -102,7 +103,6 @@ void TPolaFormul_implement::AddField(TFormul3Field* field) {
   if (const uint16_t number = PlainNumberOf(symbol); number != 0 || symbol == u"0"_s)
     FBySymbolNumber[number].push_back(field);
   FByNumber[field->GetnrPola()].push_back(field);
-  FTracker.FieldChanged(field->GetnrPola());
   LayoutChanged();
   const QString userSymbol = IndexedUserSymbol(field);
   if (!userSymbol.isEmpty()) {
@@ -140,7 +140,6 @@ void TPolaFormul_implement::RemoveField(TFormul3Field* field) {
     EraseOne(listed->second, field);
   if (const auto listed = FByNumber.find(field->GetnrPola()); listed != FByNumber.end())
     EraseOne(listed->second, field);
-  FTracker.FieldChanged(field->GetnrPola());
   LayoutChanged();
   const QString userSymbol = IndexedUserSymbol(field);
   if (!userSymbol.isEmpty()) {
@@ -173,7 +172,6 @@ void TPolaFormul_implement::ClearFields() {
   FListaPolUserSymbol_sorted.clear();
   FBySymbolNumber.clear();
   FByNumber.clear();
-  FTracker.Invalidate();
   LayoutChanged();
   // Sub-fields reach their main fields while they go: the main fields last.
   std::vector<IntfPtr<TFormul3Field>> fields;
@@ -186,13 +184,10 @@ TFormul3Field* TPolaFormul_implement::FieldBySymbol(const QString& symbol) const
   const auto found = FListaPol_sorted.find(symbol);
   if (found == FListaPol_sorted.end())
     return nullptr;
-  FTracker.Read(found->second->GetnrPola());
   return found->second;
 }
 
-// Every read of a module goes through here: the steps' reads are recorded.
 TFormul3Field* TPolaFormul_implement::FieldByNumber(uint16_t nrPola) const {
-  FTracker.Read(nrPola);
   if (const auto listed = FBySymbolNumber.find(nrPola);
       listed != FBySymbolNumber.end() && !listed->second.empty())
     return listed->second.front();
@@ -203,14 +198,6 @@ bool TPolaFormul_implement::IsRegistered(TFormul3Field* field) const {
   const auto listed = FByNumber.find(field->GetnrPola());
   return listed != FByNumber.end() &&
          std::find(listed->second.begin(), listed->second.end(), field) != listed->second.end();
-}
-
-void TPolaFormul_implement::ClearFieldErrors(uint16_t nrPola) {
-  const auto listed = FByNumber.find(nrPola);
-  if (listed == FByNumber.end())
-    return;
-  for (TFormul3Field* field : listed->second)
-    field->ErrClear();
 }
 
 TFormul3Field* TPolaFormul_implement::FieldByNrPola(uint16_t nrPola, bool create) {
@@ -337,7 +324,6 @@ void TPolaFormul_implement::WezKolejkePoruszania() {
 }
 
 void TPolaFormul_implement::AddCommand(TRozkaz command) {
-  FTracker.Untracked();
   if (trwaWykonywanieRozkazow || (Formul3DLL() != nullptr && Formul3DLL()->TrwaBlokadaRozkazow()))
     return;
   FListaRozkazow.push_back(command);
@@ -375,8 +361,8 @@ IRObjectPolaFormul* TPolaFormul_implement::Get_RObject() noexcept {
 // object.
 void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
   ForModule([&] {
-    FTracker.Untracked();
-    TModuleSettings* own = Value == nullptr ? nullptr : TModuleSettings::OwnObject(Value);
+    TRObjectPolaFormul_Implement* own =
+        Value == nullptr ? nullptr : TRObjectPolaFormul_Implement::OwnObject(Value);
     if (own == nullptr || own == FRObject.get())
       return;
     FRObject->SetPolaFormul(nullptr);
@@ -393,7 +379,6 @@ void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
 TPolaFormul_implement* TPolaFormul_implement::ByAlias(const QString& alias) {
   if (FFormul3Fields != nullptr && !alias.isEmpty() && alias == FFormul3Fields->GetAlias())
     return this;
-  FTracker.Untracked();
   TFormul3Fields* related = nullptr;
   if (FFormul3Fields == nullptr || alias.isEmpty() ||
       !FFormul3Fields->FindFieldSetByAlias(alias, related))
@@ -420,7 +405,6 @@ bool TPolaFormul_implement::CzyJestAlias(const char16_t* Alias) noexcept {
     const QString alias = platform::FromWide(Alias);
     if (alias.isEmpty() || FFormul3Fields == nullptr || trwaCzyJestAlias)
       return false;
-    FTracker.Untracked();
     trwaCzyJestAlias = true;
     bool found = alias == FFormul3Fields->GetAlias() || FFormul3Fields->ListsAlias(alias);
     for (TFormul3Fields* parent : FFormul3Fields->Parents())
@@ -440,7 +424,6 @@ bool TPolaFormul_implement::CzyWlasnyAlias(const char16_t* AAlias) noexcept {
 
 int32_t TPolaFormul_implement::DajStanFormul() noexcept {
   return ForModule(0, [&] {
-    FTracker.Untracked();
     return FFormul3Fields == nullptr ? 0 : static_cast<int32_t>(FFormul3Fields->States().Raw());
   });
 }
@@ -452,7 +435,6 @@ int32_t TPolaFormul_implement::ZalacznikiCount() noexcept {
 
 IPolaFormulEx* TPolaFormul_implement::GetZalacznik(int32_t index) noexcept {
   return ForModule<IPolaFormulEx*>(nullptr, [&]() -> IPolaFormulEx* {
-    FTracker.Untracked();
     return FFormul3Fields == nullptr ? nullptr : LentServices(FFormul3Fields->GetChildDoc(index));
   });
 }
@@ -474,7 +456,6 @@ int32_t TPolaFormul_implement::ParentsCount() noexcept {
 
 IPolaFormulEx* TPolaFormul_implement::GetParent(int32_t index) noexcept {
   return ForModule<IPolaFormulEx*>(nullptr, [&]() -> IPolaFormulEx* {
-    FTracker.Untracked();
     return FFormul3Fields == nullptr ? nullptr : LentServices(FFormul3Fields->GetParentDoc(index));
   });
 }
@@ -500,7 +481,6 @@ BSTR TPolaFormul_implement::Alias() noexcept {
 // past the list.
 IFormulField* TPolaFormul_implement::GetField(int32_t index) noexcept {
   return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
-    FTracker.Untracked();  // the module reads the field by itself
     if (index < 0 || static_cast<size_t>(index) >= FFields.size())
       return nullptr;
     return TFormulFieldView::Lend(FFields[static_cast<size_t>(index)].get());
@@ -509,7 +489,6 @@ IFormulField* TPolaFormul_implement::GetField(int32_t index) noexcept {
 
 IFormulField* TPolaFormul_implement::GetFieldBySymbol(const char16_t* symbol) noexcept {
   return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
-    FTracker.Untracked();
     TFormul3Field* field = FieldBySymbol(platform::FromWide(symbol));
     return field == nullptr ? nullptr : TFormulFieldView::Lend(field);
   });

@@ -22,7 +22,6 @@
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/doc/pola_formul_ansi_view.h"
 #include "calc/doc/private_fonts.h"
-#include "calc/doc/recalculation_tracker.h"
 #include "calc/doc/shared_objects.h"
 #include "calc/services/tax_scale.h"
 #include "calc/services/zus_rates.h"
@@ -39,7 +38,7 @@ class TFormul3Field;
 class TFormul3Fields;
 
 // An error that a calculation left for a field (0: the document).
-struct TModuleError {
+struct TRListaBledow {
   uint16_t nrPola = 0;
   TRodzajBledu kind = TRodzajBledu::rb_brak;
   QString text;
@@ -71,7 +70,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void SetFormul3Fields(TFormul3Fields* owner) { FFormul3Fields = owner; }
   modules::TFormul3DLL* Formul3DLL() const;
   // Never null: a module writing nil keeps the object it had.
-  TModuleSettings& RObject() const { return *FRObject; }
+  TRObjectPolaFormul_Implement& RObject() const { return *FRObject; }
 
   // The registry, in registration order; it holds the fields.
   const std::vector<IntfPtr<TFormul3Field>>& Fields() const { return FFields; }
@@ -95,19 +94,12 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   // registered, hidden, not editable, and their sub-fields.
   uint64_t LayoutGeneration() const { return FLayoutGeneration; }
   void LayoutChanged() { ++FLayoutGeneration; }
-  // What the module's steps read, for recalculating only what an edit
-  // reaches.
-  TRecalculationTracker& Tracker() const { return FTracker; }
 
   // Errors of the module (Blad0 … BladSys) and of reading.
-  std::vector<TModuleError>& Errors() { return FErrors; }
+  std::vector<TRListaBledow>& Errors() { return FErrors; }
   void DodajBlad(TRodzajBledu ranga, const QString& text);
   void DodajBladSys(uint8_t poziom, const QString& text);
   void ErrClear();
-  // The module's list alone, the fields keep theirs.
-  void ClearModuleErrors();
-  // The errors of the registered fields of one number.
-  void ClearFieldErrors(uint16_t nrPola);
   // Hands the errors of known fields to them; the others stay.
   void PrzeniesBledyDoPol();
 
@@ -228,20 +220,11 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void Set_niePokazujBleduPola(bool Value) noexcept override;
   void Set_NrStronicy(uint16_t) noexcept override {}
   void Set_NumerPolaOstBledu(int32_t Value) noexcept override;
-  void Set_OrgValue(bool Value) noexcept override {
-    FTracker.Untracked();
-    FRObject->OrgValue = Value;
-  }
+  void Set_OrgValue(bool Value) noexcept override { FRObject->OrgValue = Value; }
   void Set_RObject(IRObjectPolaFormul* Value) noexcept override;
   void SetTekst(uint16_t nrPola, const char16_t* Value) noexcept override;
-  void Set_UseData0(bool Value) noexcept override {
-    FTracker.Untracked();
-    FUseData0 = Value;
-  }
-  void Set_WszystkieKwotyNZ(bool Value) noexcept override {
-    FTracker.Untracked();
-    FRObject->wszystkieKwotyNZ = Value;
-  }
+  void Set_UseData0(bool Value) noexcept override { FUseData0 = Value; }
+  void Set_WszystkieKwotyNZ(bool Value) noexcept override { FRObject->wszystkieKwotyNZ = Value; }
   void Set_WynikData(double Value) noexcept override;
   void Set_WynikKwota(long double Value) noexcept override;
   long double Get_WynikKwota() noexcept override;
@@ -276,10 +259,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   long double Zaokraglij(long double ex) noexcept override;
   void ZmianaKolPoruszania() noexcept override;
   void ZmianaPodpol() noexcept override;
-  void Koniec() noexcept override {
-    FTracker.Untracked();
-    FKoniecObliczen = true;
-  }
+  void Koniec() noexcept override { FKoniecObliczen = true; }
   bool Obliczanie() noexcept override { return !FCzyTest && !FCzyTest0; }
   IPolaFormulEx* PolaFormulEx() noexcept override;
   long double GetKwotaMax(uint16_t nrPola) noexcept override;
@@ -381,7 +361,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void WriteResult(const QString& lockText, Compare equal, Mismatch mismatch, Write write);
 
   TFormul3Fields* FFormul3Fields = nullptr;
-  IntfPtr<TModuleSettings> FRObject;
+  IntfPtr<TRObjectPolaFormul_Implement> FRObject;
   std::vector<IntfPtr<TFormul3Field>> FFields;
   std::multimap<QString, TFormul3Field*> FListaPol_sorted;
   std::multimap<QString, TFormul3Field*> FListaPolUserSymbol_sorted;
@@ -389,7 +369,6 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   // whose symbol is the plain number, and every field of a number.
   std::unordered_map<uint16_t, std::vector<TFormul3Field*>> FBySymbolNumber;
   std::unordered_map<uint16_t, std::vector<TFormul3Field*>> FByNumber;
-  mutable TRecalculationTracker FTracker;
   uint64_t FLayoutGeneration = 0;
   // The moving queue last taken and what it was taken from.
   struct TMovingQueueSource {
@@ -398,7 +377,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
     uint64_t layout = 0;
     std::vector<uint16_t> numbers;
   } FMovingQueueSource;
-  std::vector<TModuleError> FErrors;
+  std::vector<TRListaBledow> FErrors;
   std::vector<IntfPtr<IPelvor_DataStream>> FDataStreams;
   std::vector<uint16_t> FKolejkaObliczen;
   std::vector<uint16_t> FKolejkaPoruszania;

@@ -66,7 +66,7 @@ void TPolaFormul_implement::DodajBlad(TRodzajBledu ranga, const QString& text) {
     return;
   const uint16_t number = obliczanePole != nullptr ? obliczanePole->GetnrPola()
                                                    : static_cast<uint16_t>(Get_NumerPolaOstBledu());
-  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TModuleError& e) {
+  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TRListaBledow& e) {
     return e.text == text && e.nrPola == number;
   });
   if (same != FErrors.end()) {
@@ -83,7 +83,7 @@ void TPolaFormul_implement::DodajBladSys(uint8_t poziom, const QString& text) {
     return;
   FBylBlad = true;
   const uint16_t number = obliczanePole != nullptr ? obliczanePole->GetnrPola() : 0;
-  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TModuleError& e) {
+  const auto same = std::find_if(FErrors.begin(), FErrors.end(), [&](const TRListaBledow& e) {
     return e.nrPola == number && IsSystemRank(e.kind);
   });
   if (same != FErrors.end()) {
@@ -98,33 +98,27 @@ void TPolaFormul_implement::DodajBladSys(uint8_t poziom, const QString& text) {
 }
 
 void TPolaFormul_implement::ErrClear() {
-  ClearModuleErrors();
+  FErrors.clear();
+  FBylBlad = false;
   for (const IntfPtr<TFormul3Field>& field : FFields)
     field->ErrClear();
 }
 
-void TPolaFormul_implement::ClearModuleErrors() {
-  FErrors.clear();
-  FBylBlad = false;
-}
-
 void TPolaFormul_implement::PrzeniesBledyDoPol() {
-  std::vector<TModuleError> kept;
-  const bool handing = std::exchange(FTracker.FHandingOverErrors, true);
-  for (TModuleError& error : FErrors) {
+  std::vector<TRListaBledow> kept;
+  for (TRListaBledow& error : FErrors) {
     TFormul3Field* field = error.nrPola == 0 ? nullptr : FieldByNumber(error.nrPola);
     if (field != nullptr)
       field->AddErr(error.kind, error.text);
     else
       kept.push_back(std::move(error));
   }
-  FTracker.FHandingOverErrors = handing;
   FErrors = std::move(kept);
 }
 
 QString TPolaFormul_implement::LastErrorOf(bool (*matches)(TRodzajBledu)) const {
   const auto found = std::find_if(FErrors.rbegin(), FErrors.rend(),
-                                  [matches](const TModuleError& e) { return matches(e.kind); });
+                                  [matches](const TRListaBledow& e) { return matches(e.kind); });
   return found == FErrors.rend() ? QString() : found->text;
 }
 
@@ -178,9 +172,8 @@ void TPolaFormul_implement::Set_NumerPolaOstBledu(int32_t Value) noexcept {
   ForModule([&] {
     if (FErrors.empty())
       return;
-    FTracker.Untracked();  // the error may now belong to another field
     FErrors.back().nrPola = static_cast<uint16_t>(Value);
-    const TModuleError& last = FErrors.back();
+    const TRListaBledow& last = FErrors.back();
     const bool repeated =
         std::any_of(FErrors.begin(), std::prev(FErrors.end()),
                     [&](const auto& e) { return e.nrPola == last.nrPola && e.text == last.text; });
@@ -269,7 +262,7 @@ void TPolaFormul_implement::WriteResult(const QString& lockText, Compare equal, 
 }
 
 void TPolaFormul_implement::ZeroDisplayAfterAmount(TFormul3Field& field) {
-  const TModuleSettings& s = *FRObject;
+  const TRObjectPolaFormul_Implement& s = *FRObject;
   field.SetCzyZeraWidoczne(!(s.wszystkieKwotyNZ && !s.czyZeraKwotWidoczne));
   if (s.wszystkieKwotyNZ || FFormul3Fields == nullptr ||
       !FFormul3Fields->GetAlwaysNullVisibleInCurrencyResult())

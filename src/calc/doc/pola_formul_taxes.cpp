@@ -27,8 +27,9 @@ QString TPolaFormul_implement::DataStreamText(const QString& symbol) {
   return stream ? stream->GetDataStream() : QString();
 }
 
-// A scale text that cannot be read leaves the brackets read before the
-// fault; the tax is then computed from what the year has, or not at all.
+// A scale text that cannot be read gives no tax: a part of a scale would
+// give a wrong one. The scale goes and is read again, stream by stream, as
+// years are asked for.
 void TPolaFormul_implement::LoadTaxScale(uint16_t rok) {
   const auto load = [this](uint16_t year, const QString& text) {
     if (!FTaxScale)
@@ -36,7 +37,7 @@ void TPolaFormul_implement::LoadTaxScale(uint16_t rok) {
     try {
       FTaxScale->SetFormul3TaxScale(year, text);
     } catch (const platform::Exception&) {
-      // the items before the fault stay applied
+      FTaxScale = nullptr;
     }
   };
   if (const QString ofYear = DataStreamText(kScaleOfYear + QString::number(rok)); !ofYear.isEmpty())
@@ -46,7 +47,6 @@ void TPolaFormul_implement::LoadTaxScale(uint16_t rok) {
 }
 
 long double TPolaFormul_implement::OblPodDoch(long double kwota, uint16_t rok) noexcept {
-  FTracker.Untracked();
   FRObject->resultOblPodDoch = 1;
   return ForModule(0.0L, [&]() -> long double {
     if (kwota <= 0) {
@@ -67,7 +67,6 @@ long double TPolaFormul_implement::OblPodDoch(long double kwota, uint16_t rok) n
 long double TPolaFormul_implement::OblSkladkeZUS(long double podstawa, uint16_t rok, uint16_t mies,
                                                  TRodzUbezpZUS rodzUbezp, TWynikZUS typWyniku,
                                                  uint16_t LpPrac) noexcept {
-  FTracker.Untracked();
   return ForModule(0.0L, [&]() -> long double {
     if (!FZusList) {
       const QString text = DataStreamText(kZusRates);
@@ -86,23 +85,12 @@ void TPolaFormul_implement::SprPESEL(IPolaFormul* APolaformul, uint16_t nrPolaPE
     return;
   ForModule([&] {
     IPolaFormul& s = *APolaformul;
-    const QString who = platform::FromWide(kogo);
-    const QString whoSpaced = who.isEmpty() || who.endsWith(u' ') ? who : who + u' ';
-    const QString pesel = platform::TakeBSTR(s.GetTekst(nrPolaPESEL));
-    const QString peselAt = platform::TakeBSTR(s.NrPolaTx(nrPolaPESEL));
-    if (pesel.isEmpty()) {
-      if (s.Get_sprawdzanieBledow() && testWypelnienia)
-        s.Set_Blad0(W(u"Nie wpisano numeru PESEL "_s + whoSpaced + u"w poz."_s + peselAt + u'.'));
-      return;
-    }
-    if (!PoprawnyPESEL(pesel))
-      s.Set_Blad0(
-          W(u"W poz."_s + peselAt + u" numer PESEL "_s + whoSpaced + u"jest nieprawidłowy."_s));
-    if (!platform::TakeBSTR(s.GetTekst(nrPolaDataUr)).isEmpty() &&
-        !PESELZgodnyZData(pesel, s.GetData(nrPolaDataUr)))
-      s.Set_Blad0(W(u"Data urodzenia "_s + whoSpaced + u"(poz."_s +
-                    platform::TakeBSTR(s.NrPolaTx(nrPolaDataUr)) + u") i numer PESEL (poz."_s +
-                    peselAt + u") są niezgodne."_s));
+    const TPeselFields fields{[&](uint16_t n) { return platform::TakeBSTR(s.GetTekst(n)); },
+                              [&](uint16_t n) { return platform::TakeBSTR(s.NrPolaTx(n)); },
+                              [&](uint16_t n) { return s.GetData(n); }, s.Get_sprawdzanieBledow()};
+    for (const QString& message : PeselMessages(fields, nrPolaPESEL, nrPolaDataUr,
+                                                platform::FromWide(kogo), testWypelnienia))
+      s.Set_Blad0(W(message));
   });
 }
 

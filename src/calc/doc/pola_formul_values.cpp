@@ -304,8 +304,6 @@ long double TPolaFormul_implement::GetKwotaMin(uint16_t nrPola) noexcept {
 
 void TPolaFormul_implement::SetKwotaMax(uint16_t nrPola, long double Value) noexcept {
   ForModule([&] {
-    FTracker.Untracked();
-    FTracker.FieldChanged(nrPola);
     if (auto* field = dynamic_cast<TKwotaField*>(FieldByNumber(nrPola)))
       field->SetMax(Currency::FromUnits(static_cast<int64_t>(std::llroundl(Value * 10000))));
   });
@@ -313,8 +311,6 @@ void TPolaFormul_implement::SetKwotaMax(uint16_t nrPola, long double Value) noex
 
 void TPolaFormul_implement::SetKwotaMin(uint16_t nrPola, long double Value) noexcept {
   ForModule([&] {
-    FTracker.Untracked();
-    FTracker.FieldChanged(nrPola);
     if (auto* field = dynamic_cast<TKwotaField*>(FieldByNumber(nrPola)))
       field->SetMin(Currency::FromUnits(static_cast<int64_t>(std::llroundl(Value * 10000))));
   });
@@ -324,7 +320,7 @@ void TPolaFormul_implement::SetKwotaMin(uint16_t nrPola, long double Value) noex
 
 BSTR TPolaFormul_implement::KwotaNaTekst(long double AKwota) noexcept {
   return ForModule<BSTR>(nullptr, [&] {
-    const TModuleSettings& s = *FRObject;
+    const TRObjectPolaFormul_Implement& s = *FRObject;
     return platform::ToBSTR(KwotaNaTekstFormat(0, s.dokladnoscKwot, s.DecimalChar(),
                                                s.zakanczanieKwotBezDec, s.ThousandsChar(), AKwota));
   });

@@ -109,13 +109,14 @@ bool TKwotaField::GetCzyZeraWidoczne() {
 }
 
 QString TKwotaField::AsTekst() {
+  CalculateOnRead();
   if (!FBlednyTekst.isEmpty())
     return FBlednyTekst;
   if (!(std::fabs(FValue) > kZeroTolerance) && !(GetCzyZeraWidoczne() && WartoscPelna()))
     return QString();
   if (SysValues())
     return KwotaNaTekstFormat(0, FDec, EngineDecimalSeparator, false, QChar(), FValue);
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   const bool dash = settings != nullptr && settings->zakanczanieKwotBezDec;
   return ToModuleSeparators(
       KwotaNaTekstFormat(0, FDec, EngineDecimalSeparator, dash, QChar(), FValue));
@@ -134,7 +135,7 @@ QString TKwotaField::TekstWyswietlany() {
        (!FNiePokazujBleduPola || FBlednyTekst.isEmpty())) ||
       FBlednyTekst.startsWith(u"ERROR=SUM("_s);
   if (showsValue) {
-    const TModuleSettings* settings = GetRObject();
+    const TRObjectPolaFormul_Implement* settings = GetRObject();
     const bool dash = settings != nullptr && settings->zakanczanieKwotBezDec;
     const QChar grouping = GetMaxLength() <= 0 ? EngineThousandSeparator : QChar();
     FTekstWyswietlany = ToModuleSeparators(
@@ -188,7 +189,7 @@ const TKwotaField::TKindChecks& TKwotaField::Checks() const {
 }
 
 void TKwotaField::Test() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || !settings->czyTest)
     return;
   const TKindChecks& checks = Checks();

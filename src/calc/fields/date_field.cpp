@@ -75,6 +75,7 @@ QString TDataField::EnginePictureOfParts() {
 }
 
 QString TDataField::AsTekst() {
+  CalculateOnRead();
   if (!FBlednyTekst.isEmpty())
     return FBlednyTekst;
   if (!FValue || FEmptyValue)
@@ -100,7 +101,7 @@ void TDataField::SetInvalid(const QString& text) {
 }
 
 std::optional<TDateTime> TDataField::ReadByPictureBase(const QString& c, bool enginePicture) {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   const tSkladnikiDaty parts = settings != nullptr ? settings->skladnikiDaty : 0;
   const QString base =
       enginePicture ? QString(EngineDateFormat).replace(u'-', EngineDateSeparator) : FFormatDaty;
@@ -244,7 +245,7 @@ void TDataField::SetValueAsText(const QString& Value) {
 }
 
 void TDataField::Test() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || !settings->czyTest || FBlednyTekst.isEmpty() ||
       IsCrossMark(FBlednyTekst))
     return;

@@ -22,7 +22,10 @@ class TDataField : public TValueField<TFormul3Field_, IPelvor_DateValue> {
   // 4, 3, 2 or 1 by the longest run of "y", 0 without a year.
   int YearLen() const;
 
-  TDateTime AsData() override { return FValue.value_or(0); }
+  TDateTime AsData() override {
+    CalculateOnRead();
+    return FValue.value_or(0);
+  }
   QString AsTekst() override;
   void SetAsData(TDateTime Value) override;
   void SetAsTekst(const QString& Value) override;

@@ -143,8 +143,8 @@ class TFormul3FieldAlias : public TFormul3Field {
   void SetObliczone(bool) override {}
   bool GetZmienioneObliczane() override { return FParentField->GetZmienioneObliczane(); }
   void SetZmienioneObliczane(bool Value) override;
-  TModuleSettings* GetRObject() override { return FParentField->GetRObject(); }
-  void SetRObject(TModuleSettings* Value) override { FParentField->SetRObject(Value); }
+  TRObjectPolaFormul_Implement* GetRObject() override { return FParentField->GetRObject(); }
+  void SetRObject(TRObjectPolaFormul_Implement* Value) override { FParentField->SetRObject(Value); }
   void AddAsString(const QString& text) override { FParentField->AddAsString(text); }
   void Test() override { FParentField->Test(); }
   void MarkDependentFields(uint16_t) override {}

@@ -170,7 +170,7 @@ bool TFormul3Field_::SysValues() const {
   return FFormul3Fields != nullptr && FFormul3Fields->GetSysValues();
 }
 
-TModuleSettings* TFormul3Field_::GetRObject() {
+TRObjectPolaFormul_Implement* TFormul3Field_::GetRObject() {
   if (FRObject)
     return FRObject.get();
   return FFormul3Fields != nullptr ? &FFormul3Fields->PolaFormul().RObject() : nullptr;
@@ -183,6 +183,7 @@ IntfPtr<IPelvor_DataFieldAdditionalParameters> TFormul3Field_::AdditionalParams(
 }
 
 void TFormul3Field_::Clear() {
+  FUnreadableFieldText = false;
   SetAsTekst(QString());
   FInputText.clear();
   FTekstWyswietlany.clear();
@@ -370,15 +371,7 @@ bool TFormul3Field_::SpecFunctionExecute(intptr_t ParentWindowHandle) {
   return true;
 }
 
-// Every change of a value or a shown text passes here, also one of a field
-// already modified: the steps that read the field run again.
 void TFormul3Field_::SetModified(bool Value) {
-  if (Value && FFormul3Fields != nullptr)
-    FFormul3Fields->PolaFormul().Tracker().FieldChanged(GetnrPola());
-  MarkModified(Value);
-}
-
-void TFormul3Field_::MarkModified(bool Value) {
   if (Value == FModified || NoSave())
     return;
   FModified = Value;
@@ -386,21 +379,13 @@ void TFormul3Field_::MarkModified(bool Value) {
     FFormul3Fields->PolaFormul().MarkModified(true);
 }
 
-void TFormul3Field_::BeforeErrorChange() {
-  if (FFormul3Fields == nullptr)
-    return;
-  TPolaFormul_implement& services = FFormul3Fields->PolaFormul();
-  if (services.Tracker().TakeStaleErrors(GetnrPola()))
-    services.ClearFieldErrors(GetnrPola());
-}
-
 QChar TFormul3Field_::ModuleDecimal() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   return settings != nullptr ? settings->DecimalChar() : QChar(u',');
 }
 
 QChar TFormul3Field_::ModuleThousands() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   return settings != nullptr ? settings->ThousandsChar() : QChar();
 }
 
@@ -435,7 +420,7 @@ void TFormul3Field_::SetTekstWyswietlany(const QString& Value) {
 
 void TFormul3Field_::SetNoEdit(bool Value) {
   if (Value != FNoEdit) {
-    MarkModified(true);
+    SetModified(true);
     NoteLayoutChange();
   }
   FNoEdit = Value;
@@ -454,7 +439,7 @@ void TFormul3Field_::NoteLayoutChange() {
 
 void TFormul3Field_::SetTabStop(bool Value) {
   if (Value != FTabStop)
-    MarkModified(true);
+    SetModified(true);
   FTabStop = Value;
 }
 
@@ -493,7 +478,6 @@ void TFormul3Field_::RemoveSubField(TFormul3Field* field) {
 }
 
 void TFormul3Field_::AddErr(TRodzajBledu kind, const QString& text) {
-  BeforeErrorChange();
   for (TFieldError& error : FErr) {
     if (error.tx == text) {
       error.ranga = kind;
@@ -504,12 +488,10 @@ void TFormul3Field_::AddErr(TRodzajBledu kind, const QString& text) {
 }
 
 void TFormul3Field_::RemoveErr(TRodzajBledu kind) {
-  BeforeErrorChange();
   std::erase_if(FErr, [kind](const TFieldError& error) { return error.ranga == kind; });
 }
 
 void TFormul3Field_::AddSysErr(uint8_t type, const QString& text) {
-  BeforeErrorChange();
   TRodzajBledu kind;
   switch (type) {
     case 1:
@@ -540,15 +522,12 @@ void TFormul3Field_::AddSysErr(uint8_t type, const QString& text) {
 }
 
 void TFormul3Field_::RemoveSysErr(uint8_t type) {
-  BeforeErrorChange();
   std::erase_if(FErr, [type](const TFieldError& error) { return error.rbSys == type; });
 }
 
 void TFormul3Field_::ErrClear() {
   FErr.clear();
   FPrzetestowane = false;
-  if (FFormul3Fields != nullptr)
-    FFormul3Fields->PolaFormul().Tracker().ErrorsCleared(GetnrPola());
 }
 
 TFieldError TFormul3Field_::GetErrs(size_t index) const {
@@ -567,6 +546,7 @@ void TFormul3Field_::SetEmptyValue(bool Value) {
 }
 
 void TFormul3Field_::TakeAssignedValue(bool changed) {
+  FUnreadableFieldText = false;
   if (changed) {
     SetModified(true);
     MarkDependentFields(GetnrPola());
@@ -590,6 +570,7 @@ void TFormul3Field_::TakeEmptyText() {
 }
 
 void TFormul3Field_::StoreInputText(const QString& text) {
+  FUnreadableFieldText = false;
   if (text != FInputText)
     SetModified(true);
   if (GetModified() && FFormul3Fields != nullptr)
@@ -640,10 +621,16 @@ QString TFormul3Field_::GetAsString() {
   return JoinFieldTextItems(items);
 }
 
+void TFormul3Field::TestFieldText() {
+  if (FUnreadableFieldText)
+    AddSysErr(3, kUnclosedQuote);
+}
+
 void TFormul3Field_::SetAsString(const QString& Value) {
   const std::optional<QStringList> items = SplitFieldTextItems(Value);
   if (!items) {
-    AddSysErr(3, kUnclosedQuote);
+    FUnreadableFieldText = true;
+    TestFieldText();
     return;
   }
   Clear();

@@ -131,13 +131,16 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   virtual void SetObliczone(bool Value) = 0;
   virtual bool GetZmienioneObliczane() = 0;
   virtual void SetZmienioneObliczane(bool Value) = 0;
-  virtual TModuleSettings* GetRObject() = 0;
-  virtual void SetRObject(TModuleSettings* Value) = 0;
+  virtual TRObjectPolaFormul_Implement* GetRObject() = 0;
+  virtual void SetRObject(TRObjectPolaFormul_Implement* Value) = 0;
   // Reads a field text into the field when it is not locked and has no
   // typed input; a text that leaves the value null is undone.
   virtual void AddAsString(const QString& text) = 0;
   // The kind's checks, run when the module asks for tests.
   virtual void Test() = 0;
+  // A field text that could not be read stays reported until the field
+  // gets a value again.
+  void TestFieldText();
 
   // Moving between fields by order index over the document's fields.
   IntfPtr<IPelvor_DataField> GetFirstDataField() override;
@@ -157,6 +160,7 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   bool FBylZapisWyniku = false;
   bool FBylZapisWynikuWFormatujPole = false;
   bool FPrzetestowane = false;
+  bool FUnreadableFieldText = false;
 
  protected:
   ~TFormul3Field() override = default;
@@ -286,8 +290,8 @@ class TFormul3Field_ : public TFormul3Field {
   void SetObliczone(bool Value) override { FObliczone = Value; }
   bool GetZmienioneObliczane() override { return FZmienioneObliczane; }
   void SetZmienioneObliczane(bool Value) override { FZmienioneObliczane = Value; }
-  TModuleSettings* GetRObject() override;
-  void SetRObject(TModuleSettings* Value) override { FRObject = Value; }
+  TRObjectPolaFormul_Implement* GetRObject() override;
+  void SetRObject(TRObjectPolaFormul_Implement* Value) override { FRObject = Value; }
   void AddAsString(const QString& text) override;
 
   const QString& ErrorText() const { return FErrorText; }
@@ -309,13 +313,8 @@ class TFormul3Field_ : public TFormul3Field {
   // After an empty text set the value to 0: no shown text, and a field that
   // was filled in is no longer, which its dependents learn.
   void TakeEmptyText();
-  // The modified mark alone, for what is no change of the value.
-  void MarkModified(bool Value);
   // The moving order must be built again.
   void NoteLayoutChange();
-  // A recalculation that skips steps clears a field's old errors only when
-  // the first new one comes.
-  void BeforeErrorChange();
   // Mirrors a change into the other fields of the same user symbol.
   template <class Write>
   void MirrorToDuplicates(Write write);
@@ -362,7 +361,7 @@ class TFormul3Field_ : public TFormul3Field {
   QString FOpisPola;
   uint16_t FPodnumer = 0;
   IntfPtr<TFormul3Field> FPoleGlowne;
-  IntfPtr<TModuleSettings> FRObject;
+  IntfPtr<TRObjectPolaFormul_Implement> FRObject;
   TSubFieldList FSubFieldList;
   bool FTabStop = false;
   QString FTekstWyswietlany;

@@ -95,6 +95,7 @@ QString TNumerField::Formatted(QChar grouping) {
 }
 
 QString TNumerField::AsTekst() {
+  CalculateOnRead();
   if (!FBlednyTekst.isEmpty())
     return FBlednyTekst;
   if (FValue == 0 && !(GetCzyZeraWidoczne() && WartoscPelna()))
@@ -136,7 +137,7 @@ void TNumerField::SetValueAsText(const QString& Value) {
 }
 
 void TNumerField::Test() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || !settings->czyTest)
     return;
   if (!FBlednyTekst.isEmpty() && !IsCrossMark(FBlednyTekst)) {

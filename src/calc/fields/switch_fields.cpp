@@ -136,7 +136,7 @@ void TPrzelacznikField::SetValueAsText(const QString& Value) {
 }
 
 void TPrzelacznikField::Test() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || !settings->czyTest || FBlednyTekst.isEmpty() ||
       IsCrossMark(FBlednyTekst))
     return;

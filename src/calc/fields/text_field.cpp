@@ -12,7 +12,7 @@ Extended TTekstField::AsKwota() {
   if (FValue.isEmpty())
     return 0;
   int32_t blad = 0;
-  if (const TModuleSettings* settings = GetRObject()) {
+  if (const TRObjectPolaFormul_Implement* settings = GetRObject()) {
     const Extended amount = TekstNaKwoteAuto(*settings, FValue, blad);
     if (blad == 0)
       return amount;
@@ -33,7 +33,7 @@ int64_t TTekstField::AsNumer() {
   int64_t number = 0;
   if (platform::TryStrToInt64(FValue, number))
     return number;
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings != nullptr && settings->czyTest &&
       platform::TryStrToInt64(QString(FValue).remove(u' '), number))
     return number;
@@ -41,7 +41,7 @@ int64_t TTekstField::AsNumer() {
 }
 
 TDateTime TTekstField::AsData() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr)
     return 0;
   int32_t blad = 0;
@@ -67,7 +67,7 @@ bool TTekstField::SameText(const QString& a, const QString& b) const {
 void TTekstField::SetAsTekst(const QString& Value) {
   if (FLockTekst)
     return;
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   const bool formatting = FFormul3Fields != nullptr &&
                           FFormul3Fields->PolaFormul().CzyTrwaFormatowanieTekstowWyswietlanych;
   if ((settings != nullptr && settings->orgValueWrite) || !formatting) {
@@ -92,7 +92,7 @@ void TTekstField::SetAsTekst(const QString& Value) {
 }
 
 void TTekstField::SetAsKwota(Extended Value) {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || (Value == 0 && !settings->czyZeraKwotWidoczne)) {
     SetAsTekst(QString());
     return;
@@ -102,7 +102,7 @@ void TTekstField::SetAsKwota(Extended Value) {
 }
 
 void TTekstField::SetAsNumer(int64_t Value) {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (Value == 0 && (settings == nullptr || !settings->czyZeraNumerowWidoczne))
     SetAsTekst(QString());
   else
@@ -110,7 +110,7 @@ void TTekstField::SetAsNumer(int64_t Value) {
 }
 
 void TTekstField::SetAsData(TDateTime Value) {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   SetAsTekst(settings != nullptr ? DataNaTekstPola(*settings, Value) : QString());
 }
 
@@ -135,7 +135,7 @@ void TTekstField::SetInputText(const QString& Value) {
 }
 
 void TTekstField::Test() {
-  const TModuleSettings* settings = GetRObject();
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
   const int32_t maximum = GetMaxLength();
   if (settings == nullptr || !settings->czyTest || maximum <= 0)
     return;

@@ -59,6 +59,28 @@ platform::TDateTime DataUrodzeniaZPESEL(const QString& text) {
   return platform::DateToDateTime(date.isValid() ? date : QDate(1, 1, 1));
 }
 
+QStringList PeselMessages(const TPeselFields& fields, uint16_t nrPolaPESEL, uint16_t nrPolaDataUr,
+                          const QString& kogo, bool testWypelnienia) {
+  const QString who = kogo.isEmpty() || kogo.endsWith(u' ') ? kogo : kogo + u' ';
+  const QString pesel = fields.text(nrPolaPESEL);
+  const QString peselAt = fields.position(nrPolaPESEL);
+  if (pesel.isEmpty()) {
+    if (fields.checkingErrors && testWypelnienia)
+      return {QStringLiteral("Nie wpisano numeru PESEL ") + who + QStringLiteral("w poz.") +
+              peselAt + u'.'};
+    return {};
+  }
+  QStringList messages;
+  if (!PoprawnyPESEL(pesel))
+    messages.append(QStringLiteral("W poz.") + peselAt + QStringLiteral(" numer PESEL ") + who +
+                    QStringLiteral("jest nieprawidłowy."));
+  if (!fields.text(nrPolaDataUr).isEmpty() && !PESELZgodnyZData(pesel, fields.date(nrPolaDataUr)))
+    messages.append(QStringLiteral("Data urodzenia ") + who + QStringLiteral("(poz.") +
+                    fields.position(nrPolaDataUr) + QStringLiteral(") i numer PESEL (poz.") +
+                    peselAt + QStringLiteral(") są niezgodne."));
+  return messages;
+}
+
 bool PESELZgodnyZData(const QString& text, platform::TDateTime date) {
   if (!PoprawnyPESEL(text))
     return true;

@@ -1,13 +1,13 @@
 #include "calc/texts/number_date_texts.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
-#include <QByteArray>
 #include <QDate>
 
 #include "calc/fields/sumator.h"
-#include "core/text/rounding.h"
 #include "platform/date_time_text.h"
 #include "platform/exceptions.h"
 #include "platform/number_conversion.h"
@@ -18,10 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Long doubles carry about 18 significant decimal digits; digits beyond are
-// noise of the binary form.
-constexpr int kSignificantDigits = 18;
-constexpr int kMaxGroupedDecimals = 9;
+// Amounts are written with at most this many significant digits; the
+// integer digits are always written whole.
+constexpr int kPrecision = 30;
+// Rounding works on the value written with this many decimals.
+constexpr int kRoundingDecimals = 10;
 
 QString NormalisedForComparison(QString text, bool dropBreaksAndSpaces) {
   if (text.contains(QChar(0x00A0)) && !text.contains(u' '))
@@ -31,12 +32,29 @@ QString NormalisedForComparison(QString text, bool dropBreaksAndSpaces) {
   return text;
 }
 
-// Sized by the value: a long double's integer part can run to 4,933 digits.
+// The exact decimal rounding of the binary value, "." as decimal point
+// whatever the locale; a long double's integer part can run to 4,933
+// digits.
 QString FixedText(Extended value, int decimals) {
-  const int length = std::snprintf(nullptr, 0, "%.*Lf", decimals, value);
-  QByteArray text(length, Qt::Uninitialized);
-  std::snprintf(text.data(), static_cast<std::size_t>(length) + 1, "%.*Lf", decimals, value);
-  return QString::fromLatin1(text);
+  std::array<char, 64> usual;
+  std::to_chars_result written = std::to_chars(usual.data(), usual.data() + usual.size(), value,
+                                               std::chars_format::fixed, decimals);
+  if (written.ec == std::errc())
+    return QString::fromLatin1(usual.data(), written.ptr - usual.data());
+  std::string text(std::size_t{4940} + static_cast<std::size_t>(decimals), '\0');
+  written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed,
+                          decimals);
+  return QString::fromLatin1(text.data(), written.ptr - text.data());
+}
+
+Extended ReadPlain(QString text) {
+  if (text.endsWith(u'.'))
+    text.chop(1);
+  platform::TFormatSettings settings;
+  settings.DecimalSeparator = u'.';
+  Extended value = 0;
+  platform::TryStrToFloat(text, value, settings);
+  return value;
 }
 
 int IntegerDigits(Extended magnitude) {
@@ -46,12 +64,10 @@ int IntegerDigits(Extended magnitude) {
   return digits;
 }
 
-// |x| with `decimals` digits, rounded on its decimal form where the digits
-// allow, "." as decimal point.
+// |x| with `decimals` digits, "." as decimal point: decimals beyond the
+// precision are zeros.
 QString PlainDigits(Extended magnitude, int decimals) {
-  const int shown = std::min(decimals, std::max(0, kSignificantDigits - IntegerDigits(magnitude)));
-  if (shown <= kMaxGroupedDecimals)
-    magnitude = core::RoundToDecimals(-shown, magnitude);
+  const int shown = std::min(decimals, std::max(0, kPrecision - IntegerDigits(magnitude)));
   QString text = FixedText(magnitude, shown);
   if (shown < decimals)
     text += (shown == 0 ? u"."_s : QString()) + QString(decimals - shown, u'0');
@@ -129,30 +145,46 @@ bool ZawieraNieCyfre(const QString& text) {
   return false;
 }
 
+// On the value written with ten decimals, so that a value held a little
+// below a half of the unit (2.675 as 2.67499…) still rounds up: the
+// kept digits, and the dropped ones from a half on add a unit away from
+// zero.
 Extended ZaokraglijDoJednostki(Extended x, Extended jednostka) {
   if (!(jednostka > 0) || !std::isfinite(x))
     return x;
   // Beyond 18 digits the fixed form of the value has an exponent.
   if (std::fabs(x) >= 1e18L)
     return std::round(x);
-  const Extended sign = x < 0 ? -1 : 1;
-  if (jednostka >= 1)
-    return core::RoundToDecimals(0, x / jednostka) * jednostka;
-  const int decimals = IntegerDigits(std::round(1 / jednostka)) - 1;
-  if (decimals > kMaxGroupedDecimals)
+  const Extended away = x < 0 ? -1 : 1;
+  if (jednostka >= 1) {
+    const QString quotient = FixedText(x / jednostka, kRoundingDecimals);
+    Extended whole = ReadPlain(quotient.left(quotient.size() - kRoundingDecimals - 1));
+    if (quotient[quotient.size() - kRoundingDecimals] >= u'5')
+      whole += away;
+    return ReadPlain(FixedText(whole * jednostka, 0));
+  }
+  const int digits = IntegerDigits(std::round(1 / jednostka));
+  const int dropped = kRoundingDecimals + 1 - digits;
+  if (dropped < 1)
     return x;
-  const Extended power = std::pow(10.0L, -decimals);
-  if (std::fabs(jednostka - power) < power * 1e-9L)
-    return core::RoundToDecimals(-decimals, x);
-  const Extended kept = core::TruncToDecimals(-decimals, x);
-  return core::RoundToDecimals(-decimals, x) != kept ? kept + sign * jednostka : kept;
+  const QString text = FixedText(x, kRoundingDecimals);
+  Extended kept = ReadPlain(text.left(text.size() - dropped));
+  if (text[text.size() - dropped] >= u'5')
+    kept += away * jednostka;
+  return ReadPlain(FixedText(kept, kRoundingDecimals));
 }
 
+// Cutting the fraction, too, works on the written value, with eleven
+// decimals.
 Extended ZaokraglijKwote(bool obcinanie, Extended x, Extended jednostka) {
   if (x == 0)
     return 0;
-  if (obcinanie && std::isfinite(x))
+  if (obcinanie && std::isfinite(x) && std::fabs(x) < 1e18L) {
+    const QString text = FixedText(x, kRoundingDecimals + 1);
+    x = ReadPlain(text.left(text.size() - kRoundingDecimals - 2));
+  } else if (obcinanie && std::isfinite(x)) {
     x = std::trunc(x);
+  }
   const Extended result = ZaokraglijDoJednostki(x, jednostka);
   return result == 0 ? 0 : result;
 }
@@ -213,12 +245,13 @@ int64_t TekstNaLiczbeCalkowita(const QString& text, int32_t& blad, QChar thousan
   return value;
 }
 
-QString FormatujKwotePola(const TModuleSettings& settings, Extended x) {
+QString FormatujKwotePola(const TRObjectPolaFormul_Implement& settings, Extended x) {
   return KwotaNaTekstFormat(0, settings.dokladnoscKwot, EngineDecimalSeparator,
                             settings.zakanczanieKwotBezDec, EngineThousandSeparator, x);
 }
 
-Extended TekstNaKwoteAuto(const TModuleSettings& settings, const QString& text, int32_t& blad) {
+Extended TekstNaKwoteAuto(const TRObjectPolaFormul_Implement& settings, const QString& text,
+                          int32_t& blad) {
   if (text.contains(EngineDecimalSeparator) || text.contains(EngineThousandSeparator))
     return TekstNaLiczbe(text, blad, EngineDecimalSeparator, EngineThousandSeparator);
   return TekstNaLiczbe(text, blad, settings.DecimalChar(), settings.ThousandsChar());
@@ -359,13 +392,14 @@ TDateTime TekstNaDate(const QString& text, const QString& picture, QChar sep, in
   return 0;
 }
 
-QString DataNaTekstPola(const TModuleSettings& settings, TDateTime date) {
+QString DataNaTekstPola(const TRObjectPolaFormul_Implement& settings, TDateTime date) {
   const QString picture = FormatDatyWgSkladnikow(settings.formatDatyFormul, settings.separatorDaty,
                                                  settings.skladnikiDaty);
   return DataNaTekst(picture, settings.separatorDaty, date);
 }
 
-TDateTime TekstNaDatePola(const TModuleSettings& settings, const QString& text, int32_t& blad) {
+TDateTime TekstNaDatePola(const TRObjectPolaFormul_Implement& settings, const QString& text,
+                          int32_t& blad) {
   return TekstNaDate(text, settings.formatDatyFormul, settings.separatorDaty, blad,
                      settings.skladnikiDaty);
 }

@@ -45,10 +45,11 @@ Extended TekstNaLiczbe(const QString& text, int32_t& blad, QChar decimalSep, QCh
 int64_t TekstNaLiczbeCalkowita(const QString& text, int32_t& blad, QChar thousandsSep);
 
 // The settings' amount precision and whole-amount dash, the engine separators.
-QString FormatujKwotePola(const TModuleSettings& settings, Extended x);
+QString FormatujKwotePola(const TRObjectPolaFormul_Implement& settings, Extended x);
 // Texts with an engine separator are read with the engine's, others with the
 // settings' separators.
-Extended TekstNaKwoteAuto(const TModuleSettings& settings, const QString& text, int32_t& blad);
+Extended TekstNaKwoteAuto(const TRObjectPolaFormul_Implement& settings, const QString& text,
+                          int32_t& blad);
 
 // A year below 100 takes the current century, or the one before when it
 // would lie more than ten years ahead.
@@ -70,8 +71,9 @@ TDateTime TekstNaDate(const QString& text, const QString& picture, QChar sep, in
                       tSkladnikiDaty parts);
 
 // Dates by the settings' formula picture, separator and date parts.
-QString DataNaTekstPola(const TModuleSettings& settings, TDateTime date);
-TDateTime TekstNaDatePola(const TModuleSettings& settings, const QString& text, int32_t& blad);
+QString DataNaTekstPola(const TRObjectPolaFormul_Implement& settings, TDateTime date);
+TDateTime TekstNaDatePola(const TRObjectPolaFormul_Implement& settings, const QString& text,
+                          int32_t& blad);
 
 // "00" for no bit, else one "0" or "1" per bit from bit 0 to the highest set.
 QString ZbiorNaTekstBitow(const TBitsValue& bits);

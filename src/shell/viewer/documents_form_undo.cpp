@@ -37,12 +37,15 @@ IntfPtr<IImportFormData> SnapshotOf(IMojDokument& document) {
 
 }  // namespace
 
+// The data text leaves out what is not saved, computed fields among them:
+// the documents are recalculated as after loading, so that every field,
+// sum and error is as it was at the snapshot.
 void TDocumentsForm::StepUndoHistory(bool Back) {
   const calc::TValueScope noSnapshots(FNoStoreUndo, true);
   if (!(Back ? FUndoManager->Undo() : FUndoManager->Redo()))
     return;
   if (const IntfPtr<IImportFormsDatas>* snapshot = FUndoManager->Item())
-    LoadForms(snapshot->get(), QString(), true, false, false);
+    LoadForms(snapshot->get(), QString(), true, true, false);
 }
 
 void TDocumentsForm::RestoreFromUndo() {

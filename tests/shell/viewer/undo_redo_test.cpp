@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "calc/fields/formul3_field.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
@@ -164,6 +165,29 @@ TEST_F(UndoRedo, ClosingAnAttachmentFromItsPageAndCancellingTakesItsLinksBack) {
   window.RestoreFromUndo();
   ASSERT_EQ(window.MojeDokumentyCount(), 2) << "undo brings the attachment back";
   EXPECT_EQ(window.FindMojDok(childID)->GetDaneDokumentu()->GetPelvor_Doc()->ParentDocCount(), 1);
+}
+
+// A step reloads the data text and then recalculates as loading does, so
+// that a computed field the text leaves out is as it was before the edit.
+TEST_F(UndoRedo, AStepRecalculatesWhatTheDataTextLeavesOut) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> document = OpenBySymbol(window);
+  ASSERT_TRUE(document);
+  auto* difference = dynamic_cast<calc::TFormul3Field*>(
+      document->GetDaneDokumentu()->DataFieldBySymbol(u"12"_s).get());
+  ASSERT_NE(difference, nullptr);
+  difference->SetNoSave(true);
+  Type(*document, u"10"_s, u"85000"_s);
+  Type(*document, u"11"_s, u"3000"_s);
+  Calculate(window, *document);
+  Type(*document, u"10"_s, u"90000"_s);
+  Calculate(window, *document);
+  ASSERT_EQ(Output(*document, u"12"_s), u"87000,00"_s);
+  ASSERT_FALSE(document->GetDaneDokumentu()->GetAsString({}, {}).contains(u"\r\n12="_s));
+
+  window.mUndoClick();
+  EXPECT_EQ(Output(*document, u"10"_s), u"85000,00"_s);
+  EXPECT_EQ(Output(*document, u"12"_s), u"82000,00"_s);
 }
 
 TEST(UndoBudget, TheOldestSnapshotsGoFirstAndTheCurrentOneStays) {
