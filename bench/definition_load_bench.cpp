@@ -11,6 +11,7 @@
 #include "core/xml/simple_xml.h"
 #include "docview/model/form_definition.h"
 #include "docview/model/gorv5_xml_loader.h"
+#include "platform/heap_policy.h"
 
 namespace blankor::docview {
 namespace {
@@ -132,4 +133,13 @@ BENCHMARK(BM_LoadDefinition)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMi
 }  // namespace
 }  // namespace blankor::docview
 
-BENCHMARK_MAIN();
+// The heap keeps freed memory as the program's start-up tells it to.
+int main(int argc, char** argv) {
+  blankor::platform::KeepFreedHeapForReuse();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -70,9 +70,14 @@ struct TStore {
   IntfPtr<store::TPelvor_DBManager> manager;
 };
 
-TStore& TheStore(int count) {
+// The stores go before the program's global record and registry hives do.
+std::map<int, std::unique_ptr<TStore>>& Stores() {
   static std::map<int, std::unique_ptr<TStore>> stores;
-  std::unique_ptr<TStore>& store = stores[count];
+  return stores;
+}
+
+TStore& TheStore(int count) {
+  std::unique_ptr<TStore>& store = Stores()[count];
   if (!store)
     store = std::make_unique<TStore>(count);
   return *store;
@@ -144,6 +149,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Stores().clear();
   shell::FreeGlobalRec();
   return 0;
 }

@@ -1,10 +1,12 @@
 // Replaying a recorded form page: the page view and the print preview replay
 // the display list on every repaint, so a full A4 page must take well under a
-// frame (16 ms) at screen resolution, and a partial repaint far less.
+// frame (16 ms) at screen resolution, and a partial repaint far less; the
+// same painting replayed from Qt's own picture is the anchor.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QRegion>
 
 #include "formdef/drawing/display_list.h"
@@ -80,6 +82,10 @@ class PageReplay {
   void Play(const QRegion* region) {
     FImage.fill(Qt::white);
     QPainter painter(&FImage);
+    PlayOn(painter, region);
+  }
+
+  void PlayOn(QPainter& painter, const QRegion* region) {
     TGorv2CustomCanvas canvas(&painter);
     canvas.SetBkMode(TRANSPARENT);
     canvas.SetTransform(ScaleXY(100, 100), 0, TPoint(0, 0));
@@ -91,6 +97,13 @@ class PageReplay {
   }
 
   qsizetype Records() const { return FPage.Count(); }
+
+  // The same page's painting as Qt records it, replayed by Qt.
+  void PlayQtPicture(QPicture& picture) {
+    FImage.fill(Qt::white);
+    QPainter painter(&FImage);
+    picture.play(&painter);
+  }
 
  private:
   TGorv2MetaGraphic FPage;
@@ -104,6 +117,21 @@ void BM_ReplayFullPage(benchmark::State& state) {
   state.counters["records"] = double(replay.Records());
 }
 BENCHMARK(BM_ReplayFullPage)->Unit(benchmark::kMillisecond);
+
+// The anchor: the painter calls of the full replay, recorded once into Qt's
+// own picture and replayed from it, without the display list's own work.
+void BM_ReplayQtPictureOfPage(benchmark::State& state) {
+  PageReplay replay;
+  QPicture picture;
+  {
+    QPainter painter(&picture);
+    replay.PlayOn(painter, nullptr);
+  }
+  for (auto _ : state)
+    replay.PlayQtPicture(picture);
+  state.counters["bytes"] = double(picture.size());
+}
+BENCHMARK(BM_ReplayQtPictureOfPage)->Unit(benchmark::kMillisecond);
 
 // A field edited in place repaints a small region; the rest is culled.
 void BM_ReplayRepaintRegion(benchmark::State& state) {

@@ -6,7 +6,9 @@
 // benchmark spreads them over a page count of its own (BenchSetPageCount),
 // each with its description beside it.
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <blankor/form_module.h>
@@ -86,15 +88,17 @@ void DrawPage(IDruk_Formularz* druk, int32_t tryb) {
 }
 
 using PageProc = void (*)(IDruk_Formularz*, int32_t);
-constexpr PageProc kPages[] = {&DrawPage<0>, &DrawPage<1>, &DrawPage<2>, &DrawPage<3>,
-                               &DrawPage<4>, &DrawPage<5>, &DrawPage<6>, &DrawPage<7>,
-                               &DrawPage<8>, &DrawPage<9>};
+template <int... Page>
+constexpr std::array<PageProc, sizeof...(Page)> PageProcs(std::integer_sequence<int, Page...>) {
+  return {&DrawPage<Page>...};
+}
+constexpr auto kPages = PageProcs(std::make_integer_sequence<int, 20>());
 
 }  // namespace
 
 extern "C" {
 
-// At most 10,000 fields, the pages the module has.
+// At most 1,000 fields to each page the module has.
 __attribute__((visibility("default"))) void BenchSetFieldCount(int count) {
   fieldCount = std::clamp(count, 1, kFieldsPerPage * static_cast<int>(std::size(kPages)));
   symbol = u"BENCH-" + Digits(fieldCount);
@@ -116,7 +120,7 @@ __attribute__((visibility("default"))) void BenchSetFieldCount(int count) {
   }
 }
 
-// Spreads the fields over `pages` pages (at most 8), each field with a
+// Spreads the fields over `pages` pages (at most 20), each field with a
 // description; the symbol names the count of both.
 __attribute__((visibility("default"))) void BenchSetPageCount(int pages) {
   pages = std::clamp(pages, 1, static_cast<int>(std::size(kPages)));

@@ -1,6 +1,6 @@
 // The store's tables are read and rewritten whole: loading a table of 1,000
-// to 20,000 sections (5,000 make about 700 KB) and reading one key of every
-// section, against a plain line scan of the same file, with each style of
+// to 20,000 sections (5,000 make about 700 KB), alone and with one key of
+// every section read, against a plain line scan of the same file, with each style of
 // line ends; against QSettings; and changing one value and merging it back
 // against writing the file once.
 #include <benchmark/benchmark.h>
@@ -102,6 +102,17 @@ void BM_PlainLineScan(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * table.bytes.size());
 }
 
+// Loading the file alone, against the plain line scan.
+void BM_LoadOnly(benchmark::State& state) {
+  const Table& table =
+      TheTable(static_cast<int>(state.range(0)), static_cast<LineEnds>(state.range(1)));
+  for (auto _ : state) {
+    TFastMemIniFile ini(table.path, false, blankor::platform::TEncoding::UTF8);
+    benchmark::DoNotOptimize(ini);
+  }
+  state.SetBytesProcessed(state.iterations() * table.bytes.size());
+}
+
 // Loading the file and reading one key of every section.
 void BM_ReadOneKeyOfEverySection(benchmark::State& state) {
   const Table& table =
@@ -160,6 +171,10 @@ BENCHMARK(BM_PlainLineScan)
     ->ArgsProduct({kTableSizes})
     ->Unit(benchmark::kMillisecond);
 // ends: 0 CR LF, 1 LF, 2 CR, 3 mixed.
+BENCHMARK(BM_LoadOnly)
+    ->ArgNames({"sections", "ends"})
+    ->ArgsProduct({kTableSizes, {kCrLf, kLf, kCr, kMixed}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneKeyOfEverySection)
     ->ArgNames({"sections", "ends"})
     ->ArgsProduct({kTableSizes, {kCrLf, kLf, kCr, kMixed}})

@@ -1,21 +1,21 @@
 // Opening a form by its symbol in a viewer window, from a catalogue that has
 // listed its forms folder already, until the first page is painted: the
-// generated module of 6 pages and 500 fields with their descriptions. The
-// first opening in the process converts the module's pages; later ones find
-// the module open in the catalogue and its pages in the page cache.
+// generated module of 500 fields with their descriptions on 6 and on 20
+// pages. The first opening in a process converts the module's pages; it is
+// timed in a fresh process of this program for every iteration. Later
+// openings find the module open in the catalogue and its pages in the page
+// cache.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QTextStream>
 
-#include "catalogue/main_form_xjq_man.h"
+#include "child_run.h"
 #include "docview/view/pages_viewer.h"
-#include "shell/outside_modules.h"
 #include "shell/viewer/documents_form.h"
+#include "warm_catalogue.h"
 
 namespace {
 
@@ -23,54 +23,7 @@ using namespace blankor;
 using namespace Qt::StringLiterals;
 
 constexpr int kFields = 500;
-constexpr int kPages = 6;
-const QString kSymbol = u"BENCH-500-6"_s;
-
-// The forms folder holds a link to the generated module, so that the
-// catalogue loads the very library this benchmark shaped.
-class WarmCatalogue {
- public:
-  WarmCatalogue() : library_(dlopen(GENERATED_FORM_MODULE, RTLD_NOW)) {
-    reinterpret_cast<void (*)(int)>(dlsym(library_, "BenchSetFieldCount"))(kFields);
-    reinterpret_cast<void (*)(int)>(dlsym(library_, "BenchSetPageCount"))(kPages);
-    QFile::link(QStringLiteral(GENERATED_FORM_MODULE), dir_.filePath(u"BENCH.KXF"_s));
-    const QString folder = dir_.path();
-    modules::IMainFormXJQMan_ver1_0* intf = nullptr;
-    FormsXJQManagerMainIntfEx(intf, reinterpret_cast<const char16_t*>(folder.utf16()), nullptr,
-                              nullptr, modules::TUpdateType::ut_none, false,
-                              modules::TUpdateType::ut_none, "", u"");
-    manager_ = intf;
-    intf->_Release();
-    manager_->Reload(modules::TUpdateType::ut_now, false, modules::TUpdateType::ut_none, nullptr,
-                     {}, {});
-    SetMainFormXJQMan(manager_.get());
-  }
-  ~WarmCatalogue() {
-    SetMainFormXJQMan(nullptr);
-    manager_ = nullptr;
-    modules::ShutDownFormsCatalogue();
-    dlclose(library_);
-  }
-
- private:
-  void* library_;
-  QTemporaryDir dir_;
-  IntfPtr<modules::IMainFormXJQMan_ver1_0> manager_;
-};
-
-// Opens the form, paints the viewport and answers whether a page showed.
-bool OpenAndPaint(shell::TDocumentsForm& window, QImage& image) {
-  if (!window.AddNewFormul({kSymbol, QString()}, QString(), {.Silent = true}))
-    return false;
-  window.PagesViewer()->viewport()->render(&image);
-  return window.PagesViewer()->RysownikCount() == kPages;
-}
-
-void Close(shell::TDocumentsForm& window) {
-  for (int32_t i = 0; i < window.MojeDokumentyCount(); ++i)
-    window.GetMojeDokumenty(i)->SetDeleted(true);
-  window.RemoveDeletedMojeDokumenty();
-}
+const QString kFirstOpening = u"first-opening"_s;
 
 struct TShownWindow {
   TShownWindow() {
@@ -79,33 +32,76 @@ struct TShownWindow {
     QApplication::processEvents();
     image = QImage(window.PagesViewer()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   }
+  // Opens the form, paints the viewport and answers whether its pages showed.
+  bool OpenAndPaint(const bench::TWarmCatalogue& catalogue, int pages) {
+    if (!window.AddNewFormul({catalogue.Symbol(), QString()}, QString(), {.Silent = true}))
+      return false;
+    window.PagesViewer()->viewport()->render(&image);
+    return window.PagesViewer()->RysownikCount() == pages;
+  }
+  void Close() {
+    for (int32_t i = 0; i < window.MojeDokumentyCount(); ++i)
+      window.GetMojeDokumenty(i)->SetDeleted(true);
+    window.RemoveDeletedMojeDokumenty();
+  }
+
   shell::TDocumentsForm window;
   QImage image;
 };
 
-void BM_FirstOpeningBySymbol(benchmark::State& state) {
-  WarmCatalogue catalogue;
+// In the fresh process: the catalogue and the window ready, the opening
+// timed; prints its seconds.
+int FirstOpening(const QStringList& args) {
+  const int pages = args.value(0).toInt();
+  bench::TWarmCatalogue catalogue(kFields, pages);
   TShownWindow shown;
-  for (auto _ : state)
-    if (!OpenAndPaint(shown.window, shown.image))
-      state.SkipWithError("the form did not open");
-  Close(shown.window);
+  QElapsedTimer clock;
+  clock.start();
+  const bool opened = shown.OpenAndPaint(catalogue, pages);
+  const qint64 nanoseconds = clock.nsecsElapsed();
+  shown.Close();
+  if (!opened)
+    return 1;
+  QTextStream(stdout) << nanoseconds * 1e-9 << Qt::endl;
+  return 0;
 }
-BENCHMARK(BM_FirstOpeningBySymbol)->Iterations(1)->Unit(benchmark::kMillisecond);
+const bool kFirstOpeningRegistered = bench::RegisterChildRun(kFirstOpening, FirstOpening);
+
+void BM_FirstOpeningBySymbol(benchmark::State& state) {
+  const QString pages = QString::number(state.range(0));
+  for (auto _ : state) {
+    const std::optional<QByteArray> answer = bench::StartChildRun(kFirstOpening, {pages});
+    bool ok = false;
+    const double seconds = answer ? answer->trimmed().toDouble(&ok) : 0;
+    if (!ok) {
+      state.SkipWithError("the form did not open");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_FirstOpeningBySymbol)
+    ->ArgName("pages")
+    ->Arg(6)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpeningBySymbol(benchmark::State& state) {
-  WarmCatalogue catalogue;
+  const int pages = static_cast<int>(state.range(0));
+  bench::TWarmCatalogue catalogue(kFields, pages);
   TShownWindow shown;
-  OpenAndPaint(shown.window, shown.image);
-  Close(shown.window);
+  shown.OpenAndPaint(catalogue, pages);
+  shown.Close();
   for (auto _ : state) {
-    if (!OpenAndPaint(shown.window, shown.image))
+    if (!shown.OpenAndPaint(catalogue, pages))
       state.SkipWithError("the form did not open");
     state.PauseTiming();
-    Close(shown.window);
+    shown.Close();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpeningBySymbol)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpeningBySymbol)->ArgName("pages")->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,15 +68,20 @@ TStore& TheStore(int count) {
   return *store;
 }
 
+// Every save, in every repetition, writes data that no document held
+// before: the edits count on below the first document.
 void BM_SaveOneDocument(benchmark::State& state) {
+  static int edit = 0;
   const int count = static_cast<int>(state.range(0));
   const IntfPtr<store::TPelvor_DataFile> file = OpenFile(OpenDataBase(TheStore(count).dir.path()));
   const IntfPtr<store::IPelvor_DataDoc> doc = file->GetDataDocs(count / 2);
-  int edit = 0;
   for (auto _ : state) {
-    doc->SetData(DocumentData(++edit));
+    doc->SetData(DocumentData(-++edit));
     file->Post(false);
   }
+  if (OpenFile(OpenDataBase(TheStore(count).dir.path()))->GetDataDocs(count / 2)->GetData() !=
+      DocumentData(-edit))
+    state.SkipWithError("the last save did not reach the file");
 }
 
 // As the program saves: the store hands the live file out refreshed, and

@@ -1,10 +1,12 @@
 // The main of the benchmarks that show widgets: a running application
 // without a screen, the forms' fonts mapped onto the installed ones and the
-// XML reader the definitions are loaded with.
+// XML reader the definitions are loaded with. Started as a child run, it runs
+// that alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "child_run.h"
 #include "core/xml/simple_xml.h"
 #include "formdef/drawing/selected_font.h"
 
@@ -13,9 +15,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   blankor::core::StartSimpleXML();
   blankor::formdef::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  int result = 0;
+  if (const std::optional<int> child = blankor::bench::RunChildIfAsked(app.arguments())) {
+    result = *child;
+  } else {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
   blankor::core::ShutDownSimpleXML();
-  return 0;
+  return result;
 }

@@ -735,11 +735,19 @@ void TDocumentsForm::AktualizujTekstyWDokumentachTimerTimer() {
   RefreshDocumentTexts();
 }
 
+// A viewer's refresh walks every document of the program, so the first
+// viewer with a document serves them all.
 void TDocumentsForm::RefreshDocumentTexts() {
   AktualizujTekstyWDokumentachTimer.stop();
-  FPagesViewer->AktualizujTekstyWDokumentach();
+  if (FPagesViewer->DokumentyCount() > 0) {
+    FPagesViewer->AktualizujTekstyWDokumentach();
+    return;
+  }
   for (docview::TFMPagesViewer* viewer : FPagesViewers)
-    viewer->AktualizujTekstyWDokumentach();
+    if (viewer->DokumentyCount() > 0) {
+      viewer->AktualizujTekstyWDokumentach();
+      return;
+    }
 }
 
 TDocumentsForm* GetDocumentsForm() {

@@ -104,6 +104,13 @@ bool& FastInfoSuppression() {
   return suppressed;
 }
 
+// A style sheet set again polishes the widget and all it holds anew, and
+// lays them out again, even when its text is the same.
+void SetStyleSheetWhenChanged(QWidget& widget, const QString& sheet) {
+  if (widget.styleSheet() != sheet)
+    widget.setStyleSheet(sheet);
+}
+
 }  // namespace
 
 void TDocumentsForm::SetFastInfoSuppressed(bool Value) {
@@ -256,11 +263,12 @@ void TDocumentsForm::UpdateErrorsStatusPanel() {
   const TStripLook look = StripLookOf(ErrorBox->ErrorRange());
   const QString fill =
       look.Background.isEmpty() ? QString() : u"background-color: %1; "_s.arg(look.Background);
-  bOpenErrorBox->setStyleSheet(
+  SetStyleSheetWhenChanged(
+      *bOpenErrorBox,
       u"QPushButton#bOpenErrorBox { %1color: %2; font-style: %3; font-weight: %4; }"_s.arg(
           fill, look.Text, look.Style == u"italic"_s ? u"italic"_s : u"normal"_s,
           look.Style == u"bold"_s ? u"bold"_s : u"normal"_s));
-  ErrorSplitter->setStyleSheet(u"QSplitter#ErrorSplitter::handle { %1}"_s.arg(fill));
+  SetStyleSheetWhenChanged(*ErrorSplitter, u"QSplitter#ErrorSplitter::handle { %1}"_s.arg(fill));
   const int32_t columns = ActivePagesViewer()->PagesColumnsCount();
   if (columns > 0)
     bRealignMenu->setText(u"Układ: %1"_s.arg(columns));

@@ -362,7 +362,9 @@ void TDocumentsForm::UpdateTabControl() {
       TabControl->addTab(text);
       FTabItems.emplace_back(text, FPagesViewers[i]);
     } else {
-      TabControl->setTabText(i + 1, text);
+      // Each new text lays the whole strip out again.
+      if (TabControl->tabText(i + 1) != text)
+        TabControl->setTabText(i + 1, text);
       FTabItems[i + 1] = TMainTabItem(text, FPagesViewers[i]);
     }
   }

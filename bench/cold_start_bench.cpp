@@ -1,0 +1,76 @@
+// The program's cold start to its first window shown, against a bare Qt main
+// window started the same way: each iteration starts the bare window and the
+// program in turn, each in a fresh process with an empty home folder, and
+// stops it once it has said that its window is shown. The iteration's time
+// is the program's; the bare window's time and the ratio are counters.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Seconds from the start until the process said its window is shown, or
+// nothing when it ended first.
+std::optional<double> SecondsToWindow(const QString& program) {
+  const QTemporaryDir home;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"HOME"_s, home.path());
+  environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+  environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+  environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
+  environment.insert(u"QT_LOGGING_RULES"_s, u"blankor.start.window.info=true"_s);
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  QElapsedTimer clock;
+  clock.start();
+  process.start(program, {});
+  QByteArray said;
+  while (process.waitForReadyRead(30'000)) {
+    said += process.readAll();
+    if (said.contains("Okno pokazane")) {
+      const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+      process.kill();
+      process.waitForFinished();
+      return seconds;
+    }
+  }
+  process.kill();
+  process.waitForFinished();
+  return std::nullopt;
+}
+
+void BM_ColdStartToFirstWindow(benchmark::State& state) {
+  double bare = 0;
+  double program = 0;
+  for (auto _ : state) {
+    const std::optional<double> bareSeconds = SecondsToWindow(QStringLiteral(BARE_QT_WINDOW));
+    const std::optional<double> programSeconds = SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM));
+    if (!bareSeconds || !programSeconds) {
+      state.SkipWithError("a window did not show");
+      return;
+    }
+    bare += *bareSeconds;
+    program += *programSeconds;
+    state.SetIterationTime(*programSeconds);
+  }
+  state.counters["bare_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = program / bare;
+}
+BENCHMARK(BM_ColdStartToFirstWindow)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
