@@ -58,6 +58,7 @@ class TFMDokument {
 
   // Tells, on the next turn of the loop, that the document's errors changed.
   void StartErrorsChangeTimer();
+  bool ErrorsChangePending() const { return FTimerErrorsChange != nullptr; }
   void AddHideError(const QString& IDErr);
   void RemoveHideError(const QString& IDErr);
   bool IsHideError(const QString& errID) const;

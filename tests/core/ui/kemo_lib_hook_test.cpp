@@ -13,6 +13,15 @@
 namespace blankor::core {
 namespace {
 
+// A plain event filter of someone else's that counts the key presses it sees.
+struct TKeyPressCounter : QObject {
+  int presses = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    presses += event->type() == QEvent::KeyPress;
+    return false;
+  }
+};
+
 class KemoLibHookTest : public testing::Test {
  protected:
   void SetUp() override { ShutDownKemoLibHooks(); }
@@ -64,13 +73,7 @@ TEST_F(KemoLibHookTest, HandledMessageSkipsEarlierHooksAndTheWidget) {
 
 TEST_F(KemoLibHookTest, FiltersInstalledBeforeAHookWithoutAfterStepStillSeeTheEvents) {
   QLineEdit edit;
-  struct TEarlierFilter : QObject {
-    int presses = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      presses += event->type() == QEvent::KeyPress;
-      return false;
-    }
-  } earlier;
+  TKeyPressCounter earlier;
   edit.installEventFilter(&earlier);
   auto* hook = new TKEMOLibHook(&owner_);
   bool keep = false;
@@ -94,13 +97,7 @@ TEST_F(KemoLibHookTest, FiltersInstalledBeforeAHookWithoutAfterStepStillSeeTheEv
 TEST_F(KemoLibHookTest, DeactivatingTheLastHookLeavesFiltersInstalledLaterInPlace) {
   QLineEdit edit;
   TKEMOLibHook* hook = Hook(edit, QStringLiteral("hook"), true);
-  struct TLaterFilter : QObject {
-    int presses = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      presses += event->type() == QEvent::KeyPress;
-      return false;
-    }
-  } later;
+  TKeyPressCounter later;
   edit.installEventFilter(&later);
   hook->SetActive(false);
   QTest::keyClick(&edit, Qt::Key_A);

@@ -81,9 +81,10 @@ class DocumentCommands : public ViewerWindowTest {
     return document;
   }
   // The window shown, laid out, and its timers run.
-  static void Show(TDocumentsForm& window) {
+  void Show(TDocumentsForm& window) const {
     window.show();
-    QTest::qWait(150);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Settle();
   }
   // The document pop-up prepared over the first page of the document shown
   // at Index of the active viewer.
@@ -173,7 +174,7 @@ TEST_F(DocumentCommands, EveryOpenCommandNamesItsVariantAndTheDropDownOpensUnder
       << "the main window shows the variants";
 
   Open(window, SampleSymbol(), u"Zeznanie"_s);
-  QTest::qWait(150);
+  Settle();
   EXPECT_FALSE(window.bOpenBy->isVisible()) << "it goes with the start buttons";
 }
 
@@ -223,7 +224,7 @@ TEST_F(DocumentCommands, NotesOpenForThePageUnderThePopUpOrTheDocumentOfTheMenu)
   EXPECT_EQ(first->GetNotes(), u"nota 1"_s);
 
   const auto second = Open(window, SampleSymbol(), u"B"_s)->GetDaneDokumentu();
-  QTest::qWait(150);
+  Settle();
   window.MenuItemOnBeforePopup(file);
   ASSERT_NE(menus.mNoteForForm->menu(), nullptr);
   // Opening the menu fills the list afresh.
@@ -286,18 +287,18 @@ TEST_F(DocumentCommands, AttachingWaitsForTheEventAndOffersThePageOrTheShownDocu
   PopUpOver(window, 1);
   menus.pmAppendForm->trigger();
   EXPECT_TRUE(frames.isEmpty()) << "not inside the pop-up's handler";
-  QTest::qWait(50);
+  Settle();
   EXPECT_EQ(frames, QStringList{u"B"_s});
 
   frames.clear();
   menus.pmAppendForm2->trigger();
-  QTest::qWait(50);
+  Settle();
   EXPECT_EQ(frames, (QStringList{u"A"_s, u"B"_s})) << "\"Razem\": every main document";
 
   frames.clear();
   window.TabControl->setCurrentIndex(1);
   menus.pmAppendForm2->trigger();
-  QTest::qWait(50);
+  Settle();
   EXPECT_EQ(frames, QStringList{u"A"_s}) << "a document tab: its document";
 
   // The page went with its document before the tick: nothing to offer.
@@ -306,7 +307,7 @@ TEST_F(DocumentCommands, AttachingWaitsForTheEventAndOffersThePageOrTheShownDocu
   PopUpOver(window, 1);
   menus.pmAppendForm->trigger();
   window.DeleteMojeDokumenty(TMojeDokumenty{IntfPtr<IMojDokument>(second.get())}, false);
-  QTest::qWait(50);
+  Settle();
   EXPECT_TRUE(frames.isEmpty());
 }
 
@@ -322,7 +323,7 @@ TEST_F(DocumentCommands, DetachingTakesTheAttachmentOfItsTabAlone) {
   // "Razem" shows both documents: nothing is chosen alone.
   window.TabControl->setCurrentIndex(0);
   window.OpenSelectFormsLater(TDocumentsForm::TOpenSelectFormsMode::Detach);
-  QTest::qWait(50);
+  Settle();
   EXPECT_TRUE(frames.isEmpty());
   EXPECT_EQ(Engine(*parent)->ChildDocCount(), 1);
 
@@ -330,14 +331,14 @@ TEST_F(DocumentCommands, DetachingTakesTheAttachmentOfItsTabAlone) {
   ASSERT_EQ(window.ActivePagesViewer()->GetDokument(0)->DaneDokumentu(),
             parent->GetDaneDokumentu().get());
   window.OpenSelectFormsLater(TDocumentsForm::TOpenSelectFormsMode::Detach);
-  QTest::qWait(50);
+  Settle();
   EXPECT_TRUE(frames.isEmpty()) << "a main document is not detached";
 
   window.TabControl->setCurrentIndex(2);
   ASSERT_EQ(window.ActivePagesViewer()->GetDokument(0)->DaneDokumentu(),
             statement->GetDaneDokumentu().get());
   window.OpenSelectFormsLater(TDocumentsForm::TOpenSelectFormsMode::Detach);
-  QTest::qWait(50);
+  Settle();
   EXPECT_EQ(frames, QStringList{u"A"_s}) << "offered through its top-most parent";
   EXPECT_EQ(Engine(*parent)->ChildDocCount(), 0);
   EXPECT_EQ(window.MojeDokumentyCount(), 1);

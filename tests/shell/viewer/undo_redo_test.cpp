@@ -125,7 +125,7 @@ void CloseFromItsPage(TTestWindow& window, calc::IPelvor_Doc* doc) {
   window.pmDokumentBeforePopup(viewer.mapFromScene(page->sceneBoundingRect().center()));
   ASSERT_EQ(window.Menus().pmCloseForm->text(), u"Odłącz i zamknij ten załącznik"_s);
   window.Menus().pmCloseForm->trigger();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.WorkPending(); }));
 }
 
 TEST_F(UndoRedo, ClosingAnAttachmentFromItsPageAndCancellingTakesItsLinksBack) {
@@ -140,7 +140,8 @@ TEST_F(UndoRedo, ClosingAnAttachmentFromItsPageAndCancellingTakesItsLinksBack) {
   window.StoreToUndo(true);
   window.resize(900, 700);
   window.show();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Settle();
   const QString parentID = parent->GetDaneDokumentu()->GetID();
   const QString childID = child->GetDaneDokumentu()->GetID();
   TUndoManagerForForms& history = *window.UndoManager();

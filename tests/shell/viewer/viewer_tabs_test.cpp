@@ -3,15 +3,18 @@
 // strip counts what the error list holds and its links reach the field,
 // messages hide and show again in every window, zoom and controls scale
 // stop at their limits, and the window's short-cuts reach the pages.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,6 +56,14 @@ class TabsWindow : public TTestWindow {
     return *static_cast<docview::TFMErrorBox*>(ErrorScrollBox->widget());
   }
   QString Strip() const { return bOpenErrorBox->text(); }
+  // The quick info's fade has been set going, now or before.
+  bool FastInfoFadeMade() const {
+    const auto fades = findChildren<QPropertyAnimation*>();
+    return std::any_of(fades.begin(), fades.end(), [this](const QPropertyAnimation* fade) {
+      return fade->targetObject() == FastInfoPanel->graphicsEffect();
+    });
+  }
+  bool FastInfoTimed() const { return FShowFastInfoTimer.isActive(); }
   TFindToolBar& FindBar() const { return *findChild<TFindToolBar*>(u"TreeViewToolBar"_s); }
   QSplitter& Splitter() const { return *findChild<QSplitter*>(u"ErrorSplitter"_s); }
   using TDocumentsForm::bCloseTab;
@@ -93,9 +104,6 @@ class ViewerTabs : public ViewerWindowTest {
     EXPECT_TRUE(document) << window.LastErrorText().toStdString();
     return document ? document->GetDaneDokumentu() : nullptr;
   }
-  // Lets the 1 ms timers of captions, documents and the error box run;
-  // each document's error timer restarts the box's.
-  static void Settle() { QTest::qWait(150); }
   static void Key(QWidget& window, int key, Qt::KeyboardModifiers mods) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(&window, &press);
@@ -461,19 +469,19 @@ TEST_F(ViewerTabs, QuickInfoWithoutTimeStaysAsItsColourSays) {
   window.ShowFastInfo(u"Nie zapisano"_s, false, -1);
   EXPECT_FALSE(window.FastInfoButtonOK->isHidden()) << "a red message waits for OK";
   window.HideFastInfoPanel(true, false);
-  QTest::qWait(1300);
-  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "only its OK button hides it";
+  EXPECT_FALSE(window.FastInfoFadeMade()) << "only its OK button hides it";
+  EXPECT_FALSE(window.FastInfoTimed());
+  EXPECT_TRUE(window.FastInfoPanel->isVisible());
   window.ShowFastInfo(u"Zapisane"_s, true, 0);
   EXPECT_FALSE(window.findChild<QLabel*>(u"FastInfoLabel"_s)->text() == u"Zapisane"_s)
       << "good news does not replace a message that waits for OK";
   window.FastInfoButtonOK->click();
-  QTest::qWait(1300);
-  EXPECT_FALSE(window.FastInfoPanel->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!window.FastInfoPanel->isVisible(), 10000);
 
   window.ShowFastInfo(u"Zapisane"_s, true, -1);
   EXPECT_TRUE(window.FastInfoButtonOK->isHidden()) << "a green message has no OK button";
-  QTest::qWait(100);
-  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "and stays until code hides it";
+  EXPECT_FALSE(window.FastInfoTimed()) << "and stays until code hides it";
+  EXPECT_TRUE(window.FastInfoPanel->isVisible());
 }
 
 // Shows the window with the sample form, its pages drawn and the window
@@ -482,7 +490,7 @@ void ShowWithPages(TabsWindow& window) {
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::qWait(150);
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.WorkPending(); }));
   for (int32_t i = 0; i < window.PagesViewer()->RysownikCount(); ++i)
     window.PagesViewer()->GetRysownik(i)->TworzRysunek();
 }
@@ -562,7 +570,8 @@ TEST_F(ViewerTabs, PopUpToolBarsHideOnTheirTimer) {
   QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 5, window.height() - 5)));
   window.findChild<QToolButton*>(u"bPrintMenu"_s)->click();
   ASSERT_TRUE(print->isVisible());
-  QTest::qWait(800);
+  // The first tick with the mouse away only lengthens the wait.
+  window.ToolbarTimerTimer();
   EXPECT_TRUE(print->isVisible()) << "a bar nothing was chosen on lingers";
   QTRY_VERIFY_WITH_TIMEOUT(print->isHidden(), 2500);
 
@@ -573,8 +582,9 @@ TEST_F(ViewerTabs, PopUpToolBarsHideOnTheirTimer) {
   window.bRealignMenuClick();
   EXPECT_TRUE(bar.isHidden()) << "showing one bar hides the others";
   window.bGoto->click();
-  QTest::qWait(600);
-  EXPECT_TRUE(bar.isVisible());
+  for (int tick = 0; tick < 3; ++tick)
+    window.ToolbarTimerTimer();
+  EXPECT_TRUE(bar.isVisible()) << "the focus is in it";
   bar.eFindTreeViewToolBar->clearFocus();
   QTRY_VERIFY_WITH_TIMEOUT(bar.isHidden(), 1000);
   window.bGoto->click();
@@ -624,8 +634,8 @@ TEST_F(ViewerTabs, AClickOnTheQuickInfoHidesItAsItsKindSays) {
   window.show();
   window.ShowFastInfo(u"Nie zapisano"_s, false, -1);
   QTest::mouseClick(window.FastInfoPanel, Qt::LeftButton, {}, QPoint(2, 2));
-  QTest::qWait(1300);
-  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "a message waiting for OK ignores the panel";
+  EXPECT_FALSE(window.FastInfoFadeMade()) << "a message waiting for OK ignores the panel";
+  EXPECT_TRUE(window.FastInfoPanel->isVisible());
   QTest::mouseClick(window.FastInfoLabel, Qt::LeftButton);
   EXPECT_FALSE(window.FastInfoPanel->isVisible()) << "a click on the text hides it at once";
 

@@ -6,12 +6,15 @@
 // main window fills, and writes to the store as the main window does.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "catalogue/main_form_xjq_man.h"
 #include "catalogue/module_cache.h"
@@ -150,6 +153,21 @@ class TTestWindow : public TDocumentsForm {
   using TDocumentsForm::ActivePagesViewer;
   using TDocumentsForm::FormCloseQuery;
 
+  // A deferred tick of the window or of a document's errors has yet to run.
+  bool WorkPending() const {
+    for (const QTimer* timer : {&TimerStart, &TimerOpenSelectForms, &TimerUpdateTabsCaption,
+                                &AktualizujTekstyWDokumentachTimer, &TimerWypelnijOknoBledow})
+      if (timer->isActive())
+        return true;
+    if (FTimerCMD || PendingCloseCommand() != TCloseCommand::None)
+      return true;
+    for (const docview::TFMPagesViewer* viewer : FPagesViewers)
+      for (int32_t i = 0; i < viewer->DokumentyCount(); ++i)
+        if (viewer->GetDokument(i)->ErrorsChangePending())
+          return true;
+    return false;
+  }
+
   bool answer = true;
   QString captionGiven = u"Mój dokument"_s;
   QString dataStringToLoad;
@@ -195,6 +213,16 @@ class ViewerWindowTest : public ::testing::Test {
   }
 
   QString FormsFolder() const { return dir_.filePath(u"forms"_s); }
+
+  // Every window's deferred ticks have run, however long each one takes;
+  // a tick may start the next.
+  void Settle() const {
+    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+      return std::none_of(windows_.begin(), windows_.end(),
+                          [](const auto& window) { return window->WorkPending(); });
+    }));
+  }
 
   TTestWindow& NewWindow() {
     windows_.push_back(std::make_unique<TTestWindow>());
