@@ -16,8 +16,11 @@ QStringList NonEmptyLines(const QString& text) {
 
 }  // namespace
 
+// Without a dictionary (the store did not open) there is nothing to ask.
 TSuggestionWordsEvents DictionaryEventsOf(IntfPtr<store::IPelvor_DictionaryFile> dictionary) {
   TSuggestionWordsEvents events;
+  if (!dictionary)
+    return events;
   events.OnGetDictionaryStrings = [dictionary](QObject*, const QString& symbols, QString& words,
                                                bool& wordsSeparate, bool& exists) {
     exists = dictionary->Exists(symbols);

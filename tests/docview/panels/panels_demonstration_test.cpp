@@ -406,6 +406,22 @@ TEST_F(PanelsOnTheSample, ATypedWordIsOfferedAgainInTheSameFieldNextTime) {
   SaveGrabs(window, u"suggestion_words"_s);
 }
 
+// A window whose store did not open has no dictionary: its fields offer no
+// words and keep none, and typing in them goes on.
+TEST_F(PanelsOnTheSample, WithoutADictionaryNoWordIsOfferedOrKept) {
+  const TSuggestionWordsEvents events = DictionaryEventsOf(nullptr);
+  EXPECT_FALSE(events.OnGetDictionaryStrings);
+  EXPECT_FALSE(events.OnSaveNewDictionaryStrings);
+  EXPECT_FALSE(events.OnDeleteDictionaryStrings);
+  viewer->SetSuggestionWords(events);
+  TFMRysownik& page = *viewer->GetRysownik(0);
+  page.SaveDictionaryStrings(u"NAZWISKO"_s, u"KOWALSKA"_s);
+  bool separate = false;
+  bool exists = true;
+  EXPECT_TRUE(page.GetDictionaryStrings(u"NAZWISKO"_s, separate, exists).isEmpty());
+  EXPECT_FALSE(exists);
+}
+
 TEST_F(PanelsOnTheSample, TheEditorsMenuOpensTheFieldsWindows) {
   TFieldRectangle* born = Field(u"4"_s);
   ASSERT_NE(born, nullptr);
