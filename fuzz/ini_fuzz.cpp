@@ -3,6 +3,7 @@
 // back into the file reads back with every other key as it was.
 #include <optional>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QStringList>
@@ -87,6 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       : choice == 1 ? std::optional(platform::TEncoding::UTF8)
                     : std::optional(platform::TEncoding::Unicode);
   const QString path = fuzz::ScratchDir() + u"/plik.ini"_s;
+  // Damaged inputs are set aside beside the file; left there, their copies
+  // would pile up and slow every later input.
+  QDir scratch(fuzz::ScratchDir());
+  for (const QString& name : scratch.entryList({u"plik.ini*"_s}, QDir::Files))
+    scratch.remove(name);
   {
     QFile file(path);
     Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the scratch file opens");

@@ -4,7 +4,8 @@
 // "remove" first saves and removes instead (a form is then needed); "check"
 // first reads the reports of such writers on standard input and prints what
 // the store's table of that form holds against them, ending with 1 when it
-// does not hold them all.
+// does not hold them all; "onefile" first adds documents to the document
+// file named next until killed.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   if (mode == u"check" && argc == 4)
     return Check(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  if (mode == u"onefile" && argc == 4)
+    blankor::store::test::AddToDocumentFile(QString::fromLocal8Bit(argv[2]),
+                                            QString::fromLocal8Bit(argv[3]), STDOUT_FILENO);
   if (mode == u"remove" && argc == 6) {
     blankor::store::test::SaveAndRemove(QString::fromLocal8Bit(argv[2]),
                                         QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]),

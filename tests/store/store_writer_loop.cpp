@@ -6,6 +6,8 @@
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "store/data_file.h"
+#include "store/db_manager.h"
+#include "store/document_file_writer.h"
 #include "store_fixture.h"
 
 namespace blankor::store::test {
@@ -95,6 +97,23 @@ QString TStoreCheck::Summary() const {
       .arg(withoutSymbolOrData)
       .arg(unlisted)
       .arg(examples.mid(0, 5).join(u' '));
+}
+
+void AddToDocumentFile(const QString& path, const QString& prefix, int reportFd) {
+  const QString mainDir = path + u".main"_s;
+  const IntfPtr<IPelvor_DBManager> mainStore(core::New<TPelvor_DBManager>(
+      u"Dane"_s, mainDir, u"Dane"_s, mainDir, u"Dane"_s, mainDir, false, false, false));
+  for (int i = 0;; ++i) {
+    const QString id = prefix + u'_' + QString::number(i);
+    {
+      TDocumentFileWriter writer(path, false, mainStore);
+      const IntfPtr<IPelvor_DataFile> file = writer.Store()->GetDataFile({}, {}, {});
+      file->NewDataDoc(id, i % 2 != 0 ? u"VAT-7"_s : u"PIT-37"_s)->SetData(Data(id));
+      file->Post(false);
+      writer.Commit();
+    }
+    Report(reportFd, id);
+  }
 }
 
 TStoreCheck CheckStore(const QString& dir, const QString& form, const QSet<QString>& saved,

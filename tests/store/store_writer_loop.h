@@ -25,6 +25,11 @@ void WriteDocuments(const QString& dir, const QString& prefix, int count, const 
 void SaveAndRemove(const QString& dir, const QString& prefix, int count, const QString& form,
                    int reportFd);
 
+// Adds documents one at a time to the document file `path` (each through its
+// own TDocumentFileWriter, as the main window saves to a file) until killed;
+// reports "<document ID>" once each save has returned.
+[[noreturn]] void AddToDocumentFile(const QString& path, const QString& prefix, int reportFd);
+
 // What a store's table of `form` holds against what the writers reported.
 struct TStoreCheck {
   int removedBack = 0;          // reported removed, still listed or recorded

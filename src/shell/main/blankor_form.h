@@ -63,6 +63,10 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void OpenForms() override;
   void OpenFormsFromFile() override;
   void SaveFormsToFile() override;
+  // Writes the documents, without their contexts, into the document file:
+  // in place of what it held when Replace, added to it otherwise. The file
+  // changes only when every document was written; false when it did not.
+  bool WriteFormsToFile(const TMojeDokumenty& Docs, const QString& FileName, bool Replace);
   void NewForms(const QString& ADataArea) override;
   void ShowAbautForm() override;
   // Progress in the information strip, problems in the error box.

@@ -41,20 +41,18 @@ class DocumentFilesTest : public MainDocsTest {
   ~DocumentFilesTest() override { TBlankorForm::SetOpenDialog(nullptr); }
 
   // A window's document with field 10 typed, written into `path` as the
-  // save to a file writes it: without its context, into a file store put in
-  // the place of the program's.
-  IntfPtr<docview::IGorv5DaneDokumentu> SaveToFile(const QString& path, const QString& value) {
+  // save to a file writes it.
+  IntfPtr<docview::IGorv5DaneDokumentu> SaveToFile(const QString& path, const QString& value,
+                                                   bool replace = true) {
     TMainWindow& window = NewMainWindow();
     const auto data = Open(window, u"FIRMA"_s);
     Type(*data, u"10"_s, value);
     data->SetUserCaption(u"Zeznanie w pliku"_s);
+    EXPECT_TRUE(window.WriteFormsToFile(Mine(window, {data}), path, replace));
+    EXPECT_EQ(data->GetDataArea(), u"FIRMA"_s) << "the context is back after the write";
+    EXPECT_TRUE(ProgramStoreInUse());
     const IntfPtr<store::TPelvorOneFile_DBManager> file(
-        core::New<store::TPelvorOneFile_DBManager>(path, true, Main()));
-    {
-      const TDBManagerReplacement toFile(*GlobalRec(), IntfPtr<store::IPelvor_DBManager>(file));
-      data->SetDataArea(QString());
-      window.SaveDaneDokumentow(Mine(window, {data}), true);
-    }
+        core::New<store::TPelvorOneFile_DBManager>(path, false, Main()));
     EXPECT_TRUE(file->CheckDataFile().isEmpty()) << file->CheckDataFile().toStdString();
     return data;
   }
@@ -169,6 +167,32 @@ TEST_F(DocumentFilesTest, FilesThatAreNotDocumentFilesAreRefusedBeforeAnythingOp
     EXPECT_TRUE(ProgramStoreInUse());
   }
   poll_.stop();
+}
+
+TEST_F(DocumentFilesTest, SavingToAFileAddsToItOrReplacesItAndAFailureLeavesItAsItWas) {
+  const QString path = dir_.filePath(u"zbior.BLANKOR"_s);
+  const auto count = [&] {
+    return IntfPtr<store::TPelvorOneFile_DBManager>(
+               core::New<store::TPelvorOneFile_DBManager>(path, false, Main()))
+        ->GetDataFile({}, {}, {})
+        ->DataDocCount();
+  };
+  SaveToFile(path, u"1"_s);
+  SaveToFile(path, u"2"_s, false);
+  EXPECT_EQ(count(), 2) << "added to the file";
+  SaveToFile(path, u"3"_s);
+  EXPECT_EQ(count(), 1) << "the file replaced";
+
+  const QByteArray before = Bytes(path);
+  TMainWindow& window = NewMainWindow();
+  const auto data = Open(window, u"FIRMA"_s);
+  Type(*data, u"10"_s, u"4"_s);
+  // A file where its folder should be: nobody, not even root, writes there.
+  EXPECT_FALSE(window.WriteFormsToFile(Mine(window, {data}), path + u"/w.BLANKOR"_s, true));
+  EXPECT_FALSE(window.WriteFormsToFile(Mine(window, {data}), path + u"/w.BLANKOR"_s, false));
+  EXPECT_EQ(Bytes(path), before);
+  EXPECT_EQ(data->GetDataArea(), u"FIRMA"_s);
+  EXPECT_TRUE(ProgramStoreInUse());
 }
 
 TEST_F(DocumentFilesTest, AGoodFileBesideABadOneStillOpensAndACancelOpensNothing) {
