@@ -281,7 +281,12 @@ void TBlankorForm::CloseErrorBoxWhenEmpty() {
   cAllErrors->setChecked(false);
 }
 
-void TBlankorForm::SaveFormsToFile() {}
+// The question window of saving to a file comes later; its writing step is
+// WriteFormsToFile.
+void TBlankorForm::SaveFormsToFile() {
+  core::MessageBoxByIcon(u"Zapisywanie do pliku nie jest jeszcze dostępne w tej wersji programu."_s,
+                         platform::MB_ICONINFORMATION);
+}
 
 bool TBlankorForm::WriteFormsToFile(const TMojeDokumenty& Docs, const QString& FileName,
                                     bool Replace) {

@@ -223,6 +223,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
        u"Okno właściwości programu nie jest jeszcze dostępne w tej wersji programu."_s},
       {"mImportFerlin",
        u"Import plików programu Ferlin nie jest jeszcze dostępny w tej wersji programu."_s},
+      {"mSaveToFile", u"Zapisywanie do pliku nie jest jeszcze dostępne w tej wersji programu."_s},
   };
   for (const auto& [name, text] : commands) {
     const qsizetype before = boxes_.shown().size();
