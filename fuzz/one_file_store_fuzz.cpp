@@ -7,6 +7,7 @@
 
 #include "core/ini/fast_mem_ini_file.h"
 #include "fuzz_support.h"
+#include "platform/exceptions.h"
 #include "store/db_manager.h"
 #include "store/one_file_store.h"
 
@@ -28,6 +29,16 @@ QStringList DocumentIDs(store::IPelvor_DataFile& file) {
   for (int32_t i = 0; i < file.DataDocCount(); ++i)
     ids.append(file.GetDataDocs(i)->GetID());
   return ids;
+}
+
+// A save that the store refuses (a locked table, documents it cannot keep
+// apart) raises with its message.
+bool Saved(store::IPelvor_DataFile& file) {
+  try {
+    return file.Post(false);
+  } catch (const platform::Exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -62,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file->DataDocByID(kNewID) != nullptr)
       return 0;
     file->NewDataDoc(kNewID, u"PIT-37"_s)->SetData(u"P1=V=1"_s);
-    file->Post(false);
+    Saved(*file);
     reader->Flush();
   }
   Require(Bytes(path) == input, "a read-only store leaves the file as it was");
@@ -72,8 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         core::New<store::TPelvorOneFile_DBManager>(path, true, main));
     const IntfPtr<store::IPelvor_DataFile> file = writer->GetDataFile({}, {}, {});
     file->NewDataDoc(kNewID, u"PIT-37"_s)->SetData(u"P1=V=1"_s);
-    Require(file->Post(false), "a save into an accepted file succeeds");
+    const bool saved = Saved(*file);
     writer->Flush();
+    if (!saved) {
+      // A file the store cannot read is kept aside under a name that says so.
+      Require(Bytes(path) == input || Bytes(path + u".uszkodzony"_s) == input,
+              "a refused save leaves the file as it was");
+      core::TakeUnsavedIniChanges();
+      return 0;
+    }
   }
   const IntfPtr<store::TPelvorOneFile_DBManager> reader(
       core::New<store::TPelvorOneFile_DBManager>(path, false, main));

@@ -25,7 +25,8 @@ void RequireDataBase(const IntfPtr<core::IIniDataBase>& db, QStringView unit) {
   platform::Assert(db != nullptr, unit, u"Brak bazy danych tabeli.");
 }
 
-// Whether the section's lines give the text back as it is: the table skips
+// Whether the section's lines give the text back as it is (but for a line
+// break after the last line): the table skips
 // blank and ";" lines, ends the section at a header, keeps one line of a
 // name and reads a line named Data as the whole stream.
 bool LinesHold(const QString& text, const TStringList& lines) {
@@ -43,7 +44,11 @@ bool LinesHold(const QString& text, const TStringList& lines) {
     names.insert(name);
     joined.append(line);
   }
-  return joined.join(u"\r\n"_s) == text;
+  // The lines' own end after the last one is no part of the text.
+  QStringView body(text);
+  if (body.endsWith(u"\r\n"))
+    body.chop(2);
+  return joined.join(u"\r\n"_s) == body;
 }
 
 QString FolderSection(const QString& path) {
