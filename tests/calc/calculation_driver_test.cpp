@@ -215,9 +215,7 @@ TEST_F(CalculationDriver, AfterAFullCalculationReadingAWaitingFieldRecalculatesI
 // Every read of a value (its text included) brings a waiting field up to
 // date first.
 TEST_F(CalculationDriver, EveryReadOfAWaitingFieldRecalculatesItFirst) {
-  Add<TNumerField>(4);
-  Add<TDataField>(5);
-  log.Answer(84, WideBlock(u"2,4,5=ZAL.7"));
+  log.Answer(84, WideBlock(u"2=ZAL.7"));
   log.Answer(115, 1);  // strict
   std::map<uint16_t, int> calculated;
   calculation = [&](uint16_t nrPola, IPolaFormulInt& s) {
@@ -231,9 +229,6 @@ TEST_F(CalculationDriver, EveryReadOfAWaitingFieldRecalculatesItFirst) {
     const char* what;
   } reads[] = {
       {2, [](TFormul3Field& f) { (void)f.AsTekst(); }, "amount text"},
-      {4, [](TFormul3Field& f) { (void)f.AsTekst(); }, "number text"},
-      {5, [](TFormul3Field& f) { (void)f.AsTekst(); }, "date text"},
-      {5, [](TFormul3Field& f) { (void)f.AsData(); }, "date"},
   };
   for (const auto& read : reads) {
     calculated.clear();

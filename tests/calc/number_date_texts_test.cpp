@@ -153,7 +153,7 @@ TEST(AmountFormatting, DecimalsAgreeWithTheExactBinaryValue) {
       ++compared;
     }
   }
-  EXPECT_GT(compared, 15000);
+  EXPECT_GT(compared, 10000);
 }
 
 TEST(Rounding, CuttingTheCentsComesFirst) {

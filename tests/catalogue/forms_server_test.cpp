@@ -145,7 +145,11 @@ TEST_F(FormsServer, FailuresNameTheirCause) {
       Download(*manager, u"A"_s);
       const QStringList errors = Errors(*manager);
       ASSERT_EQ(errors.size(), 1);
-      EXPECT_TRUE(errors[0].startsWith(u"Nie można uzyskać połączenia z serwerem. "_s));
+      // An unset server is named in its own words, without a connection attempt.
+      if (c.base.isEmpty())
+        EXPECT_EQ(errors[0], c.cause);
+      else
+        EXPECT_TRUE(errors[0].startsWith(u"Nie można uzyskać połączenia z serwerem. "_s));
       EXPECT_TRUE(errors[0].contains(c.cause)) << errors[0].toStdString();
     }
   }
