@@ -211,23 +211,23 @@ TEST(SwitchGroup, AShownTextOfZerosComesBackAsItWasWritten) {
     TestDocument d;
     SwitchGroup g(d);
     d.Doc().SetSysValues(sys);
+    // The group's field text read into a group of a fresh document.
+    const auto readBack = [sys](const QString& text, auto&& check) {
+      TestDocument other;
+      SwitchGroup read(other);
+      other.Doc().SetSysValues(sys);
+      read.group->SetAsString(text);
+      EXPECT_EQ(read.group->GetOutputText(), u"00"_s) << text.toStdString() << " " << sys;
+      check(read);
+    };
     g.group->SetOutputText(u"00"_s);
     EXPECT_EQ(g.group->GetOutputText(), u"00"_s) << "direct " << sys;
-    const QString text = g.group->GetAsString();
-    TestDocument other;
-    SwitchGroup read(other);
-    other.Doc().SetSysValues(sys);
-    read.group->SetAsString(text);
-    EXPECT_EQ(read.group->GetOutputText(), u"00"_s) << text.toStdString() << " " << sys;
+    readBack(g.group->GetAsString(), [](SwitchGroup&) {});
     g.group->SetAsTekst(u"00"_s);
     EXPECT_EQ(g.group->GetOutputText(), u"00"_s) << "value " << sys;
-    const QString text2 = g.group->GetAsString();
-    TestDocument third;
-    SwitchGroup read2(third);
-    third.Doc().SetSysValues(sys);
-    read2.group->SetAsString(text2);
-    EXPECT_EQ(read2.group->GetOutputText(), u"00"_s) << text2.toStdString() << " " << sys;
-    EXPECT_EQ(read2.group->GetValueAsText(), g.group->GetValueAsText()) << sys;
+    readBack(g.group->GetAsString(), [&](SwitchGroup& read) {
+      EXPECT_EQ(read.group->GetValueAsText(), g.group->GetValueAsText()) << sys;
+    });
   }
 }
 
