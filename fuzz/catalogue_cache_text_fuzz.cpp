@@ -22,7 +22,7 @@ void ReadAnyText(fuzz::TInput& input) {
   const QString written = cache.AsString();
   modules::TOffLineFiles again;
   again.SetAsString(written);
-  Require(again.Count() == cache.Count(), "every entry reads back");
+  Require(again.Count() == cache.Count(), "every entry reads back", written);
   Require(again.AsString() == written, "the written text reads back unchanged", written);
 }
 

@@ -80,13 +80,15 @@ std::pair<QString, QStringView> SplitLine(QStringView line) {
   qsizetype equals = -1;
   if (line.startsWith(u'"')) {
     qsizetype at = 1;
-    while (at < line.size() && equals < 0) {
-      if (line[at] == u'"' && at + 1 < line.size() && line[at + 1] == u'"')
+    while (at < line.size()) {
+      if (line[at] == u'"' && at + 1 < line.size() && line[at + 1] == u'"') {
         at += 2;
-      else if (line[at] == u'"')
+      } else if (line[at] == u'"') {
         equals = line.indexOf(u'=', at + 1);
-      else
+        break;
+      } else {
         ++at;
+      }
     }
     if (equals < 0)
       return {};
@@ -324,9 +326,10 @@ void TOffLineFiles::SetAsString(const QString& text) {
       continue;
     }
     // A line that names no file is no entry, nor one whose file name would
-    // be written as the dates line.
+    // be written as the dates line, nor one with a NUL, which no file name
+    // holds and which ends the comma text it would be written into.
     const QString fileName = FileNameOnly(name);
-    if (fileName.isEmpty() || fileName == kDatesLine)
+    if (fileName.isEmpty() || fileName == kDatesLine || fileName.contains(QChar(0)))
       continue;
     auto& entry = entries.emplace_back(std::make_unique<TROffLineFile>());
     entry->FFileName = fileName;

@@ -160,6 +160,17 @@ TEST(CacheText, OddValuesReadAsZeroOrMissing) {
   EXPECT_EQ(entry->FModuleVersion, 3);
 }
 
+TEST(CacheText, LinesThatNameNoFileAreNoEntriesAndTheRestReadsBack) {
+  TOffLineFiles cache;
+  cache.SetAsString(
+      u"A.KXF=SY=A\r\nB\0.KXF=SY=B\r\n\"Q.KXF\" bez znaku równości\r\nC.KXF=SY=C\r\n"_s);
+  ASSERT_EQ(cache.Count(), 2);
+  EXPECT_EQ(cache.GetItems(1)->FFileName, u"C.KXF"_s);
+  TOffLineFiles read;
+  read.SetAsString(cache.AsString());
+  EXPECT_EQ(read.AsString(), cache.AsString());
+}
+
 TEST(CacheText, TextEqualToTheCurrentOneChangesNothing) {
   TOffLineFiles cache;
   cache.AddEntry(u"A.KXF"_s)->FSymbol = u"A"_s;
