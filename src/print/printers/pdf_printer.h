@@ -49,6 +49,8 @@ class TKEMOLIBPDFPrinter : public TKEMOLIBCustomPrinter {
 
   // The given name, or the name of the last file written.
   QString PDFFileName() const;
+  // The name given for the next file; empty when the printer makes one up.
+  const QString& OwnPDFFileName() const { return FPDFFileName; }
   const QString& LastFileName() const { return FLastFileName; }
   // Characters no path or file name may hold are left out.
   void SetPDFFileName(const QString& Value);
