@@ -135,4 +135,16 @@ int TPrivateCups::CompletedJobs(const QString& Name, int Expected) {
   return count;
 }
 
+QString TCupsPrinter::Start(const QStringList& Queues) {
+  Cups = std::make_unique<TPrivateCups>();
+  if (!Cups->Problem().isEmpty())
+    return Cups->Problem();
+  for (const QString& queue : Queues)
+    if (!Cups->AddFileQueue(queue))
+      return u"lpadmin did not add the queue "_s + queue;
+  Cups->RunClient(u"lpadmin"_s, {u"-d"_s, Queues.value(0)});
+  Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return {};
+}
+
 }  // namespace blankor::print::testing

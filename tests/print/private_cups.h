@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <QPrinter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,20 @@ class TPrivateCups {
   QTemporaryDir FFolder;
   QProcess FScheduler;
   QString FProblem;
+};
+
+inline constexpr const char* kNoScheduler =
+    "cupsd is not installed (Debian package cups; tools/install-deps)";
+
+// What the paper tests share: the scheduler with file queues, the first of
+// them the default, and a printer made after it (the print system takes
+// the scheduler's address once, at its first use).
+struct TCupsPrinter {
+  // Empty when all is ready, otherwise why it is not.
+  QString Start(const QStringList& Queues);
+
+  std::unique_ptr<TPrivateCups> Cups;
+  std::unique_ptr<QPrinter> Printer;
 };
 
 }  // namespace blankor::print::testing

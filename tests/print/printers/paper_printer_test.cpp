@@ -23,21 +23,19 @@ class PaperPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing::TPrivateCups::SchedulerInstalled())
-      GTEST_SKIP() << "cupsd is not installed (Debian package cups; tools/install-deps)";
-    cups_ = std::make_unique<testing::TPrivateCups>();
-    ASSERT_TRUE(cups_->Problem().isEmpty()) << cups_->Problem().toStdString();
-    ASSERT_TRUE(cups_->AddFileQueue(u"Plik"_s));
-    ASSERT_TRUE(cups_->AddFileQueue(u"Drugi"_s));
-    cups_->RunClient(u"lpadmin"_s, {u"-d"_s, u"Plik"_s});
-    // Made after the scheduler: the print system takes its address once.
-    qprinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_.SetPrinter(qprinter_.get());
+      GTEST_SKIP() << testing::kNoScheduler;
+    const QString problem = paper_.Start({u"Plik"_s, u"Drugi"_s});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    cups_ = paper_.Cups.get();
+    qprinter_ = paper_.Printer.get();
+    printer_.SetPrinter(qprinter_);
     printer_.SetID(u"Drugi"_s);
     ASSERT_EQ(printer_.GetID(), u"Drugi"_s);
   }
 
-  std::unique_ptr<testing::TPrivateCups> cups_;
-  std::unique_ptr<QPrinter> qprinter_;
+  testing::TCupsPrinter paper_;
+  testing::TPrivateCups* cups_ = nullptr;
+  QPrinter* qprinter_ = nullptr;
   TKEMOLIBPrinter printer_;
 };
 

@@ -282,20 +282,18 @@ class PaperPrintDocumentTest : public PrintDocumentTest {
  protected:
   void SetUp() override {
     if (!testing::TPrivateCups::SchedulerInstalled())
-      GTEST_SKIP() << "cupsd is not installed (Debian package cups; tools/install-deps)";
-    cups_ = std::make_unique<testing::TPrivateCups>();
-    ASSERT_TRUE(cups_->Problem().isEmpty()) << cups_->Problem().toStdString();
-    ASSERT_TRUE(cups_->AddFileQueue(u"Plik"_s));
+      GTEST_SKIP() << testing::kNoScheduler;
+    const QString problem = scheduler_.Start({u"Plik"_s});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    cups_ = scheduler_.Cups.get();
     PrintDocumentTest::SetUp();
-    // Made after the scheduler: the print system takes its address once.
-    qprinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    paper_.SetPrinter(qprinter_.get());
+    paper_.SetPrinter(scheduler_.Printer.get());
     paper_.SetID(u"Plik"_s);
     paper_.AddRef();  // the documents' references must not free it
   }
 
-  std::unique_ptr<testing::TPrivateCups> cups_;
-  std::unique_ptr<QPrinter> qprinter_;
+  testing::TCupsPrinter scheduler_;
+  testing::TPrivateCups* cups_ = nullptr;
   TKEMOLIBPrinter paper_;
 };
 
