@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -20,6 +22,8 @@
 #include "print/objects/set_forms.h"
 #include "print/printers/paper_printer.h"
 #include "print/printers/pdf_printer.h"
+#include "print/sheets/sheet_layout.h"
+#include "print/sheets/sheet_page_panel.h"
 
 namespace blankor::print {
 namespace {
@@ -134,6 +138,33 @@ class PrintDocumentTest : public testing::ModelTest {
     pdf_.AddRef();  // the document's reference must not free it
     EXPECT_TRUE(Print(pdf_, separate, layers));
     return pdf_.LastFileName();
+  }
+
+  // The sheet as the screen shows it: laid out on a page at the screen's
+  // resolution (no pixel adjustment) and drawn from its display list.
+  QImage ScreenPage(qsizetype sheet, const QString& layers, QSize size) {
+    QImage screen(size, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(ScreenPixelsPerInch() / 0.0254);
+    screen.setDotsPerMeterX(dotsPerMeter);
+    screen.setDotsPerMeterY(dotsPerMeter);
+    screen.fill(Qt::white);
+    TSheetPagePanel panel({&Formuls(), setup_.GetFormulDefSymbol(sheet),
+                           setup_.GetFormulDefVersion(sheet), setup_.GetFormulDataID(sheet),
+                           setup_.GetPageDefID(sheet, 0), 1, false});
+    panel.SetDevice(&screen);
+    panel.SetVisibleLayersSymbols(layers);
+    if (IsOnlyDataLayer(layers))
+      panel.SetFieldsCorrectID(setup_.GetFieldCorrectID(setup_.GetFormulDataID(sheet)));
+    TSheetLayoutContext context;
+    context.Margins = pdf_.GetPrinterMargins();
+    context.Device = &screen;
+    context.OnlyData = IsOnlyDataLayer(layers);
+    TSheetValues values(setup_, sheet, false);
+    LayoutSheet({&panel}, context, values);
+    QPainter painter(&screen);
+    panel.PaintAt(painter, panel.Bounds().topLeft());
+    painter.end();
+    return screen.convertToFormat(QImage::Format_Grayscale8);
   }
 
   IntfPtr<testing::THost> host_ = core::New<testing::THost>();
@@ -276,6 +307,68 @@ TEST_F(PrintDocumentTest, AnEmptyFirstHalfPrintsTheSecondAtItsTwoPagePlace) {
   EXPECT_FALSE(Page(file, 2).contains(u"Pierwszy"_s));
   EXPECT_GT(WordLeft(file, 1, u"Kowalski"_s), 0);
   EXPECT_NEAR(WordLeft(file, 2, u"Kowalski"_s), WordLeft(file, 1, u"Kowalski"_s), 0.5);
+}
+
+// The page as pdftoppm sees it at the screen's resolution.
+QImage PdfPageImage(const QString& file, int page, const QString& prefix) {
+  Poppler(u"pdftoppm"_s,
+          {u"-r"_s, QString::number(ScreenPixelsPerInch()), u"-png"_s, u"-f"_s,
+           QString::number(page), u"-l"_s, QString::number(page), u"-singlefile"_s, file, prefix});
+  return QImage(prefix + u".png"_s).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Dark pixels of one image with no dark pixel of the other within a pixel,
+// per thousand dark pixels.
+int MisplacedInk(const QImage& a, const QImage& b) {
+  const auto dark = [](const QImage& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           image.constScanLine(y)[x] < 128;
+  };
+  int ink = 0;
+  int misplaced = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (!dark(a, x, y))
+        continue;
+      ++ink;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx)
+          near = dark(b, x + dx, y + dy);
+      misplaced += near ? 0 : 1;
+    }
+  return ink == 0 ? 1000 : misplaced * 1000 / ink;
+}
+
+// Two documents, the first with a blank page after it and the second with
+// its name field moved by a correction set, printed with the data layer
+// alone as on a pre-printed form; each page beside the same page drawn for
+// the screen by the sheet layout and the page's display list.
+TEST_F(PrintDocumentTest, WhatIsPrintedIsWhereTheScreenShowsIt) {
+  AddDocument(u"Kowalski Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(u"Nowak Anna"_s, u"Nowak Anna"_s, u"Drugi"_s);
+  AddSheets(0, {{kFirstPage}, {kSecondPage}});
+  list_.append({3, -1, -1, false, true});
+  AddSheets(1, {{kFirstPage}, {kSecondPage}});
+  setup_.SetFieldCorrectID(Formuls().GetFormulData(1)->DataID(), u"K"_s);
+  TGorv2VCLCustomPrintDocument::SetSaveDialog(
+      [&](QWidget*, const QString&, const QString&) { return folder_.filePath(u"Pokaz.PDF"_s); });
+  const QString images = qEnvironmentVariable("BLANKOR_PRINT_IMAGES", folder_.path());
+  for (const QString& layers : {u"dt"_s, kAllLayers}) {
+    const QString file = PrintPdf(false, layers);
+    ASSERT_EQ(PdfInfo(file, u"Pages"_s), u"5"_s);
+    EXPECT_TRUE(Page(file, 3).trimmed().isEmpty());
+    const QString kind = layers == kAllLayers ? u"caly"_s : u"dane"_s;
+    for (const int page : {1, 2, 4, 5}) {
+      const QString name = images + u"/%1-%2"_s.arg(kind).arg(page);
+      const QImage printed = PdfPageImage(file, page, name + u"-wydruk"_s);
+      ASSERT_FALSE(printed.isNull());
+      const QImage shown = ScreenPage(page < 3 ? page - 1 : page - 2, layers, printed.size());
+      shown.save(name + u"-ekran.png"_s);
+      EXPECT_LT(MisplacedInk(printed, shown), 50) << "page " << page << " " << layers.toStdString();
+      EXPECT_LT(MisplacedInk(shown, printed), 50) << "page " << page << " " << layers.toStdString();
+    }
+  }
 }
 
 class PaperPrintDocumentTest : public PrintDocumentTest {
