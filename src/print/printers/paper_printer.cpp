@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/exceptions.h"
 #include "print/printers/device_mode.h"
 
 namespace blankor::print {
@@ -72,7 +73,11 @@ void TKEMOLIBPrinter::BeginDoc() {
   if (ICMode())
     return;
   FDocCanvas = std::make_unique<QPainter>();
-  FDocCanvas->begin(&P());
+  if (!FDocCanvas->begin(&P())) {
+    FDocCanvas.reset();
+    throw platform::Exception(
+        QStringLiteral("Nie udało się rozpocząć wydruku na drukarce \"%1\".").arg(GetID()));
+  }
 }
 
 void TKEMOLIBPrinter::EndDoc() {

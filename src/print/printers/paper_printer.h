@@ -38,6 +38,7 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   // standard part when merely that part's size agrees; nothing otherwise.
   void SetPrinterData(const QByteArray& Value) override;
 
+  // Fails with a Polish message when the print system refuses the job.
   void BeginDoc() override;
   // Driver version, spec version and driver part's size, joined by "_".
   QString DriverID() override;

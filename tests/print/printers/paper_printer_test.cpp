@@ -164,6 +164,16 @@ TEST_F(PaperPrinterTest, AssignCarriesTheChoiceAndTheSettings) {
   EXPECT_EQ(copy.GetOrientation(), TPrinterOrientation::poLandscape);
 }
 
+TEST(PaperPrinterFailures, AJobThePrintSystemRefusesFailsBeginDoc) {
+  QPrinter refusing;
+  refusing.setOutputFormat(QPrinter::PdfFormat);
+  refusing.setOutputFileName(u"/nie/ma/takiego/folderu/wydruk.pdf"_s);
+  TKEMOLIBPrinter printer;
+  printer.SetPrinter(&refusing);
+  EXPECT_THROW(printer.BeginDoc(), std::exception);
+  EXPECT_EQ(printer.GetCanvas(), nullptr);
+}
+
 TEST(PrinterReferences, TheLastReleaseFreesThePrinter) {
   auto* printer = NewPrinterOfClass(u"TKEMOLIBPDFPrinter"_s);
   ASSERT_NE(printer, nullptr);
