@@ -7,6 +7,7 @@
 #include <blankor/print_module.h>
 
 #include "../model_test_fixture.h"
+#include "../recording_host.h"
 #include "core/objects/interfaced_object.h"
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
@@ -23,35 +24,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using ::testing::ElementsAre;
 using testing::Rooted;
-
-const char16_t* W(const QString& text) {
-  return reinterpret_cast<const char16_t*>(text.utf16());
-}
+using testing::THost;
+using testing::W;
 
 QString Definition(const QString& symbol, const QString& version) {
   return u"<FDEF SYMBOL=\"%1\" VERSION=\"%2\"><C>%1 %2</C><GRAPH><PD ID=\"1\"/><FIELDSDEF>"
          "<SF ID=\"10\" S=\"P_1\"/></FIELDSDEF></GRAPH></FDEF>"_s.arg(symbol, version);
 }
-
-// The host as the print module sees it: it registers what it is asked for.
-class THost : public core::Implements<core::TKemoLibInterfacedObject, IMainEvents_v1_1> {
- public:
-  void LoadData(const char16_t*, int32_t, BSTR*) override {}
-  void SaveData(const char16_t*, int32_t, const char16_t*) override {}
-  HRESULT DeleteData(const char16_t*, int32_t) noexcept override { return S_OK; }
-  HRESULT RegisterFormDefinition(IMain_ver1_1* Main, const char16_t* FormSymbol) noexcept override {
-    asked.append(platform::FromWide(FormSymbol));
-    if (!answer.isEmpty())
-      Main->RegisterFormsDefinitionsFromData(W(answer));
-    return status;
-  }
-  HRESULT PrintWindowCloseQuery(IInterface*, WordBool*) noexcept override { return S_OK; }
-  HRESULT PrintWindowClose(IInterface*) noexcept override { return S_OK; }
-
-  QStringList asked;
-  QString answer;
-  HRESULT status = S_OK;
-};
 
 template <class I>
 QString Text(I* object, HRESULT (I::*getter)(BSTR*) noexcept) {

@@ -1,0 +1,217 @@
+#include "print/printers/paper_printer.h"
+
+#include <utility>
+
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/exceptions.h"
+#include "print/printers/device_mode.h"
+
+namespace blankor::print {
+
+namespace {
+
+bool RunPrintDialog(QPrinter& Printer, QWidget* Parent) {
+  QPrintDialog dialog(&Printer, Parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+TKEMOLIBPrinter::TSetupDialog& SetupDialog() {
+  static TKEMOLIBPrinter::TSetupDialog dialog = &RunPrintDialog;
+  return dialog;
+}
+
+bool SupportsCopies(const QPrinter& printer) {
+  return printer.supportsMultipleCopies();
+}
+
+}  // namespace
+
+QPrinter& ProgramPrinter() {
+  // Lives to the program's end: the print system may still hold it then.
+  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+TKEMOLIBPrinter::TKEMOLIBPrinter() = default;
+
+TKEMOLIBPrinter::~TKEMOLIBPrinter() {
+  if (FDocCanvas && FDocCanvas->isActive())
+    FDocCanvas->end();
+}
+
+void TKEMOLIBPrinter::SetSetupDialog(TSetupDialog Dialog) {
+  SetupDialog() = Dialog ? std::move(Dialog) : TSetupDialog(&RunPrintDialog);
+}
+
+QPrinter& TKEMOLIBPrinter::P() const {
+  return FPrinter != nullptr ? *FPrinter : ProgramPrinter();
+}
+
+void TKEMOLIBPrinter::SetPrinter(QPrinter* Value) {
+  FPrinter = Value;
+  DropCaches();
+}
+
+void TKEMOLIBPrinter::DropCaches() {
+  FPrinterMargins.reset();
+  ICCanvas.Drop();
+}
+
+void TKEMOLIBPrinter::AssignTo(TKEMOLIBCustomPrinter& Dest) {
+  if (auto* paper = dynamic_cast<TKEMOLIBPrinter*>(&Dest))
+    paper->SetPrinterIndex(PrinterIndex());
+  TKEMOLIBCustomPrinter::AssignTo(Dest);
+}
+
+void TKEMOLIBPrinter::BeginDoc() {
+  P().setCopyCount(GetCopies());
+  P().setDocName(Title());
+  if (ICMode())
+    return;
+  FDocCanvas = std::make_unique<QPainter>();
+  if (!FDocCanvas->begin(&P())) {
+    FDocCanvas.reset();
+    throw platform::Exception(
+        QStringLiteral("Nie udało się rozpocząć wydruku na drukarce \"%1\".").arg(GetID()));
+  }
+}
+
+void TKEMOLIBPrinter::EndDoc() {
+  if (!ICMode() && FDocCanvas)
+    FDocCanvas->end();
+  FDocCanvas.reset();
+}
+
+void TKEMOLIBPrinter::NewPage() {
+  if (!ICMode())
+    P().newPage();
+}
+
+QPainter* TKEMOLIBPrinter::GetCanvas() {
+  if (!ICMode())
+    return FDocCanvas.get();
+  return ICCanvas.At(P().resolution());
+}
+
+TPrinterCapabilities TKEMOLIBPrinter::GetCapabilities() {
+  TPrinterCapabilities capabilities = TPrinterCapability::pcOrientation;
+  // CUPS collates whatever prints several copies.
+  if (SupportsCopies(P()))
+    capabilities |= {TPrinterCapability::pcCopies, TPrinterCapability::pcCollation};
+  return capabilities;
+}
+
+bool TKEMOLIBPrinter::GetCollate() {
+  return GetCapabilities().testFlag(TPrinterCapability::pcCollation) && P().collateCopies();
+}
+
+void TKEMOLIBPrinter::SetCollate(bool Value) {
+  if (GetCapabilities().testFlag(TPrinterCapability::pcCollation))
+    P().setCollateCopies(Value);
+}
+
+int32_t TKEMOLIBPrinter::GetCopies() {
+  return SupportsCopies(P()) ? P().copyCount() : 1;
+}
+
+void TKEMOLIBPrinter::SetCopies(int32_t Value) {
+  if (SupportsCopies(P()))
+    P().setCopyCount(Value);
+}
+
+int32_t TKEMOLIBPrinter::PrinterIndex() {
+  return int32_t(QPrinterInfo::availablePrinterNames().indexOf(P().printerName()));
+}
+
+void TKEMOLIBPrinter::SetPrinterIndex(int32_t Value) {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  P().setPrinterName(Value >= 0 && Value < names.size() ? names[Value]
+                                                        : QPrinterInfo::defaultPrinterName());
+  DropCaches();
+}
+
+QString TKEMOLIBPrinter::GetID() {
+  const int32_t index = PrinterIndex();
+  return index >= 0 ? QPrinterInfo::availablePrinterNames().at(index) : QString();
+}
+
+void TKEMOLIBPrinter::SetID(const QString& Value) {
+  SetPrinterIndex(int32_t(QPrinterInfo::availablePrinterNames().indexOf(Value)));
+}
+
+TPrinterOrientation TKEMOLIBPrinter::GetOrientation() {
+  return P().pageLayout().orientation() == QPageLayout::Landscape ? TPrinterOrientation::poLandscape
+                                                                  : TPrinterOrientation::poPortrait;
+}
+
+void TKEMOLIBPrinter::SetOrientation(TPrinterOrientation Value) {
+  if (GetOrientation() == Value)
+    return;
+  P().setPageOrientation(Value == TPrinterOrientation::poLandscape ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
+  DropCaches();
+}
+
+QByteArray TKEMOLIBPrinter::GetPrinterData() {
+  return TPrinterDeviceMode::Read(P()).Bytes().toHex().toUpper();
+}
+
+void TKEMOLIBPrinter::SetPrinterData(const QByteArray& Value) {
+  if (Value.isEmpty())
+    return;
+  const std::optional<TPrinterDeviceMode> given =
+      TPrinterDeviceMode::FromBytes(QByteArray::fromHex(Value));
+  const TPrinterDeviceMode current = TPrinterDeviceMode::Read(P());
+  if (given && given->FitsExactly(current))
+    given->ApplyAll(P());
+  else if (given && given->Size == current.Size)
+    given->ApplyStandardPart(P());
+  DropCaches();
+}
+
+QString TKEMOLIBPrinter::DriverID() {
+  const TPrinterDeviceMode mode = TPrinterDeviceMode::Read(P());
+  return QStringLiteral("%1_%2_%3")
+      .arg(mode.DriverVersion)
+      .arg(mode.SpecVersion)
+      .arg(mode.DriverExtra);
+}
+
+TPrinterMargins TKEMOLIBPrinter::GetPrinterMargins() {
+  if (FPrinterMargins)
+    return *FPrinterMargins;
+  const QPageLayout layout = P().pageLayout();
+  const int32_t dpi = P().resolution();
+  const QRect physical = layout.fullRectPixels(dpi);
+  const QRect printable = layout.paintRectPixels(dpi);
+  const QRectF printableMM = layout.paintRect(QPageLayout::Millimeter);
+  TPrinterMargins g;
+  g.lpx = g.lpy = dpi;
+  g.sheetWidth = PixelsToHundredthsMM(physical.width(), dpi);
+  g.sheetHeight = PixelsToHundredthsMM(physical.height(), dpi);
+  g.sheetAreaW = int32_t(printableMM.width()) * 100;
+  g.sheetAreaH = int32_t(printableMM.height()) * 100;
+  g.LeftMarg = PixelsToHundredthsMM(printable.left(), dpi);
+  g.TopMarg = PixelsToHundredthsMM(printable.top(), dpi);
+  g.RightMarg = g.sheetWidth - g.sheetAreaW - int32_t(double(printable.left()) / dpi * 2540);
+  g.BottomMarg = g.sheetHeight - g.sheetAreaH - int32_t(double(printable.top()) / dpi * 2540);
+  FPrinterMargins = g;
+  return g;
+}
+
+bool TKEMOLIBPrinter::Printing() {
+  return P().printerState() == QPrinter::Active;
+}
+
+bool TKEMOLIBPrinter::SetupDialogExecute(QWidget* Parent) {
+  const bool confirmed = SetupDialog()(P(), Parent);
+  if (confirmed)
+    DropCaches();
+  return confirmed;
+}
+
+}  // namespace blankor::print

@@ -1,0 +1,40 @@
+// The names of the PDF files the PDF printer writes: the folder they go to,
+// a given name made unique by a number in brackets, a name made up from the
+// time, and the bare file name that a document's title may give.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace blankor::print {
+
+struct TPdfFolderChoice {
+  bool TempFolderPDF = true;
+  bool SendEmail = false;
+  bool AutoLaunch = false;
+  bool OpenFolderAfterSave = true;
+  QString FolderPDF;
+};
+
+// The system's temporary folder when asked for, or when the file only goes
+// into an e-mail; otherwise the chosen folder. Ends with "/" unless empty.
+QString PdfOutputFolder(const TPdfFolderChoice& Choice);
+
+// The given name with ".PDF" unless it ends so in any letter case, placed
+// in Folder unless it names its own; with ForMail the commas of the file
+// name (not of the folder) become spaces, since mail programs split
+// attachment lists at them. An existing file gives way to "(1)", "(2)" ...
+// before the extension.
+QString UniquePdfFileName(const QString& Name, const QString& Folder, bool ForMail);
+
+// "PDFFormul_<day-month-year>g<hours>m<minutes>.PDF" in Folder, from the
+// second try on with "(2)", "(3)" ... until no such file exists; a name
+// without a folder lies in the current folder.
+QString StampedPdfFileName(const QString& Folder, const QDateTime& Now);
+
+// A document's title as a file name that cannot leave the folder it is
+// joined to: no separators, drive, leading dots or characters file names
+// may not hold.
+QString BareFileName(const QString& Title);
+
+}  // namespace blankor::print

@@ -1,0 +1,376 @@
+#include "print/printers/pdf_printer_setup_form.h"
+
+#include <climits>
+#include <utility>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/app/message_boxes.h"
+#include "platform/message_box.h"
+#include "platform/string_list.h"
+#include "print/printers/paper_printer.h"
+#include "print/printers/pdf_printer.h"
+
+namespace blankor::print {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kA4Entry = 1;
+constexpr int kFromPrinter = -1;
+
+bool RunModal(TPDFPrinterSetupForm& Form) {
+  return Form.exec() == QDialog::Accepted;
+}
+
+TPDFPrinterSetupForm::TExecuteHook& ExecuteHook() {
+  static TPDFPrinterSetupForm::TExecuteHook hook = &RunModal;
+  return hook;
+}
+
+QString AskForFolder(QWidget* Owner, const QString& Start) {
+  return QFileDialog::getExistingDirectory(Owner, u"Folder dla plików PDF:"_s, Start);
+}
+
+TPDFPrinterSetupForm::TFolderDialog& FolderDialog() {
+  static TPDFPrinterSetupForm::TFolderDialog dialog = &AskForFolder;
+  return dialog;
+}
+
+QString EntryName(const QString& Entry) {
+  platform::TStringList fields;
+  fields.SetCommaText(Entry);
+  return fields.Count() > 0 ? fields.Strings(0) : QString();
+}
+
+}  // namespace
+
+TPDFPrinterSetupForm::TPDFPrinterSetupForm(QWidget* Owner) : QDialog(Owner) {
+  FormCreate();
+}
+
+TPDFPrinterSetupForm::~TPDFPrinterSetupForm() = default;
+
+void TPDFPrinterSetupForm::SetExecuteHook(TExecuteHook Hook) {
+  ExecuteHook() = Hook ? std::move(Hook) : TExecuteHook(&RunModal);
+}
+
+void TPDFPrinterSetupForm::SetFolderDialog(TFolderDialog Dialog) {
+  FolderDialog() = Dialog ? std::move(Dialog) : TFolderDialog(&AskForFolder);
+}
+
+QSpinBox* TPDFPrinterSetupForm::SpinEdit(const QString& Caption, QWidget* Parent, int Row) {
+  auto* grid = static_cast<QGridLayout*>(Parent->layout());
+  auto* label = new QLabel(Caption, Parent);
+  auto* edit = new QSpinBox(Parent);
+  edit->setRange(INT_MIN, INT_MAX);
+  label->setBuddy(edit);
+  FFocusLabels.append(label);
+  grid->addWidget(label, Row, 0);
+  grid->addWidget(edit, Row, 1);
+  return edit;
+}
+
+void TPDFPrinterSetupForm::FormCreate() {
+  setWindowTitle(u"Ustawienia dla tworzenia pliku PDF"_s);
+  setFixedSize(484, 504);
+  auto* main = new QVBoxLayout(this);
+
+  auto* sheet = new QWidget(this);
+  auto* grid = new QGridLayout(sheet);
+  auto* paperLabel = new QLabel(u"Rozmiar kartki:"_s, sheet);
+  c_PaperSize = new QComboBox(sheet);
+  paperLabel->setBuddy(c_PaperSize);
+  FFocusLabels.append(paperLabel);
+  grid->addWidget(paperLabel, 0, 0);
+  grid->addWidget(c_PaperSize, 0, 1);
+  e_SheetWidth = SpinEdit(u"&szerokość (mm):"_s, sheet, 1);
+  e_SheetHeight = SpinEdit(u"&wysokość (mm):"_s, sheet, 2);
+  e_MargTop = SpinEdit(u"margines &górny (mm)"_s, sheet, 3);
+  e_MargBottom = SpinEdit(u"margines &dolny (mm)"_s, sheet, 4);
+  e_MargLeft = SpinEdit(u"margines &lewy (mm)"_s, sheet, 5);
+  e_MargRight = SpinEdit(u"margines &prawy (mm)"_s, sheet, 6);
+  auto* printerLabel = new QLabel(u"Drukarka wzorcow&a:"_s, sheet);
+  c_PrinterList = new QComboBox(sheet);
+  printerLabel->setBuddy(c_PrinterList);
+  FFocusLabels.append(printerLabel);
+  b_printerSetup = new QPushButton(u"&Ustawienia"_s, sheet);
+  grid->addWidget(printerLabel, 7, 0);
+  grid->addWidget(c_PrinterList, 7, 1);
+  grid->addWidget(b_printerSetup, 7, 2);
+  main->addWidget(sheet);
+
+  gb_Folders = new QGroupBox(u"Folder dla plików PDF:"_s, this);
+  auto* folders = new QGridLayout(gb_Folders);
+  rb_tempDir = new QRadioButton(u"Taki jak &dla plików tymczasowych"_s, gb_Folders);
+  rb_tempDir->setChecked(true);
+  rb_Folder = new QRadioButton(gb_Folders);
+  e_FolderName = new QLineEdit(gb_Folders);
+  e_FolderName->installEventFilter(this);
+  b_FolderName = new QToolButton(gb_Folders);
+  b_FolderName->setText(u"..."_s);
+  c_OpenFolder = new QCheckBox(u"Otwieraj folder po zapisaniu pliku"_s, gb_Folders);
+  c_OpenFolder->setChecked(true);
+  folders->addWidget(rb_tempDir, 0, 0, 1, 3);
+  folders->addWidget(rb_Folder, 1, 0);
+  folders->addWidget(e_FolderName, 1, 1);
+  folders->addWidget(b_FolderName, 1, 2);
+  folders->addWidget(c_OpenFolder, 2, 0, 1, 3);
+  main->addWidget(gb_Folders);
+
+  cb_ViewPDF_default =
+      new QCheckBox(u"Zawsze otwieraj podgląd w domyślnej przeglądarce plików PDF."_s, this);
+  c_emailAttached = new QCheckBox(u"Dołącz plik do listu e-mail"_s, this);
+  main->addWidget(cb_ViewPDF_default);
+  main->addWidget(c_emailAttached);
+  auto* buttons = new QHBoxLayout();
+  BitBtn1 = new QPushButton(u"Akceptuj"_s, this);
+  BitBtn1->setDefault(true);
+  BitBtn2 = new QPushButton(u"Anuluj"_s, this);
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  main->addLayout(buttons);
+
+  FSizeList = {u"A5,150,210"_s, u"A4,210,297"_s, u"A3,297,418"_s, u"\"Pobrany z drukarki\",-1,-1"_s,
+               u"\"Dowolny rozmiar\",0,0"_s};
+  for (const QString& entry : std::as_const(FSizeList))
+    c_PaperSize->addItem(EntryName(entry));
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  for (int i = 0; i < names.size(); ++i)
+    c_PrinterList->addItem(names[i], i);
+  c_PrinterList->model()->sort(0);
+  for (QSpinBox* edit : {e_MargTop, e_MargBottom, e_MargLeft, e_MargRight})
+    edit->setValue(5);
+  c_PaperSize->setCurrentIndex(kA4Entry);
+  UpdateForm();
+
+  connect(c_PaperSize, &QComboBox::activated, this, [this] { UpdateForm(); });
+  connect(c_PrinterList, &QComboBox::activated, this, [this] { c_PrinterListClick(); });
+  connect(e_SheetWidth, &QSpinBox::valueChanged, this, [this] { e_SheetSizeChange(); });
+  connect(e_SheetHeight, &QSpinBox::valueChanged, this, [this] { e_SheetSizeChange(); });
+  connect(b_printerSetup, &QPushButton::clicked, this, [this] { b_printerSetupClick(); });
+  connect(b_FolderName, &QToolButton::clicked, this, [this] { b_FolderNameClick(); });
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TPDFPrinterSetupForm::Execute(QWidget* /*AParentHandl*/) {
+  return ExecuteHook()(*this);
+}
+
+TKEMOLIBPrinter& TPDFPrinterSetupForm::Printer() {
+  if (!FPrinter)
+    FPrinter = std::make_unique<TKEMOLIBPrinter>();
+  return *FPrinter;
+}
+
+void TPDFPrinterSetupForm::GetPaperSize(int Index, int& Width, int& Height) const {
+  platform::TStringList fields;
+  if (Index >= 0 && Index < FSizeList.size())
+    fields.SetCommaText(FSizeList[Index]);
+  Width = fields.Count() > 1 ? fields.Strings(1).toInt() : 0;
+  Height = fields.Count() > 2 ? fields.Strings(2).toInt() : 0;
+}
+
+void TPDFPrinterSetupForm::SelectPaperBySize(int Width, int Height) {
+  for (int i = 0; i < FSizeList.size(); ++i) {
+    int w = 0;
+    int h = 0;
+    GetPaperSize(i, w, h);
+    if (w == Width && h == Height) {
+      c_PaperSize->setCurrentIndex(i);
+      return;
+    }
+  }
+  c_PaperSize->setCurrentIndex(int(FSizeList.size()) - 1);
+}
+
+void TPDFPrinterSetupForm::ShowSampleSheet() {
+  const TPrinterMargins m = Printer().GetPrinterMargins();
+  const bool landscape = Printer().GetOrientation() == TPrinterOrientation::poLandscape;
+  e_SheetWidth->setValue((landscape ? m.sheetHeight : m.sheetWidth) / 100);
+  e_SheetHeight->setValue((landscape ? m.sheetWidth : m.sheetHeight) / 100);
+  e_MargLeft->setValue((landscape ? m.TopMarg : m.LeftMarg) / 100);
+  e_MargTop->setValue((landscape ? m.LeftMarg : m.TopMarg) / 100);
+  e_MargRight->setValue((landscape ? m.BottomMarg : m.RightMarg) / 100);
+  e_MargBottom->setValue((landscape ? m.RightMarg : m.BottomMarg) / 100);
+}
+
+void TPDFPrinterSetupForm::UpdateForm() {
+  if (IsUpdateForm)
+    return;
+  IsUpdateForm = true;
+  int w = 0;
+  int h = 0;
+  GetPaperSize(c_PaperSize->currentIndex(), w, h);
+  if (w >= 0) {
+    if (w > 0) {
+      e_SheetWidth->setValue(w);
+      e_SheetHeight->setValue(h);
+    }
+    FUsePrinter = false;
+  } else if (w == kFromPrinter) {
+    FUsePrinter = true;
+    try {
+      ShowSampleSheet();
+    } catch (const std::exception&) {
+      FUsePrinter = false;
+    }
+  }
+  for (QSpinBox* edit : {e_SheetWidth, e_MargLeft, e_MargRight})
+    edit->setEnabled(w >= 0);
+  for (QSpinBox* edit : {e_SheetHeight, e_MargTop, e_MargBottom})
+    edit->setEnabled(h >= 0);
+  c_PrinterList->setEnabled(w == kFromPrinter);
+  b_printerSetup->setEnabled(w == kFromPrinter);
+  if (c_PrinterList->isEnabled() && c_PrinterList->currentIndex() < 0)
+    c_PrinterList->setCurrentIndex(c_PrinterList->findText(Printer().GetID()));
+  else if (!c_PrinterList->isEnabled())
+    c_PrinterList->setCurrentIndex(-1);
+  for (QLabel* label : std::as_const(FFocusLabels))
+    label->setEnabled(label->buddy()->isEnabled());
+  IsUpdateForm = false;
+}
+
+void TPDFPrinterSetupForm::c_PrinterListClick() {
+  if (!IsUpdateForm)
+    Printer().SetPrinterIndex(c_PrinterList->currentData().toInt());
+  UpdateForm();
+}
+
+void TPDFPrinterSetupForm::e_SheetSizeChange() {
+  if (!IsUpdateForm)
+    SelectPaperBySize(e_SheetWidth->value(), e_SheetHeight->value());
+}
+
+void TPDFPrinterSetupForm::b_printerSetupClick() {
+  if (!Printer().SetupDialogExecute(this))
+    return;
+  c_PrinterList->setCurrentIndex(c_PrinterList->findText(Printer().GetID()));
+  UpdateForm();
+}
+
+void TPDFPrinterSetupForm::b_FolderNameClick() {
+  const QString folder = FolderDialog()(this, e_FolderName->text());
+  if (folder.isEmpty())
+    return;
+  if (!QDir(folder).exists()) {
+    if (core::MessageBoxByIcon(u"Wybrany katalog nie istnieje. Czy utworzyć?"_s,
+                               platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+      return;
+    QDir().mkpath(folder);
+  }
+  rb_tempDir->setChecked(false);
+  rb_Folder->setChecked(true);
+  e_FolderName->setText(folder);
+}
+
+bool TPDFPrinterSetupForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == e_FolderName && Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) {
+      if (b_FolderName->isEnabled())
+        b_FolderName->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(Watched, Event);
+}
+
+void TPDFPrinterSetupForm::SetUsePrinter(bool Value) {
+  FUsePrinter = Value;
+  try {
+    if (Value) {
+      for (int i = 0; i < FSizeList.size(); ++i) {
+        int w = 0;
+        int h = 0;
+        GetPaperSize(i, w, h);
+        if (w == kFromPrinter) {
+          c_PaperSize->setCurrentIndex(i);
+          break;
+        }
+      }
+      UpdateForm();
+    } else {
+      SelectPaperBySize(e_SheetWidth->value(), e_SheetHeight->value());
+    }
+  } catch (const std::exception&) {
+    // The list stays as it was.
+  }
+}
+
+bool TPDFPrinterSetupForm::EditPrinter(TKEMOLIBPDFPrinter& Printer, QWidget* Parent) {
+  TPDFPrinterSetupForm form(Parent);
+  if (Printer.UsePrinter()) {
+    try {
+      TKEMOLIBPrinter& sample = form.Printer();
+      sample.SetID(Printer.PrinterID());
+      if (sample.DriverID() == Printer.PrinterDriverID())
+        sample.SetPrinterData(Printer.SamplePrinterData());
+      sample.SetOrientation(Printer.GetOrientation());
+      form.SetUsePrinter(true);
+    } catch (const std::exception&) {
+      Printer.SetUsePrinter(false);
+    }
+  } else if (Printer.StoredMargins().sheetWidth > 0) {
+    const TPrinterMargins& s = Printer.StoredMargins();
+    form.IsUpdateForm = true;
+    form.e_SheetWidth->setValue(s.sheetWidth / 100);
+    form.e_SheetHeight->setValue(s.sheetHeight / 100);
+    form.e_MargLeft->setValue(s.LeftMarg / 100);
+    form.e_MargTop->setValue(s.TopMarg / 100);
+    form.e_MargRight->setValue(s.RightMarg / 100);
+    form.e_MargBottom->setValue(s.BottomMarg / 100);
+    form.IsUpdateForm = false;
+    form.SetUsePrinter(false);
+    form.UpdateForm();
+  }
+  form.cb_ViewPDF_default->setChecked(Printer.AutoLaunch());
+  form.rb_tempDir->setChecked(Printer.TempFolderPDF());
+  form.rb_Folder->setChecked(!Printer.TempFolderPDF());
+  form.e_FolderName->setText(Printer.FolderPDF());
+  form.c_OpenFolder->setChecked(Printer.OpenFolderAfterSave());
+  form.c_emailAttached->setChecked(Printer.SendEmail());
+  if (!form.Execute(Parent))
+    return false;
+  Printer.SetUsePrinter(form.UsePrinter());
+  if (form.UsePrinter()) {
+    Printer.SetSourcePrinter(&form.Printer());
+  } else {
+    TPrinterMargins s = Printer.StoredMargins();
+    s.lpx = s.lpy = 0;
+    s.sheetWidth = form.e_SheetWidth->value() * 100;
+    s.sheetHeight = form.e_SheetHeight->value() * 100;
+    s.LeftMarg = form.e_MargLeft->value() * 100;
+    s.TopMarg = form.e_MargTop->value() * 100;
+    s.RightMarg = form.e_MargRight->value() * 100;
+    s.BottomMarg = form.e_MargBottom->value() * 100;
+    Printer.SetStoredMargins(s);
+  }
+  Printer.SetAutoLaunch(form.cb_ViewPDF_default->isChecked());
+  Printer.SetTempFolderPDF(form.rb_tempDir->isChecked());
+  Printer.SetFolderPDF(form.e_FolderName->text());
+  Printer.SetFileNameMask(QString());
+  Printer.SetSendEmail(form.c_emailAttached->isChecked());
+  Printer.SetOpenFolderAfterSave(form.c_OpenFolder->isChecked());
+  return true;
+}
+
+}  // namespace blankor::print

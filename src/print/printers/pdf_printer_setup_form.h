@@ -1,0 +1,94 @@
+// The window in which the user sets up the PDF printer: the sheet size
+// (from a list, free, or taken from a sample paper printer) and margins,
+// the folder for the files, what follows a written file, and mailing it.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+
+namespace blankor::print {
+
+class TKEMOLIBPDFPrinter;
+class TKEMOLIBPrinter;
+
+class TPDFPrinterSetupForm : public QDialog {
+ public:
+  explicit TPDFPrinterSetupForm(QWidget* Owner = nullptr);
+  ~TPDFPrinterSetupForm() override;
+
+  // Modal; true when closed with "Akceptuj".
+  bool Execute(QWidget* AParentHandl = nullptr);
+  // Loads the printer's settings, runs the window and on "Akceptuj" stores
+  // the choice back; true then.
+  static bool EditPrinter(TKEMOLIBPDFPrinter& Printer, QWidget* Parent);
+
+  // The sample paper printer, over the program-wide printer.
+  TKEMOLIBPrinter& Printer();
+  bool UsePrinter() const { return FUsePrinter; }
+  void SetUsePrinter(bool Value);
+
+  // Runs the window in place of a modal loop; tests answer it by script.
+  // None restores the modal loop.
+  using TExecuteHook = std::function<bool(TPDFPrinterSetupForm& Form)>;
+  static void SetExecuteHook(TExecuteHook Hook);
+  // Asks for a folder starting at the given one; empty when none is chosen.
+  using TFolderDialog = std::function<QString(QWidget* Owner, const QString& Start)>;
+  static void SetFolderDialog(TFolderDialog Dialog);
+
+  QComboBox* c_PaperSize = nullptr;
+  QSpinBox* e_SheetWidth = nullptr;
+  QSpinBox* e_SheetHeight = nullptr;
+  QSpinBox* e_MargTop = nullptr;
+  QSpinBox* e_MargBottom = nullptr;
+  QSpinBox* e_MargLeft = nullptr;
+  QSpinBox* e_MargRight = nullptr;
+  QComboBox* c_PrinterList = nullptr;
+  QPushButton* b_printerSetup = nullptr;
+  QGroupBox* gb_Folders = nullptr;
+  QRadioButton* rb_tempDir = nullptr;
+  QRadioButton* rb_Folder = nullptr;
+  QLineEdit* e_FolderName = nullptr;
+  QToolButton* b_FolderName = nullptr;
+  QCheckBox* c_OpenFolder = nullptr;
+  QCheckBox* cb_ViewPDF_default = nullptr;
+  QCheckBox* c_emailAttached = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+
+  void b_FolderNameClick();
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void FormCreate();
+  QSpinBox* SpinEdit(const QString& Caption, QWidget* Parent, int Row);
+  void GetPaperSize(int Index, int& Width, int& Height) const;
+  void SelectPaperBySize(int Width, int Height);
+  void UpdateForm();
+  void ShowSampleSheet();
+  void c_PrinterListClick();
+  void e_SheetSizeChange();
+  void b_printerSetupClick();
+
+  QStringList FSizeList;
+  std::unique_ptr<TKEMOLIBPrinter> FPrinter;
+  bool IsUpdateForm = false;
+  bool FUsePrinter = false;
+  QList<QLabel*> FFocusLabels;
+};
+
+}  // namespace blankor::print

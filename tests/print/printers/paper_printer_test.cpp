@@ -1,0 +1,191 @@
+#include "print/printers/paper_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "../poppler.h"
+#include "../private_cups.h"
+#include "print/printers/device_mode.h"
+
+namespace blankor::print {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::PdfInfo;
+using testing::PdfText;
+
+class PaperPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::TPrivateCups::SchedulerInstalled())
+      GTEST_SKIP() << testing::kNoScheduler;
+    const QString problem = paper_.Start({u"Plik"_s, u"Drugi"_s});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    cups_ = paper_.Cups.get();
+    qprinter_ = paper_.Printer.get();
+    printer_.SetPrinter(qprinter_);
+    printer_.SetID(u"Drugi"_s);
+    ASSERT_EQ(printer_.GetID(), u"Drugi"_s);
+  }
+
+  testing::TCupsPrinter paper_;
+  testing::TPrivateCups* cups_ = nullptr;
+  QPrinter* qprinter_ = nullptr;
+  TKEMOLIBPrinter printer_;
+};
+
+TEST_F(PaperPrinterTest, PagesGoToTheChosenQueueAsOneJob) {
+  printer_.SetTitle(u"Zeznanie"_s);
+  printer_.BeginDoc();
+  ASSERT_TRUE(printer_.Printing());
+  QPainter* canvas = printer_.GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->setFont(QFont(u"Liberation Sans"_s, 24));
+  canvas->drawText(QPoint(200, 400), u"Strona pierwsza żółć"_s);
+  printer_.NewPage();
+  canvas->drawText(QPoint(200, 400), u"Strona druga"_s);
+  printer_.EndDoc();
+  EXPECT_FALSE(printer_.Printing());
+
+  ASSERT_EQ(cups_->CompletedJobs(u"Drugi"_s, 1), 1);
+  const QString job = cups_->JobFile(u"Drugi"_s);
+  EXPECT_EQ(PdfInfo(job, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(PdfInfo(job, u"Page size"_s).contains(u"(A4)"_s))
+      << PdfInfo(job, u"Page size"_s).toStdString();
+  const QString text = PdfText(job);
+  EXPECT_TRUE(text.contains(u"Strona pierwsza żółć"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Strona druga"_s));
+}
+
+TEST_F(PaperPrinterTest, AnUnlistedNameChoosesTheDefaultPrinter) {
+  printer_.SetID(u"Nie ma takiej"_s);
+  EXPECT_EQ(printer_.GetID(), u"Plik"_s);
+  EXPECT_EQ(printer_.PrinterIndex(), QPrinterInfo::availablePrinterNames().indexOf(u"Plik"_s));
+}
+
+TEST_F(PaperPrinterTest, InICModeNothingPrintsAndTheCanvasMeasuresAtThePrinterResolution) {
+  printer_.SetICMode(true);
+  printer_.BeginDoc();
+  printer_.NewPage();
+  QPainter* canvas = printer_.GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->device()->logicalDpiX(), qprinter_->resolution());
+  printer_.EndDoc();
+  EXPECT_TRUE(cups_->RunClient(u"lpstat"_s, {u"-W"_s, u"all"_s, u"-o"_s}).trimmed().isEmpty());
+}
+
+TEST_F(PaperPrinterTest, SheetGeometryFollowsTheOrientation) {
+  const TPrinterMargins portrait = printer_.GetPrinterMargins();
+  // The queue's A4 is 595 × 842 points.
+  EXPECT_NEAR(portrait.sheetWidth, 20991, 2);
+  EXPECT_NEAR(portrait.sheetHeight, 29704, 2);
+  // The queue's paper has 12 points unprintable on every side.
+  EXPECT_NEAR(portrait.LeftMarg, 423, 2);
+  EXPECT_NEAR(portrait.TopMarg, 423, 2);
+  EXPECT_EQ(portrait.sheetAreaW, 20100);
+  EXPECT_EQ(portrait.lpx, qprinter_->resolution());
+  EXPECT_EQ(portrait.sheetWidth - portrait.sheetAreaW - portrait.RightMarg,
+            int32_t(double(qprinter_->pageLayout().paintRectPixels(portrait.lpx).left()) /
+                    portrait.lpx * 2540));
+
+  printer_.SetOrientation(TPrinterOrientation::poLandscape);
+  const TPrinterMargins landscape = printer_.GetPrinterMargins();
+  EXPECT_EQ(landscape.sheetWidth, portrait.sheetHeight);
+  EXPECT_EQ(landscape.sheetHeight, portrait.sheetWidth);
+  EXPECT_EQ(landscape.sheetAreaH, portrait.sheetAreaW);
+  EXPECT_EQ(landscape.TopMarg, portrait.LeftMarg);
+}
+
+// Settings travel as the printer's settings text: whole to the same driver,
+// the standard part alone when only its size agrees, not at all otherwise.
+TEST_F(PaperPrinterTest, SettingsTextRestoresByHowWellItFits) {
+  qprinter_->setPageSize(QPageSize(QPageSize::A5));
+  qprinter_->setPageOrientation(QPageLayout::Landscape);
+  qprinter_->setCopyCount(3);
+  qprinter_->setCollateCopies(true);
+  qprinter_->setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+  const QByteArray text = printer_.GetPrinterData();
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_EQ(text, text.toUpper());
+  EXPECT_EQ(printer_.DriverID(), u"1_1025_512"_s);
+
+  const auto reset = [&] {
+    qprinter_->setPageSize(QPageSize(QPageSize::A4));
+    qprinter_->setPageOrientation(QPageLayout::Portrait);
+    qprinter_->setCopyCount(1);
+    qprinter_->setCollateCopies(false);
+    qprinter_->setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+  };
+  const auto margin = [&] {
+    return qprinter_->pageLayout().margins(QPageLayout::Millimeter).left();
+  };
+
+  reset();
+  printer_.SetPrinterData(text);
+  EXPECT_EQ(qprinter_->pageLayout().pageSize().id(), QPageSize::A5);
+  EXPECT_EQ(printer_.GetOrientation(), TPrinterOrientation::poLandscape);
+  EXPECT_EQ(printer_.GetCopies(), 3);
+  EXPECT_TRUE(printer_.GetCollate());
+  EXPECT_NEAR(margin(), 20, 0.1);
+
+  TPrinterDeviceMode other = *TPrinterDeviceMode::FromBytes(QByteArray::fromHex(text));
+  other.DriverVersion = 2;
+  reset();
+  printer_.SetPrinterData(other.Bytes().toHex().toUpper());
+  EXPECT_EQ(qprinter_->pageLayout().pageSize().id(), QPageSize::A5);
+  EXPECT_EQ(printer_.GetCopies(), 3);
+  EXPECT_NEAR(margin(), 5, 0.1);  // the driver's part stays out
+
+  QByteArray damaged = QByteArray::fromHex(text);
+  damaged[68] = 100;  // the standard part's size
+  reset();
+  printer_.SetPrinterData(damaged.toHex().toUpper());
+  EXPECT_EQ(qprinter_->pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(printer_.GetCopies(), 1);
+  printer_.SetPrinterData({});
+  EXPECT_EQ(qprinter_->pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+TEST_F(PaperPrinterTest, AssignCarriesTheChoiceAndTheSettings) {
+  printer_.SetCopies(2);
+  printer_.SetOrientation(TPrinterOrientation::poLandscape);
+  QPrinter other;
+  TKEMOLIBPrinter copy;
+  copy.SetPrinter(&other);
+  copy.SetID(u"Plik"_s);
+  printer_.AssignTo(copy);
+  EXPECT_EQ(copy.GetID(), u"Drugi"_s);
+  EXPECT_EQ(copy.GetCopies(), 2);
+  EXPECT_EQ(copy.GetOrientation(), TPrinterOrientation::poLandscape);
+}
+
+TEST(PaperPrinterFailures, AJobThePrintSystemRefusesFailsBeginDoc) {
+  QPrinter refusing;
+  refusing.setOutputFormat(QPrinter::PdfFormat);
+  refusing.setOutputFileName(u"/nie/ma/takiego/folderu/wydruk.pdf"_s);
+  TKEMOLIBPrinter printer;
+  printer.SetPrinter(&refusing);
+  EXPECT_THROW(printer.BeginDoc(), std::exception);
+  EXPECT_EQ(printer.GetCanvas(), nullptr);
+}
+
+TEST(PrinterReferences, TheLastReleaseFreesThePrinter) {
+  auto* printer = NewPrinterOfClass(u"TKEMOLIBPDFPrinter"_s);
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(printer->RefCount, 0);
+  printer->AddRef();
+  printer->AddRef();
+  printer->ReleaseRef();
+  EXPECT_EQ(printer->RefCount, 1);
+  printer->ReleaseRef();  // frees it: the sanitizer would report a leak otherwise
+  EXPECT_EQ(NewPrinterOfClass(u"TPrinter"_s), nullptr);
+  delete NewPrinterOfClass(u"TKEMOLIBPrinter"_s);
+}
+
+}  // namespace
+}  // namespace blankor::print

@@ -1,0 +1,404 @@
+#include "print/printers/pdf_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../poppler.h"
+#include "core/text/hex_text.h"
+#include "platform/message_box.h"
+#include "print/printers/pdf_file_names.h"
+#include "print/printers/pdf_mail.h"
+#include "print/printers/pdf_printer_setup_form.h"
+
+namespace blankor::print {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::PdfInfo;
+using testing::PdfText;
+using testing::Poppler;
+
+QString SettingsLines(TKEMOLIBPDFPrinter& printer) {
+  return core::UTF8HexToStr(printer.GetPrinterData());
+}
+
+TEST(PdfPrinterSettings, DefaultsMakeTheTextAndReadBackFromIt) {
+  TKEMOLIBPDFPrinter printer;
+  const QString dpi = QString::number(ScreenPixelsPerInch());
+  EXPECT_EQ(SettingsLines(printer),
+            u"lpx=%1\r\nlpy=%1\r\nWidth=21000\r\nHeight=29700\r\nMargLeft=500\r\nMargTop=500\r\n"
+            "MargRight=500\r\nMargBottom=500\r\nAutoLaunch=0\r\nOpenFolder=1\r\nSendEmail=0\r\n"
+            "TempFolder=1\r\n"_s.arg(dpi));
+  EXPECT_EQ(printer.GetID(), u"WPPDFPrinter"_s);
+  EXPECT_EQ(printer.DriverID(), u"300"_s);
+  EXPECT_EQ(printer.GetCopies(), 1);
+  EXPECT_FALSE(printer.GetCollate());
+  EXPECT_FALSE(printer.PauseInclude());
+
+  TKEMOLIBPDFPrinter other;
+  other.SetPrinterData(printer.GetPrinterData());
+  EXPECT_EQ(other.GetPrinterData(), printer.GetPrinterData());
+}
+
+TEST(PdfPrinterSettings, EverySettingTravelsAndMissingFlagsMeanTheirDefaults) {
+  TKEMOLIBPDFPrinter printer;
+  printer.SetOrientation(TPrinterOrientation::poLandscape);
+  printer.SetAutoLaunch(true);
+  printer.SetOpenFolderAfterSave(false);
+  printer.SetSendEmail(true);
+  printer.SetTempFolderPDF(false);
+  printer.SetFolderPDF(u"/srv/pliki pdf"_s);
+  printer.SetFileNameMask(u"%s"_s);
+  printer.SetUsePrinter(true);
+  const QByteArray text = printer.GetPrinterData() + "0A0B";
+  TKEMOLIBPDFPrinter copy;
+  copy.SetPrinterData(text);
+  EXPECT_EQ(copy.GetPrinterData(), text);
+  EXPECT_EQ(copy.GetOrientation(), TPrinterOrientation::poLandscape);
+  EXPECT_EQ(copy.FolderPDF(), u"/srv/pliki pdf"_s);
+  EXPECT_EQ(copy.SamplePrinterData(), "0A0B");
+
+  // A text of the original program: a Windows folder, no flags.
+  copy.SetPrinterData(core::StrToUTF8Hex(u"Width=14800\r\nFolderPDF=C:\\PDF\\Zeznania\r\n"_s));
+  EXPECT_TRUE(copy.OpenFolderAfterSave());
+  EXPECT_TRUE(copy.TempFolderPDF());
+  EXPECT_FALSE(copy.AutoLaunch());
+  EXPECT_FALSE(copy.SendEmail());
+  EXPECT_FALSE(copy.UsePrinter());
+  EXPECT_EQ(copy.GetOrientation(), TPrinterOrientation::poPortrait);
+  EXPECT_EQ(copy.FolderPDF(), u"/PDF/Zeznania"_s);
+  EXPECT_EQ(copy.StoredMargins().sheetWidth, 14800);
+  EXPECT_EQ(copy.StoredMargins().sheetHeight, 29700);  // kept
+  copy.SetPrinterData(core::StrToUTF8Hex(u"Width=szeroko\r\n"_s));
+  EXPECT_EQ(copy.StoredMargins().sheetWidth, 14800);
+}
+
+TEST(PdfPrinterSettings, LandscapeHandsOutTheStoredSheetTurned) {
+  TKEMOLIBPDFPrinter printer;
+  TPrinterMargins stored = printer.StoredMargins();
+  stored.LeftMarg = 1000;
+  stored.TopMarg = 500;
+  stored.RightMarg = 700;
+  stored.BottomMarg = 300;
+  printer.SetStoredMargins(stored);
+  printer.SetOrientation(TPrinterOrientation::poLandscape);
+  const TPrinterMargins g = printer.GetPrinterMargins();
+  EXPECT_EQ(g.sheetWidth, 29700);
+  EXPECT_EQ(g.sheetHeight, 21000);
+  EXPECT_EQ(g.LeftMarg, 500);
+  EXPECT_EQ(g.TopMarg, 1000);
+  EXPECT_EQ(g.RightMarg, 300);
+  EXPECT_EQ(g.BottomMarg, 700);
+  EXPECT_EQ(g.sheetAreaW, 29700 - 800);
+  EXPECT_EQ(g.sheetAreaH, 21000 - 1700);
+  EXPECT_EQ(g.lpx, ScreenPixelsPerInch());
+
+  stored.sheetWidth = stored.sheetHeight = 0;
+  printer.SetStoredMargins(stored);
+  EXPECT_EQ(printer.GetPrinterMargins().sheetWidth, 29700);
+  EXPECT_EQ(printer.GetPrinterMargins().sheetHeight, 21000);
+}
+
+class PdfFilesTest : public ::testing::Test {
+ protected:
+  QString Touch(const QString& name) {
+    QFile file(folder_.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return file.fileName();
+  }
+  QString Folder() const { return folder_.path() + u'/'; }
+
+  QTemporaryDir folder_;
+};
+
+TEST_F(PdfFilesTest, AGivenNameTakesTheFirstFreeNumber) {
+  EXPECT_EQ(UniquePdfFileName(u"Zeznanie"_s, Folder(), false), Folder() + u"Zeznanie.PDF"_s);
+  Touch(u"Zeznanie.PDF"_s);
+  Touch(u"Zeznanie(1).PDF"_s);
+  EXPECT_EQ(UniquePdfFileName(u"Zeznanie"_s, Folder(), false), Folder() + u"Zeznanie(2).PDF"_s);
+  EXPECT_EQ(UniquePdfFileName(u"inny.pdf"_s, Folder(), false), Folder() + u"inny.pdf"_s);
+  EXPECT_EQ(UniquePdfFileName(u"/gdzie/indziej/x"_s, Folder(), false), u"/gdzie/indziej/x.PDF"_s);
+}
+
+// Commas go from the file name only: the folder is where the user keeps
+// the file and must stay as it is.
+TEST_F(PdfFilesTest, ForMailCommasOfTheFileNameBecomeSpaces) {
+  QDir(folder_.path()).mkdir(u"Kowalski, Jan"_s);
+  const QString folder = Folder() + u"Kowalski, Jan/"_s;
+  EXPECT_EQ(UniquePdfFileName(u"A,B.PDF"_s, folder, true), folder + u"A B.PDF"_s);
+  EXPECT_EQ(UniquePdfFileName(u"A,B.PDF"_s, folder, false), folder + u"A,B.PDF"_s);
+}
+
+TEST_F(PdfFilesTest, MadeUpNamesInOneMinuteAreNumberedFromTwo) {
+  const QDateTime now(QDate(2024, 3, 15), QTime(14, 5, 59));
+  const QString first = StampedPdfFileName(Folder(), now);
+  EXPECT_EQ(first, Folder() + u"PDFFormul_15-03-2024g14m05.PDF"_s);
+  Touch(u"PDFFormul_15-03-2024g14m05.PDF"_s);
+  EXPECT_EQ(StampedPdfFileName(Folder(), now), Folder() + u"PDFFormul_15-03-2024g14m05(2).PDF"_s);
+  EXPECT_EQ(PdfOutputFolder({false, false, false, true, u"/dane"_s}), u"/dane/"_s);
+  EXPECT_EQ(PdfOutputFolder({false, true, false, false, u"/dane"_s}), QDir::tempPath() + u'/');
+  EXPECT_EQ(PdfOutputFolder({true, false, false, false, u"/dane"_s}), QDir::tempPath() + u'/');
+}
+
+TEST(PdfFileNames, ATitleCannotNameAPathOutsideTheFolder) {
+  struct Case {
+    QString title;
+    QString name;
+  };
+  for (const Case& c :
+       {Case{u"../../etc/passwd"_s, u"etc passwd"_s},
+        Case{u"C:\\Windows\\win.ini"_s, u"C Windows win.ini"_s}, Case{u"..\\.."_s, QString()},
+        Case{u"Jan\tKowalski: PIT-37?"_s, u"JanKowalski PIT-37"_s},
+        Case{u"Zeznanie 2024"_s, u"Zeznanie 2024"_s}}) {
+    EXPECT_EQ(BareFileName(c.title), c.name) << c.title.toStdString();
+    EXPECT_FALSE(BareFileName(c.title).contains(u'/'));
+  }
+}
+
+class PdfWritingTest : public PdfFilesTest {
+ protected:
+  void SetUp() override {
+    printer_.SetTempFolderPDF(false);
+    printer_.SetFolderPDF(folder_.path());
+    printer_.SetOpenFolderAfterSave(false);
+  }
+
+  QString WriteTwoPages() {
+    printer_.SetTitle(u"Zeznanie roczne"_s);
+    printer_.BeginDoc();
+    EXPECT_TRUE(printer_.Printing());
+    QPainter* canvas = printer_.GetCanvas();
+    canvas->setFont(QFont(u"Liberation Sans"_s, 14));
+    canvas->drawText(QPoint(10, 40), u"Kwota podatku: 1 234,50 zł"_s);
+    printer_.NewPage();
+    printer_.GetCanvas()->drawText(QPoint(10, 40), u"Strona druga"_s);
+    printer_.EndDoc();
+    EXPECT_FALSE(printer_.Printing());
+    return printer_.LastFileName();
+  }
+
+  TKEMOLIBPDFPrinter printer_;
+  platform::ScriptedMessageBoxes boxes_;
+};
+
+TEST_F(PdfWritingTest, PagesBecomeAVectorPdfWithItsFontsEmbedded) {
+  printer_.SetPDFFileName(u"Zeznanie|2024"_s);
+  const QString file = WriteTwoPages();
+  EXPECT_EQ(printer_.PDFFileName(), u"Zeznanie2024"_s);
+  EXPECT_EQ(file, Folder() + u"Zeznanie2024.PDF"_s);
+  EXPECT_EQ(PdfInfo(file, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(PdfInfo(file, u"Page size"_s).contains(u"(A4)"_s))
+      << PdfInfo(file, u"Page size"_s).toStdString();
+  EXPECT_EQ(PdfInfo(file, u"Title"_s), u"Zeznanie roczne"_s);
+  const QStringList fonts = Poppler(u"pdffonts"_s, {file}).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_GE(fonts.size(), 3) << fonts.join(u'\n').toStdString();
+  for (const QString& font : fonts.mid(2)) {
+    EXPECT_TRUE(font.contains(u"Liberation"_s)) << font.toStdString();
+    EXPECT_TRUE(font.contains(u" yes "_s)) << font.toStdString();  // embedded
+  }
+  const QString text = PdfText(file);
+  EXPECT_TRUE(text.contains(u"Kwota podatku: 1 234,50 zł"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Strona druga"_s));
+  EXPECT_EQ(Poppler(u"pdfimages"_s, {u"-list"_s, file}).split(u'\n', Qt::SkipEmptyParts).size(), 2);
+}
+
+TEST_F(PdfWritingTest, ALandscapeSheetAndAMissingFolderLevel) {
+  printer_.SetOrientation(TPrinterOrientation::poLandscape);
+  printer_.SetFolderPDF(folder_.filePath(u"nowy"_s));
+  const QString file = WriteTwoPages();
+  EXPECT_TRUE(file.startsWith(Folder() + u"nowy/PDFFormul_"_s)) << file.toStdString();
+  EXPECT_TRUE(PdfInfo(file, u"Page size"_s).startsWith(u"842 x 595"_s))
+      << PdfInfo(file, u"Page size"_s).toStdString();
+
+  printer_.SetFolderPDF(folder_.filePath(u"a/b"_s));
+  EXPECT_THROW(printer_.BeginDoc(), std::exception);
+  EXPECT_FALSE(printer_.Printing());
+}
+
+// A stand-in for xdg-email on PATH: it writes its arguments, one a line,
+// and ends with the code it is told.
+class PdfMailTest : public PdfWritingTest {
+ protected:
+  void SetUp() override {
+    PdfWritingTest::SetUp();
+    path_ = qgetenv("PATH");
+    printer_.SetSendEmail(true);
+  }
+  void TearDown() override { qputenv("PATH", path_); }
+
+  void MailProgram(int exitCode) {
+    QFile script(bin_.filePath(u"xdg-email"_s));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n"_s
+                     .arg(Arguments())
+                     .arg(exitCode)
+                     .toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    script.close();
+    qputenv("PATH", bin_.path().toLocal8Bit());
+  }
+  QString Arguments() const { return bin_.filePath(u"argumenty"_s); }
+  QStringList Received() {
+    QFile file(Arguments());
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  }
+
+  QByteArray path_;
+  QTemporaryDir bin_;
+};
+
+TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheProgramEnds) {
+  MailProgram(0);
+  printer_.SetPDFFileName(u"Kowalski,Jan"_s);
+  const QString file = WriteTwoPages();
+  EXPECT_EQ(QFileInfo(file).fileName(), u"Kowalski Jan.PDF"_s);
+  EXPECT_TRUE(file.startsWith(QDir::tempPath()));  // only for the mail
+  QTRY_COMPARE(Received().size(), 7);
+  EXPECT_EQ(Received(),
+            (QStringList{u"--utf8"_s, u"--subject"_s, u"Zeznanie roczne"_s, u"--body"_s,
+                         u"To jest plik PDF z formularzem utworzony programem \"%1\"."_s.arg(
+                             QGuiApplication::applicationDisplayName()),
+                         u"--attach"_s, file}));
+  EXPECT_TRUE(QFileInfo::exists(file));  // the mail program may still read it
+  DeleteFilesLeftForMail();
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_TRUE(boxes_.shown().isEmpty());
+}
+
+TEST_F(PdfMailTest, FailuresOfTheMailProgramAreShown) {
+  MailProgram(4);
+  printer_.SetOpenFolderAfterSave(true);
+  printer_.SetTempFolderPDF(false);
+  WriteTwoPages();
+  QTRY_COMPARE(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text, u"Nie udało się otworzyć programu pocztowego."_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+  EXPECT_TRUE(QFileInfo::exists(printer_.LastFileName()));  // the folder is opened
+
+  qputenv("PATH", bin_.filePath(u"pusty"_s).toLocal8Bit());
+  printer_.SetOpenFolderAfterSave(false);
+  WriteTwoPages();
+  ASSERT_EQ(boxes_.shown().size(), 2);  // at once: nothing started
+  EXPECT_EQ(boxes_.shown()[1].text, u"Nie udało się otworzyć programu pocztowego."_s);
+}
+
+TEST(PdfMailTexts, ACodeGivesItsTextAndCancellingNone) {
+  EXPECT_EQ(MailErrorText(1), QString());
+  EXPECT_EQ(MailErrorText(2), u"Nie udało się otworzyć programu pocztowego."_s);
+  EXPECT_EQ(MailErrorText(6), u"Dostęp zabroniony."_s);
+  EXPECT_EQ(MailErrorText(23), u"Błąd sieciowy"_s);
+  EXPECT_TRUE(MailErrorText(26).startsWith(u"The operation was not supported"_s));
+  for (const int32_t unknown : {0, 7, 27, -3})
+    EXPECT_EQ(MailErrorText(unknown), u"Nieznany błąd."_s) << unknown;
+  EXPECT_EQ(MailCodeOfExit(2), 11);
+  EXPECT_EQ(MailCodeOfExit(3), 2);
+  EXPECT_EQ(MailCodeOfExit(1), 0);
+}
+
+class PdfSetupFormTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    TPDFPrinterSetupForm::SetExecuteHook({});
+    TPDFPrinterSetupForm::SetFolderDialog({});
+  }
+  platform::ScriptedMessageBoxes boxes_;
+};
+
+TEST_F(PdfSetupFormTest, ThePaperEntryDecidesWhatCanBeTyped) {
+  TPDFPrinterSetupForm form;
+  EXPECT_EQ(form.windowTitle(), u"Ustawienia dla tworzenia pliku PDF"_s);
+  EXPECT_EQ(form.c_PaperSize->currentText(), u"A4"_s);
+  EXPECT_EQ(form.e_SheetWidth->value(), 210);
+  EXPECT_EQ(form.e_MargLeft->value(), 5);
+  const QList<QSpinBox*> edits = {form.e_SheetWidth, form.e_SheetHeight, form.e_MargTop,
+                                  form.e_MargBottom, form.e_MargLeft,    form.e_MargRight};
+
+  form.c_PaperSize->setCurrentIndex(3);
+  form.c_PaperSize->activated(3);
+  EXPECT_EQ(form.c_PaperSize->currentText(), u"Pobrany z drukarki"_s);
+  for (QSpinBox* edit : edits)
+    EXPECT_FALSE(edit->isEnabled());
+  EXPECT_TRUE(form.c_PrinterList->isEnabled());
+  EXPECT_TRUE(form.UsePrinter());
+
+  form.c_PaperSize->setCurrentIndex(4);
+  form.c_PaperSize->activated(4);
+  for (QSpinBox* edit : edits)
+    EXPECT_TRUE(edit->isEnabled());
+  EXPECT_FALSE(form.c_PrinterList->isEnabled());
+  EXPECT_FALSE(form.UsePrinter());
+
+  form.e_SheetWidth->setValue(210);
+  form.e_SheetHeight->setValue(297);
+  EXPECT_EQ(form.c_PaperSize->currentText(), u"A4"_s);
+  form.e_SheetWidth->setValue(211);
+  EXPECT_EQ(form.c_PaperSize->currentText(), u"Dowolny rozmiar"_s);
+}
+
+TEST_F(PdfSetupFormTest, AcceptedSettingsGoBackToThePrinter) {
+  TKEMOLIBPDFPrinter printer;
+  printer.SetAutoLaunch(true);
+  TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+    EXPECT_TRUE(form.cb_ViewPDF_default->isChecked());
+    EXPECT_EQ(form.e_SheetWidth->value(), 210);
+    form.e_SheetWidth->setValue(150);
+    form.e_SheetHeight->setValue(210);
+    form.e_MargTop->setValue(12);
+    form.rb_Folder->setChecked(true);
+    form.e_FolderName->setText(u"/srv/pdf"_s);
+    return true;
+  });
+  EXPECT_TRUE(printer.SetupDialogExecute(nullptr));
+  const TPrinterMargins s = printer.StoredMargins();
+  EXPECT_EQ(s.sheetWidth, 15000);
+  EXPECT_EQ(s.sheetHeight, 21000);
+  EXPECT_EQ(s.TopMarg, 1200);
+  EXPECT_EQ(s.lpx, 0);
+  EXPECT_EQ(printer.GetPrinterMargins().lpx, ScreenPixelsPerInch());
+  EXPECT_FALSE(printer.TempFolderPDF());
+  EXPECT_EQ(printer.FolderPDF(), u"/srv/pdf"_s);
+
+  TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+    EXPECT_EQ(form.c_PaperSize->currentText(), u"A5"_s);
+    form.e_SheetWidth->setValue(999);
+    return false;
+  });
+  EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
+  EXPECT_EQ(printer.StoredMargins().sheetWidth, 15000);
+}
+
+TEST_F(PdfSetupFormTest, AChosenFolderThatIsMissingIsMadeOnlyWhenTheUserAgrees) {
+  QTemporaryDir root;
+  const QString missing = root.filePath(u"a/b"_s);
+  TPDFPrinterSetupForm::SetFolderDialog([&](QWidget*, const QString&) { return missing; });
+  TPDFPrinterSetupForm form;
+  boxes_.Answer(platform::IDNO);
+  form.b_FolderNameClick();
+  EXPECT_FALSE(QDir(missing).exists());
+  EXPECT_TRUE(form.rb_tempDir->isChecked());
+  boxes_.Answer(platform::IDYES);
+  QTest::keyClick(form.e_FolderName, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(QDir(missing).exists());
+  EXPECT_TRUE(form.rb_Folder->isChecked());
+  EXPECT_EQ(form.e_FolderName->text(), missing);
+  ASSERT_EQ(boxes_.shown().size(), 2);
+  EXPECT_EQ(boxes_.shown()[0].text, u"Wybrany katalog nie istnieje. Czy utworzyć?"_s);
+}
+
+}  // namespace
+}  // namespace blankor::print

@@ -1,0 +1,150 @@
+#include "private_cups.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace blankor::print::testing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kStartMs = 30000;
+constexpr int kJobsMs = 60000;
+
+QString SchedulerProgram() {
+  return QStandardPaths::findExecutable(u"cupsd"_s, {u"/usr/sbin"_s, u"/sbin"_s});
+}
+
+bool WriteFile(const QString& path, const QString& text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// cupsd refuses to run its filters as root.
+QString FilterUser() {
+  return ::geteuid() == 0 ? u"lp"_s : qEnvironmentVariable("USER");
+}
+
+}  // namespace
+
+bool TPrivateCups::SchedulerInstalled() {
+  return !SchedulerProgram().isEmpty();
+}
+
+TPrivateCups::TPrivateCups() : FFolder(QDir::tempPath() + u"/cups-XXXXXX"_s) {
+  if (!Start() && FProblem.isEmpty())
+    FProblem = u"cupsd did not start"_s;
+}
+
+TPrivateCups::~TPrivateCups() {
+  if (FScheduler.state() == QProcess::NotRunning)
+    return;
+  FScheduler.terminate();
+  if (!FScheduler.waitForFinished(kStartMs)) {
+    FScheduler.kill();
+    FScheduler.waitForFinished(kStartMs);
+  }
+}
+
+bool TPrivateCups::Start() {
+  if (!FFolder.isValid())
+    return false;
+  QFile::setPermissions(FFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::ExeOther);
+  for (const char16_t* folder : {u"spool", u"cache", u"state", u"log", u"jobs"})
+    QDir(FFolder.path()).mkdir(QString::fromUtf16(folder));
+  const QString socket = Path(u"cups.sock"_s);
+  const bool written =
+      WriteFile(
+          Path(u"cupsd.conf"_s),
+          u"Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+          "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"_s.arg(socket)) &&
+      WriteFile(Path(u"cups-files.conf"_s),
+                u"FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                "StateDir %1/state\nTempDir %1/spool\nErrorLog %1/log/error_log\n"
+                "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nUser %2\nGroup %2\n"_s.arg(
+                    FFolder.path(), FilterUser()));
+  if (!written)
+    return false;
+  FScheduler.setProcessChannelMode(QProcess::ForwardedChannels);
+  FScheduler.start(SchedulerProgram(),
+                   {u"-f"_s, u"-c"_s, Path(u"cupsd.conf"_s), u"-s"_s, Path(u"cups-files.conf"_s)});
+  if (!FScheduler.waitForStarted())
+    return false;
+  qputenv("CUPS_SERVER", socket.toLocal8Bit());
+  const bool listening = QTest::qWaitFor(
+      [&] {
+        if (FScheduler.state() == QProcess::NotRunning)
+          return true;
+        QLocalSocket probe;
+        probe.connectToServer(socket);
+        return probe.waitForConnected(100);
+      },
+      kStartMs);
+  if (!listening || FScheduler.state() == QProcess::NotRunning) {
+    QFile log(Path(u"log/error_log"_s));
+    log.open(QIODevice::ReadOnly);
+    FProblem = u"cupsd stopped: "_s + QString::fromUtf8(log.readAll());
+    return false;
+  }
+  return true;
+}
+
+QString TPrivateCups::RunClient(const QString& Program, const QStringList& Arguments,
+                                int* ExitCode) const {
+  QProcess client;
+  client.start(Program, Arguments);
+  client.waitForFinished(kJobsMs);
+  if (ExitCode != nullptr)
+    *ExitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+  return QString::fromLocal8Bit(client.readAllStandardOutput());
+}
+
+QString TPrivateCups::JobFile(const QString& Name) const {
+  return Path(u"jobs/"_s + Name + u".pdf"_s);
+}
+
+bool TPrivateCups::AddFileQueue(const QString& Name) {
+  int exitCode = -1;
+  RunClient(u"lpadmin"_s,
+            {u"-p"_s, Name, u"-E"_s, u"-v"_s, u"file://"_s + JobFile(Name), u"-P"_s,
+             QStringLiteral(FILE_QUEUE_PPD)},
+            &exitCode);
+  return exitCode == 0;
+}
+
+int TPrivateCups::CompletedJobs(const QString& Name, int Expected) {
+  int count = 0;
+  // The count tells; the wait's own answer adds nothing.
+  (void)QTest::qWaitFor(
+      [&] {
+        count = int(RunClient(u"lpstat"_s, {u"-W"_s, u"completed"_s, u"-o"_s, Name})
+                        .split(u'\n', Qt::SkipEmptyParts)
+                        .size());
+        return count >= Expected;
+      },
+      kJobsMs);
+  return count;
+}
+
+QString TCupsPrinter::Start(const QStringList& Queues) {
+  Cups = std::make_unique<TPrivateCups>();
+  if (!Cups->Problem().isEmpty())
+    return Cups->Problem();
+  for (const QString& queue : Queues)
+    if (!Cups->AddFileQueue(queue))
+      return u"lpadmin did not add the queue "_s + queue;
+  Cups->RunClient(u"lpadmin"_s, {u"-d"_s, Queues.value(0)});
+  Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return {};
+}
+
+}  // namespace blankor::print::testing

@@ -1,0 +1,431 @@
+#include "print/sheets/print_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <blankor/intf_ptr.h>
+
+#include "../model_test_fixture.h"
+#include "../poppler.h"
+#include "../private_cups.h"
+#include "../recording_host.h"
+#include "formdef/forms/formul_data.h"
+#include "formdef/forms/formul_definition.h"
+#include "platform/message_box.h"
+#include "print/objects/print_exports.h"
+#include "print/objects/set_forms.h"
+#include "print/printers/paper_printer.h"
+#include "print/printers/pdf_printer.h"
+#include "print/sheets/sheet_layout.h"
+#include "print/sheets/sheet_page_panel.h"
+
+namespace blankor::print {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::PdfInfo;
+using testing::Poppler;
+using testing::W;
+
+// Moves field 31 (page 2) to the page's lower left.
+// Every layer the sample form draws.
+const QString kAllLayers = u"bg,cf,dt,im"_s;
+
+const QString kCorrections =
+    uR"(<FSC ID="K"><FC S="31"><XY>2000,24000,11300,24290</XY></FC></FSC>)"_s;
+
+// Pages 1 and 109 of the sample form.
+constexpr int32_t kFirstPage = 1;
+constexpr int32_t kSecondPage = 109;
+
+QString Page(const QString& file, int page) {
+  return Poppler(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, QString::number(page), u"-l"_s,
+                                  QString::number(page), file, u"-"_s});
+}
+
+// The left edge, in points, of the first word on the page that reads so.
+double WordLeft(const QString& file, int page, const QString& word) {
+  const QString boxes = Poppler(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, QString::number(page),
+                                                 u"-l"_s, QString::number(page), file, u"-"_s});
+  for (const QString& line : boxes.split(u'\n')) {
+    if (!line.contains(u'>' + word + u"</word>"_s))
+      continue;
+    const qsizetype at = line.indexOf(u"xMin=\""_s) + 6;
+    return line.mid(at, line.indexOf(u'"', at) - at).toDouble();
+  }
+  return -1;
+}
+
+// The sample declaration filled in by the host's road: documents with
+// titles and values, and sheets of their pages in page order.
+class PrintDocumentTest : public testing::ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    IMain_ver1_2* main = nullptr;
+    FormXJQMainInterface_ver1_2(host_.get(), &main);
+    main_ = IntfPtr<IMain_ver1_2>::Attach(main);
+    QString definition = testing::SampleDefinition();
+    definition.replace(u"</GRAPHICS>"_s, kCorrections + u"</GRAPHICS>"_s);
+    ASSERT_EQ(main_->RegisterFormsDefinitionsFromData(W(definition)), 1);
+    set_ = IntfPtr<ISetForms_ver1_2>::Attach(main_->NewSetForms_ver1_2());
+    pdf_.SetTempFolderPDF(false);
+    pdf_.SetFolderPDF(folder_.path());
+    pdf_.SetOpenFolderAfterSave(false);
+  }
+  void TearDown() override {
+    TGorv2VCLCustomPrintDocument::SetSaveDialog({});
+    forms_.clear();
+    set_ = nullptr;
+    main_ = nullptr;
+    ModelTest::TearDown();
+  }
+
+  void AddDocument(const QString& title, const QString& name, const QString& first) {
+    forms_.append(IntfPtr<IForm_ver1_1>::Attach(set_->NewForm(u"PIT-PROBNY")));
+    ASSERT_TRUE(forms_.back());
+    forms_.back()->Set_Title(W(title));
+    Fill(u"31"_s, name);
+    Fill(u"2"_s, first);
+    Fill(u"20"_s, u"1 234,50"_s);
+  }
+  void Fill(const QString& symbol, const QString& text) {
+    IField_ver1_1* field = nullptr;
+    ASSERT_EQ(forms_.back()->Get_Field(W(symbol), &field), S_OK);
+    IntfPtr<IField_ver1_1>::Attach(field)->Set_VisibleText(W(text));
+  }
+  TGorv2VCLFormuls& Formuls() {
+    auto* set = static_cast<TSetForms_ver1_0*>(static_cast<TSetFormsEntries_ver1_2*>(set_.get()));
+    return set->VCLFormuls();
+  }
+
+  // One sheet a page: of document d the pages given, in order.
+  void AddSheets(qsizetype d, const QList<QList<int32_t>>& sheets) {
+    formdef::TGorv2FormulData* data = Formuls().GetFormulData(d);
+    for (const QList<int32_t>& pages : sheets) {
+      const qsizetype s = setup_.New();
+      setup_.SetFormulDataID(s, data->DataID());
+      setup_.SetFormulDefSymbol(s, data->FormulDefSymbol());
+      setup_.SetFormulDefVersion(s, data->FormulDefVersion());
+      setup_.SetLargePageScale(s, {100, 100});
+      for (qsizetype k = 0; k < pages.size(); ++k) {
+        setup_.SetPageDefID(s, k, pages[k]);
+        if (k > 0)
+          setup_.SetPagePos(s, k, {21000, 0});
+      }
+      list_.append({int32_t(s) + 1, int32_t(s), int32_t(s), false, false});
+    }
+  }
+
+  bool Print(TKEMOLIBCustomPrinter& printer, bool separate, const QString& layers = kAllLayers) {
+    TGorv2VCLPrintDocument document;
+    document.SetPrinter(&printer);
+    document.SetFormuls(&Formuls());
+    document.SetPagesSetup(setup_);
+    document.SetPagesToPrint(list_);
+    document.SetVisibleLayersSymbols(layers);
+    document.SetFormulsSeparate(separate);
+    document.SetTitle(u"Wydruk"_s);
+    return document.PrintPagesToPrinter();
+  }
+  QString PrintPdf(bool separate, const QString& layers = kAllLayers) {
+    pdf_.AddRef();  // the document's reference must not free it
+    EXPECT_TRUE(Print(pdf_, separate, layers));
+    return pdf_.LastFileName();
+  }
+
+  // The sheet as the screen shows it: laid out on a page at the screen's
+  // resolution (no pixel adjustment) and drawn from its display list.
+  QImage ScreenPage(qsizetype sheet, const QString& layers, QSize size) {
+    QImage screen(size, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(ScreenPixelsPerInch() / 0.0254);
+    screen.setDotsPerMeterX(dotsPerMeter);
+    screen.setDotsPerMeterY(dotsPerMeter);
+    screen.fill(Qt::white);
+    TSheetPagePanel panel({&Formuls(), setup_.GetFormulDefSymbol(sheet),
+                           setup_.GetFormulDefVersion(sheet), setup_.GetFormulDataID(sheet),
+                           setup_.GetPageDefID(sheet, 0), 1, false});
+    panel.SetDevice(&screen);
+    panel.SetVisibleLayersSymbols(layers);
+    if (IsOnlyDataLayer(layers))
+      panel.SetFieldsCorrectID(setup_.GetFieldCorrectID(setup_.GetFormulDataID(sheet)));
+    TSheetLayoutContext context;
+    context.Margins = pdf_.GetPrinterMargins();
+    context.Device = &screen;
+    context.OnlyData = IsOnlyDataLayer(layers);
+    TSheetValues values(setup_, sheet, false);
+    LayoutSheet({&panel}, context, values);
+    QPainter painter(&screen);
+    panel.PaintAt(painter, panel.Bounds().topLeft());
+    painter.end();
+    return screen.convertToFormat(QImage::Format_Grayscale8);
+  }
+
+  IntfPtr<testing::THost> host_ = core::New<testing::THost>();
+  IntfPtr<IMain_ver1_2> main_;
+  IntfPtr<ISetForms_ver1_2> set_;
+  QList<IntfPtr<IForm_ver1_1>> forms_;
+  TPagesSetup setup_;
+  TPagesToPrint list_;
+  QTemporaryDir folder_;
+  TKEMOLIBPDFPrinter pdf_;
+  platform::ScriptedMessageBoxes boxes_;
+};
+
+TEST_F(PrintDocumentTest, APdfShowsEveryFilledValueWithItsFontsEmbedded) {
+  AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(QString(), u"Nowak Anna"_s, u"Drugi"_s);
+  AddSheets(0, {{kFirstPage}, {kSecondPage}});
+  AddSheets(1, {{kFirstPage}, {kSecondPage}});
+  const QString file = PrintPdf(false);
+  EXPECT_TRUE(QFileInfo(file).fileName().startsWith(u"PDFFormul_"_s)) << file.toStdString();
+  EXPECT_EQ(PdfInfo(file, u"Pages"_s), u"4"_s);
+  EXPECT_TRUE(PdfInfo(file, u"Page size"_s).contains(u"(A4)"_s));
+  EXPECT_TRUE(Page(file, 1).contains(u"Pierwszy"_s)) << Page(file, 1).toStdString();
+  EXPECT_TRUE(Page(file, 2).contains(u"Kowalski Jan"_s)) << Page(file, 2).toStdString();
+  EXPECT_TRUE(Page(file, 2).contains(u"1 234,50"_s));
+  EXPECT_TRUE(Page(file, 3).contains(u"Drugi"_s));
+  EXPECT_TRUE(Page(file, 4).contains(u"Nowak Anna"_s));
+  const QStringList fonts = Poppler(u"pdffonts"_s, {file}).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_GE(fonts.size(), 3);
+  for (const QString& font : fonts.mid(2))
+    EXPECT_TRUE(font.contains(u" yes "_s)) << font.toStdString();
+  EXPECT_EQ(Poppler(u"pdfimages"_s, {u"-list"_s, file}).split(u'\n', Qt::SkipEmptyParts).size(), 2);
+}
+
+TEST_F(PrintDocumentTest, InAPdfEachDocumentStartsOnAnOddPage) {
+  struct Case {
+    QList<QList<int32_t>> first;
+    bool separate;
+    const char16_t* pages;
+    int blank;  // 0 for none
+  };
+  const Case cases[] = {{{{1}, {109}, {1}}, true, u"6", 4},
+                        {{{1}, {109}, {1}}, false, u"5", 0},
+                        {{{1}, {109}}, true, u"4", 0}};
+  AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(QString(), u"Nowak Anna"_s, u"Drugi"_s);
+  for (const Case& c : cases) {
+    setup_.Clear();
+    list_.clear();
+    AddSheets(0, c.first);
+    AddSheets(1, {{kFirstPage}, {kSecondPage}});
+    const QString file = PrintPdf(c.separate);
+    EXPECT_EQ(PdfInfo(file, u"Pages"_s), QString::fromUtf16(c.pages));
+    if (c.blank != 0) {
+      EXPECT_TRUE(Page(file, c.blank).trimmed().isEmpty()) << Page(file, c.blank).toStdString();
+      EXPECT_TRUE(Page(file, c.blank + 1).contains(u"Drugi"_s));
+    }
+  }
+}
+
+TEST_F(PrintDocumentTest, AnEmptyEntryIsABlankPageExceptFirst) {
+  AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddSheets(0, {{kFirstPage}, {kSecondPage}});
+  list_.insert(1, {2, -1, -1, false, true});
+  QString file = PrintPdf(false);
+  EXPECT_EQ(PdfInfo(file, u"Pages"_s), u"3"_s);
+  EXPECT_TRUE(Page(file, 2).trimmed().isEmpty());
+  list_.removeAt(1);
+  list_.prepend({1, -1, -1, false, true});
+  file = PrintPdf(false);
+  EXPECT_EQ(PdfInfo(file, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(Page(file, 1).contains(u"Pierwszy"_s));
+}
+
+// A title names the file only as a bare name inside the PDF folder; the
+// name is this run's and not the printer's next one.
+TEST_F(PrintDocumentTest, ATitledDocumentNamesItsPdf) {
+  AddDocument(u"../../Kowalski/Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddSheets(0, {{kFirstPage}});
+  const QString file = PrintPdf(false);
+  EXPECT_EQ(file, folder_.filePath(u"Kowalski Jan.PDF"_s));
+  EXPECT_TRUE(QFileInfo::exists(file));
+  EXPECT_TRUE(pdf_.OwnPDFFileName().isEmpty());
+}
+
+TEST_F(PrintDocumentTest, SeveralTitledDocumentsAskForTheName) {
+  AddDocument(u"Kowalski Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(u"Nowak Anna"_s, u"Nowak Anna"_s, u"Drugi"_s);
+  AddSheets(0, {{kFirstPage}});
+  AddSheets(1, {{kFirstPage}});
+  QString proposed;
+  QString start;
+  QString answer;
+  TGorv2VCLCustomPrintDocument::SetSaveDialog(
+      [&](QWidget*, const QString& folder, const QString& name) {
+        start = folder;
+        proposed = name;
+        return answer;
+      });
+  const QString before = pdf_.LastFileName();
+  PrintPdf(false);
+  EXPECT_EQ(proposed, u"Pierwszy w pliku - Kowalski Jan.PDF"_s);
+  EXPECT_EQ(start, folder_.path());
+  EXPECT_EQ(pdf_.LastFileName(), before);  // cancelled: nothing written
+  EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+
+  answer = folder_.filePath(u"Razem.PDF"_s);
+  EXPECT_EQ(PrintPdf(false), answer);
+  EXPECT_EQ(PdfInfo(answer, u"Pages"_s), u"2"_s);
+}
+
+TEST_F(PrintDocumentTest, CorrectionsMoveFieldsOnlyWhenTheDataLayerIsPrintedAlone) {
+  AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddSheets(0, {{kSecondPage}});
+  setup_.SetFieldCorrectID(Formuls().GetFormulData(0)->DataID(), u"K"_s);
+  const double corrected = WordLeft(PrintPdf(false, u"dt"_s), 1, u"Kowalski"_s);
+  const double together = WordLeft(PrintPdf(false, kAllLayers), 1, u"Kowalski"_s);
+  ASSERT_GT(corrected, 0);
+  ASSERT_GT(together, 0);
+  // The set moves the field's box from 105 mm to 20 mm from the page's
+  // edge; the text keeps its place in the box.
+  EXPECT_GT(together - corrected, 80 / 25.4 * 72);
+}
+
+TEST_F(PrintDocumentTest, AnEmptyFirstHalfPrintsTheSecondAtItsTwoPagePlace) {
+  AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddSheets(0, {{kFirstPage, kSecondPage}, {0, kSecondPage}});
+  TGorv2VCLPrintDocument document;
+  pdf_.AddRef();
+  document.SetPrinter(&pdf_);
+  document.SetFormuls(&Formuls());
+  document.SetDualPagesMode(true);
+  document.SetPagesSetup(setup_);
+  document.SetPagesToPrint(list_);
+  document.SetVisibleLayersSymbols(kAllLayers);
+  ASSERT_TRUE(document.PrintPagesToPrinter());
+  const QString file = pdf_.LastFileName();
+  ASSERT_EQ(PdfInfo(file, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(Page(file, 1).contains(u"Pierwszy"_s));
+  EXPECT_FALSE(Page(file, 2).contains(u"Pierwszy"_s));
+  EXPECT_GT(WordLeft(file, 1, u"Kowalski"_s), 0);
+  EXPECT_NEAR(WordLeft(file, 2, u"Kowalski"_s), WordLeft(file, 1, u"Kowalski"_s), 0.5);
+}
+
+// The page as pdftoppm sees it at the screen's resolution.
+QImage PdfPageImage(const QString& file, int page, const QString& prefix) {
+  Poppler(u"pdftoppm"_s,
+          {u"-r"_s, QString::number(ScreenPixelsPerInch()), u"-png"_s, u"-f"_s,
+           QString::number(page), u"-l"_s, QString::number(page), u"-singlefile"_s, file, prefix});
+  return QImage(prefix + u".png"_s).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Dark pixels of one image with no dark pixel of the other within a pixel,
+// per thousand dark pixels.
+int MisplacedInk(const QImage& a, const QImage& b) {
+  const auto dark = [](const QImage& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           image.constScanLine(y)[x] < 128;
+  };
+  int ink = 0;
+  int misplaced = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (!dark(a, x, y))
+        continue;
+      ++ink;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx)
+          near = dark(b, x + dx, y + dy);
+      misplaced += near ? 0 : 1;
+    }
+  return ink == 0 ? 1000 : misplaced * 1000 / ink;
+}
+
+// Two documents, the first with a blank page after it and the second with
+// its name field moved by a correction set, printed with the data layer
+// alone as on a pre-printed form; each page beside the same page drawn for
+// the screen by the sheet layout and the page's display list.
+TEST_F(PrintDocumentTest, WhatIsPrintedIsWhereTheScreenShowsIt) {
+  AddDocument(u"Kowalski Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(u"Nowak Anna"_s, u"Nowak Anna"_s, u"Drugi"_s);
+  AddSheets(0, {{kFirstPage}, {kSecondPage}});
+  list_.append({3, -1, -1, false, true});
+  AddSheets(1, {{kFirstPage}, {kSecondPage}});
+  setup_.SetFieldCorrectID(Formuls().GetFormulData(1)->DataID(), u"K"_s);
+  TGorv2VCLCustomPrintDocument::SetSaveDialog(
+      [&](QWidget*, const QString&, const QString&) { return folder_.filePath(u"Pokaz.PDF"_s); });
+  const QString images = qEnvironmentVariable("BLANKOR_PRINT_IMAGES", folder_.path());
+  for (const QString& layers : {u"dt"_s, kAllLayers}) {
+    const QString file = PrintPdf(false, layers);
+    ASSERT_EQ(PdfInfo(file, u"Pages"_s), u"5"_s);
+    EXPECT_TRUE(Page(file, 3).trimmed().isEmpty());
+    const QString kind = layers == kAllLayers ? u"caly"_s : u"dane"_s;
+    for (const int page : {1, 2, 4, 5}) {
+      const QString name = images + u"/%1-%2"_s.arg(kind).arg(page);
+      const QImage printed = PdfPageImage(file, page, name + u"-wydruk"_s);
+      ASSERT_FALSE(printed.isNull());
+      const QImage shown = ScreenPage(page < 3 ? page - 1 : page - 2, layers, printed.size());
+      shown.save(name + u"-ekran.png"_s);
+      EXPECT_LT(MisplacedInk(printed, shown), 50) << "page " << page << " " << layers.toStdString();
+      EXPECT_LT(MisplacedInk(shown, printed), 50) << "page " << page << " " << layers.toStdString();
+    }
+  }
+}
+
+class PaperPrintDocumentTest : public PrintDocumentTest {
+ protected:
+  void SetUp() override {
+    if (!testing::TPrivateCups::SchedulerInstalled())
+      GTEST_SKIP() << testing::kNoScheduler;
+    const QString problem = scheduler_.Start({u"Plik"_s});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    cups_ = scheduler_.Cups.get();
+    PrintDocumentTest::SetUp();
+    paper_.SetPrinter(scheduler_.Printer.get());
+    paper_.SetID(u"Plik"_s);
+    paper_.AddRef();  // the documents' references must not free it
+  }
+
+  testing::TCupsPrinter scheduler_;
+  testing::TPrivateCups* cups_ = nullptr;
+  TKEMOLIBPrinter paper_;
+};
+
+TEST_F(PaperPrintDocumentTest, EachDocumentIsAPrintJobOfItsOwn) {
+  for (const QString& name : {u"Kowalski Jan"_s, u"Nowak Anna"_s, u"Wiśniewska Ewa"_s}) {
+    AddDocument(QString(), name, u"Pierwszy"_s);
+    AddSheets(forms_.size() - 1, {{kFirstPage}, {kSecondPage}});
+  }
+  paper_.AddRef();
+  ASSERT_TRUE(Print(paper_, true));
+  ASSERT_EQ(cups_->CompletedJobs(u"Plik"_s, 3), 3);
+  // The file holds the last job.
+  const QString job = cups_->JobFile(u"Plik"_s);
+  EXPECT_EQ(PdfInfo(job, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(testing::PdfText(job).contains(u"Wiśniewska Ewa"_s))
+      << testing::PdfText(job).toStdString();
+}
+
+TEST_F(PaperPrintDocumentTest, PrintingStopsForThePaperToBeTurned) {
+  AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddSheets(0, {{kFirstPage}, {kSecondPage}});
+  list_[0].StopBeforePrint = true;  // the first never stops
+  list_[1].StopBeforePrint = true;
+  list_[1].PageNo = 5;
+  boxes_.Answer(platform::IDYES);
+  paper_.AddRef();
+  ASSERT_TRUE(Print(paper_, false));
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text,
+            u"Oczekiwanie na drukowanie strony nr.5...\nPrzełóż kartki i naciśnik \"Tak\""_s);
+  EXPECT_EQ(boxes_.shown()[0].flags, platform::MB_YESNO | platform::MB_ICONWARNING);
+  EXPECT_EQ(cups_->CompletedJobs(u"Plik"_s, 2), 2);
+
+  boxes_.Answer(platform::IDNO);
+  paper_.AddRef();
+  EXPECT_FALSE(Print(paper_, false));
+  EXPECT_EQ(cups_->CompletedJobs(u"Plik"_s, 3), 3);
+  EXPECT_EQ(PdfInfo(cups_->JobFile(u"Plik"_s), u"Pages"_s), u"1"_s);
+}
+
+}  // namespace
+}  // namespace blankor::print
