@@ -168,8 +168,8 @@ TEST_F(SavedDocsChooserTest, SelectionOutlivesTheFiltersAndIsReturnedOnOK) {
   // Unchecked below, unchecked above.
   window->lbAllChecked->item(0)->setCheckState(Qt::Unchecked);
   EXPECT_EQ(Item(u"PIT-37 Kowalski"_s)->checkState(), Qt::Unchecked);
-  QTest::qWait(10);
-  EXPECT_EQ(Bottom(), QStringList{u"PIT-37 Nowak"_s});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bottom() == QStringList{u"PIT-37 Nowak"_s}; }))
+      << Bottom().join(u", "_s).toStdString();
 
   TDatasList chosen;
   window->OnUserAction = [&](TWyborDanychForm* sender, TUserAction action) {

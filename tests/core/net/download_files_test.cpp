@@ -149,7 +149,9 @@ TEST_F(DownloadFilesTest, ManyFilesOverSeveralWorkersReportOnTheUserInterfaceThr
   }
   EXPECT_EQ(downloader_->GetProgressAll(), 7 * 3000);
   EXPECT_EQ(downloader_->GetSizeAll(), 7 * 3000);
-  QTest::qWait(20);
+  // A thread waits until its report is delivered, and every thread has
+  // ended: anything else still queued would show here.
+  QCoreApplication::processEvents();
   EXPECT_EQ(log_.ends, 1);
 }
 
@@ -223,7 +225,7 @@ TEST_F(DownloadFilesTest, AFileLargerThanListedIsStoppedAtItsSize) {
 
 TEST_F(DownloadFilesTest, NoFilesStartNoThreadAndAnUnknownSizeIsAskedFromTheServer) {
   EXPECT_TRUE(downloader_->Download(false));
-  QTest::qWait(30);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(log_.indexes.isEmpty());
   EXPECT_TRUE(downloader_->GetFinished());
 

@@ -33,7 +33,6 @@ TEST(KemoLIBDecisionForm, OKWithoutAChoiceWarnsAndStays) {
 TEST(KemoLIBDecisionForm, LongTopTextWidensTheWindowAShortOneLeavesIt) {
   TKemoLIBDecisionForm form(nullptr, kChoices);
   form.SetTopText(QStringLiteral("Plik już istnieje. Co zrobić?"));
-  QTest::qWait(5);
   EXPECT_EQ(form.width(), 403);
   form.SetTopText(
       QStringLiteral("Zeznanie_roczne_za_rok_podatkowy_2024_złożone_ponownie_przez_pełnomocnika"));

@@ -270,30 +270,40 @@ TEST_F(SampleOnTheViewer, CapitalsKeepTheirMarksWhileTheFieldIsHoveredOrEdited) 
 }
 
 TEST_F(SampleOnTheViewer, AnEditRefreshesTheTextsOfEveryDocumentOnItsData) {
+  const auto fieldTexts = [](TFMDokument* document) {
+    TFMRysownik* page = document->GetRysownik(0);
+    QStringList texts;
+    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+      if (page->GetFieldRectangle(i)->FieldSymbol() == u"12"_s)
+        texts << page->GetFieldRectangle(i)->Text();
+    return texts;
+  };
+  // A second viewer on the same data, not shown while the edit happens.
   TFMPagesViewer other;
+  other.resize(640, 900);
+  other.SetFieldRectCreating(true);
+  other.SetFieldRectVisible(true);
   TFMDokument* again = other.DodajNowyDokument();
   again->SetDefFormularza(definition.get());
   again->SetDaneDokumentu(data.get());
   other.Realign();
   again->GetRysownik(0)->TworzRysunek();
+  ASSERT_FALSE(fieldTexts(again).isEmpty()) << "laid out before the edit";
 
   IntfPtr<calc::IPelvor_DataField> income = data->DataFieldBySymbol(u"10"_s);
   income->SetInputText(u"90000"_s);
   viewer->GetDokument(0)->Calculate(income.get());
   const QString result = data->DataFieldBySymbol(u"12"_s)->GetOutputText();
   ASSERT_EQ(result, u"87000,00"_s);
+  other.show();
+  other.Realign();
   for (TFMDokument* document : {viewer->GetDokument(0), again}) {
-    TFMRysownik* page = document->GetRysownik(0);
-    int shown = 0;
-    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i) {
-      if (page->GetFieldRectangle(i)->FieldSymbol() == u"12"_s) {
-        EXPECT_EQ(page->GetFieldRectangle(i)->Text(), result);
-        ++shown;
-      }
-    }
-    // The second viewer, never shown, builds no field rectangles offscreen.
-    if (document == viewer->GetDokument(0))
-      EXPECT_GT(shown, 0) << "the viewer's first page shows the field";
+    QStringList texts;
+    const auto refreshed = [&] {
+      texts = fieldTexts(document);
+      return !texts.isEmpty() && texts == QStringList(texts.size(), result);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(refreshed)) << texts.join(u", "_s).toStdString();
   }
   EXPECT_FALSE(data->GetModifiedFlag());
 

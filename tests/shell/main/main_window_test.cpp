@@ -132,14 +132,15 @@ TEST_F(MainWindowTest, DeferredCommandsRunOnceOnTheFirstTick) {
   MainWindow& window = NewMainWindow();
   window.Defer(TBlankorForm::ptnNewForms, u"FIRMA"_s, TUserAction::ua_CancelClick, nullptr);
   EXPECT_TRUE(window.newForms.isEmpty()) << "not inside the chooser's handler";
-  QTest::qWait(30);
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.newForms.isEmpty(); }));
   EXPECT_EQ(window.newForms, QStringList{u"FIRMA"_s});
   EXPECT_TRUE(window.DataAreaForNewForms().isEmpty());
   EXPECT_FALSE(window.TimerNewFormsTimer_().isActive());
 
   dialogs::TWyborFormularzyForm* chooser = window.EnsureFormsChooser();
   window.Defer(TBlankorForm::ptnFormsChooserAction, {}, TUserAction::ua_OkClick, chooser);
-  QTest::qWait(30);
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.chooserActions.empty(); }));
+  EXPECT_FALSE(window.TimerNewFormsTimer_().isActive());
   ASSERT_EQ(window.chooserActions.size(), 1u);
   EXPECT_EQ(window.chooserActions[0].first, chooser);
   EXPECT_EQ(window.chooserActions[0].second, TUserAction::ua_OkClick);

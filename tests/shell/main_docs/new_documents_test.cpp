@@ -137,8 +137,8 @@ TEST_F(NewDocumentsTest, CancellingTheAttachmentsTakesTheNewDocumentsOff) {
   attachments_.ok = false;
   ChooseSampleForm(window, QDate(2026, 3, 31));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !attachments_.captions.isEmpty(); }, 2000));
-  QTest::qWait(50);
-  EXPECT_EQ(window.MojeDokumentyCount(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.MojeDokumentyCount() == 0; }))
+      << window.MojeDokumentyCount();
 }
 
 // Each showing, the first one included, has the section tree with its

@@ -179,9 +179,18 @@ class TTestWindow : public TDocumentsForm {
   std::vector<modules::TUpdateType> formsListUpdates;
 };
 
+// The application's messages live in its one parameters object, made once
+// per process: a test starts and ends with none, whatever ran before it.
+inline void ClearAppErrors() {
+  TParametryAplikacji* params = GetParametryAplikacji();
+  for (int32_t i = params != nullptr ? params->ErrorCount() - 1 : -1; i >= 0; --i)
+    params->RemoveAppError(params->Errors(i)->ID().mid(TAppErrors::kIDPrefix.size()));
+}
+
 class ViewerWindowTest : public ::testing::Test {
  protected:
   ViewerWindowTest() : services_(dir_.path()) {
+    ClearAppErrors();
     TBuiltInEntries entries;
     entries.DB.push_back(BuiltInStoreEntry());
     StartGlobalRec(services_, std::move(entries));
@@ -210,6 +219,7 @@ class ViewerWindowTest : public ::testing::Test {
     modules::SetFormBufferSize(0);
     FreeGlobalRec();
     core::FreeRaportList();
+    ClearAppErrors();
   }
 
   QString FormsFolder() const { return dir_.filePath(u"forms"_s); }
