@@ -12,6 +12,7 @@
 //   blankor_form_update.cpp     the forms-list update shown in the window
 //   blankor_form_saving.cpp     the save question and saving to the store
 //   blankor_form_to_file.cpp    saving to a document file
+//   blankor_form_import.cpp     the import of exchange files
 //   blankor_form_loading.cpp    stored data brought into documents
 #pragma once
 
@@ -145,6 +146,8 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // Null puts the file dialog back.
   using TOpenDialog = std::function<QString(QWidget* Owner)>;
   static void SetOpenDialog(TOpenDialog Dialog);
+  // The same for the exchange file to import.
+  static void SetOpenDialogEFerlin(TOpenDialog Dialog);
 
   // The import wizard of the accounting-office program's data: shown
   // (not modally) or brought to the front when it is already open.
@@ -244,6 +247,8 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   bool AskReplaceOrAdd(const QString& FileName, bool Valid, bool& Replace);
   // Set while documents are written to a document file.
   bool FSavingToFile = false;
+  // Set during an import, whose progress window lets events through.
+  bool FImportRunning = false;
   // The chooser made ready: the planned update, dates and list the first
   // time, a new list when the forms manager changed it.
   dialogs::TWyborFormularzyForm* PrepareFormsChooser();

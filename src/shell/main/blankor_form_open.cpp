@@ -1,5 +1,4 @@
-// Saved documents chosen from the store, deleting stored documents and the
-// exchange files.
+// Saved documents chosen from the store and deleting stored documents.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -242,12 +241,6 @@ void TBlankorForm::CloseErrorBoxWhenEmpty() {
   // The click releases it and closes the error box.
   bOpenErrorBox->click();
   cAllErrors->setChecked(false);
-}
-
-void TBlankorForm::mImportFerlinClick() {
-  core::MessageBoxByIcon(
-      u"Import plików programu Ferlin nie jest jeszcze dostępny w tej wersji programu."_s,
-      platform::MB_ICONINFORMATION);
 }
 
 void TBlankorForm::LoadDaneStale() {}
