@@ -11,16 +11,34 @@ namespace {
 
 const QString kAllContexts = u"*"_s;
 
-// Null when the identifier leads to no stored document.
+// Null when the identifier leads to no stored document. An index row of
+// a document that its table does not hold (left by a save killed between
+// the two) gets a record for the time of its deletion, so that the delete
+// takes the row away without waiting for the table to load again; such a
+// row holds no document, so no right keeps it.
 IntfPtr<store::IPelvor_DataDoc> StoredDocument(store::IPelvor_DBManager& DBManager,
                                                const QString& UserID, const QString& ID,
-                                               IntfPtr<store::IPelvor_DataFile>& File) {
+                                               IntfPtr<store::IPelvor_DataFile>& File,
+                                               bool& Orphan) {
+  Orphan = false;
   const IntfPtr<store::IPelvor_DataFileIndex> index =
       DBManager.GetDataFileIndex(UserID, kAllContexts);
   if (!index)
     return nullptr;
-  File = DBManager.GetDataFile(index->GetFormSymbol(ID), UserID, kAllContexts);
-  return File ? File->DataDocByID(ID) : nullptr;
+  const QString symbol = index->GetFormSymbol(ID);
+  File = DBManager.GetDataFile(symbol, UserID, kAllContexts);
+  if (!File)
+    return nullptr;
+  if (IntfPtr<store::IPelvor_DataDoc> doc = File->DataDocByID(ID))
+    return doc;
+  if (symbol.isEmpty())
+    return nullptr;
+  // Another program may have saved it since this table was read.
+  File->Refresh();
+  if (IntfPtr<store::IPelvor_DataDoc> doc = File->DataDocByID(ID))
+    return doc;
+  Orphan = true;
+  return File->NewDataDoc(ID, symbol);
 }
 
 QString KeptParagraph(const QStringList& Names, const QString& Reason) {
@@ -44,9 +62,16 @@ TSavedDocumentsDeletion DeleteSavedDocuments(store::IPelvor_DBManager& DBManager
   TSavedDocumentsDeletion result;
   for (auto it = IDs.crbegin(); it != IDs.crend(); ++it) {
     IntfPtr<store::IPelvor_DataFile> file;
-    const IntfPtr<store::IPelvor_DataDoc> doc = StoredDocument(DBManager, UserID, *it, file);
+    bool orphan = false;
+    const IntfPtr<store::IPelvor_DataDoc> doc =
+        StoredDocument(DBManager, UserID, *it, file, orphan);
     if (!doc)
       continue;
+    if (orphan) {
+      file->RemoveDataDoc(doc.get());
+      result.Deleted << *it;
+      continue;
+    }
     const TKartotekaUserPermission right = Permission(doc->GetDataAreaID());
     if (right < TKartotekaUserPermission::kup_Create) {
       result.KeptNoRight << doc->GetUserCaption();

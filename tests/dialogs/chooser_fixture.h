@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "shell/shell_fixture.h"
 #include "store/data_file.h"
 #include "store/db_manager.h"
+#include "window_grab.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -76,19 +78,9 @@ class ChooserTest : public shell::testing_support::ShellTest {
     }
   }
 
-  // Runs `act` on the window of type W once it is shown modally.
   template <class W>
   static void OnModal(std::function<void(W&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-      if (auto* window = dynamic_cast<W*>(QApplication::activeModalWidget())) {
-        poll->stop();
-        poll->deleteLater();
-        act(*window);
-      }
-    });
-    poll->start();
+    testing_support::OnModal<W>(std::move(act));
   }
 
   static void Grab(QWidget& window, const QString& name) {

@@ -2,15 +2,32 @@
 // and every caption checked to fit its control.
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 namespace blankor::dialogs::testing_support {
+
+// Runs `act` on the window of type W once it is shown modally.
+template <class W>
+void OnModal(std::function<void(W&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    if (auto* window = dynamic_cast<W*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      act(*window);
+    }
+  });
+  poll->start();
+}
 
 inline void GrabAndCheckCaptions(QWidget& window, const QString& name) {
   window.show();

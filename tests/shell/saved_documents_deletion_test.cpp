@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/ini/fast_mem_ini_file.h"
 #include "store/db_manager.h"
@@ -15,10 +17,13 @@ using enum TKartotekaUserPermission;
 
 class SavedDocumentsDeletionTest : public testing::Test {
  protected:
-  SavedDocumentsDeletionTest()
-      : store_(core::New<store::TPelvor_DBManager>(
-            u"Blankor.DTA"_s, dir_.path() + u'/', u"Blankor.DTA"_s, dir_.path() + u'/',
-            u"Blankor.DTA"_s, dir_.path() + u'/', false, false, false)) {}
+  SavedDocumentsDeletionTest() : store_(NewStore()) {}
+  // The store of the test's folder, as another copy of the program opens it.
+  IntfPtr<store::TPelvor_DBManager> NewStore() const {
+    return IntfPtr<store::TPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
+        u"Blankor.DTA"_s, dir_.path() + u'/', u"Blankor.DTA"_s, dir_.path() + u'/',
+        u"Blankor.DTA"_s, dir_.path() + u'/', false, false, false));
+  }
   ~SavedDocumentsDeletionTest() override { core::TakeUnsavedIniChanges(); }
 
   // A stored document of context `context`; `block`=`line` as its one
@@ -40,6 +45,46 @@ class SavedDocumentsDeletionTest : public testing::Test {
   QTemporaryDir dir_;
   IntfPtr<store::TPelvor_DBManager> store_;
 };
+
+// A save killed between the table and the index leaves an index row of a
+// document the table does not hold; the table as loaded already is not
+// loaded again, yet the delete takes the row away.
+TEST_F(SavedDocumentsDeletionTest, ADeleteTakesAwayAnIndexRowWhoseTableDoesNotHoldIt) {
+  Save(u"REAL"_s, u"FIRMA"_s);
+  ASSERT_TRUE(Stored(u"REAL"_s));
+  // Another copy of the program saves a document and is killed after the
+  // index took it, before its table did: the table is as this one read it.
+  const QString table = dir_.path() + u"/Blankor.DTA/D_PIT-37.dta"_s;
+  QFile tableFile(table);
+  ASSERT_TRUE(tableFile.open(QIODevice::ReadOnly));
+  const QByteArray asRead = tableFile.readAll();
+  tableFile.close();
+  {
+    const IntfPtr<store::TPelvor_DBManager> other = NewStore();
+    const IntfPtr<store::IPelvor_DataFile> file = other->GetDataFile(u"PIT-37"_s, {}, u"*"_s);
+    file->NewDataDoc(u"ORPHAN"_s, u"PIT-37"_s)->SetUserCaption(u"Sierota"_s);
+    ASSERT_TRUE(file->Post(false));
+  }
+  ASSERT_TRUE(tableFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  tableFile.write(asRead);
+  tableFile.close();
+  const IntfPtr<store::IPelvor_DataFileIndex> index = store_->GetDataFileIndex({}, u"*"_s);
+  // The store reads the index again at most once a second.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return index->GetFormSymbol(u"ORPHAN"_s) == u"PIT-37"_s; }, 5000));
+
+  const TSavedDocumentsDeletion deletion = DeleteSavedDocuments(
+      *store_, {}, {u"ORPHAN"_s}, [](const QString&) { return kup_ReadWrite; });
+  EXPECT_EQ(deletion.Deleted, QStringList{u"ORPHAN"_s});
+  EXPECT_TRUE(index->GetFormSymbol(u"ORPHAN"_s).isEmpty()) << "the row is gone";
+  EXPECT_TRUE(Stored(u"REAL"_s));
+  EXPECT_FALSE(Stored(u"ORPHAN"_s));
+  // Nothing of it comes back with the next save.
+  Save(u"NEXT"_s, u"FIRMA"_s);
+  const IntfPtr<store::TPelvor_DBManager> fresh = NewStore();
+  EXPECT_FALSE(fresh->GetDataFile(u"PIT-37"_s, {}, u"*"_s)->DataDocByID(u"ORPHAN"_s));
+  EXPECT_TRUE(fresh->GetDataFileIndex({}, u"*"_s)->GetFormSymbol(u"ORPHAN"_s).isEmpty());
+}
 
 TEST_F(SavedDocumentsDeletionTest, ApprovalMarksKeepDocumentsUnlessTheRightCoversThem) {
   Save(u"PLAIN"_s, u"FIRMA"_s);

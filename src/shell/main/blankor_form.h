@@ -11,6 +11,8 @@
 //   blankor_form_files.cpp      documents from document files
 //   blankor_form_update.cpp     the forms-list update shown in the window
 //   blankor_form_saving.cpp     the save question and saving to the store
+//   blankor_form_to_file.cpp    saving to a document file
+//   blankor_form_import.cpp     the import of exchange files
 //   blankor_form_loading.cpp    stored data brought into documents
 #pragma once
 
@@ -62,10 +64,12 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   using TDocumentsForm::LoadDaneDokumentow;
   void OpenForms() override;
   void OpenFormsFromFile() override;
+  // Asks for the documents and the file, then writes them there.
   void SaveFormsToFile() override;
   // Writes the documents, without their contexts, into the document file:
   // in place of what it held when Replace, added to it otherwise. The file
   // changes only when every document was written; false when it did not.
+  // The documents keep their state in the program's store.
   bool WriteFormsToFile(const TMojeDokumenty& Docs, const QString& FileName, bool Replace);
   void NewForms(const QString& ADataArea) override;
   void ShowAbautForm() override;
@@ -142,6 +146,8 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // Null puts the file dialog back.
   using TOpenDialog = std::function<QString(QWidget* Owner)>;
   static void SetOpenDialog(TOpenDialog Dialog);
+  // The same for the exchange file to import.
+  static void SetOpenDialogEFerlin(TOpenDialog Dialog);
 
   // The import wizard of the accounting-office program's data: shown
   // (not modally) or brought to the front when it is already open.
@@ -236,6 +242,13 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // A window of this class for another context, initialised at once.
   TBlankorForm* NewWindowForContext(QWidget& Chooser, const QString& DataArea);
   void CloseErrorBoxWhenEmpty();
+  // For an existing target file: replace it, or add to it when it is a
+  // document file; false when the user stops.
+  bool AskReplaceOrAdd(const QString& FileName, bool Valid, bool& Replace);
+  // Set while documents are written to a document file.
+  bool FSavingToFile = false;
+  // Set during an import, whose progress window lets events through.
+  bool FImportRunning = false;
   // The chooser made ready: the planned update, dates and list the first
   // time, a new list when the forms manager changed it.
   dialogs::TWyborFormularzyForm* PrepareFormsChooser();

@@ -1,21 +1,15 @@
-// Saved documents chosen from the store, deleting stored documents and the
-// exchange files.
-#include <algorithm>
-#include <functional>
+// Saved documents chosen from the store and deleting stored documents.
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDebug>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
 
 #include "core/app/message_boxes.h"
-#include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "shell/global_rec.h"
 #include "shell/main/blankor_form.h"
-#include "store/document_file_writer.h"
 
 namespace blankor::shell {
 
@@ -42,38 +36,6 @@ TBlankorForm::TOpenSettings OpenSettingsOf(TBlankorForm::TOpenMode Mode, bool Fr
     default:
       return {false, true, {}, {}, {}, FromFile, FromFile};
   }
-}
-
-// The documents' contexts cleared while they are written to a file, put
-// back however the writing ends.
-class TContextsCleared {
- public:
-  explicit TContextsCleared(const TMojeDokumenty& Docs) : FDocs(Docs) {
-    for (const IntfPtr<IMojDokument>& document : FDocs) {
-      FContexts << document->GetDaneDokumentu()->GetDataArea();
-      document->GetDaneDokumentu()->SetDataArea(QString());
-    }
-  }
-  ~TContextsCleared() {
-    for (size_t i = 0; i < FDocs.size(); ++i)
-      FDocs[i]->GetDaneDokumentu()->SetDataArea(FContexts[static_cast<qsizetype>(i)]);
-  }
-  TContextsCleared(const TContextsCleared&) = delete;
-  TContextsCleared& operator=(const TContextsCleared&) = delete;
-
- private:
-  const TMojeDokumenty& FDocs;
-  QStringList FContexts;
-};
-
-// Whether the file's store took every document; a refusal is already
-// shown in the information strip.
-bool AllWritten(const TMojeDokumenty& Docs, store::IPelvor_DBManager& File) {
-  const IntfPtr<store::IPelvor_DataFile> file = File.GetDataFile({}, {}, {});
-  return std::all_of(Docs.begin(), Docs.end(), [&](const IntfPtr<IMojDokument>& document) {
-    const QString id = document->GetDaneDokumentu()->GetPelvor_Doc()->GetID();
-    return !id.isEmpty() && file->DataDocByID(id) != nullptr;
-  });
 }
 
 }  // namespace
@@ -279,43 +241,6 @@ void TBlankorForm::CloseErrorBoxWhenEmpty() {
   // The click releases it and closes the error box.
   bOpenErrorBox->click();
   cAllErrors->setChecked(false);
-}
-
-// The question window of saving to a file comes later; its writing step is
-// WriteFormsToFile.
-void TBlankorForm::SaveFormsToFile() {
-  core::MessageBoxByIcon(u"Zapisywanie do pliku nie jest jeszcze dostępne w tej wersji programu."_s,
-                         platform::MB_ICONINFORMATION);
-}
-
-bool TBlankorForm::WriteFormsToFile(const TMojeDokumenty& Docs, const QString& FileName,
-                                    bool Replace) {
-  TGlobalRec* rec = GlobalRec();
-  const IntfPtr<store::IPelvor_DBManager> main(DBManager());
-  if (!rec || !main)
-    return false;
-  try {
-    store::TDocumentFileWriter writer(FileName, Replace, main);
-    {
-      const TDBManagerReplacement toFile(*rec, IntfPtr<store::IPelvor_DBManager>(writer.Store()));
-      const TContextsCleared cleared(Docs);
-      SaveDaneDokumentow(Docs, true);
-    }
-    if (!AllWritten(Docs, *writer.Store()))
-      return false;
-    writer.Commit();
-  } catch (const platform::Exception& e) {
-    qWarning().noquote() << "Document file not written:" << e.Message();
-    return false;
-  }
-  ShowFastInfo(u"Zapisano do pliku: \"%1\""_s.arg(FileName), true, 1000);
-  return true;
-}
-
-void TBlankorForm::mImportFerlinClick() {
-  core::MessageBoxByIcon(
-      u"Import plików programu Ferlin nie jest jeszcze dostępny w tej wersji programu."_s,
-      platform::MB_ICONINFORMATION);
 }
 
 void TBlankorForm::LoadDaneStale() {}

@@ -3,6 +3,7 @@
 // that the parent's list of attachments and the attachments agree.
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "calc/values/engine_types.h"
 #include "core/app/wait_cursor.h"
@@ -62,6 +63,11 @@ bool TBlankorForm::SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
 
 void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) {
   const core::TWaitCursor wait;
+  struct TSavingToFile {
+    bool& flag;
+    const bool value;
+    ~TSavingToFile() { flag = value; }
+  } savingToFile{FSavingToFile, std::exchange(FSavingToFile, ToFile)};
   if (FOnSaveBefore) {
     bool handled = false;
     FOnSaveBefore(MojeDokumentyDoZapisu, handled, ToFile);
@@ -130,12 +136,15 @@ bool TBlankorForm::SaveDocument(IMojDokument& MojDokument, QString& ErrorText, b
   data->SaveDataStreams();
   if (PostDataFile(*file, ErrorText)) {
     doc->DeleteError(kSaveErrorID);
-    // Only a document that reached the store looks saved.
-    LoadFromDataDoc(data.get(), record.get(), true, {}, {}, {});
-    data->SetIsModified(false);
-    data->SetSaveQueryRequired(false);
-    if (FUserProfile)
-      FUserProfile->GetHistoryOpenedData()->Add(data->GetID());
+    // Only a document that reached the program's store looks saved; one
+    // written to a document file keeps its state in the store.
+    if (!FSavingToFile) {
+      LoadFromDataDoc(data.get(), record.get(), true, {}, {}, {});
+      data->SetIsModified(false);
+      data->SetSaveQueryRequired(false);
+      if (FUserProfile)
+        FUserProfile->GetHistoryOpenedData()->Add(data->GetID());
+    }
   } else {
     const QString failed =
         u"Wystąpił błąd zapisu danych formularza %1"_s.arg(data->GetUserCaption());

@@ -222,9 +222,6 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
   const std::pair<const char*, QString> commands[] = {
       {"mAppPArams",
        u"Okno właściwości programu nie jest jeszcze dostępne w tej wersji programu."_s},
-      {"mImportFerlin",
-       u"Import plików programu Ferlin nie jest jeszcze dostępny w tej wersji programu."_s},
-      {"mSaveToFile", u"Zapisywanie do pliku nie jest jeszcze dostępne w tej wersji programu."_s},
   };
   for (const auto& [name, text] : commands) {
     const qsizetype before = boxes_.shown().size();
@@ -234,7 +231,19 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
     ASSERT_EQ(boxes_.shown().size(), before + 1) << name;
     EXPECT_EQ(boxes_.shown().back().text, text);
   }
+  // The exchange-file import and saving to a file are there: the import
+  // asks for its file, saving to a file without documents does nothing.
+  int asked = 0;
+  TBlankorForm::SetOpenDialogEFerlin([&](QWidget*) {
+    ++asked;
+    return QString();
+  });
   const qsizetype before = boxes_.shown().size();
+  Action(window, u"mImportFerlin"_s)->trigger();
+  Action(window, u"mSaveToFile"_s)->trigger();
+  TBlankorForm::SetOpenDialogEFerlin(nullptr);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(boxes_.shown().size(), before);
   window.OpenImport(0, 0, u"");
   ASSERT_EQ(boxes_.shown().size(), before + 1);
   EXPECT_EQ(boxes_.shown().back().text,

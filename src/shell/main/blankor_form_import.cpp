@@ -1,0 +1,71 @@
+// The import of an exchange file of the electronic-form program into the
+// program's store, followed in the progress window, whose report the user
+// reads at the end. The window lets events through while the import runs,
+// so the import shuts out the rest of the program and a second start.
+#include <utility>
+
+#include <QFileDialog>
+#include <QProgressBar>
+
+#include "core/app/message_boxes.h"
+#include "dialogs/progressbar_form.h"
+#include "platform/message_box.h"
+#include "shell/main/blankor_form.h"
+#include "store/exchange_file.h"
+#include "store/exchange_import.h"
+
+namespace blankor::shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString AskForExchangeFile(QWidget* Owner) {
+  return QFileDialog::getOpenFileName(Owner, QString(), QString(),
+                                      u"Plik programu Ferlin (*.ImportDoBLANKOR)"_s);
+}
+
+TBlankorForm::TOpenDialog& OpenDialogEFerlin() {
+  static TBlankorForm::TOpenDialog dialog = &AskForExchangeFile;
+  return dialog;
+}
+
+}  // namespace
+
+void TBlankorForm::SetOpenDialogEFerlin(TOpenDialog Dialog) {
+  OpenDialogEFerlin() = Dialog ? std::move(Dialog) : TOpenDialog(&AskForExchangeFile);
+}
+
+void TBlankorForm::mImportFerlinClick() {
+  if (FImportRunning)
+    return;
+  const QString fileName = OpenDialogEFerlin()(this);
+  if (fileName.isEmpty())
+    return;
+  struct TRunning {
+    bool& flag;
+    ~TRunning() { flag = false; }
+  } running{FImportRunning = true};
+  store::TDataFormReadWrite reader;
+  if (reader.LoadFromFile(fileName) < 1) {
+    // A file that could not be read is named; an empty one shows nothing.
+    if (!reader.LastError().isEmpty())
+      core::AppMessageBox(reader.LastError(), u"UWAGA!"_s,
+                          platform::MB_OK | platform::MB_ICONWARNING);
+    return;
+  }
+  dialogs::TProgressbarForm progress(this);
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.Clear();
+  progress.SetTextBreakRaport(u"Import został przerwany przez użytkownika"_s);
+  progress.SetTextTop(u"Trwa import formularzy..."_s);
+  progress.show();
+  store::ImportDataFormsToStore({&reader}, DBManager(), QString(), false,
+                                progress.ProgressCallback(), progress.RaportCallback());
+  progress.EndProgress();
+  progress.hide();
+  if (progress.ProgressBar1->maximum() >= 1)
+    progress.exec();
+}
+
+}  // namespace blankor::shell

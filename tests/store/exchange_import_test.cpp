@@ -1,0 +1,183 @@
+// Exchange files imported into the store: forms become stored documents
+// with their children, a second import skips what was not changed since,
+// and a tree with a child that cannot be stored fails whole and leaves the
+// store as it was.
+#include "store/exchange_import.h"
+
+#include <gtest/gtest.h>
+
+#include "store/db_manager.h"
+#include "store_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace blankor::store {
+namespace {
+
+using TValueType = TDataFormRW::TValueType;
+using enum TProgressPositionStatus;
+
+class ExchangeImportTest : public test::StoreTest {
+ protected:
+  ExchangeImportTest() { Reopen(); }
+  void Reopen() {
+    db_ = nullptr;
+    db_ = IntfPtr<IPelvor_DBManager>(core::New<TPelvor_DBManager>(
+        u"Dane"_s, Dir(), u"Dane"_s, Dir(), u"Dane"_s, Dir(), false, false, false));
+  }
+  TExchangeImportResult Import(TDataFormReadWrite& file, bool replace = false) {
+    progress_.clear();
+    report_.clear();
+    return ImportDataFormsToStore(
+        {&file}, db_.get(), QString(), replace,
+        [this](int32_t position, int32_t max, bool& stop, TProgressPositionStatus status,
+               const QString& text) {
+          progress_ << u"%1/%2 %3 %4"_s.arg(position).arg(max).arg(int(status)).arg(text);
+          stop = position >= breakAt_;
+        },
+        [this](const QString& text, bool error) { report_ << (error ? u"! "_s : u""_s) + text; });
+  }
+  IntfPtr<IPelvor_DataDoc> Stored(const QString& symbol, const QString& id) {
+    const IntfPtr<IPelvor_DataFile> file = db_->GetDataFile(symbol, QString(), u"*"_s);
+    return file ? file->DataDocByID(id) : nullptr;
+  }
+  int Count(const QString& symbol) {
+    return db_->GetDataFile(symbol, QString(), u"*"_s)->DataDocCount();
+  }
+  // A declaration with an attachment, dated 1 March 2024.
+  static TDataFormRW& Declaration(TDataFormReadWrite& file, const QString& id,
+                                  const QString& childSymbol = u"PIT-O"_s) {
+    TDataFormRW& form = file.NewForm(id, 45352.5);
+    form.FormSymbol = u"PIT-37"_s;
+    form.TxID = u"FIRMA"_s;
+    form.Alias = u"zeznanie"_s;
+    form.UserCaption = u"Zeznanie Żanety & syna"_s;
+    form.AddField(u"10"_s, u"Spółka \"Ćma\"\r\nul. Długa"_s, TValueType::vt_Text);
+    form.AddField(u"11"_s, u"1234.50"_s, TValueType::vt_Currency);
+    form.AddField(u"12"_s, u"05-03-2024"_s, TValueType::vt_Date);
+    TDataFormRW& child = form.NewChildForm(id + u"-Z"_s, 45352.5);
+    child.FormSymbol = childSymbol;
+    child.AddField(u"1"_s, u"ulga"_s, TValueType::vt_Text);
+    return form;
+  }
+
+  IntfPtr<IPelvor_DBManager> db_;
+  QStringList progress_;
+  QStringList report_;
+  int breakAt_ = 1000;
+};
+
+TEST_F(ExchangeImportTest, FormsBecomeStoredDocumentsWithTheirChildren) {
+  TDataFormReadWrite file;
+  Declaration(file, u"D1"_s);
+  TDataFormRW& untitled = file.NewForm(u"D2"_s, 45352.0);
+  untitled.FormSymbol = u"VAT-7"_s;
+  TDataFormRW& second = file.NewForm(u"D3"_s, 45352.0);
+  second.FormSymbol = u"VAT-7"_s;
+  const TExchangeImportResult result = Import(file);
+  EXPECT_TRUE(result.AllWentWell);
+  EXPECT_EQ(result.ImportedIDs, (QStringList{u"D1"_s, u"D1-Z"_s, u"D2"_s, u"D3"_s}));
+  EXPECT_EQ(report_.last(), u"Importowano 4 dokumentów"_s);
+  ASSERT_EQ(progress_.size(), 8);
+  EXPECT_EQ(progress_[0], u"1/4 0 ...Zeznanie Żanety & syna"_s);
+  EXPECT_TRUE(progress_[2].startsWith(u"2/4 1    OK! "_s)) << progress_[2].toStdString();
+  EXPECT_EQ(progress_[3], u"1/4 1 OK! Zeznanie Żanety & syna"_s);
+
+  Reopen();
+  const IntfPtr<IPelvor_DataDoc> main = Stored(u"PIT-37"_s, u"D1"_s);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->GetUserCaption(), u"Zeznanie Żanety & syna"_s);
+  EXPECT_EQ(main->GetDataAreaID(), u"FIRMA"_s);
+  EXPECT_EQ(main->GetAlias(), u"zeznanie"_s);
+  EXPECT_EQ(main->GetChildDataDocsID(), u"D1-Z"_s);
+  EXPECT_EQ(main->GetData(),
+            u"10=\"V=Spółka \"\"Ćma\"\"\u02D9ul. Długa\"\r\n"
+            u"11=\"V=1234\u00B750\"\r\n12=\"V=2024-03-05\"\r\n"_s);
+  const IntfPtr<IPelvor_DataDoc> child = Stored(u"PIT-O"_s, u"D1-Z"_s);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->GetParentDataDocsID(), u"D1"_s);
+  EXPECT_EQ(child->GetDataAreaID(), u"FIRMA"_s) << "the parent's TxID";
+  EXPECT_TRUE(Stored(u"VAT-7"_s, u"D2"_s)
+                  ->GetUserCaption()
+                  .startsWith(u"VAT-7[0001] data dok.: 01-03-2024 import w dniu: "_s))
+      << Stored(u"VAT-7"_s, u"D2"_s)->GetUserCaption().toStdString();
+  EXPECT_TRUE(Stored(u"VAT-7"_s, u"D3"_s)->GetUserCaption().startsWith(u"VAT-7[0002]"_s));
+}
+
+TEST_F(ExchangeImportTest, ASecondImportSkipsWhatWasNotChangedAndReplacesWhatWasOlder) {
+  TDataFormReadWrite file;
+  Declaration(file, u"D1"_s);
+  ASSERT_TRUE(Import(file).AllWentWell);
+  const TExchangeImportResult again = Import(file);
+  EXPECT_TRUE(again.AllWentWell);
+  EXPECT_EQ(again.ImportedIDs.size(), 2) << "skipped forms count as imported";
+  EXPECT_TRUE(report_.contains(
+      u"Pominięty import dokumentu ponieważ był już zapisany - \"Zeznanie Żanety & syna\" (D1)"_s))
+      << report_.join(u'\n').toStdString();
+
+  // A newer form replaces the stored one, and its old attachment goes.
+  TDataFormReadWrite newer;
+  TDataFormRW& form = newer.NewForm(u"D1"_s, 45400.0);
+  form.FormSymbol = u"PIT-37"_s;
+  form.AddField(u"10"_s, u"nowa"_s, TValueType::vt_Text);
+  EXPECT_TRUE(Import(newer).AllWentWell);
+  Reopen();
+  EXPECT_EQ(Stored(u"PIT-37"_s, u"D1"_s)->GetData(), u"10=\"V=nowa\"\r\n"_s);
+  EXPECT_FALSE(Stored(u"PIT-O"_s, u"D1-Z"_s));
+}
+
+TEST_F(ExchangeImportTest, AChildThatCannotBeStoredFailsItsTreeAndTheStoreStaysAsItWas) {
+  TDataFormReadWrite older;
+  TDataFormRW& kept = older.NewForm(u"D1"_s, 45000.0);
+  kept.FormSymbol = u"PIT-37"_s;
+  kept.AddField(u"10"_s, u"stara"_s, TValueType::vt_Text);
+  ASSERT_TRUE(Import(older).AllWentWell);
+  // A folder where the form's table should be: nobody writes there.
+  ASSERT_TRUE(QDir().mkpath(Path(u"Dane/D_ZLY.dta"_s)));
+  Reopen();
+
+  TDataFormReadWrite file;
+  Declaration(file, u"D1"_s, u"ZLY"_s);
+  const TExchangeImportResult result = Import(file);
+  EXPECT_FALSE(result.AllWentWell);
+  EXPECT_TRUE(result.ImportedIDs.isEmpty());
+  EXPECT_EQ(report_.last(), u"Importowano 0 dokumentów"_s);
+  EXPECT_TRUE(report_.contains(u"! Błąd zapisu formularza Zeznanie Żanety & syna (D1)"_s))
+      << report_.join(u'\n').toStdString();
+  EXPECT_TRUE(progress_.last().startsWith(u"1/2 2 Błąd! "_s)) << progress_.last().toStdString();
+  Reopen();
+  const IntfPtr<IPelvor_DataDoc> stored = Stored(u"PIT-37"_s, u"D1"_s);
+  ASSERT_TRUE(stored) << "the document stored before the import is back";
+  EXPECT_EQ(stored->GetData(), u"10=\"V=stara\"\r\n"_s);
+  EXPECT_TRUE(stored->GetChildDataDocsID().isEmpty());
+  EXPECT_EQ(Count(u"PIT-37"_s), 1);
+}
+
+TEST_F(ExchangeImportTest, ABreakTakesBackTheTreeUnderWayAndStopsTheRest) {
+  TDataFormReadWrite file;
+  Declaration(file, u"D1"_s);
+  Declaration(file, u"D2"_s);
+  breakAt_ = 4;
+  const TExchangeImportResult result = Import(file);
+  EXPECT_FALSE(result.AllWentWell);
+  EXPECT_EQ(result.ImportedIDs, (QStringList{u"D1"_s, u"D1-Z"_s}));
+  EXPECT_EQ(report_.last(), u"Importowano 2 dokumentów"_s);
+  Reopen();
+  EXPECT_TRUE(Stored(u"PIT-37"_s, u"D1"_s));
+  EXPECT_FALSE(Stored(u"PIT-37"_s, u"D2"_s));
+  EXPECT_FALSE(Stored(u"PIT-O"_s, u"D2-Z"_s));
+}
+
+TEST(ExchangeFormDataText, ValuesTakeTheDataTextsMarks) {
+  TDataFormRW form(u"F"_s, 1);
+  form.AddField(u"a"_s, u"12.5.1"_s, TValueType::vt_Float);
+  form.AddField(u"b"_s, u"2024"_s, TValueType::vt_Date);
+  form.AddField(u"c"_s, u"nie-data"_s, TValueType::vt_Date);
+  form.AddField(u"d"_s, u"1.0"_s, TValueType::vt_Bits);
+  EXPECT_EQ(ExchangeFormDataText(form),
+            u"a=\"V=12\u00B75.1\"\r\nb=\"V=2024\"\r\n"
+            u"c=\"V=1899-12-30\"\r\nd=\"V=1.0\"\r\n"_s);
+}
+
+}  // namespace
+}  // namespace blankor::store
