@@ -12,6 +12,7 @@
 #include "../model_test_fixture.h"
 #include "formdef/data/field_data.h"
 #include "formdef/forms/formul_data.h"
+#include "formdef/forms/formul_definition.h"
 #include "print/objects/engine_components.h"
 #include "print/views/page_panel.h"
 
@@ -36,9 +37,14 @@ class ViewsTest : public ModelTest {
     ModelTest::SetUp();
     formdef::testing::PinLiberationFonts();
     formuls = std::make_unique<TGorv2VCLFormuls>();
-    QString text = SampleDefinition();
-    text.replace(QStringLiteral("</root>"), SampleDocument() + QStringLiteral("</root>"));
-    ASSERT_TRUE(formuls->LoadFromStrings(Lines(text)));
+    // As the print module's register answers: the definition comes when a
+    // document asks for it, and shows that document's values.
+    formuls->OnGetFormulDefinition = [](TGorv2VCLFormuls*, const QString&, const QString&,
+                                        formdef::TGorv2FormulDefinition*& definition) {
+      definition = new formdef::TGorv2FormulDefinition;
+      definition->LoadFromStrings(Lines(SampleDefinition()));
+    };
+    ASSERT_TRUE(formuls->LoadFromStrings(Lines(Rooted(SampleDocument()))));
     ASSERT_NE(formuls->FormulDataByID(kSampleDocumentID)->FormulDefinition(), nullptr);
   }
   void TearDown() override {
