@@ -276,34 +276,30 @@ void TGorv2VCLPrecisionEdit::MemoChanged() {
   DoChange();
 }
 
-void TGorv2VCLPrecisionEdit::DeleteSelection() {
+void TGorv2VCLPrecisionEdit::RunOnMemo(const std::function<void(QPlainTextEdit&)>& ACommand) {
   WriteToHideMemo();
-  hideMemo->textCursor().removeSelectedText();
+  ACommand(*hideMemo);
   ReadFromHideMemo();
+}
+
+void TGorv2VCLPrecisionEdit::DeleteSelection() {
+  RunOnMemo([](QPlainTextEdit& memo) { memo.textCursor().removeSelectedText(); });
 }
 
 void TGorv2VCLPrecisionEdit::CopySelection() {
-  WriteToHideMemo();
-  hideMemo->copy();
-  ReadFromHideMemo();
+  RunOnMemo(&QPlainTextEdit::copy);
 }
 
 void TGorv2VCLPrecisionEdit::CutSelection() {
-  WriteToHideMemo();
-  hideMemo->cut();
-  ReadFromHideMemo();
+  RunOnMemo(&QPlainTextEdit::cut);
 }
 
 void TGorv2VCLPrecisionEdit::PasteText() {
-  WriteToHideMemo();
-  hideMemo->paste();
-  ReadFromHideMemo();
+  RunOnMemo(&QPlainTextEdit::paste);
 }
 
 void TGorv2VCLPrecisionEdit::SelectAllText() {
-  WriteToHideMemo();
-  hideMemo->selectAll();
-  ReadFromHideMemo();
+  RunOnMemo(&QPlainTextEdit::selectAll);
 }
 
 void TGorv2VCLPrecisionEdit::UndoEdit() {

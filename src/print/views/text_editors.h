@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -113,6 +114,8 @@ class TGorv2VCLPrecisionEdit : public TGorv2VCLCustomEdit {
   void PaintCaret(QPainter& APainter);
   void ApplyMemoSelection();
   void SendToMemo(QKeyEvent* event);
+  // The command between the two mirrorings.
+  void RunOnMemo(const std::function<void(QPlainTextEdit&)>& ACommand);
 
   bool FDbClick = false;
   bool FSendingToMemo = false;
