@@ -406,21 +406,22 @@ void TGorv2VCLCustomPagePanel::AppendFieldsRectangle() {
   }
 }
 
+void AppendPageLayers(formdef::TGorv2FigureDefinition& APage, QStringList& ALayers) {
+  for (int32_t i = 0; i < APage.ElementCount(); ++i) {
+    const auto* element = dynamic_cast<formdef::TGorv2GraphicElement*>(APage.GetElements(i));
+    for (qsizetype j = 0; element != nullptr && j < element->AttributeCount(); ++j) {
+      const auto* layer = dynamic_cast<const formdef::TGorv2CustomLayer*>(element->Attributes(j));
+      if (layer != nullptr && !ALayers.contains(LayerEntry(*layer)))
+        ALayers.append(LayerEntry(*layer));
+    }
+  }
+}
+
 void TGorv2VCLCustomPagePanel::GetLayers(QStringList* ALayers) {
   platform::Assert(ALayers != nullptr, kUnit);
   formdef::TGorv2PageDefinition* page = PagePainter() == nullptr ? nullptr : PageDefinition();
-  if (page == nullptr)
-    return;
-  for (int32_t i = 0; i < page->ElementCount(); ++i) {
-    const auto* element = dynamic_cast<formdef::TGorv2GraphicElement*>(page->GetElements(i));
-    if (element == nullptr)
-      continue;
-    for (qsizetype j = 0; j < element->AttributeCount(); ++j) {
-      const auto* layer = dynamic_cast<const formdef::TGorv2CustomLayer*>(element->Attributes(j));
-      if (layer != nullptr && !ALayers->contains(LayerEntry(*layer)))
-        ALayers->append(LayerEntry(*layer));
-    }
-  }
+  if (page != nullptr)
+    AppendPageLayers(*page, *ALayers);
 }
 
 void TGorv2VCLCustomPagePanel::RepaintElements(const formdef::TGorv2BasicGraphList& AElements,

@@ -22,6 +22,7 @@
 namespace blankor::formdef {
 class TGorv2CustomCanvas;
 class TGorv2DataFieldsDefinitions;
+class TGorv2FigureDefinition;
 class TGorv2FieldDefinition;
 class TGorv2FormulDefinition;
 class TGorv2PageDefinition;
@@ -177,6 +178,10 @@ class TGorv2VCLCustomPagePanel : public QWidget {
 };
 
 using TGorv2VCLPagePanel = TGorv2VCLCustomPagePanel;
+
+// Appends "symbol=caption" for each layer of the page's top elements that
+// the list does not hold yet.
+void AppendPageLayers(formdef::TGorv2FigureDefinition& APage, QStringList& ALayers);
 
 // A placeholder that takes a neighbouring page's size in a two-page layout:
 // it reports page 0 and measures and draws the page it was given.

@@ -22,7 +22,8 @@ inline const QString kSampleDocumentID = QStringLiteral("D1");
 // Everything on the sample's pages lies in one of these.
 inline const QString kSampleLayers = QStringLiteral("bg,im,cf,dt");
 
-// The taxpayer's name, an amount, a date and the first of two switches.
+// The taxpayer's name, an amount, a date and the first of two switches;
+// the set of forms holds two such documents, D1 and D2.
 inline QString SampleDocument(const QString& id = kSampleDocumentID) {
   return QStringLiteral(
              "<DOCDATA ID=\"%1\"><FDS>PIT-PROBNY</FDS><FDV>FORMUL3</FDV>"
@@ -44,7 +45,8 @@ class ViewsTest : public ModelTest {
       definition = new formdef::TGorv2FormulDefinition;
       definition->LoadFromStrings(Lines(SampleDefinition()));
     };
-    ASSERT_TRUE(formuls->LoadFromStrings(Lines(Rooted(SampleDocument()))));
+    ASSERT_TRUE(formuls->LoadFromStrings(
+        Lines(Rooted(SampleDocument() + SampleDocument(QStringLiteral("D2"))))));
     ASSERT_NE(formuls->FormulDataByID(kSampleDocumentID)->FormulDefinition(), nullptr);
   }
   void TearDown() override {
