@@ -75,6 +75,9 @@ class ViewsTest : public ModelTest {
 
 // A quarter of the grab in each direction, so that the references stay small.
 inline void ExpectLikeViewReference(const QImage& grab, const QString& name) {
+  if (qEnvironmentVariableIsSet("BLANKOR_RENDER_OUT"))
+    grab.save(QDir(qEnvironmentVariable("BLANKOR_RENDER_OUT"))
+                  .filePath(name + QStringLiteral("_full.png")));
   const QImage small = grab.scaled(grab.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                            .convertToFormat(QImage::Format_RGB32);
   formdef::testing::ExpectLikeReferenceIn(
