@@ -54,8 +54,6 @@ class TGorv2VCLPrecisionEdit : public TGorv2VCLCustomEdit {
   const QStringList& Lines() const { return FText; }
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value) { FHideSelection = Value; }
-  int32_t DefLineCount() const { return FDefLineCount; }
-  void SetDefLineCount(int32_t Value) { FDefLineCount = Value; }
 
   // The private copy after set-up.
   formdef::TGorv2TextElement* TextElement() const { return FTextElement; }
@@ -119,7 +117,6 @@ class TGorv2VCLPrecisionEdit : public TGorv2VCLCustomEdit {
 
   bool FDbClick = false;
   bool FSendingToMemo = false;
-  int32_t FDefLineCount = 1;
   bool FHideSelection = true;
   bool FMouseFocused = false;
   TEditPopupMenuEdit* FPopupMenu = nullptr;
