@@ -111,11 +111,8 @@ inline int DifferentPixels(const QImage& a, const QImage& b) {
 
 // BLANKOR_RENDER_OUT names a folder to save the image in for a look;
 // BLANKOR_UPDATE_REFERENCES makes it the new reference.
-inline void ExpectLikeReference(const QImage& image, const QString& name) {
-  // Not beside __FILE__: a build through ccache with a base folder names the
-  // source relative to the build folder, which is not where the tests run.
-  const QDir references(
-      QDir(QStringLiteral(BLANKOR_FORMDEF_TESTS_DIR)).filePath(QStringLiteral("reference")));
+inline void ExpectLikeReferenceIn(const QDir& references, const QImage& image,
+                                  const QString& name) {
   const QString path = references.filePath(name + QStringLiteral(".png"));
   if (qEnvironmentVariableIsSet("BLANKOR_RENDER_OUT"))
     image.save(
@@ -129,5 +126,15 @@ inline void ExpectLikeReference(const QImage& image, const QString& name) {
             image.width() * image.height() / 200)
       << name.toStdString();
 }
+
+#ifdef BLANKOR_FORMDEF_TESTS_DIR
+inline void ExpectLikeReference(const QImage& image, const QString& name) {
+  // Not beside __FILE__: a build through ccache with a base folder names the
+  // source relative to the build folder, which is not where the tests run.
+  ExpectLikeReferenceIn(
+      QDir(QDir(QStringLiteral(BLANKOR_FORMDEF_TESTS_DIR)).filePath(QStringLiteral("reference"))),
+      image, name);
+}
+#endif
 
 }  // namespace blankor::formdef::testing
