@@ -318,10 +318,4 @@ void TBlankorForm::mImportFerlinClick() {
       platform::MB_ICONINFORMATION);
 }
 
-void TBlankorForm::LoadDaneStale() {}
-
-void TBlankorForm::PagesViewerLoadDaneStale() {
-  LoadDaneStale();
-}
-
 }  // namespace blankor::shell
