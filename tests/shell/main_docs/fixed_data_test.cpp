@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,6 +391,42 @@ TEST_F(FixedDataTest, SectionsAreAddedDeletedAndTakeFields) {
   EXPECT_NE(Text(*data, u"4"_s), birth) << "the field fetched with its new section";
   EXPECT_TRUE(Text(*data, u"4"_s).contains(u"1980"_s)) << Text(*data, u"4"_s).toStdString();
   EXPECT_EQ(Text(*data, u"2"_s), QString()) << "fields outside every section are not fetched";
+}
+
+TEST_F(FixedDataTest, SectionCommandsTheCardFileDoesNotOfferAreRefused) {
+  UseCardFile(FIXTURE_CARDFILE_FIXED_SECTIONS);
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  bool deleteEnabled = true;
+  bool moveEnabled = true;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    Select(*chooser.clb_Sections, kIdentification);
+    chooser.pm_SectionsPopup();
+    deleteEnabled = chooser.pmUsunSekcje->isEnabled();
+    chooser.pm_FieldsPopup();
+    moveEnabled = chooser.pm_DolaczDoSekcji->isEnabled();
+    for (QAction* command : {chooser.pmDodajSekcje, chooser.pmUsunSekcje,
+                             chooser.pmAddFieldsToSection, chooser.pmRemoveFieldsFromSection}) {
+      // The refusal stands behind the menu's own disabling.
+      command->setEnabled(true);
+      command->trigger();
+    }
+    EXPECT_EQ(Rows(*chooser.clb_Sections), (QStringList{kIdentification, kTaxOffice}));
+    chooser.bCancel->click();
+  });
+  EXPECT_FALSE(deleteEnabled);
+  EXPECT_FALSE(moveEnabled);
+  QStringList texts;
+  for (const auto& shown : boxes_.shown())
+    texts << shown.caption + u": "_s + shown.text;
+  EXPECT_EQ(texts,
+            (QStringList{
+                u"Informacja: Dodawanie sekcji nie jest obsługiwane przez podłączoną kartotekę."_s,
+                u"Informacja: Usuwanie sekcji nie jest obsługiwane przez podłączoną kartotekę."_s,
+                u"Informacja: Przenoszenie pól pomiędzy sekcjami nie jest obsługiwane przez "
+                u"podłączoną kartotekę."_s,
+                u"Usuwanie pól z sekcji: Usuwanie pól z sekcji nie jest obsługiwane przez "
+                u"podłączoną kartotekę."_s}));
 }
 
 // The card file takes the field out and then refuses the section it was
