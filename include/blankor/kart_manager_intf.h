@@ -99,9 +99,118 @@ class IKarotekaPodmiotowCurrentData_Intf : public IInterface {
   ~IKarotekaPodmiotowCurrentData_Intf() = default;
 };
 
-// The sections, section settings and field lists of the fixed-data chooser
-// cross as their root interface here; their own operations belong to the
-// chooser.
+// Implemented by the program: one field of an open document, handed to the
+// driver for fixed data. The driver reads the field's link symbols and
+// writes its value as the field's exchange text. A value written during
+// FillDataFields takes effect once the driver's whole answer was checked:
+// a damaged or oversized answer leaves every field as it was.
+class IKartotekaDataField : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{6A0F3C52-1D8E-4B7A-9C21-5E4D7B3A8F60}");
+
+  virtual BSTR Symbol() noexcept = 0;                               // 3
+  virtual BSTR UserSymbol() noexcept = 0;                           // 4
+  virtual BSTR Caption() noexcept = 0;                              // 5
+  virtual int32_t LinkSymbolCount() noexcept = 0;                   // 6
+  virtual BSTR GetLinkSymbol(int32_t Index) noexcept = 0;           // 7
+  virtual BSTR GetValueAsText() noexcept = 0;                       // 8
+  virtual void SetValueAsText(const char16_t* Value) noexcept = 0;  // 9
+
+ protected:
+  ~IKartotekaDataField() = default;
+};
+
+// Implemented by the program: the data-link section of a field.
+class IKartotekaDataLinkSection : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{9B7E2D14-3C6A-4F58-8E0D-2A1C5F7B9E33}");
+
+  virtual BSTR SectionID() noexcept = 0;                    // 3
+  virtual BSTR SectionName() noexcept = 0;                  // 4
+  virtual int32_t DefaultDataSourceVariant() noexcept = 0;  // 5
+  virtual int32_t DefaultDataSourceType() noexcept = 0;     // 6
+
+ protected:
+  ~IKartotekaDataLinkSection() = default;
+};
+
+// Implemented by the program: the fields whose settings the driver edits.
+class IKartotekaDataFieldList : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{C4D1A7E9-5B2F-4E36-A0B8-7F3E9D6C1A25}");
+
+  virtual int32_t Count() noexcept = 0;                               // 3
+  virtual IKartotekaDataField* GetField(int32_t Index) noexcept = 0;  // 4
+
+ protected:
+  ~IKartotekaDataFieldList() = default;
+};
+
+// Implemented by the driver: a section of a form's fields. The slots the
+// program does not call are kept free so that the positions stay.
+class IKartotekaSection : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{1E5B9C37-8A4D-4C2F-B6E1-3D7A0F9C5B48}");
+
+  virtual int32_t DataFieldCount() noexcept = 0;                // 3
+  virtual BSTR GetDataFieldSymbol(int32_t Index) noexcept = 0;  // 4
+  virtual void Reserved5() noexcept = 0;
+  virtual BSTR SectionID() noexcept = 0;    // 6
+  virtual BSTR SectionName() noexcept = 0;  // 7
+  virtual void Reserved8() noexcept = 0;
+  virtual void Reserved9() noexcept = 0;
+  virtual void Reserved10() noexcept = 0;
+  virtual void Reserved11() noexcept = 0;
+  virtual void Reserved12() noexcept = 0;
+  // The card file knows the section but does not use it for the form.
+  virtual WordBool IsInactive() noexcept = 0;  // 13
+
+ protected:
+  ~IKartotekaSection() = default;
+};
+
+// Implemented by the driver: one named parameter of a section's data source.
+class IKartoteka_DataSourceParam : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{7C2A5E91-4F3B-4D68-9A1E-6B8D2C0F4E57}");
+
+  virtual void Reserved3() noexcept = 0;
+  virtual void Reserved4() noexcept = 0;
+  virtual void Reserved5() noexcept = 0;
+  virtual BSTR Description() noexcept = 0;  // 6
+  virtual BSTR Name() noexcept = 0;         // 7
+  virtual BSTR Value() noexcept = 0;        // 8
+
+ protected:
+  ~IKartoteka_DataSourceParam() = default;
+};
+
+// Implemented by the driver: the data-source settings of one section.
+class IKartotekaSectionParams : public IInterface {
+ public:
+  static constexpr TGUID IID = MakeGUID("{3F8D6B20-9E1C-4A75-B4D3-8C5E1A7F2D96}");
+
+  virtual void Reserved3() noexcept = 0;
+  virtual void Reserved4() noexcept = 0;
+  virtual void Reserved5() noexcept = 0;
+  virtual BSTR SectionKey() noexcept = 0;  // 6
+  virtual void Reserved7() noexcept = 0;
+  virtual BSTR GetSourceDataArea() noexcept = 0;                       // 8
+  virtual int32_t GetDataSourceCode() noexcept = 0;                    // 9
+  virtual void SetSourceDataArea(const char16_t* Value) noexcept = 0;  // 10
+  virtual void SetDataSourceCode(int32_t Value) noexcept = 0;          // 11
+  virtual void Reserved12() noexcept = 0;
+  virtual void Reserved13() noexcept = 0;
+  virtual int32_t ParamCount() noexcept = 0;                                 // 14
+  virtual IKartoteka_DataSourceParam* GetParam(int32_t Index) noexcept = 0;  // 15
+  virtual void AddParam(const char16_t* Name, const char16_t* Value,
+                        const char16_t* Description) noexcept = 0;  // 16
+  virtual void RemoveParam(const char16_t* Name) noexcept = 0;      // 17
+
+ protected:
+  ~IKartotekaSectionParams() = default;
+};
+
 class IKarotekaPodmiotowQuickAccess_Intf : public IInterface {
  public:
   static constexpr TGUID IID = MakeGUID("{3EFE9DF3-E987-40DE-9554-C4E33B8BBBEE}");
@@ -112,26 +221,31 @@ class IKarotekaPodmiotowQuickAccess_Intf : public IInterface {
   virtual void Reserved6() noexcept = 0;
   virtual void Reserved7() noexcept = 0;
   virtual void Reserved8() noexcept = 0;
-  virtual WordBool First() noexcept = 0;                                                     // 9
-  virtual WordBool Next() noexcept = 0;                                                      // 10
-  virtual WordBool Locate(const char16_t* ID) noexcept = 0;                                  // 11
-  virtual BSTR ID() noexcept = 0;                                                            // 12
-  virtual BSTR Caption() noexcept = 0;                                                       // 13
-  virtual BSTR GetInfoText(const char16_t* Text, int32_t Kind) noexcept = 0;                 // 14
-  virtual void FillDataFields(const char16_t* FormSymbol, IInterface* Fields) noexcept = 0;  // 15
+  virtual WordBool First() noexcept = 0;                                      // 9
+  virtual WordBool Next() noexcept = 0;                                       // 10
+  virtual WordBool Locate(const char16_t* ID) noexcept = 0;                   // 11
+  virtual BSTR ID() noexcept = 0;                                             // 12
+  virtual BSTR Caption() noexcept = 0;                                        // 13
+  virtual BSTR GetInfoText(const char16_t* Text, int32_t Kind) noexcept = 0;  // 14
+  // Writes the current context's values into the registered fields.
+  virtual void FillDataFields(IKartotekaPodmiotowQAInData* InData) noexcept = 0;  // 15
   virtual IKarotekaPodmiotowCurrentData_Intf* OpenCurrentData(
       int32_t Kind, IKartotekaPodmiotowQAInData* InData) noexcept = 0;  // 16
   virtual void Reserved17() noexcept = 0;
-  virtual void AddDataField(const char16_t* FormSymbol, const char16_t* FieldSymbol,
-                            const char16_t* Caption) noexcept = 0;  // 18
-  virtual void PrepareSections(int32_t Kind) noexcept = 0;          // 19
+  // Registers a field to be filled with the data of its section; the two
+  // flags are the driver's to read.
+  virtual void AddDataField(const char16_t* FormSymbol, IKartotekaDataField* Field,
+                            IKartotekaDataLinkSection* Section, WordBool Flag1,
+                            WordBool Flag2) noexcept = 0;   // 18
+  virtual void PrepareSections(int32_t Kind) noexcept = 0;  // 19
   virtual void Reserved20() noexcept = 0;
-  virtual IInterface* GetSection(const char16_t* FormSymbol, int32_t Index) noexcept = 0;  // 21
-  virtual int32_t SectionCount(const char16_t* FormSymbol) noexcept = 0;                   // 22
-  virtual IInterface* GetSectionParams(const char16_t* FormSymbol,
-                                       const char16_t* SectionID) noexcept = 0;  // 23
-  virtual IInterface* AddSection(const char16_t* FormSymbol,
-                                 const char16_t* Name) noexcept = 0;  // 24
+  virtual IKartotekaSection* GetSection(const char16_t* FormSymbol,
+                                        int32_t Index) noexcept = 0;      // 21
+  virtual int32_t SectionCount(const char16_t* FormSymbol) noexcept = 0;  // 22
+  virtual IKartotekaSectionParams* GetSectionParams(const char16_t* FormSymbol,
+                                                    const char16_t* SectionID) noexcept = 0;  // 23
+  virtual IKartotekaSection* AddSection(const char16_t* FormSymbol,
+                                        const char16_t* Name) noexcept = 0;  // 24
   virtual WordBool DeleteSection(const char16_t* FormSymbol,
                                  const char16_t* SectionID) noexcept = 0;  // 25
   virtual WordBool AddFieldToSection(const char16_t* FormSymbol, const char16_t* SectionID,
@@ -139,7 +253,7 @@ class IKarotekaPodmiotowQuickAccess_Intf : public IInterface {
   virtual WordBool RemoveFieldFromSection(const char16_t* FormSymbol,
                                           const char16_t* FieldSymbol) noexcept = 0;  // 27
   virtual WordBool EditFieldsProperties(const char16_t* FormSymbol, const char16_t* Scripts,
-                                        IInterface* Fields,
+                                        IKartotekaDataFieldList* Fields,
                                         IKartotekaPodmiotowQAInData* InData) noexcept = 0;  // 28
   virtual void SaveSettings(const char16_t* Context) noexcept = 0;                          // 29
   virtual void ExportSettings(const char16_t* FormSymbol) noexcept = 0;                     // 30

@@ -385,12 +385,8 @@ void TWyborFormularzyForm::LoadDaneStaleClick() {
 void TWyborFormularzyForm::KartManagerEventsNotify(void* sender) {
   auto& events = *static_cast<shell::TKartManagerEventsImpl*>(
       static_cast<core::TKemoLIBEventsManager*>(sender));
-  bool changed = false;
-  bool deleted = false;
-  for (int32_t i = 0; i < events.LastEventCount(); ++i) {
-    changed |= events.GetLastEvent(i).EventID == TKartManagerEventID::eid_RecordChange;
-    deleted |= events.GetLastEvent(i).EventID == TKartManagerEventID::eid_Delete;
-  }
+  const bool changed = events.Holds(TKartManagerEventID::eid_RecordChange);
+  const bool deleted = events.Holds(TKartManagerEventID::eid_Delete);
   if (deleted && !DataArea().isEmpty()) {
     const IntfPtr<IKarotekaPodmiotowQuickAccess_Intf> access = GetQuickAccess();
     const QString context = DataArea();

@@ -32,6 +32,13 @@ class TKartManagerEventsImpl
 
   int32_t LastEventCount() const { return static_cast<int32_t>(FEventsList.size()); }
   const TRKartManagerEvent& GetLastEvent(int32_t i) const { return FEventsList.at(i); }
+  // One of the notices waiting is of that kind.
+  bool Holds(TKartManagerEventID EventID) const {
+    for (const TRKartManagerEvent& event : FEventsList)
+      if (event.EventID == EventID)
+        return true;
+    return false;
+  }
 
   // Forgets the notices waiting, with their senders: they hold the card-file
   // manager, which holds this object.

@@ -11,6 +11,7 @@
 
 #include "core/app/message_boxes.h"
 #include "dialogs/about_form.h"
+#include "docview/view/pages_viewer.h"
 #include "platform/message_box.h"
 #include "shell/documents_windows.h"
 #include "shell/outside_modules.h"
@@ -46,6 +47,9 @@ TBlankorForm::TBlankorForm(QWidget* parent) : TDocumentsForm(parent) {
   TimerNewForms.setInterval(1);
   connect(&TimerNewForms, &QTimer::timeout, this, [this] { TimerNewFormsTimer(); });
   AddMainWindowCommands();
+  PagesViewer()->OnLoadDaneStale = [this](docview::TFMPagesViewer* pv, docview::TFMDokument* dok) {
+    PagesViewerLoadDaneStale(pv, dok);
+  };
 }
 
 TBlankorForm::~TBlankorForm() {

@@ -29,9 +29,11 @@
 #include <blankor/driver_library.h>
 
 #include "dialogs/forms_list.h"
+#include "dialogs/select_dane_stale_form.h"
 #include "dialogs/wybor_danych_form.h"
 #include "dialogs/wybor_formularzy_form.h"
 #include "platform/date_time.h"
+#include "shell/fixed_data_fill.h"
 #include "shell/viewer/documents_form.h"
 
 class QAction;
@@ -187,7 +189,14 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   virtual void WyborDanychUserAction(dialogs::TWyborDanychForm* Sender,
                                      dialogs::TWyborDanychForm::TUserAction Action);
   void TimerNewFormsTimer();
-  void PagesViewerLoadDaneStale();
+  // Fixed data on the user's command: the chooser over the viewer's
+  // documents, then the chosen fields filled and recalculated.
+  void PagesViewerLoadDaneStale(docview::TFMPagesViewer* pv, docview::TFMDokument* dok);
+  // The chooser's context changed: the viewer's fields are registered anew.
+  void FixedDataContextChanged(QObject* Sender);
+  void RegisterViewerFields(docview::TFMPagesViewer* pv, const QString& Context);
+  // The viewer's fields the card file knows while the chooser is open.
+  std::unique_ptr<TFixedDataFill> FViewerFields;
 
   QTimer TimerNewForms;
   QAction* mImportFerlin = nullptr;
@@ -222,6 +231,13 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
 
  private:
   void AddMainWindowCommands();
+  // Without a card file: only the chosen dates go into the date fields.
+  void LoadDatesOnly();
+  // The card file's dates for the fill: only those the chooser said to use.
+  IntfPtr<IKartotekaPodmiotowQAInData> ChosenDates(bool All) const;
+  // The chooser's fields filled by the card file, then recalculated.
+  void FillChosenFields(docview::TFMPagesViewer& pv, IKarotekaPodmiotowQuickAccess_Intf& access,
+                        dialogs::TSelectDaneStale_Form& chooser);
   // An attachment's caption: its form's and its parents' in the window.
   QString AttachmentCaption(IMojDokument& MojDokument) const;
   dialogs::TWyborDanychForm* PrepareDataChooser();

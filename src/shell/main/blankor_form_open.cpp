@@ -243,10 +243,4 @@ void TBlankorForm::CloseErrorBoxWhenEmpty() {
   cAllErrors->setChecked(false);
 }
 
-void TBlankorForm::LoadDaneStale() {}
-
-void TBlankorForm::PagesViewerLoadDaneStale() {
-  LoadDaneStale();
-}
-
 }  // namespace blankor::shell

@@ -522,7 +522,7 @@ TDocumentsForm* TDocumentsForm::NewWindow(const TWindowClass& make, bool Show) {
 
 void TDocumentsForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FActivateHandlerOff)
     FormActivate();
 }
 

@@ -561,6 +561,8 @@ class TDocumentsForm : public QMainWindow {
   QString FCMDPArams;
   bool FNoStoreUndo = false;
   bool FLockUpdateAll = false;
+  // The window's activation handler is taken away while set.
+  bool FActivateHandlerOff = false;
   TOpenSelectFormsMode FTimerOpenSelectFormsMode = TOpenSelectFormsMode::Detach;
   QPointer<docview::TFMRysownik> FTimerOpenSelectFormsRysownik;
   // A page was given; it may have gone with its document since.

@@ -1,0 +1,509 @@
+// Fixed data from the test card file: "Pobierz dane stałe" through the
+// chooser fills the sample form's name, identifier and tax office of the
+// chosen taxpayer, also after a change of context; queued documents are
+// filled at once; the chooser edits the card file's sections and their
+// properties; a card file that answers badly changes no form.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "core/ui/list_box_forms.h"
+#include "dialogs/select_dane_stale_form.h"
+#include "dialogs/wybor_kontekstu_form.h"
+#include "main_docs_fixture.h"
+#include "shell/fixed_data_fill.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+using dialogs::TSelectDaneStale_Form;
+
+QStringList Rows(const QListWidget& list) {
+  QStringList rows;
+  for (int row = 0; row < list.count(); ++row)
+    rows << list.item(row)->text();
+  return rows;
+}
+
+QListWidgetItem* Row(QListWidget& list, const QString& text) {
+  const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
+  return found.size() == 1 ? found[0] : nullptr;
+}
+
+// Runs `act` on the first shown modal window of type W, once.
+template <class W>
+void OnModal(std::function<void(W&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    if (auto* window = dynamic_cast<W*>(QApplication::activeModalWidget());
+        window != nullptr && window->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      act(*window);
+    }
+  });
+  poll->start();
+}
+
+void ChooseContextRow(const QString& caption) {
+  OnModal<dialogs::TWyborKontekstuForm>([caption](dialogs::TWyborKontekstuForm& window) {
+    QListWidgetItem* row = Row(*window.ListBox, caption);
+    ASSERT_NE(row, nullptr) << caption.toStdString();
+    window.ListBox->setCurrentItem(row);
+    window.bOK->click();
+  });
+}
+
+void Tick(QListWidget& list, const QString& text) {
+  QListWidgetItem* row = Row(list, text);
+  ASSERT_NE(row, nullptr) << text.toStdString();
+  row->setCheckState(Qt::Checked);
+}
+
+void Select(QListWidget& list, const QString& text) {
+  QListWidgetItem* row = Row(list, text);
+  ASSERT_NE(row, nullptr) << text.toStdString();
+  list.clearSelection();
+  list.setCurrentItem(row);
+  row->setSelected(true);
+}
+
+const QString kIdentification = u"(D1) Dane identyfikacyjne"_s;
+const QString kTaxOffice = u"(D2) Urząd skarbowy"_s;
+
+class FixedDataTest : public MainDocsTest {
+ protected:
+  void UseCardFile(const char* library = FIXTURE_CARDFILE) {
+    const QString path =
+        dir_.filePath(u"program/DLLs/"_s + QFileInfo(QString::fromUtf8(library)).fileName());
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(library), path));
+    services_.kartDLL = path;
+  }
+  // "Pobierz dane stałe" on the window's first document; `act` runs in the
+  // chooser.
+  void FetchThroughChooser(TMainWindow& window, std::function<void(TSelectDaneStale_Form&)> act) {
+    bool shown = false;
+    OnModal<TSelectDaneStale_Form>([&shown, act](TSelectDaneStale_Form& chooser) {
+      shown = true;
+      act(chooser);
+    });
+    window.LoadDaneStaleOf(window.PagesViewer()->GetDokument(0));
+    EXPECT_TRUE(shown);
+  }
+  static QString Text(docview::IGorv5DaneDokumentu& data, const QString& symbol) {
+    return data.DataFieldBySymbol(symbol)->GetValueAsText();
+  }
+  static void Grab(QWidget& window, const QString& name) {
+    QDir().mkpath(QStringLiteral(GRAB_DIR));
+    window.grab().save(QStringLiteral(GRAB_DIR "/") + name + u".png"_s);
+  }
+  static QStringList Identity(docview::IGorv5DaneDokumentu& data) {
+    return {Text(data, u"1"_s), Text(data, u"2"_s), Text(data, u"3"_s), Text(data, u"7"_s)};
+  }
+};
+
+TEST_F(FixedDataTest, ChooserFillsTheChosenTaxpayersDataAndFollowsAChangeOfContext) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Open(window);
+  data->DataFieldBySymbol(u"4"_s)->SetValueAsText(u"1999-01-01"_s);
+  const QString birth = Text(*data, u"4"_s);
+  QStringList shownForKowalski;
+  QStringList shownForNowak;
+  QString contextCaption;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    EXPECT_EQ(chooser.windowTitle(), u"Pobieranie danych do formularzy"_s);
+    EXPECT_EQ(Rows(*chooser.clb_Sections), (QStringList{kIdentification, kTaxOffice}))
+        << "the inactive and outside sections are not listed";
+    ChooseContextRow(u"Jan Kowalski"_s);
+    chooser.b_Kontekst->click();
+    Tick(*chooser.clb_Sections, kIdentification);
+    Tick(*chooser.clb_Sections, kTaxOffice);
+    shownForKowalski = Rows(*chooser.lb_Dane);
+    // The values follow the context.
+    ChooseContextRow(u"Anna Nowak"_s);
+    chooser.b_Kontekst->click();
+    contextCaption = chooser.b_Kontekst->text();
+    Tick(*chooser.clb_Sections, kIdentification);
+    Tick(*chooser.clb_Sections, kTaxOffice);
+    shownForNowak = Rows(*chooser.lb_Dane);
+    chooser.bOK->click();
+  });
+  EXPECT_EQ(shownForKowalski, (QStringList{u"1234563218"_s, u"Kowalski"_s, u"Jan"_s,
+                                           u"Urząd Skarbowy Kraków-Krowodrza"_s}));
+  EXPECT_EQ(contextCaption, u"Anna Nowak  NIP 5260250274"_s);
+  EXPECT_EQ(shownForNowak.value(1), u"Nowak"_s);
+  EXPECT_EQ(Identity(*data), (QStringList{u"5260250274"_s, u"Nowak"_s, u"Anna"_s,
+                                          u"Pierwszy Urząd Skarbowy Warszawa-Śródmieście"_s}));
+  EXPECT_EQ(Text(*data, u"4"_s), birth) << "a field outside every section is not fetched";
+  EXPECT_TRUE(data->GetIsModified());
+  EXPECT_FALSE(window.FastInfoShown());
+}
+
+TEST_F(FixedDataTest, CancelOrNoChosenFieldWritesNothing) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Open(window);
+  const QStringList before = Identity(*data);
+  for (const bool ok : {false, true}) {
+    FetchThroughChooser(window, [ok](TSelectDaneStale_Form& chooser) {
+      ChooseContextRow(u"Jan Kowalski"_s);
+      chooser.b_Kontekst->click();
+      if (!ok)
+        Tick(*chooser.clb_Sections, kIdentification);
+      (ok ? chooser.bOK : chooser.bCancel)->click();
+    });
+    EXPECT_EQ(Identity(*data), before) << ok;
+  }
+}
+
+TEST_F(FixedDataTest, QueuedDocumentsAreFilledInTheWindowsContext) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  window.SetCurrentDataArea(u"3"_s);
+  window.SetLoadingDaneStaleActive(true);
+  TMojeDokumenty opened;
+  window.AddNewFormuls(QStringList{u"PIT-PROBNY"_s}, u"3"_s, opened);
+  ASSERT_EQ(opened.size(), 1u);
+  Settle();
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = opened[0]->GetDaneDokumentu();
+  EXPECT_EQ(Identity(*data), (QStringList{u"7740001454"_s, u"Wiśniewska"_s, u"Zofia"_s,
+                                          u"Urząd Skarbowy w Płocku"_s}));
+}
+
+TEST_F(FixedDataTest, ReadOnlyViewerRefusesTheCommand) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  window.PagesViewer()->SetEditingReadOnly(true);
+  window.LoadDaneStaleOf(window.PagesViewer()->GetDokument(0));
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text,
+            u"Dokument jest przeznaczony tylko do odczytu. Nie można pobrać danych stałych."_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+}
+
+TEST_F(FixedDataTest, BadAnswersLeaveTheFormsAsTheyWereWithAMessage) {
+  const struct {
+    const char* library;
+    const char* message;
+  } cases[] = {
+      {FIXTURE_CARDFILE_EMPTY, "Kartoteka nie podała danych stałych dla wybranych pól"},
+      {FIXTURE_CARDFILE_DAMAGED, "Kartoteka podała uszkodzoną wartość pola 2"},
+      {FIXTURE_CARDFILE_OVERSIZED, "Kartoteka podała zbyt długą wartość pola 2"},
+  };
+  for (const auto& c : cases) {
+    FreeGlobalRec();
+    StartGlobalRec(services_, [] {
+      TBuiltInEntries entries;
+      entries.DB.push_back(BuiltInStoreEntry());
+      return entries;
+    }());
+    UseCardFile(c.library);
+    TMainWindow& window = NewMainWindow();
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = Open(window);
+    const QStringList before = Identity(*data);
+    FetchThroughChooser(window, [](TSelectDaneStale_Form& chooser) {
+      ChooseContextRow(u"Jan Kowalski"_s);
+      chooser.b_Kontekst->click();
+      Tick(*chooser.clb_Sections, kIdentification);
+      Tick(*chooser.clb_Sections, kTaxOffice);
+      chooser.bOK->click();
+    });
+    EXPECT_EQ(Identity(*data), before) << c.library;
+    EXPECT_TRUE(window.FastInfoShown()) << c.library;
+    EXPECT_TRUE(window.FastInfoText().contains(QString::fromUtf8(c.message)))
+        << window.FastInfoText().toStdString();
+    EXPECT_FALSE(data->GetIsModified()) << c.library;
+    mainWindows_.clear();
+  }
+}
+
+TEST_F(FixedDataTest, SectionPropertiesShowAndChangeTheCardFilesSettings) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Open(window);
+  QStringList sources;
+  QStringList types;
+  int source = -2;
+  int type = -2;
+  QStringList parameter;
+  QString description;
+  QString sourceCaption;
+  QString sameCaption;
+  QStringList shown;
+  int rowsAfterNewParameter = 0;
+  bool storeForContext = false;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    ChooseContextRow(u"Jan Kowalski"_s);
+    chooser.b_Kontekst->click();
+    Select(*chooser.clb_Sections, kTaxOffice);
+    chooser.cb_SectionParams->click();
+    EXPECT_TRUE(chooser.p_Sekcja->isVisible());
+    for (int i = 0; i < chooser.cb_ZrodloDanych->count(); ++i)
+      sources << chooser.cb_ZrodloDanych->itemText(i);
+    for (int i = 0; i < chooser.cb_TypDanych->count(); ++i)
+      types << chooser.cb_TypDanych->itemText(i);
+    source = chooser.cb_ZrodloDanych->currentIndex();
+    type = chooser.cb_TypDanych->currentIndex();
+    for (int column = 0; column < 3; ++column)
+      parameter << chooser.g_Params->item(0, column)->text();
+    description = chooser.e_Opis->toPlainText();
+    sameCaption = chooser.b_KontekstZrodla->text();
+    // The tax office of another taxpayer.
+    ChooseContextRow(u"Zofia Wiśniewska"_s);
+    chooser.b_KontekstZrodla->click();
+    sourceCaption = chooser.b_KontekstZrodla->text();
+    Tick(*chooser.clb_Sections, kIdentification);
+    Tick(*chooser.clb_Sections, kTaxOffice);
+    shown = Rows(*chooser.lb_Dane);
+    // A parameter typed into the empty last row goes to the section.
+    chooser.g_Params->item(1, 1)->setText(u"rok"_s);
+    QTest::qWait(1);
+    rowsAfterNewParameter = chooser.g_Params->rowCount();
+    chooser.pm_OKPopup();
+    storeForContext = chooser.pm_OK_DataArea->isEnabled();
+    Grab(chooser, u"fixed_data_chooser"_s);
+    chooser.bOK->click();
+  });
+  EXPECT_EQ(sources, (QStringList{u"Kartoteka podatników"_s, u"Kartoteka pracowników"_s}));
+  EXPECT_EQ(types.size(), 3);
+  EXPECT_EQ(source, 0) << "the code 100 is the first source";
+  EXPECT_EQ(type, -1) << "with no type";
+  EXPECT_EQ(parameter, (QStringList{u"D2"_s, u"oddzial"_s, u"główny"_s}));
+  EXPECT_EQ(description, u"Oddział urzędu"_s);
+  EXPECT_EQ(sameCaption, u"nieokreślony"_s);
+  EXPECT_EQ(sourceCaption, u"Zofia Wiśniewska  NIP 7740001454"_s);
+  EXPECT_EQ(shown.value(3), u"Urząd Skarbowy w Płocku"_s);
+  EXPECT_EQ(rowsAfterNewParameter, 3) << "two parameters and the empty row";
+  EXPECT_TRUE(storeForContext);
+  EXPECT_EQ(Identity(*data),
+            (QStringList{u"1234563218"_s, u"Kowalski"_s, u"Jan"_s, u"Urząd Skarbowy w Płocku"_s}));
+}
+
+TEST_F(FixedDataTest, DataSourceCodeOfTheTwoLists) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  const struct {
+    int source;
+    int type;
+    int readSource;
+    int readType;
+  } cases[] = {
+      {-1, -1, 0, 0},  // code 0: the first source and the first type
+      {1, 0, 1, 0},
+      {1, 2, 1, 2},
+      {0, 2, 0, 2},
+  };
+  for (const auto& c : cases) {
+    int readSource = -5;
+    int readType = -5;
+    FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+      Select(*chooser.clb_Sections, kIdentification);
+      chooser.cb_ZrodloDanych->setCurrentIndex(c.source);
+      chooser.cb_TypDanych->setCurrentIndex(c.type);
+      chooser.cb_TypDanych->activated(c.type);
+      Select(*chooser.clb_Sections, kTaxOffice);
+      Select(*chooser.clb_Sections, kIdentification);
+      readSource = chooser.cb_ZrodloDanych->currentIndex();
+      readType = chooser.cb_TypDanych->currentIndex();
+      chooser.bCancel->click();
+    });
+    EXPECT_EQ(readSource, c.readSource) << c.source << " " << c.type;
+    EXPECT_EQ(readType, c.readType) << c.source << " " << c.type;
+  }
+}
+
+TEST_F(FixedDataTest, SectionsAreAddedDeletedAndTakeFields) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Open(window);
+  const QString birth = Text(*data, u"4"_s);
+  QStringList offered;
+  QStringList sectionsAfterAdding;
+  QStringList fieldsOffered;
+  QStringList sectionsAfterDeleting;
+  QStringList fieldsAfterDeleting;
+  QStringList allFields;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    ChooseContextRow(u"Jan Kowalski"_s);
+    chooser.b_Kontekst->click();
+    // The inactive section and a new one, in one command.
+    OnModal<core::TKemoLIBCheckListBoxForm>([&](core::TKemoLIBCheckListBoxForm& form) {
+      offered = Rows(*form.ListBox);
+      form.SetChecked(0, true);
+      form.SetChecked(1, true);
+      OnModal<QInputDialog>([](QInputDialog& ask) {
+        ask.setTextValue(u"Kontakt"_s);
+        ask.accept();
+      });
+      form.bOK->click();
+    });
+    chooser.pmDodajSekcje->trigger();
+    sectionsAfterAdding = Rows(*chooser.clb_Sections);
+    // The date of birth, outside every section, joins the address section.
+    Select(*chooser.clb_Sections, u"(D3) Adres zamieszkania"_s);
+    OnModal<core::TKemoLIBCheckListBoxForm>([&](core::TKemoLIBCheckListBoxForm& form) {
+      fieldsOffered = Rows(*form.ListBox);
+      form.SetChecked(0, true);
+      form.bOK->click();
+    });
+    chooser.pmAddFieldsToSection->trigger();
+    Tick(*chooser.clb_Sections, u"(D3) Adres zamieszkania"_s);
+    // The identification goes: its fields are outside every section.
+    Select(*chooser.clb_Sections, kIdentification);
+    chooser.pm_SectionsPopup();
+    EXPECT_EQ(chooser.pmUsunSekcje->text(), u"Usuń sekcję"_s);
+    chooser.pmUsunSekcje->trigger();
+    sectionsAfterDeleting = Rows(*chooser.clb_Sections);
+    fieldsAfterDeleting = Rows(*chooser.clb_fields);
+    chooser.pm_AllFields->trigger();
+    allFields = Rows(*chooser.clb_fields);
+    Tick(*chooser.clb_Sections, u"(D3) Adres zamieszkania"_s);
+    chooser.bOK->click();
+  });
+  EXPECT_EQ(offered, (QStringList{u"Nowa... "_s, u"Adres zamieszkania (D3)"_s}));
+  EXPECT_EQ(sectionsAfterAdding, (QStringList{kIdentification, kTaxOffice,
+                                              u"(D3) Adres zamieszkania"_s, u"(N10) Kontakt"_s}));
+  ASSERT_EQ(fieldsOffered.size(), 1);
+  EXPECT_TRUE(fieldsOffered[0].startsWith(u"4 - "_s)) << fieldsOffered[0].toStdString();
+  EXPECT_EQ(sectionsAfterDeleting,
+            (QStringList{kTaxOffice, u"(D3) Adres zamieszkania"_s, u"(N10) Kontakt"_s}));
+  EXPECT_EQ(fieldsAfterDeleting.size(), 2) << "the tax office and the date of birth";
+  EXPECT_EQ(allFields.size(), 5) << "with the three outside every section";
+  EXPECT_NE(Text(*data, u"4"_s), birth) << "the field fetched with its new section";
+  EXPECT_TRUE(Text(*data, u"4"_s).contains(u"1980"_s)) << Text(*data, u"4"_s).toStdString();
+  EXPECT_EQ(Text(*data, u"2"_s), QString()) << "fields outside every section are not fetched";
+}
+
+TEST_F(FixedDataTest, SectionCommandsTheCardFileDoesNotOfferAreRefused) {
+  UseCardFile(FIXTURE_CARDFILE_FIXED_SECTIONS);
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  bool deleteEnabled = true;
+  bool moveEnabled = true;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    Select(*chooser.clb_Sections, kIdentification);
+    chooser.pm_SectionsPopup();
+    deleteEnabled = chooser.pmUsunSekcje->isEnabled();
+    chooser.pm_FieldsPopup();
+    moveEnabled = chooser.pm_DolaczDoSekcji->isEnabled();
+    for (QAction* command : {chooser.pmDodajSekcje, chooser.pmUsunSekcje,
+                             chooser.pmAddFieldsToSection, chooser.pmRemoveFieldsFromSection}) {
+      // The refusal stands behind the menu's own disabling.
+      command->setEnabled(true);
+      command->trigger();
+    }
+    EXPECT_EQ(Rows(*chooser.clb_Sections), (QStringList{kIdentification, kTaxOffice}));
+    chooser.bCancel->click();
+  });
+  EXPECT_FALSE(deleteEnabled);
+  EXPECT_FALSE(moveEnabled);
+  QStringList texts;
+  for (const auto& shown : boxes_.shown())
+    texts << shown.caption + u": "_s + shown.text;
+  EXPECT_EQ(texts,
+            (QStringList{
+                u"Informacja: Dodawanie sekcji nie jest obsługiwane przez podłączoną kartotekę."_s,
+                u"Informacja: Usuwanie sekcji nie jest obsługiwane przez podłączoną kartotekę."_s,
+                u"Informacja: Przenoszenie pól pomiędzy sekcjami nie jest obsługiwane przez "
+                u"podłączoną kartotekę."_s,
+                u"Usuwanie pól z sekcji: Usuwanie pól z sekcji nie jest obsługiwane przez "
+                u"podłączoną kartotekę."_s}));
+}
+
+// The card file takes the field out and then refuses the section it was
+// to join (gone from the card file meanwhile): the chooser shows the field
+// outside every section, as the card file has it.
+TEST_F(FixedDataTest, AFieldTheCardFileTookOutButRefusedIsOutside) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  QString sectionOfSurname;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    chooser.KartotekaPodmiotow()->DeleteSection(u"PIT-PROBNY", u"D2");
+    Select(*chooser.clb_Sections, kIdentification);
+    Select(*chooser.clb_fields, chooser.clb_fields->item(1)->text());
+    OnModal<core::TKemoLIBListBoxForm>([](core::TKemoLIBListBoxForm& form) {
+      form.SetItemIndex(1);
+      form.bOK->click();
+    });
+    chooser.pm_DolaczDoSekcji->trigger();
+    for (const auto& entry : chooser.FieldList())
+      if (entry.DataField->Symbol() == u"2"_s)
+        sectionOfSurname = entry.SectionID;
+    chooser.bCancel->click();
+  });
+  EXPECT_EQ(sectionOfSurname, u"XXX"_s);
+}
+
+// After a deletion in the card file the chooser stays on its own context
+// while that still exists, and leaves it when it went.
+TEST_F(FixedDataTest, DeletionInTheCardFileKeepsAnExistingContext) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  QStringList contexts;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    void* lib = dlopen(QFile::encodeName(services_.kartDLL).constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    const auto remove =
+        reinterpret_cast<void (*)(const char16_t*)>(dlsym(lib, "FixtureCardFileDelete"));
+    ChooseContextRow(u"Jan Kowalski"_s);
+    chooser.b_Kontekst->click();
+    remove(u"2");
+    QTest::qWait(150);
+    contexts << chooser.DataArea();
+    remove(u"1");
+    QTest::qWait(150);
+    contexts << chooser.DataArea();
+    dlclose(lib);
+    chooser.bCancel->click();
+  });
+  EXPECT_EQ(contexts, (QStringList{u"1"_s, QString()}));
+}
+
+TEST_F(FixedDataTest, ValueChecksNameTheFieldAndTheFault) {
+  const struct {
+    QString value;
+    bool sound;
+  } cases[] = {
+      {u"Kowalski"_s, true},
+      {u"wiersz\r\ndrugi\tz tabulatorem"_s, true},
+      {u"ząb 😀"_s, true},
+      {QString(kMaxFixedDataValueLength, u'a'), true},
+      {QString(kMaxFixedDataValueLength + 1, u'a'), false},
+      {u"a"_s + QChar(0xD800) + u"b"_s, false},
+      {u"a"_s + QChar(0xDC00), false},
+      {u"a"_s + QChar(0), false},
+      {u"a"_s + QChar(0x1B), false},
+      {u"a"_s + QChar(0xFFFF), false},
+  };
+  for (const auto& c : cases) {
+    const QString problem = CheckFixedDataValue(c.value, u"P7"_s);
+    EXPECT_EQ(problem.isEmpty(), c.sound) << problem.toStdString();
+    if (!c.sound) {
+      EXPECT_TRUE(problem.contains(u"pola P7"_s));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
