@@ -139,7 +139,7 @@ HRESULT TBlankor32SvrMain::QueryInterface(const TGUID& iid, void** obj) noexcept
 }
 
 IBlankorSvrWindow* TBlankor32SvrMain::Adopt(TBlankorSvrForm* Window,
-                                           IBlankorSvrWindowEvents* Events) {
+                                            IBlankorSvrWindowEvents* Events) {
   if (Window == nullptr)
     return nullptr;
   Window->SetEvents(Events);
@@ -163,7 +163,7 @@ IBlankorSvrWindow* TBlankor32SvrMain::NewWindow(IBlankorSvrWindowEvents* Events,
 }
 
 IBlankorSvrWindow* TBlankor32SvrMain::NewWindowAsChild(IBlankorSvrWindowEvents* Events,
-                                                      uintptr_t ParentWindowHandle) {
+                                                       uintptr_t ParentWindowHandle) {
   SetCurrentHostObject(this);
   IBlankorSvrWindow* made = Adopt(TBlankorSvrForm::CreateAsChild(ParentWindowHandle), Events);
   if (made)
@@ -209,12 +209,12 @@ int32_t TBlankor32SvrMain::ProcessMessagesLoop() {
 }
 
 WordBool TBlankor32SvrMain::OpenFormsFromFiles(const char16_t* FileNames, WordBool InNewWindow,
-                                              uintptr_t DefaultWindowHandle) {
+                                               uintptr_t DefaultWindowHandle) {
   using enum TBlankor32SvrMain_OpenFormsEvent_Action;
   const QString names = QString::fromUtf16(FileNames ? FileNames : u"");
-  const bool opened = InNewWindow != 0 ? OpenFormsRequest(names, ofea_OpenInNewWindow, 0)
-                                       : OpenFormsRequest(names, ofea_OpenInwindow,
-                                                          DefaultWindowHandle);
+  const bool opened = InNewWindow != 0
+                          ? OpenFormsRequest(names, ofea_OpenInNewWindow, 0)
+                          : OpenFormsRequest(names, ofea_OpenInwindow, DefaultWindowHandle);
   return opened ? kWordTrue : 0;
 }
 

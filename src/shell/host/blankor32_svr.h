@@ -32,8 +32,8 @@ enum class TBlankor32SvrMain_OpenFormsEvent_Action : uint8_t {
 class TBlankor32SvrMain_Window {
  public:
   // False when the request found no window.
-  using TOpenFormsEvent = std::function<bool(
-      const QString& FileNames, TBlankor32SvrMain_OpenFormsEvent_Action Action)>;
+  using TOpenFormsEvent =
+      std::function<bool(const QString& FileNames, TBlankor32SvrMain_OpenFormsEvent_Action Action)>;
 
   TOpenFormsEvent OnOpenForms;
   // Whether the message was heard: false without a handler or when it

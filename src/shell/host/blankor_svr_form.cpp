@@ -65,8 +65,8 @@ QString IDOf(IMojDokument& Document) {
 // A safecall failure code of the calling program becomes an error here.
 void RaiseOnFailure(HRESULT Result, const char16_t* Member) {
   if (Result != S_OK)
-    throw platform::Exception(u"Błąd %1 w %2 programu wywołującego"_s.arg(Result).arg(
-        QString::fromUtf16(Member)));
+    throw platform::Exception(
+        u"Błąd %1 w %2 programu wywołującego"_s.arg(Result).arg(QString::fromUtf16(Member)));
 }
 
 void SetOut(BSTR* Out, const QString& Value) {
@@ -392,8 +392,8 @@ WordBool TBlankorSvrForm::CloseQuery() {
 WordBool TBlankorSvrForm::LoadFormsFromFiles(const char16_t* FilesNames, BSTR* FormsIDs) {
   SetOut(FormsIDs, {});
   QString ids;
-  const bool loaded =
-      FBlankorSvrForm && FBlankorSvrForm->HostLoadFormsFromFiles(platform::FromWide(FilesNames), ids);
+  const bool loaded = FBlankorSvrForm &&
+                      FBlankorSvrForm->HostLoadFormsFromFiles(platform::FromWide(FilesNames), ids);
   SetOut(FormsIDs, ids);
   return loaded ? kWordTrue : 0;
 }
@@ -401,7 +401,8 @@ WordBool TBlankorSvrForm::LoadFormsFromFiles(const char16_t* FilesNames, BSTR* F
 WordBool TBlankorSvrForm::GetDataInfo(const char16_t* FormID, BSTR* FormSymbol, BSTR* FormAlias,
                                       BSTR* MainFormIDs, BSTR* NameDefault, BSTR* DataSignature) {
   TBlankorSvrForm_::TDataInfo info;
-  const bool found = FBlankorSvrForm && FBlankorSvrForm->GetDataInfo(platform::FromWide(FormID), info);
+  const bool found =
+      FBlankorSvrForm && FBlankorSvrForm->GetDataInfo(platform::FromWide(FormID), info);
   SetOut(FormSymbol, info.FormSymbol);
   SetOut(FormAlias, info.FormAlias);
   SetOut(MainFormIDs, info.MainFormIDs);

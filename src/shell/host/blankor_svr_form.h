@@ -109,8 +109,8 @@ class TBlankorSvrForm : public core::Implements<core::TKemoLibInterfacedObject, 
   uintptr_t WindowHandle() override;
   WordBool CloseQuery() override;
   WordBool LoadFormsFromFiles(const char16_t* FilesNames, BSTR* FormsIDs) override;
-  WordBool GetDataInfo(const char16_t* FormID, BSTR* FormSymbol, BSTR* FormAlias,
-                       BSTR* MainFormIDs, BSTR* NameDefault, BSTR* DataSignature) override;
+  WordBool GetDataInfo(const char16_t* FormID, BSTR* FormSymbol, BSTR* FormAlias, BSTR* MainFormIDs,
+                       BSTR* NameDefault, BSTR* DataSignature) override;
   WordBool GetData(const char16_t* FormID, BSTR* Data) override;
 
  private:

@@ -1,8 +1,8 @@
 // The exports of libBlankor32Pro.so that other programs call: the host
 // functions and the built-in database driver's entries.
-#include <blankor/host_api.h>
-
 #include <memory>
+
+#include <blankor/host_api.h>
 
 #include "platform/wide_text.h"
 #include "shell/host/blankor32_svr.h"
@@ -79,8 +79,8 @@ IInterface* Pelvor_DBIni(const char16_t* ProcInputParams, const char16_t* DataBa
                          const char16_t* SysDataPath, const char16_t* UserProfileBaseName,
                          const char16_t* UserProfilePath, WordBool UserProfileInRegistry,
                          WordBool DictInRegistry, WordBool AppDataInRegistry) {
-  return store::Pelvor_DBIni(FromWide(ProcInputParams), FromWide(DataBaseName),
-                             FromWide(DataPath), FromWide(SysDataBaseName), FromWide(SysDataPath),
+  return store::Pelvor_DBIni(FromWide(ProcInputParams), FromWide(DataBaseName), FromWide(DataPath),
+                             FromWide(SysDataBaseName), FromWide(SysDataPath),
                              FromWide(UserProfileBaseName), FromWide(UserProfilePath),
                              UserProfileInRegistry, DictInRegistry, AppDataInRegistry)
       .Detach();

@@ -19,20 +19,28 @@ using namespace Qt::StringLiterals;
 namespace blankor::shell {
 namespace {
 
-TEST(OpenFilesMessage, NamesComeBackAsSent) {
+TEST(OpenFilesMessage, NamesAndPlaceComeBackAsSent) {
   const QStringList names{u"/dom/zeznanie PIT-37.BLANKOR"_s, u"/tmp/żółć.ImportDoBLANKOR"_s};
-  EXPECT_EQ(DecodeOpenFilesMessage(EncodeOpenFilesMessage(names)), names);
-  EXPECT_EQ(DecodeOpenFilesMessage(EncodeOpenFilesMessage({})), QStringList());
+  EXPECT_EQ(DecodeOpenFilesMessage(EncodeOpenFilesMessage(names)),
+            (TOpenFilesMessage{kOpenInWindow, names}));
+  EXPECT_EQ(DecodeOpenFilesMessage(EncodeOpenFilesMessage(names, kOpenInNewWindow)),
+            (TOpenFilesMessage{kOpenInNewWindow, names}));
+  EXPECT_EQ(DecodeOpenFilesMessage(EncodeOpenFilesMessage({}, UINT32_MAX)),
+            (TOpenFilesMessage{UINT32_MAX, {}}));
 }
 
 TEST(OpenFilesMessage, DamagedMessagesAreRefused) {
-  const QByteArray header = "BLANKORPro open 1\n";
+  const QByteArray header = "BLANKORPro open 2\n0\n";
   const struct {
     const char* what;
     QByteArray message;
   } cases[] = {
       {"no header", QByteArray("/a.txt", 7)},
-      {"other header", QByteArray("BLANKORPro open 2\n/a.txt", 25)},
+      {"older header", QByteArray("BLANKORPro open 1\n/a.txt\0", 25)},
+      {"no place", QByteArray("BLANKORPro open 2\n/a.txt\0", 25)},
+      {"place not a number", QByteArray("BLANKORPro open 2\n-1\n/a.txt\0", 28)},
+      {"place too large", QByteArray("BLANKORPro open 2\n4294967296\n")},
+      {"place with a leading zero", QByteArray("BLANKORPro open 2\n01\n")},
       {"name not ended", header + "/a.txt"},
       {"empty name", header + QByteArray("\0/a.txt\0", 8)},
       {"no UTF-8", header + QByteArray("/\xff\xfe\0", 4)},
@@ -88,7 +96,8 @@ TEST_F(SingleInstanceFolderTest, AFolderOpenToOthersIsNotUsed) {
 TEST_F(SingleInstanceFolderTest, ASecondAcquireInTheSameSessionHandsOver) {
   QStringList received;
   TSingleInstance first;
-  ASSERT_TRUE(first.Acquire([&received](const QStringList& names) { received = names; }));
+  ASSERT_TRUE(first.Acquire(
+      [&received](const TOpenFilesMessage& message) { received = message.FileNames; }));
   TSingleInstance second;
   EXPECT_FALSE(second.Acquire({}));
 
