@@ -7,6 +7,7 @@
 #include "core/app/window_routines.h"
 #include "platform/exceptions.h"
 #include "shell/document_files.h"
+#include "shell/global_rec.h"
 #include "shell/host/blankor_svr_form.h"
 #include "shell/host/program_body.h"
 #include "shell/start/program_main.h"
@@ -108,7 +109,8 @@ TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events
   Host().Single = this;
   if (QApplication::instance() == nullptr)
     FApplication = std::make_unique<QApplication>(gArgc, gArgv);
-  if (!DocumentsFormsList()) {
+  // The shell runs already when the program itself made the object.
+  if (!GlobalRec()) {
     InstallProgramWindows();
     StartProgramBody();
     FStartedBody = true;
