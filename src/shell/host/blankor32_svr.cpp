@@ -1,5 +1,7 @@
 #include "shell/host/blankor32_svr.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -27,9 +29,17 @@ struct THostState {
   QPointer<QEventLoop> Loop;
 };
 
+THostState gHost;
+
 THostState& Host() {
-  static THostState state;
-  return state;
+  return gHost;
+}
+
+// The single host object, with its windows and the program body it
+// started, goes with the module or the calling program, before the
+// program-wide objects made since its Terminate.
+void FreeSingleHostObject() {
+  delete std::exchange(gHost.Single, nullptr);
 }
 
 // The arguments of an application object made for a calling program.
@@ -124,6 +134,7 @@ TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events
 }
 
 TBlankor32SvrMain::~TBlankor32SvrMain() {
+  FEndArranged = true;
   FSvrForm.reset();
   Terminate();
   if (FStartedBody)
@@ -194,6 +205,10 @@ HRESULT TBlankor32SvrMain::Terminate() noexcept {
   try {
     FreeEveryWindow();
     MarkApplicationTerminated();
+    if (Host().Single == this && !FEndArranged) {
+      FEndArranged = true;
+      std::atexit(&FreeSingleHostObject);
+    }
     return S_OK;
   } catch (...) {
     return E_UNEXPECTED;

@@ -87,6 +87,8 @@ class TBlankor32SvrMain : public IBlankorSvrMain {
   // The application object and the libraries, when this object started them.
   std::unique_ptr<QApplication> FApplication;
   bool FStartedBody = false;
+  // The single object is freed when the calling program ends.
+  bool FEndArranged = false;
 };
 
 // The single host object of GetMainIntf, and the one that made a window

@@ -3,6 +3,8 @@
 // queued, the documents' data and signatures read back.
 #include <sys/stat.h>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/wide_text.h"
@@ -204,6 +206,63 @@ TEST_F(HostTest, TheSaveQuestionAndTheSavingAreTheCallingProgramsWhenItSaysSo) {
   EXPECT_FALSE(form.SaveDocument(*form.MojDokumentByDaneDokumentuID(first->GetID()), error, true));
   EXPECT_EQ(events_->savedIDs, QStringList{first->GetID()});
   EXPECT_EQ(error, u"zapis u wywołującego"_s);
+}
+
+// A program that knows this one only by its exports loads the library,
+// opens a window on a document file, reads the document back and closes the
+// window through the close protocol, keeping the document itself.
+TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
+  QTemporaryDir home;
+  const QString file = home.filePath(u"zeznanie.BLANKOR"_s);
+  {
+    const IntfPtr<IBlankorSvrWindow> window = Window();
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
+    ASSERT_TRUE(data);
+    data->DataFieldBySymbol(u"10"_s)->SetInputText(u"4321"_s);
+    data->SetUserCaption(u"Zeznanie w pliku"_s);
+    ASSERT_TRUE(Of(*window).WriteFormsToFile(
+        {Of(*window).MojDokumentByDaneDokumentuID(data->GetID())}, file, true));
+  }
+  const QString forms = home.filePath(u"formularze"_s);
+  QDir().mkpath(forms);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(PROBNY_KXF), forms + u"/PROBNY.KXF"_s));
+  const QString registry = home.filePath(u"registry"_s);
+  {
+    const platform::TRegistryLocations saved = platform::RegistryLocations();
+    platform::SetRegistryLocations({registry + u"/machine"_s, registry + u"/user"_s});
+    core::TRegistryIniFile(u"Software\\Mervant\\BLANKOR32Params"_s)
+        .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
+    platform::SetRegistryLocations(saved);
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] :
+       {std::pair{u"XDG_RUNTIME_DIR"_s, runtime_.path()},
+        {u"BLANKOR_REGISTRY_DIR"_s, registry},
+        {u"HOME"_s, home.path()},
+        {u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s)},
+        {u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s)},
+        {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(home.path())},
+        {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}})
+    environment.insert(name, value);
+  host_.reset();  // the runtime folder is the calling program's now
+
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(home.path());
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QStringLiteral(HOST_PROGRAM), {QStringLiteral(PROGRAM_BODY), file});
+  ASSERT_TRUE(program.waitForFinished(120000));
+  const QString output = QString::fromUtf8(program.readAll());
+  EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+  for (const QString& line :
+       {u"ten sam obiekt: tak"_s, u"okna: 1"_s, u"wczytane: tak"_s, u"symbol: PIT-PROBNY"_s,
+        u"nazwa: Zeznanie w pliku"_s, u"dane zawierają 4321: tak"_s,
+        u"pierwsze zamknięcie: nie\nokna: 1"_s, u"zamknięcie wszystkich: tak\nokna: 0"_s,
+        u"okno zamknięte: tak"_s, u"koniec: tak"_s})
+    EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+  EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
+      << output.toStdString();
+  EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
 }
 
 // The hidden window's place: 0 in a window, 1 in a new one, anything else
