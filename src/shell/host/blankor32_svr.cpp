@@ -117,6 +117,8 @@ void TBlankor32SvrMain_Window::Listen() {
 
 TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events) {
   Host().Single = this;
+  // A new host object's loop runs until its own end.
+  Host().Terminated = false;
   if (QApplication::instance() == nullptr)
     FApplication = std::make_unique<QApplication>(gArgc, gArgv);
   // The shell runs already when the program itself made the object.

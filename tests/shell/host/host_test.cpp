@@ -130,6 +130,23 @@ TEST_F(HostTest, ACloseRefusedByTheCallingProgramKeepsEveryWindow) {
   EXPECT_EQ(refusing->Show(kWordTrue), S_OK);
 }
 
+TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
+  SetRestartRequested(true);
+  EXPECT_EQ(host_->ProcessMessagesLoop(), 0) << "no main form: at once";
+  EXPECT_TRUE(RestartRequested()) << "and the flag stays";
+  SetRestartRequested(false);
+
+  const IntfPtr<IBlankorSvrWindow> window = Window();
+  QTimer::singleShot(0, [&window] { static_cast<TBlankorSvrForm&>(*window).FreeWindow(); });
+  RunUntilTerminated();
+  EXPECT_EQ(host_->WindowCount(), 0) << "the loop ended as the last window went";
+
+  const IntfPtr<IBlankorSvrWindow> modal = Window();
+  QTimer::singleShot(0, [&modal] { Of(*modal).hide(); });
+  EXPECT_EQ(modal->ShowModal(0), S_OK);
+  EXPECT_EQ(modal->WindowHandle(), 0u) << "freed when the modal showing ended";
+}
+
 TEST_F(HostTest, OpenFormsFromFilesFindsItsWindow) {
   EXPECT_EQ(host_->OpenFormsFromFiles(u"/dane/a.BLANKOR", 0, 12345), 0) << "a handle of no window";
   EXPECT_NE(host_->OpenFormsFromFiles(u"/dane/a.BLANKOR", 0, 0), 0);
