@@ -259,7 +259,7 @@ bool TBlankor32SvrMain::OpenFormsRequest(const QString& FileNames,
     target = newWindow();
   } else if (DefaultWindowHandle != 0) {
     for (TDocumentsForm* window : windows)
-      if (window->winId() == static_cast<WId>(DefaultWindowHandle)) {
+      if (window->internalWinId() == static_cast<WId>(DefaultWindowHandle)) {
         target = window;
         break;
       }

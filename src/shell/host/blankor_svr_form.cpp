@@ -62,13 +62,6 @@ QString IDOf(IMojDokument& Document) {
   return Document.GetDaneDokumentu()->GetID();
 }
 
-// A safecall failure code of the calling program becomes an error here.
-void RaiseOnFailure(HRESULT Result, const char16_t* Member) {
-  if (Result != S_OK)
-    throw platform::Exception(
-        u"Błąd %1 w %2 programu wywołującego"_s.arg(Result).arg(QString::fromUtf16(Member)));
-}
-
 void SetOut(BSTR* Out, const QString& Value) {
   if (Out != nullptr)
     *Out = Value.isEmpty() ? nullptr : platform::ToBSTR(Value);
@@ -226,8 +219,11 @@ void TBlankorSvrForm_::SaveWindowParams() {
 
 void TBlankorSvrForm_::FormActivate() {
   TBlankorForm::FormActivate();
+  // Raised here the failure would reach the event loop: the window shows it.
   if (FWindowEvents)
-    RaiseOnFailure(FWindowEvents->OnWindowActivate(Window()), u"OnWindowActivate");
+    if (const HRESULT result = FWindowEvents->OnWindowActivate(Window()); result != S_OK)
+      ShowFastInfo(u"Program wywołujący zgłosił błąd %1 przy aktywacji okna"_s.arg(result), false,
+                   -1);
 }
 
 bool TBlankorSvrForm_::FormCloseQuery() {
