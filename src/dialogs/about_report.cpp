@@ -64,6 +64,10 @@ QString VersionBlock(const TVersionFacts& facts) {
   return block + u'\n';
 }
 
+QString CardDispatcherFile(const QString& Program, const QString& DBManagerModule) {
+  return Beside(DBManagerModule.isEmpty() ? Program : DBManagerModule, u"libXJQDataBase.so"_s);
+}
+
 TAboutFiles AboutFilesOfProgram() {
   TAboutFiles files;
   files.Program = QCoreApplication::applicationFilePath();
@@ -75,7 +79,7 @@ TAboutFiles AboutFilesOfProgram() {
     files.Modules = {ModulePath(programDir, params->FormManager()),
                      ModulePath(programDir, params->PrintManager()),
                      db,
-                     Beside(db, u"XJQDATABASE.dll"_s),
+                     CardDispatcherFile(files.Program, db),
                      ModulePath(programDir, params->KartManagerModuleName()),
                      ModulePath(programDir, params->HTMLViewer()),
                      sender};

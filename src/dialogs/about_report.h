@@ -40,6 +40,10 @@ struct TAboutFiles {
 // modules it has loaded.
 TAboutFiles AboutFilesOfProgram();
 
+// The card-file dispatcher library lies beside the database manager's
+// library, beside the program when the store is the program's own.
+QString CardDispatcherFile(const QString& Program, const QString& DBManagerModule);
+
 struct TAboutReport {
   bool ProgramValid = false;
   QString Memo;

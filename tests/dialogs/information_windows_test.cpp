@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -188,6 +189,19 @@ TEST(AboutReport, OnlyExistingFilesWithVersionInformationAddBlocks) {
   EXPECT_TRUE(about.Label1->text().isEmpty());
   EXPECT_TRUE(about.Label2->text().isEmpty());
   EXPECT_EQ(about.Memo1->toPlainText(), u"\nDołączone moduły:\n\n"_s);
+}
+
+TEST(AboutReport, ShowsTheCardDispatcherLibrarysVersion) {
+  EXPECT_EQ(CardDispatcherFile(u"/opt/b/Blankor32Pro"_s, QString()), u"/opt/b/libXJQDataBase.so"_s)
+      << "the program's own store";
+  EXPECT_EQ(CardDispatcherFile(u"/opt/b/Blankor32Pro"_s, u"/opt/db/libbaza.so"_s),
+            u"/opt/db/libXJQDataBase.so"_s);
+  const QString program = QStringLiteral(BLANKOR32PRO);
+  const QString dispatcher = CardDispatcherFile(program, QString());
+  ASSERT_TRUE(QFileInfo::exists(dispatcher)) << "the build puts it beside the program";
+  const TAboutReport report = AboutVersionReport({program, {dispatcher}, {}, {}});
+  EXPECT_TRUE(report.Memo.contains(u"  plik: "_s + dispatcher + u"\n  wersja: "_s))
+      << report.Memo.toStdString();
 }
 
 TEST(InformationWindows, TheyLookRightWithTheirPolishCaptions) {

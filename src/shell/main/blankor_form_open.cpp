@@ -152,7 +152,10 @@ TBlankorForm& TBlankorForm::TargetWindowForDocuments(dialogs::TWyborDanychForm& 
 
 TBlankorForm* TBlankorForm::NewWindowForContext(QWidget& Chooser, const QString& DataArea) {
   Chooser.hide();
-  auto* window = dynamic_cast<TBlankorForm*>(NewWindow_([] { return new TBlankorForm; }, true));
+  // The installed class, a host window in the program.
+  const TWindowClass make =
+      MainWindowClass() ? MainWindowClass() : TWindowClass([] { return new TBlankorForm; });
+  auto* window = dynamic_cast<TBlankorForm*>(NewWindow_(make, true));
   if (!window)
     return nullptr;
   window->SetCurrentDataArea(DataArea);

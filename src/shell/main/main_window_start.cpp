@@ -67,12 +67,16 @@ TDocumentsForm* WindowForFiles() {
 }  // namespace
 
 void InstallMainWindow() {
+  InstallMainWindow(&MakeBlankorForm);
+}
+
+void InstallMainWindow(std::function<TDocumentsForm*()> make) {
   SinceStart().start();
-  SetMainWindowClass(&MakeBlankorForm);
+  SetMainWindowClass(make);
   TDocumentsWindows& seams = DocumentsWindows();
-  seams.CreateStartWindow = []() -> QWidget* {
+  seams.CreateStartWindow = [make]() -> QWidget* {
     // Its own start timer initialises and shows it.
-    StartWindow() = static_cast<TBlankorForm*>(TDocumentsForm::NewWindow(&MakeBlankorForm, true));
+    StartWindow() = static_cast<TBlankorForm*>(TDocumentsForm::NewWindow(make, true));
     if (StartWindow())
       StartWindow()->installEventFilter(new TFirstShowLog(StartWindow()));
     return StartWindow();

@@ -3,12 +3,17 @@
 // the files a later start hands over.
 #pragma once
 
+#include <functional>
+
 namespace blankor::shell {
 
 class TBlankorForm;
+class TDocumentsForm;
 
-// Before the program body runs.
+// Before the program body runs; the window class is TBlankorForm unless
+// `make` gives one derived from it.
 void InstallMainWindow();
+void InstallMainWindow(std::function<TDocumentsForm*()> make);
 // The window created at program start while it is open, else null.
 TBlankorForm* StartMainWindow();
 

@@ -1,7 +1,8 @@
-// The message a later start of the program sends to the running one: the
-// file names it was given, to be opened there.
+// The message another process sends to the running program: the file names
+// to open there and where to open them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <QByteArray>
@@ -12,8 +13,20 @@ namespace blankor::shell {
 // Larger messages are refused unread.
 inline constexpr qsizetype kMaxOpenFilesMessage = 1 << 20;
 
-QByteArray EncodeOpenFilesMessage(const QStringList& fileNames);
+// Where the documents open: in a window, in a new window; any other value
+// keeps the place of the previous message.
+inline constexpr uint32_t kOpenInWindow = 0;
+inline constexpr uint32_t kOpenInNewWindow = 1;
+
+struct TOpenFilesMessage {
+  uint32_t Action = kOpenInWindow;
+  QStringList FileNames;
+
+  friend bool operator==(const TOpenFilesMessage&, const TOpenFilesMessage&) = default;
+};
+
+QByteArray EncodeOpenFilesMessage(const QStringList& fileNames, uint32_t action = kOpenInWindow);
 // None for anything but a whole message of valid UTF-8 names.
-std::optional<QStringList> DecodeOpenFilesMessage(const QByteArray& message);
+std::optional<TOpenFilesMessage> DecodeOpenFilesMessage(const QByteArray& message);
 
 }  // namespace blankor::shell

@@ -1,5 +1,7 @@
 #include "shell/start/program_main.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -35,10 +37,10 @@ QStringList ProgramArguments() {
 int Run(QApplication& app) {
   TStartWindows windows;
   TSingleInstance instance;
-  const bool first = instance.Acquire([&windows](const QStringList& fileNames) {
+  const bool first = instance.Acquire([&windows](const TOpenFilesMessage& message) {
     windows.BringToFront();
-    if (!fileNames.isEmpty())
-      windows.OpenFiles(fileNames);
+    if (!message.FileNames.isEmpty())
+      windows.OpenFiles(message.FileNames);
   });
   if (!first) {
     TSingleInstance::HandOver(FileNamesAmong(ProgramArguments()));
@@ -55,31 +57,47 @@ int Run(QApplication& app) {
   return code;
 }
 
+// What the program body keeps between its start-up and its shut-down.
+struct TProgramBody {
+  std::unique_ptr<TPolishUserInterface> Polish;
+  platform::QtMessageBoxPresenter Presenter;
+};
+
+TProgramBody& Body() {
+  static TProgramBody body;
+  return body;
+}
+
 }  // namespace
 
-int ProgramMain(int argc, char** argv) {
-  QApplication app(argc, argv);
+void StartProgramBody() {
   QApplication::setApplicationName(QStringView(kApplicationTitle).toString());
   QApplication::setApplicationDisplayName(QStringView(kApplicationTitle).toString());
   // Every documents window is equal; the last one's going ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
-  const TPolishUserInterface polish;
-
+  Body().Polish = std::make_unique<TPolishUserInterface>();
   core::StartCoreLibrary();
   core::StartCoreControls();
-  platform::QtMessageBoxPresenter presenter;
-  platform::SetMessageBoxPresenter(&presenter);
+  platform::SetMessageBoxPresenter(&Body().Presenter);
   formdef::InstallFontSubstitutions();
   StartCalculation(core::GetProgramDir());
   StartShell();
+}
 
-  const int code = Run(app);
-
+void ShutDownProgramBody() {
   ShutDownShell();
   ShutDownCalculation();
   core::ShutDownCoreControls();
   core::ShutDownCoreLibrary();
   platform::SetMessageBoxPresenter(nullptr);
+  Body().Polish.reset();
+}
+
+int ProgramMain(int argc, char** argv) {
+  QApplication app(argc, argv);
+  StartProgramBody();
+  const int code = Run(app);
+  ShutDownProgramBody();
   return code;
 }
 

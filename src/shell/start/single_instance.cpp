@@ -102,13 +102,13 @@ void TSingleInstance::Accept() {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, received] {
       received->append(socket->readAll());
       socket->deleteLater();
-      if (const auto names = DecodeOpenFilesMessage(*received); names && FOpenFiles)
-        FOpenFiles(*names);
+      if (const auto message = DecodeOpenFilesMessage(*received); message && FOpenFiles)
+        FOpenFiles(*message);
     });
   }
 }
 
-bool TSingleInstance::HandOver(const QStringList& fileNames) {
+bool TSingleInstance::HandOver(const QStringList& fileNames, uint32_t action) {
   const QString folder = SingleInstanceFolder();
   if (folder.isEmpty())
     return false;
@@ -126,7 +126,7 @@ bool TSingleInstance::HandOver(const QStringList& fileNames) {
   QStringList absolute;
   for (const QString& name : fileNames)
     absolute.append(QFileInfo(name).absoluteFilePath());
-  socket.write(EncodeOpenFilesMessage(absolute));
+  socket.write(EncodeOpenFilesMessage(absolute, action));
   const bool sent = socket.waitForBytesWritten(kTransferWaitMs) || socket.bytesToWrite() == 0;
   socket.disconnectFromServer();
   if (socket.state() != QLocalSocket::UnconnectedState)

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/start/open_files_message.h"
+
 namespace blankor::shell {
 
 // The folder of the lock and the socket, made with mode 0700 when missing:
@@ -27,7 +29,7 @@ bool PeerIsUser(int socketDescriptor, uid_t uid);
 
 class TSingleInstance {
  public:
-  using TOpenFiles = std::function<void(const QStringList& fileNames)>;
+  using TOpenFiles = std::function<void(const TOpenFilesMessage& message)>;
 
   TSingleInstance() = default;
   ~TSingleInstance();
@@ -40,7 +42,7 @@ class TSingleInstance {
   bool Acquire(TOpenFiles openFiles);
   // A later start: the names, made absolute, go to the running instance.
   // False when it could not be reached.
-  static bool HandOver(const QStringList& fileNames);
+  static bool HandOver(const QStringList& fileNames, uint32_t action = kOpenInWindow);
 
  private:
   void Accept();

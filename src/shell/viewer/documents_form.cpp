@@ -203,9 +203,9 @@ void TDocumentsForm::BuildTopArea() {
   mFormularz->setObjectName(u"mFormularz"_s);
   mNewWindow = mFormularz->addAction(u"Nowe okno"_s);
   mNewWindow->setObjectName(u"mNewWindow"_s);
-  connect(mNewWindow, &QAction::triggered, this, [] {
+  connect(mNewWindow, &QAction::triggered, this, [this] {
     if (MainWindowClass())
-      NewWindow(MainWindowClass(), true);
+      NewWindow_(MainWindowClass(), true);
   });
   AddDocumentCommandsToMenu();
   mEdit = MenuBar1->addMenu(u"Edycja"_s);

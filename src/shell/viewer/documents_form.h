@@ -483,9 +483,9 @@ class TDocumentsForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
   // Closing: the editors stop and the save question answers.
-  bool FormCloseQuery();
+  virtual bool FormCloseQuery();
   TCloseAction FormClose();
-  void FormActivate();
+  virtual void FormActivate();
 
   // The store manager in use; null when none could be made.
   static store::IPelvor_DBManager* DBManager();

@@ -316,7 +316,7 @@ TEST_F(DocumentFilesTest, ALaterStartHandsItsFilesToTheRunningWindow) {
   } route(window, runtime.path());
   TSingleInstance instance;
   ASSERT_TRUE(instance.Acquire(
-      [](const QStringList& fileNames) { DocumentsWindows().OpenFiles(fileNames); }));
+      [](const TOpenFilesMessage& message) { DocumentsWindows().OpenFiles(message.FileNames); }));
   ChooseAllWhenShown();
 
   QProcess second;

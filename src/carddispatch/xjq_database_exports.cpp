@@ -1,0 +1,116 @@
+// The exports of libXJQDataBase.so. The scan runs once, before the first
+// export is served; the providers go when the library is unloaded.
+#include <dlfcn.h>
+
+#include <QFileInfo>
+
+#include <blankor/card_dispatcher.h>
+
+#include "carddispatch/card_dispatcher.h"
+#include "core/ini/registry.h"
+#include "platform/wide_text.h"
+
+using namespace Qt::StringLiterals;
+using namespace blankor;
+using blankor::carddispatch::TCardDispatcher;
+
+extern "C" int32_t DBListCount();
+
+namespace {
+
+// The folder of this library itself, with a trailing separator.
+QString OwnFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&DBListCount), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + u'/';
+}
+
+QStringList RegistryProviders() {
+  core::TRegIniFile registry(u"Software\\Mervant\\DLLs"_s, platform::KEY_READ);
+  platform::TStringList values;
+  registry.ReadSectionValues(u"DBs"_s, values);
+  QStringList paths;
+  for (qsizetype i = 0; i < values.Count(); ++i)
+    paths.append(values.ValueFromIndex(i));
+  return paths;
+}
+
+TCardDispatcher& Dispatcher() {
+  static TCardDispatcher dispatcher;
+  static const bool scanned = [] {
+    try {
+      dispatcher.ScanProviders(OwnFolder(), RegistryProviders());
+    } catch (...) {
+      // A registry that cannot be read leaves the providers of the folder.
+      dispatcher.ScanProviders(OwnFolder(), {});
+    }
+    return true;
+  }();
+  (void)scanned;
+  return dispatcher;
+}
+
+void SetOut(BSTR* out, const QString& value) {
+  if (out != nullptr)
+    *out = value.isEmpty() ? nullptr : platform::ToBSTR(value);
+}
+
+void GetIntf(const char* name, const char16_t* DataBaseID, IInterface** Intf) {
+  if (Intf == nullptr)
+    return;
+  if (IInterface* held = std::exchange(*Intf, nullptr))
+    held->_Release();
+  *Intf = Dispatcher().GetIntf(name, platform::FromWide(DataBaseID));
+}
+
+// Scanned at load, as the library's initialisation.
+[[gnu::constructor]] void ScanAtLoad() {
+  Dispatcher();
+}
+
+}  // namespace
+
+extern "C" {
+
+LongBool GetLastError(int32_t ErrCode, const char16_t* DataBaseID, BSTR* Text, BSTR* Link) {
+  QString text, link;
+  const bool answered =
+      Dispatcher().GetLastError(ErrCode, platform::FromWide(DataBaseID), text, link);
+  SetOut(Text, text);
+  SetOut(Link, link);
+  return answered ? kLongTrue : 0;
+}
+
+void GetOstrevoIntf02(const char16_t* DataBaseID, IInterface** Intf) {
+  GetIntf(kGetOstrevoIntf02, DataBaseID, Intf);
+}
+
+void GetOstrevoIntf(const char16_t* DataBaseID, IInterface** Intf) {
+  GetIntf(kGetOstrevoIntf, DataBaseID, Intf);
+}
+
+void GetKartotekaIntf(const char16_t* DataBaseID, IInterface** Intf) {
+  GetIntf(kGetKartotekaIntf, DataBaseID, Intf);
+}
+
+void GetBlankorIntf02(const char16_t* DataBaseID, IInterface** Intf) {
+  GetIntf(kGetBlankorIntf02, DataBaseID, Intf);
+}
+
+void GetBlankorIntf(const char16_t* DataBaseID, IInterface** Intf) {
+  GetIntf(kGetBlankorIntf, DataBaseID, Intf);
+}
+
+LongBool DBListItem(int32_t Index, BSTR* DBSymbol, BSTR* Caption) {
+  QString symbol, caption;
+  const bool own = Dispatcher().DBListItem(Index, symbol, caption);
+  SetOut(DBSymbol, symbol);
+  SetOut(Caption, caption);
+  return own ? kLongTrue : 0;
+}
+
+int32_t DBListCount() {
+  return Dispatcher().DBListCount();
+}
+}

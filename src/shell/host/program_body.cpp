@@ -1,0 +1,23 @@
+// The program body's entry, which the thin executable Blankor32Pro calls.
+#include "shell/host/program_body.h"
+
+#include <blankor/host_api.h>
+
+#include "docview/panels/page_view_install.h"
+#include "shell/host/blankor_svr_form.h"
+#include "shell/main/main_window_start.h"
+#include "shell/start/program_main.h"
+
+namespace blankor::shell {
+
+void InstallProgramWindows() {
+  docview::InstallPageViewWindows();
+  InstallMainWindow(&MakeBlankorSvrForm);
+}
+
+}  // namespace blankor::shell
+
+extern "C" int Blankor32ProMain(int argc, char** argv) {
+  blankor::shell::InstallProgramWindows();
+  return blankor::shell::ProgramMain(argc, argv);
+}

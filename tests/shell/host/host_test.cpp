@@ -1,0 +1,304 @@
+// The host object and its windows as a calling program meets them, in
+// this process: windows made and closed through the call-backs, files
+// queued, the documents' data and signatures read back.
+#include <sys/stat.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/wide_text.h"
+#include "shell/host/blankor32_svr.h"
+#include "shell/host/blankor_svr_form.h"
+#include "shell/viewer/viewer_state.h"
+#include "shell/viewer/viewer_window_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+// A calling program's window call-backs, each answer set by the test.
+class TWindowEvents final
+    : public core::Implements<core::TKemoLibInterfacedObject, IBlankorSvrWindowEvents> {
+ public:
+  WordBool OnWindowCloseQuery(IBlankorSvrWindow*, WordBool& Handled) override {
+    ++closeQueries;
+    Handled = closeHandled ? kWordTrue : 0;
+    return mayClose ? kWordTrue : 0;
+  }
+  HRESULT OnWindowDestroy(IBlankorSvrWindow*) noexcept override {
+    ++destroyed;
+    return S_OK;
+  }
+  HRESULT OnWindowActivate(IBlankorSvrWindow*) noexcept override { return S_OK; }
+  BSTR OnWindowSaveQuery(IBlankorSvrWindow*, const char16_t* IDs, uint8_t Mode,
+                         WordBool& Handled) override {
+    asked.push_back({platform::FromWide(IDs), Mode});
+    Handled = saveQueryHandled ? kWordTrue : 0;
+    return platform::ToBSTR(keep);
+  }
+  WordBool OnWindowSaveDocuments(IBlankorSvrWindow*, const char16_t* IDs, WordBool& Handled,
+                                 BSTR* ErrorText) override {
+    savedIDs.append(platform::FromWide(IDs));
+    Handled = kWordTrue;
+    *ErrorText = platform::ToBSTR(u"zapis u wywołującego"_s);
+    return 0;
+  }
+  void Reserved8() override {}
+  void OnWindowDocumentCaption(IBlankorSvrWindow*, const char16_t* ID, BSTR* Caption) override {
+    platform::TakeBSTR(*Caption);
+    *Caption = platform::ToBSTR(u"Nazwa od wywołującego "_s + platform::FromWide(ID).left(4));
+  }
+
+  bool mayClose = true;
+  bool closeHandled = true;
+  bool saveQueryHandled = true;
+  QString keep;
+  int closeQueries = 0;
+  int destroyed = 0;
+  std::vector<std::pair<QString, uint8_t>> asked;
+  QStringList savedIDs;
+};
+
+class HostTest : public ViewerWindowTest {
+ protected:
+  HostTest() {
+    ::chmod(QFile::encodeName(runtime_.path()).constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+  }
+  ~HostTest() override {
+    host_.reset();
+    qunsetenv("XDG_RUNTIME_DIR");
+    SetDatabaseFailed(false);
+  }
+
+  // A host window of the host object, set up at once.
+  IntfPtr<IBlankorSvrWindow> Window(IBlankorSvrWindowEvents* events = nullptr) {
+    const auto window = IntfPtr<IBlankorSvrWindow>::Attach(host_->NewWindow(events, 0));
+    EXPECT_TRUE(window);
+    Of(*window).SetCloseAction(TCloseAction::caHide);
+    Of(*window).FormInitialize(false, false, false);
+    return window;
+  }
+  static TBlankorSvrForm_& Of(IBlankorSvrWindow& window) {
+    return *static_cast<TBlankorSvrForm&>(window).BlankorSvrForm();
+  }
+  static IntfPtr<docview::IGorv5DaneDokumentu> Sample(TBlankorSvrForm_& window) {
+    const IntfPtr<TMojDokument> document =
+        window.AddNewFormul({u"PIT-PROBNY"_s, QString()}, u""_s, {});
+    EXPECT_TRUE(document) << window.LastErrorText().toStdString();
+    return document ? document->GetDaneDokumentu() : nullptr;
+  }
+
+  QTemporaryDir runtime_;
+  IntfPtr<TWindowEvents> events_{core::New<TWindowEvents>()};
+  std::unique_ptr<TBlankor32SvrMain> host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
+};
+
+TEST_F(HostTest, GetMainIntfGivesTheOneHostObject) {
+  host_.reset();
+  IBlankorSvrMain* first = blankor::GetMainIntf(nullptr);
+  EXPECT_EQ(blankor::GetMainIntf(nullptr), first);
+  EXPECT_EQ(first->WindowCount(), 0);
+  delete static_cast<TBlankor32SvrMain*>(first);
+  EXPECT_EQ(SingleHostObject(), nullptr);
+}
+
+TEST_F(HostTest, ACloseRefusedByTheCallingProgramKeepsEveryWindow) {
+  const IntfPtr<IBlankorSvrWindow> refusing = Window(events_.get());
+  const IntfPtr<IBlankorSvrWindow> other = Window();
+  ASSERT_EQ(host_->WindowCount(), 2);
+  events_->mayClose = false;
+  EXPECT_FALSE(blankor::CloseApp());
+  EXPECT_EQ(host_->CloseWindowsAll(), 0);
+  EXPECT_EQ(host_->WindowCount(), 2) << "nothing freed";
+  EXPECT_EQ(refusing->CloseQuery(), 0);
+
+  // Not handled: the window's own close decides, and it has nothing to save.
+  events_->closeHandled = false;
+  EXPECT_NE(refusing->CloseQuery(), 0);
+  EXPECT_TRUE(blankor::CloseApp());
+  EXPECT_NE(host_->CloseWindowsAll(), 0);
+  EXPECT_EQ(host_->WindowCount(), 0);
+  EXPECT_EQ(events_->destroyed, 1);
+
+  // The objects outlive their windows and answer as having none.
+  EXPECT_EQ(refusing->WindowHandle(), 0u);
+  EXPECT_NE(refusing->CloseQuery(), 0);
+  BSTR data = nullptr;
+  EXPECT_EQ(refusing->GetData(u"X", &data), 0);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(refusing->Show(kWordTrue), S_OK);
+}
+
+TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
+  SetRestartRequested(true);
+  EXPECT_EQ(host_->ProcessMessagesLoop(), 0) << "no main form: at once";
+  EXPECT_TRUE(RestartRequested()) << "and the flag stays";
+  SetRestartRequested(false);
+
+  const IntfPtr<IBlankorSvrWindow> window = Window();
+  QTimer::singleShot(0, [&window] { static_cast<TBlankorSvrForm&>(*window).FreeWindow(); });
+  RunUntilTerminated();
+  EXPECT_EQ(host_->WindowCount(), 0) << "the loop ended as the last window went";
+
+  const IntfPtr<IBlankorSvrWindow> modal = Window();
+  QTimer::singleShot(0, [&modal] { Of(*modal).hide(); });
+  EXPECT_EQ(modal->ShowModal(0), S_OK);
+  EXPECT_EQ(modal->WindowHandle(), 0u) << "freed when the modal showing ended";
+}
+
+TEST_F(HostTest, OpenFormsFromFilesFindsItsWindow) {
+  EXPECT_EQ(host_->OpenFormsFromFiles(u"/dane/a.BLANKOR", 0, 12345), 0) << "a handle of no window";
+  EXPECT_NE(host_->OpenFormsFromFiles(u"/dane/a.BLANKOR", 0, 0), 0);
+  ASSERT_EQ(host_->WindowCount(), 1) << "a new window took the names";
+  const IntfPtr<IBlankorSvrWindow> window = Window();
+  EXPECT_NE(host_->OpenFormsFromFiles(u"/dane/b.BLANKOR", kWordTrue, 0), 0);
+  EXPECT_EQ(host_->WindowCount(), 3) << "in a new window";
+
+  SetDatabaseFailed(true);
+  EXPECT_NE(host_->OpenFormsFromFiles(u"/dane/c.BLANKOR", kWordTrue, 0), 0);
+  EXPECT_EQ(host_->WindowCount(), 3) << "after a failed store nothing opens";
+}
+
+TEST_F(HostTest, DataInfoAndDataOfADocument) {
+  const IntfPtr<IBlankorSvrWindow> window = Window();
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
+  ASSERT_TRUE(data);
+  const std::u16string id = data->GetID().toStdU16String();
+  BSTR symbol = nullptr, alias = nullptr, parents = nullptr, name = nullptr, signature = nullptr;
+  ASSERT_NE(window->GetDataInfo(id.c_str(), &symbol, &alias, &parents, &name, &signature), 0);
+  EXPECT_EQ(platform::TakeBSTR(symbol), u"PIT-PROBNY"_s);
+  platform::TakeBSTR(alias);
+  EXPECT_TRUE(platform::TakeBSTR(parents).isEmpty()) << "no parent documents";
+  platform::TakeBSTR(name);
+  const QString before = platform::TakeBSTR(signature);
+  EXPECT_EQ(before, TBlankorSvrForm_::DataSignatureOf(data->GetAsString({}, {})));
+  EXPECT_EQ(before.size(), 32);
+
+  data->DataFieldBySymbol(u"10"_s)->SetInputText(u"4321"_s);
+  window->GetDataInfo(id.c_str(), &symbol, &alias, &parents, &name, &signature);
+  for (BSTR text : {symbol, alias, parents, name})
+    platform::TakeBSTR(text);
+  EXPECT_NE(platform::TakeBSTR(signature), before) << "the marker follows the data";
+  BSTR text = nullptr;
+  ASSERT_NE(window->GetData(id.c_str(), &text), 0);
+  EXPECT_TRUE(platform::TakeBSTR(text).contains(u"4321"_s));
+
+  EXPECT_EQ(window->GetDataInfo(u"brak", &symbol, &alias, &parents, &name, &signature), 0);
+  EXPECT_TRUE(!symbol && !alias && !parents && !name && !signature);
+}
+
+TEST_F(HostTest, TheSaveQuestionAndTheSavingAreTheCallingProgramsWhenItSaysSo) {
+  const IntfPtr<IBlankorSvrWindow> window = Window(events_.get());
+  TBlankorSvrForm_& form = Of(*window);
+  const IntfPtr<docview::IGorv5DaneDokumentu> first = Sample(form);
+  const IntfPtr<docview::IGorv5DaneDokumentu> second = Sample(form);
+  ASSERT_TRUE(first && second);
+  const auto both = [&] {
+    return TMojeDokumenty{form.MojDokumentByDaneDokumentuID(first->GetID()),
+                          form.MojDokumentByDaneDokumentuID(second->GetID())};
+  };
+
+  TMojeDokumenty documents = both();
+  EXPECT_FALSE(form.SaveQueryForm(documents, TSaveQueryFormMode::sqfm_save));
+  EXPECT_TRUE(documents.empty()) << "an empty answer keeps nothing";
+  ASSERT_EQ(events_->asked.size(), 1u);
+  EXPECT_EQ(events_->asked[0].first, first->GetID() + u',' + second->GetID());
+  EXPECT_EQ(events_->asked[0].second, 1);
+
+  events_->keep = second->GetID();
+  documents = both();
+  EXPECT_TRUE(form.SaveQueryForm(documents, TSaveQueryFormMode::sqfm_rename));
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0]->GetDaneDokumentu()->GetID(), second->GetID());
+  EXPECT_EQ(documents[0]->GetUserCaption(), u"Nazwa od wywołującego "_s + second->GetID().left(4));
+  EXPECT_TRUE(second->GetIsModified());
+  EXPECT_EQ(events_->asked.back().second, 3);
+
+  TMojeDokumenty none;
+  EXPECT_TRUE(form.SaveQueryForm(none, TSaveQueryFormMode::sqfm_SaveToFile));
+  EXPECT_EQ(events_->asked.size(), 2u) << "saving to a file is never offered";
+
+  QString error;
+  EXPECT_FALSE(form.SaveDocument(*form.MojDokumentByDaneDokumentuID(first->GetID()), error, true));
+  EXPECT_EQ(events_->savedIDs, QStringList{first->GetID()});
+  EXPECT_EQ(error, u"zapis u wywołującego"_s);
+}
+
+// A program that knows this one only by its exports loads the library,
+// opens a window on a document file, reads the document back and closes the
+// window through the close protocol, keeping the document itself.
+TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
+  QTemporaryDir home;
+  const QString file = home.filePath(u"zeznanie.BLANKOR"_s);
+  {
+    const IntfPtr<IBlankorSvrWindow> window = Window();
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
+    ASSERT_TRUE(data);
+    data->DataFieldBySymbol(u"10"_s)->SetInputText(u"4321"_s);
+    data->SetUserCaption(u"Zeznanie w pliku"_s);
+    ASSERT_TRUE(Of(*window).WriteFormsToFile(
+        {Of(*window).MojDokumentByDaneDokumentuID(data->GetID())}, file, true));
+  }
+  const QString forms = home.filePath(u"formularze"_s);
+  QDir().mkpath(forms);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(PROBNY_KXF), forms + u"/PROBNY.KXF"_s));
+  const QString registry = home.filePath(u"registry"_s);
+  {
+    const platform::TRegistryLocations saved = platform::RegistryLocations();
+    platform::SetRegistryLocations({registry + u"/machine"_s, registry + u"/user"_s});
+    core::TRegistryIniFile(u"Software\\Mervant\\BLANKOR32Params"_s)
+        .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
+    platform::SetRegistryLocations(saved);
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] :
+       {std::pair{u"XDG_RUNTIME_DIR"_s, runtime_.path()},
+        {u"BLANKOR_REGISTRY_DIR"_s, registry},
+        {u"HOME"_s, home.path()},
+        {u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s)},
+        {u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s)},
+        {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(home.path())},
+        {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}})
+    environment.insert(name, value);
+  host_.reset();  // the runtime folder is the calling program's now
+
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(home.path());
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QStringLiteral(HOST_PROGRAM), {QStringLiteral(PROGRAM_BODY), file});
+  ASSERT_TRUE(program.waitForFinished(120000));
+  const QString output = QString::fromUtf8(program.readAll());
+  EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+  for (const QString& line :
+       {u"ten sam obiekt: tak"_s, u"okna: 1"_s, u"wczytane: tak"_s, u"symbol: PIT-PROBNY"_s,
+        u"nazwa: Zeznanie w pliku"_s, u"dane zawierają 4321: tak"_s,
+        u"pierwsze zamknięcie: nie\nokna: 1"_s, u"zamknięcie wszystkich: tak\nokna: 0"_s,
+        u"okno zamknięte: tak"_s, u"koniec: tak"_s})
+    EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+  EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
+      << output.toStdString();
+  EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
+}
+
+// The hidden window's place: 0 in a window, 1 in a new one, anything else
+// the place of the message before.
+TEST(HostOpenFilesMessage, AnOtherPlaceKeepsThePreviousOne) {
+  using enum TBlankor32SvrMain_OpenFormsEvent_Action;
+  TBlankor32SvrMain_Window hidden;
+  std::vector<TBlankor32SvrMain_OpenFormsEvent_Action> places;
+  EXPECT_FALSE(hidden.Receive({kOpenInWindow, {u"/a.BLANKOR"_s}})) << "no handler";
+  hidden.OnOpenForms = [&places](const QString&, TBlankor32SvrMain_OpenFormsEvent_Action Action) {
+    places.push_back(Action);
+    return true;
+  };
+  for (const uint32_t action : {kOpenInNewWindow, 2u, kOpenInWindow, 77u})
+    EXPECT_TRUE(hidden.Receive({action, {u"/a b.BLANKOR"_s, u"/c.BLANKOR"_s}}));
+  EXPECT_EQ(places, (std::vector{ofea_OpenInNewWindow, ofea_OpenInNewWindow, ofea_OpenInwindow,
+                                 ofea_OpenInwindow}));
+  EXPECT_EQ(hidden.FileNames(), u"\"/a b.BLANKOR\",/c.BLANKOR"_s);
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
