@@ -311,7 +311,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void OpenWWW(const char16_t* url) noexcept override;
   // Outside libraries this document's module took procedures from.
   const QStringList& LoadedModules() const { return FLoadedModules; }
-  const std::vector<IntfPtr<TRDodanaCzcionka>>& DodaneCzcionki() const { return FDodaneCzcionki; }
+  const std::vector<IntfPtr<IRDodanaCzcionka>>& DodaneCzcionki() const { return FDodaneCzcionki; }
   // Until the services are being destroyed.
   TSharedObjects& SharedObjects() { return *FObjects; }
 
@@ -391,7 +391,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   TPolaFormulA_view FAnsi{*this};
   TModuleTextFiles FFiles;
   std::unique_ptr<TSharedObjects> FObjects = std::make_unique<TSharedObjects>();
-  std::vector<IntfPtr<TRDodanaCzcionka>> FDodaneCzcionki;
+  std::vector<IntfPtr<IRDodanaCzcionka>> FDodaneCzcionki;
   QStringList FLoadedModules;
   // Made at the first request that finds a scale text or the rates.
   IntfPtr<TFormul3TaxScale> FTaxScale;
