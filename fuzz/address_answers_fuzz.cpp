@@ -75,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (records[i].zt == TZrodloTekstu::ztWysw && records[i].nr != chosenInto)
       Require(TextOf(services, records[i].nr) == before[i], "a shown-text record is not written");
   Require(written == !services.ListaRozkazow().empty(), "a written range is recalculated");
-  if (written)
-    Require(services.ListaRozkazow()[0].nrPolaOd <= services.ListaRozkazow()[0].nrPolaDo,
-            "the range runs upward");
+  if (written) {
+    const auto* range = dynamic_cast<TRozkaz_ObliczajPola*>(services.ListaRozkazow()[0].get());
+    Require(range != nullptr && range->nrPolaOd <= range->nrPolaDo, "the range runs upward");
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "catalogue/forms_server.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 #include <zlib.h>
@@ -251,6 +252,20 @@ void ApplyListedModule(TROffLineFile& entry, const TListedModule& module) {
     entry.FSections = module.sections;
 }
 
+// A question to the server; false, with its failure's message, when it
+// raises.
+bool Succeeds(const std::function<void()>& question, QString& failure) {
+  try {
+    question();
+    return true;
+  } catch (const platform::Exception& e) {
+    failure = e.Message();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  return false;
+}
+
 struct TNoCaseLess {
   bool operator()(const QString& a, const QString& b) const {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -282,20 +297,15 @@ void TOffLineFiles::ApplyFormsList(const QString& answer) {
 }
 
 bool TOffLineFiles::UpdateFromInternet(const QString& uniqueID, QString& failure) {
-  try {
-    const auto client = CreateServerClient(FInternetSettings.get());
-    const QString text = InflateAnswer(AskServer(*client, FormsListQuestion(uniqueID)));
-    FActualDate = DateTimeToDosDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    ApplyFormsList(text);
-    FLastOnlineDate = platform::DateTimeToDateTime(QDateTime::currentDateTime());
-    return true;
-  } catch (const platform::Exception& e) {
-    failure = e.Message();
-    return false;
-  } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
-    return false;
-  }
+  return Succeeds(
+      [&] {
+        const auto client = CreateServerClient(FInternetSettings.get());
+        const QString text = InflateAnswer(AskServer(*client, FormsListQuestion(uniqueID)));
+        FActualDate = DateTimeToDosDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        ApplyFormsList(text);
+        FLastOnlineDate = platform::DateTimeToDateTime(QDateTime::currentDateTime());
+      },
+      failure);
 }
 
 void ReadVersionListAnswer(const QByteArray& answer, core::TListVersions& versions) {
@@ -309,16 +319,17 @@ void ReadVersionListAnswer(const QByteArray& answer, core::TListVersions& versio
 }
 
 bool DownloadVersionList(const QString& appSymbol, const QString& uniqueID,
-                         core::TListVersions& versions, const QByteArray& settingsText) {
-  try {
-    core::TKemoLIBInternetSettings settings;
-    settings.SetAsString(settingsText);
-    const auto client = CreateServerClient(&settings);
-    ReadVersionListAnswer(AskServer(*client, VersionListQuestion(appSymbol, uniqueID)), versions);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+                         core::TListVersions& versions, const QByteArray& settingsText,
+                         QString& failure) {
+  return Succeeds(
+      [&] {
+        core::TKemoLIBInternetSettings settings;
+        settings.SetAsString(settingsText);
+        const auto client = CreateServerClient(&settings);
+        ReadVersionListAnswer(AskServer(*client, VersionListQuestion(appSymbol, uniqueID)),
+                              versions);
+      },
+      failure);
 }
 
 }  // namespace blankor::modules

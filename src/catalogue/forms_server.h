@@ -77,8 +77,10 @@ QString InflateAnswer(const QByteArray& answer);
 void ReadVersionListAnswer(const QByteArray& answer, core::TListVersions& versions);
 
 // The version-list question: the list read from the answer and filtered to
-// versions above the running program's.
+// versions above the running program's; false, with the cause in Polish in
+// `failure`, when it fails.
 bool DownloadVersionList(const QString& appSymbol, const QString& uniqueID,
-                         core::TListVersions& versions, const QByteArray& settingsText);
+                         core::TListVersions& versions, const QByteArray& settingsText,
+                         QString& failure);
 
 }  // namespace blankor::modules

@@ -213,26 +213,32 @@ TEST_F(CalculationDriver, AfterAFullCalculationReadingAWaitingFieldRecalculatesI
 }
 
 // Every read of a value (its text included) brings a waiting field up to
-// date first.
+// date first. That recalculation is not a full one, so each read follows a
+// full calculation of its own.
 TEST_F(CalculationDriver, EveryReadOfAWaitingFieldRecalculatesItFirst) {
-  log.Answer(84, WideBlock(u"2=ZAL.7"));
+  Add<TNumerField>(4);
+  Add<TDataField>(5);
+  log.Answer(84, WideBlock(u"2,4,5=ZAL.7"));
   log.Answer(115, 1);  // strict
   std::map<uint16_t, int> calculated;
   calculation = [&](uint16_t nrPola, IPolaFormulInt& s) {
     if (!s.Get_CzyTest())
       ++calculated[nrPola];
   };
-  doc->Calculate(nullptr, false, false, false, true);
   const struct {
     uint16_t number;
     std::function<void(TFormul3Field&)> read;
     const char* what;
   } reads[] = {
       {2, [](TFormul3Field& f) { (void)f.AsTekst(); }, "amount text"},
+      {4, [](TFormul3Field& f) { (void)f.AsTekst(); }, "number text"},
+      {5, [](TFormul3Field& f) { (void)f.AsTekst(); }, "date text"},
+      {5, [](TFormul3Field& f) { (void)f.AsData(); }, "date"},
   };
   for (const auto& read : reads) {
-    calculated.clear();
+    doc->Calculate(nullptr, false, false, false, true);
     doc->RememberDependentFields(u"ZAL"_s, false, false, false, 7);
+    calculated.clear();
     read.read(Field(read.number));
     EXPECT_EQ(calculated[read.number], 1) << read.what;
   }

@@ -170,9 +170,11 @@ TEST(AddressTables, AChosenAddressFillsTheOriginalValueFields) {
   EXPECT_EQ(FieldOf(d.Doc(), 2).AsTekst(), u"24"_s);
   EXPECT_TRUE(FieldOf(d.Doc(), 3).AsTekst().isEmpty()) << "a shown-text record is not written";
   ASSERT_EQ(services.ListaRozkazow().size(), 1u);
-  EXPECT_EQ(services.ListaRozkazow()[0].kind, TRozkaz::Kind::ObliczajPolaJakoSender);
-  EXPECT_EQ(services.ListaRozkazow()[0].nrPolaOd, 1);
-  EXPECT_EQ(services.ListaRozkazow()[0].nrPolaDo, 2);
+  const auto* command =
+      dynamic_cast<TRozkaz_ObliczajPolaJakoSender*>(services.ListaRozkazow()[0].get());
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->nrPolaOd, 1);
+  EXPECT_EQ(command->nrPolaDo, 2);
 }
 
 // The whole road over a scripted module whose form belongs to the

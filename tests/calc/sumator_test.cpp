@@ -202,8 +202,23 @@ TEST(SumatorFunction, CarriesTheSumAndOptionallyTheAddersError) {
     EXPECT_EQ(parse.ErrorCode(), c.code) << c.formula.toStdString();
   }
   parse.SetFormula(u"@SUMATOR(12;\"err\")"_s);
+  EXPECT_EQ(parse.ResultValue(), 12);
   EXPECT_EQ(parse.ErrorCode(), fpe_MathFunctionErr);
   EXPECT_EQ(parse.ErrorText(), u"Błąd obliczeń w \"sumatorze\"."_s);
+  parse.SetFormula(u"@SUMATOR(12;\"err\")+1"_s);
+  EXPECT_EQ(parse.ResultValue(), 13) << "the sum travels on beside the adder's error";
+  EXPECT_EQ(parse.ErrorCode(), fpe_MathFunctionErr);
+  parse.SetFormula(u"@SUMATOR(12;\"err\")/0"_s);
+  EXPECT_EQ(parse.ErrorCode(), fpe_divideByZero) << "a later failure still ends the evaluation";
+  EXPECT_TRUE(parse.Results().empty());
+  parse.SetFormula(u"sqrt(\"a\")+1"_s);
+  EXPECT_EQ(parse.ErrorCode(), fpe_WrongTypeOfParameters);
+  EXPECT_TRUE(parse.Results().empty()) << "any other function's error ends the evaluation";
+
+  const IntfPtr<TFormul3DataFieldSumator> adder = MakeSumator();
+  adder->Add(u"a"_s, u"@SUMATOR(12;\"err\")"_s);
+  EXPECT_EQ(adder->GetSum(), 12);
+  EXPECT_EQ(adder->ErrorRange(), er_High);
 }
 
 TEST(SumatorOfAField, OnlyNumericFieldsHaveOneAndItFollowsTheInputText) {

@@ -346,11 +346,14 @@ TEST_F(FormsServer, VersionListIsReadFromItsPackedAnswer) {
                blankor::test::TResponse{
                    .body = Packed("99.1.0.0,setup.exe,Nowa wersja,1545666560,BLANKOR\r\n")});
   core::TListVersions versions;
-  EXPECT_TRUE(DownloadVersionList(u"BLANKOR"_s, u"ID1"_s, versions, {}));
+  QString failure;
+  EXPECT_TRUE(DownloadVersionList(u"BLANKOR"_s, u"ID1"_s, versions, {}, failure));
   EXPECT_EQ(versions.Count(), 1);
+  EXPECT_EQ(failure, QString());
   server.Route(Target(VersionListQuestion(u"EMPTY"_s, u"ID1"_s)),
                blankor::test::TResponse{.body = Packed("")});
-  EXPECT_FALSE(DownloadVersionList(u"EMPTY"_s, u"ID1"_s, versions, {}));
+  EXPECT_FALSE(DownloadVersionList(u"EMPTY"_s, u"ID1"_s, versions, {}, failure));
+  EXPECT_EQ(failure, u"Serwer nie podał listy wersji programu."_s) << "the cause, not a guess";
 }
 
 }  // namespace

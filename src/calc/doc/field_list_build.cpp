@@ -115,7 +115,7 @@ class TFieldListBuilder {
 
   void Build() {
     if (rebuild_)
-      for (const Field& field : services_.Fields())
+      for (const TRListaPol_& field : services_.Fields())
         if (auto* group = dynamic_cast<TPrzelacznikiField*>(field.get());
             group != nullptr && group->PoleGlowne() == nullptr)
           keptGroups_.emplace(group->GetnrPola(), group);
@@ -136,9 +136,10 @@ class TFieldListBuilder {
   }
 
  private:
-  using Field = IntfPtr<TFormul3Field>;
+  // The build holds its fields through these, as the registry does.
+  using TRListaPol_ = IntfPtr<TFormul3Field>;
 
-  Field MakeField(const tRTypowPol* kind) {
+  TRListaPol_ MakeField(const tRTypowPol* kind) {
     const tTypPola type = kind == nullptr ? tTypPola::tp_tekst : kind->typ;
     switch (type) {
       case tTypPola::tp_kwota:
@@ -151,21 +152,21 @@ class TFieldListBuilder {
         field->SetDec(kind->dokl);
         field->SetRound(static_cast<double>(step));
         field->SetTrunc(kind->obcGr != 0);
-        return Field(field.get());
+        return TRListaPol_(field.get());
       }
       case tTypPola::tp_numer:
-        return Field(core::New<TNumerField>(&doc_));
+        return TRListaPol_(core::New<TNumerField>(&doc_));
       case tTypPola::tp_data: {
         IntfPtr<TDataField> field(core::New<TDataField>(&doc_));
         field->SetSeparatorDaty(settings_.separatorDaty);
         field->SetFormatDaty(
             FormatDatyWgSkladnikow(settings_.formatDaty, settings_.separatorDaty, kind->skladDaty));
-        return Field(field.get());
+        return TRListaPol_(field.get());
       }
       case tTypPola::tp_przel:
-        return Field(core::New<TPrzelacznikiField>(&doc_));
+        return TRListaPol_(core::New<TPrzelacznikiField>(&doc_));
       default:
-        return Field(core::New<TTekstField>(&doc_));
+        return TRListaPol_(core::New<TTekstField>(&doc_));
     }
   }
 
@@ -184,7 +185,7 @@ class TFieldListBuilder {
     return std::any_of(first, last, [&](const auto& entry) { return entry.second.get() == field; });
   }
 
-  void List(TFormul3Field* field) { listed_.emplace(field->GetnrPola(), Field(field)); }
+  void List(TFormul3Field* field) { listed_.emplace(field->GetnrPola(), TRListaPol_(field)); }
 
   void AttachParams(TFormul3Field& field, const QString& symbol) {
     if (auto* typed = dynamic_cast<TFormul3Field_*>(&field))
@@ -225,7 +226,7 @@ class TFieldListBuilder {
         return;
       }
     }
-    Field field = MakeField(KindOf(entry.nrp));
+    TRListaPol_ field = MakeField(KindOf(entry.nrp));
     field->SetnrPola(entry.nrp);
     if (entry.maxZn != 0) {
       const TPelvor_ValueType type = field->ValueType();
@@ -251,12 +252,12 @@ class TFieldListBuilder {
 
   // A sub-field of the owner's own number, or of a number that the drawing
   // already has, is an alias of that field; any other is a field of its own.
-  Field MakeSubfield(TFormul3Field& main, const modules::TFormul3SubFieldsRecord& record,
-                     uint16_t& ownAliases) {
+  TRListaPol_ MakeSubfield(TFormul3Field& main, const modules::TFormul3SubFieldsRecord& record,
+                           uint16_t& ownAliases) {
     if (record.nrPola == main.GetnrPola())
-      return Field(NewFieldAlias(&doc_, AliasKindOf(main), &main, ++ownAliases).get());
+      return TRListaPol_(NewFieldAlias(&doc_, AliasKindOf(main), &main, ++ownAliases).get());
     if (TFormul3Field* drawn = Listed(record.nrPola)) {
-      Field alias(NewFieldAlias(&doc_, AliasKindOf(*drawn), drawn, 1).get());
+      TRListaPol_ alias(NewFieldAlias(&doc_, AliasKindOf(*drawn), drawn, 1).get());
       alias->SetTabStop(drawn->TabStop());
       drawn->SetNoEdit(true);
       drawn->SetHide(true);
@@ -272,7 +273,7 @@ class TFieldListBuilder {
         record.TypParam};
     if (record.UseSubfieldType)
       own.zaokr = std::pow(10.0L, -static_cast<int>(record.TypParam));
-    Field sub = MakeField(record.UseSubfieldType ? &own : KindOf(record.nrPola));
+    TRListaPol_ sub = MakeField(record.UseSubfieldType ? &own : KindOf(record.nrPola));
     sub->SetnrPola(record.nrPola);
     return sub;
   }
@@ -290,7 +291,7 @@ class TFieldListBuilder {
         RecordRuleBroken(owner, u"NrPola podpola=0."_s);
         continue;
       }
-      Field sub = MakeSubfield(*main, record, ownAliases);
+      TRListaPol_ sub = MakeSubfield(*main, record, ownAliases);
       sub->SetPoleGlowne(main);
       main->AddSubField(sub.get());
       sub->SetNrPolaUzytkownika(record.userSymbol);
@@ -427,16 +428,16 @@ class TFieldListBuilder {
   // sub-fields. Fields registered apart from the drawing (those a data text
   // made for numbers the module does not know) stay, after them.
   void Register() {
-    std::vector<Field> keptFromText;
-    const std::vector<Field> previous = services_.Fields();
-    for (const Field& field : previous)
+    std::vector<TRListaPol_> keptFromText;
+    const std::vector<TRListaPol_> previous = services_.Fields();
+    for (const TRListaPol_& field : previous)
       if (field->PoleGlowne() == nullptr && !IsListed(field.get()))
         keptFromText.push_back(field);
     services_.ClearFields();
     for (auto& [number, field] : listed_)
       if (field->PoleGlowne() == nullptr)
         RegisterWithSubfields(*field);
-    for (const Field& field : keptFromText)
+    for (const TRListaPol_& field : keptFromText)
       RegisterWithSubfields(*field);
   }
 
@@ -453,9 +454,9 @@ class TFieldListBuilder {
   bool rebuild_;
   std::map<uint16_t, tRTypowPol> kinds_;
   // Fields by number; a number listed twice keeps the order of listing.
-  std::multimap<uint16_t, Field> listed_;
+  std::multimap<uint16_t, TRListaPol_> listed_;
   std::set<uint16_t> done_;
-  std::vector<Field> detached_;
+  std::vector<TRListaPol_> detached_;
   // The switch groups a rebuild finds, by number.
   std::multimap<uint16_t, TPrzelacznikiField*> keptGroups_;
   // Switches placed in this build, by group and position.

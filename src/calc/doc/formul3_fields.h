@@ -304,9 +304,11 @@ class TFormul3Fields
   void TestAll(const std::vector<uint16_t>& queue);
   void FormatField(uint16_t number);
   void ExecuteModuleCommands(bool testMode);
-  void RunCommandRange(const struct TRozkaz& command, bool testMode);
-  std::vector<size_t> CommandRangePositions(const struct TRozkaz& command, bool withFirst);
-  void CollectCommandRange(const struct TRozkaz& command, std::vector<uint16_t>& collected);
+  void RunCommandRange(const class TRozkaz_ObliczajPola& command, bool testMode);
+  std::vector<size_t> CommandRangePositions(const class TRozkaz_ObliczajPola& command,
+                                            bool withFirst);
+  void CollectCommandRange(const class TRozkaz_ObliczajPola& command,
+                           std::vector<uint16_t>& collected);
   void CalculateCollected(std::vector<uint16_t>& collected);
   void WriteFieldLine(TFormul3Field& field, QStringList& lines, std::set<QString>& written);
   // The IDs and names of the data-link sections, in section order.

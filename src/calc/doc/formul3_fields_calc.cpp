@@ -487,32 +487,37 @@ void TFormul3Fields::ExecuteModuleCommands(bool testMode) {
   if (services.trwaWykonywanieRozkazow)
     return;
   const TValueScope executing(services.trwaWykonywanieRozkazow, true);
-  std::vector<TRozkaz>& commands = services.ListaRozkazow();
+  std::vector<IntfPtr<IRozkaz>>& commands = services.ListaRozkazow();
   std::vector<uint16_t> collected;
+  const auto plainRange = [](IRozkaz* command) {
+    return command->GetTypRozkazu() == TRozkaz::kObliczajPola &&
+           dynamic_cast<TRozkaz_ObliczajPolaJakoSender*>(command) == nullptr;
+  };
   while (!commands.empty()) {
-    const TRozkaz command = commands.front();
+    const IntfPtr<IRozkaz> command = commands.front();
     commands.erase(commands.begin());
-    switch (command.kind) {
-      case TRozkaz::Kind::ObliczajPola:
-        if (testMode) {
-          RunCommandRange(command, true);
+    switch (command->GetTypRozkazu()) {
+      case TRozkaz::kObliczajPola: {
+        const auto* range = dynamic_cast<const TRozkaz_ObliczajPola*>(command.get());
+        if (range == nullptr)
           break;
+        if (testMode || !plainRange(command.get())) {
+          RunCommandRange(*range, testMode);
+        } else {
+          CollectCommandRange(*range, collected);
+          if (commands.empty() || !plainRange(commands.front().get()))
+            CalculateCollected(collected);
         }
-        CollectCommandRange(command, collected);
-        if (commands.empty() || commands.front().kind != TRozkaz::Kind::ObliczajPola)
-          CalculateCollected(collected);
         break;
-      case TRozkaz::Kind::ObliczajPolaJakoSender:
-        RunCommandRange(command, testMode);
-        break;
-      case TRozkaz::Kind::WezKolPoruszania:
+      }
+      case TRozkaz::kWezKolPoruszania:
         RefreshTabOrder();
         break;
-      case TRozkaz::Kind::WezKolObliczen:
+      case TRozkaz::kWezKolObliczen:
         services.KolejkaObliczenClear();
         services.ZbudujKolejkeObliczen();
         break;
-      case TRozkaz::Kind::WezPodpola:
+      case TRozkaz::kWezPodpola:
         FZmienPodpolaPoObliczeniach = true;
         break;
     }
@@ -522,7 +527,8 @@ void TFormul3Fields::ExecuteModuleCommands(bool testMode) {
 // A range runs over the calculation queue: after the entry of the first
 // number up to and including the entry of the last (that entry alone when
 // both are one); `withFirst` takes the first entry too.
-std::vector<size_t> TFormul3Fields::CommandRangePositions(const TRozkaz& command, bool withFirst) {
+std::vector<size_t> TFormul3Fields::CommandRangePositions(const TRozkaz_ObliczajPola& command,
+                                                          bool withFirst) {
   const std::vector<uint16_t>& queue = FPolaFormul->KolejkaObliczen();
   std::vector<size_t> positions;
   const auto first = std::find(queue.begin(), queue.end(), command.nrPolaOd);
@@ -541,7 +547,8 @@ std::vector<size_t> TFormul3Fields::CommandRangePositions(const TRozkaz& command
   return positions;
 }
 
-void TFormul3Fields::CollectCommandRange(const TRozkaz& command, std::vector<uint16_t>& collected) {
+void TFormul3Fields::CollectCommandRange(const TRozkaz_ObliczajPola& command,
+                                         std::vector<uint16_t>& collected) {
   const std::vector<uint16_t>& queue = FPolaFormul->KolejkaObliczen();
   collected.resize(queue.size(), 0);
   for (size_t at : CommandRangePositions(command, false))
@@ -559,7 +566,7 @@ void TFormul3Fields::CalculateCollected(std::vector<uint16_t>& collected) {
 // A test walk tests the range with its first entry; a field to be
 // calculated as if typed starts a run of its own, which is not nested into
 // a run in progress.
-void TFormul3Fields::RunCommandRange(const TRozkaz& command, bool testMode) {
+void TFormul3Fields::RunCommandRange(const TRozkaz_ObliczajPola& command, bool testMode) {
   TPolaFormul_implement& services = *FPolaFormul;
   const std::vector<uint16_t> queue = services.KolejkaObliczen();
   const TValueScope noSender(services.FpoleNadawca, static_cast<TFormul3Field*>(nullptr));

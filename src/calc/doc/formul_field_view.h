@@ -1,4 +1,4 @@
-// A field as a form module sees it (IFormulField): a small object made for
+// A field as a form module sees it (IFormul3Field): a small object made for
 // each request, holding the field while the module keeps it.
 #pragma once
 
@@ -11,7 +11,14 @@ namespace blankor::calc {
 
 class TFormul3Field;
 
-class TFormulFieldView : public core::Implements<core::TKemoLibInterfacedObject, IFormulField> {
+// The engine's own view of a field for the form-module services: the
+// protocol's field interface with nothing added, asked for by its IID.
+class IFormul3Field : public IFormulField {
+ protected:
+  ~IFormul3Field() = default;
+};
+
+class TFormulFieldView : public core::Implements<core::TKemoLibInterfacedObject, IFormul3Field> {
  public:
   explicit TFormulFieldView(TFormul3Field* field) : FField(field) {}
 

@@ -97,7 +97,7 @@ void EraseOne(std::vector<TFormul3Field*>& fields, TFormul3Field* field) {
 }  // namespace
 
 void TPolaFormul_implement::AddField(TFormul3Field* field) {
-  FFields.emplace_back(field);
+  FListaPol.emplace_back(field);
   const QString symbol = field->Symbol();
   FListaPol_sorted.emplace(symbol, field);
   if (const uint16_t number = PlainNumberOf(symbol); number != 0 || symbol == u"0"_s)
@@ -150,10 +150,10 @@ void TPolaFormul_implement::RemoveField(TFormul3Field* field) {
         other->SetIsDuplicateField(false);
     }
   }
-  const auto item = std::find_if(FFields.rbegin(), FFields.rend(),
+  const auto item = std::find_if(FListaPol.rbegin(), FListaPol.rend(),
                                  [field](const auto& listed) { return listed.get() == field; });
-  if (item != FFields.rend())
-    FFields.erase(std::next(item).base());
+  if (item != FListaPol.rend())
+    FListaPol.erase(std::next(item).base());
 }
 
 bool TPolaFormul_implement::RemoveFieldBySymbol(const QString& symbol) {
@@ -175,7 +175,7 @@ void TPolaFormul_implement::ClearFields() {
   LayoutChanged();
   // Sub-fields reach their main fields while they go: the main fields last.
   std::vector<IntfPtr<TFormul3Field>> fields;
-  fields.swap(FFields);
+  fields.swap(FListaPol);
   while (!fields.empty())
     fields.pop_back();
 }
@@ -235,19 +235,19 @@ std::vector<TFormul3Field*> TPolaFormul_implement::FieldsByUserSymbol(
 }
 
 TFormul3Field* TPolaFormul_implement::NextOfSameNumber(const TFormul3Field* field) const {
-  auto at = std::find_if(FFields.begin(), FFields.end(),
+  auto at = std::find_if(FListaPol.begin(), FListaPol.end(),
                          [&](const auto& listed) { return listed.get() == field; });
-  if (at == FFields.end())
+  if (at == FListaPol.end())
     return nullptr;
   const uint16_t number = (*at)->GetnrPola();
-  const auto next = std::find_if(std::next(at), FFields.end(),
+  const auto next = std::find_if(std::next(at), FListaPol.end(),
                                  [&](const auto& listed) { return listed->GetnrPola() == number; });
-  return next == FFields.end() ? nullptr : next->get();
+  return next == FListaPol.end() ? nullptr : next->get();
 }
 
 void TPolaFormul_implement::SetIsModified(bool value) noexcept {
   FIsModified = value;
-  for (const IntfPtr<TFormul3Field>& field : FFields)
+  for (const TRListaPol& field : FListaPol)
     field->SetModified(value);
 }
 
@@ -264,8 +264,8 @@ void TPolaFormul_implement::ZbudujKolejkeObliczen() {
   if (!FKolejkaObliczen.empty())
     return;
   std::vector<uint16_t> numbers;
-  numbers.reserve(FFields.size());
-  for (const IntfPtr<TFormul3Field>& field : FFields)
+  numbers.reserve(FListaPol.size());
+  for (const TRListaPol& field : FListaPol)
     numbers.push_back(field->GetnrPola());
   std::stable_sort(numbers.begin(), numbers.end());
   FKolejkaObliczen = std::move(numbers);
@@ -283,7 +283,7 @@ QStringList TPolaFormul_implement::ZbudujKolejkePoruszania(bool wszystkie) {
     }
   }
   QStringList queue;
-  for (const IntfPtr<TFormul3Field>& field : FFields) {
+  for (const TRListaPol& field : FListaPol) {
     if (field->Hide() || field->NoEdit() || field->PoleGlowne() != nullptr)
       continue;
     const QString number = FiveDigits(field->GetnrPola());
@@ -323,30 +323,30 @@ void TPolaFormul_implement::WezKolejkePoruszania() {
   FKolejkaPoruszania = source.numbers;
 }
 
-void TPolaFormul_implement::AddCommand(TRozkaz command) {
+void TPolaFormul_implement::AddCommand(IntfPtr<IRozkaz> command) {
   if (trwaWykonywanieRozkazow || (Formul3DLL() != nullptr && Formul3DLL()->TrwaBlokadaRozkazow()))
     return;
-  FListaRozkazow.push_back(command);
+  FListaRozkazow.push_back(std::move(command));
 }
 
 void TPolaFormul_implement::ObliczajPola(uint16_t nrOdPola, uint16_t nrDoPola) noexcept {
-  ForModule([&] { AddCommand({TRozkaz::Kind::ObliczajPola, nrOdPola, nrDoPola}); });
+  ForModule([&] { AddCommand(core::New<TRozkaz_ObliczajPola>(nrOdPola, nrDoPola)); });
 }
 
 void TPolaFormul_implement::ObliczajPolaJakoSender(uint16_t nrOdPola, uint16_t nrDoPola) noexcept {
-  ForModule([&] { AddCommand({TRozkaz::Kind::ObliczajPolaJakoSender, nrOdPola, nrDoPola}); });
+  ForModule([&] { AddCommand(core::New<TRozkaz_ObliczajPolaJakoSender>(nrOdPola, nrDoPola)); });
 }
 
 void TPolaFormul_implement::ZmianaKolPoruszania() noexcept {
-  ForModule([&] { AddCommand({TRozkaz::Kind::WezKolPoruszania}); });
+  ForModule([&] { AddCommand(core::New<TRozkaz_WezKolPoruszania>()); });
 }
 
 void TPolaFormul_implement::ZmianaKolObliczen() noexcept {
-  ForModule([&] { AddCommand({TRozkaz::Kind::WezKolObliczen}); });
+  ForModule([&] { AddCommand(core::New<TRozkaz_WezKolObliczen>()); });
 }
 
 void TPolaFormul_implement::ZmianaPodpol() noexcept {
-  ForModule([&] { AddCommand({TRozkaz::Kind::WezPodpola}); });
+  ForModule([&] { AddCommand(core::New<TRozkaz_WezPodpola>()); });
 }
 
 // ---- The settings object ----
@@ -368,7 +368,7 @@ void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
     FRObject->SetPolaFormul(nullptr);
     FRObject = own;
     own->SetPolaFormul(this);
-    for (const IntfPtr<TFormul3Field>& field : FFields)
+    for (const TRListaPol& field : FListaPol)
       field->SetRObject(own);
   });
 }
@@ -481,9 +481,9 @@ BSTR TPolaFormul_implement::Alias() noexcept {
 // past the list.
 IFormulField* TPolaFormul_implement::GetField(int32_t index) noexcept {
   return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
-    if (index < 0 || static_cast<size_t>(index) >= FFields.size())
+    if (index < 0 || static_cast<size_t>(index) >= FListaPol.size())
       return nullptr;
-    return TFormulFieldView::Lend(FFields[static_cast<size_t>(index)].get());
+    return TFormulFieldView::Lend(FListaPol[static_cast<size_t>(index)].get());
   });
 }
 

@@ -17,6 +17,7 @@
 #include <blankor/intf_ptr.h>
 #include <blankor/pola_formul.h>
 
+#include "calc/doc/module_commands.h"
 #include "calc/doc/module_settings.h"
 #include "calc/doc/module_text_files.h"
 #include "calc/doc/pelvor_interfaces.h"
@@ -44,19 +45,9 @@ struct TRListaBledow {
   QString text;
 };
 
-// A request a module leaves for after its procedure returns.
-struct TRozkaz {
-  enum class Kind : uint8_t {
-    ObliczajPola,
-    ObliczajPolaJakoSender,
-    WezKolPoruszania,
-    WezKolObliczen,
-    WezPodpola
-  };
-  Kind kind = Kind::ObliczajPola;
-  uint16_t nrPolaOd = 0;
-  uint16_t nrPolaDo = 0;
-};
+// One registry item: the counted reference that keeps a registered field
+// alive; the field it holds is its ItemObj.
+using TRListaPol = IntfPtr<TFormul3Field>;
 
 class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPolaFormulInt {
  public:
@@ -73,7 +64,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   TRObjectPolaFormul_Implement& RObject() const { return *FRObject; }
 
   // The registry, in registration order; it holds the fields.
-  const std::vector<IntfPtr<TFormul3Field>>& Fields() const { return FFields; }
+  const std::vector<TRListaPol>& Fields() const { return FListaPol; }
   void AddField(TFormul3Field* field);
   void RemoveField(TFormul3Field* field);
   bool RemoveFieldBySymbol(const QString& symbol);
@@ -136,7 +127,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void WezKolejkePoruszania();
   void KolejkaPoruszaniaClear() { FKolejkaPoruszania.clear(); }
   bool CzyKoniecObliczen() const { return FKoniecObliczen && !FIgnorujKoniecObliczen; }
-  std::vector<TRozkaz>& ListaRozkazow() { return FListaRozkazow; }
+  std::vector<IntfPtr<IRozkaz>>& ListaRozkazow() { return FListaRozkazow; }
   bool trwaWykonywanieRozkazow = false;
 
   // IPolaFormul
@@ -275,7 +266,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   IPolaFormulEx* GetParent(int32_t index) noexcept override;
   BSTR Symbol() noexcept override;
   BSTR Alias() noexcept override;
-  int32_t FieldCount() noexcept override { return static_cast<int32_t>(FFields.size()); }
+  int32_t FieldCount() noexcept override { return static_cast<int32_t>(FListaPol.size()); }
   IFormulField* GetField(int32_t index) noexcept override;
   IFormulField* GetFieldBySymbol(const char16_t* symbol) noexcept override;
   void ZmianaKolObliczen() noexcept override;
@@ -311,7 +302,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   void OpenWWW(const char16_t* url) noexcept override;
   // Outside libraries this document's module took procedures from.
   const QStringList& LoadedModules() const { return FLoadedModules; }
-  const std::vector<IntfPtr<TRDodanaCzcionka>>& DodaneCzcionki() const { return FDodaneCzcionki; }
+  const std::vector<IntfPtr<IRDodanaCzcionka>>& DodaneCzcionki() const { return FDodaneCzcionki; }
   // Until the services are being destroyed.
   TSharedObjects& SharedObjects() { return *FObjects; }
 
@@ -338,7 +329,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   QString TekstOf(uint16_t nrPola);
   QString LastErrorOf(bool (*matches)(TRodzajBledu)) const;
   BSTR LastErrorText(bool (*matches)(TRodzajBledu)) noexcept;
-  void AddCommand(TRozkaz command);
+  void AddCommand(IntfPtr<IRozkaz> command);
   // The text of the document's (or the program's) data stream; empty when
   // there is none.
   QString DataStreamText(const QString& symbol);
@@ -362,7 +353,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
 
   TFormul3Fields* FFormul3Fields = nullptr;
   IntfPtr<TRObjectPolaFormul_Implement> FRObject;
-  std::vector<IntfPtr<TFormul3Field>> FFields;
+  std::vector<TRListaPol> FListaPol;
   std::multimap<QString, TFormul3Field*> FListaPol_sorted;
   std::multimap<QString, TFormul3Field*> FListaPolUserSymbol_sorted;
   // Numeric indexes beside the registry, in registration order: the fields
@@ -381,7 +372,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   std::vector<IntfPtr<IPelvor_DataStream>> FDataStreams;
   std::vector<uint16_t> FKolejkaObliczen;
   std::vector<uint16_t> FKolejkaPoruszania;
-  std::vector<TRozkaz> FListaRozkazow;
+  std::vector<IntfPtr<IRozkaz>> FListaRozkazow;
   bool FIsModified = false;
   bool trwaCzyJestAlias = false;
   void* FProcDajParamF = nullptr;
@@ -391,7 +382,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   TPolaFormulA_view FAnsi{*this};
   TModuleTextFiles FFiles;
   std::unique_ptr<TSharedObjects> FObjects = std::make_unique<TSharedObjects>();
-  std::vector<IntfPtr<TRDodanaCzcionka>> FDodaneCzcionki;
+  std::vector<IntfPtr<IRDodanaCzcionka>> FDodaneCzcionki;
   QStringList FLoadedModules;
   // Made at the first request that finds a scale text or the rates.
   IntfPtr<TFormul3TaxScale> FTaxScale;

@@ -134,7 +134,7 @@ void TPolaFormul_implement::ClearObjects() noexcept {
 
 void TPolaFormul_implement::DodajCzcionke(const char16_t* nPl) noexcept {
   ForModule([&] {
-    const IntfPtr<TRDodanaCzcionka> font = TRDodanaCzcionka::ForFile(platform::FromWide(nPl));
+    const IntfPtr<IRDodanaCzcionka> font = TRDodanaCzcionka::ForFile(platform::FromWide(nPl));
     if (font &&
         std::find(FDodaneCzcionki.begin(), FDodaneCzcionki.end(), font) == FDodaneCzcionki.end())
       FDodaneCzcionki.push_back(font);

@@ -6,13 +6,23 @@
 
 #include <QString>
 
+#include <blankor/interface.h>
 #include <blankor/intf_ptr.h>
 
 #include "core/objects/interfaced_object.h"
 
 namespace blankor::calc {
 
-class TRDodanaCzcionka : public core::TKemoLibInterfacedObject {
+// What a document holds of an added font: the holding alone keeps the font.
+class IRDodanaCzcionka : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+ protected:
+  ~IRDodanaCzcionka() = default;
+};
+
+class TRDodanaCzcionka : public core::Implements<core::TKemoLibInterfacedObject, IRDodanaCzcionka> {
  public:
   // The object already made for the file, else a new one when the file
   // exists; none for a missing file.

@@ -25,9 +25,15 @@ class TSharedObjectListener
 
 namespace {
 
+// A message client of a document's shared objects, by the object's identity.
+struct TRMsgObjects {
+  IInterface* objid = nullptr;
+  IMsgClient* obj = nullptr;
+};
+
 // The message clients of every document's shared objects.
-std::vector<IMsgClient*>& MsgObjects() {
-  static std::vector<IMsgClient*> clients;
+std::vector<TRMsgObjects>& MsgObjects() {
+  static std::vector<TRMsgObjects> clients;
   return clients;
 }
 
@@ -72,7 +78,7 @@ void TSharedObjects::AddObject(const QString& id, IInterface* obj) {
   if (const IntfPtr<IMsgClient> client = Query<IMsgClient>(obj)) {
     entry.msgClient = client.get();
     entry.msgClient->_AddRef();
-    MsgObjects().push_back(entry.msgClient);
+    MsgObjects().push_back({entry.objid, entry.msgClient});
     if (core::TKemoLibPlatform* platform = MessagePlatform())
       platform->AddMsgClient(entry.msgClient);
   }
@@ -90,7 +96,9 @@ void TSharedObjects::Unlist(size_t index, bool objectGoing) {
   TRObjects entry = std::move(FObjects[index]);
   FObjects.erase(FObjects.begin() + static_cast<std::ptrdiff_t>(index));
   if (entry.msgClient != nullptr) {
-    if (const auto listed = std::find(MsgObjects().begin(), MsgObjects().end(), entry.msgClient);
+    if (const auto listed =
+            std::find_if(MsgObjects().begin(), MsgObjects().end(),
+                         [&](const TRMsgObjects& client) { return client.obj == entry.msgClient; });
         listed != MsgObjects().end()) {
       MsgObjects().erase(listed);
       if (core::TKemoLibPlatform* platform = MessagePlatform())

@@ -82,11 +82,13 @@ class TFormul3DataFieldSumator
 };
 
 // "@SUMATOR"(value[, "err"]): the value when it is a number, else 0; with
-// "err" the calculation error of a failed adder as well.
+// "err" the calculation error of a failed adder as well, which travels
+// beside the value so that a sum keeps its amount and its flag.
 class TKemoLIB_ADDERFunc : public core::TKemoLIBMathFunction {
  public:
   static QString Name() { return QStringLiteral("@SUMATOR"); }
   void ResultArray(core::TFormulaValues& Result) override;
+  bool ErrorFlagsResult() const override { return true; }
 };
 
 // Adds "@SUMATOR" to the expression parser's functions; done again it does

@@ -33,6 +33,10 @@ class TKemoLIBMathFunction {
 
   TKemoLIBFormulaParseError ErrorCode() const { return FErrorCode; }
   const QString& ErrorText() const { return FErrorText; }
+  // A function whose error is a flag on its result: the evaluation goes on
+  // with the result and answers the error beside it. Any other function's
+  // error ends the evaluation without results.
+  virtual bool ErrorFlagsResult() const { return false; }
 
  protected:
   // Records fpe_WrongTypeOfParameters for a parameter of `functionName`.

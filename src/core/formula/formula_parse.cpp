@@ -48,6 +48,9 @@ class TParserNames final : public formula::TNameResolver {
     return handled || CallFunction(call, params, values, failure);
   }
 
+  // The first error that a function gave as a flag on its result.
+  const formula::TFailure& FlaggedError() const { return flagged_; }
+
  private:
   bool AskEvents(const QString& name, const TFormulaValues& params, TFormulaValues& values) {
     bool handled = false;
@@ -63,8 +66,8 @@ class TParserNames final : public formula::TNameResolver {
   }
 
   // Names that no event handled go to the registered functions.
-  static bool CallFunction(formula::TNameCall& call, const TFormulaValues& params,
-                           TFormulaValues& values, formula::TFailure& failure) {
+  bool CallFunction(formula::TNameCall& call, const TFormulaValues& params, TFormulaValues& values,
+                    formula::TFailure& failure) {
     TKemoLIBMathFunction* function = Function(call);
     if (function == nullptr) {
       failure = formula::MakeFailure(fpe_unknownSymbol, call.Name, call.StartPos);
@@ -78,8 +81,13 @@ class TParserNames final : public formula::TNameResolver {
     }
     if (function->ErrorCode() == fpe_none)
       return true;
-    failure = {function->ErrorCode(), function->ErrorText(), call.Pos};
-    return false;
+    if (!function->ErrorFlagsResult()) {
+      failure = {function->ErrorCode(), function->ErrorText(), call.Pos};
+      return false;
+    }
+    if (flagged_.Code == fpe_none)
+      flagged_ = {function->ErrorCode(), function->ErrorText(), call.Pos};
+    return true;
   }
 
   // The call keeps the function it found until the registry frees it.
@@ -93,6 +101,7 @@ class TParserNames final : public formula::TNameResolver {
   }
 
   TKemoLIBFormulaParse& parser_;
+  formula::TFailure flagged_;
 };
 
 }  // namespace
@@ -199,6 +208,8 @@ void TKemoLIBFormulaParse::Calculate() {
     const uint32_t dropped = FProgramsDropped;
     TParserNames names(*this);
     const bool succeeded = program->Run(names);
+    if (succeeded) [[likely]]
+      TakeFlaggedError(names.FlaggedError());
     if (!succeeded || dropped != FProgramsDropped || FProgram) [[unlikely]] {
       Finish(std::move(program), succeeded, dropped == FProgramsDropped);
       return;
@@ -211,6 +222,14 @@ void TKemoLIBFormulaParse::Calculate() {
     FResult = nullptr;
     ResultValues.clear();
   }
+}
+
+void TKemoLIBFormulaParse::TakeFlaggedError(const formula::TFailure& flagged) {
+  if (flagged.Code == fpe_none) [[likely]]
+    return;
+  FErrorCode = flagged.Code;
+  FErrorText = flagged.Text;
+  FErrorPos = flagged.Pos;
 }
 
 void TKemoLIBFormulaParse::Finish(std::unique_ptr<formula::TProgram> program, bool succeeded,

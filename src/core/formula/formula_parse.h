@@ -63,6 +63,7 @@ inline platform::Extended NumericValue(const TFormulaValue& value) {
 
 namespace formula {
 class TProgram;
+struct TFailure;
 struct TSlot;
 }  // namespace formula
 
@@ -123,6 +124,8 @@ class TKemoLIBFormulaParse {
   // After a run that failed, or during which the program was dropped or
   // another compiled.
   void Finish(std::unique_ptr<formula::TProgram> program, bool succeeded, bool fits);
+  // A function's flag on its result, answered beside the results.
+  void TakeFlaggedError(const formula::TFailure& flagged);
   void SetSeparator(QChar& separator, QChar Value);
   // The compiled program no longer fits the text or the separators.
   void DropProgram();

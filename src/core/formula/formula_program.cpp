@@ -17,21 +17,32 @@ constexpr int32_t kNoClosing = -1;
 constexpr int kMaxNesting = 256;
 constexpr char16_t kLowDoubleQuote = u'\u201E';
 
-enum class TKind : uint8_t { Operator, Integer, Float, Name, Text, Bracket };
+// The kinds of token a formula is read into.
+enum class TTypSkladnikaWzoru : uint8_t {
+  sw_ZnakMatematyczny,
+  sw_LiczbaCalkowita,
+  sw_LiczbaZmiennoprzecinkowa,
+  sw_Funkcja,
+  sw_Tekst,
+  sw_Nawias,
+};
 
-struct TToken {
-  TKind Kind = TKind::Operator;
+struct TSkladnikWzoru {
+  TTypSkladnikaWzoru typ = TTypSkladnikaWzoru::sw_ZnakMatematyczny;
   QChar Mark;  // the operator's character
-  QString Text;
+  QString Tekst;
   qsizetype Start = 0;
   qsizetype End = 0;
-  qsizetype TxPos = 0;  // where the reading was when the token was closed
+  qsizetype txPos = 0;  // where the reading was when the token was closed
   int32_t Slot = -1;
   bool Removed = false;
-  bool FromSource = false;  // its text is the formula from Start to End, not kept in Text
+  bool FromSource = false;  // its text is the formula from Start to End, not kept in Tekst
 
-  bool IsOperator() const { return Kind == TKind::Operator; }
-  bool IsNumber() const { return Kind == TKind::Integer || Kind == TKind::Float; }
+  bool IsOperator() const { return typ == TTypSkladnikaWzoru::sw_ZnakMatematyczny; }
+  bool IsNumber() const {
+    return typ == TTypSkladnikaWzoru::sw_LiczbaCalkowita ||
+           typ == TTypSkladnikaWzoru::sw_LiczbaZmiennoprzecinkowa;
+  }
 };
 
 bool IsOperatorChar(QChar c) {
@@ -159,7 +170,7 @@ class TCompiler {
     qsizetype End = 0;
   };
 
-  using TTokens = std::vector<TToken>;
+  using TTokens = std::vector<TSkladnikWzoru>;
 
   // Reads up to `closing`, a ";" (then `more`) or the end; answers the slot
   // of the values it yields.
@@ -210,8 +221,8 @@ class TCompiler {
       Fail(fpe_UnexpectedChar, QString(c), pos_);
     } else if (IsOperatorChar(c)) {
       Close(pending, tokens);
-      tokens.push_back(
-          TToken{.Mark = c, .Text = QString(c), .Start = pos_, .End = pos_ + 1, .TxPos = pos_});
+      tokens.push_back(TSkladnikWzoru{
+          .Mark = c, .Tekst = QString(c), .Start = pos_, .End = pos_ + 1, .txPos = pos_});
       ++pos_;
     } else if (c >= u'0' && c <= u'9') {
       Append(pending, c, nothing ? TPendingKind::Integer : pending.Kind);
@@ -236,31 +247,33 @@ class TCompiler {
   void Close(TPending& pending, TTokens& tokens) const {
     if (pending.Kind == TPendingKind::None)
       return;
-    constexpr TKind kinds[] = {TKind::Operator, TKind::Integer, TKind::Float, TKind::Name};
-    tokens.push_back(TToken{.Kind = kinds[static_cast<int>(pending.Kind)],
-                            .Text = Trimmed(pending.Text),
-                            .Start = pending.Start,
-                            .End = std::max(pending.End, pending.Start + 1),
-                            .TxPos = pos_});
+    constexpr TTypSkladnikaWzoru kinds[] = {
+        TTypSkladnikaWzoru::sw_ZnakMatematyczny, TTypSkladnikaWzoru::sw_LiczbaCalkowita,
+        TTypSkladnikaWzoru::sw_LiczbaZmiennoprzecinkowa, TTypSkladnikaWzoru::sw_Funkcja};
+    tokens.push_back(TSkladnikWzoru{.typ = kinds[static_cast<int>(pending.Kind)],
+                                    .Tekst = Trimmed(pending.Text),
+                                    .Start = pending.Start,
+                                    .End = std::max(pending.End, pending.Start + 1),
+                                    .txPos = pos_});
     pending = {};
   }
 
   // Each stretch up to a quote is read like a token and trimmed; a doubled
   // quote stands for one and the literal goes on after it.
-  TToken TextLiteral() {
-    TToken token{.Kind = TKind::Text, .Start = pos_};
+  TSkladnikWzoru TextLiteral() {
+    TSkladnikWzoru token{.typ = TTypSkladnikaWzoru::sw_Tekst, .Start = pos_};
     qsizetype part = ++pos_;
     while (pos_ < size_) {
       if (formula_[pos_++] != u'"')
         continue;
-      token.Text += Trimmed(QStringView(formula_).sliced(part, pos_ - 1 - part));
+      token.Tekst += Trimmed(QStringView(formula_).sliced(part, pos_ - 1 - part));
       if (pos_ < size_ && formula_[pos_] == u'"') {
-        token.Text += u'"';
+        token.Tekst += u'"';
         part = ++pos_;
       } else {
         token.End = pos_;
-        token.TxPos = pos_ - 1;
-        token.Slot = Constant(token.Text);
+        token.txPos = pos_ - 1;
+        token.Slot = Constant(token.Tekst);
         return token;
       }
     }
@@ -268,10 +281,10 @@ class TCompiler {
   }
 
   // The values of every parameter, in order, make the bracket's values.
-  TToken Group(int32_t closing) {
+  TSkladnikWzoru Group(int32_t closing) {
     if (depth_ == kMaxNesting)
       Fail(fpe_UnexpectedChar, QString(formula_[pos_]), pos_);
-    TToken token{.Kind = TKind::Bracket, .Start = pos_, .FromSource = true};
+    TSkladnikWzoru token{.typ = TTypSkladnikaWzoru::sw_Nawias, .Start = pos_, .FromSource = true};
     ++pos_;
     ++depth_;
     std::vector<int32_t> params;
@@ -279,7 +292,7 @@ class TCompiler {
       params.push_back(Level(closing, more));
     --depth_;
     token.End = pos_;
-    token.TxPos = pos_ - 1;
+    token.txPos = pos_ - 1;
     token.Slot = params.size() == 1 ? params.front() : Concat(params);
     return token;
   }
@@ -287,7 +300,7 @@ class TCompiler {
   int32_t Evaluate(TTokens& tokens) {
     ReadNumbers(tokens);
     ResolveNames(tokens);
-    std::erase_if(tokens, [](const TToken& token) { return token.Removed; });
+    std::erase_if(tokens, [](const TSkladnikWzoru& token) { return token.Removed; });
     MultiplyAdjacent(tokens);
     ApplyMultiplicative(tokens);
     return ApplyComparisons(tokens, AddUp(tokens));
@@ -298,9 +311,9 @@ class TCompiler {
   // the nearest sign folds too, so that 2*-3 and 1<-2 read as meant.
   static int32_t FoldSign(TTokens& tokens, std::size_t operand) {
     int32_t sign = 1;
-    TToken* nearest = nullptr;
+    TSkladnikWzoru* nearest = nullptr;
     for (std::size_t j = operand; j-- > 0;) {
-      TToken& token = tokens[j];
+      TSkladnikWzoru& token = tokens[j];
       if (!token.IsOperator())
         break;
       if (nearest == nullptr) {
@@ -328,35 +341,35 @@ class TCompiler {
     }
   }
 
-  TFormulaValue NumberValue(const TToken& token, int32_t sign) {
-    QString digits = token.Text;
+  TFormulaValue NumberValue(const TSkladnikWzoru& token, int32_t sign) {
+    QString digits = token.Tekst;
     digits.remove(thousand_);
-    if (token.Kind == TKind::Integer) {
+    if (token.typ == TTypSkladnikaWzoru::sw_LiczbaCalkowita) {
       int64_t value = 0;
       if (!platform::TryStrToInt64(digits, value))
-        Fail(fpe_FloatError, token.Text, token.TxPos);
+        Fail(fpe_FloatError, token.Tekst, token.txPos);
       return value * sign;
     }
     Extended value = 0;
     if (!platform::TryStrToFloat(digits, value, settings_))
-      Fail(token.Text.count(decimal_) >= 2 ? fpe_TooManyDecimalSeparators : fpe_FloatError,
-           token.Text, token.TxPos);
+      Fail(token.Tekst.count(decimal_) >= 2 ? fpe_TooManyDecimalSeparators : fpe_FloatError,
+           token.Tekst, token.txPos);
     return value * sign;
   }
 
   // A bracket right after a name holds its parameters.
   void ResolveNames(TTokens& tokens) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      TToken& token = tokens[i];
-      if (token.Kind != TKind::Name)
+      TSkladnikWzoru& token = tokens[i];
+      if (token.typ != TTypSkladnikaWzoru::sw_Funkcja)
         continue;
-      TNameCall call{.Name = token.Text,
-                     .CallText = token.Text,
+      TNameCall call{.Name = token.Tekst,
+                     .CallText = token.Tekst,
                      .Negate = FoldSign(tokens, i) < 0,
-                     .Pos = token.TxPos,
+                     .Pos = token.txPos,
                      .StartPos = token.Start};
-      if (i + 1 < tokens.size() && tokens[i + 1].Kind == TKind::Bracket) {
-        TToken& bracket = tokens[i + 1];
+      if (i + 1 < tokens.size() && tokens[i + 1].typ == TTypSkladnikaWzoru::sw_Nawias) {
+        TSkladnikWzoru& bracket = tokens[i + 1];
         call.Params = bracket.Slot;
         call.CallText += Source(bracket.Start, bracket.End);
         bracket.Removed = true;
@@ -366,9 +379,10 @@ class TCompiler {
     }
   }
 
-  static bool MultipliesImplicitly(const TToken& left, const TToken& right) {
-    const bool leftBracket = left.Kind == TKind::Bracket;
-    const bool rightNameOrBracket = right.Kind == TKind::Name || right.Kind == TKind::Bracket;
+  static bool MultipliesImplicitly(const TSkladnikWzoru& left, const TSkladnikWzoru& right) {
+    const bool leftBracket = left.typ == TTypSkladnikaWzoru::sw_Nawias;
+    const bool rightNameOrBracket =
+        right.typ == TTypSkladnikaWzoru::sw_Funkcja || right.typ == TTypSkladnikaWzoru::sw_Nawias;
     return (leftBracket && (right.IsNumber() || rightNameOrBracket)) ||
            ((left.IsNumber() || leftBracket) && rightNameOrBracket);
   }
@@ -378,9 +392,10 @@ class TCompiler {
   void MultiplyAdjacent(TTokens& tokens) {
     TTokens out;
     out.reserve(tokens.size());
-    for (TToken& token : tokens) {
+    for (TSkladnikWzoru& token : tokens) {
       if (!out.empty() && MultipliesImplicitly(out.back(), token))
-        out.back() = Product(out.back(), token, TOp::Multiply, TKind::Bracket, token.TxPos);
+        out.back() =
+            Product(out.back(), token, TOp::Multiply, TTypSkladnikaWzoru::sw_Nawias, token.txPos);
       else
         out.push_back(std::move(token));
     }
@@ -394,13 +409,13 @@ class TCompiler {
     TTokens out;
     out.reserve(tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      TToken& token = tokens[i];
+      TSkladnikWzoru& token = tokens[i];
       if (!token.IsOperator() || !takes(token.Mark)) {
         out.push_back(std::move(token));
         continue;
       }
       if (out.empty() || i + 1 == tokens.size())
-        Fail(fpe_WrongPlaceMark, token.Text, token.TxPos);
+        Fail(fpe_WrongPlaceMark, token.Tekst, token.txPos);
       out.back() = fold(out.back(), token, tokens[i + 1]);
       ++i;  // the right operand is taken
     }
@@ -409,19 +424,21 @@ class TCompiler {
 
   void ApplyMultiplicative(TTokens& tokens) {
     FoldBinary(tokens, IsMultiplicative,
-               [this](const TToken& left, const TToken& mark, const TToken& right) {
-                 for (const TToken* side : {&left, &right}) {
+               [this](const TSkladnikWzoru& left, const TSkladnikWzoru& mark,
+                      const TSkladnikWzoru& right) {
+                 for (const TSkladnikWzoru* side : {&left, &right}) {
                    if (side->IsOperator())
-                     Fail(fpe_WrongType, side->Text, side->TxPos);
+                     Fail(fpe_WrongType, side->Tekst, side->txPos);
                  }
                  const TOp op = mark.Mark == u'*' ? TOp::Multiply : TOp::Divide;
-                 return Product(left, right, op, right.Kind, mark.TxPos);
+                 return Product(left, right, op, right.typ, mark.txPos);
                });
   }
 
-  TToken Product(const TToken& left, const TToken& right, TOp op, TKind kind, qsizetype pos) {
-    TToken product{
-        .Kind = kind, .Start = left.Start, .End = right.End, .TxPos = pos, .FromSource = true};
+  TSkladnikWzoru Product(const TSkladnikWzoru& left, const TSkladnikWzoru& right, TOp op,
+                         TTypSkladnikaWzoru kind, qsizetype pos) {
+    TSkladnikWzoru product{
+        .typ = kind, .Start = left.Start, .End = right.End, .txPos = pos, .FromSource = true};
     product.Slot = Emit({.Op = op,
                          .A = left.Slot,
                          .B = right.Slot,
@@ -437,13 +454,13 @@ class TCompiler {
     std::vector<TSumTerm> terms;
     int32_t sign = 1;
     bool compares = false;
-    for (const TToken& token : tokens) {
+    for (const TSkladnikWzoru& token : tokens) {
       if (token.IsOperator()) {
         sign = token.Mark == u'-' ? -sign : sign;
         compares = compares || IsComparison(token.Mark);
         continue;
       }
-      terms.push_back({token.Slot, sign, TextOf(token), static_cast<int32_t>(token.TxPos)});
+      terms.push_back({token.Slot, sign, TextOf(token), static_cast<int32_t>(token.txPos)});
       sign = 1;
     }
     if (terms.empty())
@@ -462,16 +479,19 @@ class TCompiler {
   // Each comparison takes its two neighbours; its outcome replaces the sum.
   int32_t ApplyComparisons(TTokens& tokens, int32_t result) {
     FoldBinary(
-        tokens, IsComparison, [&](const TToken& left, const TToken& mark, const TToken& right) {
+        tokens, IsComparison,
+        [&](const TSkladnikWzoru& left, const TSkladnikWzoru& mark, const TSkladnikWzoru& right) {
           if (left.IsOperator() || right.IsOperator())
-            Fail(fpe_WrongTypes, {}, mark.TxPos);
-          TToken outcome{
-              .Kind = TKind::Bracket, .Start = left.Start, .End = right.End, .TxPos = mark.TxPos};
+            Fail(fpe_WrongTypes, {}, mark.txPos);
+          TSkladnikWzoru outcome{.typ = TTypSkladnikaWzoru::sw_Nawias,
+                                 .Start = left.Start,
+                                 .End = right.End,
+                                 .txPos = mark.txPos};
           outcome.Slot = result = Emit({.Op = TOp::Compare,
                                         .Mark = mark.Mark.unicode(),
                                         .A = left.Slot,
                                         .B = right.Slot,
-                                        .Pos = static_cast<int32_t>(mark.TxPos)});
+                                        .Pos = static_cast<int32_t>(mark.txPos)});
           return outcome;
         });
     return result;
@@ -549,8 +569,8 @@ class TCompiler {
     return Index(program_.texts_) - 1;
   }
 
-  int32_t TextOf(const TToken& token) {
-    return token.FromSource ? SourceText(token.Start, token.End) : Text(token.Text);
+  int32_t TextOf(const TSkladnikWzoru& token) {
+    return token.FromSource ? SourceText(token.Start, token.End) : Text(token.Tekst);
   }
 
   [[noreturn]] void Fail(TKemoLIBFormulaParseError code, const QString& detail, qsizetype pos) {

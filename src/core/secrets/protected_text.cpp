@@ -79,21 +79,7 @@ unsigned char* Bytes(QByteArray& bytes) {
   return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-}  // namespace
-
-QString UserKeyFileName() {
-  QString folder = qEnvironmentVariable("BLANKOR_USER_KEY_DIR");
-  if (folder.isEmpty())
-    folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-             QStringLiteral("/Blankor32Pro");
-  return folder + QStringLiteral("/user.key");
-}
-
-bool IsProtectedText(const QString& stored) {
-  return stored.startsWith(kPrefix);
-}
-
-QString ProtectForUser(const QByteArray& text) {
+QString Seal(const QByteArray& text) {
   const QByteArray key = UserKey();
   const QByteArray nonce = RandomBytes(kNonceSize);
   QByteArray sealed(text.size(), Qt::Uninitialized);
@@ -109,6 +95,30 @@ QString ProtectForUser(const QByteArray& text) {
       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
     throw platform::Exception(QStringLiteral("Nie można zaszyfrować ustawień."));
   return kPrefix + QString::fromLatin1((nonce + sealed + tag).toBase64());
+}
+
+}  // namespace
+
+QString UserKeyFileName() {
+  QString folder = qEnvironmentVariable("BLANKOR_USER_KEY_DIR");
+  if (folder.isEmpty())
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+             QStringLiteral("/Blankor32Pro");
+  return folder + QStringLiteral("/user.key");
+}
+
+bool IsProtectedText(const QString& stored) {
+  return stored.startsWith(kPrefix);
+}
+
+QString ProtectForUser(const QByteArray& text, QString* error) {
+  try {
+    return Seal(text);
+  } catch (const platform::Exception& e) {
+    if (error != nullptr)
+      *error = e.Message();
+    return {};
+  }
 }
 
 bool UnprotectForUser(const QString& stored, QByteArray& text) {

@@ -13,8 +13,10 @@ namespace blankor::core {
 // configuration folder under Blankor32Pro; it is made on first use.
 QString UserKeyFileName();
 
-// One line of printable text; a new random nonce every time.
-QString ProtectForUser(const QByteArray& text);
+// One line of printable text; a new random nonce every time. Empty, with
+// `error` saying why in Polish, when the user's key cannot be made or read:
+// nothing is ever sealed with a damaged key.
+QString ProtectForUser(const QByteArray& text, QString* error = nullptr);
 // A text stored unprotected earlier is read as it stands. False, with `text`
 // empty, for a protected text that does not open (damaged, or sealed for
 // another user or with a lost key).

@@ -75,15 +75,19 @@ bool ReadFromKeyring(const QByteArray& entry, QByteArray& secret) {
 
 }  // namespace
 
-QString StoreUserSecret(const QString& label, const QByteArray& secret) {
+std::optional<QString> StoreUserSecret(const QString& label, const QByteArray& secret,
+                                       QString& error) {
   if (secret.isEmpty())
-    return {};
+    return QString();
   if (KeyringAllowed()) {
     const QByteArray entry = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     if (StoreInKeyring(entry, label, secret))
       return kKeyringPrefix + QString::fromLatin1(entry);
   }
-  return ProtectForUser(secret);
+  QString sealed = ProtectForUser(secret, &error);
+  if (sealed.isEmpty())
+    return std::nullopt;
+  return sealed;
 }
 
 bool ReadUserSecret(const QString& stored, QByteArray& secret) {

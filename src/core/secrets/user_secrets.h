@@ -5,6 +5,8 @@
 // (protected_text.h). Nothing here logs or shows a secret.
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +14,11 @@ namespace blankor::core {
 
 // The text to write into the settings in place of `secret`; an empty secret
 // stays empty. `label` names the keyring entry and must hold no secret.
-// $BLANKOR_SECRET_SERVICE=off keeps every secret in the sealed form.
-QString StoreUserSecret(const QString& label, const QByteArray& secret);
+// $BLANKOR_SECRET_SERVICE=off keeps every secret in the sealed form. None,
+// with `error` saying why in Polish, when the secret cannot be kept
+// protected (no keyring, and a key file that is damaged or cannot be made).
+std::optional<QString> StoreUserSecret(const QString& label, const QByteArray& secret,
+                                       QString& error);
 // Any stored form: a keyring reference, a sealed text, or a text written in
 // the clear by an earlier version (read as it stands). False, with `secret`
 // empty, when the entry or the seal does not open.

@@ -40,16 +40,18 @@ TParametryAplikacji& Params() {
 
 // The application message of a failed question; a server that is not set
 // is named as such, with where it is set, rather than blamed on the line.
-void PostInternetError(const QString& whatFailed) {
+// The cause, when known, follows the hint.
+void PostInternetError(const QString& whatFailed, const QString& cause = {}) {
   const QString missing = modules::MissingFormsServerSetting(false);
-  Params().AddAppError(u"InternetError"_s, calc::TPelvor_ErrorRange::er_info,
-                       missing.isEmpty() ? kConnectionError : missing,
-                       missing.isEmpty()
-                           ? whatFailed + kFirewallHint
-                           : u"Adres serwera formularzy (FormsServer) i klucz producenta "
-                             u"(FormsServerKey) ustawia się w sekcji [Internet] parametrów "
-                             u"programu (BLANKOR32Params.ini)."_s,
-                       u"cmd:HideInfo&InternetError"_s);
+  Params().AddAppError(
+      u"InternetError"_s, calc::TPelvor_ErrorRange::er_info,
+      missing.isEmpty() ? kConnectionError : missing,
+      missing.isEmpty()
+          ? whatFailed + kFirewallHint + (cause.isEmpty() ? QString() : u"\nPrzyczyna: "_s + cause)
+          : u"Adres serwera formularzy (FormsServer) i klucz producenta "
+            u"(FormsServerKey) ustawia się w sekcji [Internet] parametrów "
+            u"programu (BLANKOR32Params.ini)."_s,
+      u"cmd:HideInfo&InternetError"_s);
 }
 
 void RegisterNoticeCommand(const QString& name, std::function<bool(const QString&)> proc) {
@@ -174,9 +176,11 @@ bool TUpdateProgress::PrepareInternet(bool& InternetUpdate, bool& BreakAll) {
 
 bool TUpdateProgress::CheckProgramVersion(bool& BreakAll) {
   core::TListVersions& versions = docview::GetListVersions();
+  QString failure;
   if (!UpdateServices().DownloadVersionList(Params().ApplicationSymbol(), DocForm->MakeUniqueID(),
-                                            versions, Params().InternetSettings())) {
-    PostInternetError(u"Program nie mógł pobrać informacji o dostępności aktualizacji. "_s);
+                                            versions, Params().InternetSettings(), failure)) {
+    PostInternetError(u"Program nie mógł pobrać informacji o dostępności aktualizacji. "_s,
+                      failure);
     RegisterAppUpgradeError();
     ShowNoticesEverywhere();
     BreakAll = true;

@@ -46,7 +46,7 @@ struct TUpdateServices {
   std::function<bool(bool& saveResult, bool& formsList, bool& appNews, bool& serviceNews)>
       AskLoadFormsList;
   std::function<bool(const QString& appSymbol, const QString& uniqueID,
-                     core::TListVersions& versions, const QByteArray& settings)>
+                     core::TListVersions& versions, const QByteArray& settings, QString& failure)>
       DownloadVersionList;
   // Milliseconds of a steady clock.
   std::function<int64_t()> Now;

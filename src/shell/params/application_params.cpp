@@ -14,6 +14,7 @@
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ini/registry.h"
 #include "core/secrets/user_secrets.h"
+#include "platform/message_box.h"
 
 namespace blankor::shell {
 namespace {
@@ -510,7 +511,8 @@ void TParametryAplikacji::SetAdreloManager(const QString& Value) {
 QString TParametryAplikacji::ReadSecret(const QString& section, const QString& ident) {
   const QString stored = ReadString(section, ident, {});
   if (core::IsSecretInTheClear(stored)) {
-    WriteSecret(section, ident, stored);
+    QString error;
+    StoreSecret(section, ident, stored, error);  // a text that cannot be sealed stays as it was
     return stored;
   }
   QByteArray secret;
@@ -518,11 +520,29 @@ QString TParametryAplikacji::ReadSecret(const QString& section, const QString& i
   return QString::fromUtf8(secret);
 }
 
+bool TParametryAplikacji::StoreSecret(const QString& section, const QString& ident,
+                                      const QString& Value, QString& error) {
+  const std::optional<QString> stored =
+      core::StoreUserSecret(section + u'/' + ident, Value.toUtf8(), error);
+  if (!stored)
+    return false;
+  ForgetUserSecretOf(section, ident);
+  FIniFile->WriteString(section, ident, *stored);
+  return true;
+}
+
 void TParametryAplikacji::WriteSecret(const QString& section, const QString& ident,
                                       const QString& Value) {
-  ForgetUserSecretOf(section, ident);
-  FIniFile->WriteString(section, ident,
-                        core::StoreUserSecret(section + u'/' + ident, Value.toUtf8()));
+  QString error;
+  if (!StoreSecret(section, ident, Value, error))
+    TellSecretNotWritten(error);
+}
+
+// A secret is never written unprotected: the setting keeps what it held.
+void TParametryAplikacji::TellSecretNotWritten(const QString& error) const {
+  platform::ShowMessageBox(
+      u"Ustawienie nie zostało zapisane, ponieważ nie można go zabezpieczyć.\n%1"_s.arg(error),
+      FApplicationTitle, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 void TParametryAplikacji::ForgetUserSecretOf(const QString& section, const QString& ident) {
@@ -579,6 +599,7 @@ void TParametryAplikacji::DropRepeatedKeys(const QString& section) {
 
 void TParametryAplikacji::WriteSecretSection(const QString& section, const QString& text) {
   const platform::TStringList lines = Lines(text);
+  QString error;
   for (qsizetype i = 0; i < lines.Count(); ++i) {
     const QString ident = lines.Names(i);
     if (ident.isEmpty())
@@ -586,9 +607,11 @@ void TParametryAplikacji::WriteSecretSection(const QString& section, const QStri
     const QString value = lines.ValueFromIndex(i);
     if (value.isEmpty())
       DeleteSecret(section, ident);
-    else
-      WriteSecret(section, ident, value);
+    else if (!StoreSecret(section, ident, value, error))
+      break;
   }
+  if (!error.isEmpty())
+    TellSecretNotWritten(error);
 }
 
 void TParametryAplikacji::EraseSecretSection(const QString& section) {
@@ -636,7 +659,8 @@ QString TParametryAplikacji::ReadDriverParameter(const QString& section, const Q
     value = ReadSecret(section, prefix + QString::number(DataBaseKindIndex(symbol)));
   else if (symbol == u"Tarnex01"_s)
     value = ReadSecret(section, prefix + u'0');
-  WriteSecret(section, ID, value);
+  QString error;
+  StoreSecret(section, ID, value, error);  // taken over again at the next read when it fails
   return value;
 }
 
@@ -703,17 +727,27 @@ QByteArray TParametryAplikacji::InternetSettings() {
   auto [text, clear] = FMervantIniFile ? read(*FMervantIniFile) : std::pair<QByteArray, bool>{};
   if (text.isEmpty())
     std::tie(text, clear) = read(*FIniFile);
+  QString error;
   if (clear)
-    SetInternetSettings(text);
+    StoreInternetSettings(text, error);  // a text that cannot be sealed stays as it was
   return text;
 }
 void TParametryAplikacji::SetInternetSettings(const QByteArray& Value) {
+  QString error;
+  if (!StoreInternetSettings(Value, error))
+    TellSecretNotWritten(error);
+}
+bool TParametryAplikacji::StoreInternetSettings(const QByteArray& Value, QString& error) {
+  const std::optional<QString> stored = core::StoreUserSecret(u"Internet/Settings"_s, Value, error);
+  if (!stored)
+    return false;
   for (platform::TCustomIniFile* ini : {FIniFile.get(), FMervantIniFile.get()}) {
     if (ini == nullptr)
       continue;
     core::ForgetUserSecret(ini->ReadString(kInternet, kSettings, {}));
-    ini->WriteString(kInternet, kSettings, core::StoreUserSecret(u"Internet/Settings"_s, Value));
+    ini->WriteString(kInternet, kSettings, *stored);
   }
+  return true;
 }
 
 QString TParametryAplikacji::FormsServerURL() {

@@ -220,7 +220,14 @@ class TParametryAplikacji {
   // The secret values: stored protected, read in the clear, and a value
   // found in the clear written back protected.
   QString ReadSecret(const QString& section, const QString& ident);
+  // False, with `error` in Polish and the stored value as it was, when the
+  // secret cannot be kept protected.
+  bool StoreSecret(const QString& section, const QString& ident, const QString& Value,
+                   QString& error);
+  // StoreSecret, telling the user when it fails.
   void WriteSecret(const QString& section, const QString& ident, const QString& Value);
+  void TellSecretNotWritten(const QString& error) const;
+  bool StoreInternetSettings(const QByteArray& Value, QString& error);
   void DeleteSecret(const QString& section, const QString& ident);
   // Removes the keyring entry the stored value refers to, if any.
   void ForgetUserSecretOf(const QString& section, const QString& ident);

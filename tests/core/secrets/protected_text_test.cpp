@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include "core/net/internet_settings.h"
-#include "platform/exceptions.h"
 
 namespace blankor::core {
 namespace {
@@ -83,8 +82,11 @@ TEST_F(ProtectedTextTest, AnUnprotectedTextOfEarlierIsReadAndADamagedOneRefused)
   key.write("abc");
   key.close();
   EXPECT_FALSE(UnprotectForUser(sealed, text)) << "a damaged key opens nothing, without raising";
-  EXPECT_THROW(ProtectForUser(settings.asString()), platform::Exception)
+  QString error;
+  EXPECT_TRUE(ProtectForUser(settings.asString(), &error).isEmpty())
       << "nothing is sealed with a damaged key";
+  EXPECT_EQ(error,
+            QStringLiteral("Klucz ochrony ustawień jest uszkodzony: %1").arg(UserKeyFileName()));
 }
 
 }  // namespace

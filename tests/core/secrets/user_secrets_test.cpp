@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/secrets/protected_text.h"
 
 namespace blankor::core {
 namespace {
+
+// The stored form of a secret that must be kept.
+QString Stored(const QString& label, const QByteArray& secret) {
+  QString error;
+  const std::optional<QString> stored = StoreUserSecret(label, secret, error);
+  EXPECT_TRUE(stored) << error.toStdString();
+  return stored.value_or(QString());
+}
 
 // A user of a fresh home folder with no Secret Service on the session bus.
 class UserSecretsFallbackTest : public testing::Test {
@@ -36,7 +46,7 @@ class UserSecretsFallbackTest : public testing::Test {
 
 TEST_F(UserSecretsFallbackTest, SealsWithAKeyOnlyTheUserMayRead) {
   const QByteArray secret = QStringLiteral("hasło=Zażółć;user=jan").toUtf8();
-  const QString stored = StoreUserSecret(QStringLiteral("DBParams/x"), secret);
+  const QString stored = Stored(QStringLiteral("DBParams/x"), secret);
   EXPECT_TRUE(IsProtectedText(stored));
   EXPECT_FALSE(IsSecretInTheClear(stored));
   QByteArray read;
@@ -55,8 +65,22 @@ TEST_F(UserSecretsFallbackTest, SealsWithAKeyOnlyTheUserMayRead) {
   }
 }
 
+// Without a keyring, a damaged key keeps nothing and says why; the settings
+// then keep what they held.
+TEST_F(UserSecretsFallbackTest, ADamagedKeyKeepsNothingAndSaysWhy) {
+  const QString key = home_.path() + QStringLiteral("/.config/Blankor32Pro/user.key");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(key).path()));
+  QFile file(key);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("abc");
+  file.close();
+  QString error;
+  EXPECT_FALSE(StoreUserSecret(QStringLiteral("DBParams/x"), "haslo=x", error));
+  EXPECT_EQ(error, QStringLiteral("Klucz ochrony ustawień jest uszkodzony: %1").arg(key));
+}
+
 TEST_F(UserSecretsFallbackTest, TellsTheFormsApart) {
-  EXPECT_TRUE(StoreUserSecret(QStringLiteral("empty"), {}).isEmpty());
+  EXPECT_TRUE(Stored(QStringLiteral("empty"), {}).isEmpty());
   EXPECT_TRUE(IsSecretInTheClear(QStringLiteral("user=jan;password=x")));
   EXPECT_FALSE(IsSecretInTheClear(QString()));
   QByteArray read = "left over";
@@ -72,7 +96,7 @@ TEST(UserSecretsKeyringTest, ASecretLivesInTheKeyringAndTheSettingsHoldOnlyItsNa
   if (qEnvironmentVariable("BLANKOR_TEST_KEYRING") != u"1")
     GTEST_SKIP() << "no Secret Service of the test's own";
   const QByteArray secret = "ProxyPassword=Klucz-Pęku-31";
-  const QString stored = StoreUserSecret(QStringLiteral("Internet/Settings"), secret);
+  const QString stored = Stored(QStringLiteral("Internet/Settings"), secret);
   ASSERT_TRUE(stored.startsWith(QStringLiteral("BLANKOR-KEYRING-1:"))) << stored.toStdString();
   EXPECT_FALSE(stored.toUtf8().contains("Klucz")) << "only the entry's name";
   EXPECT_FALSE(IsSecretInTheClear(stored));
@@ -82,7 +106,7 @@ TEST(UserSecretsKeyringTest, ASecretLivesInTheKeyringAndTheSettingsHoldOnlyItsNa
   ForgetUserSecret(stored);
   EXPECT_FALSE(ReadUserSecret(stored, read)) << "the entry went with the setting";
   qputenv("BLANKOR_SECRET_SERVICE", "off");
-  EXPECT_TRUE(IsProtectedText(StoreUserSecret(QStringLiteral("x"), secret)))
+  EXPECT_TRUE(IsProtectedText(Stored(QStringLiteral("x"), secret)))
       << "switched off, the key file seals it";
   qunsetenv("BLANKOR_SECRET_SERVICE");
 }

@@ -196,6 +196,8 @@ TEST_F(FormsListUpdateTest, AFailedVersionDownloadEndsTheRefresh) {
   const IntfPtr<calc::IPelvor_Error> notice = Notice(u"InternetError"_s);
   ASSERT_TRUE(notice);
   EXPECT_TRUE(notice->Extended().startsWith(u"Program nie mógł pobrać informacji"_s));
+  EXPECT_TRUE(notice->Extended().contains(u"\nPrzyczyna: Serwer nie zdołał obsłużyć żądania"_s))
+      << "the real cause after the hint: " << notice->Extended().toStdString();
   EXPECT_FALSE(Asked(kFormsList));
   EXPECT_GT(window_.hides, 0);
 }

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/files/path_policy.h"
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ini/registry.h"
+#include "platform/message_box.h"
 #include "platform/registry_hives.h"
 
 namespace blankor::shell {
@@ -175,6 +177,39 @@ TEST_F(ApplicationParamsTest, ClearTextsAreSealedAtTheFirstStartWithoutBeingRead
     EXPECT_FALSE(AnyFileHolds(secret)) << secret.toStdString();
   TParametryAplikacji params(false, Program());
   EXPECT_EQ(params.ParametryBazyDanych(u"old.so_TXT"_s), u"password=Haslo-Bazy-31"_s);
+}
+
+// With a damaged key nothing can be sealed: the program still starts, a
+// setting keeps what it held, and the user is told why in Polish.
+TEST_F(ApplicationParamsTest, ADamagedKeyLeavesTheSecretsAsTheyWereAndSaysWhy) {
+  WriteConfig("[KartParams]\r\nk.so_A=Haslo-K-8\r\n");
+  const QString key = home_.path() + u"/.config/Blankor32Pro/user.key"_s;
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(key).path()));
+  QFile file(key);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("abc");
+  file.close();
+  platform::ScriptedMessageBoxes boxes;
+  TParametryAplikacji params(false, Program());
+  EXPECT_EQ(params.ParametryKartoteki(u"k.so_A"_s), u"Haslo-K-8"_s)
+      << "left in the clear as it was";
+  EXPECT_TRUE(boxes.shown().isEmpty()) << "reading says nothing";
+
+  params.SetInternetSettings("ProxyPassword=Nowe-9");
+  params.SetParametryKartoteki(u"k.so_A"_s, u"Nowe-Haslo-3"_s);
+  params.SetParametryKartotek(u"k.so_B=Inne-Haslo-4\r\n"_s);
+  params.Flush();
+  for (const QByteArray& secret :
+       {QByteArray("Nowe-9"), QByteArray("Nowe-Haslo-3"), QByteArray("Inne-Haslo-4")})
+    EXPECT_FALSE(AnyFileHolds(secret)) << secret.toStdString();
+  EXPECT_TRUE(params.InternetSettings().isEmpty());
+  EXPECT_EQ(params.ParametryKartoteki(u"k.so_A"_s), u"Haslo-K-8"_s);
+  const QString told =
+      u"Ustawienie nie zostało zapisane, ponieważ nie można go zabezpieczyć.\n"
+      u"Klucz ochrony ustawień jest uszkodzony: %1"_s.arg(key);
+  ASSERT_EQ(boxes.shown().size(), 3);
+  for (const auto& box : boxes.shown())
+    EXPECT_EQ(box.text, told);
 }
 
 TEST_F(ApplicationParamsTest, PendingWritersRemoveTheirKeys) {
