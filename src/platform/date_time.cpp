@@ -1,6 +1,7 @@
 #include "platform/date_time.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/exceptions.h"
 
@@ -106,10 +107,16 @@ bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& set
     numbers.append(number);
   }
   const QString order = DateOrder(settings.ShortDateFormat);
-  const int currentYear = QDate::currentDate().year();
+  // Asked only of a text that leaves the year to it: the clock is slow.
+  std::optional<int> thisYear;
+  const auto currentYear = [&] {
+    if (!thisYear)
+      thisYear = QDate::currentDate().year();
+    return *thisYear;
+  };
   int day = 0;
   int month = 0;
-  int year = currentYear;
+  int year = numbers.size() == 3 && order.contains(u'y') ? 0 : currentYear();
   // Without a year, the two numbers keep the order of day and month.
   qsizetype index = 0;
   for (QChar field : order) {
@@ -122,7 +129,7 @@ bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& set
     else if (field == u'm')
       month = number;
     else if (shortYear)
-      year = ExpandTwoDigitYear(number, settings.TwoDigitYearCenturyWindow, currentYear);
+      year = ExpandTwoDigitYear(number, settings.TwoDigitYearCenturyWindow, currentYear());
     else
       year = number;
   }

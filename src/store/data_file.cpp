@@ -60,18 +60,17 @@ QString Packed(const QString& text) {
   return QString::fromLatin1(core::PackText(text));
 }
 
-QString DocumentName(IPelvor_DataDoc& doc) {
-  const QString caption = doc.GetUserCaption();
+QString DocumentName(const QString& caption, IPelvor_DataDoc& doc) {
   return caption.isEmpty() ? doc.GetID() : caption + u" ("_s + doc.GetID() + u')';
 }
 
-QString DamageMessage(IPelvor_DataDoc& doc) {
-  if (doc.LastError() == TDataDocError::dderr_SKError)
+QString DamageMessage(TDataDocError error, const QString& caption, IPelvor_DataDoc& doc) {
+  if (error == TDataDocError::dderr_SKError)
     return u"Dokument \"%1\" formularza %2 ma niezgodną sumę kontrolną: jego zapis został "
-           u"zmieniony poza programem lub uszkodzony."_s.arg(DocumentName(doc),
+           u"zmieniony poza programem lub uszkodzony."_s.arg(DocumentName(caption, doc),
                                                              doc.GetFormulSymbol());
   return u"Dane dokumentu \"%1\" formularza %2 są uszkodzone i nie dają się odczytać."_s.arg(
-      DocumentName(doc), doc.GetFormulSymbol());
+      DocumentName(caption, doc), doc.GetFormulSymbol());
 }
 
 QString DamagedTableMessage(const QString& table) {
@@ -227,8 +226,21 @@ void TPelvor_DataFile::SetTitle(const QString& Value) {
   FModified = true;
 }
 
+// The documents' damage as the load found it, before the table's own.
+QStringList TPelvor_DataFile::LoadErrors() {
+  QStringList errors;
+  for (const TLoadedDoc& loaded : FLoaded)
+    if (const TDataDocError error = loaded.doc->LoadError(); error != TDataDocError::dderr_none)
+      errors.append(DamageMessage(error, loaded.caption, *loaded.doc));
+  return errors + FTableErrors;
+}
+
+bool TPelvor_DataFile::DataOK() {
+  return LoadErrors().isEmpty();
+}
+
 QString TPelvor_DataFile::GetErrors() {
-  return FErrors.join(u"\r\n"_s);
+  return LoadErrors().join(u"\r\n"_s);
 }
 
 void TPelvor_DataFile::Refresh() {
@@ -243,7 +255,8 @@ void TPelvor_DataFile::Refresh() {
 void TPelvor_DataFile::Load() {
   FPartlyLoaded = true;
   FDataDocs.clear();
-  FErrors.clear();
+  FLoaded.clear();
+  FTableErrors.clear();
   FIniDB->Refresh(false);
   // The ID that [Params] holds may name another table, or none: later saves
   // still go to the table that was opened.
@@ -251,23 +264,17 @@ void TPelvor_DataFile::Load() {
   FTableName = table;
   TStringList lines;
   FIniDB->ReadSectionValues(table, kDocList, lines);
-  FDataOK = true;
   for (qsizetype i = 0; i < lines.Count(); ++i) {
     TPelvor_DataDoc& doc = LoadDocument(lines.Names(i), table);
-    if (doc.LastError() != TDataDocError::dderr_none) {
-      FDataOK = false;
-      FErrors.append(DamageMessage(doc));
-    }
+    FLoaded.push_back({&doc, doc.GetUserCaption()});
   }
   if (FIniDB->IsDamaged(table)) {
-    FDataOK = false;
-    FErrors.append(DamagedTableMessage(table));
-    ReportOnce(FErrors.back());
+    FTableErrors.append(DamagedTableMessage(table));
+    ReportOnce(FTableErrors.back());
   }
   if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty()) {
-    FDataOK = false;
-    FErrors.append(CaseTwinsMessage(table, twins));
-    ReportOnce(FErrors.back());
+    FTableErrors.append(CaseTwinsMessage(table, twins));
+    ReportOnce(FTableErrors.back());
   }
   if (const QString id = FIniDB->ReadString(table, kParams, u"ID"_s, {}); !id.isEmpty())
     FID = id;
@@ -320,59 +327,47 @@ TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QStr
       db.ReadBool(table, section, u"TermAmountWithoutDec"_s, false));
   doc.SetDateCreate(db.ReadDateTime(table, section, kDateCreate, 0));
   doc.SetDateModify(db.ReadDateTime(table, section, kDateModify, 0));
-  LoadData(doc, docID, table);
-  LoadDataEx(doc, section, table);
+  TPelvor_DataDoc::TStoredData stored{LoadData(doc, docID, table), read(kDateCreate),
+                                      read(kDateModify), read(u"SK"_s)};
+  stored.blocksDamaged = !LoadDataEx(doc, section, table);
+  doc.SetStoredData(std::move(stored));
   TStringList hidden;
   db.ReadSectionValues(table, HiddenInfoSection(docID), hidden);
   doc.HiddenInfoIDs()->SetAsString(hidden.Text());
-  CheckDocument(doc, section, table);
   return doc;
 }
 
-void TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table) {
+// The packed data text, or none when an older record's own section held
+// the data, which is then set.
+std::optional<QString> TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QString& docID,
+                                                  const QString& table) {
   const QString oldSection = OldDataSection(docID);
-  if (FIniDB->SectionExists(table, oldSection)) {
-    TStringList lines;
-    FIniDB->ReadSectionValues(table, oldSection, lines);
-    QStringList data;
-    for (qsizetype i = 0; i < lines.Count(); ++i)
-      data.append(lines.Strings(i));
-    doc.SetData(data.join(u"\r\n"_s));
-    return;
-  }
-  QString data;
-  if (core::UnpackText(FIniDB->ReadString(table, DocSection(docID), u"Data"_s, {}), data))
-    doc.SetData(data);
-  else
-    doc.SetLastError(TDataDocError::dderr_DataError);
+  if (!FIniDB->SectionExists(table, oldSection))
+    return FIniDB->ReadString(table, DocSection(docID), u"Data"_s, {});
+  TStringList lines;
+  FIniDB->ReadSectionValues(table, oldSection, lines);
+  QStringList data;
+  for (qsizetype i = 0; i < lines.Count(); ++i)
+    data.append(lines.Strings(i));
+  doc.SetData(data.join(u"\r\n"_s));
+  return std::nullopt;
 }
 
-// A block that does not unpack damages the record as a bad data text does.
-void TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const QString& section,
+// False when a block did not unpack.
+bool TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const QString& section,
                                   const QString& table) {
   TStringList names = StrictCommaList();
   names.SetDelimitedText(FIniDB->ReadString(table, section, kDataExNames, {}));
+  bool unpacked = true;
   for (qsizetype i = 0; i < names.Count(); ++i) {
     QString block;
     if (core::UnpackText(FIniDB->ReadString(table, section, DataExKey(names.Strings(i)), {}),
                          block))
       doc.SetDataEx(names.Strings(i), block);
     else
-      doc.SetLastError(TDataDocError::dderr_DataError);
+      unpacked = false;
   }
-}
-
-void TPelvor_DataFile::CheckDocument(TPelvor_DataDoc& doc, const QString& section,
-                                     const QString& table) {
-  if (doc.LastError() == TDataDocError::dderr_DataError)
-    return;
-  const QString stored = FIniDB->ReadString(table, section, u"SK"_s, {});
-  if (doc.GetData().isEmpty() && stored.isEmpty())
-    return;
-  const QString expected =
-      DocumentCheckValue(FIniDB->ReadString(table, section, kDateCreate, {}),
-                         FIniDB->ReadString(table, section, kDateModify, {}), doc.GetData());
-  doc.SetLastError(expected == stored ? TDataDocError::dderr_none : TDataDocError::dderr_SKError);
+  return unpacked;
 }
 
 bool TPelvor_DataFile::Post(bool UseDocDates) {

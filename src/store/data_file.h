@@ -5,6 +5,7 @@
 // date and guards each document's data with a check value.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QSet>
@@ -49,7 +50,8 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // Writes the removal to disk at once.
   int32_t RemoveDataDoc(IPelvor_DataDoc* ADataDoc) override;
   void SetTitle(const QString& Value) override;
-  bool DataOK() override { return FDataOK; }
+  // Both unpack every document the load found that was not read yet.
+  bool DataOK() override;
   TDateTime GetDateCreate() override { return FDateCreate; }
   TDateTime GetDateModify() override { return FDateModify; }
   void SetDateCreate(TDateTime Value) override { FDateCreate = Value; }
@@ -73,9 +75,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
   void Load();
   TPelvor_DataDoc& LoadDocument(const QString& docID, const QString& table);
-  void LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
-  void LoadDataEx(TPelvor_DataDoc& doc, const QString& section, const QString& table);
-  void CheckDocument(TPelvor_DataDoc& doc, const QString& section, const QString& table);
+  std::optional<QString> LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
+  bool LoadDataEx(TPelvor_DataDoc& doc, const QString& section, const QString& table);
+  QStringList LoadErrors();
   void Save(bool UseDocDates);
   void WriteDocList(const QString& table);
   void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
@@ -107,11 +109,16 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   QSet<const TPelvor_DataDoc*> FAdded;
   QString FTitle;
   QString FUserID;
-  bool FDataOK = true;
   // Until a load ends, the documents in memory are not all the table holds.
   bool FPartlyLoaded = true;
-  QStringList FErrors;
-  QSet<QString> FReported;  // shown to the user already
+  // The documents as the last load found them, with their names then.
+  struct TLoadedDoc {
+    IntfPtr<TPelvor_DataDoc> doc;
+    QString caption;
+  };
+  std::vector<TLoadedDoc> FLoaded;
+  QStringList FTableErrors;  // the table's own damage, found by the last load
+  QSet<QString> FReported;   // shown to the user already
   TDateTime FDateCreate = 0;
   TDateTime FDateModify = 0;
   TPelvor_DBManager* FOwner;
