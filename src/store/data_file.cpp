@@ -248,8 +248,19 @@ void TPelvor_DataFile::Refresh() {
   // the save merges them over the table as it is then.
   if (Changed())
     return;
-  if (FIniDB->Refresh(false))
+  FIniDB->Refresh(false);
+  // Documents read from a table that no read could find changed are what
+  // a new load would make; the index is looked at as a load would.
+  if (FIniDB->TableVersion(FTableName) != FTableVersion) {
     Load();
+  } else if (FIniDB->TableVersion(FIndexTableName) != FIndexVersion) {
+    ReconcileIndex(FTableName);
+    FIndexVersion = FIniDB->TableVersion(FIndexTableName);
+  }
+}
+
+bool TPelvor_DataFile::TableSound() const {
+  return FTableErrors.isEmpty();
 }
 
 void TPelvor_DataFile::Load() {
@@ -276,14 +287,20 @@ void TPelvor_DataFile::Load() {
     FTableErrors.append(CaseTwinsMessage(table, twins));
     ReportOnce(FTableErrors.back());
   }
+  ReadParams(table);
+  MarkUnchanged();
+  FPartlyLoaded = false;
+  ReconcileIndex(table);
+  FTableVersion = FIniDB->TableVersion(table);
+  FIndexVersion = FIniDB->TableVersion(FIndexTableName);
+}
+
+void TPelvor_DataFile::ReadParams(const QString& table) {
   if (const QString id = FIniDB->ReadString(table, kParams, u"ID"_s, {}); !id.isEmpty())
     FID = id;
   FTitle = FIniDB->ReadString(table, kParams, u"Title"_s, FTitle);
   FDateCreate = FIniDB->ReadDateTime(table, kParams, kDateCreate, 0);
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
-  MarkUnchanged();
-  FPartlyLoaded = false;
-  ReconcileIndex(table);
 }
 
 TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table) {
@@ -298,7 +315,18 @@ TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QStr
   IntfPtr<TPelvor_DataDoc> loaded(core::New<TPelvor_DataDoc>(
       storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID, read(u"Symbol"_s)));
   FDataDocs.push_back(loaded);
-  TPelvor_DataDoc& doc = *loaded;
+  ReadDocument(*loaded, docID, table);
+  return *loaded;
+}
+
+// Everything but the ID and the form symbol, which name the document.
+void TPelvor_DataFile::ReadDocument(TPelvor_DataDoc& doc, const QString& docID,
+                                    const QString& table) {
+  core::IIniDataBase& db = *FIniDB;
+  const QString section = DocSection(docID);
+  const auto read = [&](const QString& key, const QString& fallback = {}) {
+    return db.ReadString(table, section, key, fallback);
+  };
   QString notes;
   core::UnpackText(read(u"Notes"_s), notes);
   doc.SetNotes(notes);
@@ -334,7 +362,6 @@ TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QStr
   TStringList hidden;
   db.ReadSectionValues(table, HiddenInfoSection(docID), hidden);
   doc.HiddenInfoIDs()->SetAsString(hidden.Text());
-  return doc;
 }
 
 // The packed data text, or none when an older record's own section held
@@ -389,17 +416,46 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
     throw platform::Exception(
         u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(table));
   const TTableLock lock{*FIniDB, table};
+  // With document dates the documents may hold what the table's text does
+  // not, so a save of them is never taken for a load.
+  const bool asLoaded =
+      !UseDocDates && TableSound() && FIniDB->TableVersion(table) == FTableVersion;
+  const uint64_t outside = FIniDB->OutsideChanges(table);
+  std::vector<TPelvor_DataDoc*> written;
   WriteDocList(table);
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
-    if (doc->Changed())
+    if (doc->Changed()) {
       WriteDocument(*doc, table, saveTime, UseDocDates);
+      written.push_back(doc.get());
+    }
   FIniDB->WriteString(table, kParams, u"ID"_s, GetID());
   FIniDB->WriteString(table, kParams, u"Title"_s, GetTitle());
   if (!FIniDB->ValueExists(table, kParams, kDateCreate))
     FIniDB->WriteDateTime(table, kParams, kDateCreate, saveTime);
   FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
   WriteToDisk();
+  if (asLoaded && FIniDB->OutsideChanges(table) == outside &&
+      std::all_of(FAdded.begin(), FAdded.end(), [&](const TPelvor_DataDoc* doc) {
+        return std::find(written.begin(), written.end(), doc) != written.end();
+      }))
+    TakeSavedAsLoaded(table, written);
   MarkUnchanged();
+}
+
+// Nobody else changed the table since it was read and every document in
+// memory has its record, so the table holds what was read and what was
+// written: the written documents read their records again, as a load would,
+// and the file stays the table's load. The index is looked at again as a
+// load would.
+void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
+                                         const std::vector<TPelvor_DataDoc*>& written) {
+  ReadParams(table);
+  for (TPelvor_DataDoc* doc : written)
+    ReadDocument(*doc, doc->GetID(), table);
+  FLoaded.clear();
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    FLoaded.push_back({doc, doc->GetUserCaption()});
+  FTableVersion = FIniDB->TableVersion(table);
 }
 
 // Only this file's own changes go into the list, laid over what the table

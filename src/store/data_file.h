@@ -59,7 +59,11 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // Raises Exception when the table was not loaded whole or did not reach
   // the disk; otherwise true.
   bool Post(bool UseDocDates) override;
+  // Loads the table again unless nothing could have changed it since it
+  // was read.
   void Refresh() override;
+  // The last load found the table itself whole.
+  bool TableSound() const;
   QString GetErrors() override;
   bool GetImportMode() override { return FImportMode; }
   void SetImportMode(bool Value) override { FImportMode = Value; }
@@ -75,10 +79,13 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
   void Load();
   TPelvor_DataDoc& LoadDocument(const QString& docID, const QString& table);
+  void ReadDocument(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
   std::optional<QString> LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
   bool LoadDataEx(TPelvor_DataDoc& doc, const QString& section, const QString& table);
   QStringList LoadErrors();
+  void ReadParams(const QString& table);
   void Save(bool UseDocDates);
+  void TakeSavedAsLoaded(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocList(const QString& table);
   void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
                      bool UseDocDates);
@@ -118,7 +125,10 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   };
   std::vector<TLoadedDoc> FLoaded;
   QStringList FTableErrors;  // the table's own damage, found by the last load
-  QSet<QString> FReported;   // shown to the user already
+  // The table's and the index's versions when last read whole.
+  uint64_t FTableVersion = 0;
+  uint64_t FIndexVersion = 0;
+  QSet<QString> FReported;  // shown to the user already
   TDateTime FDateCreate = 0;
   TDateTime FDateModify = 0;
   TPelvor_DBManager* FOwner;

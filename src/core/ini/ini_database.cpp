@@ -422,6 +422,16 @@ bool TINIDataBase::IsDamaged(const QString& name) {
   return file != nullptr && file->Damaged();
 }
 
+uint64_t TINIDataBase::TableVersion(const QString& name) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return file != nullptr ? file->Generation() : ++FRegistryVersion;
+}
+
+uint64_t TINIDataBase::OutsideChanges(const QString& name) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return file != nullptr ? file->OutsideChanges() : ++FRegistryVersion;
+}
+
 bool TINIDataBase::Unlock(const QString& name) {
   TFastMemIniFile* file = GetTable(name).File();
   return file == nullptr || file->Unlock();
