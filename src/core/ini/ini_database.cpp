@@ -152,11 +152,18 @@ void TINIDataBase::AddUseRegistry(const QString& dbName, const QString& keyName)
   FUseRegistryDef->Add(dbName, keyName);
 }
 
+// Reads come by the thousand for one table, so the last one found is asked
+// first; no two tables share a name in any letter case.
 TINIDataBase::TTable* TINIDataBase::FindTable(const QString& name) {
+  if (FLastFound != nullptr && FLastFound->name == name)
+    return FLastFound;
   const auto found = std::find_if(FTabeleBazy.begin(), FTabeleBazy.end(), [&](const TTable& t) {
     return t.name.compare(name, Qt::CaseInsensitive) == 0;
   });
-  return found != FTabeleBazy.end() ? &*found : nullptr;
+  if (found == FTabeleBazy.end())
+    return nullptr;
+  FLastFound = &*found;
+  return FLastFound;
 }
 
 TINIDataBase::TTable& TINIDataBase::GetTable(const QString& name) {

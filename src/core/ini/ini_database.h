@@ -274,6 +274,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   void TakeLeftover(const QString& leftover);
 
   std::deque<TTable> FTabeleBazy;
+  TTable* FLastFound = nullptr;  // the deque never moves its tables
   QString FDataBaseName;
   platform::TFormatSettings FFormatSettings;
   QString FDir;
