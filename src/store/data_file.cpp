@@ -215,6 +215,7 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
   FDataDocs.erase(found);
   DeleteIndexRows(docID);
+  FAsLoaded = false;
   WriteToDisk();
   return index;
 }
@@ -248,10 +249,17 @@ void TPelvor_DataFile::Refresh() {
   // the save merges them over the table as it is then.
   if (Changed())
     return;
-  FIniDB->Refresh(false);
+  const bool changedOnDisk = FIniDB->Refresh(false);
+  // After a save that left the documents other than a load would make them,
+  // they stay until the disk changes, as they always did.
+  if (!FAsLoaded) {
+    if (changedOnDisk)
+      Load();
+    return;
+  }
   // Documents read from a table that no read could find changed are what
   // a new load would make; the index is looked at as a load would.
-  if (FIniDB->TableVersion(FTableName) != FTableVersion) {
+  if (changedOnDisk || FIniDB->TableVersion(FTableName) != FTableVersion) {
     Load();
   } else if (FIniDB->TableVersion(FIndexTableName) != FIndexVersion) {
     ReconcileIndex(FTableName);
@@ -261,6 +269,10 @@ void TPelvor_DataFile::Refresh() {
 
 bool TPelvor_DataFile::TableSound() const {
   return FTableErrors.isEmpty();
+}
+
+bool TPelvor_DataFile::AsLoaded() const {
+  return FAsLoaded;
 }
 
 void TPelvor_DataFile::Load() {
@@ -293,6 +305,7 @@ void TPelvor_DataFile::Load() {
   ReconcileIndex(table);
   FTableVersion = FIniDB->TableVersion(table);
   FIndexVersion = FIniDB->TableVersion(FIndexTableName);
+  FAsLoaded = true;
 }
 
 void TPelvor_DataFile::ReadParams(const QString& table) {
@@ -439,6 +452,8 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
         return std::find(written.begin(), written.end(), doc) != written.end();
       }))
     TakeSavedAsLoaded(table, written);
+  else
+    FAsLoaded = false;
   MarkUnchanged();
 }
 

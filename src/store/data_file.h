@@ -64,6 +64,8 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void Refresh() override;
   // The last load found the table itself whole.
   bool TableSound() const;
+  // The documents are what a load of the table would make.
+  bool AsLoaded() const;
   QString GetErrors() override;
   bool GetImportMode() override { return FImportMode; }
   void SetImportMode(bool Value) override { FImportMode = Value; }
@@ -128,6 +130,7 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // The table's and the index's versions when last read whole.
   uint64_t FTableVersion = 0;
   uint64_t FIndexVersion = 0;
+  bool FAsLoaded = false;
   QSet<QString> FReported;  // shown to the user already
   TDateTime FDateCreate = 0;
   TDateTime FDateModify = 0;

@@ -273,7 +273,7 @@ void TPelvor_DBManager::EndBuffered() {
   // changes goes, and saves them as it goes.
   std::erase_if(FDataListBuffer, [](const IntfPtr<IPelvor_DataFile>& file) {
     const auto& data = static_cast<const TPelvor_DataFile&>(*file);
-    return data.Changed() || !data.TableSound();
+    return data.Changed() || !data.TableSound() || !data.AsLoaded();
   });
   platform::Assert(!tooMany, u"UPelvor_DBManager", u"Zbyt dużo EndBuffered w IPelvor_DBManager");
 }
