@@ -13,6 +13,7 @@
 #include "platform/heap_policy.h"
 #include "store/data_file.h"
 #include "store/data_file_index.h"
+#include "store/db_manager.h"
 
 namespace {
 
@@ -104,6 +105,32 @@ void BM_LoadDataFile(benchmark::State& state) {
     benchmark::DoNotOptimize(OpenFile(OpenDataBase(dir))->DataDocCount());
 }
 
+IntfPtr<store::TPelvor_DBManager> OpenStore(const QString& dir) {
+  return IntfPtr<store::TPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
+      QString(), dir, QString(), dir, QString(), dir, false, false, false));
+}
+
+// As the program opens one saved document: the store hands its form's data
+// file out in a buffered call and the document's data is read. again 0: a
+// new store each time, the first opening in a process; 1: one store, the
+// file loaded already.
+void BM_OpenOneDocument(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const QString dir = TheStore(count).dir.path();
+  IntfPtr<store::TPelvor_DBManager> kept = OpenStore(dir);
+  const auto open = [&](store::TPelvor_DBManager& db) {
+    db.BeginBuffered();
+    const QString data =
+        db.GetDataFile(u"PIT-37"_s, {}, {})->DataDocByID(u"DOC%1"_s.arg(count / 2))->GetData();
+    db.EndBuffered();
+    return data;
+  };
+  const QString expected = open(*kept);
+  for (auto _ : state)
+    if (open(state.range(1) == 0 ? *OpenStore(dir) : *kept) != expected)
+      state.SkipWithError("another document was read");
+}
+
 // All documents of every area, then the documents of one form that are not
 // attachments, in one area of the twenty.
 void BM_ListIndex(benchmark::State& state) {
@@ -128,6 +155,10 @@ BENCHMARK(BM_RefreshAndSaveOneDocument)
 BENCHMARK(BM_LoadDataFile)
     ->ArgNames({"documents"})
     ->ArgsProduct({kDocumentCounts})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOneDocument)
+    ->ArgNames({"documents", "again"})
+    ->ArgsProduct({kDocumentCounts, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 // filtered 0: every area; 1: one form, one area, no attachments.
 BENCHMARK(BM_ListIndex)

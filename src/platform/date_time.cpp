@@ -1,7 +1,9 @@
 #include "platform/date_time.h"
 
 #include <cmath>
+#include <optional>
 
+#include "platform/date_fields.h"
 #include "platform/exceptions.h"
 
 namespace blankor::platform {
@@ -93,36 +95,60 @@ int ExpandTwoDigitYear(int year, int window, int currentYear) {
   return expanded;
 }
 
+qsizetype SplitDateFields(QStringView text, QChar separator,
+                          std::array<QStringView, kMaxDateFields>& fields) {
+  qsizetype count = 0;
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype end = text.indexOf(separator, start);
+    if (count < kMaxDateFields)
+      fields[static_cast<std::size_t>(count)] =
+          text.sliced(start, (end < 0 ? text.size() : end) - start);
+    ++count;
+    if (end < 0 || count > kMaxDateFields)
+      return count;
+    start = end + 1;
+  }
+}
+
 bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& settings) {
-  const QList<QStringView> parts = text.trimmed().split(settings.DateSeparator);
-  if (parts.size() < 2 || parts.size() > 3)
+  std::array<QStringView, kMaxDateFields> parts;
+  const qsizetype count = SplitDateFields(text.trimmed(), settings.DateSeparator, parts);
+  if (count < 2 || count > 3)
     return false;
-  QList<int> numbers;
-  for (QStringView part : parts) {
+  std::array<int, kMaxDateFields> numbers{};
+  for (qsizetype i = 0; i < count; ++i) {
     bool ok = false;
-    const int number = part.trimmed().toInt(&ok);
+    const int number = parts[static_cast<std::size_t>(i)].trimmed().toInt(&ok);
     if (!ok || number < 0)
       return false;
-    numbers.append(number);
+    numbers[static_cast<std::size_t>(i)] = number;
   }
   const QString order = DateOrder(settings.ShortDateFormat);
-  const int currentYear = QDate::currentDate().year();
+  // Asked only of a text that leaves the year to it: the clock is slow.
+  std::optional<int> thisYear;
+  const auto currentYear = [&] {
+    if (!thisYear)
+      thisYear = QDate::currentDate().year();
+    return *thisYear;
+  };
   int day = 0;
   int month = 0;
-  int year = currentYear;
+  int year = count == 3 && order.contains(u'y') ? 0 : currentYear();
   // Without a year, the two numbers keep the order of day and month.
   qsizetype index = 0;
   for (QChar field : order) {
-    if (field == u'y' && numbers.size() == 2)
+    if (field == u'y' && count == 2)
       continue;
-    const bool shortYear = parts[index].trimmed().size() <= 2;
-    const int number = numbers[index++];
+    const auto at = static_cast<std::size_t>(index++);
+    const bool shortYear = parts[at].trimmed().size() <= 2;
+    const int number = numbers[at];
     if (field == u'd')
       day = number;
     else if (field == u'm')
       month = number;
     else if (shortYear)
-      year = ExpandTwoDigitYear(number, settings.TwoDigitYearCenturyWindow, currentYear);
+      year = ExpandTwoDigitYear(number, settings.TwoDigitYearCenturyWindow, currentYear());
     else
       year = number;
   }

@@ -1,6 +1,9 @@
 #include "platform/date_time_text.h"
 
+#include <array>
 #include <cmath>
+
+#include "platform/date_fields.h"
 
 namespace blankor::platform {
 namespace {
@@ -114,14 +117,15 @@ QString DateTimeToStr(TDateTime value, const TFormatSettings& settings) {
 }
 
 bool TryStrToTime(QStringView text, TDateTime& value, const TFormatSettings& settings) {
-  const QList<QStringView> parts = text.trimmed().split(settings.TimeSeparator);
-  if (parts.size() < 2 || parts.size() > 3)
+  std::array<QStringView, kMaxDateFields> parts;
+  const qsizetype count = SplitDateFields(text.trimmed(), settings.TimeSeparator, parts);
+  if (count < 2 || count > 3)
     return false;
   int hour = 0;
   int minute = 0;
   int second = 0;
   if (!ReadNumber(parts[0], 24, hour) || !ReadNumber(parts[1], 60, minute) ||
-      (parts.size() == 3 && !ReadNumber(parts[2], 60, second)))
+      (count == 3 && !ReadNumber(parts[2], 60, second)))
     return false;
   value = (hour * 3600 + minute * 60 + second) / 86400.0;
   return true;

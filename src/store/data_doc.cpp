@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/text/packed_text.h"
 #include "platform/string_list.h"
 #include "store/hidden_info_ids.h"
+#include "store/record_check.h"
 
 namespace blankor::store {
 namespace {
@@ -67,6 +69,48 @@ void TPelvor_DataDoc::MarkUnchanged() {
     FHiddenInfoIDs->SetIsModified(false);
 }
 
+void TPelvor_DataDoc::SetStoredData(TStoredData Value) {
+  FStoredData = std::move(Value);
+}
+
+// A block that does not unpack damages the record as a bad data text does;
+// a record without data and check value has nothing to check.
+void TPelvor_DataDoc::UnpackStoredData() {
+  if (!FStoredData)
+    return;
+  const TStoredData stored = std::move(*FStoredData);
+  FStoredData.reset();
+  const bool unpacked = !stored.packed || core::UnpackText(*stored.packed, FData);
+  if (!unpacked || stored.blocksDamaged)
+    FLoadError = TDataDocError::dderr_DataError;
+  else if (!FData.isEmpty() || !stored.checkValue.isEmpty())
+    FLoadError =
+        DocumentCheckValue(stored.dateCreateText, stored.dateModifyText, FData) == stored.checkValue
+            ? TDataDocError::dderr_none
+            : TDataDocError::dderr_SKError;
+  FLastError = FLoadError;
+}
+
+QString TPelvor_DataDoc::GetData() {
+  UnpackStoredData();
+  return FData;
+}
+
+TDataDocError TPelvor_DataDoc::LastError() {
+  UnpackStoredData();
+  return FLastError;
+}
+
+void TPelvor_DataDoc::SetLastError(TDataDocError Value) {
+  UnpackStoredData();
+  FLastError = Value;
+}
+
+TDataDocError TPelvor_DataDoc::LoadError() {
+  UnpackStoredData();
+  return FLoadError;
+}
+
 template <class T>
 void TPelvor_DataDoc::Change(T& field, const T& value) {
   if (field == value)
@@ -98,6 +142,7 @@ void TPelvor_DataDoc::SetAlwaysNullVisibleInNumbersResult(bool Value) {
 }
 
 void TPelvor_DataDoc::SetData(const QString& Value) {
+  UnpackStoredData();
   Change(FData, Value);
 }
 

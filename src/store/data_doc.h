@@ -28,11 +28,24 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   bool Changed() const;
   // Both flags cleared, as after a load or a save.
   void MarkUnchanged();
-  void SetLastError(TDataDocError Value) { FLastError = Value; }
+  void SetLastError(TDataDocError Value);
+
+  // The data as a load found it: unpacked and checked when first read, so
+  // that a load of many documents pays only for those it shows.
+  struct TStoredData {
+    std::optional<QString> packed;  // none: the data is set already
+    QString dateCreateText;
+    QString dateModifyText;
+    QString checkValue;
+    bool blocksDamaged = false;  // an extra data block did not unpack
+  };
+  void SetStoredData(TStoredData Value);
+  // What the load's check found, whatever later saves make of LastError.
+  TDataDocError LoadError();
 
   bool GetAlwaysNullVisibleInCurrencyResult() override { return FAl0VisibleInCurrRes; }
   bool GetAlwaysNullVisibleInNumbersResult() override { return FAl0VisibleInNumRes; }
-  QString GetData() override { return FData; }
+  QString GetData() override;
   QString GetDateFormat() override { return FDateFormat; }
   QChar GetDateSeparator() override { return FDateSeparator; }
   QChar GetDecimalSeparator() override { return FDecimalSeparator; }
@@ -79,7 +92,7 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   int32_t ChildDataDocIDCount() override;
   QString GetParentDataDocID(int32_t index) override;
   int32_t ParentDataDocIDCount() override;
-  TDataDocError LastError() override { return FLastError; }
+  TDataDocError LastError() override;
   TDateTime GetDateCreate() override { return FDateCreate; }
   TDateTime GetDateModify() override { return FDateModify; }
   void SetDateCreate(TDateTime Value) override;
@@ -92,6 +105,7 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   void Change(T& field, const T& value);
   void SetIDList(TIDList& list, const QString& value);
   std::vector<std::pair<QString, QString>>::iterator FindDataEx(const QString& name);
+  void UnpackStoredData();
 
   bool FAl0VisibleInCurrRes = false;
   bool FAl0VisibleInNumRes = false;
@@ -116,6 +130,8 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   bool FUpperCaseOutputText = false;
   bool FUseThousandSeparator = true;
   TDataDocError FLastError = TDataDocError::dderr_none;
+  TDataDocError FLoadError = TDataDocError::dderr_none;
+  std::optional<TStoredData> FStoredData;
   TDateTime FDateCreate = 0;
   TDateTime FDateModify = 0;
   QString FUserCaption;

@@ -60,18 +60,17 @@ QString Packed(const QString& text) {
   return QString::fromLatin1(core::PackText(text));
 }
 
-QString DocumentName(IPelvor_DataDoc& doc) {
-  const QString caption = doc.GetUserCaption();
+QString DocumentName(const QString& caption, IPelvor_DataDoc& doc) {
   return caption.isEmpty() ? doc.GetID() : caption + u" ("_s + doc.GetID() + u')';
 }
 
-QString DamageMessage(IPelvor_DataDoc& doc) {
-  if (doc.LastError() == TDataDocError::dderr_SKError)
+QString DamageMessage(TDataDocError error, const QString& caption, IPelvor_DataDoc& doc) {
+  if (error == TDataDocError::dderr_SKError)
     return u"Dokument \"%1\" formularza %2 ma niezgodną sumę kontrolną: jego zapis został "
-           u"zmieniony poza programem lub uszkodzony."_s.arg(DocumentName(doc),
+           u"zmieniony poza programem lub uszkodzony."_s.arg(DocumentName(caption, doc),
                                                              doc.GetFormulSymbol());
   return u"Dane dokumentu \"%1\" formularza %2 są uszkodzone i nie dają się odczytać."_s.arg(
-      DocumentName(doc), doc.GetFormulSymbol());
+      DocumentName(caption, doc), doc.GetFormulSymbol());
 }
 
 QString DamagedTableMessage(const QString& table) {
@@ -216,6 +215,7 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
   FDataDocs.erase(found);
   DeleteIndexRows(docID);
+  FAsLoaded = false;
   WriteToDisk();
   return index;
 }
@@ -227,8 +227,21 @@ void TPelvor_DataFile::SetTitle(const QString& Value) {
   FModified = true;
 }
 
+// The documents' damage as the load found it, before the table's own.
+QStringList TPelvor_DataFile::LoadErrors() {
+  QStringList errors;
+  for (const TLoadedDoc& loaded : FLoaded)
+    if (const TDataDocError error = loaded.doc->LoadError(); error != TDataDocError::dderr_none)
+      errors.append(DamageMessage(error, loaded.caption, *loaded.doc));
+  return errors + FTableErrors;
+}
+
+bool TPelvor_DataFile::DataOK() {
+  return LoadErrors().isEmpty();
+}
+
 QString TPelvor_DataFile::GetErrors() {
-  return FErrors.join(u"\r\n"_s);
+  return LoadErrors().join(u"\r\n"_s);
 }
 
 void TPelvor_DataFile::Refresh() {
@@ -236,14 +249,37 @@ void TPelvor_DataFile::Refresh() {
   // the save merges them over the table as it is then.
   if (Changed())
     return;
-  if (FIniDB->Refresh(false))
+  const bool changedOnDisk = FIniDB->Refresh(false);
+  // After a save that left the documents other than a load would make them,
+  // they stay until the disk changes, as they always did.
+  if (!FAsLoaded) {
+    if (changedOnDisk)
+      Load();
+    return;
+  }
+  // Documents read from a table that no read could find changed are what
+  // a new load would make; the index is looked at as a load would.
+  if (changedOnDisk || FIniDB->TableVersion(FTableName) != FTableVersion) {
     Load();
+  } else if (FIniDB->TableVersion(FIndexTableName) != FIndexVersion) {
+    ReconcileIndex(FTableName);
+    FIndexVersion = FIniDB->TableVersion(FIndexTableName);
+  }
+}
+
+bool TPelvor_DataFile::TableSound() const {
+  return FTableErrors.isEmpty();
+}
+
+bool TPelvor_DataFile::AsLoaded() const {
+  return FAsLoaded;
 }
 
 void TPelvor_DataFile::Load() {
   FPartlyLoaded = true;
   FDataDocs.clear();
-  FErrors.clear();
+  FLoaded.clear();
+  FTableErrors.clear();
   FIniDB->Refresh(false);
   // The ID that [Params] holds may name another table, or none: later saves
   // still go to the table that was opened.
@@ -251,32 +287,33 @@ void TPelvor_DataFile::Load() {
   FTableName = table;
   TStringList lines;
   FIniDB->ReadSectionValues(table, kDocList, lines);
-  FDataOK = true;
   for (qsizetype i = 0; i < lines.Count(); ++i) {
     TPelvor_DataDoc& doc = LoadDocument(lines.Names(i), table);
-    if (doc.LastError() != TDataDocError::dderr_none) {
-      FDataOK = false;
-      FErrors.append(DamageMessage(doc));
-    }
+    FLoaded.push_back({&doc, doc.GetUserCaption()});
   }
   if (FIniDB->IsDamaged(table)) {
-    FDataOK = false;
-    FErrors.append(DamagedTableMessage(table));
-    ReportOnce(FErrors.back());
+    FTableErrors.append(DamagedTableMessage(table));
+    ReportOnce(FTableErrors.back());
   }
   if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty()) {
-    FDataOK = false;
-    FErrors.append(CaseTwinsMessage(table, twins));
-    ReportOnce(FErrors.back());
+    FTableErrors.append(CaseTwinsMessage(table, twins));
+    ReportOnce(FTableErrors.back());
   }
+  ReadParams(table);
+  MarkUnchanged();
+  FPartlyLoaded = false;
+  ReconcileIndex(table);
+  FTableVersion = FIniDB->TableVersion(table);
+  FIndexVersion = FIniDB->TableVersion(FIndexTableName);
+  FAsLoaded = true;
+}
+
+void TPelvor_DataFile::ReadParams(const QString& table) {
   if (const QString id = FIniDB->ReadString(table, kParams, u"ID"_s, {}); !id.isEmpty())
     FID = id;
   FTitle = FIniDB->ReadString(table, kParams, u"Title"_s, FTitle);
   FDateCreate = FIniDB->ReadDateTime(table, kParams, kDateCreate, 0);
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
-  MarkUnchanged();
-  FPartlyLoaded = false;
-  ReconcileIndex(table);
 }
 
 TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table) {
@@ -291,7 +328,18 @@ TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QStr
   IntfPtr<TPelvor_DataDoc> loaded(core::New<TPelvor_DataDoc>(
       storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID, read(u"Symbol"_s)));
   FDataDocs.push_back(loaded);
-  TPelvor_DataDoc& doc = *loaded;
+  ReadDocument(*loaded, docID, table);
+  return *loaded;
+}
+
+// Everything but the ID and the form symbol, which name the document.
+void TPelvor_DataFile::ReadDocument(TPelvor_DataDoc& doc, const QString& docID,
+                                    const QString& table) {
+  core::IIniDataBase& db = *FIniDB;
+  const QString section = DocSection(docID);
+  const auto read = [&](const QString& key, const QString& fallback = {}) {
+    return db.ReadString(table, section, key, fallback);
+  };
   QString notes;
   core::UnpackText(read(u"Notes"_s), notes);
   doc.SetNotes(notes);
@@ -320,59 +368,46 @@ TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QStr
       db.ReadBool(table, section, u"TermAmountWithoutDec"_s, false));
   doc.SetDateCreate(db.ReadDateTime(table, section, kDateCreate, 0));
   doc.SetDateModify(db.ReadDateTime(table, section, kDateModify, 0));
-  LoadData(doc, docID, table);
-  LoadDataEx(doc, section, table);
+  TPelvor_DataDoc::TStoredData stored{LoadData(doc, docID, table), read(kDateCreate),
+                                      read(kDateModify), read(u"SK"_s)};
+  stored.blocksDamaged = !LoadDataEx(doc, section, table);
+  doc.SetStoredData(std::move(stored));
   TStringList hidden;
   db.ReadSectionValues(table, HiddenInfoSection(docID), hidden);
   doc.HiddenInfoIDs()->SetAsString(hidden.Text());
-  CheckDocument(doc, section, table);
-  return doc;
 }
 
-void TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table) {
+// The packed data text, or none when an older record's own section held
+// the data, which is then set.
+std::optional<QString> TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QString& docID,
+                                                  const QString& table) {
   const QString oldSection = OldDataSection(docID);
-  if (FIniDB->SectionExists(table, oldSection)) {
-    TStringList lines;
-    FIniDB->ReadSectionValues(table, oldSection, lines);
-    QStringList data;
-    for (qsizetype i = 0; i < lines.Count(); ++i)
-      data.append(lines.Strings(i));
-    doc.SetData(data.join(u"\r\n"_s));
-    return;
-  }
-  QString data;
-  if (core::UnpackText(FIniDB->ReadString(table, DocSection(docID), u"Data"_s, {}), data))
-    doc.SetData(data);
-  else
-    doc.SetLastError(TDataDocError::dderr_DataError);
+  if (!FIniDB->SectionExists(table, oldSection))
+    return FIniDB->ReadString(table, DocSection(docID), u"Data"_s, {});
+  TStringList lines;
+  FIniDB->ReadSectionValues(table, oldSection, lines);
+  QStringList data;
+  for (qsizetype i = 0; i < lines.Count(); ++i)
+    data.append(lines.Strings(i));
+  doc.SetData(data.join(u"\r\n"_s));
+  return std::nullopt;
 }
 
-// A block that does not unpack damages the record as a bad data text does.
-void TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const QString& section,
+// False when a block did not unpack.
+bool TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const QString& section,
                                   const QString& table) {
   TStringList names = StrictCommaList();
   names.SetDelimitedText(FIniDB->ReadString(table, section, kDataExNames, {}));
+  bool unpacked = true;
   for (qsizetype i = 0; i < names.Count(); ++i) {
     QString block;
     if (core::UnpackText(FIniDB->ReadString(table, section, DataExKey(names.Strings(i)), {}),
                          block))
       doc.SetDataEx(names.Strings(i), block);
     else
-      doc.SetLastError(TDataDocError::dderr_DataError);
+      unpacked = false;
   }
-}
-
-void TPelvor_DataFile::CheckDocument(TPelvor_DataDoc& doc, const QString& section,
-                                     const QString& table) {
-  if (doc.LastError() == TDataDocError::dderr_DataError)
-    return;
-  const QString stored = FIniDB->ReadString(table, section, u"SK"_s, {});
-  if (doc.GetData().isEmpty() && stored.isEmpty())
-    return;
-  const QString expected =
-      DocumentCheckValue(FIniDB->ReadString(table, section, kDateCreate, {}),
-                         FIniDB->ReadString(table, section, kDateModify, {}), doc.GetData());
-  doc.SetLastError(expected == stored ? TDataDocError::dderr_none : TDataDocError::dderr_SKError);
+  return unpacked;
 }
 
 bool TPelvor_DataFile::Post(bool UseDocDates) {
@@ -394,17 +429,48 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
     throw platform::Exception(
         u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(table));
   const TTableLock lock{*FIniDB, table};
+  // With document dates the documents may hold what the table's text does
+  // not, so a save of them is never taken for a load.
+  const bool asLoaded =
+      !UseDocDates && TableSound() && FIniDB->TableVersion(table) == FTableVersion;
+  const uint64_t outside = FIniDB->OutsideChanges(table);
+  std::vector<TPelvor_DataDoc*> written;
   WriteDocList(table);
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
-    if (doc->Changed())
+    if (doc->Changed()) {
       WriteDocument(*doc, table, saveTime, UseDocDates);
+      written.push_back(doc.get());
+    }
   FIniDB->WriteString(table, kParams, u"ID"_s, GetID());
   FIniDB->WriteString(table, kParams, u"Title"_s, GetTitle());
   if (!FIniDB->ValueExists(table, kParams, kDateCreate))
     FIniDB->WriteDateTime(table, kParams, kDateCreate, saveTime);
   FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
   WriteToDisk();
+  if (asLoaded && FIniDB->OutsideChanges(table) == outside &&
+      std::all_of(FAdded.begin(), FAdded.end(), [&](const TPelvor_DataDoc* doc) {
+        return std::find(written.begin(), written.end(), doc) != written.end();
+      }))
+    TakeSavedAsLoaded(table, written);
+  else
+    FAsLoaded = false;
   MarkUnchanged();
+}
+
+// Nobody else changed the table since it was read and every document in
+// memory has its record, so the table holds what was read and what was
+// written: the written documents read their records again, as a load would,
+// and the file stays the table's load. The index is looked at again as a
+// load would.
+void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
+                                         const std::vector<TPelvor_DataDoc*>& written) {
+  ReadParams(table);
+  for (TPelvor_DataDoc* doc : written)
+    ReadDocument(*doc, doc->GetID(), table);
+  FLoaded.clear();
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    FLoaded.push_back({doc, doc->GetUserCaption()});
+  FTableVersion = FIniDB->TableVersion(table);
 }
 
 // Only this file's own changes go into the list, laid over what the table

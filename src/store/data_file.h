@@ -5,6 +5,7 @@
 // date and guards each document's data with a check value.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QSet>
@@ -49,7 +50,8 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // Writes the removal to disk at once.
   int32_t RemoveDataDoc(IPelvor_DataDoc* ADataDoc) override;
   void SetTitle(const QString& Value) override;
-  bool DataOK() override { return FDataOK; }
+  // Both unpack every document the load found that was not read yet.
+  bool DataOK() override;
   TDateTime GetDateCreate() override { return FDateCreate; }
   TDateTime GetDateModify() override { return FDateModify; }
   void SetDateCreate(TDateTime Value) override { FDateCreate = Value; }
@@ -57,7 +59,13 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // Raises Exception when the table was not loaded whole or did not reach
   // the disk; otherwise true.
   bool Post(bool UseDocDates) override;
+  // Loads the table again unless nothing could have changed it since it
+  // was read.
   void Refresh() override;
+  // The last load found the table itself whole.
+  bool TableSound() const;
+  // The documents are what a load of the table would make.
+  bool AsLoaded() const;
   QString GetErrors() override;
   bool GetImportMode() override { return FImportMode; }
   void SetImportMode(bool Value) override { FImportMode = Value; }
@@ -73,10 +81,13 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
   void Load();
   TPelvor_DataDoc& LoadDocument(const QString& docID, const QString& table);
-  void LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
-  void LoadDataEx(TPelvor_DataDoc& doc, const QString& section, const QString& table);
-  void CheckDocument(TPelvor_DataDoc& doc, const QString& section, const QString& table);
+  void ReadDocument(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
+  std::optional<QString> LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
+  bool LoadDataEx(TPelvor_DataDoc& doc, const QString& section, const QString& table);
+  QStringList LoadErrors();
+  void ReadParams(const QString& table);
   void Save(bool UseDocDates);
+  void TakeSavedAsLoaded(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocList(const QString& table);
   void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
                      bool UseDocDates);
@@ -107,10 +118,19 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   QSet<const TPelvor_DataDoc*> FAdded;
   QString FTitle;
   QString FUserID;
-  bool FDataOK = true;
   // Until a load ends, the documents in memory are not all the table holds.
   bool FPartlyLoaded = true;
-  QStringList FErrors;
+  // The documents as the last load found them, with their names then.
+  struct TLoadedDoc {
+    IntfPtr<TPelvor_DataDoc> doc;
+    QString caption;
+  };
+  std::vector<TLoadedDoc> FLoaded;
+  QStringList FTableErrors;  // the table's own damage, found by the last load
+  // The table's and the index's versions when last read whole.
+  uint64_t FTableVersion = 0;
+  uint64_t FIndexVersion = 0;
+  bool FAsLoaded = false;
   QSet<QString> FReported;  // shown to the user already
   TDateTime FDateCreate = 0;
   TDateTime FDateModify = 0;

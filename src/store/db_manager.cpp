@@ -268,7 +268,13 @@ void TPelvor_DBManager::EndBuffered() {
     return;
   const bool tooMany = FBuffered < 0;
   FBuffered = 0;
-  FDataListBuffer.clear();
+  // A file that holds what a load would read stays for the next opening,
+  // which then loads it again only when its table changed; one with
+  // changes goes, and saves them as it goes.
+  std::erase_if(FDataListBuffer, [](const IntfPtr<IPelvor_DataFile>& file) {
+    const auto& data = static_cast<const TPelvor_DataFile&>(*file);
+    return data.Changed() || !data.TableSound() || !data.AsLoaded();
+  });
   platform::Assert(!tooMany, u"UPelvor_DBManager", u"Zbyt dużo EndBuffered w IPelvor_DBManager");
 }
 

@@ -71,7 +71,7 @@ class TPelvor_DBManager
   QString GetUserProfilePath() override;
   void BeginBuffered() override { ++FBuffered; }
   // Raises EAssertionFailed past the matching BeginBuffered, with the
-  // buffer emptied.
+  // buffer emptied of the data files that changed.
   void EndBuffered() override;
 
  protected:

@@ -77,9 +77,13 @@ class TIniDataBaseForReadOnly
   QString GetDirTemp() override { return {}; }
   QString GetDataBaseName() override { return {}; }
   bool IsDamaged(const QString&) override { return false; }
+  // Read afresh at every look: never the same twice.
+  uint64_t TableVersion(const QString&) override { return ++FVersion; }
+  uint64_t OutsideChanges(const QString&) override { return ++FVersion; }
   QString GetLastError() override { return {}; }
 
  private:
+  uint64_t FVersion = 0;
   // The files that `name` lists, in order.
   const QStringList& Files(const QString& name);
   // The first file that holds the value, or empty.

@@ -112,10 +112,62 @@ TEST_F(DBManagerTest, BufferedDataFilesLiveUntilTheLastEndBuffered) {
   EXPECT_EQ(TLiveEntry<TPelvor_DataFile>::Objects().size(), 0U);
   EXPECT_NE(store->GetDataFile(u"PIT-37"_s, {}, {})->DataDocByID(u"D1"_s), nullptr)
       << "the released file saved its change";
+  store->GetDataFile(u"PIT-37"_s, {}, {})->DataDocByID(u"D1"_s)->SetData(u"P1=2"_s);
   EXPECT_THROW(store->EndBuffered(), platform::EAssertionFailed);
   EXPECT_EQ(TLiveEntry<TPelvor_DataFile>::Objects().size(), 0U) << "the buffer emptied";
   store->BeginBuffered();
   store->EndBuffered();  // the count went back to zero
+}
+
+// The file stays after the last EndBuffered while its table is as it read
+// it, and then answers as a new load of the table would.
+TEST_F(DBManagerTest, AnUnchangedDataFileStaysLoadedUntilItsTableChanges) {
+  const IntfPtr<TPelvor_DBManager> store = OpenSharedStore();
+  const auto open = [&] {
+    store->BeginBuffered();
+    IntfPtr<IPelvor_DataFile> file = store->GetDataFile(u"PIT-37"_s, {}, {});
+    store->EndBuffered();
+    return file;
+  };
+  const auto fresh = [&] {
+    IntfPtr<core::TINIDataBase> db(core::New<core::TINIDataBase>());
+    db->SetDir(Dir(u"Blankor.DTA/"_s));
+    return IntfPtr<IPelvor_DataFile>(
+        core::New<TPelvor_DataFile>(nullptr, u"PIT-37"_s, QString(), db));
+  };
+  const auto answers = [](IPelvor_DataFile& file) {
+    QStringList lines{file.GetTitle(), QString::number(file.GetDateModify()), file.GetErrors()};
+    for (int32_t i = 0; i < file.DataDocCount(); ++i) {
+      IPelvor_DataDoc& doc = *file.GetDataDocs(i);
+      lines << doc.GetID() << doc.GetUserCaption() << doc.GetData()
+            << QString::number(doc.GetDateCreate()) << QString::number(doc.GetDateModify())
+            << QString::number(static_cast<int>(doc.LastError()));
+    }
+    return lines;
+  };
+  store->BeginBuffered();
+  {
+    const IntfPtr<IPelvor_DataFile> file = store->GetDataFile(u"PIT-37"_s, {}, {});
+    file->SetTitle(u"Zeznanie"_s);
+    for (const QString& id : {u"D1"_s, u"D2"_s}) {
+      const IntfPtr<IPelvor_DataDoc> doc = file->NewDataDoc(id, u"PIT-37"_s);
+      doc->SetData(u"P1="_s + id);
+      doc->SetUserCaption(u"Dokument "_s + id);
+    }
+    file->Post(false);
+  }
+  store->EndBuffered();
+  const IntfPtr<IPelvor_DataFile> kept = open();
+  const IntfPtr<IPelvor_DataDoc> d1 = kept->DataDocByID(u"D1"_s);
+  EXPECT_EQ(answers(*kept), answers(*fresh())) << "after its own save";
+  EXPECT_EQ(open()->DataDocByID(u"D1"_s), d1) << "not loaded again";
+
+  // Another store of this process saves into the table.
+  SaveDoc(*OpenSharedStore(), u"PIT-37"_s, u"D3"_s, u"P1=D3"_s);
+  EXPECT_EQ(open().get(), kept.get());
+  EXPECT_NE(kept->DataDocByID(u"D1"_s), d1) << "loaded again";
+  EXPECT_EQ(kept->DataDocByID(u"D3"_s)->GetData(), u"P1=D3"_s);
+  EXPECT_EQ(answers(*kept), answers(*fresh()));
 }
 
 TEST_F(DBManagerTest, DataAreasAreTheSortedValuesOfTheIndex) {

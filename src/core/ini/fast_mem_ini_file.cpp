@@ -153,6 +153,10 @@ struct IniContent {
   // The file is not an INI text (binary, cut, in an encoding its mark does
   // not show): the sections hold only what could be read from it.
   bool damaged = false;
+  uint64_t generation = 0;  // counts every look at the file and change of the sections
+  // Of those, the reads of the file's bytes and the merges of each instance.
+  uint64_t fileReads = 0;
+  uint64_t merges = 0;
 };
 
 std::map<QString, std::weak_ptr<IniContent>>& SharedContents() {
@@ -379,11 +383,13 @@ bool FileHolds(const QString& path, const QByteArray& bytes) {
 // Brings the content up to the file as it is now, parsing only when the bytes
 // differ. False when the file exists but cannot be read.
 bool Reload(IniContent& content, const QString& path) {
+  ++content.generation;
   const TFileStamp stamp = platform::FileStamp(path);
   if (content.known && content.bytes && FileHolds(path, *content.bytes)) {
     content.stamp = stamp;
     return true;
   }
+  ++content.fileReads;
   QByteArray bytes;
   switch (platform::ReadWholeFile(path, bytes)) {
     case platform::TFileRead::Failed:
@@ -509,6 +515,8 @@ struct TFastMemIniFile::Private {
   std::unique_ptr<platform::TFileWriteLock> lock;
   bool locked = false;   // by Lock, until Unlock
   bool renamed = false;  // the content goes whole to the new name
+  uint64_t edits = 0;    // counts every call that may change what reads see
+  uint64_t ownMerges = 0;
 
   bool IsErased(QStringView section) const { return erased.IndexOf(section) >= 0; }
   void AddErased(const QString& section) {
@@ -602,7 +610,10 @@ struct TFastMemIniFile::Private {
         platform::DecodeText(bytes, Encoding().value_or(platform::EncodingOfMark(bytes))));
   }
 
-  void ApplyChanges(IniContent& target) const {
+  void ApplyChanges(IniContent& target) {
+    ++target.generation;
+    ++target.merges;
+    ++ownMerges;
     for (const ErasedSection& section : erased)
       target.sections.RemoveAll(section.name);
     for (const PendingSection& section : pending) {
@@ -678,6 +689,7 @@ QString TFastMemIniFile::ReadString(const QString& section, const QString& ident
 
 void TFastMemIniFile::WriteString(const QString& section, const QString& ident,
                                   const QString& value) {
+  ++d_->edits;
   if (d_->IsErased(section))
     UpdateSections();
   TFastStringList& lines = d_->PendingCopy(section);
@@ -770,12 +782,14 @@ void TFastMemIniFile::ReadSectionValues(const QString& section, TStringList& str
 }
 
 void TFastMemIniFile::EraseSection(const QString& section) {
+  ++d_->edits;
   if (const qsizetype i = d_->pending.IndexOf(section); i >= 0)
     d_->pending.Delete(i);
   d_->AddErased(section);
 }
 
 void TFastMemIniFile::DeleteKey(const QString& section, const QString& ident) {
+  ++d_->edits;
   if (d_->SectionLines(section) == nullptr)
     return;
   TFastStringList& lines = d_->PendingCopy(section);
@@ -784,6 +798,7 @@ void TFastMemIniFile::DeleteKey(const QString& section, const QString& ident) {
 }
 
 void TFastMemIniFile::UpdateFile() {
+  ++d_->edits;
   if (!Modified() || d_->memoryMode)
     return;
   if (!d_->AcquireLock())
@@ -820,6 +835,7 @@ void TFastMemIniFile::UpdateFile() {
 }
 
 void TFastMemIniFile::WriteSectionValues(const QString& section, const TStringList& strings) {
+  ++d_->edits;
   if (d_->IsErased(section))
     UpdateSections();
   TFastStringList& lines = d_->PendingCopy(section);
@@ -834,6 +850,7 @@ void TFastMemIniFile::WriteSectionValues(const QString& section, const TStringLi
 }
 
 void TFastMemIniFile::RenameSection(const QString& oldName, const QString& newName) {
+  ++d_->edits;
   TStringList lines;
   ReadSectionValues(oldName, lines);
   // Erasing first keeps the lines when the new name differs only in case.
@@ -843,10 +860,19 @@ void TFastMemIniFile::RenameSection(const QString& oldName, const QString& newNa
 }
 
 bool TFastMemIniFile::UpdateSections() {
+  ++d_->edits;
   if (!d_->renamed && platform::FileStamp(d_->path) != d_->stamp)
     d_->LoadValues();
   d_->ApplyChanges(*d_->content);
   return true;
+}
+
+uint64_t TFastMemIniFile::Generation() const {
+  return d_->edits + d_->content->generation;
+}
+
+uint64_t TFastMemIniFile::OutsideChanges() const {
+  return d_->content->fileReads + d_->content->merges - d_->ownMerges;
 }
 
 bool TFastMemIniFile::Refresh() {
@@ -884,11 +910,13 @@ bool TFastMemIniFile::Modified() const {
 }
 
 void TFastMemIniFile::Clear() {
+  ++d_->edits;
   d_->content->sections.Clear();
   d_->content->known = false;
 }
 
 void TFastMemIniFile::ClearNew() {
+  ++d_->edits;
   d_->pending.Clear();
   d_->erased.Clear();
 }
@@ -902,6 +930,7 @@ void TFastMemIniFile::GetStringsNew(TStringList& list) const {
 }
 
 void TFastMemIniFile::SetStrings(const TStringList& list) {
+  ++d_->edits;
   ClearNew();
   for (const StoredSection& section : d_->content->sections)
     d_->AddErased(section.name.toString());
@@ -909,6 +938,7 @@ void TFastMemIniFile::SetStrings(const TStringList& list) {
 }
 
 void TFastMemIniFile::SetStringsNew(const TStringList& list) {
+  ++d_->edits;
   d_->pending.Clear();
   d_->ParsePending(list, true);
 }
@@ -947,6 +977,7 @@ bool TFastMemIniFile::UpdateFileNew(const QString& fileName) {
 }
 
 void TFastMemIniFile::LoadValuesNew(const QString& fileName) {
+  ++d_->edits;
   const std::optional<TStringList> lines = d_->FileLines(fileName);
   if (!lines)
     return;
@@ -960,6 +991,7 @@ void TFastMemIniFile::LoadValuesNew(const QString& fileName) {
 }
 
 void TFastMemIniFile::Rename(const QString& newFileName) {
+  ++d_->edits;
   auto copy = std::make_shared<IniContent>(*d_->content);
   copy->damaged = false;  // the damaged file stays where it is
   ReleaseContent(d_->content, d_->path);
@@ -986,6 +1018,7 @@ QString TFastMemIniFile::Text() {
 }
 
 void TFastMemIniFile::SetText(const QString& text) {
+  ++d_->edits;
   SetStrings(LinesOf(text));
 }
 
@@ -994,6 +1027,7 @@ const platform::TFormatSettings& TFastMemIniFile::FormatSettings() const {
 }
 
 void TFastMemIniFile::SetFormatSettings(const platform::TFormatSettings& settings) {
+  ++d_->edits;
   d_->settings = settings;
 }
 
@@ -1010,6 +1044,7 @@ std::optional<TEncoding> TFastMemIniFile::Encoding() const {
 }
 
 void TFastMemIniFile::SetEncoding(std::optional<TEncoding> encoding) {
+  ++d_->edits;
   d_->encoding = encoding;
 }
 

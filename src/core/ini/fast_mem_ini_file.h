@@ -6,6 +6,7 @@
 // disk at that moment, so that nobody's changes are lost.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,6 +76,12 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   bool UpdateSections();
   // True, after UpdateSections, when the file changed since last seen.
   bool Refresh();
+  // Grows with every change of what reads see, and with every look at the
+  // file on disk: while it stays, so does every read.
+  uint64_t Generation() const;
+  // Grows when the bytes of the file were read again or another instance
+  // merged its changes into the shared sections.
+  uint64_t OutsideChanges() const;
   // Holds the writers' lock until Unlock; UpdateFile keeps it.
   bool Lock();
   bool Unlock();

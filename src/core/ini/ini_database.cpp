@@ -152,11 +152,18 @@ void TINIDataBase::AddUseRegistry(const QString& dbName, const QString& keyName)
   FUseRegistryDef->Add(dbName, keyName);
 }
 
+// Reads come by the thousand for one table, so the last one found is asked
+// first; no two tables share a name in any letter case.
 TINIDataBase::TTable* TINIDataBase::FindTable(const QString& name) {
+  if (FLastFound != nullptr && FLastFound->name == name)
+    return FLastFound;
   const auto found = std::find_if(FTabeleBazy.begin(), FTabeleBazy.end(), [&](const TTable& t) {
     return t.name.compare(name, Qt::CaseInsensitive) == 0;
   });
-  return found != FTabeleBazy.end() ? &*found : nullptr;
+  if (found == FTabeleBazy.end())
+    return nullptr;
+  FLastFound = &*found;
+  return FLastFound;
 }
 
 TINIDataBase::TTable& TINIDataBase::GetTable(const QString& name) {
@@ -420,6 +427,16 @@ bool TINIDataBase::Lock(const QString& name) {
 bool TINIDataBase::IsDamaged(const QString& name) {
   const TFastMemIniFile* file = GetTable(name).File();
   return file != nullptr && file->Damaged();
+}
+
+uint64_t TINIDataBase::TableVersion(const QString& name) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return file != nullptr ? file->Generation() : ++FRegistryVersion;
+}
+
+uint64_t TINIDataBase::OutsideChanges(const QString& name) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return file != nullptr ? file->OutsideChanges() : ++FRegistryVersion;
 }
 
 bool TINIDataBase::Unlock(const QString& name) {

@@ -112,6 +112,13 @@ class IIniDataBase : public IInterface {
   // The table's file is not an INI text: it was read as far as it could be
   // and is set aside before the table is next written.
   virtual bool IsDamaged(const QString& name) = 0;
+  // Equal answers for a table mean that every read of it in between gave
+  // the same; a table this database cannot follow never answers the same
+  // twice.
+  virtual uint64_t TableVersion(const QString& name) = 0;
+  // Grows when the table took in what others wrote: its file read again or
+  // changes merged into it by another database of this process.
+  virtual uint64_t OutsideChanges(const QString& name) = 0;
   // Why the last UpdateFiles failed and whether the changes were parked;
   // empty after one that succeeded.
   virtual QString GetLastError() = 0;
@@ -225,6 +232,9 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString GetDirTemp() override;
   QString GetDataBaseName() override { return FDataBaseName; }
   bool IsDamaged(const QString& name) override;
+  // A registry table is never the same twice.
+  uint64_t TableVersion(const QString& name) override;
+  uint64_t OutsideChanges(const QString& name) override;
   QString GetLastError() override { return FLastError; }
 
  protected:
@@ -264,6 +274,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   void TakeLeftover(const QString& leftover);
 
   std::deque<TTable> FTabeleBazy;
+  TTable* FLastFound = nullptr;  // the deque never moves its tables
   QString FDataBaseName;
   platform::TFormatSettings FFormatSettings;
   QString FDir;
@@ -277,6 +288,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString FAllUseRegistryKeyName;
   bool FCheckingTempFiles = false;
   QString FLastError;
+  uint64_t FRegistryVersion = 0;
 };
 
 // The unit's end: raises EAssertionFailed while databases are still alive.

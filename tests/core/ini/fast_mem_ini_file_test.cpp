@@ -350,6 +350,39 @@ TEST_F(FastMemIniFileTest, InstancesOfOneFileShareWhatIsWrittenAndKeepTheirOwnCh
   EXPECT_EQ(Bytes(path), "[A]\r\nx=2\r\n\r\n[B]\r\ny=second\r\nw=first\r\n\r\n");
 }
 
+// What a reader may skip reading again: the generation moves with every
+// change that reads could see, the outside count only with others' changes.
+TEST_F(FastMemIniFileTest, GenerationFollowsEveryChangeAndOutsideChangesOnlyOthers) {
+  const QString path = Path(u"versions.ini"_s);
+  WriteBytes(path, "[A]\r\nx=1\r\n");
+  TFastMemIniFile mine(path);
+  TFastMemIniFile other(path);
+  EXPECT_EQ(mine.ReadString(u"A"_s, u"x"_s, {}), u"1"_s);
+  uint64_t generation = mine.Generation();
+  uint64_t outside = mine.OutsideChanges();
+  const auto step = [&](const char* what, bool changed, bool byOthers) {
+    EXPECT_EQ(mine.Generation() != generation, changed) << what;
+    EXPECT_EQ(mine.OutsideChanges() != outside, byOthers) << what;
+    generation = mine.Generation();
+    outside = mine.OutsideChanges();
+  };
+  EXPECT_EQ(mine.ReadString(u"A"_s, u"x"_s, {}), u"1"_s);
+  EXPECT_FALSE(mine.Refresh());
+  step("reads and a look at an unchanged file", false, false);
+  mine.WriteString(u"A"_s, u"x"_s, u"2"_s);
+  step("an own change", true, false);
+  mine.UpdateFile();
+  step("an own save", true, false);
+  other.WriteString(u"A"_s, u"y"_s, u"3"_s);
+  other.UpdateFile();
+  step("another instance's save", true, true);
+  EXPECT_EQ(mine.ReadString(u"A"_s, u"y"_s, {}), u"3"_s);
+  WriteBytes(path, "[A]\r\nx=4\r\n");
+  EXPECT_TRUE(mine.Refresh());
+  step("another program's save", true, true);
+  EXPECT_EQ(mine.ReadString(u"A"_s, u"x"_s, {}), u"4"_s);
+}
+
 TEST_F(FastMemIniFileTest, AChangeOnDiskIsNeverLostWhateverTheStampSays) {
   const QString path = Path(u"stamp.ini"_s);
   WriteBytes(path, "[A]\r\nx=1\r\n[B]\r\ny=1\r\n");

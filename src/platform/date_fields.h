@@ -1,0 +1,19 @@
+// The fields of a date or time text, split without making a list: dates
+// are read by the ten thousand when a store loads.
+#pragma once
+
+#include <array>
+
+#include <QChar>
+#include <QStringView>
+
+namespace blankor::platform {
+
+inline constexpr qsizetype kMaxDateFields = 3;
+
+// The fields between the separators, empty ones kept: how many there are,
+// at most kMaxDateFields + 1, the first kMaxDateFields of them in `fields`.
+qsizetype SplitDateFields(QStringView text, QChar separator,
+                          std::array<QStringView, kMaxDateFields>& fields);
+
+}  // namespace blankor::platform
