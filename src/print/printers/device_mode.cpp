@@ -47,7 +47,9 @@ QByteArray TPrinterDeviceMode::Bytes() const {
   Standard(stream);
   for (int i = 0; i < kNameChars; ++i)
     stream << uint16_t(i < DeviceName.size() ? DeviceName[i].unicode() : 0);
-  stream << SpecVersion << DriverVersion << Size << uint16_t(DriverData.size()) << Fields
+  // Only the standard members are written, so the driver's part follows them
+  // whatever size the block was read with.
+  stream << SpecVersion << DriverVersion << kStandardSize << uint16_t(DriverData.size()) << Fields
          << Orientation << PaperSize << PaperLength << PaperWidth << Copies << PrintQuality << Color
          << Duplex << Collate;
   bytes.append(DriverData);
