@@ -100,9 +100,9 @@ TPrinterDeviceMode TPrinterDeviceMode::Read(const QPrinter& printer) {
 }
 
 void TPrinterDeviceMode::ApplyStandardPart(QPrinter& printer) const {
-  const auto id = QPageSize::PageSizeId(PaperSize);
-  if (id >= QPageSize::Letter && id < QPageSize::Custom)
-    printer.setPageSize(QPageSize(id));
+  // Checked as a number: a stored value outside the identifiers is no page size.
+  if (PaperSize >= QPageSize::Letter && PaperSize < QPageSize::Custom)
+    printer.setPageSize(QPageSize(QPageSize::PageSizeId(PaperSize)));
   else if (PaperWidth > 0 && PaperLength > 0)
     printer.setPageSize(
         QPageSize(QSizeF(PaperWidth / 10.0, PaperLength / 10.0), QPageSize::Millimeter));
