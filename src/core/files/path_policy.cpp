@@ -29,11 +29,13 @@ const platform::CharSet& InvalidInFileName() {
 
 QString LocalPath(QStringView stored) {
   QString path = stored.toString();
-  if (StartsWithDrive(path)) {
+  // Every leading drive goes, not only the first: "X:P:PDF" read once more
+  // must not lose another part, so a local path reads back as itself.
+  const bool hadDrive = StartsWithDrive(path);
+  while (StartsWithDrive(path))
     path.remove(0, 2);
-    if (path.isEmpty())
-      path = PathDelimiter;
-  }
+  if (hadDrive && path.isEmpty())
+    path = PathDelimiter;
   path.replace(u'\\', PathDelimiter);
   return path;
 }

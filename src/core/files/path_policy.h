@@ -12,7 +12,7 @@ inline constexpr QChar PathDelimiter = u'/';
 
 // Backslashes become "/"; a leading drive ("C:") gives way to the root of the
 // one file tree, so "C:\Dane\a.txt" is "/Dane/a.txt" and "C:" alone is "/".
-// A path without either comes back unchanged.
+// A path without either comes back unchanged, so a local path reads as itself.
 QString LocalPath(QStringView stored);
 
 // An empty path stays empty and one that ends with "/" stays as it is; any

@@ -21,6 +21,8 @@ TEST(PathPolicy, StoredWindowsPathsBecomeLocalFolders) {
       {u"C:\\Dane\\"_s, u"/Dane/"_s, u"/Dane/"_s},
       {u"D:\\Mervant\\KXF\\a.kxf"_s, u"/Mervant/KXF/a.kxf"_s, u"/Mervant/KXF/a.kxf/"_s},
       {u"C:Dane"_s, u"Dane"_s, u"Dane/"_s},
+      {u"X:P:PDF"_s, u"PDF"_s, u"PDF/"_s},  // a drive after the drive is no folder name either
+      {u"X:P:"_s, u"/"_s, u"/"_s},
       {u".\\XJQHTMLViewer.dll"_s, u"./XJQHTMLViewer.dll"_s, u"./XJQHTMLViewer.dll/"_s},
       {u"\\\\serwer\\udział\\plik"_s, u"//serwer/udział/plik"_s, u"//serwer/udział/plik/"_s},
       {u"/home/jan/Dokumenty"_s, u"/home/jan/Dokumenty"_s, u"/home/jan/Dokumenty/"_s},
@@ -31,6 +33,7 @@ TEST(PathPolicy, StoredWindowsPathsBecomeLocalFolders) {
     const QString local = LocalPath(c.stored);
     EXPECT_EQ(local, c.local) << c.stored.toStdString();
     EXPECT_EQ(AddPathDelimiter(local), c.folder) << c.stored.toStdString();
+    EXPECT_EQ(LocalPath(local), local) << "read twice: " << c.stored.toStdString();
   }
 }
 
