@@ -1,12 +1,10 @@
 #include "print/sheets/print_document.h"
 
-#include <utility>
-
 #include <QDir>
-#include <QFileDialog>
 
 #include "core/app/message_boxes.h"
 #include "core/files/path_policy.h"
+#include "core/ui/save_dialog.h"
 #include "formdef/data/field_data.h"
 #include "formdef/drawing/scaler.h"
 #include "formdef/forms/formul_data.h"
@@ -23,21 +21,6 @@ namespace blankor::print {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString AskForPdfFile(QWidget* Owner, const QString& Folder, const QString& Proposed) {
-  QFileDialog dialog(Owner, QString(), Folder);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(u"PDF"_s);
-  dialog.selectFile(Proposed);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-             ? dialog.selectedFiles().constFirst()
-             : QString();
-}
-
-TGorv2VCLCustomPrintDocument::TSaveDialog& SaveDialog() {
-  static TGorv2VCLCustomPrintDocument::TSaveDialog dialog = &AskForPdfFile;
-  return dialog;
-}
 
 // Keeps the printer's own PDF name for the next print: a name taken from
 // this run's documents must not name another run's file.
@@ -66,10 +49,6 @@ TGorv2VCLCustomPrintDocument::~TGorv2VCLCustomPrintDocument() {
   FPagesSetup.Clear();
   if (FPrinter != nullptr)
     FPrinter->ReleaseRef();
-}
-
-void TGorv2VCLCustomPrintDocument::SetSaveDialog(TSaveDialog Dialog) {
-  SaveDialog() = Dialog ? std::move(Dialog) : TSaveDialog(&AskForPdfFile);
 }
 
 void TGorv2VCLCustomPrintDocument::SetPagesSetup(const TPagesSetup& Value) {
@@ -117,11 +96,13 @@ bool TGorv2VCLCustomPrintDocument::NamePdfFile(TKEMOLIBPDFPrinter& Pdf) {
   } else if (titles.size() > 1) {
     const QString folder =
         Pdf.TempFolderPDF() || Pdf.FolderPDF().isEmpty() ? QDir::tempPath() : Pdf.FolderPDF();
-    const QString name = SaveDialog()(
-        nullptr, folder, BareFileName(u"Pierwszy w pliku - "_s + titles[0] + u".PDF"_s));
-    if (name.isEmpty())
+    core::TSaveDialog dialog;
+    dialog.DefaultExt = u"PDF"_s;
+    dialog.FileName =
+        QDir(folder).filePath(BareFileName(u"Pierwszy w pliku - "_s + titles[0] + u".PDF"_s));
+    if (!dialog.Execute(nullptr))
       return false;
-    Pdf.SetPDFFileName(name);
+    Pdf.SetPDFFileName(dialog.FileName);
   }
   return true;
 }

@@ -19,8 +19,6 @@
 #include "print/setup/pages_setup.h"
 #include "print/setup/pages_to_print.h"
 
-class QWidget;
-
 namespace blankor::print {
 
 class TKEMOLIBCustomPrinter;
@@ -72,13 +70,6 @@ class TGorv2VCLCustomPrintDocument : public QObject {
   void SetVisibleLayersSymbols(const QString& Value) { FVisibleLayersSymbols = Value; }
 
   TStopBeforePrintPageEvent OnStopBeforePrintPage;
-
-  // Asks for the PDF file name starting in Folder with Proposed; empty when
-  // the user cancels. Tests put a script in its place; none restores the
-  // dialog.
-  using TSaveDialog =
-      std::function<QString(QWidget* Owner, const QString& Folder, const QString& Proposed)>;
-  static void SetSaveDialog(TSaveDialog Dialog);
 
  protected:
   // For descendants that adjust the printer once it is chosen or begun.

@@ -15,6 +15,7 @@
 #include "../poppler.h"
 #include "../private_cups.h"
 #include "../recording_host.h"
+#include "core/ui/save_dialog.h"
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/message_box.h"
@@ -80,7 +81,7 @@ class PrintDocumentTest : public testing::ModelTest {
     pdf_.SetOpenFolderAfterSave(false);
   }
   void TearDown() override {
-    TGorv2VCLCustomPrintDocument::SetSaveDialog({});
+    core::TSaveDialog::SetRunner({});
     forms_.clear();
     set_ = nullptr;
     main_ = nullptr;
@@ -258,12 +259,12 @@ TEST_F(PrintDocumentTest, SeveralTitledDocumentsAskForTheName) {
   QString proposed;
   QString start;
   QString answer;
-  TGorv2VCLCustomPrintDocument::SetSaveDialog(
-      [&](QWidget*, const QString& folder, const QString& name) {
-        start = folder;
-        proposed = name;
-        return answer;
-      });
+  core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+    start = QFileInfo(dialog.FileName).path();
+    proposed = QFileInfo(dialog.FileName).fileName();
+    dialog.FileName = answer;
+    return !answer.isEmpty();
+  });
   const QString before = pdf_.LastFileName();
   PrintPdf(false);
   EXPECT_EQ(proposed, u"Pierwszy w pliku - Kowalski Jan.PDF"_s);
@@ -351,8 +352,10 @@ TEST_F(PrintDocumentTest, WhatIsPrintedIsWhereTheScreenShowsIt) {
   list_.append({3, -1, -1, false, true});
   AddSheets(1, {{kFirstPage}, {kSecondPage}});
   setup_.SetFieldCorrectID(Formuls().GetFormulData(1)->DataID(), u"K"_s);
-  TGorv2VCLCustomPrintDocument::SetSaveDialog(
-      [&](QWidget*, const QString&, const QString&) { return folder_.filePath(u"Pokaz.PDF"_s); });
+  core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+    dialog.FileName = folder_.filePath(u"Pokaz.PDF"_s);
+    return true;
+  });
   const QString images = qEnvironmentVariable("BLANKOR_PRINT_IMAGES", folder_.path());
   for (const QString& layers : {u"dt"_s, kAllLayers}) {
     const QString file = PrintPdf(false, layers);
