@@ -1,7 +1,9 @@
 #include "private_cups.h"
 
 #include <unistd.h>
+#include <utility>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -29,6 +31,15 @@ bool WriteFile(const QString& path, const QString& text) {
 // cupsd refuses to run its filters as root.
 QString FilterUser() {
   return ::geteuid() == 0 ? u"lp"_s : qEnvironmentVariable("USER");
+}
+
+TPrivateCups*& SharedScheduler() {
+  static TPrivateCups* scheduler = nullptr;
+  return scheduler;
+}
+
+void StopSharedScheduler() {
+  delete std::exchange(SharedScheduler(), nullptr);
 }
 
 }  // namespace
@@ -121,6 +132,21 @@ bool TPrivateCups::AddFileQueue(const QString& Name) {
   return exitCode == 0;
 }
 
+bool TPrivateCups::RemoveQueues() {
+  int exitCode = -1;
+  RunClient(u"cancel"_s, {u"-a"_s, u"-x"_s}, &exitCode);
+  if (exitCode != 0)
+    return false;
+  const QStringList queues = RunClient(u"lpstat"_s, {u"-e"_s}).split(u'\n', Qt::SkipEmptyParts);
+  for (const QString& queue : queues) {
+    RunClient(u"lpadmin"_s, {u"-x"_s, queue}, &exitCode);
+    QFile::remove(JobFile(queue));
+    if (exitCode != 0)
+      return false;
+  }
+  return true;
+}
+
 int TPrivateCups::CompletedJobs(const QString& Name, int Expected) {
   int count = 0;
   // The count tells; the wait's own answer adds nothing.
@@ -136,9 +162,15 @@ int TPrivateCups::CompletedJobs(const QString& Name, int Expected) {
 }
 
 QString TCupsPrinter::Start(const QStringList& Queues) {
-  Cups = std::make_unique<TPrivateCups>();
+  if (SharedScheduler() == nullptr) {
+    SharedScheduler() = new TPrivateCups();
+    qAddPostRoutine(&StopSharedScheduler);
+  }
+  Cups = SharedScheduler();
   if (!Cups->Problem().isEmpty())
     return Cups->Problem();
+  if (!Cups->RemoveQueues())
+    return u"the queues of an earlier test could not be removed"_s;
   for (const QString& queue : Queues)
     if (!Cups->AddFileQueue(queue))
       return u"lpadmin did not add the queue "_s + queue;

@@ -28,6 +28,8 @@ class TPrivateCups {
 
   // A queue whose every job CUPS writes over the file JobFile(name).
   bool AddFileQueue(const QString& Name);
+  // Removes every queue with its jobs, finished ones too.
+  bool RemoveQueues();
   QString JobFile(const QString& Name) const;
   // The jobs of the queue CUPS has finished, waiting up to a minute for
   // Expected of them.
@@ -49,13 +51,15 @@ inline constexpr const char* kNoScheduler =
     "cupsd is not installed (Debian package cups; tools/install-deps)";
 
 // What the paper tests share: the scheduler with file queues, the first of
-// them the default, and a printer made after it (the print system takes
-// the scheduler's address once, at its first use).
+// them the default, and a printer made after it. The print system takes the
+// scheduler's address once per process, so all tests of a process share one
+// scheduler, and each starts it over with only its own queues.
 struct TCupsPrinter {
   // Empty when all is ready, otherwise why it is not.
   QString Start(const QStringList& Queues);
 
-  std::unique_ptr<TPrivateCups> Cups;
+  // The scheduler of the process; it stops with the application object.
+  TPrivateCups* Cups = nullptr;
   std::unique_ptr<QPrinter> Printer;
 };
 

@@ -26,7 +26,7 @@ class PaperPrinterTest : public ::testing::Test {
       GTEST_SKIP() << testing::kNoScheduler;
     const QString problem = paper_.Start({u"Plik"_s, u"Drugi"_s});
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    cups_ = paper_.Cups.get();
+    cups_ = paper_.Cups;
     qprinter_ = paper_.Printer.get();
     printer_.SetPrinter(qprinter_);
     printer_.SetID(u"Drugi"_s);

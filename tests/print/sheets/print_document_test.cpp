@@ -381,7 +381,7 @@ class PaperPrintDocumentTest : public PrintDocumentTest {
       GTEST_SKIP() << testing::kNoScheduler;
     const QString problem = scheduler_.Start({u"Plik"_s});
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    cups_ = scheduler_.Cups.get();
+    cups_ = scheduler_.Cups;
     PrintDocumentTest::SetUp();
     paper_.SetPrinter(scheduler_.Printer.get());
     paper_.SetID(u"Plik"_s);
