@@ -33,6 +33,11 @@ class TControlHook : public QObject {
     hook->FControlHook = this;
     HookControl();
   }
+  // Once the event that the before-step let through has been delivered.
+  void RunAfterStep(THookMessage& msg) {
+    bool handled = false;
+    RunStep(&TKEMOLibHook::DoAfterMessage, msg, handled);
+  }
   void RemoveHook(TKEMOLibHook* hook) {
     std::erase(FList, hook);
     hook->FControlHook = nullptr;
@@ -47,18 +52,13 @@ class TControlHook : public QObject {
     RunStep(&TKEMOLibHook::DoBeforeMessage, msg, handled);
     if (handled)
       return true;
-    // Without an after-step the event goes on as it would without the hook:
-    // to the filters installed before it, then to the object itself.
-    if (std::none_of(FList.begin(), FList.end(),
-                     [](const TKEMOLibHook* hook) { return hook->WantsAfterMessage(); }))
-      return false;
-    // Qt has no step after an object's own handling, so the object handles
-    // the event here and the after-step follows; answering true keeps Qt
-    // from delivering it a second time, and so from the filters installed
-    // before the hook.
-    msg.Result = watched->event(event) ? 1 : 0;
-    RunStep(&TKEMOLibHook::DoAfterMessage, msg, handled);
-    return true;
+    // The event goes on as it would without the hook: to the filters
+    // installed before it, then to the object itself; the after-step
+    // follows once that delivery has ended.
+    if (std::any_of(FList.begin(), FList.end(),
+                    [](const TKEMOLibHook* hook) { return hook->WantsAfterMessage(); }))
+      AfterDelivery(watched, event, msg);
+    return false;
   }
 
  private:
@@ -86,10 +86,76 @@ class TControlHook : public QObject {
     }
   }
 
+  void AfterDelivery(QObject* watched, QEvent* event, const THookMessage& msg);
+
   QPointer<QObject> FTarget;
   std::vector<TKEMOLibHook*> FList;
   bool FHooked = false;
 };
+
+namespace {
+
+struct TAfterStep {
+  QPointer<TControlHook> hook;
+  THookMessage msg;
+};
+
+// One per delivery under way in this thread, on the stack of the call
+// that delivers; each links to the one it runs inside. A plain pointer is the
+// thread's state, so deliveries after the thread's own storage has gone (at
+// the program's exit) still find it.
+class TDelivery {
+ public:
+  TDelivery(QObject* receiver, QEvent* event)
+      : FReceiver(receiver), FEvent(event), FOuter(tInnermost) {
+    tInnermost = this;
+  }
+  ~TDelivery() { tInnermost = FOuter; }
+  TDelivery(const TDelivery&) = delete;
+  TDelivery& operator=(const TDelivery&) = delete;
+
+  // A filter runs inside the delivery of its own event, so that is the
+  // innermost one; without one (an application object not of this program)
+  // there is no step after the delivery to run in.
+  static void Add(QObject* watched, QEvent* event, TAfterStep step) {
+    if (tInnermost != nullptr && tInnermost->FReceiver == watched && tInnermost->FEvent == event)
+      tInnermost->FAfterSteps.push_back(std::move(step));
+  }
+  std::vector<TAfterStep> TakeAfterSteps() { return std::move(FAfterSteps); }
+
+ private:
+  static thread_local TDelivery* tInnermost;
+
+  QObject* FReceiver;
+  QEvent* FEvent;
+  TDelivery* FOuter;
+  std::vector<TAfterStep> FAfterSteps;
+};
+
+thread_local TDelivery* TDelivery::tInnermost = nullptr;
+
+}  // namespace
+
+void TControlHook::AfterDelivery(QObject* watched, QEvent* event, const THookMessage& msg) {
+  TDelivery::Add(watched, event, {this, msg});
+}
+
+bool DeliverThroughHooks(QObject* receiver, QEvent* event, const std::function<bool()>& deliver) {
+  std::vector<TAfterStep> afterSteps;
+  bool result = false;
+  {
+    TDelivery delivery(receiver, event);
+    result = deliver();
+    afterSteps = delivery.TakeAfterSteps();
+  }
+  for (TAfterStep& step : afterSteps) {
+    if (!step.hook)
+      continue;
+    step.msg.Result = result ? 1 : 0;
+    step.hook->RunAfterStep(step.msg);
+  }
+  return result;
+}
 
 namespace {
 

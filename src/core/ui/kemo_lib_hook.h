@@ -1,6 +1,7 @@
 // Hooks one widget or window: components see each of its events before and
 // after its own handling, and may keep an event from it. Per-object event
-// filters stand for the window subclassing of the original.
+// filters stand for the window subclassing of the original; the step after
+// the handling needs the program's application object (TKemoLibApplication).
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 class QEvent;
-class QWidget;
 
 namespace blankor::core {
 
@@ -74,5 +75,12 @@ class TKEMOLibHook : public QObject {
 
 // Frees every control hook and the hook list; the components stay, detached.
 void ShutDownKemoLibHooks();
+
+// Runs `deliver` (the application's own delivery of the event) and then the
+// after-steps of the hooks that let the event through. Qt has no step after
+// an object's own handling, so the program's application object wraps every
+// delivery in this; under another application object the after-steps do not
+// run.
+bool DeliverThroughHooks(QObject* receiver, QEvent* event, const std::function<bool()>& deliver);
 
 }  // namespace blankor::core

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "core/app/window_routines.h"
+#include "core/ui/kemo_lib_application.h"
 #include "platform/exceptions.h"
 #include "shell/document_files.h"
 #include "shell/global_rec.h"
@@ -120,7 +121,7 @@ TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events
   // A new host object's loop runs until its own end.
   Host().Terminated = false;
   if (QApplication::instance() == nullptr)
-    FApplication = std::make_unique<QApplication>(gArgc, gArgv);
+    FApplication = std::make_unique<core::TKemoLibApplication>(gArgc, gArgv);
   // The shell runs already when the program itself made the object.
   if (!GlobalRec()) {
     InstallProgramWindows();

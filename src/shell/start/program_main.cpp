@@ -8,6 +8,7 @@
 #include "core/app/core_library.h"
 #include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
+#include "core/ui/kemo_lib_application.h"
 #include "formdef/drawing/selected_font.h"
 #include "platform/message_box.h"
 #include "platform/ui/qt_message_box_presenter.h"
@@ -94,7 +95,7 @@ void ShutDownProgramBody() {
 }
 
 int ProgramMain(int argc, char** argv) {
-  QApplication app(argc, argv);
+  core::TKemoLibApplication app(argc, argv);
   StartProgramBody();
   const int code = Run(app);
   ShutDownProgramBody();

@@ -16,8 +16,13 @@ namespace {
 // A plain event filter of someone else's that counts the key presses it sees.
 struct TKeyPressCounter : QObject {
   int presses = 0;
+  QStringList* log = nullptr;
   bool eventFilter(QObject*, QEvent* event) override {
-    presses += event->type() == QEvent::KeyPress;
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    ++presses;
+    if (log != nullptr)
+      *log << QStringLiteral("earlier");
     return false;
   }
 };
@@ -71,27 +76,45 @@ TEST_F(KemoLibHookTest, HandledMessageSkipsEarlierHooksAndTheWidget) {
   EXPECT_EQ(log_, QStringList{QStringLiteral("second before")});
 }
 
-TEST_F(KemoLibHookTest, FiltersInstalledBeforeAHookWithoutAfterStepStillSeeTheEvents) {
+// The filter stands for a window procedure subclassed before the hook: it
+// runs after the before-step, ahead of the widget and of the after-step.
+TEST_F(KemoLibHookTest, FiltersInstalledBeforeAHookSeeWhatTheHookLetsThrough) {
+  for (const bool withAfterStep : {false, true}) {
+    log_.clear();
+    QLineEdit edit;
+    TKeyPressCounter earlier;
+    earlier.log = &log_;
+    edit.installEventFilter(&earlier);
+    TKEMOLibHook* hook = Hook(edit, QStringLiteral("hook"), false);
+    if (!withAfterStep)
+      hook->AfterMessage = nullptr;
+    QTest::keyClick(&edit, Qt::Key_A);
+    EXPECT_EQ(earlier.presses, 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("a"));
+    QStringList expected{QStringLiteral("hook before"), QStringLiteral("earlier")};
+    if (withAfterStep)
+      expected << QStringLiteral("hook after 1");
+    EXPECT_EQ(log_, expected) << "with an after-step: " << withAfterStep;
+
+    hook->BeforeMessage = [](TKEMOLibHook*, THookMessage&, bool& handled) { handled = true; };
+    QTest::keyClick(&edit, Qt::Key_B);
+    EXPECT_EQ(earlier.presses, 1) << "a kept event reaches neither";
+    EXPECT_EQ(edit.text(), QStringLiteral("a"));
+    EXPECT_EQ(log_, expected) << "nor the after-step";
+  }
+}
+
+// What the earlier filter answers is the result the after-step sees.
+TEST_F(KemoLibHookTest, AfterStepSeesAnEarlierFilterThatKeptTheEvent) {
   QLineEdit edit;
-  TKeyPressCounter earlier;
-  edit.installEventFilter(&earlier);
-  auto* hook = new TKEMOLibHook(&owner_);
-  bool keep = false;
-  hook->BeforeMessage = [&](TKEMOLibHook*, THookMessage& msg, bool& handled) {
-    if (msg.Msg == QEvent::KeyPress) {
-      log_ << QStringLiteral("before");
-      handled = keep;
-    }
-  };
-  hook->SetWinControl(&edit);
+  struct TKeeper : QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::KeyPress; }
+  } keeper;
+  edit.installEventFilter(&keeper);
+  Hook(edit, QStringLiteral("hook"), false);
   QTest::keyClick(&edit, Qt::Key_A);
-  EXPECT_EQ(earlier.presses, 1);
-  EXPECT_EQ(edit.text(), QStringLiteral("a"));
-  keep = true;
-  QTest::keyClick(&edit, Qt::Key_B);
-  EXPECT_EQ(earlier.presses, 1) << "a kept event reaches neither";
-  EXPECT_EQ(edit.text(), QStringLiteral("a"));
-  EXPECT_EQ(log_.size(), 2);
+  EXPECT_EQ(edit.text(), QString());
+  EXPECT_EQ(log_, (QStringList{QStringLiteral("hook before"), QStringLiteral("hook after 1")}));
 }
 
 TEST_F(KemoLibHookTest, DeactivatingTheLastHookLeavesFiltersInstalledLaterInPlace) {

@@ -1,0 +1,14 @@
+#include "core/ui/kemo_lib_application.h"
+
+#include "core/ui/kemo_lib_hook.h"
+
+namespace blankor::core {
+
+TKemoLibApplication::TKemoLibApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TKemoLibApplication::notify(QObject* receiver, QEvent* event) {
+  return DeliverThroughHooks(receiver, event,
+                             [&] { return QApplication::notify(receiver, event); });
+}
+
+}  // namespace blankor::core
