@@ -133,8 +133,14 @@ TEST_F(ProgramProcessTest, AStartAfterAKilledOneRunsAsTheFirst) {
   killed->kill();
   killed->waitForFinished();
 
+  // The shown window's note says that the next start listens: the socket
+  // left behind exists already, however slow the start.
+  environment_.insert(u"QT_LOGGING_RULES"_s,
+                      u"blankor.start.info=true\nblankor.start.window.info=true"_s);
   QProcess* next = Start({});
-  EXPECT_FALSE(next->waitForFinished(1500)) << QString::fromUtf8(next->readAll()).toStdString();
+  const QString shown = WaitForOutput(next, u" ms\n"_s);
+  ASSERT_TRUE(shown.contains(u"Okno pokazane po"_s)) << shown.toStdString();
+  EXPECT_EQ(next->state(), QProcess::Running);
   QProcess* handing = Start({u"/x.BLANKOR"_s});
   ASSERT_TRUE(handing->waitForFinished(20000));
   EXPECT_TRUE(WaitForOutput(next, u"/x.BLANKOR"_s).contains(u"/x.BLANKOR"_s));
