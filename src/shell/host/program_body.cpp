@@ -3,6 +3,7 @@
 
 #include <blankor/host_api.h>
 
+#include "dialogs/data_folder_form.h"
 #include "docview/panels/page_view_install.h"
 #include "shell/host/blankor_svr_form.h"
 #include "shell/main/main_window_start.h"
@@ -12,6 +13,7 @@ namespace blankor::shell {
 
 void InstallProgramWindows() {
   docview::InstallPageViewWindows();
+  dialogs::InstallDataFolderDialog();
   InstallMainWindow(&MakeBlankorSvrForm);
 }
 
