@@ -15,7 +15,9 @@ namespace {
 
 const QString kOldLineMark = u"\u02D9\u0163"_s;
 
-bool NameStaysInFolder(const QString& Name) {
+}  // namespace
+
+bool OldNameStaysInFolder(const QString& Name) {
   if (Name.isEmpty() || Name == u"."_s || Name == u".."_s)
     return false;
   return std::none_of(Name.begin(), Name.end(), [](QChar c) {
@@ -23,10 +25,8 @@ bool NameStaysInFolder(const QString& Name) {
   });
 }
 
-}  // namespace
-
 QString OldDataPath(const QString& Folder, const QString& Name) {
-  if (!NameStaysInFolder(Name))
+  if (!OldNameStaysInFolder(Name))
     return {};
   const QDir dir(Folder);
   if (dir.exists(Name))

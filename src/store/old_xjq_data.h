@@ -16,6 +16,8 @@
 
 namespace blankor::store {
 
+// No separator, "..", drive or control character in it.
+bool OldNameStaysInFolder(const QString& Name);
 // `Name`, read from an old data file, as a file or folder in `Folder`,
 // letter case ignored; empty when the name could lead out of the folder
 // (a separator, "..", a drive or control characters) or when nothing of
