@@ -7,6 +7,7 @@
 #include "docview/panels/page_view_install.h"
 #include "shell/host/blankor_svr_form.h"
 #include "shell/main/main_window_start.h"
+#include "shell/old_import/import_wizard_form.h"
 #include "shell/start/program_main.h"
 
 namespace blankor::shell {
@@ -14,6 +15,7 @@ namespace blankor::shell {
 void InstallProgramWindows() {
   docview::InstallPageViewWindows();
   dialogs::InstallDataFolderDialog();
+  InstallImportWizard();
   InstallMainWindow(&MakeBlankorSvrForm);
 }
 

@@ -50,7 +50,7 @@ const std::vector<TProgramHook>& ProgramHooks() {
       {"the card-file parameters window", [] { return bool(dialogs::CardFileParamsWindow()); },
        true},
       {"the data folder window", [] { return bool(store::DataFolderDialog()); }},
-      {"the import wizard", [] { return bool(TBlankorForm::ImportWizardFactory()); }, true},
+      {"the import wizard", [] { return bool(TBlankorForm::ImportWizardFactory()); }},
   };
   return hooks;
 }

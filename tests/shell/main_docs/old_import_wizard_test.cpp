@@ -6,9 +6,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "main_docs_fixture.h"
-#include "platform/codepage.h"
+#include "old_data_folder.h"
+#include "platform/message_box.h"
+#include "shell/old_import/import_wizard_form.h"
 #include "shell/old_import/old_import_run.h"
 
 namespace blankor::shell::testing_support {
@@ -49,13 +56,7 @@ class OldImportWizardTest : public MainDocsTest {
     contexts_.LoadFromStrings({u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
                                u"DANE0002.OBS=Żak Anna"_s, u"DANE0003.OBS=Bez danych"_s});
   }
-  void Write(const QString& name, const QString& text) const {
-    const QString path = old_ + name;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(platform::ToAnsi(QString(text).replace(u"\n"_s, u"\r\n"_s)));
-  }
+  void Write(const QString& name, const QString& text) const { WriteOldFile(old_ + name, text); }
   TOldImportServices Services(TMainWindow& window) {
     return {[&window] {
               return std::make_unique<TImportYearFromOldXJQ>(
@@ -190,6 +191,74 @@ TEST_F(OldImportWizardTest, AChoiceThatCannotRunIsNamed) {
   EXPECT_EQ(OldImportChoiceError(choice, contexts_), u"Nie wybrano kontekstu."_s);
   choice.Mode = TImportMode::im_ToImportedPodmiotow;
   EXPECT_EQ(OldImportChoiceError(choice, contexts_), u"Nie zaznaczono żadnej pozycji."_s);
+}
+
+class TRecordingBoxes : public platform::MessageBoxPresenter {
+ public:
+  TRecordingBoxes() : previous_(platform::SetMessageBoxPresenter(this)) {}
+  ~TRecordingBoxes() override { platform::SetMessageBoxPresenter(previous_); }
+  int32_t Show(const QString& text, const QString&, int32_t flags) override {
+    texts.append(text);
+    return (flags & 0xF) == platform::MB_YESNO ? platform::IDYES : platform::IDOK;
+  }
+  QStringList texts;
+
+ private:
+  platform::MessageBoxPresenter* previous_;
+};
+
+TEST_F(OldImportWizardTest, TheWizardImportsTheCheckedTaxpayersAndShowsItsReport) {
+  TMainWindow& window = NewMainWindow();
+  TRecordingBoxes boxes;
+  TImportWizardServices services;
+  services.Contexts = [this] {
+    return QStringList{u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
+                       u"DANE0002.OBS=Żak Anna"_s};
+  };
+  services.Permission = [](const QString&) { return TKartotekaUserPermission::kup_Create; };
+  services.NewImport = Services(window).NewImport;
+  services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
+  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, services);
+  const QPointer<TImportFormulFromTarnex_Form> guard(wizard);
+  wizard->show();
+  wizard->bFolderSelect->click();
+  EXPECT_EQ(wizard->Dir(), old_);
+  EXPECT_EQ(TarnexDataPath(), old_) << "kept for the next opening";
+
+  wizard->rb_ToAnyPodmiot->click();
+  wizard->bOK->click();
+  EXPECT_EQ(boxes.texts.value(0), u"Nie wybrano podatnika.\nNie wybrano kontekstu."_s);
+  ASSERT_EQ(wizard->tv_KP->topLevelItem(0)->childCount(), 3) << "every context";
+
+  wizard->rb_ToImportedPodmiotow->click();
+  QTreeWidget& left = *wizard->tv_Tarnex;
+  ASSERT_EQ(left.topLevelItem(0)->childCount(), 2) << "only taxpayers with a context";
+  left.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(wizard->tv_KP->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+  EXPECT_EQ(wizard->Konteksty().CheckedCount(), 2);
+  wizard->tv_KP->topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(left.topLevelItem(0)->child(1)->checkState(0), Qt::Unchecked) << "the same row";
+  EXPECT_EQ(left.topLevelItem(0)->checkState(0), Qt::Unchecked);
+  left.topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(left.topLevelItem(0)->checkState(0), Qt::Checked);
+
+  wizard->SetYearFrom(2023);
+  wizard->SetYearTo(2023);
+  wizard->bOK->click();
+  EXPECT_NE(Stored(kParent), nullptr);
+  EXPECT_NE(Stored(kSecond), nullptr);
+  EXPECT_NE(Stored(kMember2022), nullptr) << "fetched after the question";
+  const QString report = wizard->Memo1->toPlainText();
+  EXPECT_TRUE(report.contains(u"Import zakończony. Wystąpiły błędy:"_s)) << report.toStdString();
+  EXPECT_TRUE(report.contains(u"* Brak pliku danych \"USZKODZONY.DTA\""_s));
+  EXPECT_EQ(wizard->bOK->text(), u"Importuj"_s);
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  EXPECT_TRUE(wizard->grab().save(QStringLiteral(GRAB_DIR "/old_import_wizard_report.png")));
+  wizard->bRaportHide->click();
+  EXPECT_TRUE(wizard->grab().save(QStringLiteral(GRAB_DIR "/old_import_wizard_trees.png")));
+  wizard->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull()) << "freed when closed";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "main_docs_fixture.h"
-#include "platform/codepage.h"
+#include "old_data_folder.h"
 #include "shell/old_import/import_year_from_old.h"
 
 namespace blankor::shell::testing_support {
@@ -48,14 +48,7 @@ class OldYearImportTest : public MainDocsTest {
     Write(u"DANE0001.OBS/ROK2022/PITPROB.DTA"_s,
           u"[spis]\n"_s + kMember + u"=\n["_s + kMember + u"]\nopis=Członek zestawu\np2=Nowak\n"_s);
   }
-  // As the old programs wrote: Windows-1250, CR LF.
-  void Write(const QString& name, const QString& text) const {
-    const QString path = old_ + name;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(platform::ToAnsi(QString(text).replace(u"\n"_s, u"\r\n"_s)));
-  }
+  void Write(const QString& name, const QString& text) const { WriteOldFile(old_ + name, text); }
   std::unique_ptr<TImportYearFromOldXJQ> NewImport(TMainWindow& window, uint16_t year) {
     auto import = std::make_unique<TImportYearFromOldXJQ>(
         TMainWindow::DBManager(), ViewerNewDocument(window), ViewerSaveDocument(window));
