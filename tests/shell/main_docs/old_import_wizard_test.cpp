@@ -182,6 +182,30 @@ TEST_F(OldImportWizardTest, AGroupWithoutThePermissionLeavesTheQueueAndABreakEnd
       << report_.join(u'\n').toStdString();
 }
 
+TEST_F(OldImportWizardTest, TheSingleTaxpayerProgramsDataIsTheYear2000) {
+  TMainWindow& window = NewMainWindow();
+  old_ = dir_.path() + u"/blankor_ex/"_s;
+  Write(u"DANE0001.OBS/ROK2000/DANEFORM.FRI"_s, u"[spis]\nPIT-PROBNY=PIT.DTA\n"_s);
+  Write(u"DANE0001.OBS/ROK2000/PIT.DTA"_s,
+        u"[spis]\n20000105120000=\n[20000105120000]\np2=Dawny\n"_s);
+  TListaPodatnikwTarnex single;
+  single.LoadFromFolder(old_);
+  ASSERT_TRUE(single.SingleTaxpayerOnly());
+  TOldImportChoice choice;
+  choice.Mode = TImportMode::im_ToAnyPodmiot;
+  choice.Dir = old_;
+  choice.YearFrom = choice.YearTo = 2023;
+  choice.SingleTaxpayerOnly = true;
+  choice.Taxpayer = 0;
+  choice.Context = 1;
+  bool broken = false;
+  TOldImportRun run(choice, single, contexts_, Services(window), broken);
+  run.Run();
+  EXPECT_TRUE(report_.contains(u"Import danych Blankor Ex"_s)) << report_.join(u'\n').toStdString();
+  ASSERT_NE(Stored(u"20000105120000"_s), nullptr);
+  EXPECT_TRUE(run.Errors().isEmpty());
+}
+
 TEST_F(OldImportWizardTest, AChoiceThatCannotRunIsNamed) {
   TOldImportChoice choice;
   choice.Mode = TImportMode::im_ToAnyPodmiot;
