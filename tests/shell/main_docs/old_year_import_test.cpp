@@ -4,6 +4,7 @@
 // damaged and hostile entries reported.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -95,6 +96,14 @@ TEST_F(OldYearImportTest, AYearBecomesStoredDocumentsWithTheirValuesLinksAndAppr
   EXPECT_EQ(FieldValue(window, kMain, u"2"_s), u"Żółkiewski"_s);
   EXPECT_EQ(FieldValue(window, kMain, u"3"_s), u"Łukasz"_s) << "parts joined in key order";
   EXPECT_EQ(FieldValue(window, kMain, u"12"_s), u"4000,00"_s) << "recalculated: 10 - 11";
+
+  // The imported document as the user opens it.
+  ASSERT_TRUE(window.AddNewFormul({u"PIT-PROBNY"_s, kMain}, QString(), {.AsNew = false}));
+  window.resize(1000, 800);
+  window.show();
+  QApplication::processEvents();
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(GRAB_DIR "/old_year_import_document.png")));
 
   const IntfPtr<store::IPelvor_DataDoc> damaged = Stored(kDamaged);
   ASSERT_NE(damaged, nullptr);
