@@ -8,6 +8,7 @@
 #include "store/data_file.h"
 #include "store/data_file_index.h"
 #include "store/dictionary_file.h"
+#include "store/store_copy.h"
 #include "store/user_profile.h"
 
 namespace blankor::store {
@@ -227,9 +228,9 @@ QString TPelvor_DBManager::GetDataAreaID(const QString& AUserID, int32_t index) 
   return index >= 0 && index < FDataAreas.Count() ? FDataAreas.Strings(index) : QString();
 }
 
-bool TPelvor_DBManager::ImportFrom(IPelvor_DBManager* /*Source*/,
-                                   core::IKemoLIBProgress* /*ImportProgress*/) {
-  return false;
+bool TPelvor_DBManager::ImportFrom(IPelvor_DBManager* Source,
+                                   core::IKemoLIBProgress* ImportProgress) {
+  return Source && CopyStore(*this, *Source, ImportProgress);
 }
 
 bool TPelvor_DBManager::OpenParamsWindow(void* /*Handle*/, QString& Params,

@@ -60,7 +60,7 @@ class TPelvor_DBManager
   QString GetUserID(int32_t /*index*/) override { return {}; }
   int32_t DataAreaIDCount(const QString& AUserID) override;
   QString GetDataAreaID(const QString& AUserID, int32_t index) override;
-  // The store-to-store copy is not part of this store yet: false.
+  // Copies Source in; true when the whole copy was saved.
   bool ImportFrom(IPelvor_DBManager* Source, core::IKemoLIBProgress* ImportProgress) override;
   // The data-folder dialog on the item "KatalogDanych".
   bool OpenParamsWindow(void* Handle, QString& Params, bool DefaultParams) override;

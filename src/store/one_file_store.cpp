@@ -6,6 +6,7 @@
 
 #include "platform/exceptions.h"
 #include "store/read_only_ini_database.h"
+#include "store/store_copy.h"
 
 namespace blankor::store {
 namespace {
@@ -149,9 +150,9 @@ IntfPtr<IPelvor_AppProfile> TPelvorOneFile_DBManager::GetAppProfile(const QStrin
   return FMainDBManager->GetAppProfile(AAppSymbol);
 }
 
-bool TPelvorOneFile_DBManager::ImportFrom(IPelvor_DBManager* /*Source*/,
-                                          core::IKemoLIBProgress* /*ImportProgress*/) {
-  return false;
+bool TPelvorOneFile_DBManager::ImportFrom(IPelvor_DBManager* Source,
+                                          core::IKemoLIBProgress* ImportProgress) {
+  return Source && CopyStore(*this, *Source, ImportProgress);
 }
 
 void TPelvorOneFile_DBManager::Flush() {

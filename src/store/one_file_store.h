@@ -77,7 +77,7 @@ class TPelvorOneFile_DBManager
   QString GetUserID(int32_t /*index*/) override { return {}; }
   int32_t DataAreaIDCount(const QString& /*AUserID*/) override { return 0; }
   QString GetDataAreaID(const QString& /*AUserID*/, int32_t /*index*/) override { return {}; }
-  // The store-to-store copy is not part of this store yet: false.
+  // Copies Source in; true when the whole copy was saved.
   bool ImportFrom(IPelvor_DBManager* Source, core::IKemoLIBProgress* ImportProgress) override;
   bool OpenParamsWindow(void* /*Handle*/, QString& /*Params*/, bool /*DefaultParams*/) override {
     return false;

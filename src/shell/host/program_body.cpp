@@ -3,15 +3,19 @@
 
 #include <blankor/host_api.h>
 
+#include "dialogs/data_folder_form.h"
 #include "docview/panels/page_view_install.h"
 #include "shell/host/blankor_svr_form.h"
 #include "shell/main/main_window_start.h"
+#include "shell/old_import/import_wizard_form.h"
 #include "shell/start/program_main.h"
 
 namespace blankor::shell {
 
 void InstallProgramWindows() {
   docview::InstallPageViewWindows();
+  dialogs::InstallDataFolderDialog();
+  InstallImportWizard();
   InstallMainWindow(&MakeBlankorSvrForm);
 }
 

@@ -49,8 +49,8 @@ const std::vector<TProgramHook>& ProgramHooks() {
       {"the program's parameters window", [] { return bool(ApplicationParamsDialog()); }, true},
       {"the card-file parameters window", [] { return bool(dialogs::CardFileParamsWindow()); },
        true},
-      {"the data folder window", [] { return bool(store::DataFolderDialog()); }, true},
-      {"the import wizard", [] { return bool(TBlankorForm::ImportWizardFactory()); }, true},
+      {"the data folder window", [] { return bool(store::DataFolderDialog()); }},
+      {"the import wizard", [] { return bool(TBlankorForm::ImportWizardFactory()); }},
   };
   return hooks;
 }

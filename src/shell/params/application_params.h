@@ -45,6 +45,8 @@ class TParametryAplikacji {
   bool InRegistry() const { return FMervantIniFile != nullptr; }
   void Flush();
 
+  // The folder used when none is set.
+  const QString& KatalogDanychDefault() const { return FKatalogDanychDefault; }
   QString KatalogDanych();
   void SetKatalogDanych(const QString& Value);
   QString KatalogDanychDoZastosowania();

@@ -28,6 +28,7 @@
 
 #include "catalogue/ui/load_forms_list_query_form.h"
 #include "dialogs/attachments_form.h"
+#include "dialogs/data_folder_form.h"
 #include "dialogs/save_query_form.h"
 #include "docview/editors/field_editor_classes.h"
 #include "docview/panels/page_view_install.h"
@@ -40,6 +41,7 @@
 #include "shell/main/blankor_form.h"
 #include "shell/main/main_window_start.h"
 #include "shell/main/program_hooks.h"
+#include "shell/old_import/import_wizard_form.h"
 #include "shell/start/program_main.h"
 #include "store/pelvor_db_intf.h"
 
@@ -64,6 +66,8 @@ const QString kName = u"Zeznanie z próby"_s;
 // a failed script ends the program at once.
 int RunProgram(std::function<void()> script, const std::vector<std::string>& parameters = {}) {
   docview::InstallPageViewWindows();
+  dialogs::InstallDataFolderDialog();
+  InstallImportWizard();
   InstallMainWindow();
   TDocumentsWindows& seams = DocumentsWindows();
   seams.CreateStartWindow = [create = seams.CreateStartWindow, script] {

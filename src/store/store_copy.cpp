@@ -1,0 +1,208 @@
+#include "store/store_copy.h"
+
+#include <QSet>
+
+#include "core/ui/progress_window.h"
+#include "platform/wide_text.h"
+
+namespace blankor::store {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class TStoreCopy {
+ public:
+  TStoreCopy(IPelvor_DBManager& Destination, IPelvor_DBManager& Source,
+             core::IKemoLIBProgress* Progress)
+      : FDest(Destination), FSource(Source), FProgress(Progress) {}
+
+  bool Run() {
+    CopyDictionary({}, {});
+    QStringList users;
+    for (int32_t i = 0; i < FSource.UserIDCount(); ++i) {
+      const QString user = FSource.GetUserID(i);
+      users.append(user);
+      CopyUserProfile(user);
+      CopyDictionary(user, {});
+    }
+    if (!users.contains(QString()))
+      users.prepend(QString());
+    for (const QString& user : users)
+      if (!CopyUser(user))
+        return false;
+    return FAllSaved;
+  }
+
+ private:
+  void Tell(const QString& Errors = {}) {
+    if (FProgress)
+      FProgress->OnProgress(0, FTotal, FHandled, 0, FContexts >= 2 ? FContexts : 0,
+                            FContexts >= 2 ? FContextIndex : 0, FBreak, Errors);
+  }
+
+  void CopyDictionary(const QString& User, const QString& DataArea) {
+    const IntfPtr<IPelvor_DictionaryFile> source = FSource.GetDictionaryFile(User, DataArea);
+    const IntfPtr<IPelvor_DictionaryFile> dest = FDest.GetDictionaryFile(User, DataArea);
+    if (!source || !dest)
+      return;
+    const QString name = source->GetUserID() + u'_' + source->GetDataAreaID();
+    if (FCopiedDictionaries.contains(name))
+      return;
+    for (int32_t i = 0; i < source->DictionaryCount(); ++i) {
+      const QString symbol = source->GetDictionarySymbol(i);
+      bool wordsSeparate = false;
+      dest->AddStrings(symbol, source->GetStrings(symbol, wordsSeparate));
+    }
+    FCopiedDictionaries.insert(name);
+  }
+
+  void CopyUserProfile(const QString& User) {
+    const IntfPtr<IPelvor_UserProfile> s = FSource.GetUserProfile(User);
+    const IntfPtr<IPelvor_UserProfile> d = FDest.GetUserProfile(User);
+    if (!s || !d)
+      return;
+    d->SetDictionaryAutoHint(s->GetDictionaryAutoHint());
+    d->SetDictionaryNoSaveWord(s->GetDictionaryNoSaveWord());
+    d->SetDictionarySaveMinLengthWord(s->GetDictionarySaveMinLengthWord());
+    d->SetShowFieldInfoPanel(s->GetShowFieldInfoPanel());
+    d->SetUseThousandSeparatorInEditing(s->GetUseThousandSeparatorInEditing());
+    d->SetCurrencySeparatorsForEditingSource(s->GetCurrencySeparatorsForEditingSource());
+    d->SetDateSeparatorAndFormatForEditingSource(s->GetDateSeparatorAndFormatForEditingSource());
+    d->SetUpperCaseOutputText(s->GetUpperCaseOutputText());
+    d->SetFontName(s->GetFontName());
+    d->SetFontColor(s->GetFontColor());
+    d->SetFontStyles(s->GetFontStyles());
+    d->SetDownloadFormulList(s->GetDownloadFormulList());
+    d->SetDownloadFormulListNotAsk(s->GetDownloadFormulListNotAsk());
+    d->SetDownloadNews(s->GetDownloadNews());
+    d->SetDownloadServiceNews(s->GetDownloadServiceNews());
+    d->SetDownloadNewsNotAsk(s->GetDownloadNewsNotAsk());
+    d->SetDownloadFormMissing(s->GetDownloadFormMissing());
+    d->SetDownloadCurrentVersionForm(s->GetDownloadCurrentVersionForm());
+    d->SetUpdateFormsOffLine(s->GetUpdateFormsOffLine());
+    d->SetAlwaysNullVisibleInCurrencyResult(s->GetAlwaysNullVisibleInCurrencyResult());
+    d->SetAlwaysNullVisibleInNumbersResult(s->GetAlwaysNullVisibleInNumbersResult());
+    d->GetHistoryOpenedForms()->SetAsString(s->GetHistoryOpenedForms()->GetAsString());
+    d->GetHistoryOpenedData()->SetAsString(s->GetHistoryOpenedData()->GetAsString());
+    d->SetSendEDeklaracje_OnlySign(s->GetSendEDeklaracje_OnlySign());
+    d->SetSendEDeklaracje_OpenWizard(s->GetSendEDeklaracje_OpenWizard());
+    d->HiddenInfoIDs()->SetAsString(s->HiddenInfoIDs()->GetAsString());
+    d->Flush();
+  }
+
+  // False on a break.
+  bool CopyUser(const QString& User) {
+    QStringList contexts;
+    for (int32_t i = 0; i < FSource.DataAreaIDCount(User); ++i)
+      contexts.append(FSource.GetDataAreaID(User, i));
+    if (!contexts.contains(QString()))
+      contexts.prepend(QString());
+    FContexts = static_cast<int32_t>(contexts.size());
+    FContextIndex = 0;
+    if (FContexts >= 2 && FProgress)
+      FProgress->OnProgress(0, 0, 0, 0, FContexts, 0, FBreak, {});
+    for (const QString& context : contexts) {
+      if (!CopyContext(User, context))
+        return false;
+      ++FContextIndex;
+      if (FContexts >= 2)
+        Tell();
+    }
+    return !FBreak;
+  }
+
+  bool CopyContext(const QString& User, const QString& DataArea) {
+    CopyDictionary(User, DataArea);
+    const IntfPtr<IPelvor_DataFileIndex> index = FSource.GetDataFileIndex(User, DataArea);
+    const IntfPtr<IStringList> list = index ? index->GetAllFormSymbols() : nullptr;
+    QStringList symbols;
+    for (int32_t i = 0; list && i < list->Count(); ++i)
+      symbols.append(platform::TakeBSTR(list->GetStrings(i)));
+    for (const QString& symbol : symbols) {
+      FTotal += FSource.GetDataFile(symbol, User, DataArea)->DataDocCount();
+      Tell();
+      if (FBreak)
+        return false;
+    }
+    for (const QString& symbol : symbols)
+      if (!CopyDataFile(symbol, User, DataArea))
+        return false;
+    return true;
+  }
+
+  bool CopyDataFile(const QString& Symbol, const QString& User, const QString& DataArea) {
+    const IntfPtr<IPelvor_DataFile> source = FSource.GetDataFile(Symbol, User, DataArea);
+    const IntfPtr<IPelvor_DataFile> dest = FDest.GetDataFile(Symbol, User, DataArea);
+    for (int32_t i = 0; i < source->DataDocCount(); ++i) {
+      const IntfPtr<IPelvor_DataDoc> doc = source->GetDataDocs(i);
+      if (doc && !doc->GetID().isEmpty())
+        CopyDocument(*doc, *dest, Symbol);
+      ++FHandled;
+      Tell();
+      if (FBreak)
+        break;
+    }
+    dest->SetImportMode(true);
+    FAllSaved = dest->Post(true) && FAllSaved;
+    dest->SetImportMode(false);
+    Tell(dest->GetErrors());
+    if (FBreak)
+      return false;
+    Tell();
+    return !FBreak;
+  }
+
+  static void CopyDocument(IPelvor_DataDoc& s, IPelvor_DataFile& DestFile, const QString& Symbol) {
+    IntfPtr<IPelvor_DataDoc> d = DestFile.DataDocByID(s.GetID());
+    if (d && d->GetDateModify() >= s.GetDateModify())
+      return;
+    if (!d)
+      d = DestFile.NewDataDoc(s.GetID(), Symbol);
+    d->SetAlwaysNullVisibleInCurrencyResult(s.GetAlwaysNullVisibleInCurrencyResult());
+    d->SetAlwaysNullVisibleInNumbersResult(s.GetAlwaysNullVisibleInNumbersResult());
+    d->SetData(s.GetData());
+    d->SetAlias(s.GetAlias());
+    d->SetDataAreaID(s.GetDataAreaID());
+    d->SetDateFormat(s.GetDateFormat());
+    d->SetDateSeparator(s.GetDateSeparator());
+    d->SetDecimalSeparator(s.GetDecimalSeparator());
+    d->SetFontColor(s.GetFontColor());
+    d->SetFontName(s.GetFontName());
+    d->SetFontStyles(s.GetFontStyles());
+    d->SetNotes(s.GetNotes());
+    d->SetParentDataDocsID(s.GetParentDataDocsID());
+    d->SetChildDataDocsID(s.GetChildDataDocsID());
+    d->SetTerminatesAmountWithoutDecimal(s.GetTerminatesAmountWithoutDecimal());
+    d->SetThousandSeparator(s.GetThousandSeparator());
+    d->SetUpperCaseOutputText(s.GetUpperCaseOutputText());
+    d->SetUseThousandSeparator(s.GetUseThousandSeparator());
+    d->SetUserCaption(s.GetUserCaption());
+    d->SetDateCreate(s.GetDateCreate());
+    d->SetDateModify(s.GetDateModify());
+    d->HiddenInfoIDs()->SetAsString(s.HiddenInfoIDs()->GetAsString());
+    for (int32_t i = 0; i < s.DataExCount(); ++i) {
+      const QString name = s.GetDataExName(i);
+      d->SetDataEx(name, s.GetDataEx(name));
+    }
+  }
+
+  IPelvor_DBManager& FDest;
+  IPelvor_DBManager& FSource;
+  core::IKemoLIBProgress* FProgress;
+  QSet<QString> FCopiedDictionaries;
+  int32_t FTotal = 0;
+  int32_t FHandled = 0;
+  int32_t FContexts = 0;
+  int32_t FContextIndex = 0;
+  bool FBreak = false;
+  bool FAllSaved = true;
+};
+
+}  // namespace
+
+bool CopyStore(IPelvor_DBManager& Destination, IPelvor_DBManager& Source,
+               core::IKemoLIBProgress* Progress) {
+  return TStoreCopy(Destination, Source, Progress).Run();
+}
+
+}  // namespace blankor::store

@@ -1,0 +1,289 @@
+// The import wizard's run over an old data folder of several taxpayers:
+// each chosen taxpayer-year imported into its context, what is damaged or
+// not allowed reported while the rest is imported, and the set members of
+// other years fetched when the user agrees.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "main_docs_fixture.h"
+#include "old_data_folder.h"
+#include "platform/message_box.h"
+#include "shell/old_import/import_wizard_form.h"
+#include "shell/old_import/old_import_run.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+const QString kParent = u"20230115103000"_s;
+const QString kMember2022 = u"20220101000000"_s;
+const QString kMember2023 = u"20230201000000"_s;
+const QString kSecond = u"20230301000000"_s;
+// Recorded for this taxpayer and year, but not in its data.
+const QString kAbsent = u"20230401000000"_s;
+
+class OldImportWizardTest : public MainDocsTest {
+ protected:
+  void SetUp() override {
+    old_ = dir_.path() + u"/stare/"_s;
+    Write(u"sPodat.ini"_s,
+          u"[nazwy]\nDANE0001.OBS=Jan Kowalski\nDANE0002.OBS=Anna Żak\n..=wyjście\n"
+          "..\\..\\etc=wyjście\nDANE0003.OBS=Brak folderu\n"_s);
+    const QString first = u"DANE0001.OBS/ROK2023/"_s;
+    Write(first + u"DANEFORM.FRI"_s, u"[spis]\nPIT-PROBNY=PIT.DTA\n"_s);
+    Write(first + u"PIT.DTA"_s, u"[spis]\n"_s + kParent + u"=\n"_s + kMember2023 + u"=\n["_s +
+                                    kParent + u"]\np2=Kowalski\n["_s + kMember2023 +
+                                    u"]\np2=Kowalska\n"_s);
+    Write(first + u"ZESTFORM.DTA"_s,
+          u"[ZESTAW_"_s + kParent + u"]\n"_s + kMember2022 + u"=\n"_s + kMember2023 +
+              u"=\n!rok_"_s + kMember2022 + u"=2022\n!podat_"_s + kMember2022 + u"=1\n!rok_"_s +
+              kMember2023 + u"=2023\n!podat_"_s + kMember2023 + u"=1\n"_s + kAbsent +
+              u"=\n!rok_"_s + kAbsent + u"=2023\n!podat_"_s + kAbsent + u"=1\n"_s);
+    Write(u"DANE0001.OBS/ROK2022/DANEFORM.FRI"_s, u"[spis]\nPIT-PROBNY=PIT.DTA\n"_s);
+    Write(u"DANE0001.OBS/ROK2022/PIT.DTA"_s,
+          u"[spis]\n"_s + kMember2022 + u"=\n["_s + kMember2022 + u"]\np2=Kowalski junior\n"_s);
+    // The second taxpayer's list names one data file that is not there.
+    const QString second = u"DANE0002.OBS/ROK2023/"_s;
+    Write(second + u"DANEFORM.FRI"_s, u"[spis]\nPIT-PROBNY=PIT.DTA\nVAT-7=USZKODZONY.DTA\n"_s);
+    Write(second + u"PIT.DTA"_s, u"[spis]\n"_s + kSecond + u"=\n["_s + kSecond + u"]\np2=Żak\n"_s);
+    taxpayers_.LoadFromFolder(old_);
+    contexts_.LoadFromStrings({u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
+                               u"DANE0002.OBS=Żak Anna"_s, u"DANE0003.OBS=Bez danych"_s});
+  }
+  void Write(const QString& name, const QString& text) const { WriteOldFile(old_ + name, text); }
+  TOldImportServices Services(TMainWindow& window) {
+    return {[&window] {
+              return std::make_unique<TImportYearFromOldXJQ>(
+                  TMainWindow::DBManager(), ViewerNewDocument(window), ViewerSaveDocument(window));
+            },
+            [this](const QString& context) {
+              permissionAsked_.append(context);
+              return denied_.contains(context) ? TKartotekaUserPermission::kup_ReadWrite
+                                               : TKartotekaUserPermission::kup_Create;
+            },
+            [this] {
+              ++questions_;
+              return true;
+            },
+            [this](const QString& line) { report_.append(line); },
+            nullptr,
+            nullptr};
+  }
+  TOldImportChoice Associated() const {
+    TOldImportChoice choice;
+    choice.Mode = TImportMode::im_ToImportedPodmiotow;
+    choice.Dir = old_;
+    choice.YearFrom = choice.YearTo = 2023;
+    return choice;
+  }
+
+  QString old_;
+  TListaPodatnikwTarnex taxpayers_;
+  TListaKontekstow contexts_;
+  QStringList permissionAsked_;
+  QStringList denied_;
+  QStringList report_;
+  int questions_ = 0;
+};
+
+TEST_F(OldImportWizardTest, TheTaxpayerListLeavesOutNamesThatLeaveTheFolder) {
+  ASSERT_EQ(taxpayers_.Count(), 3);
+  EXPECT_EQ(taxpayers_.GetDataArea(2), u"DANE0003.OBS"_s);
+  EXPECT_EQ(taxpayers_.GetCaption(1), u"Anna Żak"_s);
+  EXPECT_FALSE(taxpayers_.SingleTaxpayerOnly());
+  EXPECT_TRUE(IsOldDataFolder(old_));
+
+  struct {
+    QString area;
+    int32_t number;
+  } const numbers[] = {{u"DANE0012.OBS"_s, 12},
+                       {u"dane0003.obs"_s, 3},
+                       {u"INNE"_s, -1},
+                       {u"DANEXY.OBS"_s, -1},
+                       {u"DANE"_s, -1}};
+  for (const auto& c : numbers)
+    EXPECT_EQ(TListaKontekstow::GetPodatnikIndex(c.area), c.number) << c.area.toStdString();
+
+  const QString single = dir_.path() + u"/blankor_ex/"_s;
+  ASSERT_TRUE(QDir().mkpath(single + u"DANE0001.OBS/ROK2000"_s));
+  TListaPodatnikwTarnex only;
+  only.LoadFromFolder(single);
+  EXPECT_TRUE(only.SingleTaxpayerOnly());
+  ASSERT_EQ(only.Count(), 1);
+  EXPECT_EQ(only.GetCaption(0), u"dane - Blankor Ex"_s);
+  EXPECT_FALSE(IsOldDataFolder(dir_.path() + u"/pusty"_s));
+}
+
+TEST_F(OldImportWizardTest, AssociatedContextsAreImportedAndTheRestReported) {
+  TMainWindow& window = NewMainWindow();
+  for (int32_t i = 1; i < contexts_.Count(); ++i)
+    contexts_.SetChecked(i, true);
+  bool broken = false;
+  TOldImportRun run(Associated(), taxpayers_, contexts_, Services(window), broken);
+  run.Run();
+
+  ASSERT_NE(Stored(kParent), nullptr) << report_.join(u'\n').toStdString();
+  EXPECT_EQ(Stored(kParent)->GetDataAreaID(), u"DANE0001.OBS"_s);
+  ASSERT_NE(Stored(kSecond), nullptr) << "the rest of a damaged year is imported";
+  EXPECT_EQ(Stored(kSecond)->GetDataAreaID(), u"DANE0002.OBS"_s);
+  EXPECT_EQ(
+      run.Errors(),
+      (QStringList{u"Brak pliku danych \"USZKODZONY.DTA\" formularza o symbolu VAT-7. Nie "
+                   u"zaimportowano danych."_s,
+                   u"Brak katalogu \""_s + old_ + u"DANE0003.OBS\" podatnika \"Bez danych\""_s}));
+
+  // The member of 2022 is fetched into the context of its set; the member of
+  // the same year and taxpayer is not queued again.
+  EXPECT_EQ(questions_, 1);
+  ASSERT_NE(Stored(kMember2022), nullptr);
+  EXPECT_EQ(Stored(kMember2022)->GetDataAreaID(), u"DANE0001.OBS"_s);
+  EXPECT_EQ(Stored(kMember2022)->GetParentDataDocsID(), kParent);
+  EXPECT_TRUE(report_.contains(
+      u"Import z podatnika \"Jan Kowalski\" z roku 2022 do kontekstu \"Kowalski Jan\"."_s));
+  EXPECT_FALSE(report_.join(u'\n').contains(u"z roku 2023 do kontekstu"_s))
+      << "the context's taxpayer number is this taxpayer's";
+  EXPECT_EQ(permissionAsked_.last(), u"DANE0001.OBS"_s) << "the group's own context";
+  EXPECT_EQ(report_.last(), QString(108, u'*'));
+  EXPECT_TRUE(report_.contains(u"Import zakończony. Wystąpiły błędy:"_s));
+}
+
+TEST_F(OldImportWizardTest, AGroupWithoutThePermissionLeavesTheQueueAndABreakEndsTheRun) {
+  TMainWindow& window = NewMainWindow();
+  contexts_.SetChecked(1, true);
+  bool broken = false;
+  TOldImportServices services = Services(window);
+  const auto permission = services.Permission;
+  int asked = 0;
+  services.Permission = [&](const QString& context) {
+    return ++asked == 2 ? TKartotekaUserPermission::kup_ReadOnly : permission(context);
+  };
+  TOldImportRun denied(Associated(), taxpayers_, contexts_, services, broken);
+  denied.Run();
+  EXPECT_EQ(Stored(kMember2022), nullptr);
+  EXPECT_TRUE(denied.Errors().contains(
+      u"Użytkownik nie ma uprawnień do tworzenia dokumentów dla: Kowalski Jan"_s));
+
+  report_.clear();
+  TOldImportServices breaking = Services(window);
+  breaking.DocumentProgress = [&](int32_t, int32_t, int32_t, int32_t) { broken = true; };
+  TOldImportChoice choice = Associated();
+  choice.ReplaceData = true;
+  TOldImportRun stopped(choice, taxpayers_, contexts_, breaking, broken);
+  questions_ = 0;
+  stopped.Run();
+  EXPECT_EQ(questions_, 0) << "no question after a break";
+  EXPECT_TRUE(report_.contains(u"Import został przerwany przez użytkownika:"_s))
+      << report_.join(u'\n').toStdString();
+}
+
+TEST_F(OldImportWizardTest, TheSingleTaxpayerProgramsDataIsTheYear2000) {
+  TMainWindow& window = NewMainWindow();
+  old_ = dir_.path() + u"/blankor_ex/"_s;
+  Write(u"DANE0001.OBS/ROK2000/DANEFORM.FRI"_s, u"[spis]\nPIT-PROBNY=PIT.DTA\n"_s);
+  Write(u"DANE0001.OBS/ROK2000/PIT.DTA"_s,
+        u"[spis]\n20000105120000=\n[20000105120000]\np2=Dawny\n"_s);
+  TListaPodatnikwTarnex single;
+  single.LoadFromFolder(old_);
+  ASSERT_TRUE(single.SingleTaxpayerOnly());
+  TOldImportChoice choice;
+  choice.Mode = TImportMode::im_ToAnyPodmiot;
+  choice.Dir = old_;
+  choice.YearFrom = choice.YearTo = 2023;
+  choice.SingleTaxpayerOnly = true;
+  choice.Taxpayer = 0;
+  choice.Context = 1;
+  bool broken = false;
+  TOldImportRun run(choice, single, contexts_, Services(window), broken);
+  run.Run();
+  EXPECT_TRUE(report_.contains(u"Import danych Blankor Ex"_s)) << report_.join(u'\n').toStdString();
+  ASSERT_NE(Stored(u"20000105120000"_s), nullptr);
+  EXPECT_TRUE(run.Errors().isEmpty());
+}
+
+TEST_F(OldImportWizardTest, AChoiceThatCannotRunIsNamed) {
+  TOldImportChoice choice;
+  choice.Mode = TImportMode::im_ToAnyPodmiot;
+  EXPECT_EQ(OldImportChoiceError(choice, contexts_),
+            u"Nie wybrano podatnika.\nNie wybrano kontekstu."_s);
+  choice.Taxpayer = 0;
+  EXPECT_EQ(OldImportChoiceError(choice, contexts_), u"Nie wybrano kontekstu."_s);
+  choice.Mode = TImportMode::im_ToImportedPodmiotow;
+  EXPECT_EQ(OldImportChoiceError(choice, contexts_), u"Nie zaznaczono żadnej pozycji."_s);
+}
+
+class TRecordingBoxes : public platform::MessageBoxPresenter {
+ public:
+  TRecordingBoxes() : previous_(platform::SetMessageBoxPresenter(this)) {}
+  ~TRecordingBoxes() override { platform::SetMessageBoxPresenter(previous_); }
+  int32_t Show(const QString& text, const QString&, int32_t flags) override {
+    texts.append(text);
+    return (flags & 0xF) == platform::MB_YESNO ? platform::IDYES : platform::IDOK;
+  }
+  QStringList texts;
+
+ private:
+  platform::MessageBoxPresenter* previous_;
+};
+
+TEST_F(OldImportWizardTest, TheWizardImportsTheCheckedTaxpayersAndShowsItsReport) {
+  TMainWindow& window = NewMainWindow();
+  TRecordingBoxes boxes;
+  TImportWizardServices services;
+  services.Contexts = [this] {
+    return QStringList{u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
+                       u"DANE0002.OBS=Żak Anna"_s};
+  };
+  services.Permission = [](const QString&) { return TKartotekaUserPermission::kup_Create; };
+  services.NewImport = Services(window).NewImport;
+  services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
+  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, services);
+  const QPointer<TImportFormulFromTarnex_Form> guard(wizard);
+  wizard->show();
+  wizard->bFolderSelect->click();
+  EXPECT_EQ(wizard->Dir(), old_);
+  EXPECT_EQ(TarnexDataPath(), old_) << "kept for the next opening";
+
+  wizard->rb_ToAnyPodmiot->click();
+  wizard->bOK->click();
+  EXPECT_EQ(boxes.texts.value(0), u"Nie wybrano podatnika.\nNie wybrano kontekstu."_s);
+  ASSERT_EQ(wizard->tv_KP->topLevelItem(0)->childCount(), 3) << "every context";
+
+  wizard->rb_ToImportedPodmiotow->click();
+  QTreeWidget& left = *wizard->tv_Tarnex;
+  ASSERT_EQ(left.topLevelItem(0)->childCount(), 2) << "only taxpayers with a context";
+  left.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(wizard->tv_KP->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+  EXPECT_EQ(wizard->Konteksty().CheckedCount(), 2);
+  wizard->tv_KP->topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(left.topLevelItem(0)->child(1)->checkState(0), Qt::Unchecked) << "the same row";
+  EXPECT_EQ(left.topLevelItem(0)->checkState(0), Qt::Unchecked);
+  left.topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(left.topLevelItem(0)->checkState(0), Qt::Checked);
+
+  wizard->SetYearFrom(2023);
+  wizard->SetYearTo(2023);
+  wizard->bOK->click();
+  EXPECT_NE(Stored(kParent), nullptr);
+  EXPECT_NE(Stored(kSecond), nullptr);
+  EXPECT_NE(Stored(kMember2022), nullptr) << "fetched after the question";
+  const QString report = wizard->Memo1->toPlainText();
+  EXPECT_TRUE(report.contains(u"Import zakończony. Wystąpiły błędy:"_s)) << report.toStdString();
+  EXPECT_TRUE(report.contains(u"* Brak pliku danych \"USZKODZONY.DTA\""_s));
+  EXPECT_EQ(wizard->bOK->text(), u"Importuj"_s);
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  EXPECT_TRUE(wizard->grab().save(QStringLiteral(GRAB_DIR "/old_import_wizard_report.png")));
+  wizard->bRaportHide->click();
+  EXPECT_TRUE(wizard->grab().save(QStringLiteral(GRAB_DIR "/old_import_wizard_trees.png")));
+  wizard->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull()) << "freed when closed";
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support

@@ -1,0 +1,138 @@
+#include "store/store_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/ini/fast_mem_ini_file.h"
+#include "core/ui/progress_window.h"
+#include "store/db_manager.h"
+
+namespace blankor::store {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Records every call; sets the break flag at the call numbered `breakAt`.
+class TRecordingProgress : public core::IKemoLIBProgress {
+ public:
+  HRESULT QueryInterface(const TGUID&, void** obj) noexcept override {
+    *obj = nullptr;
+    return E_NOINTERFACE;
+  }
+  int32_t _AddRef() noexcept override { return -1; }
+  int32_t _Release() noexcept override { return -1; }
+  void OnProgress(int32_t, int32_t AMaxA, int32_t AValueA, int32_t, int32_t AMaxB, int32_t AValueB,
+                  bool& Break, const QString&) override {
+    calls.push_back({AMaxA, AValueA, AMaxB, AValueB});
+    if (static_cast<int>(calls.size()) == breakAt)
+      Break = true;
+  }
+  struct TCall {
+    int32_t maxA, valueA, maxB, valueB;
+    bool operator==(const TCall&) const = default;
+  };
+  std::vector<TCall> calls;
+  int breakAt = -1;
+};
+
+class StoreCopyTest : public testing::Test {
+ protected:
+  ~StoreCopyTest() override { core::TakeUnsavedIniChanges(); }
+
+  IntfPtr<TPelvor_DBManager> OpenStore(const QString& name) {
+    const QString dir = dir_.path() + u'/' + name + u'/';
+    return IntfPtr<TPelvor_DBManager>(core::New<TPelvor_DBManager>(
+        u"Dane"_s, dir, u"Apl"_s, dir, u"Apl"_s, dir, false, false, false));
+  }
+  static IntfPtr<IPelvor_DataDoc> Doc(IPelvor_DBManager& store, const QString& form,
+                                      const QString& id) {
+    return store.GetDataFile(form, {}, {})->DataDocByID(id);
+  }
+  static void SaveDoc(IPelvor_DBManager& store, const QString& form, const QString& id,
+                      const QString& data, TDateTime modified, const QString& area = {}) {
+    const IntfPtr<IPelvor_DataFile> file = store.GetDataFile(form, {}, area);
+    IntfPtr<IPelvor_DataDoc> doc = file->DataDocByID(id);
+    if (!doc)
+      doc = file->NewDataDoc(id, form);
+    doc->SetData(data);
+    doc->SetDataAreaID(area);
+    doc->SetDateModify(modified);
+    file->Post(true);
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(StoreCopyTest, CopiesDocumentsSettingsAndWordsAndPassesOverNewerCopies) {
+  const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s);
+  const IntfPtr<TPelvor_DBManager> dest = OpenStore(u"cel"_s);
+  SaveDoc(*source, u"PIT-37"_s, u"NOWY"_s, u"P1=Łódź"_s, 45000);
+  SaveDoc(*source, u"PIT-37"_s, u"STARSZY_W_CELU"_s, u"P1=źródło"_s, 45000);
+  SaveDoc(*source, u"PIT-37"_s, u"NOWSZY_W_CELU"_s, u"P1=źródło"_s, 45000);
+  SaveDoc(*source, u"VAT-7"_s, u"W_KONTEKSCIE"_s, u"P2=2"_s, 45000, u"DANE0001.OBS"_s);
+  {
+    const IntfPtr<IPelvor_DataFile> file = source->GetDataFile(u"PIT-37"_s, {}, {});
+    const IntfPtr<IPelvor_DataDoc> doc = file->DataDocByID(u"NOWY"_s);
+    doc->SetUserCaption(u"Zeznanie żony"_s);
+    doc->SetNotes(u"uwagi"_s);
+    doc->SetDataEx(u"UserSets"_s, u"UserApproved=1"_s);
+    doc->HiddenInfoIDs()->Add(u"E-1"_s);
+    file->Post(true);
+  }
+  SaveDoc(*dest, u"PIT-37"_s, u"STARSZY_W_CELU"_s, u"P1=stary"_s, 44000);
+  SaveDoc(*dest, u"PIT-37"_s, u"NOWSZY_W_CELU"_s, u"P1=nowy"_s, 46000);
+  source->GetUserProfile({})->SetFontName(u"Liberation Serif"_s);
+  source->GetUserProfile({})->HiddenInfoIDs()->Add(u"INFO-3"_s);
+  source->GetUserProfile({})->Flush();
+  source->GetDataStreamDefaultFile({})->SetAsString(u"DictCaptions"_s, u"MIASTO=Miasta"_s);
+  source->GetDictionaryFile({}, {})->AddStrings(u"MIASTO"_s, u"Gdańsk\r\nKraków"_s);
+
+  TRecordingProgress progress;
+  EXPECT_TRUE(dest->ImportFrom(source.get(), &progress));
+
+  const IntfPtr<IPelvor_DataDoc> copied = Doc(*dest, u"PIT-37"_s, u"NOWY"_s);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->GetData(), u"P1=Łódź"_s);
+  EXPECT_EQ(copied->GetUserCaption(), u"Zeznanie żony"_s);
+  EXPECT_EQ(copied->GetNotes(), u"uwagi"_s);
+  EXPECT_EQ(copied->GetDataEx(u"UserSets"_s), u"UserApproved=1"_s);
+  EXPECT_TRUE(copied->HiddenInfoIDs()->IsID(u"E-1"_s));
+  EXPECT_EQ(copied->GetDateModify(), 45000);
+  EXPECT_EQ(Doc(*dest, u"PIT-37"_s, u"STARSZY_W_CELU"_s)->GetData(), u"P1=źródło"_s);
+  EXPECT_EQ(Doc(*dest, u"PIT-37"_s, u"NOWSZY_W_CELU"_s)->GetData(), u"P1=nowy"_s);
+  const IntfPtr<IPelvor_DataDoc> inContext = Doc(*dest, u"VAT-7"_s, u"W_KONTEKSCIE"_s);
+  ASSERT_NE(inContext, nullptr);
+  EXPECT_EQ(inContext->GetDataAreaID(), u"DANE0001.OBS"_s);
+  EXPECT_EQ(dest->GetUserProfile({})->GetFontName(), u"Liberation Serif"_s);
+  EXPECT_TRUE(dest->GetUserProfile({})->HiddenInfoIDs()->IsID(u"INFO-3"_s));
+  bool separate = false;
+  EXPECT_EQ(dest->GetDictionaryFile({}, {})->GetStrings(u"MIASTO"_s, separate),
+            source->GetDictionaryFile({}, {})->GetStrings(u"MIASTO"_s, separate));
+
+  // Two contexts: the empty one and DANE0001.OBS, so the second bar counts them.
+  ASSERT_FALSE(progress.calls.empty());
+  EXPECT_EQ(progress.calls.front(), (TRecordingProgress::TCall{0, 0, 2, 0}));
+  EXPECT_EQ(progress.calls.back().maxB, 2);
+  EXPECT_EQ(progress.calls.back().valueB, 2);
+  EXPECT_EQ(progress.calls.back().valueA, progress.calls.back().maxA)
+      << "every counted document was handled";
+}
+
+TEST_F(StoreCopyTest, ABreakEndsTheCopyWhereItStandsAndReportsNoSuccess) {
+  const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s);
+  const IntfPtr<TPelvor_DBManager> dest = OpenStore(u"cel"_s);
+  SaveDoc(*source, u"PIT-37"_s, u"D1"_s, u"P1=1"_s, 45000);
+  SaveDoc(*source, u"PIT-37"_s, u"D2"_s, u"P1=2"_s, 45000);
+  TRecordingProgress progress;
+  // Counting the one symbol is the first call; the first document the second.
+  progress.breakAt = 2;
+  EXPECT_FALSE(dest->ImportFrom(source.get(), &progress));
+  EXPECT_EQ(progress.calls.size(), 3U) << "the save's report ends it";
+  EXPECT_NE(Doc(*dest, u"PIT-37"_s, u"D1"_s), nullptr) << "what was copied is saved";
+  EXPECT_EQ(Doc(*dest, u"PIT-37"_s, u"D2"_s), nullptr);
+  EXPECT_FALSE(dest->ImportFrom(nullptr, nullptr));
+}
+
+}  // namespace
+}  // namespace blankor::store
