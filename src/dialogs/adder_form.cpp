@@ -28,6 +28,10 @@ using namespace Qt::StringLiterals;
 
 constexpr int kGridRows = 99;
 constexpr int kRowHeight = 21;
+// Typing, F2 or a click edits a cell; moving between cells does not.
+constexpr QAbstractItemView::EditTriggers kEditTriggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
 
 int RoundHalfToEven(qreal value) {
   return int(std::nearbyint(value));
@@ -88,7 +92,7 @@ TAdderForm::TAdderForm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowTit
   grid->horizontalHeader()->setSectionResizeMode(kColumnOpis, QHeaderView::Stretch);
   grid->setColumnWidth(kColumnLp, 30);
   grid->setColumnWidth(kColumnKwota, 90);
-  grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  grid->setEditTriggers(kEditTriggers);
   layout->addWidget(grid, 1);
   layout->addWidget(CreatePanels());
   resize(300, 395);
@@ -177,8 +181,7 @@ bool TAdderForm::EditingReadOnly() const {
 }
 
 void TAdderForm::SetEditingReadOnly(bool Value) {
-  grid->setEditTriggers(Value ? QAbstractItemView::NoEditTriggers
-                              : QAbstractItemView::AllEditTriggers);
+  grid->setEditTriggers(Value ? QAbstractItemView::NoEditTriggers : kEditTriggers);
   UpdateTopPanel();
 }
 

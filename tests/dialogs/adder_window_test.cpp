@@ -49,6 +49,8 @@ struct AdderFixture : testing::Test {
 
   // Types into a cell through its editor, left open.
   static void TypeInto(TAdderForm& form, int row, int column, const QString& text) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.grid->setCurrentCell(row, column);
     form.grid->editItem(form.grid->item(row, column));
     QWidget* editor = QApplication::focusWidget();

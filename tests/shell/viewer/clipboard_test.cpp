@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -11,6 +12,7 @@
 #include "dialogs/window_grab.h"
 #include "shell/viewer/clipboard_data_text.h"
 #include "shell/viewer/clipboard_paste_matching.h"
+#include "shell/viewer/find_tool_bar.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -140,6 +142,15 @@ TEST_F(ClipboardPaste, CancellingTheWindowChangesNothing) {
   window.mClipBrdPasteClick();
   EXPECT_EQ(document->GetDaneDokumentu()->GetAsString({}, {}), before);
   EXPECT_EQ(window.MojeDokumentyCount(), 1);
+}
+
+TEST_F(ClipboardPaste, PasteTextPutsTheClipboardIntoTheFindBox) {
+  TTestWindow& window = NewWindow();
+  auto* bar = window.findChild<TFindToolBar*>(u"TreeViewToolBar"_s);
+  ASSERT_TRUE(bar);
+  QApplication::clipboard()->setText(u"Przychód"_s);
+  bar->findChild<QAction*>(u"pmPasteFindText"_s)->trigger();
+  EXPECT_EQ(bar->eFindTreeViewToolBar->text(), u"Przychód"_s);
 }
 
 // Lines "symbol=comma text" as the extended data text writes them.
