@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include "dialogs/adder_form.h"
+#include "shell/app_params/application_params_form.h"
 #include "shell/document_files.h"
 #include "shell/documents_windows.h"
 #include "shell/main/blankor_form.h"
@@ -73,6 +75,8 @@ void InstallMainWindow() {
 void InstallMainWindow(std::function<TDocumentsForm*()> make) {
   SinceStart().start();
   SetMainWindowClass(make);
+  dialogs::InstallAdderWindow();
+  InstallApplicationParamsForm();
   TDocumentsWindows& seams = DocumentsWindows();
   seams.CreateStartWindow = [make]() -> QWidget* {
     // Its own start timer initialises and shows it.

@@ -43,12 +43,11 @@ const std::vector<TProgramHook>& ProgramHooks() {
       {"every window's error box opened",
        [] { return bool(DocumentsWindows().OpenAllErrorBoxes); }},
       {"every window asked to close", [] { return bool(DocumentsWindows().CloseQuery); }},
-      // The windows of a later version.
-      {"the adder window", [] { return bool(docview::AdderWindow()); }, true},
-      {"the database parameters window", [] { return bool(DatabaseParamsDialog()); }, true},
-      {"the program's parameters window", [] { return bool(ApplicationParamsDialog()); }, true},
-      {"the card-file parameters window", [] { return bool(dialogs::CardFileParamsWindow()); },
-       true},
+      // The windows that commands open.
+      {"the adder window", [] { return bool(docview::AdderWindow()); }},
+      {"the database parameters window", [] { return bool(DatabaseParamsDialog()); }},
+      {"the program's parameters window", [] { return bool(ApplicationParamsDialog()); }},
+      {"the card-file parameters window", [] { return bool(dialogs::CardFileParamsWindow()); }},
       {"the data folder window", [] { return bool(store::DataFolderDialog()); }},
       {"the import wizard", [] { return bool(TBlankorForm::ImportWizardFactory()); }},
   };

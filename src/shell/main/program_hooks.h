@@ -11,8 +11,6 @@ namespace blankor::shell {
 struct TProgramHook {
   const char* Name;
   bool (*Filled)();
-  // The window behind it is not built yet: the hook stays empty.
-  bool Later = false;
 };
 
 const std::vector<TProgramHook>& ProgramHooks();

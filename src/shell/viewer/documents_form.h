@@ -67,6 +67,11 @@ class QToolButton;
 
 namespace blankor::core {
 class TKemoLibTreeNode;
+class TMemIniText;
+}  // namespace blankor::core
+
+namespace blankor::dialogs {
+class TImportClipboardForm;
 }
 
 namespace blankor::docview {
@@ -127,6 +132,15 @@ class TDocumentsForm : public QMainWindow {
   // "Właściwości programu": the parameters dialog, then the profile's
   // settings into the open documents when the user asked for it.
   void OpenAppParams();
+  // "Kopiuj dane do schowka": the field data of the active viewer's
+  // documents as the clipboard data text.
+  void mClipBrdCopyClick();
+  // "Wklej dane": the clipboard import window, then its choice pasted into
+  // the chosen or a new document, through the same gate as typing.
+  void mClipBrdPasteClick();
+  // The caption of the first tab, beside the main one, that shows the
+  // document of this ID; empty without one.
+  QString TabCaptionOf(const QString& ID) const;
 
   // "Otwórz" and its variants ("Otwórz jako nowy", the drop-down of the start
   // button "Otwórz"); the main window tells the variant by the sender.
@@ -606,6 +620,11 @@ class TDocumentsForm : public QMainWindow {
   void UpdateStartButtons();
   // The documents to save without closing the editors first.
   TMojeDokumenty CollectMojeDokumentyToSave(bool All);
+  // The document as the paste sees it: extended, with its tab caption.
+  void WriteForPaste(IMojDokument& Document, core::TMemIniText& Ini) const;
+  docview::TFMPagesViewer* ViewerHolding(IMojDokument& Document) const;
+  void PasteLines(IMojDokument& Target, QStringList Lines,
+                  const dialogs::TImportClipboardForm& Window);
   // The permission gate of every save, copy, rename and close; says why not.
   bool MayDoWithDocuments(TDocumentAction Action);
   // Reloading one document from a newer stored copy, with its family.

@@ -205,6 +205,8 @@ void TDocumentsForm::BuildViewerMenus() {
   m.mClipBrdSection->setVisible(false);
   m.mClipBrdCopy = AddItem(mEdit, u"mClipBrdCopy"_s, u"Kopiuj dane do schowka"_s, false);
   m.mClipBrdPaste = AddItem(mEdit, u"mClipBrdPaste"_s, u"Wklej dane"_s, false);
+  connect(m.mClipBrdCopy, &QAction::triggered, this, [this] { mClipBrdCopyClick(); });
+  connect(m.mClipBrdPaste, &QAction::triggered, this, [this] { mClipBrdPasteClick(); });
   mEdit->addSeparator();
   m.mGoto2 = AddItem(mEdit, u"mGoto2"_s, u"Szukaj / Idź do ..."_s);
   m.mGoto2->setShortcut(QKeySequence(u"Ctrl+F"_s));

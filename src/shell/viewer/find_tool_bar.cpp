@@ -70,7 +70,9 @@ TFindToolBar::TFindToolBar(QWidget* parent) : QFrame(parent) {
           [this] { ExpandAll(); });
   pm_FindToolBar = new QMenu(this);
   pm_FindToolBar->setObjectName(u"pm_FindToolBar"_s);
-  pm_FindToolBar->addAction(u"Wklej tekst"_s)->setObjectName(u"pmPasteFindText"_s);
+  QAction* paste = pm_FindToolBar->addAction(u"Wklej tekst"_s);
+  paste->setObjectName(u"pmPasteFindText"_s);
+  connect(paste, &QAction::triggered, eFindTreeViewToolBar, &QLineEdit::paste);
   pm_FindToolBar->addSeparator();
   connect(pm_FindToolBar->addAction(u"Zwiń listę"_s), &QAction::triggered, this,
           [this] { CollapseAll(); });

@@ -215,22 +215,10 @@ TEST_F(MainWindowTest, TheCallsForEveryWindowReachEachWindow) {
   SetMainWindowClass(nullptr);
 }
 
-// The commands whose windows come with a later version say so and do
-// nothing else.
+// The import wizard's window comes with a later version: its command says
+// so and does nothing else.
 TEST_F(MainWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
   MainWindow& window = NewMainWindow();
-  const std::pair<const char*, QString> commands[] = {
-      {"mAppPArams",
-       u"Okno właściwości programu nie jest jeszcze dostępne w tej wersji programu."_s},
-  };
-  for (const auto& [name, text] : commands) {
-    const qsizetype before = boxes_.shown().size();
-    QAction* action = Action(window, QString::fromLatin1(name));
-    ASSERT_TRUE(action) << name;
-    action->trigger();
-    ASSERT_EQ(boxes_.shown().size(), before + 1) << name;
-    EXPECT_EQ(boxes_.shown().back().text, text);
-  }
   // The exchange-file import and saving to a file are there: the import
   // asks for its file, saving to a file without documents does nothing.
   int asked = 0;

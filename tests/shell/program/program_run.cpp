@@ -190,8 +190,7 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     ASSERT_TRUE(window) << "the main window shows";
     QApplication::setActiveWindow(window);
     for (const TProgramHook& hook : ProgramHooks())
-      EXPECT_EQ(hook.Filled(), !hook.Later)
-          << hook.Name << (hook.Later ? ": filled, no longer a later window" : ": not filled");
+      EXPECT_TRUE(hook.Filled()) << hook.Name << ": not filled";
 
     // "Nowy": the forms chooser, the sample form ticked, "Twórz nowe".
     WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },

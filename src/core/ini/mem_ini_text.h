@@ -1,0 +1,44 @@
+// An INI text held in memory only: sections in the order they were first
+// written, each with its name=value lines; names of sections and lines are
+// compared without regard to letter case. Nothing is read from or written
+// to a file.
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace blankor::core {
+
+class TMemIniText {
+ public:
+  // "[name]" lines open sections; other lines of an open section are split
+  // at their first "=" (a line without one is a name with an empty value);
+  // empty lines and lines before the first section are left out.
+  void SetText(const QString& text);
+  // "[name]", the lines, an empty line; CR LF after each line.
+  QString Text() const;
+
+  QStringList Sections() const;
+  bool SectionExists(const QString& section) const;
+  // The section's lines as "name=value".
+  QStringList SectionLines(const QString& section) const;
+  QString ReadString(const QString& section, const QString& name, const QString& fallback) const;
+  // A new line goes at the end of its section, a known one is replaced in
+  // place; a new section goes at the end.
+  void WriteString(const QString& section, const QString& name, const QString& value);
+  void EraseSection(const QString& section);
+
+ private:
+  struct Section {
+    QString Name;
+    std::vector<std::pair<QString, QString>> Lines;
+  };
+  const Section* Find(const QString& section) const;
+  Section& FindOrAdd(const QString& section);
+
+  std::vector<Section> FSections;
+};
+
+}  // namespace blankor::core

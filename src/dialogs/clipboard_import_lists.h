@@ -1,0 +1,53 @@
+// What the clipboard import window lists: the documents of the clipboard
+// data text merged with those open in the calling window, and the field
+// rows of one document, as the user picks sources, fields and targets.
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/ini/mem_ini_text.h"
+
+namespace blankor::dialogs {
+
+struct TClipboardDocuments {
+  // The clipboard's documents with the open ones laid over them.
+  core::TMemIniText Ini;
+  // The open documents alone.
+  core::TMemIniText Open;
+  QStringList ZeSchowkaList;      // IDs only in the clipboard
+  QStringList JestTakzeWSchowku;  // IDs in the clipboard and open
+  QStringList sectionsIn;
+  QStringList sectionsOut;
+};
+
+// A clipboard text without a line beginning "[ID=" adds nothing.
+TClipboardDocuments ReadClipboardDocuments(const QString& ClipboardText, const QString& DataDok);
+
+struct TListRow {
+  QString Text;
+  // The section or line the row stands for; -2 for a header row.
+  int Index = -1;
+};
+
+// "schowek: ..." entries first, then "otwarty: ...", each group by caption.
+std::vector<TListRow> DocumentEntries(const QStringList& Sections, const QStringList& ZeSchowka,
+                                      const QStringList& JestTakzeWSchowku);
+// The value of `Name` in a section name or data value read as comma text.
+QString CommaItem(const QString& CommaText, const QString& Name);
+
+struct TFieldRowsOptions {
+  // "Wklej od pola" (target fields) rather than the data list.
+  bool Target = false;
+  bool DaneStale = false;
+  bool NotEmpty = false;
+};
+
+// The rows of a document's lines ("name=value"); `DataSections` holds the
+// source's lines SID=caption for the fixed-data grouping.
+std::vector<TListRow> FieldRows(const QStringList& Lines, const QStringList& DataSections,
+                                const TFieldRowsOptions& Options);
+
+}  // namespace blankor::dialogs
