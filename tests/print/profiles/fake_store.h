@@ -20,6 +20,7 @@ class FakeStore {
       const auto key = std::make_pair(type, id);
       switch (action) {
         case TDataTransferAction::dta_Load:
+          ++loads[key];
           data = texts.count(key) ? texts[key] : QByteArray();
           break;
         case TDataTransferAction::dta_Save:
@@ -34,9 +35,11 @@ class FakeStore {
   }
   QByteArray& Text(TDataTransferType type, const QString& id) { return texts[{type, id}]; }
   int Saves(TDataTransferType type, const QString& id) { return saves[{type, id}]; }
+  int Loads(TDataTransferType type, const QString& id) { return loads[{type, id}]; }
 
   std::map<std::pair<TDataTransferType, QString>, QByteArray> texts;
   std::map<std::pair<TDataTransferType, QString>, int> saves;
+  std::map<std::pair<TDataTransferType, QString>, int> loads;
 };
 
 }  // namespace blankor::print::testing
