@@ -213,8 +213,17 @@ std::unique_ptr<TSheetPagePanel> TGorv2VCLCustomPrintDocumentViewer::NewPanel(
   panel->SetScaleX(FScaleX);
   panel->SetScaleY(FScaleY);
   panel->SetVisibleLayersSymbols(FVisibleLayersSymbols);
-  panel->SetFieldsCorrectID(BasicPagesSetup().GetFieldCorrectID(List.FormulDataID));
+  panel->SetFieldsCorrectID(FieldCorrectIDFor(List.FormulDataID));
   return panel;
+}
+
+QString TGorv2VCLCustomPrintDocumentViewer::FieldCorrectIDFor(const QString& FormulDataID) {
+  return OnlyDataLayer() ? BasicPagesSetup().GetFieldCorrectID(FormulDataID) : QString();
+}
+
+void TGorv2VCLCustomPrintDocumentViewer::UpdateFieldCorrect() {
+  for (const auto& panel : FPagePanels)
+    panel->SetFieldsCorrectID(FieldCorrectIDFor(panel->FormulDataID()));
 }
 
 void TGorv2VCLCustomPrintDocumentViewer::UpdatePanels() {

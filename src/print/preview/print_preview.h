@@ -80,6 +80,10 @@ class TGorv2VCLCustomPrintDocumentViewer : public QWidget {
   TSheetPagePanel* PagePanels(qsizetype Index) const;
 
   void RepaintAll() { update(); }
+  // Each page takes its document's correction set from the basic setup
+  // while the data layer alone is shown, otherwise none: corrections aim
+  // data at pre-printed paper.
+  void UpdateFieldCorrect();
   void UpdatePanels();
   void UpdatePanelsPosition();
   void UpdateSize();
@@ -154,6 +158,7 @@ class TGorv2VCLCustomPrintDocumentViewer : public QWidget {
   qsizetype IndexOfPanel(const QString& FormulDataID, int32_t PageDefID, int32_t PageNum,
                          bool Simulating) const;
   formdef::TSize SheetPixels(int32_t Width, int32_t Height) const;
+  QString FieldCorrectIDFor(const QString& FormulDataID);
   void CursorTimerTimer();
 
   TPagesSetup FBasicPagesSetup[2];

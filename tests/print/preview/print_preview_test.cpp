@@ -233,6 +233,17 @@ TEST_F(PrintPreviewTest, ShowsThePagesOfTheAskedSheet) {
   EXPECT_EQ(empty->Bounds().size(), page->Bounds().size());
 }
 
+TEST_F(PrintPreviewTest, CorrectionsApplyOnlyWhileTheDataLayerIsShownAlone) {
+  preview_->BasicPagesSetup().SetFieldCorrectID(u"A"_s, u"K1"_s);
+  preview_->SetVisibleLayersSymbols(u"bg,dt"_s);
+  preview_->UpdateAndRepaint(true);
+  ASSERT_EQ(preview_->PagePanelsCount(), 1);
+  EXPECT_TRUE(preview_->PagePanels(0)->FieldsCorrectID().isEmpty());
+  preview_->SetVisibleLayersSymbols(u"dt"_s);
+  preview_->UpdateFieldCorrect();
+  EXPECT_EQ(preview_->PagePanels(0)->FieldsCorrectID(), u"K1"_s);
+}
+
 TEST_F(PrintPreviewTest, PaintsPaperPrintableAreaAndPage) {
   preview_->UpdateAndRepaint(true);
   const QImage image = preview_->grab().toImage();
