@@ -256,7 +256,11 @@ void TPrintProfiles::SetProfileListData(const QByteArray& Value) {
       continue;
     }
     const QString printerClass = items.Values(QStringLiteral("CN"));
-    if (!IsPrinterClassName(printerClass))
+    // One profile per ID: the list is written so, and its texts are kept
+    // under the ID.
+    const bool collected = std::any_of(stored.begin(), stored.end(),
+                                       [&](const TEntry& entry) { return entry.Info->ID == id; });
+    if (!IsPrinterClassName(printerClass) || collected)
       continue;
     auto info = std::make_unique<TRProfileInfo>(
         TRProfileInfo{id, items.Values(QStringLiteral("PID")), printerClass, false, hide});
