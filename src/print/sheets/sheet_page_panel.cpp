@@ -46,6 +46,10 @@ void TSheetPagePanel::SetFieldsCorrectID(const QString& Value) {
     PagePainter()->SetFieldsCorrectID(Value);
 }
 
+QString TSheetPagePanel::FieldsCorrectID() const {
+  return PagePainter() != nullptr ? PagePainter()->FieldsCorrectID() : QString();
+}
+
 formdef::TRect TSheetPagePanel::GetWindowRect(formdef::TScaleXY Scale) const {
   if (PagePainter() == nullptr || FDevice == nullptr)
     return {};

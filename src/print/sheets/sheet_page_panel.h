@@ -62,6 +62,8 @@ class TSheetPagePanel {
   void SetRotateAngle(int32_t Value);
   // Applied only when printing the data layer alone.
   void SetFieldsCorrectID(const QString& Value);
+  // Empty without a page.
+  QString FieldsCorrectID() const;
   const QString& VisibleLayersSymbols() const { return FVisibleLayersSymbols; }
   void SetVisibleLayersSymbols(const QString& Value) { FVisibleLayersSymbols = Value; }
 

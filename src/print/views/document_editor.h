@@ -85,12 +85,13 @@ class TGorv2VCLCustomDocumentsEditor : public TGorv2VCLCustomDocumentViewer {
 
  protected:
   void DoMouseClick(QPoint AClickPoint, bool& Used) override;
+  void PlaceEditor(TGorv2VCLCustomPagePanel& APanel, const formdef::TRect& ARect, bool AAutoSize);
+  // The panel that shows the page of one of the field's elements.
+  TGorv2VCLCustomPagePanel* PanelOfField(formdef::TGorv2FieldDefinition& AField) const;
   void MouseMove(QPoint APoint, Qt::MouseButtons AButtons) override;
   void leaveEvent(QEvent* event) override;
 
  private:
-  // The panel that shows the page of one of the field's elements.
-  TGorv2VCLCustomPagePanel* PanelOfField(formdef::TGorv2FieldDefinition& AField) const;
   formdef::TGorv2CustomFieldData* FieldData(formdef::TGorv2FieldDefinition& AField,
                                             TGorv2VCLCustomPagePanel& APanel) const;
   void OpenCheckBox(TGorv2VCLCustomPagePanel& APanel, formdef::TGorv2CustomFieldData* AData,
@@ -98,7 +99,6 @@ class TGorv2VCLCustomDocumentsEditor : public TGorv2VCLCustomDocumentViewer {
   void OpenTextEditor(TGorv2VCLCustomPagePanel& APanel, formdef::TGorv2CustomFieldData* AData,
                       bool AByMouse);
   void BindEditor(TGorv2VCLCustomEdit& AEditor);
-  void PlaceEditor(TGorv2VCLCustomPagePanel& APanel, const formdef::TRect& ARect, bool AAutoSize);
   void StoreEditorValue();
   // Marks the field rectangles under the pointer on a panel and unmarks
   // the others there.
