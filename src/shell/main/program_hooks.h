@@ -1,7 +1,6 @@
 // Every hook through which a lower part of the program reaches a window or
-// a service that an upper part provides, in one list: what the running
-// program fills, and what it leaves empty because that window comes with
-// a later version (its command then says that it is not available).
+// a service that an upper part provides, in one list, so that a test sees
+// the running program fill each of them.
 #pragma once
 
 #include <vector>
