@@ -61,6 +61,35 @@ class IHTMLViewerManager : public IInterface {
   ~IHTMLViewerManager() = default;
 };
 
+// The e-declaration sender's main interface. The program calls Clear at the
+// start of every send, AddDigX once per definition name, SetSpecification
+// with the whole send specification, Send, then GetResult per document.
+class IEFormXJQLibMain : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual void Clear() = 0;
+  virtual void SetSpecification(const char16_t* Specification) = 0;
+  virtual void AddDigX(const char16_t* Name, const char16_t* Definition) = 0;
+  // The module's own members for its sending queue; the program does not
+  // call them.
+  virtual void QueueMember1() = 0;
+  virtual void QueueMember2() = 0;
+  virtual void QueueMember3() = 0;
+  // True when the send succeeded; Changed arrives False and comes back True
+  // when the program is to save the documents afterwards. DoSend is False
+  // when the user only signs. The last two arguments are the module's own;
+  // the program passes 0.
+  virtual WordBool Send(uintptr_t WindowHandle, WordBool* Changed, WordBool DoSend, int32_t Param1,
+                        int32_t Param2) = 0;
+  // True when Info holds the result lines of the document of that ID of
+  // the specification.
+  virtual WordBool GetResult(const char16_t* ID, BSTR* Info, int32_t Param) = 0;
+
+ protected:
+  ~IEFormXJQLibMain() = default;
+};
+
 // Export names.
 inline constexpr const char* kPrintManagerEntry = kFormXJQMainInterface_ver1_2;
 inline constexpr char kHTMLViewerVersion[] = "GetVersion";
@@ -72,7 +101,7 @@ extern "C" {
 using TPrintManagerMainProc = TFormXJQMainInterface_ver1_2Proc;
 using THTMLViewerVersionProc = int32_t (*)();
 using THTMLViewerMainProc = WordBool (*)(IHTMLViewerManager** HTMLViewerManager);
-using TEDeklaracjeMainProc = void (*)(IInterface** Intf);
+using TEDeklaracjeMainProc = void (*)(IEFormXJQLibMain** Intf);
 
 }  // extern "C"
 

@@ -12,4 +12,9 @@ inline constexpr char16_t kSupportMailAddress[] = u"pomoc@mervant.pl";
 // The program forum; the page of a program is asked for by its symbol.
 inline constexpr char16_t kForumWebAddress[] = u"https://forum.mervant.pl/";
 
+// The page of the electronic-form program that sends the queue.
+// The page that offers the e-filing program to install.
+inline constexpr char16_t kOstrevoWebAddress[] = u"https://www.mervant.pl/ostrevo/";
+inline constexpr char16_t kFerlinWebAddress[] = u"https://www.mervant.pl/ferlin/";
+
 }  // namespace blankor::shell

@@ -43,7 +43,7 @@ struct TUnitState {
 
   TModuleLibrary EDeklaracjeLibrary;
   TEDeklaracjeMainProc EDeklaracjeEntry = nullptr;
-  IntfPtr<IInterface> EDeklaracjeManager;
+  IntfPtr<IEFormXJQLibMain> EDeklaracjeManager;
 };
 
 const char16_t* Wide(const QString& text) {
@@ -237,7 +237,7 @@ IntfPtr<IMain_ver1_2> GetPrintManager() {
   return s.PrintManager;
 }
 
-IntfPtr<IInterface> GetEDeklaracjeManager() {
+IntfPtr<IEFormXJQLibMain> GetEDeklaracjeManager() {
   TUnitState& s = State();
   if (s.Closing || s.EDeklaracjeManager)
     return s.EDeklaracjeManager;
@@ -256,9 +256,9 @@ IntfPtr<IInterface> GetEDeklaracjeManager() {
       s.EDeklaracjeEntry = s.EDeklaracjeLibrary.ExportAs<TEDeklaracjeMainProc>(kEDeklaracjeEntry);
   }
   if (s.EDeklaracjeEntry != nullptr) {
-    IInterface* intf = nullptr;
+    IEFormXJQLibMain* intf = nullptr;
     CallEntry(settings, s.EDeklaracjeLibrary.Path(), [&] { s.EDeklaracjeEntry(&intf); });
-    s.EDeklaracjeManager = IntfPtr<IInterface>::Attach(intf);
+    s.EDeklaracjeManager = IntfPtr<IEFormXJQLibMain>::Attach(intf);
   }
   if (!s.EDeklaracjeManager)
     Inform(settings, u"Nie znaleziono interfejsu wysyłki do systemu E-Deklaracje."_s);

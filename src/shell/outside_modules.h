@@ -50,7 +50,7 @@ IntfPtr<modules::IMainFormXJQMan_ver1_0> GetFormsManager();
 IntfPtr<IHTMLViewerManager> GetHTMLViewerManager();
 IntfPtr<IHTMLViewerForm> GetHTMLViewerForm();
 IntfPtr<IMain_ver1_2> GetPrintManager();
-IntfPtr<IInterface> GetEDeklaracjeManager();
+IntfPtr<IEFormXJQLibMain> GetEDeklaracjeManager();
 
 // Sets the closing flag, releases every interface and unloads the libraries.
 void ReleaseModules();

@@ -10,7 +10,7 @@
 namespace blankor::shell {
 
 using TGetPrintManagerFunc = IntfPtr<IMain_ver1_2> (*)();
-using TGetEDeklaracjeManagerFunc = IntfPtr<IInterface> (*)();
+using TGetEDeklaracjeManagerFunc = IntfPtr<IEFormXJQLibMain> (*)();
 using TGetHTMLViewerManagerFunc = IntfPtr<IHTMLViewerManager> (*)();
 
 extern TGetPrintManagerFunc GetPrintManagerFunc;

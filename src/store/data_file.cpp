@@ -209,6 +209,8 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
   const QString docID = (*found)->GetID();
   const QString table = GetTableName();
+  if (FTwinFreeIDs && !FAdded.contains(found->get()))
+    FTwinFreeIDs->remove(docID.toCaseFolded());
   FAdded.remove(found->get());
   FIniDB->DeleteKey(table, kDocList, docID);
   FIniDB->EraseSection(table, DocSection(docID));
@@ -277,6 +279,7 @@ bool TPelvor_DataFile::AsLoaded() const {
 
 void TPelvor_DataFile::Load() {
   FPartlyLoaded = true;
+  FTwinFreeIDs.reset();
   FDataDocs.clear();
   FLoaded.clear();
   FTableErrors.clear();
@@ -422,7 +425,7 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
     throw platform::Exception(
         u"Plik danych \"%1\" nie został wczytany w całości, więc nie "
         u"zostanie zapisany, aby nie nadpisać zapisanych dokumentów."_s.arg(table));
-  if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty())
+  if (const QStringList twins = FindCaseTwins(); !twins.isEmpty())
     throw platform::Exception(CaseTwinsMessage(table, twins));
   const TDateTime saveTime = Now();
   if (!FIniDB->Lock(table))
@@ -675,6 +678,29 @@ void TPelvor_DataFile::ReportOnce(const QString& message) {
     FReported.insert(message);
     core::MessageBoxByIcon(message, platform::MB_ICONERROR);
   }
+}
+
+// The whole list is looked at once; later saves add the documents made
+// since, and a twin among them is named as the whole list names it.
+QStringList TPelvor_DataFile::FindCaseTwins() {
+  if (!FTwinFreeIDs) {
+    QStringList twins = CaseTwins(FDataDocs);
+    if (twins.isEmpty()) {
+      FTwinFreeIDs.emplace();
+      for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+        FTwinFreeIDs->insert(doc->GetID().toCaseFolded());
+    }
+    return twins;
+  }
+  QSet<QString> added;
+  for (const TPelvor_DataDoc* doc : FAdded)
+    if (const QString folded = const_cast<TPelvor_DataDoc*>(doc)->GetID().toCaseFolded();
+        FTwinFreeIDs->contains(folded) || added.contains(folded))
+      return CaseTwins(FDataDocs);
+    else
+      added.insert(folded);
+  FTwinFreeIDs->unite(added);
+  return {};
 }
 
 void TPelvor_DataFile::MarkUnchanged() {

@@ -108,6 +108,8 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void WriteToDisk();
   void MarkUnchanged();
   void ReportOnce(const QString& message);
+  // Two documents whose IDs differ only in letter case, or none.
+  QStringList FindCaseTwins();
 
   std::vector<IntfPtr<TPelvor_DataDoc>> FDataDocs;
   QString FID;
@@ -116,6 +118,10 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   bool FOrderChanged = false;  // by MoveTo since the last save
   // Made by NewDataDoc since the last save, changed or not.
   QSet<const TPelvor_DataDoc*> FAdded;
+  // The case-folded IDs of the documents a save found without case twins,
+  // so that the next save looks only at the documents added since; none
+  // until then, and after a load.
+  std::optional<QSet<QString>> FTwinFreeIDs;
   QString FTitle;
   QString FUserID;
   // Until a load ends, the documents in memory are not all the table holds.

@@ -102,9 +102,12 @@ struct StoredSection {
   QString ownName;   // of a section that a merge added
   TFastStringList lines;
   bool clean = false;  // read from the file, each line ended by CR LF, no line between them
+  // The section as it was last written, in that encoding; dropped by a change.
+  mutable QByteArray encoded;
+  mutable std::optional<TEncoding> encodedAs;
 
   static StoredSection Added(const QString& name, TFastStringList lines) {
-    StoredSection section{{}, name, std::move(lines), false};
+    StoredSection section{{}, name, std::move(lines), false, {}, std::nullopt};
     section.name = section.ownName;
     return section;
   }
@@ -112,6 +115,8 @@ struct StoredSection {
   const TFastStringList& Lines() const { return lines; }
   TFastStringList& LinesToChange() {
     clean = false;
+    encoded.clear();
+    encodedAs.reset();
     return lines;
   }
   // The section's lines with their line ends, as the file had them.
@@ -245,6 +250,11 @@ class TChunkedEncoder {
     Flush();
     return std::move(bytes_);
   }
+  // Bytes encoded already, after what was appended so far.
+  void AppendEncoded(const QByteArray& bytes) {
+    Flush();
+    bytes_ += bytes;
+  }
 
  private:
   static constexpr qsizetype kChunkSize = 64 * 1024;
@@ -260,34 +270,58 @@ class TChunkedEncoder {
 
 // The file layout: a header, the lines, an empty line, CR LF after each;
 // untouched clean sections are copied as they came.
+template <class Output, class Section>
+void AppendSection(Output& out, const Section& section) {
+  out.Append(u"[");
+  out.Append(section.name);
+  out.Append(u"]\r\n");
+  std::optional<QStringView> verbatim;
+  if constexpr (std::is_same_v<Section, StoredSection>)
+    verbatim = section.Verbatim();
+  if (verbatim) {
+    // It ends at a line's end: copied whole, not line by line.
+    out.Append(*verbatim);
+    out.LineDone();
+  } else {
+    const TFastStringList& lines = section.Lines();
+    for (qsizetype i = 0; i < lines.Count(); ++i) {
+      out.Append(lines.Strings(i));
+      out.Append(u"\r\n");
+      out.LineDone();
+    }
+  }
+  out.Append(u"\r\n");
+}
+
+// One section's text, encoded at once.
+class TSectionEncoder {
+ public:
+  void Append(QStringView text) { text_ += text; }
+  void LineDone() {}
+  QByteArray Take(TEncoding encoding) const { return platform::EncodeText(text_, encoding, false); }
+
+ private:
+  QString text_;
+};
+
+// A stored section is encoded once until it changes, so that a save that
+// changed a few sections does not encode the whole file again.
 template <class Section>
 QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, bool writeMark,
                      qsizetype sizeHint) {
   TChunkedEncoder out(encoding, writeMark, sizeHint);
   for (const Section& section : sections) {
-    out.Append(u"[");
-    out.Append(section.name);
-    out.Append(u"]\r\n");
-    std::optional<QStringView> verbatim;
-    if constexpr (std::is_same_v<Section, StoredSection>)
-      verbatim = section.Verbatim();
-    if (verbatim) {
-      for (qsizetype from = 0; from < verbatim->size();) {
-        const qsizetype end =
-            std::min(platform::LineEndAfter(*verbatim, from) + 2, verbatim->size());
-        out.Append(verbatim->sliced(from, end - from));
-        out.LineDone();
-        from = end;
+    if constexpr (std::is_same_v<Section, StoredSection>) {
+      if (section.encodedAs != encoding) {
+        TSectionEncoder text;
+        AppendSection(text, section);
+        section.encoded = text.Take(encoding);
+        section.encodedAs = encoding;
       }
+      out.AppendEncoded(section.encoded);
     } else {
-      const TFastStringList& lines = section.Lines();
-      for (qsizetype i = 0; i < lines.Count(); ++i) {
-        out.Append(lines.Strings(i));
-        out.Append(u"\r\n");
-        out.LineDone();
-      }
+      AppendSection(out, section);
     }
-    out.Append(u"\r\n");
   }
   return out.Take();
 }

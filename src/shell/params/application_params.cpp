@@ -493,6 +493,13 @@ QString TParametryAplikacji::HTMLViewer() {
 void TParametryAplikacji::SetHTMLViewer(const QString& Value) {
   FIniFile->WriteString(kModules, u"HTMLViewer"_s, Value);
 }
+QString TParametryAplikacji::LastPath(const QString& ProgramName) {
+  return ReadString(kPaths, u"LastPath_"_s + ProgramName, {});
+}
+void TParametryAplikacji::SetLastPath(const QString& ProgramName, const QString& Value) {
+  FIniFile->WriteString(kPaths, u"LastPath_"_s + ProgramName, Value);
+}
+
 QString TParametryAplikacji::EDeklaracjeManager() {
   return ReadString(kModules, u"EDeklaracjeManager"_s, FEDeklaracjeManagerDefault);
 }

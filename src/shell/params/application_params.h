@@ -118,6 +118,10 @@ class TParametryAplikacji {
   void SetPrintManager(const QString& Value);
   QString HTMLViewer();
   void SetHTMLViewer(const QString& Value);
+  // Paths/LastPath_ followed by the program's name: where that program was
+  // last installed.
+  QString LastPath(const QString& ProgramName);
+  void SetLastPath(const QString& ProgramName, const QString& Value);
   QString EDeklaracjeManager();
   void SetEDeklaracjeManager(const QString& Value);
   QString AdreloManager();

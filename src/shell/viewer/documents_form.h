@@ -15,6 +15,7 @@
 //   documents_form_document_commands.cpp  open commands, notes, fixed data,
 //                                 the attach and detach flows' timer
 //   documents_form_app_params.cpp  the program parameters command
+//   documents_form_send.cpp       sending to e-Deklaracje and the sending queue
 //   documents_form_undo.cpp       undo snapshots
 //   documents_form_tabs.cpp       tabs, pages viewers, captions, close commands
 //   documents_form_errors.cpp     error strip, error list, quick info
@@ -44,6 +45,7 @@
 #include "docview/view/suggestion_words.h"
 #include "platform/date_time.h"
 #include "shell/login_manager.h"
+#include "shell/viewer/edeklaracje_send.h"
 #include "shell/viewer/main_tab_item.h"
 #include "shell/viewer/moj_dokument.h"
 #include "shell/viewer/viewer_types.h"
@@ -83,6 +85,7 @@ class TFMRysownik;
 
 namespace blankor::shell {
 
+class TSendQueue;
 class TAppEvents;
 class TFindToolBar;
 class TUndoManagerForForms;
@@ -422,6 +425,14 @@ class TDocumentsForm : public QMainWindow {
   // family, each document switched once, then for the viewer.
   void SetViewerDetailedErrors(docview::TFMPagesViewer* Viewer, bool Value);
 
+  // Sending to e-Deklaracje: through the sender module, into the sending
+  // queue, or the queue through the sibling program.
+  void SendToEDeklaracje(bool OpenWizard);
+  void bSendClick();
+  void bSendMenuClick();
+  void m_DodajDoKolejkiDoWysylaniaClick();
+  void m_WyslijZKolejkiDoWysylaniaClick();
+
   // Deferred refresh of the texts shown in the documents.
   void RestartAktualizujTekstyWDokumentach();
   void RefreshDocumentTexts();
@@ -597,6 +608,15 @@ class TDocumentsForm : public QMainWindow {
   uintptr_t FSaveQueryFormParentHandle = 0;
 
  private:
+  // Sending: the view-only message, the errors question, the answer of the
+  // sender module, the saving of queued documents.
+  bool RefusedAsViewOnly();
+  bool ErrorsAllowSending();
+  void TakeSendResults(IEFormXJQLibMain& Module,
+                       const std::vector<TEDeklaracjeSend::TEntry>& Collected, bool Result,
+                       bool& Changed);
+  bool SaveQueuedDocuments(TSendQueue& Queue);
+  void ConnectSendCommands();
   void BuildControls();
   void BuildTopArea();
   void BuildPageArea();

@@ -164,13 +164,14 @@ void TDocumentsForm::BuildViewerMenus() {
   m.mSendEDekalracje_Send = AddItem(m.m_SendToEdek, u"mSendEDekalracje_Send"_s, u"Wyślij >>"_s);
   QMenu* queue = AddSubmenu(m.m_SendToEdek, u"m_KolejkaDoWysylania"_s, u"Kolejka dokumentów"_s);
   m.mAddToQueue = AddItem(queue, u"mAddToQueue"_s, u"Dodaj do kolejki"_s);
-  AddItem(queue, u"mSendQueue"_s, u"Wyślij dokumenty z kolejki >>"_s);
+  m.mSendQueue = AddItem(queue, u"mSendQueue"_s, u"Wyślij dokumenty z kolejki >>"_s);
   m.mSendEDeklaracje_SendWithWizard = AddItem(m.m_SendToEdek, u"mSendEDeklaracje_SendWithWizard"_s,
                                               u"Otwórz okno wysyłki"_s, false);
   m.m_SendToEdek->addSeparator();
   m.mSendEDeklaracje_OnlySign =
       AddCheckItem(m.m_SendToEdek, u"mSendEDeklaracje_OnlySign"_s, u"Tylko podpis kwalifikowany"_s);
-  AddItem(m.m_SendToEdek, u"mSendEDeklaracje_OpenOstrevo"_s, u"Otwórz Ostrevo"_s);
+  m.mSendEDeklaracje_OpenOstrevo =
+      AddItem(m.m_SendToEdek, u"mSendEDeklaracje_OpenOstrevo"_s, u"Otwórz Ostrevo"_s);
   QMenu* more = AddSubmenu(m.m_SendToEdek, u"mSendEDeklaracje_More"_s, u"Więcej"_s, false);
   m.mSendEDeklaracje_WizardAllOpen =
       AddCheckItem(more, u"mSendEDeklaracje_WizardAllOpen"_s, u"Zawsze otwieraj okno wysyłki"_s);
@@ -364,19 +365,20 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   QMenu* queue =
       AddSubmenu(m.pmSendEDeklaracje, u"pm_KolejkaDokumentow"_s, u"Kolejka dokumentów"_s);
   m.pmAddToQueue = AddItem(queue, u"pmAddToQueue"_s, u"Dodaj do kolejki"_s);
-  AddItem(queue, u"pmSendQueue"_s, u"Wyślij dokumenty z kolejki >>"_s);
+  m.pmSendQueue = AddItem(queue, u"pmSendQueue"_s, u"Wyślij dokumenty z kolejki >>"_s);
   m.pmSendEDeklaracje_SendWithWizard = AddItem(
       m.pmSendEDeklaracje, u"pmSendEDeklaracje_SendWithWizard"_s, u"Otwórz okno wysyłki"_s, false);
   m.pmSendEDeklaracje->addSeparator();
   m.pmSendEDeklaracje_OnlySign = AddCheckItem(m.pmSendEDeklaracje, u"pmSendEDeklaracje_OnlySign"_s,
                                               u"Tylko podpis kwalifikowany"_s);
-  AddItem(m.pmSendEDeklaracje, u"pmOpenOstrevo"_s, u"Otwórz Ostrevo"_s);
+  m.pmOpenOstrevo = AddItem(m.pmSendEDeklaracje, u"pmOpenOstrevo"_s, u"Otwórz Ostrevo"_s);
   QMenu* more = AddSubmenu(m.pmSendEDeklaracje, u"pmSendEDeklaracje_More"_s, u"Więcej"_s, false);
   m.pmSendEDeklaracje_WizardAllOpen =
       AddCheckItem(more, u"pmSendEDeklaracje_WizardAllOpen"_s, u"Zawsze otwieraj okno wysyłki"_s);
   connect(m.pmSendEDeklaracje, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
   bSend->setMenu(m.pmSendEDeklaracje);
   bSend->setPopupMode(QToolButton::MenuButtonPopup);
+  ConnectSendCommands();
 }
 
 void TDocumentsForm::UpdateMenu(QObject* Sender) {

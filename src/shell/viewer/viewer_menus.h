@@ -30,6 +30,8 @@ struct TViewerMenus {
   QAction* mSendEDeklaracje_SendWithWizard = nullptr;
   QAction* mSendEDeklaracje_OnlySign = nullptr;
   QAction* mSendEDeklaracje_WizardAllOpen = nullptr;
+  QAction* mSendQueue = nullptr;
+  QAction* mSendEDeklaracje_OpenOstrevo = nullptr;
   // A command of its own with one document, a list of them with more.
   QAction* mNoteForForm = nullptr;
   QMenu* mNoteForFormList = nullptr;
@@ -81,6 +83,8 @@ struct TViewerMenus {
   QMenu* pmSendEDeklaracje = nullptr;
   QAction* pmSendEDekalracje_Send = nullptr;
   QAction* pmAddToQueue = nullptr;
+  QAction* pmSendQueue = nullptr;
+  QAction* pmOpenOstrevo = nullptr;
   QAction* pmSendEDeklaracje_SendWithWizard = nullptr;
   QAction* pmSendEDeklaracje_OnlySign = nullptr;
   QAction* pmSendEDeklaracje_WizardAllOpen = nullptr;
