@@ -33,13 +33,14 @@ class TSysValuesScope {
 
 void TFormul3Fields::WriteFieldLine(TFormul3Field& field, QStringList& lines,
                                     std::set<QString>& written) {
-  const QString symbol = field.Symbol();
-  if (field.NoSave() || written.contains(symbol) ||
-      (field.FCreatedInCode && field.GetEmptyValue()) ||
+  if (field.NoSave() || (field.FCreatedInCode && field.GetEmptyValue()) ||
       field.ValueType() == TPelvor_ValueType::vt_Bool)
     return;
-  lines.append(symbol + u'=' + field.GetAsString());
-  written.insert(symbol);
+  // One search of the written symbols, which also records this one.
+  const auto [place, first] = written.insert(field.Symbol());
+  if (!first)
+    return;
+  lines.append(*place + u'=' + field.GetAsString());
   for (TFormul3Field* sub : field.SubFieldList())
     WriteFieldLine(*sub, lines, written);
 }

@@ -24,14 +24,24 @@ bool IsBlank(QChar c) {
 }  // namespace
 
 QString JoinFieldTextItems(const QStringList& items) {
-  QStringList written;
-  for (const QString& item : items) {
-    if (NeedsQuotes(item))
-      written.append(kQuote + QString(item).replace(kQuote, QString(2, kQuote)) + kQuote);
-    else
-      written.append(item);
+  QString text;
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    if (i > 0)
+      text += kDelimiter;
+    const QString& item = items[i];
+    if (!NeedsQuotes(item)) {
+      text += item;
+      continue;
+    }
+    text += kQuote;
+    for (QChar c : item) {
+      if (c == kQuote)
+        text += kQuote;
+      text += c;
+    }
+    text += kQuote;
   }
-  return written.join(kDelimiter);
+  return text;
 }
 
 std::optional<QStringList> SplitFieldTextItems(const QString& text) {

@@ -6,6 +6,7 @@
 #include "docview/services/shell_services.h"
 #include "docview/services/store_services.h"
 #include "platform/exceptions.h"
+#include "platform/text_encoding.h"
 
 namespace blankor::docview {
 
@@ -19,9 +20,13 @@ constexpr char16_t ErrGlobal[] = u"errGlobal!";
 
 // The text as lines, each ending in CR LF.
 QString AsLines(const QString& text) {
-  platform::TStringList lines;
-  lines.SetText(text);
-  return lines.Text();
+  QString lines;
+  lines.reserve(text.size() + 2);
+  platform::ForEachLine(QStringView(text), [&lines](QStringView line, bool) {
+    lines += line;
+    lines += u"\r\n";
+  });
+  return lines;
 }
 
 // An empty value clears a stored stream and leaves an absent one absent.

@@ -97,6 +97,48 @@ TEST_F(UndoRedo, UndoingAnOpeningClosesTheDocumentAndRedoOpensItAgain) {
   EXPECT_EQ(window.PagesViewer()->DokumentyCount(), 2);
 }
 
+// Each step takes back the document it changed and leaves the others as
+// they were, a change made outside the window's calculation among them.
+TEST_F(UndoRedo, StepsOverSeveralDocumentsTakeBackOnlyWhatEachChanged) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> first = OpenBySymbol(window);
+  const IntfPtr<TMojDokument> second = OpenBySymbol(window);
+  const IntfPtr<TMojDokument> third = OpenBySymbol(window);
+  ASSERT_TRUE(first && second && third);
+  const QString ids[] = {first->GetDaneDokumentu()->GetID(), second->GetDaneDokumentu()->GetID(),
+                         third->GetDaneDokumentu()->GetID()};
+  Type(*first, u"10"_s, u"100"_s);
+  Calculate(window, *first);
+  Type(*second, u"10"_s, u"200"_s);
+  Calculate(window, *second);
+  // Typed into the third, but only the first is calculated.
+  Type(*third, u"10"_s, u"300"_s);
+  Type(*first, u"11"_s, u"40"_s);
+  Calculate(window, *first);
+
+  const auto amounts = [&] {
+    QStringList texts;
+    for (const QString& id : ids) {
+      TMojDokument* document = window.FindMojDok(id);
+      texts.append(document ? Output(*document, u"10"_s) + u'/' + Output(*document, u"11"_s)
+                            : u"?"_s);
+    }
+    return texts.join(u' ');
+  };
+  const QString last = amounts();
+  ASSERT_EQ(last, u"100,00/40,00 200,00/ 300,00/"_s);
+  const QStringList expected = {u"100,00/ 200,00/ /"_s, u"100,00/ / /"_s};
+  for (const QString& state : expected) {
+    window.mUndoClick();
+    EXPECT_EQ(amounts(), state);
+  }
+  window.mRedoClick();
+  EXPECT_EQ(amounts(), expected[0]);
+  window.mRedoClick();
+  EXPECT_EQ(amounts(), last);
+  EXPECT_FALSE(window.UndoManager()->CanRedo());
+}
+
 TEST_F(UndoRedo, AFormThatNoLongerOpensLeavesTheWindowAsItWas) {
   TTestWindow& window = NewWindow();
   const IntfPtr<TMojDokument> document = OpenBySymbol(window);
