@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,11 +53,29 @@ class TSwallowKeys : public QObject {
   }
 };
 
+// Rows of a fixed height, drawn the standard way.
+class TFixedRowHeight : public QStyledItemDelegate {
+ public:
+  TFixedRowHeight(QObject* parent, int height) : QStyledItemDelegate(parent), FHeight(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), FHeight};
+  }
+
+ private:
+  int FHeight;
+};
+
+TSelectDaneStale_Form* openChooser = nullptr;
+
 QString DocFieldKey(int32_t docIndex, const QString& symbol) {
   return QString::number(docIndex) + u'_' + symbol;
 }
 
 }  // namespace
+
+TSelectDaneStale_Form* SelectDaneStale_Form() {
+  return openChooser;
+}
 
 int32_t TSelectDaneStale_Form::TSectionList::IndexOf(const QString& SectionID,
                                                      int32_t DocIndex) const {
@@ -77,9 +96,12 @@ TSelectDaneStale_Form::TSelectDaneStale_Form(QWidget* owner) : QDialog(owner) {
   RestoreGeometry();
   GetKartManagerEvents().AddEvent(
       core::MakeNotifyEvent<&TSelectDaneStale_Form::KartManagerEventsNotify>(this));
+  openChooser = this;
 }
 
 TSelectDaneStale_Form::~TSelectDaneStale_Form() {
+  if (openChooser == this)
+    openChooser = nullptr;
   GetKartManagerEvents().RemoveEvent(
       core::MakeNotifyEvent<&TSelectDaneStale_Form::KartManagerEventsNotify>(this));
   RememberGeometry();
@@ -97,9 +119,9 @@ void TSelectDaneStale_Form::BuildControls() {
   layout->addWidget(b_Kontekst);
   connect(b_Kontekst, &QPushButton::clicked, this, [this] { b_KontekstClick(); });
 
-  auto* vertical = new QSplitter(Qt::Vertical, this);
-  layout->addWidget(vertical, 1);
-  auto* p_Top = new QWidget(vertical);
+  FPanels = new QSplitter(Qt::Vertical, this);
+  layout->addWidget(FPanels, 1);
+  auto* p_Top = new QWidget(FPanels);
   p_Top->setMinimumHeight(66);
   auto* top = new QHBoxLayout(p_Top);
   top->setContentsMargins(0, 0, 0, 0);
@@ -113,7 +135,7 @@ void TSelectDaneStale_Form::BuildControls() {
   connect(clb_form, &QListWidget::itemChanged, this,
           [this](QListWidgetItem* item) { clb_formClickCheck(item); });
 
-  p_mid = new QSplitter(Qt::Horizontal, vertical);
+  p_mid = new QSplitter(Qt::Horizontal, FPanels);
   p_mid->setMinimumHeight(150);
   auto column = [this](QWidget*& header, QToolButton*& button, QListWidget*& list,
                        const QString& name, int minWidth) {
@@ -162,6 +184,8 @@ void TSelectDaneStale_Form::BuildControls() {
   column(daneHeader, noButton, lb_Dane, u"lb_Dane"_s, 100);
   lb_Dane->setSelectionMode(QAbstractItemView::MultiSelection);
   lb_Dane->setFocusPolicy(Qt::NoFocus);
+  lb_Dane->setUniformItemSizes(true);
+  lb_Dane->setItemDelegate(new TFixedRowHeight(lb_Dane, 13));
   lb_Dane->installEventFilter(new TSwallowKeys(lb_Dane));
   p_mid->setStretchFactor(2, 1);
 
@@ -193,14 +217,15 @@ void TSelectDaneStale_Form::BuildControls() {
   });
   connect(b_FieldsParams, &QPushButton::clicked, this, [this] { b_FieldsParamsClick(); });
 
-  p_Sekcja = new QWidget(vertical);
+  p_Sekcja = new QWidget(FPanels);
   p_Sekcja->setObjectName(u"p_Sekcja"_s);
   BuildPropertiesPanel(*p_Sekcja);
-  vertical->setStretchFactor(1, 1);
-  vertical->setSizes({66, 260, p_Sekcja->sizeHint().height()});
+  FPanels->setStretchFactor(1, 1);
+  FPanels->setSizes({66, 260, p_Sekcja->sizeHint().height()});
 
   auto* bottom = new QHBoxLayout;
   bOK = new QPushButton(u"Pobierz"_s, this);
+  bOK->setObjectName(u"bOK"_s);
   bOK->setDefault(true);
   sb_Menu = new QToolButton(this);
   sb_Menu->setText(u"▾"_s);
@@ -307,17 +332,27 @@ void TSelectDaneStale_Form::RestoreGeometry() {
   if (remembered.Height <= 0)
     return;
   resize(remembered.Width, remembered.Height);
-  clb_Sections->parentWidget()->resize(remembered.SectionsWidth, clb_Sections->height());
-  clb_fields->parentWidget()->resize(remembered.FieldsWidth, clb_fields->height());
-  p_mid->resize(p_mid->width(), remembered.MidHeight);
-  p_Sekcja->resize(p_Sekcja->width(), remembered.SekcjaHeight);
+}
+
+void TSelectDaneStale_Form::RestoreSplitters() {
+  if (remembered.Height <= 0)
+    return;
+  // A splitter places its panes by its own sizes, once it has its room.
+  const QList<int> columns = p_mid->sizes();
+  p_mid->setSizes({remembered.SectionsWidth, remembered.FieldsWidth,
+                   std::max(0, columns[0] + columns[1] + columns[2] - remembered.SectionsWidth -
+                                   remembered.FieldsWidth)});
+  const QList<int> rows = FPanels->sizes();
+  FPanels->setSizes({rows[0] + rows[1] + rows[2] - remembered.MidHeight - remembered.SekcjaHeight,
+                     remembered.MidHeight, remembered.SekcjaHeight});
 }
 
 void TSelectDaneStale_Form::RememberGeometry() const {
+  const QList<int> columns = p_mid->sizes();
   remembered = {height(),
                 width(),
-                clb_Sections->parentWidget()->width(),
-                clb_fields->parentWidget()->width(),
+                columns[0],
+                columns[1],
                 p_mid->height(),
                 p_Sekcja->height(),
                 !p_Sekcja->isHidden()};
@@ -664,6 +699,7 @@ void TSelectDaneStale_Form::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous())
     return;
+  RestoreSplitters();
   LoadSectionsAndFields();
   FillFormsList();
   FillSectionsList();

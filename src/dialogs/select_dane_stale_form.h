@@ -173,6 +173,7 @@ class TSelectDaneStale_Form : public QDialog {
   void BuildPropertiesPanel(QWidget& panel);
   void BuildMenus();
   void RestoreGeometry();
+  void RestoreSplitters();
   void RememberGeometry() const;
   bool GridHasFocus() const;
   IntfPtr<calc::IPelvor_Doc> CurrentDoc() const;
@@ -243,6 +244,9 @@ class TSelectDaneStale_Form : public QDialog {
   void cb_SectionParamsClick();
   void g_ParamsChanged();
   void g_ParamsSelectCell(int row, int column, int previousRow, int previousColumn);
+  // Tab from the value column, Shift+Tab from the name column: the focus
+  // leaves the grid; false when the move stays in it.
+  bool g_ParamsLeave(bool Forward);
   void e_OpisChange();
   void WidenValueColumn();
   std::vector<IntfPtr<IKartotekaSectionParams>> SelectedSectionParams();
@@ -278,6 +282,11 @@ class TSelectDaneStale_Form : public QDialog {
   // Check handlers are detached while the lists are filled.
   bool FFilling = false;
   int FDesignMinHeight = 0;
+  // The forms list, the lists' columns and the properties panel.
+  QSplitter* FPanels = nullptr;
 };
+
+// The chooser while it exists, else null: there is one at a time.
+TSelectDaneStale_Form* SelectDaneStale_Form();
 
 }  // namespace blankor::dialogs

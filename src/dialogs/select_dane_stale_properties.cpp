@@ -53,6 +53,36 @@ class TFocusExit : public QObject {
   std::function<void()> FLeave;
 };
 
+// The parameter grid; Tab out of the value column and Shift+Tab out of the
+// name column would reach the hidden description column: the chooser
+// moves the focus out of the grid instead.
+class TParamsGrid : public QTableWidget {
+ public:
+  TParamsGrid(int rows, int columns, QWidget* parent, std::function<bool(bool Forward)> leave)
+      : QTableWidget(rows, columns, parent), FLeave(std::move(leave)) {}
+
+ protected:
+  bool focusNextPrevChild(bool next) override {
+    return FLeave(next) || QTableWidget::focusNextPrevChild(next);
+  }
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    const bool move = hint == QAbstractItemDelegate::EditNextItem ||
+                      hint == QAbstractItemDelegate::EditPreviousItem;
+    if (!move || !FLeave(hint == QAbstractItemDelegate::EditNextItem)) {
+      QTableWidget::closeEditor(editor, hint);
+      return;
+    }
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+
+ private:
+  std::function<bool(bool Forward)> FLeave;
+};
+
+bool CanFocus(const QWidget& widget) {
+  return widget.isVisible() && widget.isEnabled();
+}
+
 constexpr int kKeyColumn = 0;
 constexpr int kNameColumn = 1;
 constexpr int kValueColumn = 2;
@@ -67,6 +97,7 @@ void TSelectDaneStale_Form::BuildPropertiesPanel(QWidget& panel) {
   b_KontekstZrodla->setObjectName(u"b_KontekstZrodla"_s);
   cb_ZrodloDanych = new QComboBox(&panel);
   cb_TypDanych = new QComboBox(&panel);
+  cb_TypDanych->setObjectName(u"cb_TypDanych"_s);
   const auto label = [&panel](const QString& text, QWidget* buddy) {
     auto* shown = new QLabel(text, &panel);
     shown->setBuddy(buddy);
@@ -80,7 +111,7 @@ void TSelectDaneStale_Form::BuildPropertiesPanel(QWidget& panel) {
   grid->addWidget(cb_TypDanych, 1, 3);
   Label6 = new QLabel(u"Parametry:"_s, &panel);
   grid->addWidget(Label6, 2, 0);
-  g_Params = new QTableWidget(1, 4, &panel);
+  g_Params = new TParamsGrid(1, 4, &panel, [this](bool Forward) { return g_ParamsLeave(Forward); });
   g_Params->setObjectName(u"g_Params"_s);
   g_Params->verticalHeader()->hide();
   g_Params->verticalHeader()->setDefaultSectionSize(18);
@@ -95,7 +126,9 @@ void TSelectDaneStale_Form::BuildPropertiesPanel(QWidget& panel) {
   Label7 = new QLabel(u"Opis parametru:"_s, &panel);
   grid->addWidget(Label7, 4, 0);
   e_Opis = new QPlainTextEdit(&panel);
+  e_Opis->setObjectName(u"e_Opis"_s);
   e_Opis->setFrameShape(QFrame::NoFrame);
+  e_Opis->setTabChangesFocus(true);
   e_Opis->setMaximumHeight(40);
   grid->addWidget(e_Opis, 5, 0, 1, 4);
   grid->setRowStretch(3, 1);
@@ -279,6 +312,24 @@ void TSelectDaneStale_Form::g_ParamsSelectCell(int row, int column, int previous
   g_ParamsChanged();
 }
 
+bool TSelectDaneStale_Form::g_ParamsLeave(bool Forward) {
+  const int column = g_Params->currentColumn();
+  if (Forward && column == kValueColumn) {
+    QWidget* next = CanFocus(*e_Opis) ? static_cast<QWidget*>(e_Opis)
+                    : CanFocus(*bOK)  ? static_cast<QWidget*>(bOK)
+                                      : nullptr;
+    if (next != nullptr)
+      next->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  if (!Forward && column == kNameColumn) {
+    if (CanFocus(*cb_TypDanych))
+      cb_TypDanych->setFocus(Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
+}
+
 void TSelectDaneStale_Form::e_OpisChange() {
   const int row = g_Params->currentRow();
   if (row < 0 || row >= g_Params->rowCount())
@@ -394,12 +445,10 @@ void TSelectDaneStale_Form::cb_SectionParamsClick() {
     p_Sekcja->show();
     setMinimumHeight(FDesignMinHeight);
     // The splitter gives the panel its room back from the lists.
-    if (auto* splitter = qobject_cast<QSplitter*>(p_Sekcja->parentWidget())) {
-      QList<int> sizes = splitter->sizes();
-      sizes[1] = std::max(p_mid->minimumHeight(), sizes[1] - std::max(0, panel - sizes[2]));
-      sizes[2] = panel;
-      splitter->setSizes(sizes);
-    }
+    QList<int> sizes = FPanels->sizes();
+    sizes[1] = std::max(p_mid->minimumHeight(), sizes[1] - std::max(0, panel - sizes[2]));
+    sizes[2] = panel;
+    FPanels->setSizes(sizes);
   } else if (!p_Sekcja->isHidden() && !cb_SectionParams->isChecked()) {
     p_Sekcja->hide();
     setMinimumHeight(std::max(0, FDesignMinHeight - panel));

@@ -86,7 +86,10 @@ bool IsBrokenCharacter(QStringView text, qsizetype& i) {
     }
     return true;
   }
-  if (c.isLowSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+  // A byte-order mark is the card file's encoding leaking into the value; a
+  // leading one would also be lost once the value is stored as UTF-8.
+  if (c.isLowSurrogate() || c.unicode() == 0xFEFF || c.unicode() == 0xFFFE ||
+      c.unicode() == 0xFFFF)
     return true;
   return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n';
 }

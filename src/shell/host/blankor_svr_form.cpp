@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
 
@@ -18,6 +19,15 @@ using namespace Qt::StringLiterals;
 
 namespace blankor::shell {
 namespace {
+
+// A calling program that shares this process's toolkit hands a window of
+// its own; any other handle is a foreign window, where the platform has them.
+QWindow* ParentWindowOf(WId Handle) {
+  for (QWindow* window : QGuiApplication::allWindows())
+    if (window->handle() != nullptr && window->winId() == Handle)
+      return window;
+  return QWindow::fromWinId(Handle);
+}
 
 // The save question's modes as the calling program numbers them; saving to
 // a file is never offered to it.
@@ -144,7 +154,7 @@ TDocumentsForm* TBlankorSvrForm_::NewWindowForAsChild(uintptr_t ParentControl) {
 }
 
 void TBlankorSvrForm_::EmbedIn(uintptr_t ParentControl) {
-  QWindow* parent = QWindow::fromWinId(static_cast<WId>(ParentControl));
+  QWindow* parent = ParentWindowOf(static_cast<WId>(ParentControl));
   if (parent == nullptr)
     return;
   FChildMode = true;

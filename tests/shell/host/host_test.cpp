@@ -10,6 +10,7 @@
 #include "platform/wide_text.h"
 #include "shell/host/blankor32_svr.h"
 #include "shell/host/blankor_svr_form.h"
+#include "shell/viewer/documents_forms_list.h"
 #include "shell/viewer/viewer_state.h"
 #include "shell/viewer/viewer_window_fixture.h"
 
@@ -145,6 +146,69 @@ TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
   QTimer::singleShot(0, [&modal] { Of(*modal).hide(); });
   EXPECT_EQ(modal->ShowModal(0), S_OK);
   EXPECT_EQ(modal->WindowHandle(), 0u) << "freed when the modal showing ended";
+}
+
+// ShowWindow makes its own host object with one shown window and returns
+// when that window has gone, taking the host object with it.
+TEST_F(HostTest, ShowWindowRunsUntilItsWindowCloses) {
+  host_.reset();
+  bool shown = false;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, &shown] {
+    TDocumentsFormsList* list = DocumentsFormsList();
+    auto* window =
+        list && list->Count() == 1 ? dynamic_cast<TBlankorSvrForm_*>(list->GetItems(0)) : nullptr;
+    if (window == nullptr || !window->isVisible())
+      return;
+    poll->deleteLater();
+    poll->stop();
+    shown = true;
+    window->close();
+  });
+  poll->start(5);
+  blankor::ShowWindow();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(DocumentsFormsList() ? DocumentsFormsList()->Count() : 0, 0);
+  EXPECT_EQ(SingleHostObject(), nullptr) << "its host object went with it";
+}
+
+// A child window lives in the calling program's window, fitted to it, is
+// not brought to the front and keeps no position of its own.
+TEST_F(HostTest, AChildWindowLivesInTheCallingProgramsWindow) {
+  QWidget parent;
+  parent.resize(640, 480);
+  parent.show();
+  const IntfPtr<IBlankorSvrWindow> first = Window();
+  const auto child = IntfPtr<IBlankorSvrWindow>::Attach(
+      host_->NewWindowAsChild(events_.get(), static_cast<uintptr_t>(parent.winId())));
+  ASSERT_TRUE(child);
+  EXPECT_EQ(host_->WindowCount(), 2);
+  TBlankorSvrForm_& window = Of(*child);
+  window.FormInitialize(false, false, false);
+  EXPECT_TRUE(window.ChildMode());
+  EXPECT_EQ(window.windowHandle()->parent(), parent.windowHandle());
+  EXPECT_EQ(window.geometry(), QRect(0, 0, 640, 480));
+  EXPECT_NE(child->WindowHandle(), 0u);
+
+  const IntfPtr<store::IPelvor_WindowParam> stored =
+      window.UserProfile()->GetWindowParam(window.objectName());
+  const QPoint before = stored->GetSize();
+  window.resize(333, 222);
+  window.SaveWindowParams();
+  EXPECT_EQ(stored->GetSize(), before) << "no position kept in child mode";
+  Of(*first).resize(333, 222);
+  Of(*first).SaveWindowParams();
+  EXPECT_EQ(Of(*first).UserProfile()->GetWindowParam(Of(*first).objectName())->GetSize(),
+            QPoint(333, 222))
+      << "a window of its own keeps it";
+
+  // Without a parent it is a window of its own.
+  const auto alone = IntfPtr<IBlankorSvrWindow>::Attach(host_->NewWindowAsChild(nullptr, 0));
+  ASSERT_TRUE(alone);
+  EXPECT_FALSE(Of(*alone).ChildMode());
+  EXPECT_EQ(host_->WindowCount(), 3);
+  EXPECT_NE(host_->CloseWindowsAll(), 0);
+  EXPECT_EQ(events_->destroyed, 1) << "the child's events were its own";
 }
 
 TEST_F(HostTest, OpenFormsFromFilesFindsItsWindow) {

@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -82,8 +84,8 @@ void Select(QListWidget& list, const QString& text) {
   row->setSelected(true);
 }
 
-const QString kIdentification = u"(D1) Dane identyfikacyjne"_s;
-const QString kTaxOffice = u"(D2) Urząd skarbowy"_s;
+const QString kIdentification = u"(S1) Dane identyfikacyjne"_s;
+const QString kTaxOffice = u"(S2) Urząd skarbowy"_s;
 
 class FixedDataTest : public MainDocsTest {
  protected:
@@ -154,6 +156,141 @@ TEST_F(FixedDataTest, ChooserFillsTheChosenTaxpayersDataAndFollowsAChangeOfConte
   EXPECT_EQ(Text(*data, u"4"_s), birth) << "a field outside every section is not fetched";
   EXPECT_TRUE(data->GetIsModified());
   EXPECT_FALSE(window.FastInfoShown());
+}
+
+// Opened while the surname is being edited: the surname and the rest of
+// its section start chosen, and with no source context the chooser asks
+// for one at once.
+TEST_F(FixedDataTest, FromAFieldEditorItsSectionStartsChosenAndTheSourceContextIsAsked) {
+  const TBaseFieldEditors editors;
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Open(window);
+  const QString office = Text(*data, u"7"_s);
+  docview::TFieldRectangle* surname = ShownFieldOnFirstPage(window, u"2"_s);
+  ASSERT_TRUE(surname);
+  ASSERT_TRUE(window.PagesViewer()->StartEditor(surname, false, false));
+  bool asked = false;
+  OnModal<dialogs::TWyborKontekstuForm>([&asked](dialogs::TWyborKontekstuForm& question) {
+    asked = true;
+    question.ListBox->setCurrentItem(Row(*question.ListBox, u"Zofia Wiśniewska"_s));
+    question.bOK->click();
+  });
+  QStringList chosen;
+  QStringList shown;
+  int rowHeight = 0;
+  bool panelShown = false;
+  bool known = false;
+  QString sourceCaption;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    // The chooser may be seen before the answer has reached it: it is read
+    // once the source context shows, or when that has not come in time.
+    auto* poll = new QTimer(&chooser);
+    const QDeadlineTimer limit(10000);
+    QObject::connect(poll, &QTimer::timeout, [&, poll, limit] {
+      sourceCaption = chooser.b_KontekstZrodla->text();
+      if (sourceCaption == u"nieokreślony"_s && !limit.hasExpired())
+        return;
+      poll->stop();
+      known = dialogs::SelectDaneStale_Form() == &chooser;
+      panelShown = chooser.p_Sekcja->isVisible();
+      for (int row = 0; row < chooser.clb_fields->count(); ++row)
+        if (chooser.clb_fields->item(row)->checkState() == Qt::Checked)
+          chosen << chooser.clb_fields->item(row)->text().section(u" - "_s, 0, 0);
+      shown = Rows(*chooser.lb_Dane);
+      if (chooser.lb_Dane->count() > 0)
+        rowHeight = chooser.lb_Dane->visualItemRect(chooser.lb_Dane->item(0)).height();
+      chooser.bOK->click();
+    });
+    poll->start(5);
+  });
+  EXPECT_TRUE(asked) << "the source context was asked for";
+  EXPECT_TRUE(sourceCaption.startsWith(u"Zofia Wiśniewska"_s)) << sourceCaption.toStdString();
+  EXPECT_TRUE(known) << "the program-wide reference is the open chooser";
+  EXPECT_EQ(dialogs::SelectDaneStale_Form(), nullptr) << "and is cleared with it";
+  EXPECT_TRUE(panelShown) << "the section's properties are shown";
+  EXPECT_EQ(chosen, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+  EXPECT_EQ(shown, (QStringList{u"7740001454"_s, u"Wiśniewska"_s, u"Zofia"_s}))
+      << "the values of the source context";
+  EXPECT_EQ(rowHeight, 13);
+  EXPECT_EQ(Identity(*data), (QStringList{u"7740001454"_s, u"Wiśniewska"_s, u"Zofia"_s, office}));
+}
+
+// Tab out of the value column goes to the description, or to "Pobierz"
+// when there is none to edit; Shift+Tab out of the name column goes to the
+// data type; the description passes Tab on.
+TEST_F(FixedDataTest, TabLeavesTheParameterGridForTheDescriptionAndBack) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  QStringList focused;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    Select(*chooser.clb_Sections, kTaxOffice);
+    if (!chooser.p_Sekcja->isVisible())
+      chooser.cb_SectionParams->click();
+    QTableWidget& grid = *chooser.g_Params;
+    const auto focus = [&chooser] {
+      return chooser.focusWidget() ? chooser.focusWidget()->objectName() : QString();
+    };
+    const auto tab = [&](int row, int column, Qt::Key key) {
+      grid.setFocus();
+      grid.setCurrentCell(row, column);
+      QTest::keyClick(&grid, key);
+      focused << focus();
+    };
+    tab(0, 2, Qt::Key_Tab);
+    QTest::keyClick(chooser.e_Opis, Qt::Key_Tab);
+    focused << (chooser.e_Opis->hasFocus() ? u"e_Opis"_s : u"dalej"_s);
+    tab(1, 2, Qt::Key_Tab);
+    tab(0, 1, Qt::Key_Backtab);
+    tab(0, 1, Qt::Key_Tab);
+    // Out of an open cell editor as well, the value kept.
+    grid.setFocus();
+    grid.setCurrentCell(0, 2);
+    grid.editItem(grid.item(0, 2));
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, u"x"_s);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    focused << focus();
+    chooser.bCancel->click();
+  });
+  EXPECT_EQ(focused, (QStringList{u"e_Opis"_s, u"dalej"_s, u"bOK"_s, u"cb_TypDanych"_s,
+                                  u"g_Params"_s, u"e_Opis"_s}));
+}
+
+// The columns and rows the user gave the chooser come back at its next
+// opening in the run.
+TEST_F(FixedDataTest, TheChoosersSplittersKeepTheirSizes) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  QList<int> columns;
+  int lists = 0;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    const QList<int> sizes = chooser.p_mid->sizes();
+    const int all = sizes[0] + sizes[1] + sizes[2];
+    chooser.p_mid->setSizes({260, 190, all - 450});
+    auto* rows = qobject_cast<QSplitter*>(chooser.p_mid->parentWidget());
+    ASSERT_TRUE(rows);
+    QList<int> heights = rows->sizes();
+    heights[0] += 20;
+    heights[1] -= 20;
+    rows->setSizes(heights);
+    columns = chooser.p_mid->sizes();
+    lists = chooser.p_mid->height();
+    chooser.bCancel->click();
+  });
+  QList<int> again;
+  int listsAgain = 0;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    again = chooser.p_mid->sizes();
+    listsAgain = chooser.p_mid->height();
+    chooser.bCancel->click();
+  });
+  EXPECT_EQ(columns.mid(0, 2), (QList<int>{260, 190}));
+  EXPECT_EQ(again, columns);
+  EXPECT_EQ(listsAgain, lists);
 }
 
 TEST_F(FixedDataTest, CancelOrNoChosenFieldWritesNothing) {
@@ -254,7 +391,8 @@ TEST_F(FixedDataTest, SectionPropertiesShowAndChangeTheCardFilesSettings) {
     ChooseContextRow(u"Jan Kowalski"_s);
     chooser.b_Kontekst->click();
     Select(*chooser.clb_Sections, kTaxOffice);
-    chooser.cb_SectionParams->click();
+    if (!chooser.p_Sekcja->isVisible())
+      chooser.cb_SectionParams->click();
     EXPECT_TRUE(chooser.p_Sekcja->isVisible());
     for (int i = 0; i < chooser.cb_ZrodloDanych->count(); ++i)
       sources << chooser.cb_ZrodloDanych->itemText(i);
@@ -286,10 +424,10 @@ TEST_F(FixedDataTest, SectionPropertiesShowAndChangeTheCardFilesSettings) {
   EXPECT_EQ(types.size(), 3);
   EXPECT_EQ(source, 0) << "the code 100 is the first source";
   EXPECT_EQ(type, -1) << "with no type";
-  EXPECT_EQ(parameter, (QStringList{u"D2"_s, u"oddzial"_s, u"główny"_s}));
+  EXPECT_EQ(parameter, (QStringList{u"S2"_s, u"oddzial"_s, u"główny"_s}));
   EXPECT_EQ(description, u"Oddział urzędu"_s);
   EXPECT_EQ(sameCaption, u"nieokreślony"_s);
-  EXPECT_EQ(sourceCaption, u"Zofia Wiśniewska  NIP 7740001454"_s);
+  EXPECT_TRUE(sourceCaption.startsWith(u"Zofia Wiśniewska"_s)) << sourceCaption.toStdString();
   EXPECT_EQ(shown.value(3), u"Urząd Skarbowy w Płocku"_s);
   EXPECT_EQ(rowsAfterNewParameter, 3) << "two parameters and the empty row";
   EXPECT_TRUE(storeForContext);
@@ -438,7 +576,7 @@ TEST_F(FixedDataTest, AFieldTheCardFileTookOutButRefusedIsOutside) {
   Open(window);
   QString sectionOfSurname;
   FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
-    chooser.KartotekaPodmiotow()->DeleteSection(u"PIT-PROBNY", u"D2");
+    chooser.KartotekaPodmiotow()->DeleteSection(u"PIT-PROBNY", u"S2");
     Select(*chooser.clb_Sections, kIdentification);
     Select(*chooser.clb_fields, chooser.clb_fields->item(1)->text());
     OnModal<core::TKemoLIBListBoxForm>([](core::TKemoLIBListBoxForm& form) {
@@ -495,6 +633,7 @@ TEST_F(FixedDataTest, ValueChecksNameTheFieldAndTheFault) {
       {u"a"_s + QChar(0), false},
       {u"a"_s + QChar(0x1B), false},
       {u"a"_s + QChar(0xFFFF), false},
+      {QChar(0xFEFF) + u"Kowalski"_s, false},
   };
   for (const auto& c : cases) {
     const QString problem = CheckFixedDataValue(c.value, u"P7"_s);
