@@ -22,16 +22,21 @@ namespace blankor::print {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString AskForPdfFile(QWidget* Owner, const QString& Folder, const QString& Proposed) {
-  QFileDialog dialog(Owner, QString(), Folder);
+QString AskPdfFileWithDialog(QWidget* Owner, const QString& Title, const QString& Folder,
+                             const QString& Proposed) {
+  QFileDialog dialog(Owner, Title, Folder, u"Plik PDF (*.pdf);;Wszystkie pliki (*)"_s);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(u"PDF"_s);
   dialog.selectFile(Proposed);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
              ? dialog.selectedFiles().constFirst()
              : QString();
+}
+
+namespace {
+
+QString AskForPdfFile(QWidget* Owner, const QString& Folder, const QString& Proposed) {
+  return AskPdfFileWithDialog(Owner, QString(), Folder, Proposed);
 }
 
 TGorv2VCLCustomPrintDocument::TSaveDialog& SaveDialog() {

@@ -28,6 +28,11 @@ class TKEMOLIBPDFPrinter;
 class TSheetPagePanel;
 struct TPrinterMargins;
 
+// The save dialog for a PDF file, asking before it overwrites; empty when
+// the user cancels.
+QString AskPdfFileWithDialog(QWidget* Owner, const QString& Title, const QString& Folder,
+                             const QString& Proposed);
+
 using TStopBeforePrintPageEvent =
     std::function<void(QObject* Sender, const TRPagesToPrint& PageToPrint, bool& CanStop)>;
 

@@ -1,0 +1,181 @@
+// The printer frame: the working area of the print window. It holds the
+// set's documents with their tabs, the printer of the current profile, the
+// pages to print and their sheets, copies and forms separation, and ends
+// with one of its actions: print, write a PDF file, or mail one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "print/objects/engine_components.h"
+#include "print/setup/pages_setup.h"
+#include "print/setup/pages_to_print.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QTabBar;
+class QToolButton;
+
+namespace blankor::formdef {
+class TGorv2FormulData;
+}
+
+namespace blankor::print {
+
+class TGorv2VCLFormuls;
+class TKEMOLIBCustomPrinter;
+class TKEMOLIBPDFPrinter;
+
+enum class TDefaultPrintAction : uint8_t { dpa_Print, dpa_CreatePDF, dpa_CreatePDFAndEmail };
+
+// The kinds of what the frame keeps in its host's store, numbered as the
+// host sees them.
+enum class TDataTransferType : uint8_t {
+  dtt_PrinterProfile = 0,
+  dtt_FormulPrintSetup = 1,
+  dtt_FormulFieldsCorrect = 2,
+  dtt_WindowParam = 3,
+};
+enum class TDataTransferAction : uint8_t { dta_Load, dta_Save, dta_Delete };
+
+using TDataTransferEvent =
+    std::function<void(QObject* Sender, const QString& DataID, QByteArray& Data,
+                       TDataTransferType DataType, TDataTransferAction Action)>;
+
+// "PDF_" and the moment as day-month-year, "g", hours "m" minutes.
+QString ProposedPDFName(const QDateTime& Moment);
+
+class TGorv2VCLCustomPrinterFrame : public QWidget {
+ public:
+  explicit TGorv2VCLCustomPrinterFrame(QWidget* Parent = nullptr);
+  ~TGorv2VCLCustomPrinterFrame() override;
+
+  // Not owned. Setting a set rebuilds the tabs, the pages and the sheets.
+  TGorv2VCLFormuls* Formuls() const { return FFormuls; }
+  void SetFormuls(TGorv2VCLFormuls* Value);
+  // None for all documents; a document not in the set changes nothing.
+  formdef::TGorv2FormulData* FormulData() const;
+  void SetFormulData(formdef::TGorv2FormulData* Value);
+  int32_t FormulDataIndex() const { return FPages.FormulDataIndex; }
+  void SetFormulDataIndex(int32_t Value);
+
+  // The printer of the current profile; the frame holds one reference.
+  // Until a profile is chosen it is the system's default printer, or the
+  // PDF printer when there is none.
+  TKEMOLIBCustomPrinter* Printer();
+  void SetPrinter(TKEMOLIBCustomPrinter* Value);
+
+  TDefaultPrintAction DefaultPrintAction() const { return FDefaultPrintAction; }
+  void SetDefaultPrintAction(TDefaultPrintAction Value);
+  void UpdateDefaultPrintAction();
+  const QString& PDFDir() const { return FPDFDir; }
+  void SetPDFDir(const QString& Value) { FPDFDir = Value; }
+  const QString& PrintTitle() const { return FPrintTitle; }
+  void SetPrintTitle(const QString& Value) { FPrintTitle = Value; }
+  bool PDFAutoLaunch() const { return FPDFAutoLaunch; }
+  void SetPDFAutoLaunch(bool Value) { FPDFAutoLaunch = Value; }
+  bool PDFOpenFolder() const { return FPDFOpenFolder; }
+  void SetPDFOpenFolder(bool Value) { FPDFOpenFolder = Value; }
+  bool IsCancel() const { return FIsCancel; }
+  bool FormulsSeparate() const { return FFormulsSeparate; }
+  int32_t CopiesNum() const { return FCopiesNum; }
+  bool CopiesCollate() const { return FCopiesCollate; }
+  const QString& VisibleLayersSymbols() const { return FVisibleLayersSymbols; }
+  void SetVisibleLayersSymbols(const QString& Value) { FVisibleLayersSymbols = Value; }
+
+  const TPagesToPrint& PagesToPrint() { return FPagesToPrintCache = FPages.PagesToPrint(); }
+  const TPagesSetup& NewPagesSetup() const { return FNewPagesSetup; }
+
+  // Refreshes every control from the state.
+  void UpdateFrame();
+
+  // The actions; Sender tells the PDF items apart.
+  void b_PrintClick();
+  void m_PrintClick();
+  void m_SaveToPDFClick(QObject* Sender);
+  void ApplySettings();
+  void m_LaunchPDFClick();
+  void m_OpenFolderPDFClick();
+  void b_CancelClick();
+
+  // The PDF file name the user chooses, proposed in Folder; empty when
+  // cancelled. Tests put a script in its place; none restores the dialog.
+  using TAskFileName =
+      std::function<QString(QWidget* Owner, const QString& Folder, const QString& Proposed)>;
+  static void SetAskFileName(TAskFileName Ask);
+  QString AskPDFFileName(const QString& Folder);
+
+  TDataTransferEvent OnDataTransfer;
+  std::function<void(QObject* Sender)> OnApply;
+
+  // The controls and items the host and the tests reach.
+  QTabBar* tc_Document = nullptr;
+  QWidget* PreviewArea = nullptr;
+  QSpinBox* e_CopiesCount = nullptr;
+  QCheckBox* c_Collate = nullptr;
+  QCheckBox* c_DocsSeparate = nullptr;
+  QPushButton* b_Cancel = nullptr;
+  QPushButton* b_Apply = nullptr;
+  QPushButton* b_Print = nullptr;
+  QToolButton* b_PrintMenu = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* PrintMenu = nullptr;
+  QMenu* PrintMenu2 = nullptr;
+  QAction* m_Print = nullptr;
+  QAction* m_SendMailPDF = nullptr;
+  QAction* m_SaveToPDF = nullptr;
+  QAction* m_LaunchPDF = nullptr;
+  QAction* m_OpenFolderPDF = nullptr;
+  QAction* m2_Print = nullptr;
+  QAction* m2_SendMailPDF = nullptr;
+  QAction* m2_SaveToPDF = nullptr;
+  QAction* m2_LaunchPDF = nullptr;
+  QAction* m2_OpenFolderPDF = nullptr;
+  QAction* m_Close = nullptr;
+
+ private:
+  void BuildMenus();
+  void BuildControls();
+  void RebuildTabs();
+  void RebuildPagesSetup();
+  void ClearPagesSetup();
+  QAction* DefaultItem() const;
+  void CloseHostForm();
+  void SetActionButtonsEnabled(bool Enabled);
+  // Runs one print document with the frame's sheets on Printer.
+  bool PrintOn(TKEMOLIBCustomPrinter& Target, bool WithJobSettings);
+  void PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool Email);
+  void PdfOnPaperProfile(bool Email);
+  // False when the user cancelled the file name.
+  bool PreparePdfTarget(TKEMOLIBPDFPrinter& Pdf, bool Email);
+
+  QPointer<TGorv2VCLFormuls> FFormuls;
+  TPrinterFramePages FPages;
+  TPagesToPrint FPagesToPrintCache;
+  TPagesSetup FNewPagesSetup;
+  TKEMOLIBCustomPrinter* FPrinter = nullptr;
+  TDefaultPrintAction FDefaultPrintAction = TDefaultPrintAction::dpa_Print;
+  QString FPDFDir;
+  QString FPrintTitle;
+  QString FVisibleLayersSymbols = QStringLiteral("\"bg\",\"cf\",\"dt\",\"im\"");
+  bool FPDFAutoLaunch = false;
+  bool FPDFOpenFolder = false;
+  bool FFormulsSeparate = false;
+  int32_t FCopiesNum = 1;
+  bool FCopiesCollate = false;
+  bool FIsCancel = true;
+  bool IsUpdateFrame = false;
+};
+
+}  // namespace blankor::print
