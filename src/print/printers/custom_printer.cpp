@@ -12,6 +12,17 @@ void TKEMOLIBCustomPrinter::ReleaseRef() {
     delete this;
 }
 
+bool HoldPrinter(TKEMOLIBCustomPrinter*& Held, TKEMOLIBCustomPrinter* Value) {
+  if (Value == Held)
+    return false;
+  if (Held != nullptr)
+    Held->ReleaseRef();
+  Held = Value;
+  if (Held != nullptr)
+    Held->AddRef();
+  return true;
+}
+
 void TKEMOLIBCustomPrinter::AssignTo(TKEMOLIBCustomPrinter& Dest) {
   Dest.SetPrinterData(GetPrinterData());
   Dest.SetCopies(GetCopies());

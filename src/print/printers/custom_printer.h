@@ -98,6 +98,10 @@ class TKEMOLIBCustomPrinter {
   QString FTitle;
 };
 
+// Moves the holder's reference from Held to Value; false when they are the
+// same printer.
+bool HoldPrinter(TKEMOLIBCustomPrinter*& Held, TKEMOLIBCustomPrinter* Value);
+
 // A painter for measuring at a resolution, on no page.
 class TMeasuringCanvas {
  public:

@@ -96,15 +96,8 @@ TKEMOLIBCustomPrinter* TGorv2VCLCustomPrintDocument::Printer() {
 }
 
 void TGorv2VCLCustomPrintDocument::SetPrinter(TKEMOLIBCustomPrinter* Value) {
-  if (Value == FPrinter)
-    return;
-  if (FPrinter != nullptr)
-    FPrinter->ReleaseRef();
-  FPrinter = Value;
-  if (FPrinter != nullptr) {
-    FPrinter->AddRef();
+  if (HoldPrinter(FPrinter, Value) && FPrinter != nullptr)
     UpdatePrinter();
-  }
 }
 
 TPrinterMargins TGorv2VCLCustomPrintDocument::PrinterMargins() {
