@@ -1,24 +1,22 @@
 #include "print/frame/printer_frame.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "formdef/figures/figure_definition.h"
 #include "formdef/forms/formul_data.h"
-#include "formdef/forms/formul_definition.h"
 #include "print/objects/engine_components.h"
-#include "print/printers/paper_printer.h"
-#include "print/printers/pdf_printer.h"
 
 namespace blankor::print {
 
@@ -28,19 +26,6 @@ namespace {
 
 constexpr int kMinWidth = 695;
 constexpr int kMinHeight = 538;
-
-// The documents the pages of the list number: the selected one, or all.
-QList<formdef::TGorv2FormulData*> NumberedDocuments(TGorv2VCLFormuls& formuls, int32_t index) {
-  QList<formdef::TGorv2FormulData*> documents;
-  if (index >= 0) {
-    if (formdef::TGorv2FormulData* document = formuls.GetFormulData(index))
-      documents.append(document);
-    return documents;
-  }
-  for (qsizetype i = 0; i < formuls.FormulDataCount(); ++i)
-    documents.append(formuls.GetFormulData(i));
-  return documents;
-}
 
 }  // namespace
 
@@ -52,13 +37,23 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   setFont(font);
   BuildMenus();
   BuildControls();
+  FProfiles.SetViewer(PrintDocumentViewer);
+  FProfiles.OnDataTransfer = [this](QObject* Sender, const QString& DataID, QByteArray& Data,
+                                    TDataTransferType DataType, TDataTransferAction Action) {
+    if (OnDataTransfer)
+      OnDataTransfer(Sender, DataID, Data, DataType, Action);
+  };
+  FProfiles.OnProfileChanged = [this] {
+    FPages.SetPagesToPrint({});
+    RebuildPagesSetup();
+    UpdateFrame();
+  };
+  FProfiles.OnListChanged = [this] { FillProfiles(); };
   UpdateDefaultPrintAction();
 }
 
 TGorv2VCLCustomPrinterFrame::~TGorv2VCLCustomPrinterFrame() {
   FNewPagesSetup.Clear();
-  if (FPrinter != nullptr)
-    FPrinter->ReleaseRef();
 }
 
 void TGorv2VCLCustomPrinterFrame::BuildMenus() {
@@ -94,6 +89,20 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   layout->setContentsMargins(4, 0, 4, 4);
   layout->setMenuBar(MainMenu1);
 
+  auto* profileRow = new QHBoxLayout;
+  auto* profileLabel = new QLabel(u"Pro&fil:"_s, this);
+  c_Printers = new QComboBox(this);
+  c_Printers->setObjectName(u"c_Printers"_s);
+  c_Printers->setToolTip(u"Wybór drukarki lub pliku PDF."_s);
+  profileLabel->setBuddy(c_Printers);
+  connect(c_Printers, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!IsUpdateFrame && index >= 0)
+      FProfiles.SetProfileIndex(index);
+  });
+  profileRow->addWidget(profileLabel);
+  profileRow->addWidget(c_Printers, 1);
+  layout->addLayout(profileRow);
+
   tc_Document = new QTabBar(this);
   tc_Document->setObjectName(u"tc_Document"_s);
   tc_Document->hide();
@@ -105,18 +114,35 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   });
   layout->addWidget(tc_Document);
 
-  // The preview takes this place.
-  PreviewArea = new QWidget(this);
-  PreviewArea->setObjectName(u"PreviewArea"_s);
-  PreviewArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  new QVBoxLayout(PreviewArea);
-  layout->addWidget(PreviewArea, 1);
+  PrintDocumentViewer = new TGorv2VCLPrintDocumentViewer(this);
+  PrintDocumentViewer->setObjectName(u"PrintDocumentViewer"_s);
+  PrintDocumentViewer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  PrintDocumentViewer->OnGetPagesSetup = [this](TGorv2VCLCustomPrintDocumentViewer*,
+                                                TPagesSetup*& APagesSetup) {
+    APagesSetup = &FNewPagesSetup;
+  };
+  PrintDocumentViewer->OnGetPageToPrint = [this](TGorv2VCLCustomPrintDocumentViewer*,
+                                                 int32_t& APageNum, int32_t& APageIndex) {
+    APageNum = FPageVisible.PageIndex + 1;
+    APageIndex = FPageVisible.PageSetupIndex;
+  };
+  layout->addWidget(PrintDocumentViewer, 1);
 
   auto* strip = new QHBoxLayout;
+  auto* visibleLabel = new QLabel(u"Widoczna stron&a:"_s, this);
+  e_VisiblePage = new QComboBox(this);
+  e_VisiblePage->setObjectName(u"e_VisiblePage"_s);
+  visibleLabel->setBuddy(e_VisiblePage);
+  connect(e_VisiblePage, &QComboBox::currentIndexChanged, this, [this](int item) {
+    if (!IsUpdateFrame && item >= 0)
+      SetPageIndex(e_VisiblePage->itemData(item).toInt());
+  });
+  strip->addWidget(visibleLabel);
+  strip->addWidget(e_VisiblePage);
   c_DocsSeparate = new QCheckBox(u"Separuj formularze"_s, this);
   connect(c_DocsSeparate, &QCheckBox::toggled, this, [this](bool on) {
     if (!IsUpdateFrame)
-      FFormulsSeparate = on;
+      Options().FormulsSeparate = on;
   });
   strip->addWidget(c_DocsSeparate);
   auto* copiesLabel = new QLabel(u"Ile egz."_s, this);
@@ -128,7 +154,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   connect(e_CopiesCount, &QSpinBox::valueChanged, this, [this](int copies) {
     if (IsUpdateFrame)
       return;
-    FCopiesNum = copies;
+    Options().CopiesNum = copies;
     UpdateFrame();
   });
   strip->addWidget(e_CopiesCount);
@@ -136,7 +162,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   connect(c_Collate, &QCheckBox::toggled, this, [this](bool on) {
     if (IsUpdateFrame)
       return;
-    FCopiesCollate = on;
+    Options().CopiesCollate = on;
     UpdateFrame();
   });
   strip->addWidget(c_Collate);
@@ -167,8 +193,17 @@ void TGorv2VCLCustomPrinterFrame::SetFormuls(TGorv2VCLFormuls* Value) {
   FPages.Formuls = Value;
   FPages.FormulDataIndex = -1;
   FPages.SetPagesToPrint({});
-  Printer();
+  FNewPagesSetup.Clear();
+  PrintDocumentViewer->SetVCLFormuls(Value);
+  PrintDocumentViewer->SetFormulDataIndex(-1);
+  if (Value == nullptr) {
+    PrintDocumentViewer->ClearBasicPagesSetup();
+    return;
+  }
+  FProfiles.UpdatePrinters();
+  FillProfiles();
   RebuildTabs();
+  FillLayers();
   RebuildPagesSetup();
   UpdateFrame();
 }
@@ -197,32 +232,41 @@ void TGorv2VCLCustomPrinterFrame::SetFormulDataIndex(int32_t Value) {
     return;
   FPages.FormulDataIndex = Value;
   FPages.SetPagesToPrint({});
+  PrintDocumentViewer->SetFormulDataIndex(Value);
   RebuildPagesSetup();
   UpdateFrame();
 }
 
 TKEMOLIBCustomPrinter* TGorv2VCLCustomPrinterFrame::Printer() {
-  if (FPrinter == nullptr) {
-    TKEMOLIBCustomPrinter* printer = nullptr;
-    if (QPrinterInfo::defaultPrinter().isNull())
-      printer = new TKEMOLIBPDFPrinter;
-    else
-      printer = new TKEMOLIBPrinter;
-    SetPrinter(printer);
-  }
-  return FPrinter;
+  return PrintDocumentViewer->Printer();
 }
 
 void TGorv2VCLCustomPrinterFrame::SetPrinter(TKEMOLIBCustomPrinter* Value) {
-  if (Value == FPrinter)
+  PrintDocumentViewer->SetPrinter(Value);
+  PrintDocumentViewer->UpdateAndRepaint(true);
+  UpdateFrame();
+}
+
+void TGorv2VCLCustomPrinterFrame::FillProfiles() {
+  IsUpdateFrame = true;
+  c_Printers->clear();
+  for (qsizetype i = 0; i < FProfiles.Count(); ++i)
+    c_Printers->addItem(FProfiles.DisplayName(i));
+  c_Printers->setCurrentIndex(static_cast<int>(FProfiles.ProfileIndex()));
+  IsUpdateFrame = false;
+}
+
+// Every layer of the documents is printed until the profile says otherwise.
+void TGorv2VCLCustomPrinterFrame::FillLayers() {
+  if (!PrintDocumentViewer->VisibleLayersSymbols().isEmpty())
     return;
-  if (Value != nullptr)
-    Value->AddRef();
-  if (FPrinter != nullptr)
-    FPrinter->ReleaseRef();
-  FPrinter = Value;
-  if (FFormuls != nullptr)
-    UpdateFrame();
+  QStringList layers;
+  PrintDocumentViewer->GetLayers(&layers, false);
+  QStringList symbols;
+  for (const QString& layer : layers)
+    symbols.append(layer.section(u'=', 0, 0));
+  symbols.removeDuplicates();
+  PrintDocumentViewer->SetVisibleLayersSymbols(symbols.join(u','));
 }
 
 void TGorv2VCLCustomPrinterFrame::RebuildTabs() {
@@ -252,39 +296,51 @@ void TGorv2VCLCustomPrinterFrame::RebuildTabs() {
     FPages.FormulDataIndex = 0;
 }
 
-void TGorv2VCLCustomPrinterFrame::ClearPagesSetup() {
-  FNewPagesSetup.Clear();
-}
-
-// One sheet a page to print, each page placed and turned as its definition
-// proposes for single-page printing.
+// The sheets of the pages to print, shared with the preview's basic setup
+// so that a change made through either shows in both.
 void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup() {
-  ClearPagesSetup();
+  FNewPagesSetup.Clear();
   if (FFormuls == nullptr)
     return;
-  QList<std::pair<formdef::TGorv2FormulData*, int32_t>> pages;
-  for (formdef::TGorv2FormulData* document : NumberedDocuments(*FFormuls, FPages.FormulDataIndex)) {
-    formdef::TGorv2FormulDefinition* definition = document->FormulDefinition();
-    for (int32_t i = 0; definition != nullptr && i < definition->DefaultPageCount(); ++i)
-      pages.append({document, definition->DefaultPage(i).ID});
-  }
-  for (const TRPagesToPrint& entry : PagesToPrint()) {
-    if (entry.EmptyPage || entry.PageIndex < 0 || entry.PageIndex >= pages.size())
+  FPages.DualPageMode = PrintDocumentViewer->DualPagesMode();
+  QList<int32_t> sheets;
+  for (const TRPagesToPrint& entry : PagesToPrint())
+    if (!entry.EmptyPage)
+      sheets.append(entry.PageNo);
+  if (const std::unique_ptr<TPagesSetup> setup = PrintDocumentViewer->CreateOrgPagesSetup(sheets))
+    FNewPagesSetup.Assign(*setup);
+  FillVisiblePages();
+  PrintDocumentViewer->UpdateAndRepaint(true);
+}
+
+void TGorv2VCLCustomPrinterFrame::FillVisiblePages() {
+  IsUpdateFrame = true;
+  e_VisiblePage->clear();
+  bool visibleListed = false;
+  for (const TRPagesToPrint& entry : FPagesToPrintCache) {
+    if (entry.EmptyPage)
       continue;
-    const auto& [document, pageID] = pages[entry.PageIndex];
-    const qsizetype sheet = FNewPagesSetup.New();
-    FNewPagesSetup.SetFormulDataID(sheet, document->DataID());
-    FNewPagesSetup.SetFormulDefSymbol(sheet, document->FormulDefSymbol());
-    FNewPagesSetup.SetFormulDefVersion(sheet, document->FormulDefVersion());
-    FNewPagesSetup.SetLargePageScale(sheet, {100, 100});
-    FNewPagesSetup.SetPageDefID(sheet, 0, pageID);
-    if (const formdef::TGorv2PageDefinition* page =
-            document->FormulDefinition()->PageDefByID(pageID)) {
-      FNewPagesSetup.SetPageAngle(sheet, 0, page->DefaultPrintRotateAngle());
-      FNewPagesSetup.SetPagePos(
-          sheet, 0, TPoint(page->DefaultPrintMargins().Left, page->DefaultPrintMargins().Top));
+    e_VisiblePage->addItem(QString::number(entry.PageNo), entry.PageIndex);
+    visibleListed = visibleListed || entry == FPageVisible;
+  }
+  if (!visibleListed) {
+    const auto first = std::find_if(FPagesToPrintCache.cbegin(), FPagesToPrintCache.cend(),
+                                    [](const TRPagesToPrint& entry) { return !entry.EmptyPage; });
+    FPageVisible = first != FPagesToPrintCache.cend() ? *first : TRPagesToPrint();
+  }
+  e_VisiblePage->setCurrentIndex(e_VisiblePage->findData(FPageVisible.PageIndex));
+  IsUpdateFrame = false;
+}
+
+void TGorv2VCLCustomPrinterFrame::SetPageIndex(int32_t Value) {
+  for (const TRPagesToPrint& entry : PagesToPrint()) {
+    if (!entry.EmptyPage && entry.PageIndex == Value) {
+      FPageVisible = entry;
+      break;
     }
   }
+  UpdateFrame();
+  PrintDocumentViewer->UpdateAndRepaint(true);
 }
 
 void TGorv2VCLCustomPrinterFrame::UpdateFrame() {
@@ -297,22 +353,26 @@ void TGorv2VCLCustomPrinterFrame::UpdateFrame() {
     if (tc_Document->tabData(tab).value<void*>() == selected)
       tc_Document->setCurrentIndex(tab);
   }
+  TProfileOptions& options = Options();
   for (QAction* launch : {m_LaunchPDF, m2_LaunchPDF})
-    launch->setChecked(FPDFAutoLaunch);
+    launch->setChecked(options.PDFAutoLaunch);
   for (QAction* folder : {m_OpenFolderPDF, m2_OpenFolderPDF})
-    folder->setChecked(FPDFOpenFolder);
-  c_DocsSeparate->setChecked(FFormulsSeparate);
+    folder->setChecked(options.PDFOpenFolder);
+  c_DocsSeparate->setChecked(options.FormulsSeparate);
   UpdateDefaultPrintAction();
+  e_VisiblePage->setCurrentIndex(e_VisiblePage->findData(FPageVisible.PageIndex));
+  TKEMOLIBCustomPrinter* printer = Printer();
   const TPrinterCapabilities capabilities =
-      FPrinter != nullptr ? FPrinter->GetCapabilities() : TPrinterCapabilities();
+      printer != nullptr ? printer->GetCapabilities() : TPrinterCapabilities();
   const bool copies = capabilities.testFlag(TPrinterCapability::pcCopies);
   if (!copies)
-    FCopiesNum = 1;
-  e_CopiesCount->setValue(FCopiesNum);
+    options.CopiesNum = 1;
+  e_CopiesCount->setValue(options.CopiesNum);
   e_CopiesCount->setEnabled(copies);
   findChild<QLabel*>(u"l_CopiesCount"_s)->setEnabled(copies);
-  c_Collate->setChecked(FCopiesCollate);
-  c_Collate->setEnabled(capabilities.testFlag(TPrinterCapability::pcCollation) && FCopiesNum > 1);
+  c_Collate->setChecked(options.CopiesCollate);
+  c_Collate->setEnabled(capabilities.testFlag(TPrinterCapability::pcCollation) &&
+                        options.CopiesNum > 1);
   IsUpdateFrame = false;
 }
 

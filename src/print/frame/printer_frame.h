@@ -14,11 +14,15 @@
 #include <QWidget>
 
 #include "print/objects/engine_components.h"
+#include "print/preview/print_preview.h"
+#include "print/profiles/data_transfer.h"
+#include "print/profiles/print_profiles.h"
 #include "print/setup/pages_setup.h"
 #include "print/setup/pages_to_print.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -39,20 +43,6 @@ class TKEMOLIBPDFPrinter;
 
 enum class TDefaultPrintAction : uint8_t { dpa_Print, dpa_CreatePDF, dpa_CreatePDFAndEmail };
 
-// The kinds of what the frame keeps in its host's store, numbered as the
-// host sees them.
-enum class TDataTransferType : uint8_t {
-  dtt_PrinterProfile = 0,
-  dtt_FormulPrintSetup = 1,
-  dtt_FormulFieldsCorrect = 2,
-  dtt_WindowParam = 3,
-};
-enum class TDataTransferAction : uint8_t { dta_Load, dta_Save, dta_Delete };
-
-using TDataTransferEvent =
-    std::function<void(QObject* Sender, const QString& DataID, QByteArray& Data,
-                       TDataTransferType DataType, TDataTransferAction Action)>;
-
 // "PDF_" and the moment as day-month-year, "g", hours "m" minutes.
 QString ProposedPDFName(const QDateTime& Moment);
 
@@ -70,11 +60,11 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   int32_t FormulDataIndex() const { return FPages.FormulDataIndex; }
   void SetFormulDataIndex(int32_t Value);
 
-  // The printer of the current profile; the frame holds one reference.
-  // Until a profile is chosen it is the system's default printer, or the
-  // PDF printer when there is none.
+  // The printer of the current profile, the preview's.
   TKEMOLIBCustomPrinter* Printer();
+  // In place of the profile's; the preview holds one reference.
   void SetPrinter(TKEMOLIBCustomPrinter* Value);
+  TPrintProfiles& Profiles() { return FProfiles; }
 
   TDefaultPrintAction DefaultPrintAction() const { return FDefaultPrintAction; }
   void SetDefaultPrintAction(TDefaultPrintAction Value);
@@ -83,16 +73,12 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void SetPDFDir(const QString& Value) { FPDFDir = Value; }
   const QString& PrintTitle() const { return FPrintTitle; }
   void SetPrintTitle(const QString& Value) { FPrintTitle = Value; }
-  bool PDFAutoLaunch() const { return FPDFAutoLaunch; }
-  void SetPDFAutoLaunch(bool Value) { FPDFAutoLaunch = Value; }
-  bool PDFOpenFolder() const { return FPDFOpenFolder; }
-  void SetPDFOpenFolder(bool Value) { FPDFOpenFolder = Value; }
+  // The options of the current profile.
+  TProfileOptions& Options() { return FProfiles.Options(); }
   bool IsCancel() const { return FIsCancel; }
-  bool FormulsSeparate() const { return FFormulsSeparate; }
-  int32_t CopiesNum() const { return FCopiesNum; }
-  bool CopiesCollate() const { return FCopiesCollate; }
-  const QString& VisibleLayersSymbols() const { return FVisibleLayersSymbols; }
-  void SetVisibleLayersSymbols(const QString& Value) { FVisibleLayersSymbols = Value; }
+  // The sheet shown in the preview.
+  const TRPagesToPrint& PageVisible() const { return FPageVisible; }
+  void SetPageIndex(int32_t Value);
 
   const TPagesToPrint& PagesToPrint() { return FPagesToPrintCache = FPages.PagesToPrint(); }
   const TPagesSetup& NewPagesSetup() const { return FNewPagesSetup; }
@@ -120,8 +106,10 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   std::function<void(QObject* Sender)> OnApply;
 
   // The controls and items the host and the tests reach.
+  QComboBox* c_Printers = nullptr;
   QTabBar* tc_Document = nullptr;
-  QWidget* PreviewArea = nullptr;
+  TGorv2VCLPrintDocumentViewer* PrintDocumentViewer = nullptr;
+  QComboBox* e_VisiblePage = nullptr;
   QSpinBox* e_CopiesCount = nullptr;
   QCheckBox* c_Collate = nullptr;
   QCheckBox* c_DocsSeparate = nullptr;
@@ -149,7 +137,9 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void BuildControls();
   void RebuildTabs();
   void RebuildPagesSetup();
-  void ClearPagesSetup();
+  void FillProfiles();
+  void FillVisiblePages();
+  void FillLayers();
   QAction* DefaultItem() const;
   void CloseHostForm();
   void SetActionButtonsEnabled(bool Enabled);
@@ -164,16 +154,11 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   TPrinterFramePages FPages;
   TPagesToPrint FPagesToPrintCache;
   TPagesSetup FNewPagesSetup;
-  TKEMOLIBCustomPrinter* FPrinter = nullptr;
+  TRPagesToPrint FPageVisible;
+  TPrintProfiles FProfiles{this};
   TDefaultPrintAction FDefaultPrintAction = TDefaultPrintAction::dpa_Print;
   QString FPDFDir;
   QString FPrintTitle;
-  QString FVisibleLayersSymbols = QStringLiteral("\"bg\",\"cf\",\"dt\",\"im\"");
-  bool FPDFAutoLaunch = false;
-  bool FPDFOpenFolder = false;
-  bool FFormulsSeparate = false;
-  int32_t FCopiesNum = 1;
-  bool FCopiesCollate = false;
   bool FIsCancel = true;
   bool IsUpdateFrame = false;
 };

@@ -123,6 +123,7 @@ void TGorv2VCLCustomPrinterFrame::b_PrintClick() {
 }
 
 void TGorv2VCLCustomPrinterFrame::ApplySettings() {
+  FProfiles.SaveProfile();
   if (OnApply)
     OnApply(this);
   tc_Document->update();
@@ -145,11 +146,11 @@ bool TGorv2VCLCustomPrinterFrame::PrintOn(TKEMOLIBCustomPrinter& Target, bool Wi
   document.SetDualPagesMode(FPages.DualPageMode);
   document.SetPagesSetup(FNewPagesSetup);
   document.SetPagesToPrint(PagesToPrint());
-  document.SetVisibleLayersSymbols(FVisibleLayersSymbols);
+  document.SetVisibleLayersSymbols(PrintDocumentViewer->VisibleLayersSymbols());
   if (WithJobSettings) {
     document.SetCopies(e_CopiesCount->value());
     document.SetCollate(c_Collate->isChecked());
-    document.SetFormulsSeparate(FFormulsSeparate);
+    document.SetFormulsSeparate(Options().FormulsSeparate);
     document.SetTitle(FPrintTitle);
   }
   return document.PrintPagesToPrinter();
@@ -191,14 +192,15 @@ bool TGorv2VCLCustomPrinterFrame::PreparePdfTarget(TKEMOLIBPDFPrinter& Pdf, bool
   if (name.isEmpty())
     return false;
   Pdf.SetPDFFileName(name);
-  Pdf.SetAutoLaunch(FPDFAutoLaunch);
-  Pdf.SetOpenFolderAfterSave(FPDFOpenFolder);
+  Pdf.SetAutoLaunch(Options().PDFAutoLaunch);
+  Pdf.SetOpenFolderAfterSave(Options().PDFOpenFolder);
   return true;
 }
 
 void TGorv2VCLCustomPrinterFrame::PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool Email) {
   if (Pdf.Printing())
     return;
+  FProfiles.SaveProfile();
   tc_Document->update();
   SetActionButtonsEnabled(false);
   bool written = false;
@@ -220,6 +222,7 @@ void TGorv2VCLCustomPrinterFrame::PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool 
 void TGorv2VCLCustomPrinterFrame::PdfOnPaperProfile(bool Email) {
   auto* paper = static_cast<TKEMOLIBPrinter*>(Printer());
   core::TWaitCursor busy;
+  FProfiles.SaveProfile();
   tc_Document->update();
   auto* pdf = new TKEMOLIBPDFPrinter;
   pdf->AddRef();
@@ -253,16 +256,18 @@ void TGorv2VCLCustomPrinterFrame::m_SaveToPDFClick(QObject* Sender) {
 }
 
 void TGorv2VCLCustomPrinterFrame::m_LaunchPDFClick() {
-  FPDFAutoLaunch = !FPDFAutoLaunch;
-  if (FPDFAutoLaunch)
-    FPDFOpenFolder = false;
+  TProfileOptions& options = Options();
+  options.PDFAutoLaunch = !options.PDFAutoLaunch;
+  if (options.PDFAutoLaunch)
+    options.PDFOpenFolder = false;
   UpdateFrame();
 }
 
 void TGorv2VCLCustomPrinterFrame::m_OpenFolderPDFClick() {
-  FPDFOpenFolder = !FPDFOpenFolder;
-  if (FPDFOpenFolder)
-    FPDFAutoLaunch = false;
+  TProfileOptions& options = Options();
+  options.PDFOpenFolder = !options.PDFOpenFolder;
+  if (options.PDFOpenFolder)
+    options.PDFAutoLaunch = false;
   UpdateFrame();
 }
 

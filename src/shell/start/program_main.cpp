@@ -8,7 +8,7 @@
 #include "core/app/core_library.h"
 #include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
-#include "formdef/drawing/selected_font.h"
+#include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
 #include "platform/ui/qt_message_box_presenter.h"
 #include "shell/documents_windows.h"
@@ -79,7 +79,8 @@ void StartProgramBody() {
   core::StartCoreLibrary();
   core::StartCoreControls();
   platform::SetMessageBoxPresenter(&Body().Presenter);
-  formdef::InstallFontSubstitutions();
+  // The print module's definitions and drawing; it maps the fonts too.
+  formdef::StartFormDefinitionModel();
   StartCalculation(core::GetProgramDir());
   StartShell();
 }
@@ -87,6 +88,7 @@ void StartProgramBody() {
 void ShutDownProgramBody() {
   ShutDownShell();
   ShutDownCalculation();
+  formdef::ShutDownFormDefinitionModel();
   core::ShutDownCoreControls();
   core::ShutDownCoreLibrary();
   platform::SetMessageBoxPresenter(nullptr);
