@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include "../model_test_fixture.h"
 #include "../poppler.h"
+#include "../private_cups.h"
 #include "../recording_host.h"
 #include "core/text/hex_text.h"
 #include "platform/message_box.h"
@@ -340,6 +342,79 @@ TEST_F(PrintWindowTest, TheShownWindowPreviewsTheFirstSheetWithItsValues) {
     for (int x = 0; x < sheet.width(); ++x)
       ink += qGray(sheet.pixel(x, y)) < 64 ? 1 : 0;
   EXPECT_GT(ink, 500);
+}
+
+// The print window over the tests' own print system, its file queue the
+// default printer and so the frame's profile.
+class PaperPrintWindowTest : public PrintWindowTest {
+ protected:
+  void SetUp() override {
+    if (!testing::TPrivateCups::SchedulerInstalled())
+      GTEST_SKIP() << testing::kNoScheduler;
+    const QString problem = scheduler_.Start({u"Plik"_s});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    PrintWindowTest::SetUp();
+    path_ = qgetenv("PATH");
+  }
+  void TearDown() override {
+    qputenv("PATH", path_);
+    PrintWindowTest::TearDown();
+  }
+
+  // Runs the default action without a window.
+  void RunDefaultAction(int32_t action) {
+    Window()->Set_DefaultAction(action);
+    Window()->Set_ParentWindowHandle(ParentHandle());
+    Window()->Set_ShowMode(4);
+    ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), u"Plik"_s);
+    ASSERT_EQ(Window()->Show(), S_OK);
+  }
+  // A stand-in mail program that writes its arguments, one a line.
+  QString MailProgram() {
+    QFile script(bin_.filePath(u"xdg-email"_s));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"_s
+                     .arg(bin_.filePath(u"argumenty"_s))
+                     .toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin_.path().toLocal8Bit() + ':' + path_);
+    return bin_.filePath(u"argumenty"_s);
+  }
+
+  testing::TCupsPrinter scheduler_;
+  QByteArray path_;
+  QTemporaryDir bin_;
+};
+
+TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  RunDefaultAction(0);
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);
+  const QString job = scheduler_.Cups->JobFile(u"Plik"_s);
+  EXPECT_EQ(testing::PdfInfo(job, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(testing::PdfText(job).contains(u"Kowalski Jan"_s))
+      << testing::PdfText(job).toStdString();
+  WordBool cancelled = kWordTrue;
+  Window()->Get_IsCancel(&cancelled);
+  EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  const QString received = MailProgram();
+  RunDefaultAction(2);
+  QStringList arguments;
+  QTRY_VERIFY([&] {
+    QFile file(received);
+    if (file.open(QIODevice::ReadOnly))
+      arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return arguments.contains(u"--attach"_s);
+  }());
+  const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
+  EXPECT_EQ(testing::PdfInfo(pdf, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(testing::PdfInfo(pdf, u"Page size"_s).contains(u"(A4)"_s));
+  EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
+  EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 0), 0);  // nothing on paper
 }
 
 }  // namespace

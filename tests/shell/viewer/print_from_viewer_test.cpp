@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -171,6 +172,26 @@ TEST_F(PrintFromViewer, ThePrintWindowTakesThePlacementOfTheViewer) {
   window.Print();
   EXPECT_EQ(driver.shown, 1);
   EXPECT_EQ(placed.size(), window.size());
+}
+
+TEST_F(PrintFromViewer, TheAcceptedProfileIsThereInTheNextPrintWindow) {
+  TTestWindow& window = FilledWindow();
+  GoOnPastErrors();
+  bool separated = true;
+  TPrintWindowDriver driver([&](print::TPrintForm& form) {
+    QCheckBox* separate = form.PrinterFrame->c_DocsSeparate;
+    if (driver.shown == 1) {
+      separate->setChecked(!separate->isChecked());
+      form.PrinterFrame->b_Apply->click();
+    } else {
+      separated = separate->isChecked();
+    }
+    form.PrinterFrame->b_Cancel->click();
+  });
+  window.Print();
+  window.Print();
+  EXPECT_EQ(driver.shown, 2);
+  EXPECT_FALSE(separated) << "a profile separates forms until the user says otherwise";
 }
 
 TEST_F(PrintFromViewer, NoPrintModuleMeansNothingHappens) {
