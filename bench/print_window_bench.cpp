@@ -1,8 +1,9 @@
 // The print window over a filled two-page form: "Twórz PDF" run as the
 // window's default action until the file is closed, and the window shown
-// until it is on the screen. Goal: 300 ms each.
+// until the preview has drawn its first sheet. Goal: 300 ms each.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "print/frame/print_window.h"
 #include "print/objects/print_exports.h"
 #include "print/printers/pdf_printer.h"
+#include "print/sheets/sheet_page_panel.h"
 
 namespace blankor::print {
 namespace {
@@ -96,14 +98,24 @@ void BM_TworzPdfToTheFileClosed(benchmark::State& state) {
 }
 BENCHMARK(BM_TworzPdfToTheFileClosed)->Unit(benchmark::kMillisecond);
 
+// On the screen with a page of the first sheet laid out and drawn.
+bool FirstSheetShown(TPrintForm& dialog) {
+  if (dialog.windowHandle() == nullptr || !dialog.windowHandle()->isExposed())
+    return false;
+  const TGorv2VCLPrintDocumentViewer& preview = *dialog.PrinterFrame->PrintDocumentViewer;
+  for (qsizetype i = 0; i < preview.PagePanelsCount(); ++i)
+    if (preview.PagePanels(i)->Visible() && !preview.PagePanels(i)->Simulating())
+      return true;
+  return false;
+}
+
 void BM_PrintWindowShown(benchmark::State& state) {
   TModel model;
   TFilledSet set;
   for (auto _ : state) {
     const IntfPtr<IPrintWindow_ver1_3> window = set.NewWindow();
     window->Show();
-    QWidget* dialog = TFilledSet::Dialog(*window);
-    while (dialog->windowHandle() == nullptr || !dialog->windowHandle()->isExposed())
+    while (!FirstSheetShown(*TFilledSet::Dialog(*window)))
       QCoreApplication::processEvents();
     state.PauseTiming();
     TFilledSet::Dialog(*window)->close();

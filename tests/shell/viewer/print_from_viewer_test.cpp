@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
 #include "formdef/engine/form_definition_model.h"
 #include "print/frame/print_form.h"
 #include "print/frame/printer_frame.h"
@@ -192,6 +194,34 @@ TEST_F(PrintFromViewer, TheAcceptedProfileIsThereInTheNextPrintWindow) {
   window.Print();
   EXPECT_EQ(driver.shown, 2);
   EXPECT_FALSE(separated) << "a profile separates forms until the user says otherwise";
+}
+
+TEST_F(PrintFromViewer, ThePopUpCommandPreselectsTheDocumentUnderIt) {
+  TTestWindow& window = FilledWindow();
+  ASSERT_TRUE(window.AddNewFormul({SampleSymbol(), QString()}, {}, {}));
+  Settle();
+  GoOnPastErrors();
+  docview::TFMPagesViewer* viewer = window.ActivePagesViewer();
+  ASSERT_EQ(viewer->DokumentyCount(), 2);
+  docview::TFMRysownik* page = viewer->GetDokument(1)->GetRysownik(0);
+  window.pmDokumentBeforePopup(viewer->mapFromScene(page->sceneBoundingRect().center()));
+  QStringList tabs;
+  int selected = -1;
+  QString action;
+  TPrintWindowDriver driver([&](print::TPrintForm& form) {
+    QTabBar* bar = form.PrinterFrame->tc_Document;
+    for (int tab = 0; tab < bar->count(); ++tab)
+      tabs << bar->tabText(tab);
+    selected = bar->currentIndex();
+    action = form.PrinterFrame->b_Print->text();
+    form.PrinterFrame->b_Cancel->click();
+  });
+  window.findChild<QAction*>(u"pmToPDF"_s)->trigger();
+  EXPECT_EQ(driver.shown, 1);
+  ASSERT_EQ(tabs.size(), 3);
+  EXPECT_EQ(tabs[0], u"Wszystkie"_s);
+  EXPECT_EQ(selected, 2);
+  EXPECT_EQ(action, u"Twórz PDF"_s);
 }
 
 TEST_F(PrintFromViewer, NoPrintModuleMeansNothingHappens) {
