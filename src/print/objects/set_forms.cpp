@@ -6,6 +6,7 @@
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "platform/wide_text.h"
+#include "print/frame/print_window.h"
 #include "print/objects/form_objects.h"
 
 namespace blankor::print {
@@ -24,6 +25,14 @@ class EHostRefusedDefinition : public std::exception {
  private:
   QByteArray FText;
 };
+
+// A new window of the set, with one reference for the caller.
+template <class Window, class I>
+I* NewWindow(TSetForms_ver1_0& set) {
+  I* window = core::New<Window>(&set);
+  window->_AddRef();
+  return window;
+}
 
 }  // namespace
 
@@ -129,7 +138,9 @@ IForm_ver1_0* TSetFormsEntries_ver1_0::NewForm(const char16_t* AFormSymbol) {
 }
 
 IPrintWindow_ver1_0* TSetFormsEntries_ver1_0::NewPrintWindow() {
-  return nullptr;
+  if (Set().Version() == TObjectVersion::v1_0)
+    return NewWindow<TFormPrintWindow_ver1_0, IPrintWindow_ver1_0>(Set());
+  return NewWindow<TFormPrintWindow_ver1_1, IPrintWindow_ver1_0>(Set());
 }
 
 TSetForms_ver1_0& TSetFormsEntries_ver1_2::Set() {
@@ -141,15 +152,15 @@ IForm_ver1_1* TSetFormsEntries_ver1_2::NewForm(const char16_t* AFormSymbol) {
 }
 
 IPrintWindow_ver1_1* TSetFormsEntries_ver1_2::NewPrintWindow() {
-  return nullptr;
+  return NewWindow<TFormPrintWindow_ver1_1, IPrintWindow_ver1_3>(Set());
 }
 
 IPrintWindow_ver1_2* TSetFormsEntries_ver1_2::NewPrintWindow_ver1_2() {
-  return nullptr;
+  return NewWindow<TFormPrintWindow_ver1_2, IPrintWindow_ver1_3>(Set());
 }
 
 IPrintWindow_ver1_3* TSetFormsEntries_ver1_2::NewPrintWindow_ver1_3() {
-  return nullptr;
+  return NewWindow<TFormPrintWindow_ver1_3, IPrintWindow_ver1_3>(Set());
 }
 
 }  // namespace blankor::print

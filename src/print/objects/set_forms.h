@@ -19,7 +19,6 @@ namespace blankor::print {
 class TSetFormsEntries_ver1_0 : public core::AutomationStubs<ISetForms_ver1_0> {
  public:
   IForm_ver1_0* NewForm(const char16_t* AFormSymbol) override;
-  // The print windows are not part of the set yet: none.
   IPrintWindow_ver1_0* NewPrintWindow() override;
 
  private:

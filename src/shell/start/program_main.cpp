@@ -9,7 +9,7 @@
 #include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
 #include "core/ui/kemo_lib_application.h"
-#include "formdef/drawing/selected_font.h"
+#include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
 #include "platform/ui/qt_message_box_presenter.h"
 #include "shell/documents_windows.h"
@@ -80,7 +80,8 @@ void StartProgramBody() {
   core::StartCoreLibrary();
   core::StartCoreControls();
   platform::SetMessageBoxPresenter(&Body().Presenter);
-  formdef::InstallFontSubstitutions();
+  // The print module's definitions and drawing; it maps the fonts too.
+  formdef::StartFormDefinitionModel();
   StartCalculation(core::GetProgramDir());
   StartShell();
 }
@@ -88,6 +89,7 @@ void StartProgramBody() {
 void ShutDownProgramBody() {
   ShutDownShell();
   ShutDownCalculation();
+  formdef::ShutDownFormDefinitionModel();
   core::ShutDownCoreControls();
   core::ShutDownCoreLibrary();
   platform::SetMessageBoxPresenter(nullptr);

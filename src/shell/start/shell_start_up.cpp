@@ -12,6 +12,7 @@
 #include "docview/services/catalogue_services.h"
 #include "docview/services/store_services.h"
 #include "platform/exceptions.h"
+#include "print/objects/print_exports.h"
 #include "shell/builtin_store_entry.h"
 #include "shell/documents_windows.h"
 #include "shell/global_rec.h"
@@ -75,7 +76,12 @@ void ClearProcedureVariables() {
 
 void StartOutsideModuleLoaders() {
   TOutsideModuleHooks hooks;
-  hooks.Settings = [] { return OutsideModuleSettings(*GetParametryAplikacji()); };
+  hooks.Settings = [] {
+    TOutsideModuleSettings settings = OutsideModuleSettings(*GetParametryAplikacji());
+    // The program's own print module, when the parameters name no other.
+    settings.BuiltInPrintEntry = &FormXJQMainInterface_ver1_2;
+    return settings;
+  };
   hooks.MakeFormsFeedBack = []() -> IntfPtr<modules::IMainFormXJQMan_Events_ver1_0> {
     return core::New<TFormXJQManagerFeedBack>(&CurrentStore);
   };

@@ -378,6 +378,14 @@ class TDocumentsForm : public QMainWindow {
   void mRenameClick();
   void mSaveToFileClick();
   virtual void SaveFormsAs(const TMojeDokumenty& AMojeDokumenty);
+  // Printing, PDF and PDF by e-mail through the print module: the active
+  // viewer's documents in one print window; SelID is preselected there.
+  void SetPrintType(TPrintType Value) { FPrintType = Value; }
+  void Print(const QString& SelID = {});
+  // "Drukuj", "Twórz PDF", "Wyślij jako PDF" of the menus and tool bar, and
+  // of the document pop-up menu for the document under it.
+  void PrintAs(TPrintType Type);
+  void PrintPopupDocumentAs(TPrintType Type);
   virtual void RenameForms(const TMojeDokumenty& AMojeDokumenty);
   // Deferred close actions of the tab and document pop-up menus.
   enum class TCloseCommand : uint8_t { None, CloseDocument, CloseAllButThis, CloseAll };
@@ -606,6 +614,9 @@ class TDocumentsForm : public QMainWindow {
   TCloseCommand FCloseCommand = TCloseCommand::None;
   docview::TFMDokument* FCloseDocument = nullptr;
   uintptr_t FSaveQueryFormParentHandle = 0;
+  TPrintType FPrintType = TPrintType::pt_ToPrinter;
+  // A print window is open.
+  bool FStayPrinted = false;
 
  private:
   // Sending: the view-only message, the errors question, the answer of the

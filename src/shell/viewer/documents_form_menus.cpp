@@ -282,6 +282,22 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   m.pmPrint = AddItem(m.pmDokument, u"pmPrint"_s, u"Drukuj"_s);
   m.pmToPDF = AddItem(m.pmDokument, u"pmToPDF"_s, u"Twórz PDF"_s);
   m.pmPDFViaMail = AddItem(m.pmDokument, u"pmPDFViaMail"_s, u"Wyślij jako PDF"_s);
+  const std::pair<QAction*, TPrintType> printItems[] = {
+      {m.mPrint, TPrintType::pt_ToPrinter},
+      {m.mPDF, TPrintType::pt_ToPDF},
+      {m.mPDFVIAreEmail, TPrintType::pt_ToPDFViaEmail},
+      {m.pmPrint, TPrintType::pt_ToPrinter},
+      {m.pmToPDF, TPrintType::pt_ToPDF},
+      {m.pmPDFViaMail, TPrintType::pt_ToPDFViaEmail}};
+  for (const auto& [item, type] : printItems) {
+    const bool popup = item == m.pmPrint || item == m.pmToPDF || item == m.pmPDFViaMail;
+    connect(item, &QAction::triggered, this, [this, type, popup] {
+      if (popup)
+        PrintPopupDocumentAs(type);
+      else
+        PrintAs(type);
+    });
+  }
   m.pmDokument->addSeparator();
   m.pmGoto = AddItem(m.pmDokument, u"pmGoto"_s, u"Szukaj / Idź do... "_s);
   connect(m.pmGoto, &QAction::triggered, this, [this] { bGotoClick(); });

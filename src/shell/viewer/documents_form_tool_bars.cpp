@@ -123,9 +123,14 @@ void TDocumentsForm::BuildPopUpToolBars() {
   PrintToolBar->setFrameShape(QFrame::StyledPanel);
   PrintToolBar->setAutoFillBackground(true);
   new QHBoxLayout(PrintToolBar);
-  NewBarButton(PrintToolBar, u"bToPrint"_s, u"Drukuj"_s);
-  NewBarButton(PrintToolBar, u"bToPDF"_s, u"Twórz PDF"_s);
-  NewBarButton(PrintToolBar, u"bToPDFViaEmail"_s, u"Wyślij jako PDF"_s);
+  const auto printButton = [this](const QString& name, const QString& text, TPrintType type) {
+    connect(NewBarButton(PrintToolBar, name, text), &QToolButton::clicked, this,
+            [this, type] { PrintAs(type); });
+  };
+  printButton(u"bToPrint"_s, u"Drukuj"_s, TPrintType::pt_ToPrinter);
+  printButton(u"bToPDF"_s, u"Twórz PDF"_s, TPrintType::pt_ToPDF);
+  printButton(u"bToPDFViaEmail"_s, u"Wyślij jako PDF"_s, TPrintType::pt_ToPDFViaEmail);
+  connect(bPrint, &QToolButton::clicked, this, [this] { Print(); });
   PrintToolBar->hide();
 
   TreeViewToolBar = new TFindToolBar(this);

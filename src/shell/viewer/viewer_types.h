@@ -54,6 +54,9 @@ struct TMojDokumentForLoadDaneStale {
 using TMojeDokumentyForLoadDaneStale = std::vector<TMojDokumentForLoadDaneStale>;
 
 // What closing the window does with it.
+// What the print window does by default; its number is the window's.
+enum class TPrintType : uint8_t { pt_ToPrinter, pt_ToPDF, pt_ToPDFViaEmail };
+
 enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 
 }  // namespace blankor::shell

@@ -1,0 +1,423 @@
+#include "print/frame/print_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <blankor/intf_ptr.h>
+#include <blankor/print_window.h>
+
+#include "../model_test_fixture.h"
+#include "../poppler.h"
+#include "../private_cups.h"
+#include "../recording_host.h"
+#include "core/text/hex_text.h"
+#include "core/ui/save_dialog.h"
+#include "platform/message_box.h"
+#include "platform/wide_text.h"
+#include "print/frame/printer_frame.h"
+#include "print/objects/print_exports.h"
+#include "print/objects/set_forms.h"
+#include "print/printers/pdf_printer.h"
+#include "print/sheets/sheet_page_panel.h"
+
+namespace blankor::print {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::W;
+
+// Keeps what the print module stores and answers the window's close
+// questions as told.
+class TStoringHost : public testing::THost {
+ public:
+  void LoadData(const char16_t* DataID, int32_t DataType, BSTR* Data) override {
+    calls.append(u"load %1 %2"_s.arg(platform::FromWide(DataID)).arg(DataType));
+    SysFreeString(*Data);
+    *Data = platform::ToBSTR(stored.value(Key(DataID, DataType)));
+  }
+  void SaveData(const char16_t* DataID, int32_t DataType, const char16_t* Data) override {
+    calls.append(u"save %1 %2"_s.arg(platform::FromWide(DataID)).arg(DataType));
+    stored[Key(DataID, DataType)] = platform::FromWide(Data);
+  }
+  HRESULT DeleteData(const char16_t* DataID, int32_t DataType) noexcept override {
+    calls.append(u"delete %1 %2"_s.arg(platform::FromWide(DataID)).arg(DataType));
+    return deleteStatus;
+  }
+  HRESULT PrintWindowCloseQuery(IInterface*, WordBool* CanClose) noexcept override {
+    calls.append(u"close query"_s);
+    *CanClose = canClose ? kWordTrue : 0;
+    return S_OK;
+  }
+  HRESULT PrintWindowClose(IInterface*) noexcept override {
+    calls.append(u"closed"_s);
+    return S_OK;
+  }
+
+  static QString Key(const char16_t* id, int32_t type) {
+    return platform::FromWide(id) + u'/' + QString::number(type);
+  }
+
+  QStringList calls;
+  QHash<QString, QString> stored;
+  HRESULT deleteStatus = S_OK;
+  bool canClose = true;
+};
+
+// A page of the sheet is laid out and drawn.
+bool SheetShown(const TGorv2VCLPrintDocumentViewer& preview) {
+  for (qsizetype i = 0; i < preview.PagePanelsCount(); ++i)
+    if (preview.PagePanels(i)->Visible() && !preview.PagePanels(i)->Simulating())
+      return true;
+  return false;
+}
+
+class PrintWindowTest : public testing::ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    IMain_ver1_2* main = nullptr;
+    FormXJQMainInterface_ver1_2(host_.get(), &main);
+    main_ = IntfPtr<IMain_ver1_2>::Attach(main);
+    ASSERT_EQ(main_->RegisterFormsDefinitionsFromData(W(testing::SampleDefinition())), 1);
+    set_ = IntfPtr<ISetForms_ver1_2>::Attach(main_->NewSetForms_ver1_2());
+    parent_.show();
+  }
+  void TearDown() override {
+    core::TSaveDialog::SetRunner({});
+    window_ = nullptr;
+    forms_.clear();
+    set_ = nullptr;
+    main_ = nullptr;
+    ModelTest::TearDown();
+  }
+
+  void AddDocument(const QString& title, const QString& name) {
+    forms_.append(IntfPtr<IForm_ver1_1>::Attach(set_->NewForm(u"PIT-PROBNY")));
+    ASSERT_TRUE(forms_.back());
+    forms_.back()->Set_Title(W(title));
+    forms_.back()->Set_TitleShort(W(u"PIT-P "_s + title));
+    IField_ver1_1* field = nullptr;
+    ASSERT_EQ(forms_.back()->Get_Field(W(u"31"_s), &field), S_OK);
+    IntfPtr<IField_ver1_1>::Attach(field)->Set_VisibleText(W(name));
+  }
+
+  IPrintWindow_ver1_3* Window() {
+    if (!window_)
+      window_ = IntfPtr<IPrintWindow_ver1_3>::Attach(set_->NewPrintWindow_ver1_3());
+    return window_.get();
+  }
+  TFormPrintWindow_ver1_0& Object() { return static_cast<TFormPrintWindow_ver1_0&>(*Window()); }
+  TPrintForm* Dialog() { return Object().GetPrintForm(); }
+  uintptr_t ParentHandle() { return static_cast<uintptr_t>(parent_.winId()); }
+  // The frame writes its PDFs with the PDF printer.
+  void UsePdfPrinter() { Dialog()->PrinterFrame->SetPrinter(new TKEMOLIBPDFPrinter); }
+  int32_t Count() { return Object().RefCount(); }
+
+  IntfPtr<TStoringHost> host_ = core::New<TStoringHost>();
+  IntfPtr<IMain_ver1_2> main_;
+  IntfPtr<ISetForms_ver1_2> set_;
+  QList<IntfPtr<IForm_ver1_1>> forms_;
+  IntfPtr<IPrintWindow_ver1_3> window_;
+  QWidget parent_;
+  QTemporaryDir folder_;
+};
+
+TEST(PrintWindowPlacement, IsTheHexOfItsCommaTextAndReadsBackByState) {
+  EXPECT_EQ(PlacementText(10, 20, 695, 538, 0),
+            core::StrToUTF8Hex(u"left=10,top=20,width=695,height=538,state=0"_s));
+  struct Case {
+    const char* text;
+    TPendingPrintFormSettings expected;
+  } cases[] = {
+      {"left=10,top=20,width=695,height=538,state=0", {0, false, 10, 20, 695, 538, 0}},
+      // Maximised: the kept rectangle stays.
+      {"left=1,top=2,width=3,height=4,state=2", {0, false, 7, 7, 7, 7, 2}},
+      {"", {0, false, 0, 0, 0, 0, 0}},
+      {"left=x,width=800,state=y", {0, false, 0, 0, 800, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TPendingPrintFormSettings pending{0, false, 7, 7, 7, 7, 9};
+    ReadPlacement(core::StrToUTF8Hex(QString::fromLatin1(c.text)), pending);
+    EXPECT_EQ(pending.Left, c.expected.Left) << c.text;
+    EXPECT_EQ(pending.Top, c.expected.Top) << c.text;
+    EXPECT_EQ(pending.Width, c.expected.Width) << c.text;
+    EXPECT_EQ(pending.Height, c.expected.Height) << c.text;
+    EXPECT_EQ(pending.State, c.expected.State) << c.text;
+  }
+}
+
+TEST(ProposedPDFName, IsTheMomentWithoutColonsAndBlanks) {
+  EXPECT_EQ(ProposedPDFName(QDateTime(QDate(2023, 12, 15), QTime(14, 30, 59))),
+            u"PDF_15-12-2023g14m30"_s);
+}
+
+TEST_F(PrintWindowTest, ShowModeReadsZeroWithoutAParentAndThenDoesNotWait) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  ASSERT_EQ(Window()->Set_ShowMode(1), S_OK);
+  int32_t mode = -1;
+  Window()->Get_ShowMode(&mode);
+  EXPECT_EQ(mode, 0);
+  ASSERT_EQ(Window()->Show(), S_OK);  // returns: not modal
+  ASSERT_NE(Object().PrintForm(), nullptr);
+  EXPECT_TRUE(Object().PrintForm()->isVisible());
+  Window()->Set_ParentWindowHandle(ParentHandle());
+  Window()->Get_ShowMode(&mode);
+  EXPECT_EQ(mode, 1);
+}
+
+TEST_F(PrintWindowTest, TheDialogLoadsItsPlacementAndSavesItOnApply) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  host_->stored[u"PrintWindow/3"_s] = QString::fromLatin1(PlacementText(30, 40, 800, 600, 0));
+  Window()->Set_ParentWindowHandle(ParentHandle());
+  Window()->Set_PrintTitle(W(u"Wydruk formularzy"_s));
+  const uintptr_t handle = Window()->WindowHandle();  // makes the dialog with the later steps
+  EXPECT_NE(handle, 0u);
+  EXPECT_EQ(host_->calls.filter(u" 3"_s), QStringList{u"load PrintWindow 3"_s});
+  EXPECT_EQ(Dialog()->windowTitle(),
+            u"Drukowanie, tworzenie PDF, wysyłanie e-mail: Wydruk formularzy"_s);
+  Dialog()->show();
+  EXPECT_EQ(Dialog()->size(), QSize(800, 600));
+  Dialog()->PrinterFrame->b_Apply->click();
+  const QString saved = host_->stored.value(u"PrintWindow/3"_s);
+  EXPECT_TRUE(core::UTF8HexToStr(saved.toLatin1()).startsWith(u"left="_s)) << saved.toStdString();
+  EXPECT_TRUE(core::UTF8HexToStr(saved.toLatin1()).endsWith(u",width=800,height=600,state=0"_s));
+}
+
+TEST_F(PrintWindowTest, AChildWindowIsNeverPlacedFromTheStore) {
+  Window()->Set_ParentWindowHandle(ParentHandle());
+  Window()->Set_ShowMode(2);
+  ASSERT_EQ(Window()->Show(), S_OK);
+  EXPECT_EQ(Dialog()->parentWidget(), &parent_);
+  EXPECT_EQ(Dialog()->pos(), QPoint(0, 0));
+  host_->calls.clear();
+  Dialog()->PrinterFrame->b_Apply->click();
+  EXPECT_TRUE(host_->calls.filter(u"PrintWindow"_s).isEmpty())
+      << host_->calls.join(u", "_s).toStdString();
+}
+
+TEST_F(PrintWindowTest, FrameDataReachesTheHostWithItsTypeNumber) {
+  TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
+  host_->calls.clear();
+  host_->stored[u"P/0"_s] = u"profil"_s;
+  QByteArray data;
+  frame.OnDataTransfer(&frame, u"P"_s, data, TDataTransferType::dtt_PrinterProfile,
+                       TDataTransferAction::dta_Load);
+  EXPECT_EQ(data, "profil");
+  data = "ustawienia";
+  frame.OnDataTransfer(&frame, u"F"_s, data, TDataTransferType::dtt_FormulPrintSetup,
+                       TDataTransferAction::dta_Save);
+  frame.OnDataTransfer(&frame, u"K"_s, data, TDataTransferType::dtt_FormulFieldsCorrect,
+                       TDataTransferAction::dta_Delete);
+  EXPECT_EQ(host_->calls, (QStringList{u"load P 0"_s, u"save F 1"_s, u"delete K 2"_s}));
+  EXPECT_EQ(host_->stored.value(u"F/1"_s), u"ustawienia"_s);
+  host_->deleteStatus = E_FAIL;
+  EXPECT_ANY_THROW(frame.OnDataTransfer(&frame, u"K"_s, data,
+                                        TDataTransferType::dtt_FormulFieldsCorrect,
+                                        TDataTransferAction::dta_Delete));
+}
+
+TEST_F(PrintWindowTest, ARefusedCloseKeepsTheDialogAndTheCount) {
+  Window()->Show();
+  const int32_t before = Count();
+  host_->canClose = false;
+  EXPECT_FALSE(Dialog()->close());
+  EXPECT_TRUE(Dialog()->isVisible());
+  EXPECT_EQ(Count(), before);
+  host_->canClose = true;
+  EXPECT_TRUE(Object().PrintForm()->close());
+  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  EXPECT_EQ(host_->calls.filter(u"close"_s),
+            (QStringList{u"close query"_s, u"close query"_s, u"closed"_s}));
+  EXPECT_EQ(Count(), before);
+}
+
+TEST_F(PrintWindowTest, ADialogGoneWithoutACloseQueryReleasesNoReferenceOfTheHost) {
+  Window()->Show();
+  const int32_t before = Count();
+  delete Object().PrintForm();
+  EXPECT_EQ(Object().PrintForm(), nullptr);
+  EXPECT_EQ(Count(), before);
+  EXPECT_EQ(host_->calls.filter(u"close"_s), QStringList{u"closed"_s});
+}
+
+TEST_F(PrintWindowTest, SelectedFormIsKeptUntilTheDialogIsMade) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  ASSERT_EQ(Window()->Set_Selectedform(forms_[1].get()), S_OK);
+  IForm_ver1_1* selected = nullptr;
+  ASSERT_EQ(Window()->Get_Selectedform(&selected), S_OK);
+  EXPECT_EQ(selected, nullptr);
+  Window()->WindowHandle();
+  ASSERT_EQ(Window()->Get_Selectedform(&selected), S_OK);
+  EXPECT_EQ(IntfPtr<IForm_ver1_1>::Attach(selected).get(), forms_[1].get());
+  EXPECT_EQ(Dialog()->PrinterFrame->tc_Document->currentIndex(), 2);  // after "Wszystkie"
+}
+
+TEST_F(PrintWindowTest, DefaultActionPdfIntoTheHostsFolderWritesEveryValueAndCloses) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  Window()->Set_DefaultAction(1);
+  Window()->Set_PDFDir(W(folder_.path()));
+  UsePdfPrinter();
+  core::TSaveDialog::SetRunner([](core::TSaveDialog&, QWidget*) {
+    ADD_FAILURE() << "no file name is asked for with the host's folder";
+    return false;
+  });
+  EXPECT_EQ(Dialog()->PrinterFrame->b_Print->text(), u"Twórz PDF"_s);
+  Window()->Set_ParentWindowHandle(ParentHandle());
+  Window()->Set_ShowMode(4);
+  ASSERT_EQ(Window()->Show(), S_OK);
+  WordBool cancelled = kWordTrue;
+  Window()->Get_IsCancel(&cancelled);
+  EXPECT_EQ(cancelled, 0);
+  const QStringList files = QDir(folder_.path()).entryList({u"*.pdf"_s}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  const QString text = testing::PdfText(QDir(folder_.path()).filePath(files[0]));
+  EXPECT_TRUE(text.contains(u"Kowalski Jan"_s)) << text.toStdString();
+  QTRY_COMPARE(Object().PrintForm(), nullptr);
+}
+
+TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  Window()->Show();
+  UsePdfPrinter();
+  QString proposed;
+  core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+    proposed = dialog.FileName;
+    return false;
+  });
+  TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
+  frame.m_SaveToPDF->trigger();
+  EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(u"PDF_"_s)) << proposed.toStdString();
+  EXPECT_TRUE(Dialog()->isVisible());
+  EXPECT_TRUE(frame.b_Print->isEnabled());
+  EXPECT_FALSE(frame.IsCancel());
+}
+
+TEST_F(PrintWindowTest, AFailingActionWithoutAWindowIsShownAndEndsCancelled) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  Window()->Set_DefaultAction(1);
+  Window()->Set_ParentWindowHandle(ParentHandle());
+  Window()->Set_ShowMode(4);
+  UsePdfPrinter();
+  core::TSaveDialog::SetRunner([](core::TSaveDialog& dialog, QWidget*) {
+    dialog.FileName = u"/proc/nie/ma/takiego/folderu/plik.pdf"_s;
+    return true;
+  });
+  platform::ScriptedMessageBoxes boxes;
+  EXPECT_EQ(Window()->Show(), S_OK);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_FALSE(boxes.shown()[0].text.isEmpty());
+  WordBool cancelled = 0;
+  Window()->Get_IsCancel(&cancelled);
+  EXPECT_NE(cancelled, 0);
+}
+
+TEST_F(PrintWindowTest, TheDefaultActionNamesTheButton) {
+  const struct {
+    int32_t action;
+    const char16_t* caption;
+  } cases[] = {{0, u"Wykonaj.."}, {1, u"Twórz PDF"}, {2, u"Wyślij PDF"}, {7, u"Wyślij PDF"}};
+  for (const auto& c : cases) {
+    Window()->Set_DefaultAction(c.action);
+    EXPECT_EQ(Dialog()->PrinterFrame->b_Print->text(), QString::fromUtf16(c.caption)) << c.action;
+  }
+}
+
+TEST_F(PrintWindowTest, TheShownWindowPreviewsTheFirstSheetWithItsValues) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  UsePdfPrinter();
+  Window()->Show();
+  TGorv2VCLPrintDocumentViewer& preview = *Dialog()->PrinterFrame->PrintDocumentViewer;
+  QTRY_VERIFY(SheetShown(preview));
+  const QImage sheet = preview.grab().toImage();
+  int ink = 0;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x)
+      ink += qGray(sheet.pixel(x, y)) < 64 ? 1 : 0;
+  EXPECT_GT(ink, 500);
+}
+
+// The print window over the tests' own print system, its file queue the
+// default printer and so the frame's profile.
+class PaperPrintWindowTest : public PrintWindowTest {
+ protected:
+  void SetUp() override {
+    if (!testing::TPrivateCups::SchedulerInstalled())
+      GTEST_SKIP() << testing::kNoScheduler;
+    const QString problem = scheduler_.Start({u"Plik"_s});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    PrintWindowTest::SetUp();
+    path_ = qgetenv("PATH");
+  }
+  void TearDown() override {
+    qputenv("PATH", path_);
+    PrintWindowTest::TearDown();
+  }
+
+  // Runs the default action without a window.
+  void RunDefaultAction(int32_t action) {
+    Window()->Set_DefaultAction(action);
+    Window()->Set_ParentWindowHandle(ParentHandle());
+    Window()->Set_ShowMode(4);
+    ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), u"Plik"_s);
+    ASSERT_EQ(Window()->Show(), S_OK);
+  }
+  // A stand-in mail program that writes its arguments, one a line.
+  QString MailProgram() {
+    QFile script(bin_.filePath(u"xdg-email"_s));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"_s
+                     .arg(bin_.filePath(u"argumenty"_s))
+                     .toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin_.path().toLocal8Bit() + ':' + path_);
+    return bin_.filePath(u"argumenty"_s);
+  }
+
+  testing::TCupsPrinter scheduler_;
+  QByteArray path_;
+  QTemporaryDir bin_;
+};
+
+TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  RunDefaultAction(0);
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);
+  const QString job = scheduler_.Cups->JobFile(u"Plik"_s);
+  EXPECT_EQ(testing::PdfInfo(job, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(testing::PdfText(job).contains(u"Kowalski Jan"_s))
+      << testing::PdfText(job).toStdString();
+  WordBool cancelled = kWordTrue;
+  Window()->Get_IsCancel(&cancelled);
+  EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  const QString received = MailProgram();
+  RunDefaultAction(2);
+  QStringList arguments;
+  QTRY_VERIFY([&] {
+    QFile file(received);
+    if (file.open(QIODevice::ReadOnly))
+      arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return arguments.contains(u"--attach"_s);
+  }());
+  const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
+  EXPECT_EQ(testing::PdfInfo(pdf, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(testing::PdfInfo(pdf, u"Page size"_s).contains(u"(A4)"_s));
+  EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
+  EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 0), 0);  // nothing on paper
+}
+
+}  // namespace
+}  // namespace blankor::print
