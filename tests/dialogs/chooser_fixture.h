@@ -3,7 +3,6 @@
 // windows driven while they are shown modally, and pictures of them.
 #pragma once
 
-#include <dlfcn.h>
 #include <functional>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include <QTimer>
 
 #include "core/ini/fast_mem_ini_file.h"
-#include "fixture_driver_intf.h"
 #include "shell/shell_fixture.h"
 #include "store/data_file.h"
 #include "store/db_manager.h"
@@ -47,16 +45,6 @@ class ChooserTest : public shell::testing_support::ShellTest {
     services_.kartParams[u"kart.so_KART_A"_s] = params;
     Rec();
   }
-  void ReportFromDriver(TKartManagerEventID id) {
-    void* lib = dlopen(QFile::encodeName(services_.kartDLL).constData(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(lib, nullptr);
-    reinterpret_cast<fixtures::TFixtureKartEvent>(dlsym(lib, "FixtureKartEvent"))(
-        static_cast<int32_t>(id));
-    dlclose(lib);
-    // The events reach the windows as one round after 100 ms.
-    QTest::qWait(150);
-  }
-
   IntfPtr<store::TPelvor_DBManager> Store() {
     if (!store_)
       store_ = IntfPtr<store::TPelvor_DBManager>(

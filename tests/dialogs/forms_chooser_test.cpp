@@ -249,10 +249,10 @@ TEST_F(FormsChooserTest, ContextTakesTheFirstItemAndSurvivesADeletionOfAnotherSu
 
   // A subject the card file still has stays the context; one it lost goes.
   window.SetDataArea(u"2"_s);
-  ReportFromDriver(TKartManagerEventID::eid_Delete);
+  ReportFromDriverAndWait(TKartManagerEventID::eid_Delete);
   EXPECT_EQ(window.DataArea(), u"2"_s);
   window.SetDataArea(u"7"_s);
-  ReportFromDriver(TKartManagerEventID::eid_Delete);
+  ReportFromDriverAndWait(TKartManagerEventID::eid_Delete);
   EXPECT_EQ(window.DataArea(), QString());
   EXPECT_FALSE(window.ContextBar->b_KontekstClear->isVisible());
 }

@@ -1,12 +1,9 @@
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTest>
 
-#include "core/app/events_manager.h"
-#include "fixture_driver_intf.h"
 #include "shell_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -22,19 +19,6 @@ class Dates : public core::Implements<core::TKemoLibInterfacedObject, IKartoteka
   double GetDateCurrent() noexcept override { return 46000; }
 };
 
-// Counts the rounds of a notifier and what the card-file events held.
-struct Listener {
-  int rounds = 0;
-  int lastEventCount = -1;
-  void Notified(void* sender) {
-    ++rounds;
-    if (auto* events = dynamic_cast<TKartManagerEventsImpl*>(
-            static_cast<core::TKemoLIBEventsManager*>(sender)))
-      lastEventCount = events->LastEventCount();
-  }
-  TNotifyEvent_ Event() { return core::MakeNotifyEvent<&Listener::Notified>(this); }
-};
-
 class LoginTest : public ShellTest {
  protected:
   // A card-file driver answering by `params`.
@@ -42,13 +26,6 @@ class LoginTest : public ShellTest {
     services_.kartDLL = Install(FIXTURE_DRIVER, u"kart.so"_s);
     services_.kartSymbol = u"KART_A"_s;
     services_.kartParams[u"kart.so_KART_A"_s] = params;
-  }
-  void ReportFromDriver(TKartManagerEventID id) {
-    void* lib = dlopen(QFile::encodeName(services_.kartDLL).constData(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(lib, nullptr);
-    reinterpret_cast<fixtures::TFixtureKartEvent>(dlsym(lib, "FixtureKartEvent"))(
-        static_cast<int32_t>(id));
-    dlclose(lib);
   }
 };
 

@@ -3,6 +3,7 @@
 // parameters held in memory.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -16,6 +17,8 @@
 #include "core/app/message_report_list.h"
 #include "core/ini/registry.h"
 #include "core/objects/interfaced_object.h"
+#include "fixture_driver_intf.h"
+#include "kart_events_listener.h"
 #include "platform/message_box.h"
 #include "platform/registry_hives.h"
 #include "shell/global_rec.h"
@@ -127,6 +130,21 @@ class ShellTest : public testing::Test {
     if (GlobalRec() == nullptr)
       StartGlobalRec(services_, ProgramEntries());
     return *GlobalRec();
+  }
+
+  // A change notice from the fixture card-file driver, which reaches the
+  // listeners in a later round.
+  void ReportFromDriver(TKartManagerEventID id) {
+    void* lib = dlopen(QFile::encodeName(services_.kartDLL).constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    reinterpret_cast<fixtures::TFixtureKartEvent>(dlsym(lib, "FixtureKartEvent"))(
+        static_cast<int32_t>(id));
+    dlclose(lib);
+  }
+  // The same, returning once the round has reached every listener.
+  void ReportFromDriverAndWait(TKartManagerEventID id) {
+    EXPECT_TRUE(ReportAndWaitForTheRound(Rec().GetKartManagerEvents(),
+                                         [this, id] { ReportFromDriver(id); }));
   }
 
   // Reports are shown together; here at once.

@@ -73,6 +73,9 @@ void TListDictBox::SizeItems(int start, int end) {
 TKemoLibDictionaryBox::TKemoLibDictionaryBox(QObject* owner) : QObject(owner) {
   TimerChange.setInterval(100);
   connect(&TimerChange, &QTimer::timeout, this, [this] { ChangeTick(); });
+  TimerFirstWord.setSingleShot(true);
+  TimerFirstWord.setInterval(1);
+  connect(&TimerFirstWord, &QTimer::timeout, this, [this] { FOrgText = CurrentWord(); });
   CreateList();
 }
 
@@ -108,7 +111,7 @@ void TKemoLibDictionaryBox::SetEditControl(QObject* control) {
   FListBox->setParent(FEditControlIntf->GetEditParent());
   FListBox->hide();
   // Recorded once the edit has taken its first text.
-  QTimer::singleShot(1, this, [this] { FOrgText = CurrentWord(); });
+  TimerFirstWord.start();
   FEditGone = connect(control, &QObject::destroyed, this, [this] {
     FEditControlIntf = nullptr;
     FEditControl = nullptr;

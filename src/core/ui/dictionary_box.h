@@ -72,6 +72,8 @@ class TKemoLibDictionaryBox : public QObject {
   void SetStrings(const QStringList* words);
   bool Visible() const;
   TListDictBox* ListBox() const { return FListBox; }
+  // The edit's first word is still to be recorded, or a change to be looked at.
+  bool TickPending() const { return TimerFirstWord.isActive() || TimerChange.isActive(); }
 
   void UpdatePosition();
   void DeleteItem(int index);
@@ -107,6 +109,7 @@ class TKemoLibDictionaryBox : public QObject {
   // Owned while it has no parent; a parent that goes takes it along.
   QPointer<TListDictBox> FListBox;
   QTimer TimerChange;
+  QTimer TimerFirstWord;
   bool FEnable = false;
   bool IsOpen = false;
 };

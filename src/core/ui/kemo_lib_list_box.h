@@ -49,6 +49,8 @@ class TKemoLibFMXListBox : public QListWidget {
   void Clear();
   // The width every item gets; 0 while the items are as wide as the list.
   int ItemWidth() const { return FItemWidth; }
+  // A tick is still to come: the first measuring of the items or opening the editor.
+  bool TickPending() const { return FTimerStart != nullptr || FTimer != nullptr; }
 
   std::function<void(QObject* sender)> OnChangeEdit;
 

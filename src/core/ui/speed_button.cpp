@@ -107,7 +107,8 @@ void TFMXSpeedButton::LayoutImage() {
     FImage->setGeometry(rect());
   } else {
     const QMargins margins = contentsMargins();
-    const QSize size = picture.size();
+    // A picture drawn for sharper screens takes its place at its own size.
+    const QSize size = picture.deviceIndependentSize().toSize();
     int x = (width() - size.width()) / 2;
     int y = (height() - size.height()) / 2;
     if (FBitmapAlign != TTextAlign::Center) {

@@ -30,9 +30,7 @@ using calc::TPelvor_ValueType;
 // Above every page and field.
 constexpr qreal kPanelZ = 1000;
 constexpr int kNormalFadeMs = 150;
-constexpr int kButtonsGhostFadeMs = 900;
-constexpr qreal kButtonsGhostOpacity = 0.5;
-constexpr qreal kInfoGhostOpacity = 0.7;
+constexpr int kGhostFadeMs = 900;
 constexpr int kInfoCloseDelayMs = 20;
 constexpr int kMinInfoWidth = 100;
 constexpr int kGripMinimum = 30;
@@ -147,7 +145,7 @@ void TCalloutPanel::ShowIfWanted() {
     FProxy->setVisible(FActive && ControlVisible());
 }
 
-void TCalloutPanel::OpenFaded(bool ghost, qreal ghostOpacity, int ghostMs) {
+void TCalloutPanel::OpenFaded(bool ghost) {
   FCloseWanted = false;
   FCloseTimer.reset();
   if (!FProxy)
@@ -160,8 +158,10 @@ void TCalloutPanel::OpenFaded(bool ghost, qreal ghostOpacity, int ghostMs) {
     FFade->stop();
   auto* fade = new QPropertyAnimation(FProxy, "opacity", FProxy);
   fade->setStartValue(FProxy->opacity());
-  fade->setEndValue(ghost ? ghostOpacity : 1.0);
-  fade->setDuration(ghost ? ghostMs : kNormalFadeMs);
+  // A see-through panel over a caption or a value leaves neither readable,
+  // so a ghost only comes in more slowly.
+  fade->setEndValue(1.0);
+  fade->setDuration(ghost ? kGhostFadeMs : kNormalFadeMs);
   FFade = fade;
   fade->start(QAbstractAnimation::DeleteWhenStopped);
   ShowIfWanted();
@@ -333,7 +333,7 @@ void TButtonsPanel::UpdatePositionByControl() {
 void TButtonsPanel::Open(bool ghost) {
   ReadFlags();
   Arrange();
-  OpenFaded(ghost, kButtonsGhostOpacity, kButtonsGhostFadeMs);
+  OpenFaded(ghost);
 }
 
 bool TButtonsPanel::KeyDown(int Key, Qt::KeyboardModifiers Shift) {
@@ -537,7 +537,7 @@ void TInfoPanel::Open(bool ghost) {
   Arrange();
   bCloseInfoPanel->setVisible(!ghost);
   SizeGrip->setVisible(!ghost);
-  OpenFaded(ghost, kInfoGhostOpacity, kButtonsGhostFadeMs);
+  OpenFaded(ghost);
 }
 
 // The seam.

@@ -50,8 +50,8 @@ class TCalloutPanel : public QWidget {
   // Frees the panel with its place in the scene.
   void Free();
   void Close();
-  // Fades in to `ghostOpacity` or to full.
-  void OpenFaded(bool ghost, qreal ghostOpacity, int ghostMs);
+  // Fades in to full, slowly for a ghost.
+  void OpenFaded(bool ghost);
   virtual void UpdatePositionByControl() = 0;
 
  protected:

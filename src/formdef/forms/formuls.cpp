@@ -143,6 +143,7 @@ void TGorv2Formuls::LoadDefinition(TGorv2XMLParser& XMLParser, TGorv2XMLNode ANo
     ADefinition->LoadFromNode(XMLParser, ANode);
     used = ADefinition.release();
     FFormulDefinitionList->Add(used);
+    ConnectFieldTexts(*used);
   }
   FFormulDefinitionList->AddRef(used);
 }
@@ -174,18 +175,23 @@ TGorv2FormulDefinition* TGorv2Formuls::DefinitionForDocument(TGorv2FormulData& A
     OnGetFormulDefinition(this, symbol, version, definition);
     if (definition != nullptr) {
       FFormulDefinitionList->Add(definition);
-      definition->SetOnGetTextForField([this](TGorv2BasicComponent* Sender,
-                                              const QString& DataSymbol, int32_t ASubFieldID,
-                                              const QString& AFormulDataID, bool& exist,
-                                              QString& Text, TRParamForFieldData& Param) {
-        GetTextForField(Sender, DataSymbol, ASubFieldID, AFormulDataID, exist, Text, Param);
-      });
+      ConnectFieldTexts(*definition);
       return definition;
     }
   }
   ADocument.AddErr(
       QStringLiteral("Nie znaleziono definicji formularza %1 ver.%2").arg(symbol, version));
   return nullptr;
+}
+
+// Whether it came in the text or from the host, a listed definition shows
+// the values of this manager's documents.
+void TGorv2Formuls::ConnectFieldTexts(TGorv2FormulDefinition& ADefinition) {
+  ADefinition.SetOnGetTextForField([this](TGorv2BasicComponent* Sender, const QString& DataSymbol,
+                                          int32_t ASubFieldID, const QString& AFormulDataID,
+                                          bool& exist, QString& Text, TRParamForFieldData& Param) {
+    GetTextForField(Sender, DataSymbol, ASubFieldID, AFormulDataID, exist, Text, Param);
+  });
 }
 
 void TGorv2Formuls::LinkFieldData() {

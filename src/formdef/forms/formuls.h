@@ -89,7 +89,7 @@ class TGorv2Formuls : public TGorv2BasicManager {
   }
 
   // The visible text and paint parameters of a field of a listed document;
-  // the handler of the definitions the host supplies.
+  // the handler of every listed definition.
   void GetTextForField(TGorv2BasicComponent* Sender, const QString& DataSymbol, int32_t ASubFieldID,
                        const QString& AFormulDataID, bool& exist, QString& Text,
                        TRParamForFieldData& Param) const;
@@ -103,6 +103,7 @@ class TGorv2Formuls : public TGorv2BasicManager {
   void LoadDocument(TGorv2XMLParser& XMLParser, TGorv2XMLNode ANode,
                     std::unique_ptr<TGorv2FormulData> ADocument);
   TGorv2FormulDefinition* DefinitionForDocument(TGorv2FormulData& ADocument);
+  void ConnectFieldTexts(TGorv2FormulDefinition& ADefinition);
   void LinkFieldData();
   qsizetype IndexOfFormulData(const QString& AID) const;
 

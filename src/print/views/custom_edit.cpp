@@ -12,8 +12,12 @@
 namespace blankor::print {
 namespace {
 
-const QString kEditPage =
-    QStringLiteral("<GRAPHICS><PAGEDEF ID=\"1\"><FONT ID=\"2\"></FONT></PAGEDEF></GRAPHICS>");
+QString EditPage(const QString& AElementKey) {
+  const QString element =
+      AElementKey.isEmpty() ? QString() : QStringLiteral("<%1 ID=\"3\"></%1>").arg(AElementKey);
+  return QStringLiteral("<GRAPHICS><PAGEDEF ID=\"1\"><FONT ID=\"2\"></FONT>%1</PAGEDEF></GRAPHICS>")
+      .arg(element);
+}
 
 }  // namespace
 
@@ -44,14 +48,20 @@ bool TGorv2VCLCustomEdit::HasEditPageDesign() const {
   return GraphicsDefs() != nullptr;
 }
 
-void TGorv2VCLCustomEdit::NewEditPageDesign() {
+void TGorv2VCLCustomEdit::DropEditPageDesign() {
+  DropPagePainter();
+  delete FGraphicsDefinitionsVCL;
+  FGraphicsDefinitionsVCL = nullptr;
+}
+
+void TGorv2VCLCustomEdit::NewEditPageDesign(const QString& AElementKey) {
   DropPagePainter();
   if (FGraphicsDefinitionsVCL == nullptr)
     FGraphicsDefinitionsVCL = new TGorv2VCLGraphicsDefinitions(this);
   auto* design = new formdef::TGorv2FormulDesign;
   FGraphicsDefinitionsVCL->SetGraphicDefs(design);
   platform::TStringList text;
-  text.SetText(kEditPage);
+  text.SetText(EditPage(AElementKey));
   formdef::TGorv2XMLParser parser;
   parser.CheckXML(text);
   design->LoadFromNode(parser, parser.DocumentElement());

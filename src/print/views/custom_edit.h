@@ -38,10 +38,12 @@ class TGorv2VCLCustomEdit : public TGorv2VCLCustomPagePanel {
   // Tab, Page Up and Page Down go to the page panel's parent, which moves
   // between fields; the special-key event is asked first.
   void SendToView(QKeyEvent* AEvent);
-  // A private design with an empty page 1 and its font 2; load problems
-  // are the design's own.
-  void NewEditPageDesign();
+  // A private design with page 1 and its font 2, empty or holding element 3
+  // of the class registered under `AElementKey`; load problems are the
+  // design's own.
+  void NewEditPageDesign(const QString& AElementKey = {});
   bool HasEditPageDesign() const;
+  void DropEditPageDesign();
   // Records the page if it is not, so that the elements are laid out.
   void EnsureRecorded();
   void focusInEvent(QFocusEvent* event) override;

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTimer>
 
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/graphics/paint_params.h"
 #include "formdef/painter/formul_design.h"
@@ -122,8 +124,11 @@ void TGorv2VCLPrecisionEdit::SetTextElement(formdef::TGorv2TextElement* Value) {
   if (Value == FTextElement)
     return;
   FTextElement = nullptr;
-  if (Value == nullptr)
+  FOwnElement = false;
+  if (Value == nullptr) {
+    DropEditPageDesign();
     return;
+  }
   NewEditPageDesign();
   formdef::TGorv2PageDefinition* page = PageDefinition();
   if (page == nullptr)
@@ -139,9 +144,74 @@ void TGorv2VCLPrecisionEdit::SetTextElement(formdef::TGorv2TextElement* Value) {
   Update();
 }
 
+void TGorv2VCLPrecisionEdit::SetGorv2TextElementClass(const formdef::TGorv2BasicClass& Value) {
+  FGorv2TextElementClass = Value;
+  if (FOwnElement) {
+    FTextElement = nullptr;
+    FOwnElement = false;
+    DropEditPageDesign();
+  }
+}
+
+void TGorv2VCLPrecisionEdit::SetTextRect(const formdef::TRect& Value) {
+  if (Value == FTextRect)
+    return;
+  FTextRect = Value;
+  Update();
+  update();
+}
+
 void TGorv2VCLPrecisionEdit::UpdateEditPage() {
-  if (FTextElement != nullptr)
+  if (FTextElement == nullptr && !FGorv2TextElementClass.isEmpty())
+    MakeOwnElement();
+  if (FOwnElement)
+    ShapeOwnElement();
+  else if (FTextElement != nullptr)
     FTextElement->SetText(Text());
+}
+
+void TGorv2VCLPrecisionEdit::MakeOwnElement() {
+  const QString key = formdef::GraphicsRegister().KeyNameByClass(FGorv2TextElementClass);
+  if (key.isEmpty())
+    return;
+  NewEditPageDesign(key);
+  formdef::TGorv2PageDefinition* page = PageDefinition();
+  FTextElement = page == nullptr
+                     ? nullptr
+                     : dynamic_cast<formdef::TGorv2TextElement*>(page->ElementByID(kEditElementID));
+  FOwnElement = FTextElement != nullptr;
+}
+
+// The element takes the editor's font, the text rectangle (or the client
+// area) from (0,0), the line count, alignment and margin, and the text.
+void TGorv2VCLPrecisionEdit::ShapeOwnElement() {
+  FTextElement->SetFontName(font().family());
+  formdef::TFontStyles styles;
+  styles.setFlag(formdef::TFontStyle::fsBold, font().bold());
+  styles.setFlag(formdef::TFontStyle::fsItalic, font().italic());
+  styles.setFlag(formdef::TFontStyle::fsUnderline, font().underline());
+  styles.setFlag(formdef::TFontStyle::fsStrikeOut, font().strikeOut());
+  FTextElement->SetFontStyles(styles);
+  const formdef::TRect area =
+      FTextRect.IsEmpty() ? DPToLP(formdef::TRect{0, 0, width(), height()}) : FTextRect;
+  FTextElement->SetXY({TPoint(0, 0), TPoint(area.Width(), area.Height())});
+  FTextElement->SetDefLineCount(FDefLineCount);
+  const int pixels = QFontInfo(font()).pixelSize();
+  FTextElement->SetFontHeight(DPToLP(TPoint(0, pixels)).y() - DPToLP(TPoint(0, 0)).y());
+  FTextElement->SetAlign(FTextAlign);
+  switch (FTextAlign) {
+    case formdef::TGorv2TextAlign::ata_Left:
+    case formdef::TGorv2TextAlign::ata_Justify:
+      FTextElement->SetMargin(formdef::TGorv2Margins::mLeft, FTextMargin);
+      break;
+    case formdef::TGorv2TextAlign::ata_Right:
+    case formdef::TGorv2TextAlign::ata_Decimal:
+      FTextElement->SetMargin(formdef::TGorv2Margins::mRight, FTextMargin);
+      break;
+    case formdef::TGorv2TextAlign::ata_Center:
+      break;
+  }
+  FTextElement->SetText(Text());
 }
 
 void TGorv2VCLPrecisionEdit::Update() {

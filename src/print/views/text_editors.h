@@ -55,11 +55,25 @@ class TGorv2VCLPrecisionEdit : public TGorv2VCLCustomEdit {
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value) { FHideSelection = Value; }
 
-  // The private copy after set-up.
+  // The private copy after set-up, or the element the editor made.
   formdef::TGorv2TextElement* TextElement() const { return FTextElement; }
   // Copies the element onto the private page at (0,0).
   void SetTextElement(formdef::TGorv2TextElement* Value);
   void Update();
+
+  // Without an element given, the editor makes its own of this class of
+  // text element (its class name), shaped by the settings below.
+  const formdef::TGorv2BasicClass& Gorv2TextElementClass() const { return FGorv2TextElementClass; }
+  void SetGorv2TextElementClass(const formdef::TGorv2BasicClass& Value);
+  int32_t DefLineCount() const { return FDefLineCount; }
+  void SetDefLineCount(int32_t Value) { FDefLineCount = Value; }
+  formdef::TGorv2TextAlign TextAlign() const { return FTextAlign; }
+  void SetTextAlign(formdef::TGorv2TextAlign Value) { FTextAlign = Value; }
+  int32_t TextMargin() const { return FTextMargin; }
+  void SetTextMargin(int32_t Value) { FTextMargin = Value; }
+  // Logical units; empty: the client area.
+  formdef::TRect TextRect() const { return FTextRect; }
+  void SetTextRect(const formdef::TRect& Value);
 
   formdef::TPoint CalcPointFromTextPosition(int APosition);
   int CalcTextPositionFromPoint(formdef::TPoint APoint);
@@ -99,6 +113,8 @@ class TGorv2VCLPrecisionEdit : public TGorv2VCLCustomEdit {
 
  private:
   void UpdateEditPage();
+  void MakeOwnElement();
+  void ShapeOwnElement();
   bool ReturnAllowed() const;
   bool ForwardsToView(int AKey) const;
   // The geometry of the laid-out lines, in the element's unturned frame.
@@ -124,6 +140,12 @@ class TGorv2VCLPrecisionEdit : public TGorv2VCLCustomEdit {
   int FSelStart = 0;
   QStringList FText;
   formdef::TGorv2TextElement* FTextElement = nullptr;
+  bool FOwnElement = false;
+  formdef::TGorv2BasicClass FGorv2TextElementClass;
+  int32_t FDefLineCount = 1;
+  formdef::TGorv2TextAlign FTextAlign = formdef::TGorv2TextAlign::ata_Left;
+  int32_t FTextMargin = 0;
+  formdef::TRect FTextRect;
   bool FZaznaczanie = false;
   int FZazStart = 0;
   THideMemo* hideMemo = nullptr;

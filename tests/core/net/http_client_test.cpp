@@ -239,9 +239,15 @@ TEST_F(HttpClientTest, DisconnectFromAnotherThreadAbortsARunningTransfer) {
   QList<TIdStatus> statuses;
   client->OnStatus = [&](TIdHTTP&, TIdStatus status) { statuses << status; };
   int64_t received = 0;
-  client->OnWork = [&](TIdHTTP&, TIdWorkMode, int64_t count) { received = count; };
-  std::unique_ptr<QThread> breaker(QThread::create([&client] {
-    QThread::msleep(300);
+  QSemaphore firstBytes;
+  client->OnWork = [&](TIdHTTP&, TIdWorkMode, int64_t count) {
+    if (received == 0 && count > 0)
+      firstBytes.release();
+    received = count;
+  };
+  // Breaks in once the first bytes have come, long before the last.
+  std::unique_ptr<QThread> breaker(QThread::create([&client, &firstBytes] {
+    firstBytes.tryAcquire(1, 30000);
     client->Disconnect();
   }));
   breaker->start();

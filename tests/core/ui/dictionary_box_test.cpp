@@ -36,15 +36,16 @@ class DictionaryBoxTest : public testing::Test {
     window_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
     memo_->setFocus();
-    QTest::qWait(20);  // the box records the edit's first word a tick after attaching
+    ASSERT_TRUE(Settled()) << "the edit's first word recorded";
   }
 
-  // Types and lets the change timer run out; a busy machine can run it late, so an enabled
-  // box is waited for until its list shows.
+  bool Settled() const {
+    return QTest::qWaitFor([this] { return !box_->TickPending(); });
+  }
+  // Types and lets the change timer run out.
   void Type(const QString& text) {
     TypeText(memo_, text);
-    QTest::qWait(150);
-    if (box_->Enable()) QTest::qWaitFor([this] { return box_->Visible(); }, 2000);
+    EXPECT_TRUE(Settled());
   }
   QString Selected() const { return memo_->textCursor().selectedText(); }
 
@@ -80,7 +81,7 @@ TEST_F(DictionaryBoxTest, BackspaceDropsTheTailAndNoCompletionReturnsUntilALette
   Type(QStringLiteral("wr"));
   ASSERT_EQ(Selected(), QStringLiteral("ocław"));
   QTest::keyClick(memo_, Qt::Key_Backspace);
-  QTest::qWait(150);
+  EXPECT_TRUE(Settled());
   EXPECT_EQ(memo_->toPlainText(), QStringLiteral("wr"));
   Type(QStringLiteral("o"));
   EXPECT_EQ(memo_->toPlainText(), QStringLiteral("wrocław"));

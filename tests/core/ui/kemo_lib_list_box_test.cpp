@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -36,12 +37,15 @@ class KemoLibListBoxTest : public testing::Test {
 
 TEST_F(KemoLibListBoxTest, ALongPressOpensTheEditorATickLaterAndAClickDoesNot) {
   list_->SetEditingMode(TKemoLIBListBoxEditingMode::lbem_Edition);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !list_->TickPending(); }));
   QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, ItemCentre(0));
-  QTest::qWait(20);
   EXPECT_EQ(list_->currentRow(), 0);
+  EXPECT_FALSE(list_->TickPending()) << "a click opens no editor";
   EXPECT_FALSE(Editing());
   QTest::mousePress(list_->viewport(), Qt::LeftButton, {}, ItemCentre(0));
-  QTest::qWait(400);
+  // Held past the long press of 350 ms, on the clock the list reads.
+  const QDateTime pressed = QDateTime::currentDateTime();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.msecsTo(QDateTime::currentDateTime()) > 360; }));
   QTest::mouseRelease(list_->viewport(), Qt::LeftButton, {}, ItemCentre(0));
   EXPECT_FALSE(Editing()) << "not before the next tick";
   ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }));
@@ -97,8 +101,8 @@ TEST_F(KemoLibListBoxTest, SpaceTicksOnlyAWhollySelectedText) {
 }
 
 TEST_F(KemoLibListBoxTest, ItemsFollowTheirTextsOnlyWhenTheyNeedMoreThanTheList) {
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !list_->TickPending(); })) << "measured";
   list_->viewport()->repaint();
-  QTest::qWait(20);
   EXPECT_EQ(list_->ItemWidth(), 0) << "short texts: items as wide as the list";
   EXPECT_EQ(list_->visualItemRect(list_->item(0)).width(), list_->viewport()->width());
 
@@ -204,7 +208,7 @@ TEST_F(KemoLIBFMXTreeViewTest, ContentWidensToTheWidestShownTextAndScrollsSidewa
 
   tree_.setUpdatesEnabled(false);
   region_->setText(0, QStringLiteral("Łódź"));
-  QTest::qWait(20);
+  tree_.doItemsLayout();  // the layout the change asks for, run now
   EXPECT_EQ(tree_.columnWidth(0), Needed(longRegion, 1)) << "left alone while being filled";
   tree_.setUpdatesEnabled(true);
 }

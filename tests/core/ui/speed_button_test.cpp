@@ -66,6 +66,19 @@ TEST(FMXSpeedButton, MouseOverPictureReplacesTheNormalOneUntilTheMouseLeaves) {
   EXPECT_EQ(button.Image()->geometry(), QRect(14, 6, 12, 12)) << "centred";
 }
 
+TEST(FMXSpeedButton, APictureDrawnForSharperScreensTakesItsOwnSizeCentredOrAside) {
+  QPixmap sharp(24, 24);
+  sharp.setDevicePixelRatio(2);
+  sharp.fill(Qt::red);
+  TFMXSpeedButton button;
+  button.resize(24, 24);
+  button.SetBitmap(sharp);
+  EXPECT_EQ(button.Image()->geometry(), QRect(6, 6, 12, 12)) << "centred, none of it cut off";
+  button.SetAutoWidth(true);
+  button.SetBitmapAlign(TTextAlign::Leading);
+  EXPECT_EQ(button.width(), 12) << "aside, as wide as it shows";
+}
+
 TEST(FMXSpeedButton, LooksRight) {
   TFMXSpeedButton button;
   button.SetBackgroudFill(QBrush(QColor(0xFF, 0xE0, 0xA0)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -81,11 +82,13 @@ TEST_F(StringGridTest, AmountsAreGroupedRightAfterTypingAndASecondAfterADeletion
   QTest::keyClicks(Editor(), QStringLiteral("1234567"));
   EXPECT_TRUE(WaitForText(QStringLiteral("1 234 567"), 200)) << Editor()->text().toStdString();
   EXPECT_EQ(Editor()->cursorPosition(), 9);
+  QElapsedTimer sinceDeletion;
+  sinceDeletion.start();
   QTest::keyClick(Editor(), Qt::Key_Backspace);
   EXPECT_EQ(Editor()->text(), QStringLiteral("1 234 56"));
-  QTest::qWait(300);
-  EXPECT_EQ(Editor()->text(), QStringLiteral("1 234 56")) << "a deletion waits";
-  EXPECT_TRUE(WaitForText(QStringLiteral("123 456"), 2000)) << Editor()->text().toStdString();
+  EXPECT_TRUE(WaitForText(QStringLiteral("123 456"), 5000)) << Editor()->text().toStdString();
+  // A coarse timer may run up to 5 % early.
+  EXPECT_GE(sinceDeletion.elapsed(), 950) << "a deletion waits a second";
 }
 
 TEST_F(StringGridTest, TheCellWritesTheGridAtEveryChangeAndKeepsItsCaret) {

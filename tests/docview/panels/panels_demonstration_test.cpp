@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -148,6 +149,36 @@ class PanelsOnTheSample : public store::test::StoreTest {
     QApplication::processEvents();
   }
 
+  // Inside its bubble's outline a panel looks the same with the page under
+  // it taken away: nothing under it shows through to mix with its texts.
+  void ExpectHidesThePage(const TCalloutPanel& panel, const std::string& name) {
+    const qreal margin = kCalloutLength + 2;
+    const QPointF scale = panel.PanelScale();
+    QRectF body = panel.SceneRect();
+    switch (panel.Callout()) {
+      case TCalloutPosition::Left:
+        body.setLeft(body.left() + margin * scale.x());
+        break;
+      case TCalloutPosition::Right:
+        body.setRight(body.right() - margin * scale.x());
+        break;
+      case TCalloutPosition::Top:
+        body.setTop(body.top() + margin * scale.y());
+        break;
+      case TCalloutPosition::Bottom:
+        body.setBottom(body.bottom() - margin * scale.y());
+        break;
+    }
+    const QRect inside = viewer->mapFromScene(body).boundingRect().adjusted(4, 4, -4, -4);
+    const QImage over = viewer->grab(inside).toImage();
+    TFMRysownik* page = viewer->GetRysownik(0);
+    page->setVisible(false);
+    const QImage alone = viewer->grab(inside).toImage();
+    page->setVisible(true);
+    ASSERT_TRUE(panel.Shown()) << name;
+    EXPECT_EQ(over, alone) << name << ": the page shows through";
+  }
+
   // What the viewer window's error strip shows.
   void FillDocumentErrors(TFMErrorBox& box) {
     box.Clear();
@@ -271,6 +302,7 @@ TEST_F(PanelsOnTheSample, TheFieldsPanelsSitBesideItAtBothZooms) {
     const auto* label = info->ErrorBox->Labels().back();
     EXPECT_LE(label->geometry().bottom(), info->Panel->viewport()->height() + 1)
         << "the message fits its bubble";
+    ExpectHidesThePage(*info, "info panel at " + suffix.toStdString());
     SaveGrab(viewer
                  ->grab(viewer->mapFromScene(field.united(bubble))
                             .boundingRect()
@@ -291,6 +323,11 @@ TEST_F(PanelsOnTheSample, TheFieldsPanelsSitBesideItAtBothZooms) {
     EXPECT_FALSE(bar.intersects(date.adjusted(1, 1, -1, -1))) << suffix.toStdString();
     EXPECT_LT(std::min(std::abs(bar.right() - date.left()), std::abs(bar.bottom() - date.top())), 1)
         << "the buttons touch the field at " << suffix.toStdString();
+    ExpectHidesThePage(*buttons, "buttons panel at " + suffix.toStdString());
+    for (const core::TFMXSpeedButton* button : {buttons->bHelp, buttons->bCalendar})
+      if (button->isVisible())
+        EXPECT_TRUE(button->rect().contains(button->Image()->geometry()))
+            << "the whole picture shows at " << suffix.toStdString();
     SaveGrab(
         viewer
             ->grab(viewer->mapFromScene(date.united(bar)).boundingRect().adjusted(-12, -12, 12, 12))

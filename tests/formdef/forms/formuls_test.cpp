@@ -92,6 +92,14 @@ TEST_F(FormulsTest, EveryDocumentHasAValueForEveryFieldOfItsForm) {
   EXPECT_EQ(shown, u"Jan"_s);
   formuls.GetTextForField(nullptr, u"P_9"_s, 0, u"A"_s, exist, shown, param);
   EXPECT_FALSE(exist);
+
+  // The definition loaded with its documents shows their values.
+  const TGetTextAndParamForFieldEvent& fieldTexts =
+      formuls.FormulDefinition(0)->OnGetTextForField();
+  ASSERT_TRUE(fieldTexts);
+  fieldTexts(nullptr, u"P_1"_s, 0, u"A"_s, exist, shown, param);
+  EXPECT_TRUE(exist);
+  EXPECT_EQ(shown, u"Jan"_s);
 }
 
 TEST_F(FormulsTest, AMissingDefinitionIsAskedForOnceThroughTheEvent) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "formdef/engine/form_definition_model.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/texts/text_element.h"
 #include "views_fixture.h"
@@ -97,6 +98,47 @@ TEST_F(TextEditorsTest, TypingGoesThroughTheHiddenMemo) {
   editor.UndoEdit();
   EXPECT_EQ(editor.Text(), u"ab\r\n"_s);
   EXPECT_TRUE(log.keys.isEmpty());
+}
+
+TEST_F(TextEditorsTest, WithoutAnElementTheEditorMakesItsOwnOfTheGivenClass) {
+  using formdef::TGorv2Margins;
+  using formdef::TGorv2TextAlign;
+  auto* editor = new TGorv2VCLPrecisionEdit(panel);
+  editor->resize(300, 60);
+  const formdef::TGorv2BasicClass memo = formdef::GraphicsRegister().ClassByKeyName(u"ML"_s);
+  editor->SetGorv2TextElementClass(memo);
+  editor->SetDefLineCount(2);
+  editor->SetTextAlign(TGorv2TextAlign::ata_Right);
+  editor->SetTextMargin(40);
+  editor->SetTextRect({100, 100, 6100, 1300});
+  formdef::TGorv2TextElement* made = editor->TextElement();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ClassName(), memo);
+  EXPECT_EQ(made->ID(), 3);
+  EXPECT_EQ(made->XY(), (formdef::TPoints{{0, 0}, {6000, 1200}})) << "the rectangle's size at 0,0";
+  EXPECT_EQ(made->DefLineCount(), 2);
+  EXPECT_EQ(made->Align(), TGorv2TextAlign::ata_Right);
+  EXPECT_EQ(made->GetMargin(TGorv2Margins::mRight), 40) << "a right alignment's margin";
+  EXPECT_EQ(made->GetMargin(TGorv2Margins::mLeft), 0);
+  EXPECT_EQ(made->FontName(), editor->font().family());
+  EXPECT_GT(made->FontHeight(), 0);
+
+  editor->show();
+  editor->setFocus();
+  QTest::keyClicks(editor, u"ab"_s);
+  EXPECT_EQ(made->Text(), u"ab"_s) << "the typed text reaches the made element";
+
+  // Without a rectangle the element fills the editor; another class makes
+  // another element.
+  editor->SetTextRect({});
+  editor->SetGorv2TextElementClass(formdef::GraphicsRegister().ClassByKeyName(u"LL"_s));
+  editor->Update();
+  ASSERT_NE(editor->TextElement(), nullptr);
+  EXPECT_NE(editor->TextElement()->ClassName(), memo);
+  EXPECT_EQ(editor->TextElement()->Text(), u"ab"_s);
+  const formdef::TPoint corner = editor->TextElement()->XY().value(1);
+  EXPECT_EQ(corner,
+            editor->DPToLP(formdef::TPoint(300, 60)) - editor->DPToLP(formdef::TPoint(0, 0)));
 }
 
 TEST_F(TextEditorsTest, EnterAtTheLineLimitBeepsAndChangesNothing) {

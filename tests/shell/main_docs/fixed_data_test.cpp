@@ -27,6 +27,7 @@
 #include "dialogs/wybor_kontekstu_form.h"
 #include "main_docs_fixture.h"
 #include "shell/fixed_data_fill.h"
+#include "shell/kart_events_listener.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -413,7 +414,8 @@ TEST_F(FixedDataTest, SectionPropertiesShowAndChangeTheCardFilesSettings) {
     shown = Rows(*chooser.lb_Dane);
     // A parameter typed into the empty last row goes to the section.
     chooser.g_Params->item(1, 1)->setText(u"rok"_s);
-    QTest::qWait(1);
+    // The grid is refilled once the edit's signal has ended, with a new empty row.
+    (void)QTest::qWaitFor([&] { return chooser.g_Params->rowCount() == 3; });
     rowsAfterNewParameter = chooser.g_Params->rowCount();
     chooser.pm_OKPopup();
     storeForContext = chooser.pm_OK_DataArea->isEnabled();
@@ -606,12 +608,11 @@ TEST_F(FixedDataTest, DeletionInTheCardFileKeepsAnExistingContext) {
         reinterpret_cast<void (*)(const char16_t*)>(dlsym(lib, "FixtureCardFileDelete"));
     ChooseContextRow(u"Jan Kowalski"_s);
     chooser.b_Kontekst->click();
-    remove(u"2");
-    QTest::qWait(150);
-    contexts << chooser.DataArea();
-    remove(u"1");
-    QTest::qWait(150);
-    contexts << chooser.DataArea();
+    TKartManagerEventsImpl& events = GlobalRec()->GetKartManagerEvents();
+    for (const char16_t* taxpayer : {u"2", u"1"}) {
+      EXPECT_TRUE(ReportAndWaitForTheRound(events, [&] { remove(taxpayer); }));
+      contexts << chooser.DataArea();
+    }
     dlclose(lib);
     chooser.bCancel->click();
   });

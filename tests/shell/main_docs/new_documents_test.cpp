@@ -85,7 +85,7 @@ TEST_F(NewDocumentsTest, TheTickedFormOpensWithItsDateRemembered) {
     chooser->CancelButton->click();
   });
   window.NewForms({});
-  QTest::qWait(50);
+  EXPECT_FALSE(window.TimerNewFormsTimer_().isActive()) << "nothing left to open later";
   EXPECT_EQ(window.MojeDokumentyCount(), 1);
 }
 

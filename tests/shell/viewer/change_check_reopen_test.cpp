@@ -51,8 +51,8 @@ TEST_F(ChangeCheckReopen, OtherAttachmentsInTheStoreReopenTheDocumentWithTheStor
   first.SprawdzCzyZapisaneDaneSieZmienily();
   EXPECT_EQ(first.MojeDokumentyCount(), 0) << "closed without a save question";
   EXPECT_TRUE(first.asked.empty());
-  QTest::qWait(20);
-  ASSERT_EQ(first.MojeDokumentyCount(), 1) << "opened again by its timer";
+  ASSERT_TRUE(QTest::qWaitFor([&first] { return first.MojeDokumentyCount() == 1; }))
+      << "opened again by its timer";
   TMojDokument* again = first.GetMojeDokumenty(0);
   EXPECT_EQ(again->GetDaneDokumentu()->GetID(), id);
   EXPECT_EQ(Income(*again), u"90000,00"_s);

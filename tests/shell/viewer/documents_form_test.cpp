@@ -41,14 +41,6 @@ class RecordingForm : public TDocumentsForm {
 class DocumentsFormLife : public testing_support::ViewerTest {
  protected:
   void SetUp() override { StartShell(); }
-
-  // Lets the window's timers run.
-  static void RunTimers() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(5);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
 };
 
 TEST_F(DocumentsFormLife, EachWindowInitialisesOnceThroughItsStartTimer) {
@@ -61,7 +53,9 @@ TEST_F(DocumentsFormLife, EachWindowInitialisesOnceThroughItsStartTimer) {
   first->QueueFileNamesToLoad(u"/dane/a.BLANKOR"_s);
   first->QueueFileNamesToLoad(u"/dane/c.BLANKOR,/dane/d.BLANKOR"_s);
 
-  RunTimers();
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return first->FormInitialized() && second->FormInitialized() && !first->filesLoaded.isEmpty();
+  }));
   for (RecordingForm* form : {first, second}) {
     EXPECT_TRUE(form->FormInitialized());
     EXPECT_EQ(form->afterInitialize, 1);
@@ -100,7 +94,7 @@ TEST_F(DocumentsFormLife, AStoreThatCannotBeOpenedIsReportedAndTheWindowCloses) 
 
   QPointer<TDocumentsForm> form = new TDocumentsForm;
   form->FormInitialize(false, false, true);
-  RunTimers();
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); })) << "the window closed itself";
   SetDatabaseParamsDialog(nullptr);
 
   ASSERT_EQ(boxes_.shown().size(), 1);
@@ -112,7 +106,6 @@ TEST_F(DocumentsFormLife, AStoreThatCannotBeOpenedIsReportedAndTheWindowCloses) 
   EXPECT_TRUE(dialogOpened);
   EXPECT_TRUE(DatabaseFailed());
   EXPECT_TRUE(RestartRequested());
-  EXPECT_TRUE(form.isNull()) << "the window closed itself";
   EXPECT_EQ(DocumentsFormsList()->Count(), 0);
   SetDatabaseFailed(false);
   SetRestartRequested(false);
@@ -127,14 +120,13 @@ TEST_F(DocumentsFormLife, WithoutTheParametersWindowTheStoreProblemSaysItIsNotAv
   SetRestartRequested(false);
   QPointer<TDocumentsForm> form = new TDocumentsForm;
   form->FormInitialize(false, false, true);
-  RunTimers();
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); })) << "the window closed itself";
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_FALSE(boxes_.shown()[0].text.contains(u"Zostanie otwarte okno"_s));
   EXPECT_TRUE(boxes_.shown()[0].text.contains(
       u"Okno parametrów bazy danych nie jest jeszcze dostępne w tej wersji programu"_s))
       << boxes_.shown()[0].text.toStdString();
   EXPECT_FALSE(RestartRequested());
-  EXPECT_TRUE(form.isNull());
   SetDatabaseFailed(false);
 }
 
@@ -144,12 +136,11 @@ TEST_F(DocumentsFormLife, ACardFileThatCannotBeOpenedIsReportedAndTheWindowClose
   StartShell();
   QPointer<TDocumentsForm> form = new TDocumentsForm;
   form->FormInitialize(false, false, true);
-  RunTimers();
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); })) << "the window closed itself";
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_TRUE(boxes_.shown()[0].text.startsWith(
       u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s));
   EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
-  EXPECT_TRUE(form.isNull());
 }
 
 TEST_F(DocumentsFormLife, AMissingHelpFileIsReported) {
@@ -276,13 +267,12 @@ TEST_F(DocumentsFormLife, ClosingAsksAboutEveryDocumentMarkedDeletedAndMayBeRefu
   EXPECT_FALSE(form->close());
   EXPECT_EQ(form->deletedMarksAsked, (std::vector<bool>{true, true}));
   EXPECT_FALSE(form->GetMojeDokumenty(0)->GetDeleted()) << "marks go after the question";
-  RunTimers();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(alive.isNull());
 
   form->saveAnswer = true;
   EXPECT_TRUE(form->close());
-  RunTimers();
-  EXPECT_TRUE(alive.isNull()) << "freed once closed";
+  EXPECT_TRUE(QTest::qWaitFor([&alive] { return alive.isNull(); })) << "freed once closed";
   EXPECT_EQ(DocumentsFormsList()->Count(), 0);
 }
 
@@ -295,7 +285,7 @@ TEST_F(DocumentsFormLife, ARegisteredCommandRunsOnceAfterTheCurrentEvent) {
   EXPECT_TRUE(form->GotoRegisteredCMDProc_(u"viewerTestCmd"_s, u"1"_s));
   EXPECT_TRUE(form->GotoRegisteredCMDProc_(u"viewerTestCmd"_s, u"2"_s));
   EXPECT_TRUE(ran.isEmpty());
-  RunTimers();
+  ASSERT_TRUE(QTest::qWaitFor([&ran] { return !ran.isEmpty(); }));
   EXPECT_EQ(ran, QStringList{u"2"_s});
 }
 
@@ -303,8 +293,7 @@ TEST_F(DocumentsFormLife, NewWindowArmsTheWindowItMakes) {
   TDocumentsForm* made = TDocumentsForm::NewWindow([] { return new RecordingForm; }, false);
   ASSERT_TRUE(made);
   EXPECT_FALSE(made->FormInitialized());
-  RunTimers();
-  EXPECT_TRUE(made->FormInitialized());
+  EXPECT_TRUE(QTest::qWaitFor([made] { return made->FormInitialized(); }));
   EXPECT_FALSE(made->isVisible());
   EXPECT_EQ(TDocumentsForm::NewWindow([]() -> TDocumentsForm* { throw 1; }, true), nullptr);
 }
@@ -323,7 +312,9 @@ TEST_F(DocumentsFormLife, StartButtonsGiveWayToTheFirstDocument) {
   sample.Type(u"2"_s, u"KOWALSKA"_s);
   sample.Type(u"10"_s, u"85000"_s);
   form->PagesViewer()->Realign();
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([form] {
+    return !form->PagesViewer()->SizeUpdatePending() && !form->PagesViewer()->RefitPending();
+  }));
   const QImage shot = form->grab().toImage();
   EXPECT_TRUE(shot.save(QStringLiteral(GRAB_DIR "/documents_form.png")));
   EXPECT_EQ(shot.size(), QSize(900, 700));
