@@ -83,7 +83,7 @@ class IEFormXJQLibMain : public IInterface {
   virtual WordBool Send(uintptr_t WindowHandle, WordBool* Changed, WordBool DoSend, int32_t Param1,
                         int32_t Param2) = 0;
   // True when Info holds the result lines of the document of that ID of
-  // the specification.
+  // the send specification.
   virtual WordBool GetResult(const char16_t* ID, BSTR* Info, int32_t Param) = 0;
 
  protected:
