@@ -399,6 +399,7 @@ TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
   WordBool cancelled = kWordTrue;
   Window()->Get_IsCancel(&cancelled);
   EXPECT_EQ(cancelled, 0);
+  QTRY_COMPARE(Object().PrintForm(), nullptr);
 }
 
 TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
@@ -417,6 +418,7 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   EXPECT_TRUE(testing::PdfInfo(pdf, u"Page size"_s).contains(u"(A4)"_s));
   EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
   EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 0), 0);  // nothing on paper
+  QTRY_COMPARE(Object().PrintForm(), nullptr);
 }
 
 }  // namespace
