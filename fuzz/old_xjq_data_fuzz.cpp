@@ -1,12 +1,14 @@
 // The old programs' data folders as damaged disks and hostile copies leave
 // them: one input is the folder's DANEFORM.FRI, ZESTFORM.DTA and sPodat.ini
 // at once. Every name read from them stays inside the folder, the sets and
-// their lookups never fail, and a moment is either valid or 0.
+// their lookups never fail, and a moment is either the one its digits name
+// or 0.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "fuzz_support.h"
+#include "platform/date_time.h"
 #include "store/old_xjq_data.h"
 
 using namespace blankor;
@@ -33,8 +35,11 @@ void CheckNamesOfSection(const QString& dir, const QString& fileName, const QStr
         Require(QFileInfo(path).canonicalFilePath().startsWith(inside),
                 "a name read from an old file stays in its folder", name);
     }
+    // Years before 1900 are moments too, below 0.
     const platform::TDateTime moment = store::OldModificationMoment(lines.Names(i));
-    Require(moment == 0 || moment > 0, "a moment is valid or 0");
+    Require(moment == 0 || platform::DateTimeToQDateTime(moment).toString(u"yyyyMMddHHmmss"_s) ==
+                               lines.Names(i),
+            "a moment is 0 or the one its digits name", lines.Names(i));
   }
 }
 
