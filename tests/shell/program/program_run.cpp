@@ -153,11 +153,6 @@ QString SymbolOf(dialogs::TWyborFormularzyForm& chooser, const QListWidgetItem& 
                                                                : QString();
 }
 
-void Settle() {
-  for (int pass = 0; pass < 5; ++pass)
-    QTest::qWait(5);
-}
-
 docview::TFieldRectangle* FieldRect(docview::TFMPagesViewer& viewer, const QString& symbol) {
   docview::TFMDokument* document = viewer.GetDokument(0);
   for (int32_t p = 0; p < document->RysownikCount(); ++p) {
@@ -174,7 +169,6 @@ void TypeText(QWidget* target, const QString& text) {
   for (const QChar c : text) {
     const int key = c.isDigit() ? int(c.unicode()) : int(Qt::Key_unknown);
     QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key(key), QString(c), {});
-    Settle();
   }
 }
 
@@ -220,15 +214,20 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     for (const auto& [symbol, typed] : {std::pair{u"10"_s, u"1234,5"_s}, {u"11"_s, u"3000"_s}}) {
       docview::TFieldRectangle* field = FieldRect(viewer, symbol);
       ASSERT_TRUE(field) << symbol.toStdString();
+      const auto centre = [&] { return viewer.mapFromScene(field->sceneBoundingRect().center()); };
       viewer.ensureVisible(field);
-      Settle();
-      QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {},
-                        viewer.mapFromScene(field->sceneBoundingRect().center()));
-      Settle();
-      ASSERT_TRUE(viewer.GetFieldEditor()) << "the click opens the field's editor";
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return viewer.viewport()->rect().contains(centre()); }, kWaitMs))
+          << symbol.toStdString();
+      QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centre());
+      const auto editing = [&] {
+        docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
+        return editor != nullptr && editor->Fieldrectangle() == field;
+      };
+      ASSERT_TRUE(QTest::qWaitFor(editing, kWaitMs)) << "the click opens the field's editor";
       TypeText(&viewer, typed);
       QTest::keyClick(&viewer, Qt::Key_Tab);
-      Settle();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !editing(); }, kWaitMs)) << "Tab leaves the field";
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return FieldRect(viewer, u"12"_s)->Text() == u"-1765,50"_s; },
                                 kWaitMs))
@@ -247,7 +246,10 @@ TEST(Program, FillsAndSavesTheSampleForm) {
                                          question.ListBox->item(0)->setText(kName);
                                          question.bSave->click();
                                        });
-    window->findChild<QAction*>(u"mSave"_s)->trigger();
+    // The menu states follow the documents a moment later, by their timer.
+    QAction* save = window->findChild<QAction*>(u"mSave"_s);
+    ASSERT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }, kWaitMs)) << "Zapisz";
+    save->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
     window->close();
   });
