@@ -1,21 +1,34 @@
 // A calling program of the maker, as small as one can be: it loads
 // libBlankor32Pro.so by its path, takes the host object, opens a window on
-// a document file, reads the document back and closes the window through
-// the close protocol, answering the program's questions as its user.
-// It knows the program only through <blankor/host_api.h>; what it sees is
-// printed one "name: value" line each, for the test that runs it.
-//   host_program <libBlankor32Pro.so> <document file>
+// a document file, has its user fill a field in that window, reads the
+// document back and closes the window through the close protocol, which
+// hands the changed document to it for keeping; it answers the program's
+// questions as its user. It knows the program only through
+// <blankor/host_api.h> and what its user sees: the field is clicked where
+// it stands on the first page (the page's size and the field's centre in
+// page units). What it sees is printed one "name: value" line each, for the
+// test that runs it.
+//   host_program <libBlankor32Pro.so> <document file> <field symbol> <value>
+//                <page width> <page height> <field x> <field y>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <string>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringTokenizer>
+#include <QTest>
 #include <QTimer>
 
 #include <blankor/host_api.h>
@@ -24,6 +37,8 @@ using namespace blankor;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int kWaitMs = 20000;
 
 QString Take(BSTR text) {
   const OwnedBSTR owned(text);
@@ -40,9 +55,22 @@ void Print(const char* name, const QString& value) {
   std::fflush(stdout);
 }
 
+// What the document's data (one "symbol=value" line a field) holds for the
+// field of that symbol.
+QString FieldInData(const QString& data, const QString& symbol) {
+  const QString start = symbol + u'=';
+  for (const QStringView line : QStringTokenizer(data, u'\n'))
+    if (line.startsWith(start))
+      return line.mid(start.size()).trimmed().toString();
+  return {};
+}
+
 // The calling program's side of its window.
 class TWindowEvents final : public IBlankorSvrWindowEvents {
  public:
+  // The symbol of the field its user fills, looked for in what it keeps.
+  explicit TWindowEvents(QString symbol) : symbol_(std::move(symbol)) {}
+
   HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override {
     *obj = iid == IInterface::IID ? this : nullptr;
     if (*obj == nullptr)
@@ -75,7 +103,7 @@ class TWindowEvents final : public IBlankorSvrWindowEvents {
     BSTR data = nullptr;
     Window->GetData(IDs, &data);
     Print("zapisane u wywołującego", QString::fromUtf16(IDs));
-    Print("zapisane dane zawierają 4321", Take(data).contains(u"4321"_s) ? u"tak"_s : u"nie"_s);
+    Print("pole w zapisanych danych", FieldInData(Take(data), symbol_));
     Handled = kWordTrue;
     return kWordTrue;
   }
@@ -86,6 +114,7 @@ class TWindowEvents final : public IBlankorSvrWindowEvents {
   }
 
  private:
+  const QString symbol_;
   std::atomic<int32_t> count_{1};
   int refusals_ = 0;
 };
@@ -117,10 +146,58 @@ void AnswerQuestions() {
   }
 }
 
+// The first page of the document: the page of that size highest in the
+// scene of a shown view of the window.
+QGraphicsItem* FirstPage(QWidget& window, const QSizeF& size, QGraphicsView*& view) {
+  QGraphicsItem* first = nullptr;
+  for (QGraphicsView* candidate : window.findChildren<QGraphicsView*>()) {
+    if (!candidate->isVisible() || candidate->scene() == nullptr)
+      continue;
+    for (QGraphicsItem* item : candidate->scene()->items()) {
+      const QSizeF own = item->boundingRect().size();
+      const bool page = item->parentItem() == nullptr &&
+                        std::abs(own.width() - size.width()) < 0.5 &&
+                        std::abs(own.height() - size.height()) < 0.5;
+      if (page && (first == nullptr || item->scenePos().y() < first->scenePos().y())) {
+        first = item;
+        view = candidate;
+      }
+    }
+  }
+  return first;
+}
+
+// The user clicks the field where it stands on the first page, types the
+// value and leaves the field with Tab; false when the page or the editor
+// did not show.
+bool FillField(IBlankorSvrWindow& window, const QSizeF& pageSize, QPointF spot,
+               const QString& value) {
+  window.Show(kWordTrue);
+  QWidget* shown = QWidget::find(static_cast<WId>(window.WindowHandle()));
+  QGraphicsView* view = nullptr;
+  QGraphicsItem* page = nullptr;
+  if (shown == nullptr ||
+      !QTest::qWaitFor([&] { return (page = FirstPage(*shown, pageSize, view)) != nullptr; },
+                       kWaitMs))
+    return false;
+  const QPointF point = page->mapToScene(spot);
+  view->ensureVisible(QRectF(point, QSizeF(1, 1)));
+  const auto onScreen = [view, point] { return view->mapFromScene(point); };
+  if (!QTest::qWaitFor([&] { return view->viewport()->rect().contains(onScreen()); }, kWaitMs))
+    return false;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onScreen());
+  QGraphicsScene& scene = *view->scene();
+  if (!QTest::qWaitFor([&scene] { return scene.focusItem() != nullptr; }, kWaitMs))
+    return false;
+  QTest::keyClicks(view, value);
+  QTest::keyClick(view, Qt::Key_Tab);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3)
+  if (argc != 9)
     return 2;
   void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
@@ -134,7 +211,11 @@ int main(int argc, char** argv) {
     return 4;
   Print("ten sam obiekt", getMainIntf(nullptr) == main ? u"tak"_s : u"nie"_s);
 
-  TWindowEvents events;
+  const QString field = QString::fromLocal8Bit(argv[3]);
+  const QString value = QString::fromLocal8Bit(argv[4]);
+  const QSizeF pageSize(std::atof(argv[5]), std::atof(argv[6]));
+  const QPointF spot(std::atof(argv[7]), std::atof(argv[8]));
+  TWindowEvents events(field);
   IBlankorSvrWindow* window = main->NewWindow(&events, kWordTrue);
   if (window == nullptr)
     return 5;
@@ -149,6 +230,8 @@ int main(int argc, char** argv) {
       window->LoadFormsFromFiles(reinterpret_cast<const char16_t*>(file.utf16()), &ids) != 0;
   const QString id = Take(ids);
   Print("wczytane", loaded ? u"tak"_s : u"nie"_s);
+  Print("dokument", id);
+  Print("pole wypełnione", FillField(*window, pageSize, spot, value) ? u"tak"_s : u"nie"_s);
 
   BSTR symbol = nullptr, alias = nullptr, parents = nullptr, name = nullptr, signature = nullptr;
   const std::u16string formID = id.toStdU16String();
@@ -160,7 +243,7 @@ int main(int argc, char** argv) {
   Print("podpis", Take(signature));
   BSTR data = nullptr;
   window->GetData(formID.c_str(), &data);
-  Print("dane zawierają 4321", Take(data).contains(u"4321"_s) ? u"tak"_s : u"nie"_s);
+  Print("pole w danych", FieldInData(Take(data), field));
 
   Print("pierwsze zamknięcie", closeApp() ? u"tak"_s : u"nie"_s);
   Print("okna", QString::number(main->WindowCount()));

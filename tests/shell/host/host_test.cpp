@@ -290,16 +290,24 @@ TEST_F(HostTest, TheSaveQuestionAndTheSavingAreTheCallingProgramsWhenItSaysSo) {
 }
 
 // A program that knows this one only by its exports loads the library,
-// opens a window on a document file, reads the document back and closes the
-// window through the close protocol, keeping the document itself.
+// opens a window on a document file, has its user type the income into the
+// window, reads the document back and closes the window through the close
+// protocol, which hands it the changed document to keep.
 TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
   QTemporaryDir home;
   const QString file = home.filePath(u"zeznanie.BLANKOR"_s);
+  QStringList where;  // the page's size and the income field's centre on it
   {
     const IntfPtr<IBlankorSvrWindow> window = Window();
     const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
     ASSERT_TRUE(data);
-    data->DataFieldBySymbol(u"10"_s)->SetInputText(u"4321"_s);
+    const docview::TFieldRectangle* income = ShownFieldOnFirstPage(Of(*window), u"10"_s);
+    ASSERT_TRUE(income);
+    const QGraphicsItem* page = income->topLevelItem();
+    const QPointF centre = income->mapToItem(page, income->boundingRect().center());
+    for (const double number :
+         {page->boundingRect().width(), page->boundingRect().height(), centre.x(), centre.y()})
+      where << QString::number(number, 'f', 3);
     data->SetUserCaption(u"Zeznanie w pliku"_s);
     ASSERT_TRUE(Of(*window).WriteFormsToFile(
         {Of(*window).MojDokumentByDaneDokumentuID(data->GetID())}, file, true));
@@ -331,15 +339,20 @@ TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(home.path());
   program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(QStringLiteral(HOST_PROGRAM), {QStringLiteral(PROGRAM_BODY), file});
+  program.start(QStringLiteral(HOST_PROGRAM),
+                QStringList{QStringLiteral(PROGRAM_BODY), file, u"10"_s, u"4321"_s} + where);
   ASSERT_TRUE(program.waitForFinished(120000));
   const QString output = QString::fromUtf8(program.readAll());
   EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+  // The loaded document's identifier, as the window gave it.
+  const QString id = QRegularExpression(u"dokument: (\\S+)\n"_s).match(output).captured(1);
+  ASSERT_FALSE(id.isEmpty()) << output.toStdString();
   for (const QString& line :
-       {u"ten sam obiekt: tak"_s, u"okna: 1"_s, u"wczytane: tak"_s, u"symbol: PIT-PROBNY"_s,
-        u"nazwa: Zeznanie w pliku"_s, u"dane zawierają 4321: tak"_s,
-        u"pierwsze zamknięcie: nie\nokna: 1"_s, u"zamknięcie wszystkich: tak\nokna: 0"_s,
-        u"okno zamknięte: tak"_s, u"koniec: tak"_s})
+       {u"ten sam obiekt: tak"_s, u"okna: 1"_s, u"wczytane: tak"_s, u"pole wypełnione: tak"_s,
+        u"symbol: PIT-PROBNY"_s, u"nazwa: Zeznanie w pliku"_s, u"pole w danych: V=4321·00,"_s,
+        u"pierwsze zamknięcie: nie\nokna: 1"_s, u"pytanie o zapis: "_s + id + u" tryb 0"_s,
+        u"zapisane u wywołującego: "_s + id, u"pole w zapisanych danych: V=4321·00,"_s,
+        u"zamknięcie wszystkich: tak\nokna: 0"_s, u"okno zamknięte: tak"_s, u"koniec: tak"_s})
     EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
   EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
       << output.toStdString();
