@@ -265,7 +265,17 @@ TEST_F(ChangeCheck, ARecordDamagedByAnotherProgramIsNotTakenOverAndSaysSo) {
   table.resize(0);
   table.write(text.toUtf8());
   table.close();
-  QTest::qWait(1100);  // the store looks at its files at most once a second
+  // The store looks at its files again only after a pause: the check comes
+  // once it has read the damaged record.
+  const IntfPtr<store::IPelvor_DataFile> file =
+      Store().GetDataFile(testing_support::SampleSymbol(), QString(), u"2024"_s);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        file->Refresh();
+        const IntfPtr<store::IPelvor_DataDoc> record = file->DataDocByID(sample.data->GetID());
+        return record && record->LastError() != store::TDataDocError::dderr_none;
+      },
+      20'000));
 
   form->SprawdzCzyZapisaneDaneSieZmienily();
   EXPECT_EQ(sample.Value(u"10"_s), u"85000,00"_s) << "the open copy stays";
