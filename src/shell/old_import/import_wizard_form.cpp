@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -48,23 +47,16 @@ void SetBar(QProgressBar* Bar, int32_t Maximum, int32_t Position) {
   Bar->setValue(Maximum > 0 ? std::clamp(Position, 0, Maximum) : 0);
 }
 
-// The selected node stays marked in sky blue while its tree has no focus.
-class TTreeSelectionDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (option->widget && !option->widget->hasFocus() &&
-        option->state.testFlag(QStyle::State_Selected)) {
-      for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        option->palette.setColor(group, QPalette::Highlight, kSkyBlue);
-        option->palette.setColor(group, QPalette::HighlightedText, Qt::black);
-      }
+// The selected node stays marked, in sky blue, while its tree has no focus.
+void MarkSelection(QTreeWidget& Tree, bool Focused) {
+  QPalette palette = QApplication::palette(&Tree);
+  if (!Focused)
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      palette.setColor(group, QPalette::Highlight, kSkyBlue);
+      palette.setColor(group, QPalette::HighlightedText, Qt::black);
     }
-  }
-};
+  Tree.setPalette(palette);
+}
 
 }  // namespace
 
@@ -104,7 +96,8 @@ void TImportFormulFromTarnex_Form::BuildControls() {
   tv_KP = new QTreeWidget(TreesSplitter);
   for (QTreeWidget* tree : {tv_Tarnex, tv_KP}) {
     tree->setHeaderHidden(true);
-    tree->setItemDelegate(new TTreeSelectionDelegate(tree));
+    tree->installEventFilter(this);
+    MarkSelection(*tree, false);
     TreesSplitter->setStretchFactor(TreesSplitter->indexOf(tree), 1);
   }
   TreesSplitter->setChildrenCollapsible(false);
@@ -451,6 +444,13 @@ void TImportFormulFromTarnex_Form::bRaportSaveClick() {
     core::AppMessageBox(file.errorString(), u"Zapis raportu"_s,
                         platform::MB_OK | platform::MB_ICONERROR);
   }
+}
+
+bool TImportFormulFromTarnex_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* tree = qobject_cast<QTreeWidget*>(watched);
+      tree && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    MarkSelection(*tree, event->type() == QEvent::FocusIn);
+  return QWidget::eventFilter(watched, event);
 }
 
 void TImportFormulFromTarnex_Form::resizeEvent(QResizeEvent* event) {

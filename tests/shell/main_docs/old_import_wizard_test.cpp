@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -391,7 +392,17 @@ TEST_F(OldImportWizardTest, TheTreesKeepTheirShareAndTheSelectionShowsWithoutFoc
   wizard.bOK->setFocus();
   const QRect rect = tree.visualItemRect(row);
   const QImage image = tree.viewport()->grab().toImage();
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  image.save(QStringLiteral(GRAB_DIR "/old_import_wizard_selection.png"));
   EXPECT_EQ(image.pixelColor(rect.right() - 2, rect.center().y()), QColor(0xA6, 0xCA, 0xF0));
+  EXPECT_EQ(image.pixelColor(2, rect.center().y()), QColor(0xA6, 0xCA, 0xF0)) << "the whole row";
+
+  wizard.activateWindow();
+  tree.setFocus();
+  QTRY_VERIFY_WITH_TIMEOUT(tree.hasFocus(), 2000);
+  EXPECT_NE(tree.viewport()->grab().toImage().pixelColor(2, rect.center().y()),
+            QColor(0xA6, 0xCA, 0xF0))
+      << "the style's own mark while focused";
 }
 
 }  // namespace
