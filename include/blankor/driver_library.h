@@ -51,6 +51,12 @@ using TDBManagerMainProcEx = IInterface* (*)(const char16_t* ProcInputParams, BS
 using TKartManagerMainProc = IKartManager_Intf* (*)(const char16_t* ProcInputParams,
                                                     const char16_t* CurrentUserID, BSTR* Params,
                                                     IKartManager_Intf* SysKartManager);
+// The card-file library's import of an old data folder's taxpayers as
+// contexts; the folder is the user's registry value
+// Software\Mervant\BLANKOR32Params\TarnexDataPath, which the driver may
+// change. `Reserved` is 0.
+using TImportPodmiotowTarnexProc = void (*)(uintptr_t OwnerWindow, IKartManager_Intf* KartManager,
+                                            int32_t Reserved);
 
 }  // extern "C"
 

@@ -59,6 +59,8 @@ class TGlobalRec {
   IntfPtr<IKartManager_Intf> GetKartManager();
   IntfPtr<IKartManager_Intf> OpenKartManagerFor(const QString& DLLName, const QString& KartSymbol);
   bool KartManagerLoaded() const { return FKart.Loaded(); }
+  // The configured card-file library; empty for the program's own card file.
+  const TModuleLibrary& KartManagerLib() const { return FKart.Lib(); }
   const TDLLsList& ScanImportDLLs();
   // Null for an index outside the list.
   IntfPtr<IImportManagerInt> GetImportManager(int32_t index);

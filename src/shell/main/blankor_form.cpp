@@ -64,26 +64,14 @@ void TBlankorForm::AddMainWindowCommands() {
     for (QAction* action : mFormularz->findChildren<QAction*>(name))
       action->setVisible(true);
 
-  QMenu* import = new QMenu(u"Importuj ..."_s, mFormularz);
-  import->menuAction()->setObjectName(u"mImport"_s);
-  QAction* fromFile = import->addAction(u"Z pliku"_s);
-  fromFile->setObjectName(u"mOpenFromFile"_s);
-  connect(fromFile, &QAction::triggered, this, [this] {
-    // The window takes no input while the file is being opened.
-    setEnabled(false);
-    try {
-      OpenFormsFromFile();
-    } catch (...) {
-      setEnabled(true);
-      throw;
-    }
-    setEnabled(true);
-  });
-  mImportFerlin = import->addAction(u"Importuj formularze z pliku \"Ferlin\""_s);
+  mImport->menuAction()->setVisible(true);
+  if (auto* fromFile = mImport->findChild<QAction*>(u"mOpenFromFile"_s))
+    fromFile->setVisible(true);
+  mImportFerlin = mImport->addAction(u"Importuj formularze z pliku \"Ferlin\""_s);
   mImportFerlin->setObjectName(u"mImportFerlin"_s);
   connect(mImportFerlin, &QAction::triggered, this, [this] { mImportFerlinClick(); });
-  mFormularz->addSeparator();
-  mFormularz->addMenu(import);
+  // The drivers' entries follow the window's own.
+  UpdateMenuImports();
 
   mDeleteSelected = new QAction(u"Usuwanie zapisanych"_s, mFormularz);
   mDeleteSelected->setObjectName(u"mDeleteSelected"_s);

@@ -14,12 +14,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "core/app/message_boxes.h"
-#include "core/ini/registry.h"
+#include "dialogs/dialog_services.h"
 #include "platform/message_box.h"
 #include "shell/global_rec.h"
 #include "shell/main/blankor_form.h"
@@ -33,8 +34,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCaption = u"Import formularzy ze \"starych\" programów XJQ"_s;
-const QString kParamsKey = u"\\Software\\Mervant\\BLANKOR32Params"_s;
 constexpr int kIndexRole = Qt::UserRole;
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
 QString WithSlash(const QString& Folder) {
   return Folder.isEmpty() || Folder.endsWith(u'/') ? Folder : Folder + u'/';
@@ -46,19 +47,18 @@ void SetBar(QProgressBar* Bar, int32_t Maximum, int32_t Position) {
   Bar->setValue(Maximum > 0 ? std::clamp(Position, 0, Maximum) : 0);
 }
 
+// The selected node stays marked, in sky blue, while its tree has no focus.
+void MarkSelection(QTreeWidget& Tree, bool Focused) {
+  QPalette palette = QApplication::palette(&Tree);
+  if (!Focused)
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      palette.setColor(group, QPalette::Highlight, kSkyBlue);
+      palette.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+  Tree.setPalette(palette);
+}
+
 }  // namespace
-
-QString TarnexDataPath() {
-  core::TRegistry registry(platform::KEY_READ);
-  return registry.OpenKeyReadOnly(kParamsKey) ? registry.ReadString(u"TarnexDataPath"_s)
-                                              : QString();
-}
-
-void SetTarnexDataPath(const QString& Value) {
-  core::TRegistry registry;
-  if (registry.OpenKey(kParamsKey, true))
-    registry.WriteString(u"TarnexDataPath"_s, Value);
-}
 
 TImportFormulFromTarnex_Form::TImportFormulFromTarnex_Form(QWidget* owner,
                                                            TImportWizardServices Services)
@@ -91,10 +91,16 @@ void TImportFormulFromTarnex_Form::BuildControls() {
   bRaportHide->setText(u"Raport"_s);
   bRaportHide->setCheckable(true);
   bRaportHide->hide();
-  tv_Tarnex = new QTreeWidget(this);
-  tv_KP = new QTreeWidget(this);
-  for (QTreeWidget* tree : {tv_Tarnex, tv_KP})
+  TreesSplitter = new QSplitter(this);
+  tv_Tarnex = new QTreeWidget(TreesSplitter);
+  tv_KP = new QTreeWidget(TreesSplitter);
+  for (QTreeWidget* tree : {tv_Tarnex, tv_KP}) {
     tree->setHeaderHidden(true);
+    tree->installEventFilter(this);
+    MarkSelection(*tree, false);
+    TreesSplitter->setStretchFactor(TreesSplitter->indexOf(tree), 1);
+  }
+  TreesSplitter->setChildrenCollapsible(false);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -117,10 +123,7 @@ void TImportFormulFromTarnex_Form::BuildControls() {
   grid->addWidget(rb_ToAnyPodmiot, 2, 0);
   grid->addWidget(rb_ToImportedPodmiotow, 2, 1);
   grid->addWidget(bImportPodatnikow, 2, 3);
-  auto* trees = new QHBoxLayout;
-  trees->addWidget(tv_Tarnex, 1);
-  trees->addWidget(tv_KP, 1);
-  grid->addLayout(trees, 3, 0, 1, 4);
+  grid->addWidget(TreesSplitter, 3, 0, 1, 4);
   grid->addWidget(Memo1, 3, 0, 1, 4);
   auto* years = new QHBoxLayout;
   years->addWidget(c_ReplaceData);
@@ -152,9 +155,10 @@ void TImportFormulFromTarnex_Form::BuildControls() {
     if (on)
       SetMode(TImportMode::im_ToImportedPodmiotow);
   });
-  connect(bImportPodatnikow, &QPushButton::clicked, this, [] {
-    core::AppMessageBox(u"Import podatników jest niemożliwy. Brak dostępu do Kartoteki Podmiotów"_s,
-                        u"Import..."_s, platform::MB_OK | platform::MB_ICONWARNING);
+  connect(bImportPodatnikow, &QPushButton::clicked, this, [this] { bImportPodatnikowClick(); });
+  connect(TreesSplitter, &QSplitter::splitterMoved, this, [this] {
+    if (width() > 0)
+      FTreesProportion = static_cast<double>(tv_Tarnex->width()) / width();
   });
   connect(bRaportHide, &QToolButton::toggled, this,
           [this](bool shown) { Memo1->setVisible(shown); });
@@ -345,6 +349,19 @@ void TImportFormulFromTarnex_Form::bFolderSelectClick() {
   }
 }
 
+void TImportFormulFromTarnex_Form::bImportPodatnikowClick() {
+  if (!FServices.ImportTaxpayers || !FServices.ImportTaxpayers(this, FDir)) {
+    core::AppMessageBox(u"Import podatników jest niemożliwy. Brak dostępu do Kartoteki Podmiotów"_s,
+                        u"Import..."_s, platform::MB_OK | platform::MB_ICONWARNING);
+    return;
+  }
+  // The driver may have taken its taxpayers from another folder.
+  const QString stored = WithSlash(TarnexDataPath());
+  if (stored.isEmpty() || stored == FDir || !SetDir(stored))
+    FillTrees();
+  UpdateControls();
+}
+
 void TImportFormulFromTarnex_Form::Report(const QString& Line) {
   Memo1->appendPlainText(Line);
 }
@@ -429,6 +446,24 @@ void TImportFormulFromTarnex_Form::bRaportSaveClick() {
   }
 }
 
+bool TImportFormulFromTarnex_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* tree = qobject_cast<QTreeWidget*>(watched);
+      tree && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    MarkSelection(*tree, event->type() == QEvent::FocusIn);
+  return QWidget::eventFilter(watched, event);
+}
+
+void TImportFormulFromTarnex_Form::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepTreesProportion();
+}
+
+void TImportFormulFromTarnex_Form::KeepTreesProportion() {
+  const int total = TreesSplitter->width() - TreesSplitter->handleWidth();
+  const int left = std::clamp(static_cast<int>(FTreesProportion * width()), 0, total);
+  TreesSplitter->setSizes({left, total - left});
+}
+
 void TImportFormulFromTarnex_Form::closeEvent(QCloseEvent* event) {
   if (FImporting)
     event->ignore();
@@ -436,41 +471,50 @@ void TImportFormulFromTarnex_Form::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+TImportWizardServices ProgramImportWizardServices(TDocumentsForm& Window) {
+  TImportWizardServices services;
+  services.Contexts = [] {
+    // With today's dates, as every chooser of a context asks the card file.
+    if (!dialogs::UpdateContextsList(false))
+      GlobalRec()->UpdateContextsList(nullptr, false);
+    const platform::TStringList& lines = GlobalRec()->ContextsList().Lines();
+    QStringList result;
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+      result.append(lines.Strings(i));
+    return result;
+  };
+  services.Permission = [](const QString& context) {
+    return GlobalRec()->GetUserPermission(context);
+  };
+  services.NewImport = [&Window] {
+    const IntfPtr<IInterface> manager = GlobalRec()->GetDBManager();
+    return std::make_unique<TImportYearFromOldXJQ>(
+        static_cast<store::IPelvor_DBManager*>(manager.get()), ViewerNewDocument(Window),
+        ViewerSaveDocument(Window));
+  };
+  services.ChooseFolder = [](QWidget* owner, const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, caption, start);
+  };
+  services.ChooseReportFile = [](QWidget* owner) {
+    QFileDialog dialog(owner,
+                       u"Zapis raportu z importowania danych ze \"starych\" programów XJQ"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(u"Pliki tekstowe (*.txt)"_s);
+    dialog.setDefaultSuffix(u"TXT"_s);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  };
+  services.ImportTaxpayers = [](QWidget* owner, const QString& dir) {
+    return ImportPodmiotowTarnex(static_cast<uintptr_t>(owner->winId()), dir);
+  };
+  return services;
+}
+
 void InstallImportWizard() {
   TBlankorForm::SetImportWizardFactory([](QWidget* owner) -> QWidget* {
     auto* window = dynamic_cast<TDocumentsForm*>(owner);
     if (!window)
       return nullptr;
-    TImportWizardServices services;
-    services.Contexts = [] {
-      GlobalRec()->UpdateContextsList(nullptr, false);
-      const platform::TStringList& lines = GlobalRec()->ContextsList().Lines();
-      QStringList result;
-      for (qsizetype i = 0; i < lines.Count(); ++i)
-        result.append(lines.Strings(i));
-      return result;
-    };
-    services.Permission = [](const QString& context) {
-      return GlobalRec()->GetUserPermission(context);
-    };
-    services.NewImport = [window] {
-      const IntfPtr<IInterface> manager = GlobalRec()->GetDBManager();
-      return std::make_unique<TImportYearFromOldXJQ>(
-          static_cast<store::IPelvor_DBManager*>(manager.get()), ViewerNewDocument(*window),
-          ViewerSaveDocument(*window));
-    };
-    services.ChooseFolder = [](QWidget* owner, const QString& caption, const QString& start) {
-      return QFileDialog::getExistingDirectory(owner, caption, start);
-    };
-    services.ChooseReportFile = [](QWidget* owner) {
-      QFileDialog dialog(owner,
-                         u"Zapis raportu z importowania danych ze \"starych\" programów XJQ"_s);
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setNameFilter(u"Pliki tekstowe (*.txt)"_s);
-      dialog.setDefaultSuffix(u"TXT"_s);
-      return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
-    return new TImportFormulFromTarnex_Form(owner, std::move(services));
+    return new TImportFormulFromTarnex_Form(owner, ProgramImportWizardServices(*window));
   });
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "shell/old_import/old_import_run.h"
+#include "shell/old_import/tarnex_taxpayers.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,11 +19,14 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace blankor::shell {
+
+class TDocumentsForm;
 
 struct TImportWizardServices {
   // "data area=caption" lines of the card file's contexts.
@@ -32,6 +36,9 @@ struct TImportWizardServices {
   // The platform's folder and save-file choices; empty when given up.
   std::function<QString(QWidget* owner, const QString& caption, const QString& start)> ChooseFolder;
   std::function<QString(QWidget* owner)> ChooseReportFile;
+  // The card-file driver's import of the folder's taxpayers as contexts;
+  // false when the card file cannot be reached.
+  std::function<bool(QWidget* owner, const QString& Dir)> ImportTaxpayers;
 };
 
 class TImportFormulFromTarnex_Form : public QWidget {
@@ -53,6 +60,7 @@ class TImportFormulFromTarnex_Form : public QWidget {
   const TListaKontekstow& Konteksty() const { return FListaKontekstow; }
 
   void bFolderSelectClick();
+  void bImportPodatnikowClick();
   void bOKClick();
   void bRaportSaveClick();
 
@@ -63,6 +71,7 @@ class TImportFormulFromTarnex_Form : public QWidget {
   QRadioButton* rb_ToImportedPodmiotow = nullptr;
   QPushButton* bImportPodatnikow = nullptr;
   QToolButton* bRaportHide = nullptr;
+  QSplitter* TreesSplitter = nullptr;
   QTreeWidget* tv_Tarnex = nullptr;
   QTreeWidget* tv_KP = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
@@ -78,6 +87,8 @@ class TImportFormulFromTarnex_Form : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -87,6 +98,7 @@ class TImportFormulFromTarnex_Form : public QWidget {
   void SyncSelection(QTreeWidget* From, QTreeWidget* To);
   void SetRunning(bool Running);
   void Report(const QString& Line);
+  void KeepTreesProportion();
 
   TImportWizardServices FServices;
   QString FDir;
@@ -96,14 +108,13 @@ class TImportFormulFromTarnex_Form : public QWidget {
   bool FImporting = false;
   bool FBreak = false;
   bool FSyncing = false;
+  // The left tree's share of the window's width, kept when it is resized.
+  double FTreesProportion = 0.5;
 };
 
-// The registry value with the old data folder of the current user.
-QString TarnexDataPath();
-void SetTarnexDataPath(const QString& Value);
-
-// The main window's import wizard becomes this window over the program's
-// store, card file and viewer.
+// The wizard's services over the program's store, card file and `Window`.
+TImportWizardServices ProgramImportWizardServices(TDocumentsForm& Window);
+// The main window's import wizard becomes this window over those services.
 void InstallImportWizard();
 
 }  // namespace blankor::shell

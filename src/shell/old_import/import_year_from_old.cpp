@@ -147,9 +147,15 @@ void TImportYearFromOldXJQ::AddMessage(const QString& Text) {
 
 bool TImportYearFromOldXJQ::Progress(int32_t DocumentsMax, int32_t FormPosition, int32_t FormsMax,
                                      int32_t DocumentPosition) {
+  FLastProgress = {DocumentsMax, FormPosition, FormsMax, DocumentPosition};
   if (OnImportProgress)
     OnImportProgress(this, DocumentsMax, FBreak, FormPosition, FormsMax, DocumentPosition);
   return !FBreak;
+}
+
+void TImportYearFromOldXJQ::ProgressAgain() {
+  const TProgressArgs last = FLastProgress;
+  Progress(last.DocumentsMax, last.FormPosition, last.FormsMax, last.DocumentPosition);
 }
 
 bool TImportYearFromOldXJQ::ImportData(bool ReplaceExisting, const QString& SetFolder,
@@ -286,7 +292,10 @@ void TImportYearFromOldXJQ::FillDocument(docview::IGorv5DaneDokumentu& Document,
   // whole values.
   std::map<QString, QStringList> parts;
   QStringList partKeys;
+  constexpr qsizetype kLinesPerProgress = 20;
   for (qsizetype i = 0; i < values.Count(); ++i) {
+    if (i > 0 && i % kLinesPerProgress == 0)
+      ProgressAgain();
     const QString key = values.Names(i);
     if (key.size() < 2 || (key[0] != u'P' && key[0] != u'p'))
       continue;

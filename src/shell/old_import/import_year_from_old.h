@@ -100,6 +100,9 @@ class TImportYearFromOldXJQ {
                 const QString& Symbol, const QString& Value);
   bool Progress(int32_t DocumentsMax, int32_t FormPosition, int32_t FormsMax,
                 int32_t DocumentPosition);
+  // The last progress once more, so that a long document lets the window
+  // breathe; a break it brings waits for the document's end.
+  void ProgressAgain();
 
   store::IPelvor_DBManager* FStore;
   TOldImportNewDocument FNewDocument;
@@ -109,6 +112,12 @@ class TImportYearFromOldXJQ {
   QStringList FErrors;
   int32_t FRaportLevel = 0;
   bool FBreak = false;
+  struct TProgressArgs {
+    int32_t DocumentsMax = 0;
+    int32_t FormPosition = 0;
+    int32_t FormsMax = 0;
+    int32_t DocumentPosition = 0;
+  } FLastProgress;
 };
 
 }  // namespace blankor::shell

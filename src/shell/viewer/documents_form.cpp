@@ -134,6 +134,7 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
 
   FTimerStartFormInitializeShow = true;
   FLoadingDaneStaleActive = true;
+  UpdateMenuImports();
   PlaceAsDesigned(*this);
 
   SingleShot(TimerStart, kStartInterval);

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QMainWindow>
@@ -523,6 +524,12 @@ class TDocumentsForm : public QMainWindow {
   // The store manager in use; null when none could be made.
   static store::IPelvor_DBManager* DBManager();
 
+  // The import drivers' entries, appended to mImport once, after what
+  // follows its separator; nothing while nothing follows it.
+  void UpdateMenuImports();
+  void MenuImportOnClick(QAction* Item);
+  void RunImportEntry(int32_t Index);
+
   // Controls.
   QMenuBar* MenuBar1 = nullptr;
   QMenu* mFormularz = nullptr;
@@ -530,6 +537,9 @@ class TDocumentsForm : public QMainWindow {
   QMenu* mView = nullptr;
   QMenu* mHelp = nullptr;
   QAction* mNewWindow = nullptr;
+  // "Importuj ...": "Z pliku", then the separator MenuImports_ after which
+  // a window's own imports and the import drivers' entries stand.
+  QMenu* mImport = nullptr;
   QToolBar* ErrorStatusPanel = nullptr;
   QCheckBox* cAllErrors = nullptr;
   QPushButton* bOpenErrorBox = nullptr;
@@ -613,6 +623,8 @@ class TDocumentsForm : public QMainWindow {
   std::map<QString, platform::TDateTime> FDeclinedStoredCopies;
   TCloseCommand FCloseCommand = TCloseCommand::None;
   docview::TFMDokument* FCloseDocument = nullptr;
+  // The import driver entry chosen in mImport, run by the tabs timer.
+  std::optional<int32_t> FImportEntry;
   uintptr_t FSaveQueryFormParentHandle = 0;
   TPrintType FPrintType = TPrintType::pt_ToPrinter;
   // A print window is open.

@@ -344,6 +344,26 @@ void TDocumentsForm::AddDocumentCommandsToMenu() {
   addOpen(openAsNew, u"mOpenAs"_s, u"Użyj dane"_s);
   addOpen(openAsNew, u"mOpenAsOnlyDataLinks"_s, u"Użyj tylko \"dane stałe\""_s);
   addOpen(openAsNew, u"mOpenAsNewWithoutData"_s, u"Nie pobieraj danych"_s);
+  mImport = mFormularz->addMenu(u"Importuj ..."_s);
+  mImport->menuAction()->setObjectName(u"mImport"_s);
+  mImport->menuAction()->setVisible(false);
+  QAction* fromFile = mImport->addAction(u"Z pliku"_s);
+  fromFile->setObjectName(u"mOpenFromFile"_s);
+  fromFile->setVisible(false);
+  connect(fromFile, &QAction::triggered, this, [this] {
+    // The window takes no input while the file is being opened.
+    setEnabled(false);
+    try {
+      OpenFormsFromFile();
+    } catch (...) {
+      setEnabled(true);
+      throw;
+    }
+    setEnabled(true);
+  });
+  QAction* imports = mImport->addSeparator();
+  imports->setObjectName(u"MenuImports_"_s);
+  imports->setVisible(false);
   QAction* save = add(mFormularz, u"mSave"_s, u"Zapisz"_s, &TDocumentsForm::mSaveClick, true);
   save->setShortcut(QKeySequence(u"Ctrl+S"_s));
   add(mFormularz, u"mSaveToFile"_s, u"Zapisz do pliku"_s, &TDocumentsForm::mSaveToFileClick, false);

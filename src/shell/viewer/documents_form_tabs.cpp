@@ -565,6 +565,13 @@ void TDocumentsForm::TimerUpdateTabsCaptionTimer() {
   TimerUpdateTabsCaption.stop();
   const TCloseCommand command = std::exchange(FCloseCommand, TCloseCommand::None);
   TFMDokument* underMouse = std::exchange(FCloseDocument, nullptr);
+  if (const std::optional<int32_t> entry = std::exchange(FImportEntry, std::nullopt)) {
+    RunImportEntry(*entry);
+    UstawCurrentDataArea();
+    if (FCaptionRefreshPending)
+      UpdateTabsCaptions(nullptr);
+    return;
+  }
   switch (command) {
     case TCloseCommand::None:
       if (std::exchange(FCaptionRefreshPending, false))

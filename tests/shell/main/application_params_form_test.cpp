@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "dialogs/window_grab.h"
 #include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
+#include "store/db_manager.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -119,6 +121,85 @@ TEST_F(ApplicationParamsFormTest, ProfileOptionsAreWrittenAndPendingDictionaryPl
                 ->GetUserProfile(QString())
                 ->GetUpperCaseOutputText(),
             !upper);
+}
+
+TEST_F(ApplicationParamsFormTest, TheStoresParametersWindowGivesThePendingDataFolder) {
+  const QString chosen = dir_.filePath(u"dane z okna"_s);
+  QStringList offered;
+  store::SetDataFolderDialog([&](QString& folder) {
+    offered.append(folder);
+    if (offered.size() == 1)
+      return false;
+    folder = chosen;
+    return true;
+  });
+  TApplicationParamsForm form;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    ASSERT_NE(shown.cb_DBLista->currentIndex(), -1) << "the program's own store";
+    shown.b_DBParametry->click();
+    EXPECT_FALSE(shown.DBModify()) << "given up in the store's window";
+    shown.b_DBParametry->click();
+    EXPECT_TRUE(shown.DBModify());
+    shown.Button1->click();
+  });
+  ASSERT_TRUE(form.ShowDatabaseParams(false));
+  store::SetDataFolderDialog(nullptr);
+  ASSERT_EQ(offered.size(), 2);
+  EXPECT_EQ(offered[0], GetParametryAplikacji()->KatalogDanych()) << "the pending data folder";
+  EXPECT_EQ(GetParametryAplikacji()->KatalogDanychDoZastosowania(), chosen);
+  GetParametryAplikacji()->SetKatalogDanychDoZastosowania(QString());
+}
+
+TEST_F(ApplicationParamsFormTest, TheCardFilesParametersWindowKeepsItsChangeAtOnce) {
+  const QString path = dir_.filePath(u"program/DLLs/fixture_cardfile.so"_s);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(FIXTURE_CARDFILE), path));
+  services_.kartDLL = path;
+  ASSERT_TRUE(GlobalRec()->GetKartManager());
+  TApplicationParamsForm form;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    const int entry = shown.cb_KartLista->findText(u"Kartoteka testowa"_s, Qt::MatchContains);
+    ASSERT_GT(entry, 0) << "the card file in use is offered";
+    shown.cb_KartLista->setCurrentIndex(entry);
+    Q_EMIT shown.cb_KartLista->activated(entry);
+    ASSERT_TRUE(shown.b_KartParametry->isEnabled()) << "the card file has a parameters window";
+    shown.b_KartParametry->click();
+    shown.Button1->click();
+  });
+  ASSERT_TRUE(form.ShowCardFileParams(QString()));
+  EXPECT_EQ(GetParametryAplikacji()->ParametryKartoteki(
+                TParametryAplikacji::MakeIdParametryKartoteki(path, u"KART"_s)),
+            u"okno=1;"_s);
+  EXPECT_FALSE(GlobalRec()->KartManagerLoaded()) << "released, so that the next use loads anew";
+}
+
+// A second database entry from a driver library listed in the registry:
+// "Kopiuj z" offers every other entry, the current store marked.
+TEST_F(ApplicationParamsFormTest, CopyFromOffersTheOtherDatabasesWithTheCurrentOneMarked) {
+  core::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey), true));
+  registry.WriteString(u"NoPortable"_s, QString());
+  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey) + u"\\DB_Blankor"_s, true));
+  registry.WriteString(u"Obca"_s, QStringLiteral(FIXTURE_DRIVER));
+  TApplicationParamsForm form;
+  QStringList offered;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    const int target = shown.cb_DBLista->findText(u"Baza SQL"_s, Qt::MatchContains);
+    ASSERT_GE(target, 0);
+    shown.cb_DBLista->setCurrentIndex(target);
+    Q_EMIT shown.cb_DBLista->activated(target);
+    ASSERT_TRUE(shown.b_Kopiuj->isEnabled());
+    shown.b_Kopiuj->click();
+    for (QAction* item : shown.pm_Kopiuj->actions())
+      offered.append(item->text());
+    shown.pm_Kopiuj->hide();
+    shown.Button2->click();
+  });
+  form.ShowDatabaseParams(false);
+  ASSERT_TRUE(core::TRegistry().DeleteKey(QString::fromUtf16(kDLLsRegistryKey)));
+  ASSERT_EQ(offered.size(), 2) << offered.join(u" | "_s).toStdString();
+  EXPECT_TRUE(offered[0].startsWith(u"<bieżący> "_s)) << offered[0].toStdString();
+  EXPECT_EQ(offered[1], u"Baza tekstowa 2"_s);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The main window over a store and a catalogue in temporary folders: its
 // menus, the deferred commands, closing the choosers and the import wizard
 // that holds every window open.
+#include <dlfcn.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
@@ -39,6 +41,8 @@ class MainWindow : public TBlankorForm {
   }
   bool BarsEnabled() const { return MenuBar1->isEnabled() && ErrorStatusPanel->isEnabled(); }
   QMenu& FileMenu() const { return *mFormularz; }
+  QMenu& ImportMenu() const { return *mImport; }
+  void UpdateImports() { UpdateMenuImports(); }
   QString Strip() const { return bOpenErrorBox->text(); }
   bool ErrorBoxOpen() const { return bOpenErrorBox->isChecked(); }
   const QString& DataAreaForNewForms() const { return FDataAreaForNewForms; }
@@ -67,6 +71,46 @@ class MainWindowTest : public ViewerWindowTest {
 
   std::vector<std::unique_ptr<MainWindow>> mainWindows_;
 };
+
+// The import drivers of the program's driver folder: their entries follow
+// the main window's own imports, once, and a click runs its entry once the
+// event has ended.
+TEST_F(MainWindowTest, TheImportMenuOffersTheDriversEntriesAndRunsTheChosenOneDeferred) {
+  const QString path = dir_.filePath(u"program/DLLs/fixture_import.so"_s);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(FIXTURE_IMPORT), path));
+  // Held here, so that what the library writes down outlives the import's
+  // own unloading.
+  void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto opened =
+      reinterpret_cast<const char16_t* (*)()>(dlsym(library, "FixtureImportOpened"));
+  ASSERT_NE(opened, nullptr);
+
+  MainWindow& window = NewMainWindow();
+  window.UpdateImports();
+  QStringList after;
+  bool separatorShown = false;
+  bool past = false;
+  for (QAction* item : window.ImportMenu().actions()) {
+    if (past)
+      after.append(item->text());
+    if (item->objectName() == u"MenuImports_"_s) {
+      past = true;
+      separatorShown = item->isVisible();
+    }
+  }
+  EXPECT_TRUE(separatorShown);
+  EXPECT_EQ(after, (QStringList{u"Importuj formularze z pliku \"Ferlin\""_s,
+                                u"Import z księgowości"_s, u"Import z płac"_s}))
+      << "the window's own import, then each import entry once; no database entry";
+
+  window.ImportMenu().actions().last()->trigger();
+  EXPECT_EQ(QString::fromStdU16String(opened()), QString()) << "deferred";
+  QTRY_VERIFY_WITH_TIMEOUT(*opened() != u'\0', 5000);
+  EXPECT_EQ(QString::fromStdU16String(opened()), u"PLACE(okno);"_s);
+  dlclose(library);
+}
 
 TEST_F(MainWindowTest, OpensWithTheStoreCommandsShownAndTheFormsChooserReady) {
   MainWindow& window = NewMainWindow();

@@ -9,12 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "main_docs_fixture.h"
 #include "old_data_folder.h"
 #include "platform/message_box.h"
+#include "platform/registry_hives.h"
 #include "shell/old_import/import_wizard_form.h"
 #include "shell/old_import/old_import_run.h"
 
@@ -283,6 +286,123 @@ TEST_F(OldImportWizardTest, TheWizardImportsTheCheckedTaxpayersAndShowsItsReport
   wizard->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull()) << "freed when closed";
+}
+
+// The card file's taxpayer import over the program's own services: the
+// folder reaches the driver through the registry, its taxpayers come back
+// as contexts and fill the trees.
+class TaxpayersImportTest : public OldImportWizardTest {
+ protected:
+  void SetUp() override {
+    OldImportWizardTest::SetUp();
+    // The driver finds the registry where the program keeps it.
+    qputenv("BLANKOR_REGISTRY_DIR",
+            QFileInfo(platform::RegistryLocations().userDir).path().toLocal8Bit());
+    // One name with a byte that is no character of the code page.
+    QFile file(old_ + u"sPodat.ini"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::ToAnsi(u"[nazwy]\r\nDANE0001.OBS=Łukasz Ćwik\r\nDANE0002.OBS=Anna "
+                                u"Żak\r\nDANE0004.OBS=\r\n"_s) +
+               "DANE0003.OBS=Z\x98y\r\n");
+  }
+  void TearDown() override { qunsetenv("BLANKOR_REGISTRY_DIR"); }
+  void UseCardFile() {
+    const QString path = dir_.filePath(u"program/DLLs/"_s +
+                                       QFileInfo(QString::fromUtf8(FIXTURE_CARDFILE)).fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(FIXTURE_CARDFILE), path));
+    services_.kartDLL = path;
+  }
+  TImportFormulFromTarnex_Form* NewWizard(TMainWindow& window) {
+    TImportWizardServices services = ProgramImportWizardServices(window);
+    services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
+    auto* wizard = new TImportFormulFromTarnex_Form(nullptr, services);
+    wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+    wizard->bFolderSelect->click();
+    wizard->rb_ToImportedPodmiotow->click();
+    return wizard;
+  }
+  static QStringList Children(QTreeWidget& tree) {
+    QStringList texts;
+    for (int i = 0; tree.topLevelItem(0) && i < tree.topLevelItem(0)->childCount(); ++i)
+      texts.append(tree.topLevelItem(0)->child(i)->text(0));
+    return texts;
+  }
+};
+
+TEST_F(TaxpayersImportTest, TheCardFilesTaxpayersOfTheFolderBecomeContextsOfTheTrees) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  TRecordingBoxes boxes;
+  const std::unique_ptr<TImportFormulFromTarnex_Form> wizard(NewWizard(window));
+  wizard->show();
+  EXPECT_TRUE(Children(*wizard->tv_Tarnex).isEmpty()) << "no context is a taxpayer yet";
+
+  wizard->bImportPodatnikow->click();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+  EXPECT_EQ(Children(*wizard->tv_Tarnex), (QStringList{u"Łukasz Ćwik"_s, u"Anna Żak"_s}));
+  EXPECT_EQ(Children(*wizard->tv_KP), (QStringList{u"Łukasz Ćwik"_s, u"Anna Żak"_s}));
+  EXPECT_EQ(wizard->Konteksty().FindByDataArea(u"DANE0003.OBS"_s), -1) << "the damaged line";
+  EXPECT_EQ(wizard->Konteksty().FindByDataArea(u"DANE0004.OBS"_s), -1) << "a line without name";
+  EXPECT_EQ(TarnexDataPath(), old_);
+
+  // The contexts are the card file's: the trees' rows import into them.
+  wizard->tv_Tarnex->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+  wizard->SetYearFrom(2023);
+  wizard->SetYearTo(2023);
+  wizard->bOK->click();
+  ASSERT_NE(Stored(kParent), nullptr) << wizard->Memo1->toPlainText().toStdString();
+  EXPECT_EQ(Stored(kParent)->GetDataAreaID(), u"DANE0001.OBS"_s);
+  wizard->bRaportHide->click();
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  EXPECT_TRUE(wizard->grab().save(QStringLiteral(GRAB_DIR "/old_import_wizard_taxpayers.png")));
+}
+
+TEST_F(TaxpayersImportTest, WithoutACardFileLibraryTheImportIsRefused) {
+  TMainWindow& window = NewMainWindow();
+  TRecordingBoxes boxes;
+  const std::unique_ptr<TImportFormulFromTarnex_Form> wizard(NewWizard(window));
+  wizard->bImportPodatnikow->click();
+  EXPECT_EQ(
+      boxes.texts,
+      QStringList{u"Import podatników jest niemożliwy. Brak dostępu do Kartoteki Podmiotów"_s});
+}
+
+TEST_F(OldImportWizardTest, TheTreesKeepTheirShareAndTheSelectionShowsWithoutFocus) {
+  TImportWizardServices services;
+  services.Contexts = [] { return QStringList{u"DANE0001.OBS=Kowalski Jan"_s}; };
+  services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
+  TImportFormulFromTarnex_Form wizard(nullptr, services);
+  wizard.setAttribute(Qt::WA_DeleteOnClose, false);
+  wizard.show();
+  wizard.bFolderSelect->click();
+  wizard.rb_ToAnyPodmiot->click();
+  QSplitter& splitter = *wizard.TreesSplitter;
+  splitter.setSizes({splitter.width() / 4, splitter.width() * 3 / 4});
+  Q_EMIT splitter.splitterMoved(splitter.width() / 4, 1);
+  const double share = static_cast<double>(wizard.tv_Tarnex->width()) / wizard.width();
+  wizard.resize(wizard.width() * 2, wizard.height());
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(static_cast<double>(wizard.tv_Tarnex->width()) / wizard.width(), share, 0.02);
+  EXPECT_LT(share, 0.35);
+
+  QTreeWidget& tree = *wizard.tv_KP;
+  QTreeWidgetItem* row = tree.topLevelItem(0)->child(0);
+  tree.setCurrentItem(row);
+  wizard.bOK->setFocus();
+  const QRect rect = tree.visualItemRect(row);
+  const QImage image = tree.viewport()->grab().toImage();
+  QDir().mkpath(QStringLiteral(GRAB_DIR));
+  image.save(QStringLiteral(GRAB_DIR "/old_import_wizard_selection.png"));
+  EXPECT_EQ(image.pixelColor(rect.right() - 2, rect.center().y()), QColor(0xA6, 0xCA, 0xF0));
+  EXPECT_EQ(image.pixelColor(2, rect.center().y()), QColor(0xA6, 0xCA, 0xF0)) << "the whole row";
+
+  wizard.activateWindow();
+  tree.setFocus();
+  QTRY_VERIFY_WITH_TIMEOUT(tree.hasFocus(), 2000);
+  EXPECT_NE(tree.viewport()->grab().toImage().pixelColor(2, rect.center().y()),
+            QColor(0xA6, 0xCA, 0xF0))
+      << "the style's own mark while focused";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the current sample form in the program's store: values, notes, amounts
 // and approvals carried over, sets linked, members of another year queued,
 // damaged and hostile entries reported.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -168,6 +169,28 @@ TEST_F(OldYearImportTest, NewerStoredDocumentsStayAndABreakStopsTheRun) {
   EXPECT_NE(Stored(kMain)->GetUserCaption(), u"Zmieniony"_s) << "replaced before the break";
   EXPECT_EQ(Stored(kDamaged)->GetUserCaption(), u"Zmieniony"_s) << "not reached";
 }
+
+TEST_F(OldYearImportTest, ALongDocumentSendsTheProgressAgainEveryTwentyLines) {
+  TMainWindow& window = NewMainWindow();
+  const QString id = u"20210301000000"_s;
+  QString lines;
+  for (int i = 0; i < 45; ++i)
+    lines += u"p%1=wartość %1\n"_s.arg(9000 + i);
+  Write(u"DANE0001.OBS/ROK2021/DANEFORM.FRI"_s, u"[spis]\nPIT-PROBNY=PIT.DTA\n"_s);
+  Write(u"DANE0001.OBS/ROK2021/PIT.DTA"_s, u"[spis]\n"_s + id + u"=\n["_s + id + u"]\n"_s + lines);
+  const auto import = NewImport(window, 2021);
+  std::vector<std::array<int32_t, 4>> events;
+  import->OnImportProgress = [&](TImportYearFromOldXJQ*, int32_t documents, bool&, int32_t form,
+                                 int32_t forms, int32_t document) {
+    events.push_back({documents, form, forms, document});
+};
+ASSERT_TRUE(import->ImportData(false));
+// Form start, lines 20 and 40 of the document, its end, the form's end.
+const std::vector<std::array<int32_t, 4>> expected = {
+    {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {1, 0, 1, 1}, {0, 1, 1, 0}};
+EXPECT_EQ(events, expected);
+EXPECT_NE(Stored(id), nullptr);
+}  // namespace blankor::shell::testing_support
 
 }  // namespace blankor::shell::testing_support
 }  // namespace blankor::shell::testing_support
