@@ -192,22 +192,43 @@ void TParametryAplikacji::ApplyPendingValues() {
   ApplyPendingDriverParameters();
 }
 
+// Every start applies the pending values, and nearly always nothing is
+// pending: a store that holds the result already is not written again.
+void TParametryAplikacji::StoreUnlessHeld(const QString& section, const QString& ident,
+                                          const QString& value) {
+  bool held = false;
+  try {
+    held =
+        FIniFile->ValueExists(section, ident) && FIniFile->ReadString(section, ident, {}) == value;
+  } catch (const core::ERegistryException&) {
+    // A registry value of another kind is written over, as it always was.
+  }
+  if (!held)
+    FIniFile->WriteString(section, ident, value);
+}
+
+void TParametryAplikacji::DeleteIfHeld(const QString& section, const QString& ident) {
+  if (FIniFile->ValueExists(section, ident))
+    FIniFile->DeleteKey(section, ident);
+}
+
 void TParametryAplikacji::ApplyPendingString(const QString& section, const QString& ident,
                                              const QString& current) {
-  FIniFile->WriteString(section, ident, ReadString(section, ident + kNew, current));
-  FIniFile->DeleteKey(section, ident + kNew);
+  StoreUnlessHeld(section, ident, ReadString(section, ident + kNew, current));
+  DeleteIfHeld(section, ident + kNew);
 }
 
 void TParametryAplikacji::ApplyPendingBool(const QString& ident, bool current) {
-  FIniFile->WriteBool(kParams, ident, FIniFile->ReadBool(kParams, ident + kNew, current));
-  FIniFile->DeleteKey(kParams, ident + kNew);
+  const bool value = FIniFile->ReadBool(kParams, ident + kNew, current);
+  // As WriteBool writes it.
+  StoreUnlessHeld(kParams, ident, value ? u"1"_s : u"0"_s);
+  DeleteIfHeld(kParams, ident + kNew);
 }
 
 void TParametryAplikacji::ApplyPendingDataBaseSymbol() {
-  FIniFile->WriteString(kModules, u"DBManagerDBSymbol"_s,
-                        DBManagerModuleDataBaseSymbolDoZastosowania());
-  FIniFile->DeleteKey(kModules, u"DBManagerDBSymbolNew"_s);
-  FIniFile->DeleteKey(kModules, u"DBManagerItemIndexNew"_s);
+  StoreUnlessHeld(kModules, u"DBManagerDBSymbol"_s, DBManagerModuleDataBaseSymbolDoZastosowania());
+  DeleteIfHeld(kModules, u"DBManagerDBSymbolNew"_s);
+  DeleteIfHeld(kModules, u"DBManagerItemIndexNew"_s);
 }
 
 void TParametryAplikacji::ApplyPendingDriverParameters() {

@@ -212,6 +212,8 @@ class TParametryAplikacji {
   void OpenStore(const QString& programFile);
   void SetDefaults();
   void ApplyPendingValues();
+  void StoreUnlessHeld(const QString& section, const QString& ident, const QString& value);
+  void DeleteIfHeld(const QString& section, const QString& ident);
   void ApplyPendingString(const QString& section, const QString& ident, const QString& current);
   void ApplyPendingBool(const QString& ident, bool current);
   void ApplyPendingDataBaseSymbol();
