@@ -179,27 +179,40 @@ void TParametryAplikacji::SetDefaults() {
 }
 
 void TParametryAplikacji::ApplyPendingValues() {
-  ApplyPendingString(kPaths, u"Data"_s, KatalogDanych());
-  ApplyPendingBool(u"AppDataInRegistry"_s, KatalogDanychAplikacjiInRegistry());
-  ApplyPendingString(kPaths, u"AppData"_s, KatalogDanychAplikacji());
-  ApplyPendingString(kPaths, u"FormsModules"_s, KatalogModulowFormularzy());
-  ApplyPendingBool(u"UserProfileInRegistry"_s, KatalogUserProfileInRegistry());
-  ApplyPendingString(kPaths, u"UserProfile"_s, KatalogUserProfile());
-  ApplyPendingBool(u"DictionaryInUserProfile"_s, DictionaryInUserProfile());
-  ApplyPendingBool(u"DictionaryInRegistry"_s, DictionaryInRegistry());
-  ApplyPendingString(kModules, u"DBManagerDLL"_s, DBManagerModuleName());
-  ApplyPendingDataBaseSymbol();
+  // Every start applies the pending values, and nearly always nothing is
+  // pending: the sections' key names are read once, and a store that holds
+  // the result already is not written again.
+  TStoredKeys stored;
+  for (const QString& section : {kPaths, kParams, kModules}) {
+    platform::TStringList names;
+    FIniFile->ReadSection(section, names);
+    QSet<QString>& folded = stored[section];
+    for (qsizetype i = 0; i < names.Count(); ++i)
+      folded.insert(names.Strings(i).toCaseFolded());
+  }
+  ApplyPendingString(stored, kPaths, u"Data"_s, KatalogDanych());
+  ApplyPendingBool(stored, u"AppDataInRegistry"_s, KatalogDanychAplikacjiInRegistry());
+  ApplyPendingString(stored, kPaths, u"AppData"_s, KatalogDanychAplikacji());
+  ApplyPendingString(stored, kPaths, u"FormsModules"_s, KatalogModulowFormularzy());
+  ApplyPendingBool(stored, u"UserProfileInRegistry"_s, KatalogUserProfileInRegistry());
+  ApplyPendingString(stored, kPaths, u"UserProfile"_s, KatalogUserProfile());
+  ApplyPendingBool(stored, u"DictionaryInUserProfile"_s, DictionaryInUserProfile());
+  ApplyPendingBool(stored, u"DictionaryInRegistry"_s, DictionaryInRegistry());
+  ApplyPendingString(stored, kModules, u"DBManagerDLL"_s, DBManagerModuleName());
+  ApplyPendingDataBaseSymbol(stored);
   ApplyPendingDriverParameters();
 }
 
-// Every start applies the pending values, and nearly always nothing is
-// pending: a store that holds the result already is not written again.
-void TParametryAplikacji::StoreUnlessHeld(const QString& section, const QString& ident,
-                                          const QString& value) {
+bool TParametryAplikacji::Holds(const TStoredKeys& stored, const QString& section,
+                                const QString& ident) {
+  return stored.value(section).contains(ident.toCaseFolded());
+}
+
+void TParametryAplikacji::StoreUnlessHeld(const TStoredKeys& stored, const QString& section,
+                                          const QString& ident, const QString& value) {
   bool held = false;
   try {
-    held =
-        FIniFile->ValueExists(section, ident) && FIniFile->ReadString(section, ident, {}) == value;
+    held = Holds(stored, section, ident) && FIniFile->ReadString(section, ident, {}) == value;
   } catch (const core::ERegistryException&) {
     // A registry value of another kind is written over, as it always was.
   }
@@ -207,28 +220,38 @@ void TParametryAplikacji::StoreUnlessHeld(const QString& section, const QString&
     FIniFile->WriteString(section, ident, value);
 }
 
-void TParametryAplikacji::DeleteIfHeld(const QString& section, const QString& ident) {
-  if (FIniFile->ValueExists(section, ident))
+void TParametryAplikacji::DeleteIfHeld(const TStoredKeys& stored, const QString& section,
+                                       const QString& ident) {
+  if (Holds(stored, section, ident))
     FIniFile->DeleteKey(section, ident);
 }
 
-void TParametryAplikacji::ApplyPendingString(const QString& section, const QString& ident,
-                                             const QString& current) {
-  StoreUnlessHeld(section, ident, ReadString(section, ident + kNew, current));
-  DeleteIfHeld(section, ident + kNew);
+void TParametryAplikacji::ApplyPendingString(const TStoredKeys& stored, const QString& section,
+                                             const QString& ident, const QString& current) {
+  const QString pending = ident + kNew;
+  const bool isPending = Holds(stored, section, pending);
+  StoreUnlessHeld(stored, section, ident,
+                  isPending ? ReadString(section, pending, current) : current);
+  if (isPending)
+    FIniFile->DeleteKey(section, pending);
 }
 
-void TParametryAplikacji::ApplyPendingBool(const QString& ident, bool current) {
-  const bool value = FIniFile->ReadBool(kParams, ident + kNew, current);
+void TParametryAplikacji::ApplyPendingBool(const TStoredKeys& stored, const QString& ident,
+                                           bool current) {
+  const QString pending = ident + kNew;
+  const bool isPending = Holds(stored, kParams, pending);
+  const bool value = isPending ? FIniFile->ReadBool(kParams, pending, current) : current;
   // As WriteBool writes it.
-  StoreUnlessHeld(kParams, ident, value ? u"1"_s : u"0"_s);
-  DeleteIfHeld(kParams, ident + kNew);
+  StoreUnlessHeld(stored, kParams, ident, value ? u"1"_s : u"0"_s);
+  if (isPending)
+    FIniFile->DeleteKey(kParams, pending);
 }
 
-void TParametryAplikacji::ApplyPendingDataBaseSymbol() {
-  StoreUnlessHeld(kModules, u"DBManagerDBSymbol"_s, DBManagerModuleDataBaseSymbolDoZastosowania());
-  DeleteIfHeld(kModules, u"DBManagerDBSymbolNew"_s);
-  DeleteIfHeld(kModules, u"DBManagerItemIndexNew"_s);
+void TParametryAplikacji::ApplyPendingDataBaseSymbol(const TStoredKeys& stored) {
+  StoreUnlessHeld(stored, kModules, u"DBManagerDBSymbol"_s,
+                  DBManagerModuleDataBaseSymbolDoZastosowania());
+  DeleteIfHeld(stored, kModules, u"DBManagerDBSymbolNew"_s);
+  DeleteIfHeld(stored, kModules, u"DBManagerItemIndexNew"_s);
 }
 
 void TParametryAplikacji::ApplyPendingDriverParameters() {
