@@ -1,9 +1,12 @@
 // The program's cold start to its first window shown, against a bare Qt main
 // window started the same way: each iteration starts the bare window and the
-// program in turn, each in a fresh process with an empty home folder, and
-// stops it once it has said that its window is shown. The iteration's time
-// is the program's; the bare window's time and the ratio are counters.
+// program in turn, each in a fresh process, and stops it once it has said
+// that its window is shown. The first start has an empty home folder every
+// time; a later start finds the home folder as one earlier start left it.
+// The iteration's time is the program's; the bare window's time and the
+// ratio are counters.
 #include <benchmark/benchmark.h>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,8 +19,7 @@ using namespace Qt::StringLiterals;
 
 // Seconds from the start until the process said its window is shown, or
 // nothing when it ended first.
-std::optional<double> SecondsToWindow(const QString& program) {
-  const QTemporaryDir home;
+std::optional<double> SecondsToWindow(const QString& program, const QTemporaryDir& home) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"HOME"_s, home.path());
   environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
@@ -45,12 +47,25 @@ std::optional<double> SecondsToWindow(const QString& program) {
   return std::nullopt;
 }
 
+enum class THome { Empty, FromAnEarlierStart };
+
 void BM_ColdStartToFirstWindow(benchmark::State& state) {
+  const auto homeKind = static_cast<THome>(state.range(0));
+  std::optional<QTemporaryDir> home;
+  if (homeKind == THome::FromAnEarlierStart &&
+      !SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM), home.emplace())) {
+    state.SkipWithError("the earlier start showed no window");
+    return;
+  }
   double bare = 0;
   double program = 0;
   for (auto _ : state) {
-    const std::optional<double> bareSeconds = SecondsToWindow(QStringLiteral(BARE_QT_WINDOW));
-    const std::optional<double> programSeconds = SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM));
+    if (homeKind == THome::Empty)
+      home.emplace();
+    const std::optional<double> bareSeconds =
+        SecondsToWindow(QStringLiteral(BARE_QT_WINDOW), *home);
+    const std::optional<double> programSeconds =
+        SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM), *home);
     if (!bareSeconds || !programSeconds) {
       state.SkipWithError("a window did not show");
       return;
@@ -62,7 +77,13 @@ void BM_ColdStartToFirstWindow(benchmark::State& state) {
   state.counters["bare_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = program / bare;
 }
-BENCHMARK(BM_ColdStartToFirstWindow)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToFirstWindow)
+    ->ArgName("later_start")
+    ->Arg(static_cast<int>(THome::Empty))
+    ->Arg(static_cast<int>(THome::FromAnEarlierStart))
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

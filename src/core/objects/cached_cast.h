@@ -5,7 +5,9 @@
 // once in every class it is asked of (no repeated bases of that kind).
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -17,16 +19,33 @@ T* CachedCast(From* object) {
     return nullptr;
   constexpr std::ptrdiff_t kNotOfThisKind = -1;
   // Per thread, so that no lock is needed; keyed by the class's own record.
-  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  // A loader's walk meets a few dozen classes thousands of times: a small
+  // table indexed by the record's address answers most casts without the
+  // hashing of the map behind it.
+  struct TKnown {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNotOfThisKind;
+  };
+  struct TOffsets {
+    std::array<TKnown, 64> recent;
+    std::unordered_map<const std::type_info*, std::ptrdiff_t> all;
+  };
+  thread_local TOffsets offsets;
   const auto* whole = static_cast<const char*>(dynamic_cast<const void*>(object));
-  const auto [known, added] = offsets.try_emplace(&typeid(*object), kNotOfThisKind);
-  if (added) {
-    if (T* cast = dynamic_cast<T*>(object))
-      known->second = reinterpret_cast<const char*>(cast) - whole;
+  const std::type_info* type = &typeid(*object);
+  TKnown& recent =
+      offsets.recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % offsets.recent.size()];
+  if (recent.type != type) {
+    const auto [known, added] = offsets.all.try_emplace(type, kNotOfThisKind);
+    if (added) {
+      if (T* cast = dynamic_cast<T*>(object))
+        known->second = reinterpret_cast<const char*>(cast) - whole;
+    }
+    recent = {type, known->second};
   }
-  if (known->second == kNotOfThisKind)
+  if (recent.offset == kNotOfThisKind)
     return nullptr;
-  return reinterpret_cast<T*>(const_cast<char*>(whole + known->second));
+  return reinterpret_cast<T*>(const_cast<char*>(whole + recent.offset));
 }
 
 }  // namespace blankor::core

@@ -1,5 +1,6 @@
 #include "core/xml/simple_xml.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <libxml/parser.h>
@@ -253,6 +254,29 @@ QString ElementFullName(xmlNodePtr element) {
 QString ElementValue(xmlNodePtr element) {
   const xmlNodePtr text = element != nullptr ? OnlyText(element) : nullptr;
   return text != nullptr ? WithoutEnclosingQuotes(text->content) : QString();
+}
+
+// As WithoutEnclosingQuotes; the values of a definition are nearly all ASCII.
+void ReadWithoutEnclosingQuotes(const xmlChar* content, QString& into) {
+  QByteArrayView text(reinterpret_cast<const char*>(content));
+  if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+    text = text.sliced(1, text.size() - 2);
+  const QLatin1StringView ascii(text.data(), text.size());
+  if (!QtPrivate::isAscii(ascii)) {
+    into = QString::fromUtf8(text);
+    return;
+  }
+  // A string that keeps the value may get the block with room to spare,
+  // never much.
+  constexpr qsizetype kSpareRoom = 256;
+  if (!into.isDetached() || into.capacity() < text.size() ||
+      into.capacity() > std::max(kSpareRoom, 2 * text.size())) {
+    into = QString();
+    into.reserve(text.size());
+  } else {
+    into.resize(0);
+  }
+  into.append(ascii);
 }
 
 // References to declared entities stay as written: expanding them here would
@@ -540,6 +564,15 @@ QString TSimpleXMLElementCursor::GetFullName() const {
 
 QString TSimpleXMLElementCursor::GetValue() const {
   return ElementValue(FElement);
+}
+
+void TSimpleXMLElementCursor::ReadValue(QString& value) const {
+  if (const xmlNodePtr text = FElement != nullptr ? OnlyText(FElement) : nullptr)
+    ReadWithoutEnclosingQuotes(text->content, value);
+  else if (value.isDetached())
+    value.resize(0);  // keeps the block for the next value
+  else
+    value = QString();
 }
 
 TSimpleXMLAttributeCursor TSimpleXMLElementCursor::FirstAttribute() const {

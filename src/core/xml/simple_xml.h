@@ -148,6 +148,10 @@ class TSimpleXMLElementCursor {
   const void* NameKey() const;
   QString GetFullName() const;
   QString GetValue() const;
+  // GetValue into `value`, whose block is written over where no other
+  // string shares it: a walk that reads thousands of values needs no block
+  // for each.
+  void ReadValue(QString& value) const;
   // Null where the element has none; text, comments and the like are skipped.
   TSimpleXMLAttributeCursor FirstAttribute() const;
   TSimpleXMLElementCursor FirstChild() const;

@@ -227,8 +227,9 @@ void TKemoLibXMLLoader::LoadContent(
     const TSimpleXMLElementCursor& element, const QString& name,
     const TKemoLibXMLStructureNode& kind) {
   // A refused text is no fault worth a message.
-  if (const QString value = element.GetValue(); !value.isEmpty())
-    object.AddValue(value);
+  element.ReadValue(FValue);
+  if (!FValue.isEmpty())
+    object.AddValue(FValue);
 
   for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
        attribute = attribute.Next()) {
@@ -242,9 +243,11 @@ void TKemoLibXMLLoader::LoadContent(
     const TNamedKind& named = NamedKind(child, kind.XMLStructure());
     const QString& childName = named.name;
     // A leaf may stand for an attribute of its parent.
-    if (kind.XMLAttributeExists(childName) &&
-        object.AddAttribute(UpperCaseAscii(childName), child.GetValue()))
-      continue;
+    if (kind.XMLAttributeExists(childName)) {
+      child.ReadValue(FValue);
+      if (object.AddAttribute(UpperCaseAscii(childName), FValue))
+        continue;
+    }
     IntfPtr<IKemoLIBInterfacedObjectForStructureXML> loaded =
         LoadElement(&object, child, named, kind.XMLStructure());
     const int32_t code = AttachChild(objectIntf, loaded, childName);

@@ -179,35 +179,79 @@ void TParametryAplikacji::SetDefaults() {
 }
 
 void TParametryAplikacji::ApplyPendingValues() {
-  ApplyPendingString(kPaths, u"Data"_s, KatalogDanych());
-  ApplyPendingBool(u"AppDataInRegistry"_s, KatalogDanychAplikacjiInRegistry());
-  ApplyPendingString(kPaths, u"AppData"_s, KatalogDanychAplikacji());
-  ApplyPendingString(kPaths, u"FormsModules"_s, KatalogModulowFormularzy());
-  ApplyPendingBool(u"UserProfileInRegistry"_s, KatalogUserProfileInRegistry());
-  ApplyPendingString(kPaths, u"UserProfile"_s, KatalogUserProfile());
-  ApplyPendingBool(u"DictionaryInUserProfile"_s, DictionaryInUserProfile());
-  ApplyPendingBool(u"DictionaryInRegistry"_s, DictionaryInRegistry());
-  ApplyPendingString(kModules, u"DBManagerDLL"_s, DBManagerModuleName());
-  ApplyPendingDataBaseSymbol();
+  // Every start applies the pending values, and nearly always nothing is
+  // pending: the sections' key names are read once, and a store that holds
+  // the result already is not written again.
+  TStoredKeys stored;
+  for (const QString& section : {kPaths, kParams, kModules}) {
+    platform::TStringList names;
+    FIniFile->ReadSection(section, names);
+    QSet<QString>& folded = stored[section];
+    for (qsizetype i = 0; i < names.Count(); ++i)
+      folded.insert(names.Strings(i).toCaseFolded());
+  }
+  ApplyPendingString(stored, kPaths, u"Data"_s, KatalogDanych());
+  ApplyPendingBool(stored, u"AppDataInRegistry"_s, KatalogDanychAplikacjiInRegistry());
+  ApplyPendingString(stored, kPaths, u"AppData"_s, KatalogDanychAplikacji());
+  ApplyPendingString(stored, kPaths, u"FormsModules"_s, KatalogModulowFormularzy());
+  ApplyPendingBool(stored, u"UserProfileInRegistry"_s, KatalogUserProfileInRegistry());
+  ApplyPendingString(stored, kPaths, u"UserProfile"_s, KatalogUserProfile());
+  ApplyPendingBool(stored, u"DictionaryInUserProfile"_s, DictionaryInUserProfile());
+  ApplyPendingBool(stored, u"DictionaryInRegistry"_s, DictionaryInRegistry());
+  ApplyPendingString(stored, kModules, u"DBManagerDLL"_s, DBManagerModuleName());
+  ApplyPendingDataBaseSymbol(stored);
   ApplyPendingDriverParameters();
 }
 
-void TParametryAplikacji::ApplyPendingString(const QString& section, const QString& ident,
-                                             const QString& current) {
-  FIniFile->WriteString(section, ident, ReadString(section, ident + kNew, current));
-  FIniFile->DeleteKey(section, ident + kNew);
+bool TParametryAplikacji::Holds(const TStoredKeys& stored, const QString& section,
+                                const QString& ident) {
+  return stored.value(section).contains(ident.toCaseFolded());
 }
 
-void TParametryAplikacji::ApplyPendingBool(const QString& ident, bool current) {
-  FIniFile->WriteBool(kParams, ident, FIniFile->ReadBool(kParams, ident + kNew, current));
-  FIniFile->DeleteKey(kParams, ident + kNew);
+void TParametryAplikacji::StoreUnlessHeld(const TStoredKeys& stored, const QString& section,
+                                          const QString& ident, const QString& value) {
+  bool held = false;
+  try {
+    held = Holds(stored, section, ident) && FIniFile->ReadString(section, ident, {}) == value;
+  } catch (const core::ERegistryException&) {
+    // A registry value of another kind is written over, as it always was.
+  }
+  if (!held)
+    FIniFile->WriteString(section, ident, value);
 }
 
-void TParametryAplikacji::ApplyPendingDataBaseSymbol() {
-  FIniFile->WriteString(kModules, u"DBManagerDBSymbol"_s,
-                        DBManagerModuleDataBaseSymbolDoZastosowania());
-  FIniFile->DeleteKey(kModules, u"DBManagerDBSymbolNew"_s);
-  FIniFile->DeleteKey(kModules, u"DBManagerItemIndexNew"_s);
+void TParametryAplikacji::DeleteIfHeld(const TStoredKeys& stored, const QString& section,
+                                       const QString& ident) {
+  if (Holds(stored, section, ident))
+    FIniFile->DeleteKey(section, ident);
+}
+
+void TParametryAplikacji::ApplyPendingString(const TStoredKeys& stored, const QString& section,
+                                             const QString& ident, const QString& current) {
+  const QString pending = ident + kNew;
+  const bool isPending = Holds(stored, section, pending);
+  StoreUnlessHeld(stored, section, ident,
+                  isPending ? ReadString(section, pending, current) : current);
+  if (isPending)
+    FIniFile->DeleteKey(section, pending);
+}
+
+void TParametryAplikacji::ApplyPendingBool(const TStoredKeys& stored, const QString& ident,
+                                           bool current) {
+  const QString pending = ident + kNew;
+  const bool isPending = Holds(stored, kParams, pending);
+  const bool value = isPending ? FIniFile->ReadBool(kParams, pending, current) : current;
+  // As WriteBool writes it.
+  StoreUnlessHeld(stored, kParams, ident, value ? u"1"_s : u"0"_s);
+  if (isPending)
+    FIniFile->DeleteKey(kParams, pending);
+}
+
+void TParametryAplikacji::ApplyPendingDataBaseSymbol(const TStoredKeys& stored) {
+  StoreUnlessHeld(stored, kModules, u"DBManagerDBSymbol"_s,
+                  DBManagerModuleDataBaseSymbolDoZastosowania());
+  DeleteIfHeld(stored, kModules, u"DBManagerDBSymbolNew"_s);
+  DeleteIfHeld(stored, kModules, u"DBManagerItemIndexNew"_s);
 }
 
 void TParametryAplikacji::ApplyPendingDriverParameters() {

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -212,9 +214,16 @@ class TParametryAplikacji {
   void OpenStore(const QString& programFile);
   void SetDefaults();
   void ApplyPendingValues();
-  void ApplyPendingString(const QString& section, const QString& ident, const QString& current);
-  void ApplyPendingBool(const QString& ident, bool current);
-  void ApplyPendingDataBaseSymbol();
+  // The key names of a section, case-folded, as the start read them.
+  using TStoredKeys = QHash<QString, QSet<QString>>;
+  static bool Holds(const TStoredKeys& stored, const QString& section, const QString& ident);
+  void StoreUnlessHeld(const TStoredKeys& stored, const QString& section, const QString& ident,
+                       const QString& value);
+  void DeleteIfHeld(const TStoredKeys& stored, const QString& section, const QString& ident);
+  void ApplyPendingString(const TStoredKeys& stored, const QString& section, const QString& ident,
+                          const QString& current);
+  void ApplyPendingBool(const TStoredKeys& stored, const QString& ident, bool current);
+  void ApplyPendingDataBaseSymbol(const TStoredKeys& stored);
   void ApplyPendingDriverParameters();
   void WriteBackMainKeys();
   void SealSecretsInTheClear();

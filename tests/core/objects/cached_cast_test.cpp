@@ -3,6 +3,9 @@
 #include "core/objects/cached_cast.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace blankor::core {
 namespace {
@@ -32,6 +35,32 @@ TEST(CachedCast, AnswersAsDynamicCast) {
   }
   EXPECT_EQ(CachedCast<TSecond>(static_cast<TFirst*>(&both))->second, 2);
   EXPECT_EQ(CachedCast<TSecond>(static_cast<TFirst*>(nullptr)), nullptr);
+}
+
+// More classes than the cast keeps at hand, so that they take each other's
+// places: every answer must still be that class's own.
+template <int N>
+struct TNumbered : TFirst {};
+template <int N>
+struct TNumberedWithSecond : TFirst, TSecond {};
+
+template <int... N>
+std::vector<std::unique_ptr<TFirst>> ManyClasses(std::integer_sequence<int, N...>) {
+  std::vector<std::unique_ptr<TFirst>> objects;
+  (objects.push_back(std::make_unique<TNumbered<N>>()), ...);
+  (objects.push_back(std::make_unique<TNumberedWithSecond<N>>()), ...);
+  return objects;
+}
+
+TEST(CachedCast, ManyClassesInTurnEachGetTheirOwnAnswer) {
+  const std::vector<std::unique_ptr<TFirst>> objects =
+      ManyClasses(std::make_integer_sequence<int, 100>());
+  for (int round = 0; round < 3; ++round) {
+    for (const std::unique_ptr<TFirst>& object : objects) {
+      EXPECT_EQ(CachedCast<TSecond>(object.get()), dynamic_cast<TSecond*>(object.get()));
+      EXPECT_EQ(CachedCast<TFirst>(object.get()), object.get());
+    }
+  }
 }
 
 }  // namespace

@@ -119,11 +119,22 @@ TEST(SimpleXML, ValueIsTheTextOfAnElementHoldingOnlyText) {
       {u"<a>x<!--c--></a>", u""},
       {u"<a/>", u""},
   };
+  // The cursor reads each value into the same string, which the values kept
+  // before share: they must keep what they held.
+  QString read = u"a block of room to spare"_s;
+  QStringList kept;
+  QStringList expected;
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.xml).toStdString());
-    EXPECT_EQ(FirstChild(Parse(QString::fromUtf16(c.xml))->GetNode())->GetValue(),
-              QString::fromUtf16(c.value));
+    const ParserPtr parser = Parse(QString::fromUtf16(c.xml));
+    const NodePtr element = FirstChild(parser->GetNode());
+    EXPECT_EQ(element->GetValue(), QString::fromUtf16(c.value));
+    TSimpleXMLElementCursor(*element).ReadValue(read);
+    EXPECT_EQ(read, QString::fromUtf16(c.value));
+    kept.append(read);
+    expected.append(QString::fromUtf16(c.value));
   }
+  EXPECT_EQ(kept, expected);
 }
 
 TEST(SimpleXML, CursorsWalkAttributesAndElementsOnly) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -100,6 +101,38 @@ TEST_F(ApplicationParamsTest, PendingValuesBecomeCurrentAtTheNextStart) {
                                        {u"Params"_s, u"AppDataInRegistryNew"_s},
                                        {u"DBParamsNew"_s, u"a.so_MYSQL"_s}})
     EXPECT_EQ(ReadConfig(section, ident), u"<brak>"_s) << ident.toStdString();
+}
+
+// Nothing pending: a later start finds the current values stored and
+// writes neither the configuration file nor the registry hive again.
+TEST_F(ApplicationParamsTest, AStartWithNothingPendingWritesNothing) {
+  const QDateTime past(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+  const auto unchangedSince = [&past](const QString& file) {
+    QFile stored(file);
+    EXPECT_TRUE(stored.open(QIODevice::ReadWrite)) << file.toStdString();
+    EXPECT_TRUE(stored.setFileTime(past, QFileDevice::FileModificationTime));
+    return [file, &past] { return QFileInfo(file).lastModified().toUTC() == past; };
+  };
+  {
+    SCOPED_TRACE("configuration file");
+    WriteConfig("[Paths]\r\nData=/dane/\r\n");
+    { TParametryAplikacji first(false, Program()); }
+    const auto unchanged = unchangedSince(ConfigFile());
+    { TParametryAplikacji again(false, Program()); }
+    EXPECT_TRUE(unchanged());
+    ASSERT_TRUE(QFile::remove(ConfigFile()));
+  }
+  {
+    SCOPED_TRACE("registry");
+    { TParametryAplikacji first(false, Program()); }
+    const QString hive = platform::UserHiveFile(platform::RegistryLocations());
+    const auto unchanged = unchangedSince(hive);
+    {
+      TParametryAplikacji again(false, Program());
+      EXPECT_TRUE(again.InRegistry());
+    }
+    EXPECT_TRUE(unchanged());
+  }
 }
 
 TEST_F(ApplicationParamsTest, AConfigurationNamedLikeTheProgramIsRenamedAndUsed) {
