@@ -116,10 +116,11 @@ void TGorv2VCLCustomPrinterFrame::b_PrintClick() {
 }
 
 void TGorv2VCLCustomPrinterFrame::ApplySettings() {
-  FProfiles.SaveProfile();
+  CommitPagesEdit();
+  SaveSettings();
   if (OnApply)
     OnApply(this);
-  tc_Document->update();
+  UpdateTabIcons();
 }
 
 void TGorv2VCLCustomPrinterFrame::SetActionButtonsEnabled(bool Enabled) {
@@ -193,8 +194,8 @@ bool TGorv2VCLCustomPrinterFrame::PreparePdfTarget(TKEMOLIBPDFPrinter& Pdf, bool
 void TGorv2VCLCustomPrinterFrame::PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool Email) {
   if (Pdf.Printing())
     return;
-  FProfiles.SaveProfile();
-  tc_Document->update();
+  SaveSettings();
+  UpdateTabIcons();
   SetActionButtonsEnabled(false);
   bool written = false;
   {
@@ -215,8 +216,8 @@ void TGorv2VCLCustomPrinterFrame::PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool 
 void TGorv2VCLCustomPrinterFrame::PdfOnPaperProfile(bool Email) {
   auto* paper = static_cast<TKEMOLIBPrinter*>(Printer());
   core::TWaitCursor busy;
-  FProfiles.SaveProfile();
-  tc_Document->update();
+  SaveSettings();
+  UpdateTabIcons();
   auto* pdf = new TKEMOLIBPDFPrinter;
   pdf->AddRef();
   const auto releaseAfter = qScopeGuard([pdf] { pdf->ReleaseRef(); });

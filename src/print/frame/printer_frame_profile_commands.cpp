@@ -1,0 +1,140 @@
+// The frame's profile commands: choosing a profile, the printer's own setup
+// dialog, resetting the profile and its forms' setups, the printer
+// orientation, and storing and loading the forms' print setups.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+
+#include "core/app/message_boxes.h"
+#include "platform/message_box.h"
+#include "print/frame/printer_frame.h"
+#include "print/frame/sheet_settings_column.h"
+#include "print/profiles/print_setups.h"
+
+namespace blankor::print {
+
+using namespace Qt::StringLiterals;
+
+void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
+  QMenu* profile = MainMenu1->addMenu(u"&Profil"_s);
+  m_PrinterSetup = profile->addAction(u"Ustawienia drukarki wybranego profilu"_s, this,
+                                      [this] { PrinterSetupClick(); });
+  m_ResetProfile = profile->addAction(u"Resetuj ustawienia aktualnego profilu i formularzy"_s, this,
+                                      [this] { ResetProfileSettings(); });
+  profile->addSeparator();
+  m_portrait = profile->addAction(u"Orientacja wydruku - pionowa"_s, this,
+                                  [this] { SetOrientation(TPrinterOrientation::poPortrait); });
+  m_landscape = profile->addAction(u"Orientacja wydruku - pozioma"_s, this,
+                                   [this] { SetOrientation(TPrinterOrientation::poLandscape); });
+  QMenu* pages = profile->addMenu(u"Układ stron do drukowania"_s);
+  m_DualModePage = pages->addAction(u"Dwie strony razem"_s, this,
+                                    [this] { SetDualMode(!PrintDocumentViewer->DualPagesMode()); });
+  m_OddFirst = pages->addAction(u"Najpierw nieparzyste"_s, this,
+                                [this] { SetOddFirst(!Options().OddFirstPrint); });
+  m_EvenInReverseOrder = pages->addAction(u"Parzyste w odwrotnej kolejności"_s, this, [this] {
+    SetEvenReversed(!Options().EvenInReverseOrderPrint);
+  });
+  m_StopPages = pages->addAction(u"Stop po każdej stronie"_s, this, [this] {
+    SetStopPages(c_StopPages->checkState() != Qt::Checked);
+  });
+  for (QAction* item :
+       {m_portrait, m_landscape, m_DualModePage, m_OddFirst, m_EvenInReverseOrder, m_StopPages})
+    item->setCheckable(true);
+  profile->addSeparator();
+  m2_Apply = profile->addAction(u"Zapamiętaj ustawienia"_s, this, [this] { ApplySettings(); });
+}
+
+void TGorv2VCLCustomPrinterFrame::ChooseProfile(int Index) {
+  const TRProfileInfo* info = FProfiles.GetRProfileInfo(Index);
+  if (info == nullptr)
+    return;
+  FProfiles.SetProfileID(info->ID);
+  FAnyPagesArrange = false;
+  UpdateFrame();
+  RepaintViewer(true);
+}
+
+void TGorv2VCLCustomPrinterFrame::SetOrientation(TPrinterOrientation Value) {
+  if (IsUpdateFrame)
+    return;
+  if (TKEMOLIBCustomPrinter* printer = Printer())
+    printer->SetOrientation(Value);
+  RepaintViewer(true);
+  UpdateFrame();
+}
+
+void TGorv2VCLCustomPrinterFrame::PrinterSetupClick() {
+  TKEMOLIBCustomPrinter* printer = Printer();
+  TRProfileInfo* profile = FProfiles.GetRProfileInfo(FProfiles.ProfileIndex());
+  if (printer == nullptr || profile == nullptr)
+    return;
+  printer->SetCopies(e_CopiesCount->value());
+  printer->SetCollate(c_Collate->isChecked());
+  if (!printer->SetupDialogExecute(this))
+    return;
+  // A user profile moves to the chosen device; a built-in one is the
+  // device's own profile.
+  if (profile->ID != profile->PrinterID)
+    profile->PrinterID = printer->GetID();
+  else
+    FProfiles.SetProfileID(printer->GetID());
+  FillProfiles();
+  Options().CopiesNum = Printer()->GetCopies();
+  Options().CopiesCollate = Printer()->GetCollate();
+  UpdateFrame();
+  RepaintViewer(true);
+  FProfiles.SaveProfile();
+}
+
+// Both page modes, ending in single-page mode.
+void TGorv2VCLCustomPrinterFrame::ResetProfileSettings() {
+  CommitPagesEdit();
+  const TDataTransfer transfer(OnDataTransfer, this);
+  for (const bool dual : {true, false}) {
+    PrintDocumentViewer->SetDualPagesMode(dual);
+    PrintDocumentViewer->ClearBasicPagesSetup();
+    FPages.SetPagesToPrint({});
+    FNewPagesSetup.Clear();
+    FProfiles.SetProfileData({});
+    FProfiles.SaveProfile();
+    PrintDocumentViewer->SetDualPagesMode(dual);
+    if (FFormuls != nullptr && transfer.Assigned())
+      DeletePrintSetups({*FFormuls, FProfiles.ProfileID(), dual, transfer}, FPages.FormulDataIndex);
+    FPages.SetPagesToPrint({});
+    RebuildPagesSetup(true);
+  }
+  Options().DualPageMode = false;
+  TakeUpOptions();
+  FPages.ArrangeOrderPages(true);
+  RebuildPagesSetup(true);
+  MoveVisibleWithinLastPage();
+  UpdateFrame();
+  RepaintViewer(true);
+}
+
+void TGorv2VCLCustomPrinterFrame::SaveSettings() {
+  FProfiles.SaveProfile();
+  if (FFormuls == nullptr)
+    return;
+  const TDataTransfer transfer(OnDataTransfer, this);
+  const bool dual = PrintDocumentViewer->DualPagesMode();
+  SavePrintSetups(PrintDocumentViewer->BasicPagesSetup(),
+                  {*FFormuls, FProfiles.ProfileID(), dual, transfer}, FPages.FormulDataIndex);
+}
+
+void TGorv2VCLCustomPrinterFrame::LoadSetups(bool NoDataLoad) {
+  const TDataTransfer transfer(OnDataTransfer, this);
+  const bool dual = PrintDocumentViewer->DualPagesMode();
+  const QStringList problems =
+      LoadPrintSetups(PrintDocumentViewer->BasicPagesSetup(),
+                      {*FFormuls, FProfiles.ProfileID(), dual, transfer}, NoDataLoad);
+  if (!problems.isEmpty())
+    core::MessageBoxByIcon(problems.join(u'\n'), platform::MB_ICONWARNING);
+}
+
+}  // namespace blankor::print
