@@ -189,6 +189,12 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   SettingsColumn = new TSheetSettingsColumn(this);
   middle->addWidget(SettingsColumn);
   ConnectSettingsColumn();
+  QMenu* strona = MainMenu1->addMenu(u"&Strona"_s);
+  SettingsColumn->AddMenuItems(strona);
+  strona->addSeparator();
+  m_Apply = strona->addAction(u"Zapamiętaj ustawienia"_s, this, [this] { ApplySettings(); });
+  // "&Wykonaj" stays last.
+  MainMenu1->addAction(PrintMenu2->menuAction());
   layout->addLayout(middle, 1);
 
   auto* strip = new QHBoxLayout;

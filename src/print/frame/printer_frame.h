@@ -157,6 +157,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QAction* m_EvenInReverseOrder = nullptr;
   QAction* m_StopPages = nullptr;
   QAction* m2_Apply = nullptr;
+  QAction* m_Apply = nullptr;
   QLineEdit* e_Pages = nullptr;
   QCheckBox* c_StopPages = nullptr;
   QCheckBox* c_DualModePage = nullptr;

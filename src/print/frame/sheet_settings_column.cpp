@@ -1,5 +1,9 @@
 #include "print/frame/sheet_settings_column.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -346,6 +351,128 @@ void TSheetSettingsColumn::ApplyDuoPageMove(bool Horizontal) {
   });
 }
 
+void TSheetSettingsColumn::FocusMarked(QWidget* Control) {
+  Control->setFocus();
+  QPalette marked = Control->palette();
+  marked.setColor(QPalette::Base, Qt::yellow);
+  Control->setPalette(marked);
+  // The window colour comes back with the focus gone.
+  auto* restore = new QObject(Control);
+  auto* list = qobject_cast<QComboBox*>(Control);
+  // The focus going to the list's own drop-down does not count.
+  QObject::connect(qApp, &QApplication::focusChanged, restore,
+                   [Control, list, restore](QWidget*, QWidget* Now) {
+                     if (Now == Control || (list != nullptr && Now == list->view()))
+                       return;
+                     Control->setPalette(QPalette());
+                     restore->deleteLater();
+                   });
+  if (list != nullptr)
+    list->showPopup();
+}
+
+QAction* TSheetSettingsColumn::AddForAllItem(QMenu* Menu, QCheckBox* Box) {
+  QAction* item = Menu->addAction(u"Zastosuj do wszystkich stron"_s, Box, &QCheckBox::click);
+  item->setCheckable(true);
+  return item;
+}
+
+void TSheetSettingsColumn::AddRotationItems(QMenu* Strona) {
+  QMenu* menu = Strona->addMenu(u"Obrót rysunku strony"_s);
+  auto* group = new QActionGroup(menu);
+  for (int i = 0; i < 4; ++i) {
+    QAction* item = menu->addAction(u"%1 st."_s.arg(i * 90), this,
+                                    [this, i] { cb_PageAngle->setCurrentIndex(i); });
+    item->setCheckable(true);
+    group->addAction(item);
+    m_AnglePages.append(item);
+  }
+  menu->addSeparator();
+  m_AnglePageForAll = AddForAllItem(menu, cb_AnglePageForAll);
+}
+
+void TSheetSettingsColumn::AddSizeItems(QMenu* Strona) {
+  QMenu* menu = Strona->addMenu(u"Rozmiar rysunku"_s);
+  m_AutoAdjust = menu->addAction(u"Automatyczny"_s, rb_AutoAdjust, &QRadioButton::click);
+  m_OryginalSize = menu->addAction(u"Oryginalny"_s, rb_OrginalSize, &QRadioButton::click);
+  m_InScale = menu->addAction(u"Według skali"_s, this, [this] {
+    rb_InScale->click();
+    FocusMarked(e_Scale);
+  });
+  m_fitToPages = menu->addAction(u"Dopasowany"_s, this, [this] {
+    c_proportional->setChecked(false);
+    rb_fitToPages->click();
+  });
+  m_fitToPagesProportional = menu->addAction(u"Dopasowany z zachowaniem proporcji"_s, this, [this] {
+    c_proportional->setChecked(true);
+    rb_fitToPages->click();
+  });
+  auto* group = new QActionGroup(menu);
+  for (QAction* item :
+       {m_AutoAdjust, m_OryginalSize, m_InScale, m_fitToPages, m_fitToPagesProportional}) {
+    item->setCheckable(true);
+    group->addAction(item);
+  }
+  menu->addSeparator();
+  m_SizePageForAll = AddForAllItem(menu, cb_SizePageForAll);
+}
+
+void TSheetSettingsColumn::OpenDuoPageEdit(QSpinBox* Edit) {
+  SetDuoPageParamsOpen(true);
+  FocusMarked(Edit);
+  if (OnSheetChanged)
+    OnSheetChanged();
+}
+
+void TSheetSettingsColumn::AddPositionItems(QMenu* Strona) {
+  QMenu* menu = Strona->addMenu(u"Pozycja rysunku"_s);
+  m_MoveHorz = menu->addAction(u"W poziomie"_s, this, [this] { FocusMarked(e_MoveHorz); });
+  m_MoveVert = menu->addAction(u"W pionie"_s, this, [this] { FocusMarked(e_MoveVert); });
+  m_PositionPageForAll = AddForAllItem(menu, cb_PositionPageForAll);
+  menu->addSeparator();
+  m_MoveHorzDuoPage = menu->addAction(u"Drugiej strony w poziomie"_s, this,
+                                      [this] { OpenDuoPageEdit(e_MoveHorzDuoPage); });
+  m_MoveVertDuoPage = menu->addAction(u"Drugiej strony w pionie"_s, this,
+                                      [this] { OpenDuoPageEdit(e_MoveVertDuoPage); });
+  m_CloseDualPageParams = menu->addAction(u"Zamknij ustawienia drugiej strony"_s, this, [this] {
+    SetDuoPageParamsOpen(false);
+    if (OnSheetChanged)
+      OnSheetChanged();
+  });
+}
+
+void TSheetSettingsColumn::AddMenuItems(QMenu* Strona) {
+  AddRotationItems(Strona);
+  AddSizeItems(Strona);
+  AddPositionItems(Strona);
+}
+
+void TSheetSettingsColumn::ShowMenuItems(bool DualPagesMode) {
+  if (m_AnglePageForAll == nullptr)
+    return;
+  m_AnglePages.value(cb_PageAngle->currentIndex())->setChecked(true);
+  const std::pair<QAction*, QCheckBox*> forAll[] = {{m_AnglePageForAll, cb_AnglePageForAll},
+                                                    {m_SizePageForAll, cb_SizePageForAll},
+                                                    {m_PositionPageForAll, cb_PositionPageForAll}};
+  for (const auto& [item, box] : forAll)
+    item->setChecked(box->isChecked());
+  const bool proportional = c_proportional->isChecked();
+  const std::pair<QAction*, bool> rules[] = {
+      {m_AutoAdjust, rb_AutoAdjust->isChecked()},
+      {m_OryginalSize, rb_OrginalSize->isChecked()},
+      {m_InScale, rb_InScale->isChecked()},
+      {m_fitToPages, rb_fitToPages->isChecked() && !proportional},
+      {m_fitToPagesProportional, rb_fitToPages->isChecked() && proportional}};
+  for (const auto& [item, on] : rules)
+    if (on)
+      item->setChecked(true);
+  m_MoveHorz->setEnabled(e_MoveHorz->isEnabled());
+  m_MoveVert->setEnabled(e_MoveVert->isEnabled());
+  m_MoveHorzDuoPage->setEnabled(DualPagesMode);
+  m_MoveVertDuoPage->setEnabled(DualPagesMode);
+  m_CloseDualPageParams->setEnabled(DuoPageParamsOpen());
+}
+
 void TSheetSettingsColumn::ShowSize(const TPagesSetup& Setup, qsizetype Sheet) {
   const TPageScaleMethod rule = Setup.GetPageScaleMethod(Sheet);
   const bool fit =
@@ -399,6 +526,7 @@ void TSheetSettingsColumn::Show(const TSheetTarget& Target, TPrinterOrientation 
     e_MoveHorzDuoPage->setValue(Target.DualPagesMode ? second.x() / kHundredthsPerMM : 0);
     e_MoveVertDuoPage->setValue(Target.DualPagesMode ? second.y() / kHundredthsPerMM : 0);
   }
+  ShowMenuItems(Target.DualPagesMode);
   FShowing = false;
 }
 

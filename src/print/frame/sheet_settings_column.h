@@ -15,10 +15,12 @@
 #include "print/printers/custom_printer.h"
 #include "print/setup/pages_setup.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -47,6 +49,12 @@ class TSheetSettingsColumn : public QWidget {
   void Show(const TSheetTarget& Target, TPrinterOrientation Orientation, bool CanOrient);
   bool DuoPageParamsOpen() const;
   void SetDuoPageParamsOpen(bool Open);
+  // The "&Strona" menu's rotation, size and position items, which act
+  // through the controls and mirror them.
+  void AddMenuItems(QMenu* Strona);
+
+  // Focuses a control in yellow until it loses the focus; lists drop down.
+  static void FocusMarked(QWidget* Control);
 
   QRadioButton* r_Portrait = nullptr;
   QRadioButton* r_Landscape = nullptr;
@@ -66,6 +74,20 @@ class TSheetSettingsColumn : public QWidget {
   QWidget* p_DuoPageParams = nullptr;
   QSpinBox* e_MoveHorzDuoPage = nullptr;
   QSpinBox* e_MoveVertDuoPage = nullptr;
+  QList<QAction*> m_AnglePages;
+  QAction* m_AnglePageForAll = nullptr;
+  QAction* m_AutoAdjust = nullptr;
+  QAction* m_OryginalSize = nullptr;
+  QAction* m_InScale = nullptr;
+  QAction* m_fitToPages = nullptr;
+  QAction* m_fitToPagesProportional = nullptr;
+  QAction* m_SizePageForAll = nullptr;
+  QAction* m_MoveHorz = nullptr;
+  QAction* m_MoveVert = nullptr;
+  QAction* m_PositionPageForAll = nullptr;
+  QAction* m_MoveHorzDuoPage = nullptr;
+  QAction* m_MoveVertDuoPage = nullptr;
+  QAction* m_CloseDualPageParams = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
@@ -90,6 +112,12 @@ class TSheetSettingsColumn : public QWidget {
   void ApplyMove(bool Horizontal);
   void ApplyDuoPageMove(bool Horizontal);
   void ShowSize(const TPagesSetup& Setup, qsizetype Sheet);
+  void ShowMenuItems(bool DualPagesMode);
+  void AddRotationItems(QMenu* Strona);
+  void AddSizeItems(QMenu* Strona);
+  void AddPositionItems(QMenu* Strona);
+  QAction* AddForAllItem(QMenu* Menu, QCheckBox* Box);
+  void OpenDuoPageEdit(QSpinBox* Edit);
 
   bool FShowing = false;
   QString FOrgDuoPageMargCaption;

@@ -3,12 +3,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -181,6 +183,47 @@ TEST_F(PrinterFrameTest, ZastosujDoWszystkichCarriesTheVisibleSheetsSettingToEve
 }
 
 // Both documents are of one form and so share the setup of each page.
+TEST_F(PrinterFrameTest, TheStronaMenuActsThroughTheControlsAndMirrorsThem) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  struct Case {
+    const char* name;
+    QAction* item;
+    TPageScaleMethod rule;
+    TScaleXY scale;
+  } cases[] = {
+      {"fit", column.m_fitToPages, TPageScaleMethod::psm_Justify, {-1, -1}},
+      {"true size", column.m_OryginalSize, TPageScaleMethod::psm_orginal, {100, 100}},
+      {"proportional",
+       column.m_fitToPagesProportional,
+       TPageScaleMethod::psm_ProportionalJustify,
+       {-2, -2}},
+      {"scale", column.m_InScale, TPageScaleMethod::psm_scale, {100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.item->trigger();
+    EXPECT_EQ(Sheets().GetPageScaleMethod(VisibleSheet()), c.rule);
+    EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), c.scale);
+    EXPECT_TRUE(c.item->isChecked());
+  }
+  // "Według skali" leads to the scale, dropped down and yellow until left.
+  EXPECT_TRUE(column.e_Scale->view()->isVisible());
+  column.e_Scale->hidePopup();
+  EXPECT_TRUE(column.e_Scale->hasFocus());
+  EXPECT_EQ(column.e_Scale->palette().color(QPalette::Base), QColor(Qt::yellow));
+  column.rb_AutoAdjust->setFocus();
+  EXPECT_NE(column.e_Scale->palette().color(QPalette::Base), QColor(Qt::yellow));
+  column.m_AnglePages[2]->trigger();
+  EXPECT_EQ(column.cb_PageAngle->currentText(), u"180"_s);
+  column.m_AnglePageForAll->trigger();
+  EXPECT_TRUE(column.cb_AnglePageForAll->isChecked());
+  EXPECT_TRUE(column.m_AnglePageForAll->isChecked());
+  for (qsizetype sheet = 0; sheet < Sheets().Count(); ++sheet)
+    EXPECT_EQ(Sheets().GetLargePageAngle(sheet), 1800) << sheet;
+  EXPECT_FALSE(column.m_MoveHorzDuoPage->isEnabled());  // single pages
+}
+
 TEST_F(PrinterFrameTest, AChangeOnALaterPageOfTheOddFirstOrderStaysWithThatPage) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   AddDocument(u"Drugi"_s, u"Nowak"_s);
