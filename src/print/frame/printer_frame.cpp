@@ -199,19 +199,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
 
   auto* strip = new QHBoxLayout;
   BuildLayers(strip);
-  auto* visibleColumn = new QVBoxLayout;
-  auto* visibleLabel = new QLabel(u"Widoczna stron&a:"_s, this);
-  e_VisiblePage = new QComboBox(this);
-  e_VisiblePage->setObjectName(u"e_VisiblePage"_s);
-  visibleLabel->setBuddy(e_VisiblePage);
-  connect(e_VisiblePage, &QComboBox::currentIndexChanged, this, [this](int item) {
-    if (!IsUpdateFrame && item >= 0)
-      SetPageIndex(e_VisiblePage->itemData(item).toInt());
-  });
-  visibleColumn->addWidget(visibleLabel);
-  visibleColumn->addWidget(e_VisiblePage);
-  visibleColumn->addStretch(1);
-  strip->addLayout(visibleColumn);
+  BuildVisiblePage(strip);
   BuildOrderControls(strip);
 
   auto* copiesColumn = new QGridLayout;

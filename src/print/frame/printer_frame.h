@@ -125,6 +125,8 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QTabBar* tc_Document = nullptr;
   TGorv2VCLPrintDocumentViewer* PrintDocumentViewer = nullptr;
   QComboBox* e_VisiblePage = nullptr;
+  QToolButton* spin_VisiblePageUp = nullptr;
+  QToolButton* spin_VisiblePageDown = nullptr;
   QSpinBox* e_CopiesCount = nullptr;
   QCheckBox* c_Collate = nullptr;
   QCheckBox* c_DocsSeparate = nullptr;
@@ -178,6 +180,10 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void BuildProfileMenu();
   void BuildControls();
   void BuildOrderControls(QLayout* Strip);
+  void BuildVisiblePage(QLayout* Strip);
+  // To the previous (-1) or next (1) page of the list.
+  void StepVisiblePage(int Step);
+  void VisiblePageTyped();
   void BuildLayers(QLayout* Column);
   void ConnectSettingsColumn();
   void RebuildTabs();

@@ -2,17 +2,20 @@
 // user, the page mode and order options, the stop marks and the notice
 // shown in the preview's place when the visible page is not printed.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/app/message_boxes.h"
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/message_box.h"
+#include "platform/number_conversion.h"
 #include "platform/string_list.h"
 #include "print/frame/printer_frame.h"
 #include "print/frame/printer_frame_states.h"
@@ -54,6 +57,61 @@ void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   });
   column->addWidget(cb_Layers);
   static_cast<QBoxLayout*>(Strip)->addLayout(column);
+}
+
+void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
+  auto* column = new QGridLayout;
+  auto* label = new QLabel(u"Widoczna stron&a:"_s, this);
+  e_VisiblePage = new QComboBox(this);
+  e_VisiblePage->setObjectName(u"e_VisiblePage"_s);
+  e_VisiblePage->setEditable(true);
+  e_VisiblePage->setInsertPolicy(QComboBox::NoInsert);
+  label->setBuddy(e_VisiblePage);
+  connect(e_VisiblePage, &QComboBox::activated, this, [this](int item) {
+    if (!IsUpdateFrame && item >= 0)
+      SetPageIndex(e_VisiblePage->itemData(item).toInt());
+  });
+  connect(e_VisiblePage->lineEdit(), &QLineEdit::editingFinished, this,
+          [this] { VisiblePageTyped(); });
+  spin_VisiblePageUp = new QToolButton(this);
+  spin_VisiblePageUp->setObjectName(u"spin_VisiblePageUp"_s);
+  spin_VisiblePageUp->setArrowType(Qt::UpArrow);
+  spin_VisiblePageDown = new QToolButton(this);
+  spin_VisiblePageDown->setObjectName(u"spin_VisiblePageDown"_s);
+  spin_VisiblePageDown->setArrowType(Qt::DownArrow);
+  connect(spin_VisiblePageUp, &QToolButton::clicked, this, [this] { StepVisiblePage(-1); });
+  connect(spin_VisiblePageDown, &QToolButton::clicked, this, [this] { StepVisiblePage(1); });
+  // The wheel turned away from the user goes back a page.
+  PrintDocumentViewer->OnMouseScroll = [this](TGorv2VCLCustomPrintDocumentViewer*,
+                                              Qt::KeyboardModifiers, Qt::MouseButtons, int Y) {
+    if (Y != 0)
+      StepVisiblePage(Y > 0 ? -1 : 1);
+  };
+  column->addWidget(label, 0, 0, 1, 2);
+  column->addWidget(e_VisiblePage, 1, 0, 2, 1);
+  column->addWidget(spin_VisiblePageUp, 1, 1);
+  column->addWidget(spin_VisiblePageDown, 2, 1);
+  column->setRowStretch(3, 1);
+  static_cast<QBoxLayout*>(Strip)->addLayout(column);
+}
+
+void TGorv2VCLCustomPrinterFrame::StepVisiblePage(int Step) {
+  const int item = e_VisiblePage->findData(FPageVisible.PageIndex) + Step;
+  if (item >= 0 && item < e_VisiblePage->count())
+    SetPageIndex(e_VisiblePage->itemData(item).toInt());
+  PrintDocumentViewer->setFocus();
+}
+
+// A number not listed shows the last page when beyond it, otherwise the
+// first.
+void TGorv2VCLCustomPrinterFrame::VisiblePageTyped() {
+  if (IsUpdateFrame || e_VisiblePage->count() == 0)
+    return;
+  const QString typed = e_VisiblePage->currentText().trimmed();
+  int item = e_VisiblePage->findText(typed);
+  if (item < 0)
+    item = platform::StrToIntDef(typed, 1) > FPages.MaxPageNum() ? e_VisiblePage->count() - 1 : 0;
+  SetPageIndex(e_VisiblePage->itemData(item).toInt());
 }
 
 void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
@@ -328,6 +331,40 @@ TEST_F(PrinterFrameTest, ADamagedPagesListIsToldInPolishAndTheDefaultListStands)
   EXPECT_EQ(frame.e_Pages->text(), u"1,2"_s);
   frame.c_StopPages->setFocus();  // leaving the edit tells it no second time
   EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(PrinterFrameTest, TheVisiblePageStepsByButtonAndWheelAndTakesATypedNumber) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  frame.c_OddFirst->click();  // 1 3 2 4
+  const auto shown = [&] { return frame.PageVisible().PageNo; };
+  ASSERT_EQ(shown(), 1);
+  frame.spin_VisiblePageDown->click();
+  EXPECT_EQ(shown(), 3);
+  EXPECT_EQ(frame.e_VisiblePage->currentText(), u"3"_s);
+  const QPoint middle = frame.PrintDocumentViewer->rect().center();
+  const auto wheel = [&](int y) {
+    QWheelEvent event(middle, frame.PrintDocumentViewer->mapToGlobal(middle), {}, {0, y},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.PrintDocumentViewer, &event);
+  };
+  wheel(-120);  // towards the user: on
+  EXPECT_EQ(shown(), 2);
+  wheel(120);
+  EXPECT_EQ(shown(), 3);
+  frame.spin_VisiblePageUp->click();
+  frame.spin_VisiblePageUp->click();  // nothing before the first
+  EXPECT_EQ(shown(), 1);
+  struct Case {
+    const char16_t* typed;
+    int32_t page;
+  } cases[] = {{u"4", 4}, {u"9", 4}, {u"2", 2}, {u"abc", 1}, {u"0", 1}};
+  for (const Case& c : cases) {
+    frame.e_VisiblePage->setEditText(QString::fromUtf16(c.typed));
+    Q_EMIT frame.e_VisiblePage->lineEdit()->editingFinished();
+    EXPECT_EQ(shown(), c.page) << QString::fromUtf16(c.typed).toStdString();
+  }
 }
 
 TEST_F(PrinterFrameTest, OrientationGoesToThePrinterUnlessItCannotTurnThePaper) {
