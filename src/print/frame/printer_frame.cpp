@@ -144,7 +144,15 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   b_printerSetup->setAutoDefault(false);
   connect(b_printerSetup, &QPushButton::clicked, this, [this] { PrinterSetupClick(); });
   profileRow->addWidget(profileLabel);
+  b_ProfileMenu = new QToolButton(this);
+  b_ProfileMenu->setObjectName(u"b_ProfileMenu"_s);
+  b_ProfileMenu->setArrowType(Qt::DownArrow);
+  // Opens 100 pixels left of the button, below it.
+  connect(b_ProfileMenu, &QToolButton::clicked, this, [this] {
+    ProfileMenu->popup(b_ProfileMenu->mapToGlobal(QPoint(-100, b_ProfileMenu->height())));
+  });
   profileRow->addWidget(c_Printers, 1);
+  profileRow->addWidget(b_ProfileMenu);
   profileRow->addWidget(b_printerSetup);
   layout->addLayout(profileRow);
 
@@ -465,6 +473,9 @@ void TGorv2VCLCustomPrinterFrame::UpdateFrame() {
     if (tc_Document->tabData(tab).value<void*>() == selected)
       tc_Document->setCurrentIndex(tab);
   }
+  const TRProfileInfo* profile = FProfiles.GetRProfileInfo(FProfiles.ProfileIndex());
+  for (QAction* edit : {m_ProfileEdit, m2_ProfileEdit})
+    edit->setEnabled(profile != nullptr && !profile->Simple);
   TKEMOLIBCustomPrinter* printer = Printer();
   const TPrinterCapabilities capabilities =
       printer != nullptr ? printer->GetCapabilities() : TPrinterCapabilities();

@@ -101,6 +101,9 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   // forms' setups in both page modes, and the printer's own setup dialog.
   void ResetProfileSettings();
   void PrinterSetupClick();
+  // New, edit and delete of user profiles through the profile editor.
+  void NewProfileClick();
+  void EditProfileClick();
   // A pending edit of the pages list is read in.
   void CommitPagesEdit();
 
@@ -152,6 +155,13 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QPushButton* b_printerSetup = nullptr;
   QAction* m_PrinterSetup = nullptr;
   QAction* m_ResetProfile = nullptr;
+  QToolButton* b_ProfileMenu = nullptr;
+  QMenu* ProfileMenu = nullptr;
+  QAction* m_ProfileNew = nullptr;
+  QAction* m_ProfileEdit = nullptr;
+  QAction* m2_ProfileEdit = nullptr;
+  QMenu* m_ProfileDelete = nullptr;
+  QMenu* m2_ProfileDelete = nullptr;
   QAction* m_portrait = nullptr;
   QAction* m_landscape = nullptr;
   QAction* m_DualModePage = nullptr;
@@ -212,6 +222,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void SaveSettings();
   void LoadSetups(bool NoDataLoad);
   void ChooseProfile(int Index);
+  void FillDeleteMenu(QMenu* Menu);
   QAction* DefaultItem() const;
   void CloseHostForm();
   void SetActionButtonsEnabled(bool Enabled);

@@ -1,18 +1,23 @@
 // The frame's profile commands: choosing a profile, the printer's own setup
 // dialog, resetting the profile and its forms' setups, the printer
 // orientation, and storing and loading the forms' print setups.
+#include <memory>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "print/frame/printer_frame.h"
+#include "print/frame/profile_editor_form.h"
 #include "print/frame/sheet_settings_column.h"
 #include "print/profiles/print_setups.h"
 
@@ -21,7 +26,19 @@ namespace blankor::print {
 using namespace Qt::StringLiterals;
 
 void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
+  ProfileMenu = new QMenu(this);
+  ProfileMenu->setObjectName(u"ProfileMenu"_s);
+  m_ProfileNew =
+      ProfileMenu->addAction(u"Nowy profil drukowania"_s, this, [this] { NewProfileClick(); });
+  m_ProfileEdit =
+      ProfileMenu->addAction(u"Edytuj aktualny profil"_s, this, [this] { EditProfileClick(); });
+  m_ProfileDelete = ProfileMenu->addMenu(u"Usuń profil"_s);
   QMenu* profile = MainMenu1->addMenu(u"&Profil"_s);
+  m2_ProfileEdit =
+      profile->addAction(u"Edytuj wybrany profil"_s, this, [this] { EditProfileClick(); });
+  m2_ProfileDelete = profile->addMenu(u"Usuń profil"_s);
+  for (QMenu* menu : {m_ProfileDelete, m2_ProfileDelete})
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillDeleteMenu(menu); });
   m_PrinterSetup = profile->addAction(u"Ustawienia drukarki wybranego profilu"_s, this,
                                       [this] { PrinterSetupClick(); });
   m_ResetProfile = profile->addAction(u"Resetuj ustawienia aktualnego profilu i formularzy"_s, this,
@@ -47,6 +64,54 @@ void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
     item->setCheckable(true);
   profile->addSeparator();
   m2_Apply = profile->addAction(u"Zapamiętaj ustawienia"_s, this, [this] { ApplySettings(); });
+}
+
+void TGorv2VCLCustomPrinterFrame::FillDeleteMenu(QMenu* Menu) {
+  Menu->clear();
+  const qsizetype index = FProfiles.ProfileIndex();
+  const QString current = index >= 0 ? FProfiles.DisplayName(index) : QString();
+  const QStringList names = FProfiles.UserProfileNames();
+  if (names.isEmpty())
+    Menu->addAction(u"- Brak profili do usunięcia -"_s)->setEnabled(false);
+  for (const QString& name : names) {
+    QAction* item = Menu->addAction(name, this, [this, name] {
+      FProfiles.DeleteProfile(name);
+      UpdateFrame();
+    });
+    item->setCheckable(true);
+    item->setChecked(name == current);
+  }
+}
+
+void TGorv2VCLCustomPrinterFrame::NewProfileClick() {
+  const TRProfileInfo* current = FProfiles.GetRProfileInfo(FProfiles.ProfileIndex());
+  const std::unique_ptr<TGorv2VCLProfileEditorForm> editor(CreateProfileEditor(FProfiles, this));
+  // The PDF entry is not compared.
+  const int preselected = current != nullptr ? editor->IndexOfPrinterID(current->PrinterID, 1) : -1;
+  editor->c_Printers->setCurrentIndex(preselected);
+  editor->e_ProfileName->setText(FProfiles.ProposedNewName(
+      preselected >= 0 ? editor->c_Printers->itemText(preselected) : QString()));
+  editor->setWindowTitle(u"Tworzenie nowego profilu drukowania"_s);
+  if (!editor->Execute() || editor->ChosenPrinter() == nullptr)
+    return;
+  FProfiles.NewProfile(editor->e_ProfileName->text(), *editor->ChosenPrinter());
+  UpdateFrame();
+}
+
+void TGorv2VCLCustomPrinterFrame::EditProfileClick() {
+  const qsizetype index = FProfiles.ProfileIndex();
+  const TRProfileInfo* current = FProfiles.GetRProfileInfo(index);
+  if (current == nullptr || current->Simple)
+    return;
+  const std::unique_ptr<TGorv2VCLProfileEditorForm> editor(CreateProfileEditor(FProfiles, this));
+  editor->c_Printers->setCurrentIndex(editor->IndexOfPrinterID(current->PrinterID));
+  editor->e_ProfileName->setText(FProfiles.DisplayName(index));
+  editor->setWindowTitle(u"Edycja profilu drukowania"_s);
+  if (!editor->Execute() || editor->ChosenPrinter() == nullptr)
+    return;
+  FProfiles.EditProfile(editor->e_ProfileName->text(), *editor->ChosenPrinter());
+  UpdateFrame();
+  RepaintViewer(true);
 }
 
 void TGorv2VCLCustomPrinterFrame::ChooseProfile(int Index) {

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -22,6 +24,7 @@
 
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
+#include "print/frame/profile_editor_form.h"
 #include "print/frame/sheet_settings_column.h"
 #include "print/printers/pdf_printer_setup_form.h"
 #include "print_window_fixture.h"
@@ -467,6 +470,50 @@ TEST_F(PrinterFrameTest, ThePrinterSetupStoresTheProfileOnlyWhenAccepted) {
   EXPECT_EQ(host_->calls.filter(u"save"_s),
             (QStringList{u"save WPPDFPrinter 0"_s, u"save ProfileList 0"_s}));
   EXPECT_EQ(frame.Profiles().ProfileID(), u"WPPDFPrinter"_s);
+}
+
+TEST_F(PrinterFrameTest, UserProfilesAreMadeEditedAndDeletedThroughTheEditor) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  QString proposed;
+  QString caption;
+  QString answer;
+  TGorv2VCLProfileEditorForm::SetExecuteHook([&](TGorv2VCLProfileEditorForm& editor) {
+    proposed = editor.e_ProfileName->text();
+    caption = editor.windowTitle();
+    editor.e_ProfileName->setText(answer);
+    editor.c_Printers->setCurrentIndex(0);
+    return !answer.isEmpty();
+  });
+  const auto cleanup = qScopeGuard([] { TGorv2VCLProfileEditorForm::SetExecuteHook({}); });
+  EXPECT_FALSE(frame.m2_ProfileEdit->isEnabled());  // a built-in profile
+  frame.m_ProfileNew->trigger();                    // cancelled
+  EXPECT_EQ(frame.c_Printers->count(), frame.Profiles().Count());
+  EXPECT_EQ(frame.Profiles().UserProfileNames(), QStringList());
+  answer = u"Mój"_s;
+  frame.m_ProfileNew->trigger();
+  EXPECT_EQ(caption, u"Tworzenie nowego profilu drukowania"_s);
+  EXPECT_TRUE(proposed.startsWith(u"Nowy"_s));
+  EXPECT_EQ(frame.c_Printers->currentText(), u"Mój"_s);
+  EXPECT_TRUE(frame.m2_ProfileEdit->isEnabled());
+  answer = u"Twój"_s;
+  frame.m2_ProfileEdit->trigger();
+  EXPECT_EQ(caption, u"Edycja profilu drukowania"_s);
+  EXPECT_EQ(proposed, u"Mój"_s);
+  EXPECT_EQ(frame.c_Printers->currentText(), u"Twój"_s);
+
+  Q_EMIT frame.m2_ProfileDelete->aboutToShow();
+  ASSERT_EQ(frame.m2_ProfileDelete->actions().size(), 1);
+  QAction* item = frame.m2_ProfileDelete->actions()[0];
+  EXPECT_EQ(item->text(), u"Twój"_s);
+  EXPECT_TRUE(item->isChecked());  // the current one
+  item->trigger();
+  EXPECT_EQ(frame.Profiles().UserProfileNames(), QStringList());
+  EXPECT_EQ(frame.c_Printers->currentText(), kPdfProfileName);
+  Q_EMIT frame.m2_ProfileDelete->aboutToShow();
+  ASSERT_EQ(frame.m2_ProfileDelete->actions().size(), 1);
+  EXPECT_EQ(frame.m2_ProfileDelete->actions()[0]->text(), u"- Brak profili do usunięcia -"_s);
+  EXPECT_FALSE(frame.m2_ProfileDelete->actions()[0]->isEnabled());
 }
 
 TEST_F(PrinterFrameTest, ChoosingAProfileInTheListMakesItCurrentAndDropsTheUsersArrangement) {
