@@ -99,6 +99,14 @@ void TGorv2VCLCustomPrinterFrame::BuildMenus() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName(u"MainMenu1"_s);
   QMenu* window = MainMenu1->addMenu(u"&Okno"_s);
+  m_tabs = window->addMenu(u"Zakładka formularza"_s);
+  connect(m_tabs, &QMenu::aboutToShow, this, [this] { FillTabsMenu(); });
+  m2_VisiblePage = window->addAction(u"Widoczna strona"_s, this,
+                                     [this] { TSheetSettingsColumn::FocusMarked(e_VisiblePage); });
+  m_maximize = window->addAction(u"Na cały ekran"_s, this, [this] { ToggleMaximized(); });
+  m_maximize->setCheckable(true);
+  connect(window, &QMenu::aboutToShow, this,
+          [this] { m_maximize->setChecked(this->window()->isMaximized()); });
   m_Close = window->addAction(u"Zamknij"_s, this, [this] { CloseHostForm(); });
   BuildProfileMenu();
   PrintMenu2 = MainMenu1->addMenu(u"&Wykonaj"_s);
@@ -181,6 +189,16 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
     APageNum = FPageVisible.PageIndex + 1;
     APageIndex = FPageVisible.PageSetupIndex;
   };
+  PrintDocumentViewer->OnDblClick = [this](TGorv2VCLCustomPrintDocumentViewer*) {
+    ToggleMaximized();
+  };
+  // In the preview's lower right corner.
+  b_maximize = new QToolButton(PrintDocumentViewer);
+  b_maximize->setObjectName(u"b_maximize"_s);
+  b_maximize->setToolTip(u"Na cały ekran"_s);
+  b_maximize->setArrowType(Qt::UpArrow);
+  connect(b_maximize, &QToolButton::clicked, this, [this] { ToggleMaximized(); });
+  PrintDocumentViewer->installEventFilter(this);
   previewColumn->addWidget(PrintDocumentViewer, 1);
   // Stands in the preview's place while the visible page is not printed.
   Info1 = new QWidget(this);
@@ -198,6 +216,8 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   middle->addWidget(SettingsColumn);
   ConnectSettingsColumn();
   QMenu* strona = MainMenu1->addMenu(u"&Strona"_s);
+  strona->addAction(u"Widoczna strona"_s, this,
+                    [this] { TSheetSettingsColumn::FocusMarked(e_VisiblePage); });
   SettingsColumn->AddMenuItems(strona);
   strona->addSeparator();
   m_Apply = strona->addAction(u"Zapamiętaj ustawienia"_s, this, [this] { ApplySettings(); });
@@ -330,6 +350,25 @@ void TGorv2VCLCustomPrinterFrame::FillProfiles() {
     c_Printers->addItem(FProfiles.DisplayName(i));
   c_Printers->setCurrentIndex(static_cast<int>(FProfiles.ProfileIndex()));
   IsUpdateFrame = false;
+}
+
+void TGorv2VCLCustomPrinterFrame::FillTabsMenu() {
+  m_tabs->clear();
+  for (int tab = 0; tab < tc_Document->count(); ++tab) {
+    QAction* item = m_tabs->addAction(tc_Document->tabText(tab), this,
+                                      [this, tab] { tc_Document->setCurrentIndex(tab); });
+    item->setCheckable(true);
+    item->setChecked(tab == tc_Document->currentIndex());
+  }
+}
+
+void TGorv2VCLCustomPrinterFrame::ToggleMaximized() {
+  QWidget* host = window();
+  if (host->isMaximized())
+    host->showNormal();
+  else
+    host->showMaximized();
+  UpdateFrame();
 }
 
 void TGorv2VCLCustomPrinterFrame::RebuildTabs() {

@@ -151,6 +151,10 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QAction* m2_LaunchPDF = nullptr;
   QAction* m2_OpenFolderPDF = nullptr;
   QAction* m_Close = nullptr;
+  QMenu* m_tabs = nullptr;
+  QAction* m2_VisiblePage = nullptr;
+  QAction* m_maximize = nullptr;
+  QToolButton* b_maximize = nullptr;
   TSheetSettingsColumn* SettingsColumn = nullptr;
   QPushButton* b_printerSetup = nullptr;
   QAction* m_PrinterSetup = nullptr;
@@ -182,7 +186,8 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QTimer TimerRefresh;
 
  protected:
-  // Enter in the pages edit applies it and goes no further.
+  // Enter in the pages edit applies it and goes no further; the maximise
+  // button keeps to the preview's corner.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
@@ -197,6 +202,9 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void BuildLayers(QLayout* Column);
   void ConnectSettingsColumn();
   void RebuildTabs();
+  void FillTabsMenu();
+  // The host window between maximised and normal.
+  void ToggleMaximized();
   void UpdateTabIcons();
   // The frame's sheets made anew, with the stored setups of the forms
   // loaded unless NoDataLoad.

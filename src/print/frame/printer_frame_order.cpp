@@ -159,6 +159,9 @@ void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
 }
 
 bool TGorv2VCLCustomPrinterFrame::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == PrintDocumentViewer && Event->type() == QEvent::Resize)
+    b_maximize->move(PrintDocumentViewer->width() - b_maximize->width(),
+                     PrintDocumentViewer->height() - b_maximize->height());
   if (Watched == e_Pages && Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(Event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

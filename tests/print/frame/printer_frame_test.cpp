@@ -370,6 +370,24 @@ TEST_F(PrinterFrameTest, TheVisiblePageStepsByButtonAndWheelAndTakesATypedNumber
   }
 }
 
+TEST_F(PrinterFrameTest, TheOknoMenuChoosesATabAndMaximisesTheWindow) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  Q_EMIT frame.m_tabs->aboutToShow();
+  const QList<QAction*> tabs = frame.m_tabs->actions();
+  ASSERT_EQ(tabs.size(), 3);
+  EXPECT_EQ(tabs[0]->text(), u"Wszystkie"_s);
+  EXPECT_TRUE(tabs[0]->isChecked());
+  tabs[2]->trigger();
+  EXPECT_EQ(frame.FormulDataIndex(), 1);
+  EXPECT_EQ(Listed(), u"1 2"_s);  // the second document's pages
+  frame.b_maximize->click();
+  QTRY_VERIFY(Dialog()->isMaximized());
+  frame.m_maximize->trigger();
+  QTRY_VERIFY(!Dialog()->isMaximized());
+}
+
 TEST_F(PrinterFrameTest, OrientationGoesToThePrinterUnlessItCannotTurnThePaper) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   TGorv2VCLCustomPrinterFrame& frame = Frame();
