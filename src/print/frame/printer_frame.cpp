@@ -414,7 +414,7 @@ void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup(bool NoDataLoad) {
   LoadSetups(NoDataLoad);
   FillVisiblePages();
   PrintDocumentViewer->UpdateFieldCorrect();
-  PrintDocumentViewer->UpdateAndRepaint(true);
+  RepaintViewer(true);
 }
 
 void TGorv2VCLCustomPrinterFrame::TakeUpOptions() {
