@@ -146,6 +146,12 @@ bool TGorv2VCLCustomPrinterFrame::PrintOn(TKEMOLIBCustomPrinter& Target, bool Wi
     document.SetCollate(c_Collate->isChecked());
     document.SetFormulsSeparate(Options().FormulsSeparate);
     document.SetTitle(FPrintTitle);
+    // The page the printer waits for is the one shown meanwhile.
+    document.OnStopBeforePrintPage = [this](QObject*, const TRPagesToPrint& Page, bool&) {
+      FPageVisible = Page;
+      UpdateFrame();
+      UpdateAndRepaint(true);
+    };
   }
   return document.PrintPagesToPrinter();
 }

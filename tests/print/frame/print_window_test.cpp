@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -303,6 +304,33 @@ TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
   WordBool cancelled = kWordTrue;
   Window()->Get_IsCancel(&cancelled);
   EXPECT_EQ(cancelled, 0);
+  QTRY_COMPARE(Object().PrintForm(), nullptr);
+}
+
+// Answers every box with Yes and notes the page the frame shows meanwhile.
+class TPageTurnAnswers : public platform::ScriptedMessageBoxes {
+ public:
+  explicit TPageTurnAnswers(TGorv2VCLCustomPrinterFrame& Frame) : frame(Frame) {}
+  int32_t Show(const QString& text, const QString& caption, int32_t flags) override {
+    shownPages.append(frame.PageVisible().PageNo);
+    Answer(platform::IDYES);
+    return ScriptedMessageBoxes::Show(text, caption, flags);
+  }
+
+  TGorv2VCLCustomPrinterFrame& frame;
+  QList<int32_t> shownPages;
+};
+
+TEST_F(PaperPrintWindowTest, APausedPrintShowsThePageItWaitsFor) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
+  frame.c_StopPages->click();
+  TPageTurnAnswers answers(frame);
+  RunDefaultAction(0);
+  ASSERT_EQ(answers.shown().size(), 1);
+  EXPECT_TRUE(answers.shown()[0].text.startsWith(u"Oczekiwanie na drukowanie strony nr.2"_s));
+  EXPECT_EQ(answers.shownPages, QList<int32_t>{2});
+  EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 2), 2);
   QTRY_COMPARE(Object().PrintForm(), nullptr);
 }
 
