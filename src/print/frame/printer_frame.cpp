@@ -264,6 +264,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   b_Print = new QPushButton(this);
   b_Print->setObjectName(u"b_Print"_s);
   connect(b_Print, &QPushButton::clicked, this, [this] { b_PrintClick(); });
+  b_Print->installEventFilter(this);
   b_PrintMenu = new QToolButton(this);
   b_PrintMenu->setObjectName(u"b_PrintMenu"_s);
   b_PrintMenu->setArrowType(Qt::DownArrow);

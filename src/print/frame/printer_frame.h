@@ -127,6 +127,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QComboBox* c_Printers = nullptr;
   QTabBar* tc_Document = nullptr;
   TGorv2VCLPrintDocumentViewer* PrintDocumentViewer = nullptr;
+  QLabel* l_VisiblePage = nullptr;
   QComboBox* e_VisiblePage = nullptr;
   QToolButton* spin_VisiblePageUp = nullptr;
   QToolButton* spin_VisiblePageDown = nullptr;
@@ -186,8 +187,9 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QTimer TimerRefresh;
 
  protected:
-  // Enter in the pages edit applies it and goes no further; the maximise
-  // button keeps to the preview's corner.
+  // Enter in the pages edit applies it and goes no further; Alt + Down on
+  // the action button opens its menu; a click on the visible-page label
+  // stores the settings; the maximise button keeps to the preview's corner.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,7 +62,11 @@ void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
 
 void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   auto* column = new QGridLayout;
-  auto* label = new QLabel(u"Widoczna stron&a:"_s, this);
+  l_VisiblePage = new QLabel(u"Widoczna stron&a:"_s, this);
+  l_VisiblePage->setObjectName(u"l_VisiblePage"_s);
+  // A click on it stores the settings, as "Akceptuj" does.
+  l_VisiblePage->installEventFilter(this);
+  QLabel* label = l_VisiblePage;
   e_VisiblePage = new QComboBox(this);
   e_VisiblePage->setObjectName(u"e_VisiblePage"_s);
   e_VisiblePage->setEditable(true);
@@ -162,6 +167,19 @@ bool TGorv2VCLCustomPrinterFrame::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == PrintDocumentViewer && Event->type() == QEvent::Resize)
     b_maximize->move(PrintDocumentViewer->width() - b_maximize->width(),
                      PrintDocumentViewer->height() - b_maximize->height());
+  if (Watched == l_VisiblePage && Event->type() == QEvent::MouseButtonRelease) {
+    ApplySettings();
+    return true;
+  }
+  // Alt + Down Arrow on the default-action button opens its menu.
+  if (Watched == b_Print && Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier &&
+        b_PrintMenu->isEnabled()) {
+      b_PrintMenu->click();
+      return true;
+    }
+  }
   if (Watched == e_Pages && Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(Event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

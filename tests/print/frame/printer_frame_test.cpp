@@ -388,6 +388,20 @@ TEST_F(PrinterFrameTest, TheOknoMenuChoosesATabAndMaximisesTheWindow) {
   QTRY_VERIFY(!Dialog()->isMaximized());
 }
 
+TEST_F(PrinterFrameTest, TheVisiblePageLabelStoresTheSettingsAndAltDownOpensTheActions) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  host_->calls.clear();
+  QTest::mouseClick(frame.l_VisiblePage, Qt::LeftButton);
+  EXPECT_TRUE(host_->calls.contains(u"save WPPDFPrinter 0"_s))
+      << host_->calls.join(u", "_s).toStdString();
+  EXPECT_TRUE(host_->calls.contains(u"save WPPDFPrinter#PIT-PROBNY 1"_s));
+  frame.b_Print->setFocus();
+  QTest::keyClick(frame.b_Print, Qt::Key_Down, Qt::AltModifier);
+  QTRY_VERIFY(frame.PrintMenu->isVisible());
+  frame.PrintMenu->hide();
+}
+
 TEST_F(PrinterFrameTest, OrientationGoesToThePrinterUnlessItCannotTurnThePaper) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   TGorv2VCLCustomPrinterFrame& frame = Frame();
