@@ -169,6 +169,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QMenu* m2_ProfileDelete = nullptr;
   QAction* m_portrait = nullptr;
   QAction* m_landscape = nullptr;
+  QAction* m_PagesToPrint = nullptr;
   QAction* m_DualModePage = nullptr;
   QAction* m_OddFirst = nullptr;
   QAction* m_EvenInReverseOrder = nullptr;

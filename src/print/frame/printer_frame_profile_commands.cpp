@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -34,6 +35,10 @@ void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
       ProfileMenu->addAction(u"Edytuj aktualny profil"_s, this, [this] { EditProfileClick(); });
   m_ProfileDelete = ProfileMenu->addMenu(u"Usuń profil"_s);
   QMenu* profile = MainMenu1->addMenu(u"&Profil"_s);
+  // Items that lead to a control focus it in yellow.
+  QAction* printers = profile->addAction(u"Wybierz profil drukowania"_s, this,
+                                         [this] { TSheetSettingsColumn::FocusMarked(c_Printers); });
+  printers->setStatusTip(u"Wybór drukarki lub pliku PDF."_s);
   m2_ProfileEdit =
       profile->addAction(u"Edytuj wybrany profil"_s, this, [this] { EditProfileClick(); });
   m2_ProfileDelete = profile->addMenu(u"Usuń profil"_s);
@@ -48,7 +53,11 @@ void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
                                   [this] { SetOrientation(TPrinterOrientation::poPortrait); });
   m_landscape = profile->addAction(u"Orientacja wydruku - pozioma"_s, this,
                                    [this] { SetOrientation(TPrinterOrientation::poLandscape); });
+  profile->addAction(u"Drukowane warstwy"_s, this,
+                     [this] { TSheetSettingsColumn::FocusMarked(cb_Layers); });
   QMenu* pages = profile->addMenu(u"Układ stron do drukowania"_s);
+  m_PagesToPrint = pages->addAction(u"Edycja stron do druku"_s, this,
+                                    [this] { TSheetSettingsColumn::FocusMarked(e_Pages); });
   m_DualModePage = pages->addAction(u"Dwie strony razem"_s, this,
                                     [this] { SetDualMode(!PrintDocumentViewer->DualPagesMode()); });
   m_OddFirst = pages->addAction(u"Najpierw nieparzyste"_s, this,

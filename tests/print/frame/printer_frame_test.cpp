@@ -370,7 +370,7 @@ TEST_F(PrinterFrameTest, TheVisiblePageStepsByButtonAndWheelAndTakesATypedNumber
   }
 }
 
-TEST_F(PrinterFrameTest, TheOknoMenuChoosesATabAndMaximisesTheWindow) {
+TEST_F(PrinterFrameTest, TheMenusChooseATabLeadToTheirControlAndMaximiseTheWindow) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   AddDocument(u"Drugi"_s, u"Nowak"_s);
   TGorv2VCLCustomPrinterFrame& frame = Frame();
@@ -382,6 +382,9 @@ TEST_F(PrinterFrameTest, TheOknoMenuChoosesATabAndMaximisesTheWindow) {
   tabs[2]->trigger();
   EXPECT_EQ(frame.FormulDataIndex(), 1);
   EXPECT_EQ(Listed(), u"1 2"_s);  // the second document's pages
+  frame.m_PagesToPrint->trigger();
+  EXPECT_TRUE(frame.e_Pages->hasFocus());
+  EXPECT_EQ(frame.e_Pages->palette().color(QPalette::Base), QColor(Qt::yellow));
   frame.b_maximize->click();
   QTRY_VERIFY(Dialog()->isMaximized());
   frame.m_maximize->trigger();
