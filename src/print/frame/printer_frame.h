@@ -159,7 +159,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   TSheetSettingsColumn* SettingsColumn = nullptr;
   QPushButton* b_printerSetup = nullptr;
   QAction* m_PrinterSetup = nullptr;
-  QAction* m_ResetProfile = nullptr;
+  QAction* Resetujustawieniaaktualnegoprofilu1 = nullptr;
   QToolButton* b_ProfileMenu = nullptr;
   QMenu* ProfileMenu = nullptr;
   QAction* m_ProfileNew = nullptr;

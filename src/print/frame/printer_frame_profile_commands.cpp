@@ -46,8 +46,9 @@ void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillDeleteMenu(menu); });
   m_PrinterSetup = profile->addAction(u"Ustawienia drukarki wybranego profilu"_s, this,
                                       [this] { PrinterSetupClick(); });
-  m_ResetProfile = profile->addAction(u"Resetuj ustawienia aktualnego profilu i formularzy"_s, this,
-                                      [this] { ResetProfileSettings(); });
+  Resetujustawieniaaktualnegoprofilu1 =
+      profile->addAction(u"Resetuj ustawienia aktualnego profilu i formularzy"_s, this,
+                         [this] { ResetProfileSettings(); });
   profile->addSeparator();
   m_portrait = profile->addAction(u"Orientacja wydruku - pionowa"_s, this,
                                   [this] { SetOrientation(TPrinterOrientation::poPortrait); });

@@ -480,7 +480,7 @@ TEST_F(PrinterFrameTest, ResetDeletesTheFormsSetupsInBothModesAndEndsInSinglePag
   frame.b_Apply->click();
   ASSERT_TRUE(host_->stored.contains(u"WPPDFPrinter#DM#PIT-PROBNY/1"_s));
   host_->calls.clear();
-  frame.m_ResetProfile->trigger();
+  frame.Resetujustawieniaaktualnegoprofilu1->trigger();
   EXPECT_TRUE(host_->calls.contains(u"delete WPPDFPrinter#DM#PIT-PROBNY 1"_s))
       << host_->calls.join(u", "_s).toStdString();
   EXPECT_TRUE(host_->calls.contains(u"delete WPPDFPrinter#PIT-PROBNY 1"_s));
