@@ -93,8 +93,10 @@ void TPrintForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TPrintForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate)
+  if (event->type() == QEvent::WindowActivate) {
     PrinterFrame->UpdateFrame();
+    PrinterFrame->UpdateAndRepaint(true);
+  }
   return QDialog::event(event);
 }
 

@@ -6,9 +6,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -16,6 +21,10 @@
 #include <QVBoxLayout>
 
 #include "formdef/forms/formul_data.h"
+#include "formdef/forms/formul_definition.h"
+#include "platform/string_list.h"
+#include "print/frame/printer_frame_states.h"
+#include "print/frame/sheet_settings_column.h"
 #include "print/objects/engine_components.h"
 
 namespace blankor::print {
@@ -26,6 +35,22 @@ namespace {
 
 constexpr int kMinWidth = 695;
 constexpr int kMinHeight = 538;
+constexpr int kPagesEditRestMs = 500;
+constexpr int kRefreshMs = 50;
+
+// ImageList1: 0 settings changed and not stored, 1 settings stored.
+QIcon TabStateIcon(TTabIcon Icon) {
+  if (Icon == TTabIcon::None)
+    return {};
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Icon == TTabIcon::Changed ? QColor(255, 139, 70) : QColor(40, 160, 60));
+  painter.drawEllipse(1, 1, 10, 10);
+  return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -44,11 +69,25 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
       OnDataTransfer(Sender, DataID, Data, DataType, Action);
   };
   FProfiles.OnProfileChanged = [this] {
-    FPages.SetPagesToPrint({});
-    RebuildPagesSetup();
+    RestartPages(false);
+    MoveVisibleWithinLastPage();
     UpdateFrame();
   };
   FProfiles.OnListChanged = [this] { FillProfiles(); };
+  TimerEPages.setInterval(kPagesEditRestMs);
+  TimerEPages.setSingleShot(true);
+  connect(&TimerEPages, &QTimer::timeout, this, [this] {
+    if (!e_Pages->isModified())
+      return;
+    CommitPagesEdit();
+    e_Pages->setModified(true);
+  });
+  TimerRefresh.setInterval(kRefreshMs);
+  TimerRefresh.setSingleShot(true);
+  connect(&TimerRefresh, &QTimer::timeout, this, [this] { UpdateAndRepaint(FRepaintFull); });
+  PrintDocumentViewer->OnPaint = [this](TGorv2VCLCustomPrintDocumentViewer*) {
+    TimerRefresh.stop();
+  };
   UpdateDefaultPrintAction();
 }
 
@@ -60,7 +99,16 @@ void TGorv2VCLCustomPrinterFrame::BuildMenus() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName(u"MainMenu1"_s);
   QMenu* window = MainMenu1->addMenu(u"&Okno"_s);
+  m_tabs = window->addMenu(u"Zakładka formularza"_s);
+  connect(m_tabs, &QMenu::aboutToShow, this, [this] { FillTabsMenu(); });
+  m2_VisiblePage = window->addAction(u"Widoczna strona"_s, this,
+                                     [this] { TSheetSettingsColumn::FocusMarked(e_VisiblePage); });
+  m_maximize = window->addAction(u"Na cały ekran"_s, this, [this] { ToggleMaximized(); });
+  m_maximize->setCheckable(true);
+  connect(window, &QMenu::aboutToShow, this,
+          [this] { m_maximize->setChecked(this->window()->isMaximized()); });
   m_Close = window->addAction(u"Zamknij"_s, this, [this] { CloseHostForm(); });
+  BuildProfileMenu();
   PrintMenu2 = MainMenu1->addMenu(u"&Wykonaj"_s);
   PrintMenu = new QMenu(this);
   PrintMenu->setObjectName(u"PrintMenu"_s);
@@ -97,10 +145,23 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   profileLabel->setBuddy(c_Printers);
   connect(c_Printers, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!IsUpdateFrame && index >= 0)
-      FProfiles.SetProfileIndex(index);
+      ChooseProfile(index);
   });
+  b_printerSetup = new QPushButton(u"Ustawienia"_s, this);
+  b_printerSetup->setObjectName(u"b_printerSetup"_s);
+  b_printerSetup->setAutoDefault(false);
+  connect(b_printerSetup, &QPushButton::clicked, this, [this] { PrinterSetupClick(); });
   profileRow->addWidget(profileLabel);
+  b_ProfileMenu = new QToolButton(this);
+  b_ProfileMenu->setObjectName(u"b_ProfileMenu"_s);
+  b_ProfileMenu->setArrowType(Qt::DownArrow);
+  // Opens 100 pixels left of the button, below it.
+  connect(b_ProfileMenu, &QToolButton::clicked, this, [this] {
+    ProfileMenu->popup(b_ProfileMenu->mapToGlobal(QPoint(-100, b_ProfileMenu->height())));
+  });
   profileRow->addWidget(c_Printers, 1);
+  profileRow->addWidget(b_ProfileMenu);
+  profileRow->addWidget(b_printerSetup);
   layout->addLayout(profileRow);
 
   tc_Document = new QTabBar(this);
@@ -114,6 +175,8 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   });
   layout->addWidget(tc_Document);
 
+  auto* middle = new QHBoxLayout;
+  auto* previewColumn = new QVBoxLayout;
   PrintDocumentViewer = new TGorv2VCLPrintDocumentViewer(this);
   PrintDocumentViewer->setObjectName(u"PrintDocumentViewer"_s);
   PrintDocumentViewer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -126,28 +189,50 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
     APageNum = FPageVisible.PageIndex + 1;
     APageIndex = FPageVisible.PageSetupIndex;
   };
-  layout->addWidget(PrintDocumentViewer, 1);
+  PrintDocumentViewer->OnDblClick = [this](TGorv2VCLCustomPrintDocumentViewer*) {
+    ToggleMaximized();
+  };
+  // In the preview's lower right corner.
+  b_maximize = new QToolButton(PrintDocumentViewer);
+  b_maximize->setObjectName(u"b_maximize"_s);
+  b_maximize->setToolTip(u"Na cały ekran"_s);
+  b_maximize->setArrowType(Qt::UpArrow);
+  connect(b_maximize, &QToolButton::clicked, this, [this] { ToggleMaximized(); });
+  PrintDocumentViewer->installEventFilter(this);
+  previewColumn->addWidget(PrintDocumentViewer, 1);
+  // Stands in the preview's place while the visible page is not printed.
+  Info1 = new QWidget(this);
+  Info1->setObjectName(u"Info1"_s);
+  Info1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* infoLayout = new QVBoxLayout(Info1);
+  l_Info1 = new QLabel(Info1);
+  l_Info1->setObjectName(u"l_Info1"_s);
+  l_Info1->setAlignment(Qt::AlignCenter);
+  infoLayout->addWidget(l_Info1);
+  Info1->hide();
+  previewColumn->addWidget(Info1, 1);
+  middle->addLayout(previewColumn, 1);
+  SettingsColumn = new TSheetSettingsColumn(this);
+  middle->addWidget(SettingsColumn);
+  ConnectSettingsColumn();
+  QMenu* strona = MainMenu1->addMenu(u"&Strona"_s);
+  strona->addAction(u"Widoczna strona"_s, this,
+                    [this] { TSheetSettingsColumn::FocusMarked(e_VisiblePage); });
+  SettingsColumn->AddMenuItems(strona);
+  strona->addSeparator();
+  m_Apply = strona->addAction(u"Zapamiętaj ustawienia"_s, this, [this] { ApplySettings(); });
+  // "&Wykonaj" stays last.
+  MainMenu1->addAction(PrintMenu2->menuAction());
+  layout->addLayout(middle, 1);
 
   auto* strip = new QHBoxLayout;
-  auto* visibleLabel = new QLabel(u"Widoczna stron&a:"_s, this);
-  e_VisiblePage = new QComboBox(this);
-  e_VisiblePage->setObjectName(u"e_VisiblePage"_s);
-  visibleLabel->setBuddy(e_VisiblePage);
-  connect(e_VisiblePage, &QComboBox::currentIndexChanged, this, [this](int item) {
-    if (!IsUpdateFrame && item >= 0)
-      SetPageIndex(e_VisiblePage->itemData(item).toInt());
-  });
-  strip->addWidget(visibleLabel);
-  strip->addWidget(e_VisiblePage);
-  c_DocsSeparate = new QCheckBox(u"Separuj formularze"_s, this);
-  connect(c_DocsSeparate, &QCheckBox::toggled, this, [this](bool on) {
-    if (!IsUpdateFrame)
-      Options().FormulsSeparate = on;
-  });
-  strip->addWidget(c_DocsSeparate);
+  BuildLayers(strip);
+  BuildVisiblePage(strip);
+  BuildOrderControls(strip);
+
+  auto* copiesColumn = new QGridLayout;
   auto* copiesLabel = new QLabel(u"Ile egz."_s, this);
   copiesLabel->setObjectName(u"l_CopiesCount"_s);
-  strip->addWidget(copiesLabel);
   e_CopiesCount = new QSpinBox(this);
   e_CopiesCount->setObjectName(u"e_CopiesCount"_s);
   e_CopiesCount->setRange(1, 10);
@@ -157,7 +242,6 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
     Options().CopiesNum = copies;
     UpdateFrame();
   });
-  strip->addWidget(e_CopiesCount);
   c_Collate = new QCheckBox(u"Sortuj"_s, this);
   connect(c_Collate, &QCheckBox::toggled, this, [this](bool on) {
     if (IsUpdateFrame)
@@ -165,7 +249,10 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
     Options().CopiesCollate = on;
     UpdateFrame();
   });
-  strip->addWidget(c_Collate);
+  copiesColumn->addWidget(copiesLabel, 0, 0);
+  copiesColumn->addWidget(e_CopiesCount, 0, 1);
+  copiesColumn->addWidget(c_Collate, 1, 0, 1, 2);
+  strip->addLayout(copiesColumn);
   strip->addStretch(1);
   b_Cancel = new QPushButton(u"Zamknij"_s, this);
   b_Cancel->setObjectName(u"b_Cancel"_s);
@@ -177,14 +264,20 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   b_Print = new QPushButton(this);
   b_Print->setObjectName(u"b_Print"_s);
   connect(b_Print, &QPushButton::clicked, this, [this] { b_PrintClick(); });
+  b_Print->installEventFilter(this);
   b_PrintMenu = new QToolButton(this);
   b_PrintMenu->setObjectName(u"b_PrintMenu"_s);
   b_PrintMenu->setArrowType(Qt::DownArrow);
   connect(b_PrintMenu, &QToolButton::clicked, this,
           [this] { PrintMenu->popup(b_Print->mapToGlobal(QPoint(0, b_Print->height()))); });
-  for (QWidget* button : {static_cast<QWidget*>(b_Cancel), static_cast<QWidget*>(b_Apply),
-                          static_cast<QWidget*>(b_Print), static_cast<QWidget*>(b_PrintMenu)})
-    strip->addWidget(button);
+  auto* buttons = new QVBoxLayout;
+  auto* printRow = new QHBoxLayout;
+  printRow->addWidget(b_Print);
+  printRow->addWidget(b_PrintMenu);
+  buttons->addLayout(printRow);
+  buttons->addWidget(b_Apply);
+  buttons->addWidget(b_Cancel);
+  strip->addLayout(buttons);
   layout->addLayout(strip);
 }
 
@@ -198,13 +291,16 @@ void TGorv2VCLCustomPrinterFrame::SetFormuls(TGorv2VCLFormuls* Value) {
   PrintDocumentViewer->SetFormulDataIndex(-1);
   if (Value == nullptr) {
     PrintDocumentViewer->ClearBasicPagesSetup();
+    FPages.ArrangeOrderPages(true);
     return;
   }
   FProfiles.UpdatePrinters();
   FillProfiles();
   RebuildTabs();
-  FillLayers();
+  PrintDocumentViewer->SetFormulDataIndex(FPages.FormulDataIndex);
+  FPages.SetPagesToPrint({});
   RebuildPagesSetup();
+  FillLayers();
   UpdateFrame();
 }
 
@@ -230,10 +326,11 @@ void TGorv2VCLCustomPrinterFrame::SetFormulData(formdef::TGorv2FormulData* Value
 void TGorv2VCLCustomPrinterFrame::SetFormulDataIndex(int32_t Value) {
   if (Value == FPages.FormulDataIndex)
     return;
+  e_Pages->setModified(false);
   FPages.FormulDataIndex = Value;
-  FPages.SetPagesToPrint({});
   PrintDocumentViewer->SetFormulDataIndex(Value);
-  RebuildPagesSetup();
+  FPageVisible = {};
+  RestartPages(false);
   UpdateFrame();
 }
 
@@ -256,17 +353,23 @@ void TGorv2VCLCustomPrinterFrame::FillProfiles() {
   IsUpdateFrame = false;
 }
 
-// Every layer of the documents is printed until the profile says otherwise.
-void TGorv2VCLCustomPrinterFrame::FillLayers() {
-  if (!PrintDocumentViewer->VisibleLayersSymbols().isEmpty())
-    return;
-  QStringList layers;
-  PrintDocumentViewer->GetLayers(&layers, false);
-  QStringList symbols;
-  for (const QString& layer : layers)
-    symbols.append(layer.section(u'=', 0, 0));
-  symbols.removeDuplicates();
-  PrintDocumentViewer->SetVisibleLayersSymbols(symbols.join(u','));
+void TGorv2VCLCustomPrinterFrame::FillTabsMenu() {
+  m_tabs->clear();
+  for (int tab = 0; tab < tc_Document->count(); ++tab) {
+    QAction* item = m_tabs->addAction(tc_Document->tabText(tab), this,
+                                      [this, tab] { tc_Document->setCurrentIndex(tab); });
+    item->setCheckable(true);
+    item->setChecked(tab == tc_Document->currentIndex());
+  }
+}
+
+void TGorv2VCLCustomPrinterFrame::ToggleMaximized() {
+  QWidget* host = window();
+  if (host->isMaximized())
+    host->showNormal();
+  else
+    host->showMaximized();
+  UpdateFrame();
 }
 
 void TGorv2VCLCustomPrinterFrame::RebuildTabs() {
@@ -298,36 +401,51 @@ void TGorv2VCLCustomPrinterFrame::RebuildTabs() {
 
 // The sheets of the pages to print, shared with the preview's basic setup
 // so that a change made through either shows in both.
-void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup() {
+void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup(bool NoDataLoad) {
   FNewPagesSetup.Clear();
   if (FFormuls == nullptr)
     return;
-  FPages.DualPageMode = PrintDocumentViewer->DualPagesMode();
+  TakeUpOptions();
   QList<int32_t> sheets;
   for (const TRPagesToPrint& entry : PagesToPrint())
     if (!entry.EmptyPage)
       sheets.append(entry.PageNo);
   if (const std::unique_ptr<TPagesSetup> setup = PrintDocumentViewer->CreateOrgPagesSetup(sheets))
     FNewPagesSetup.Assign(*setup);
+  LoadSetups(NoDataLoad);
   FillVisiblePages();
-  PrintDocumentViewer->UpdateAndRepaint(true);
+  PrintDocumentViewer->UpdateFieldCorrect();
+  RepaintViewer(true);
 }
 
+void TGorv2VCLCustomPrinterFrame::TakeUpOptions() {
+  const TProfileOptions& options = Options();
+  FPages.DualPageMode = PrintDocumentViewer->DualPagesMode();
+  FPages.OddFirstPrint = options.OddFirstPrint;
+  FPages.EvenInReverseOrderPrint = options.EvenInReverseOrderPrint;
+  FPages.StopAllPages = options.StopAllPages;
+}
+
+// The visible page keeps its number when the list still has it, and takes
+// up that entry's place among the sheets.
 void TGorv2VCLCustomPrinterFrame::FillVisiblePages() {
   IsUpdateFrame = true;
   e_VisiblePage->clear();
-  bool visibleListed = false;
-  for (const TRPagesToPrint& entry : FPagesToPrintCache) {
+  const TPagesToPrint& pages = PagesToPrint();
+  const TRPagesToPrint* listed = nullptr;
+  const TRPagesToPrint* first = nullptr;
+  for (const TRPagesToPrint& entry : pages) {
     if (entry.EmptyPage)
       continue;
     e_VisiblePage->addItem(QString::number(entry.PageNo), entry.PageIndex);
-    visibleListed = visibleListed || entry == FPageVisible;
+    if (first == nullptr)
+      first = &entry;
+    if (listed == nullptr && FPageVisible.PageNo != 0 && entry.PageNo == FPageVisible.PageNo)
+      listed = &entry;
   }
-  if (!visibleListed) {
-    const auto first = std::find_if(FPagesToPrintCache.cbegin(), FPagesToPrintCache.cend(),
-                                    [](const TRPagesToPrint& entry) { return !entry.EmptyPage; });
-    FPageVisible = first != FPagesToPrintCache.cend() ? *first : TRPagesToPrint();
-  }
+  if (listed == nullptr)
+    listed = first;
+  FPageVisible = listed != nullptr ? *listed : TRPagesToPrint();
   e_VisiblePage->setCurrentIndex(e_VisiblePage->findData(FPageVisible.PageIndex));
   IsUpdateFrame = false;
 }
@@ -343,6 +461,48 @@ void TGorv2VCLCustomPrinterFrame::SetPageIndex(int32_t Value) {
   PrintDocumentViewer->UpdateAndRepaint(true);
 }
 
+void TGorv2VCLCustomPrinterFrame::RepaintViewer(bool ARepaint) {
+  FRepaintFull = FRepaintFull || ARepaint;
+  TimerRefresh.start();
+}
+
+void TGorv2VCLCustomPrinterFrame::UpdateAndRepaint(bool ARepaint) {
+  TimerRefresh.stop();
+  FRepaintFull = false;
+  PrintDocumentViewer->UpdateAndRepaint(ARepaint);
+}
+
+void TGorv2VCLCustomPrinterFrame::ConnectSettingsColumn() {
+  SettingsColumn->OnGetTarget = [this] {
+    CommitPagesEdit();
+    return TSheetTarget{&FNewPagesSetup, FPageVisible.PageSetupIndex,
+                        PrintDocumentViewer->DualPagesMode()};
+  };
+  SettingsColumn->OnSheetChanged = [this] {
+    RepaintViewer(false);
+    UpdateFrame();
+  };
+  SettingsColumn->OnOrientation = [this](TPrinterOrientation Value) { SetOrientation(Value); };
+}
+
+void TGorv2VCLCustomPrinterFrame::UpdateTabIcons() {
+  const bool dual = PrintDocumentViewer->DualPagesMode();
+  const TPagesSetup& basic = PrintDocumentViewer->BasicPagesSetup();
+  for (int tab = 0; tab < tc_Document->count(); ++tab) {
+    const auto* document =
+        static_cast<formdef::TGorv2FormulData*>(tc_Document->tabData(tab).value<void*>());
+    const formdef::TGorv2FormulDefinition* definition =
+        document != nullptr ? document->FormulDefinition() : nullptr;
+    TTabIcon icon = TTabIcon::None;
+    if (document == nullptr)
+      icon = TabIconOf(basic, QString(), false);
+    else if (definition != nullptr)
+      icon = TabIconOf(basic, definition->Symbol(),
+                       definition->PagesToPrint(dual) != definition->PagesToPrintOld(dual));
+    tc_Document->setTabIcon(tab, TabStateIcon(icon));
+  }
+}
+
 void TGorv2VCLCustomPrinterFrame::UpdateFrame() {
   if (IsUpdateFrame)
     return;
@@ -353,17 +513,48 @@ void TGorv2VCLCustomPrinterFrame::UpdateFrame() {
     if (tc_Document->tabData(tab).value<void*>() == selected)
       tc_Document->setCurrentIndex(tab);
   }
+  const TRProfileInfo* profile = FProfiles.GetRProfileInfo(FProfiles.ProfileIndex());
+  for (QAction* edit : {m_ProfileEdit, m2_ProfileEdit})
+    edit->setEnabled(profile != nullptr && !profile->Simple);
+  TKEMOLIBCustomPrinter* printer = Printer();
+  const TPrinterCapabilities capabilities =
+      printer != nullptr ? printer->GetCapabilities() : TPrinterCapabilities();
+  const bool canOrient = capabilities.testFlag(TPrinterCapability::pcOrientation);
+  // A printer that cannot turn the paper prints portrait.
+  if (printer != nullptr && !canOrient &&
+      printer->GetOrientation() != TPrinterOrientation::poPortrait) {
+    printer->SetOrientation(TPrinterOrientation::poPortrait);
+    RepaintViewer(true);
+  }
+  const TPrinterOrientation orientation =
+      printer != nullptr ? printer->GetOrientation() : TPrinterOrientation::poPortrait;
+  SettingsColumn->Show(
+      {&FNewPagesSetup, FPageVisible.PageSetupIndex, PrintDocumentViewer->DualPagesMode()},
+      orientation, canOrient);
+  m_portrait->setChecked(orientation == TPrinterOrientation::poPortrait);
+  m_landscape->setChecked(orientation == TPrinterOrientation::poLandscape);
+  m_landscape->setEnabled(canOrient);
+  if (!e_Pages->hasFocus() || !e_Pages->isModified() || e_Pages->text().trimmed().isEmpty()) {
+    e_Pages->setText(FPages.PagesToText(PagesToPrint()));
+    e_Pages->setModified(false);
+  }
   TProfileOptions& options = Options();
   for (QAction* launch : {m_LaunchPDF, m2_LaunchPDF})
     launch->setChecked(options.PDFAutoLaunch);
   for (QAction* folder : {m_OpenFolderPDF, m2_OpenFolderPDF})
     folder->setChecked(options.PDFOpenFolder);
-  c_DocsSeparate->setChecked(options.FormulsSeparate);
+  UpdateOrderControls();
+  UpdatePageNotice();
   UpdateDefaultPrintAction();
   e_VisiblePage->setCurrentIndex(e_VisiblePage->findData(FPageVisible.PageIndex));
-  TKEMOLIBCustomPrinter* printer = Printer();
-  const TPrinterCapabilities capabilities =
-      printer != nullptr ? printer->GetCapabilities() : TPrinterCapabilities();
+  platform::TStringList visibleLayers;
+  visibleLayers.SetCommaText(PrintDocumentViewer->VisibleLayersSymbols());
+  for (int i = 0; i < cb_Layers->count(); ++i) {
+    QListWidgetItem* item = cb_Layers->item(i);
+    const bool shown = visibleLayers.IndexOf(item->data(Qt::UserRole).toString()) >= 0;
+    item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+  }
+  UpdateTabIcons();
   const bool copies = capabilities.testFlag(TPrinterCapability::pcCopies);
   if (!copies)
     options.CopiesNum = 1;

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "print/objects/engine_components.h"
@@ -24,6 +25,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -40,6 +43,7 @@ namespace blankor::print {
 class TGorv2VCLFormuls;
 class TKEMOLIBCustomPrinter;
 class TKEMOLIBPDFPrinter;
+class TSheetSettingsColumn;
 
 enum class TDefaultPrintAction : uint8_t { dpa_Print, dpa_CreatePDF, dpa_CreatePDFAndEmail };
 
@@ -83,8 +87,25 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   const TPagesToPrint& PagesToPrint() { return FPagesToPrintCache = FPages.PagesToPrint(); }
   const TPagesSetup& NewPagesSetup() const { return FNewPagesSetup; }
 
+  // Set when the user typed the pages list; an order option or a profile
+  // change clears it.
+  bool AnyPagesArrange() const { return FAnyPagesArrange; }
+
   // Refreshes every control from the state.
   void UpdateFrame();
+  // Coalesces repaints of the preview; a full one wins.
+  void RepaintViewer(bool ARepaint);
+  void UpdateAndRepaint(bool ARepaint);
+
+  // The profile commands: back to the defaults of the profile and of its
+  // forms' setups in both page modes, and the printer's own setup dialog.
+  void ResetProfileSettings();
+  void PrinterSetupClick();
+  // New, edit and delete of user profiles through the profile editor.
+  void NewProfileClick();
+  void EditProfileClick();
+  // A pending edit of the pages list is read in.
+  void CommitPagesEdit();
 
   // The actions; Sender tells the PDF items apart.
   void b_PrintClick();
@@ -106,7 +127,10 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QComboBox* c_Printers = nullptr;
   QTabBar* tc_Document = nullptr;
   TGorv2VCLPrintDocumentViewer* PrintDocumentViewer = nullptr;
+  QLabel* l_VisiblePage = nullptr;
   QComboBox* e_VisiblePage = nullptr;
+  QToolButton* spin_VisiblePageUp = nullptr;
+  QToolButton* spin_VisiblePageDown = nullptr;
   QSpinBox* e_CopiesCount = nullptr;
   QCheckBox* c_Collate = nullptr;
   QCheckBox* c_DocsSeparate = nullptr;
@@ -128,15 +152,88 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QAction* m2_LaunchPDF = nullptr;
   QAction* m2_OpenFolderPDF = nullptr;
   QAction* m_Close = nullptr;
+  QMenu* m_tabs = nullptr;
+  QAction* m2_VisiblePage = nullptr;
+  QAction* m_maximize = nullptr;
+  QToolButton* b_maximize = nullptr;
+  TSheetSettingsColumn* SettingsColumn = nullptr;
+  QPushButton* b_printerSetup = nullptr;
+  QAction* m_PrinterSetup = nullptr;
+  QAction* Resetujustawieniaaktualnegoprofilu1 = nullptr;
+  QToolButton* b_ProfileMenu = nullptr;
+  QMenu* ProfileMenu = nullptr;
+  QAction* m_ProfileNew = nullptr;
+  QAction* m_ProfileEdit = nullptr;
+  QAction* m2_ProfileEdit = nullptr;
+  QMenu* m_ProfileDelete = nullptr;
+  QMenu* m2_ProfileDelete = nullptr;
+  QAction* m_portrait = nullptr;
+  QAction* m_landscape = nullptr;
+  QAction* m_PagesToPrint = nullptr;
+  QAction* m_DualModePage = nullptr;
+  QAction* m_OddFirst = nullptr;
+  QAction* m_EvenInReverseOrder = nullptr;
+  QAction* m_StopPages = nullptr;
+  QAction* m2_Apply = nullptr;
+  QAction* m_Apply = nullptr;
+  QLineEdit* e_Pages = nullptr;
+  QCheckBox* c_StopPages = nullptr;
+  QCheckBox* c_DualModePage = nullptr;
+  QCheckBox* c_OddFirst = nullptr;
+  QCheckBox* c_EvenInReverseOrder = nullptr;
+  QListWidget* cb_Layers = nullptr;
+  QWidget* Info1 = nullptr;
+  QLabel* l_Info1 = nullptr;
+  QTimer TimerEPages;
+  QTimer TimerRefresh;
+
+ protected:
+  // Enter in the pages edit applies it and goes no further; Alt + Down on
+  // the action button opens its menu; a click on the visible-page label
+  // stores the settings; the maximise button keeps to the preview's corner.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void BuildMenus();
+  void BuildProfileMenu();
   void BuildControls();
+  void BuildOrderControls(QLayout* Strip);
+  void BuildVisiblePage(QLayout* Strip);
+  // To the previous (-1) or next (1) page of the list.
+  void StepVisiblePage(int Step);
+  void VisiblePageTyped();
+  void BuildLayers(QLayout* Column);
+  void ConnectSettingsColumn();
   void RebuildTabs();
-  void RebuildPagesSetup();
+  void FillTabsMenu();
+  // The host window between maximised and normal.
+  void ToggleMaximized();
+  void UpdateTabIcons();
+  // The frame's sheets made anew, with the stored setups of the forms
+  // loaded unless NoDataLoad.
+  void RebuildPagesSetup(bool NoDataLoad = false);
+  // The pages list and the sheets made anew, arranged in the standard order
+  // (when Always, or when the form has no pages list of its own).
+  void RestartPages(bool Always);
+  // The page-order options of the profile go to the pages list.
+  void TakeUpOptions();
   void FillProfiles();
   void FillVisiblePages();
+  void MoveVisibleWithinLastPage();
   void FillLayers();
+  void LayersChecked();
+  void UpdateOrderControls();
+  void UpdatePageNotice();
+  void SetOrientation(TPrinterOrientation Value);
+  void SetDualMode(bool On);
+  void SetOddFirst(bool On);
+  void SetEvenReversed(bool On);
+  void SetStopPages(bool On);
+  // Profile and forms' setups stored through the data-transfer event.
+  void SaveSettings();
+  void LoadSetups(bool NoDataLoad);
+  void ChooseProfile(int Index);
+  void FillDeleteMenu(QMenu* Menu);
   QAction* DefaultItem() const;
   void CloseHostForm();
   void SetActionButtonsEnabled(bool Enabled);
@@ -158,6 +255,8 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QString FPrintTitle;
   bool FIsCancel = true;
   bool IsUpdateFrame = false;
+  bool FAnyPagesArrange = false;
+  bool FRepaintFull = false;
 };
 
 }  // namespace blankor::print

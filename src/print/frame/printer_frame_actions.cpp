@@ -116,10 +116,11 @@ void TGorv2VCLCustomPrinterFrame::b_PrintClick() {
 }
 
 void TGorv2VCLCustomPrinterFrame::ApplySettings() {
-  FProfiles.SaveProfile();
+  CommitPagesEdit();
+  SaveSettings();
   if (OnApply)
     OnApply(this);
-  tc_Document->update();
+  UpdateTabIcons();
 }
 
 void TGorv2VCLCustomPrinterFrame::SetActionButtonsEnabled(bool Enabled) {
@@ -145,6 +146,12 @@ bool TGorv2VCLCustomPrinterFrame::PrintOn(TKEMOLIBCustomPrinter& Target, bool Wi
     document.SetCollate(c_Collate->isChecked());
     document.SetFormulsSeparate(Options().FormulsSeparate);
     document.SetTitle(FPrintTitle);
+    // The page the printer waits for is the one shown meanwhile.
+    document.OnStopBeforePrintPage = [this](QObject*, const TRPagesToPrint& Page, bool&) {
+      FPageVisible = Page;
+      UpdateFrame();
+      UpdateAndRepaint(true);
+    };
   }
   return document.PrintPagesToPrinter();
 }
@@ -193,8 +200,8 @@ bool TGorv2VCLCustomPrinterFrame::PreparePdfTarget(TKEMOLIBPDFPrinter& Pdf, bool
 void TGorv2VCLCustomPrinterFrame::PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool Email) {
   if (Pdf.Printing())
     return;
-  FProfiles.SaveProfile();
-  tc_Document->update();
+  SaveSettings();
+  UpdateTabIcons();
   SetActionButtonsEnabled(false);
   bool written = false;
   {
@@ -215,8 +222,8 @@ void TGorv2VCLCustomPrinterFrame::PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool 
 void TGorv2VCLCustomPrinterFrame::PdfOnPaperProfile(bool Email) {
   auto* paper = static_cast<TKEMOLIBPrinter*>(Printer());
   core::TWaitCursor busy;
-  FProfiles.SaveProfile();
-  tc_Document->update();
+  SaveSettings();
+  UpdateTabIcons();
   auto* pdf = new TKEMOLIBPDFPrinter;
   pdf->AddRef();
   const auto releaseAfter = qScopeGuard([pdf] { pdf->ReleaseRef(); });

@@ -12,6 +12,15 @@ namespace {
 
 const QString kCaution = QStringLiteral("UWAGA!");
 
+bool RunModal(TGorv2VCLProfileEditorForm& Form) {
+  return Form.exec() == QDialog::Accepted;
+}
+
+TGorv2VCLProfileEditorForm::TExecuteHook& ExecuteHook() {
+  static TGorv2VCLProfileEditorForm::TExecuteHook hook = &RunModal;
+  return hook;
+}
+
 }  // namespace
 
 TGorv2VCLProfileEditorForm::TGorv2VCLProfileEditorForm(QWidget* AOwner)
@@ -70,6 +79,21 @@ void TGorv2VCLProfileEditorForm::b_OKClick() {
     return;
   }
   accept();
+}
+
+bool TGorv2VCLProfileEditorForm::Execute() {
+  return ExecuteHook()(*this);
+}
+
+void TGorv2VCLProfileEditorForm::SetExecuteHook(TExecuteHook Hook) {
+  ExecuteHook() = Hook ? std::move(Hook) : TExecuteHook(&RunModal);
+}
+
+int TGorv2VCLProfileEditorForm::IndexOfPrinterID(const QString& PrinterID, int Start) const {
+  for (int i = Start; i < FPrinters.size(); ++i)
+    if (FPrinters[i].PrinterID == PrinterID)
+      return i;
+  return -1;
 }
 
 TGorv2VCLProfileEditorForm* CreateProfileEditor(const TPrintProfiles& Profiles, QWidget* AOwner) {

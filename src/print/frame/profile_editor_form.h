@@ -3,6 +3,8 @@
 // caption.
 #pragma once
 
+#include <functional>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -24,6 +26,14 @@ class TGorv2VCLProfileEditorForm : public QDialog {
 
   // Closes with OK only with a name and a chosen printer.
   void b_OKClick();
+  // Modal; true when closed with OK.
+  bool Execute();
+  // Runs the editor in place of a modal loop; tests answer it by script.
+  // None restores the modal loop.
+  using TExecuteHook = std::function<bool(TGorv2VCLProfileEditorForm& Form)>;
+  static void SetExecuteHook(TExecuteHook Hook);
+  // The entry whose profile has that printer, from Start on; -1 when none.
+  int IndexOfPrinterID(const QString& PrinterID, int Start = 0) const;
 
   QLabel* Label1;
   QLineEdit* e_ProfileName;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <blankor/intf_ptr.h>
 #include <blankor/print_window.h>
 
-#include "../model_test_fixture.h"
 #include "../poppler.h"
 #include "../private_cups.h"
 #include "../recording_host.h"
@@ -28,108 +28,13 @@
 #include "print/objects/set_forms.h"
 #include "print/printers/pdf_printer.h"
 #include "print/sheets/sheet_page_panel.h"
+#include "print_window_fixture.h"
 
 namespace blankor::print {
 namespace {
 
 using namespace Qt::StringLiterals;
 using testing::W;
-
-// Keeps what the print module stores and answers the window's close
-// questions as told.
-class TStoringHost : public testing::THost {
- public:
-  void LoadData(const char16_t* DataID, int32_t DataType, BSTR* Data) override {
-    calls.append(u"load %1 %2"_s.arg(platform::FromWide(DataID)).arg(DataType));
-    SysFreeString(*Data);
-    *Data = platform::ToBSTR(stored.value(Key(DataID, DataType)));
-  }
-  void SaveData(const char16_t* DataID, int32_t DataType, const char16_t* Data) override {
-    calls.append(u"save %1 %2"_s.arg(platform::FromWide(DataID)).arg(DataType));
-    stored[Key(DataID, DataType)] = platform::FromWide(Data);
-  }
-  HRESULT DeleteData(const char16_t* DataID, int32_t DataType) noexcept override {
-    calls.append(u"delete %1 %2"_s.arg(platform::FromWide(DataID)).arg(DataType));
-    return deleteStatus;
-  }
-  HRESULT PrintWindowCloseQuery(IInterface*, WordBool* CanClose) noexcept override {
-    calls.append(u"close query"_s);
-    *CanClose = canClose ? kWordTrue : 0;
-    return S_OK;
-  }
-  HRESULT PrintWindowClose(IInterface*) noexcept override {
-    calls.append(u"closed"_s);
-    return S_OK;
-  }
-
-  static QString Key(const char16_t* id, int32_t type) {
-    return platform::FromWide(id) + u'/' + QString::number(type);
-  }
-
-  QStringList calls;
-  QHash<QString, QString> stored;
-  HRESULT deleteStatus = S_OK;
-  bool canClose = true;
-};
-
-// A page of the sheet is laid out and drawn.
-bool SheetShown(const TGorv2VCLPrintDocumentViewer& preview) {
-  for (qsizetype i = 0; i < preview.PagePanelsCount(); ++i)
-    if (preview.PagePanels(i)->Visible() && !preview.PagePanels(i)->Simulating())
-      return true;
-  return false;
-}
-
-class PrintWindowTest : public testing::ModelTest {
- protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    IMain_ver1_2* main = nullptr;
-    FormXJQMainInterface_ver1_2(host_.get(), &main);
-    main_ = IntfPtr<IMain_ver1_2>::Attach(main);
-    ASSERT_EQ(main_->RegisterFormsDefinitionsFromData(W(testing::SampleDefinition())), 1);
-    set_ = IntfPtr<ISetForms_ver1_2>::Attach(main_->NewSetForms_ver1_2());
-    parent_.show();
-  }
-  void TearDown() override {
-    core::TSaveDialog::SetRunner({});
-    window_ = nullptr;
-    forms_.clear();
-    set_ = nullptr;
-    main_ = nullptr;
-    ModelTest::TearDown();
-  }
-
-  void AddDocument(const QString& title, const QString& name) {
-    forms_.append(IntfPtr<IForm_ver1_1>::Attach(set_->NewForm(u"PIT-PROBNY")));
-    ASSERT_TRUE(forms_.back());
-    forms_.back()->Set_Title(W(title));
-    forms_.back()->Set_TitleShort(W(u"PIT-P "_s + title));
-    IField_ver1_1* field = nullptr;
-    ASSERT_EQ(forms_.back()->Get_Field(W(u"31"_s), &field), S_OK);
-    IntfPtr<IField_ver1_1>::Attach(field)->Set_VisibleText(W(name));
-  }
-
-  IPrintWindow_ver1_3* Window() {
-    if (!window_)
-      window_ = IntfPtr<IPrintWindow_ver1_3>::Attach(set_->NewPrintWindow_ver1_3());
-    return window_.get();
-  }
-  TFormPrintWindow_ver1_0& Object() { return static_cast<TFormPrintWindow_ver1_0&>(*Window()); }
-  TPrintForm* Dialog() { return Object().GetPrintForm(); }
-  uintptr_t ParentHandle() { return static_cast<uintptr_t>(parent_.winId()); }
-  // The frame writes its PDFs with the PDF printer.
-  void UsePdfPrinter() { Dialog()->PrinterFrame->SetPrinter(new TKEMOLIBPDFPrinter); }
-  int32_t Count() { return Object().RefCount(); }
-
-  IntfPtr<TStoringHost> host_ = core::New<TStoringHost>();
-  IntfPtr<IMain_ver1_2> main_;
-  IntfPtr<ISetForms_ver1_2> set_;
-  QList<IntfPtr<IForm_ver1_1>> forms_;
-  IntfPtr<IPrintWindow_ver1_3> window_;
-  QWidget parent_;
-  QTemporaryDir folder_;
-};
 
 TEST(PrintWindowPlacement, IsTheHexOfItsCommaTextAndReadsBackByState) {
   EXPECT_EQ(PlacementText(10, 20, 695, 538, 0),
@@ -399,6 +304,33 @@ TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
   WordBool cancelled = kWordTrue;
   Window()->Get_IsCancel(&cancelled);
   EXPECT_EQ(cancelled, 0);
+  QTRY_COMPARE(Object().PrintForm(), nullptr);
+}
+
+// Answers every box with Yes and notes the page the frame shows meanwhile.
+class TPageTurnAnswers : public platform::ScriptedMessageBoxes {
+ public:
+  explicit TPageTurnAnswers(TGorv2VCLCustomPrinterFrame& Frame) : frame(Frame) {}
+  int32_t Show(const QString& text, const QString& caption, int32_t flags) override {
+    shownPages.append(frame.PageVisible().PageNo);
+    Answer(platform::IDYES);
+    return ScriptedMessageBoxes::Show(text, caption, flags);
+  }
+
+  TGorv2VCLCustomPrinterFrame& frame;
+  QList<int32_t> shownPages;
+};
+
+TEST_F(PaperPrintWindowTest, APausedPrintShowsThePageItWaitsFor) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
+  frame.c_StopPages->click();
+  TPageTurnAnswers answers(frame);
+  RunDefaultAction(0);
+  ASSERT_EQ(answers.shown().size(), 1);
+  EXPECT_TRUE(answers.shown()[0].text.startsWith(u"Oczekiwanie na drukowanie strony nr.2"_s));
+  EXPECT_EQ(answers.shownPages, QList<int32_t>{2});
+  EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 2), 2);
   QTRY_COMPARE(Object().PrintForm(), nullptr);
 }
 

@@ -1,0 +1,573 @@
+#include "print/frame/printer_frame.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "formdef/engine/form_definition_model.h"
+#include "platform/message_box.h"
+#include "print/frame/profile_editor_form.h"
+#include "print/frame/sheet_settings_column.h"
+#include "print/printers/pdf_printer_setup_form.h"
+#include "print_window_fixture.h"
+
+namespace blankor::print {
+namespace {
+
+// The PDF output on a sheet that cannot be turned.
+class TUnturnablePrinter : public TKEMOLIBPDFPrinter {
+ public:
+  TPrinterCapabilities GetCapabilities() override { return {}; }
+};
+
+class PrinterFrameTest : public PrintWindowTest {
+ protected:
+  void TearDown() override {
+    TPDFPrinterSetupForm::SetExecuteHook({});
+    PrintWindowTest::TearDown();
+  }
+
+  // The window's frame over the documents added so far, shown.
+  TGorv2VCLCustomPrinterFrame& Frame() {
+    TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
+    if (!Dialog()->isVisible()) {
+      Dialog()->show();
+      Dialog()->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+    }
+    return frame;
+  }
+  TSheetSettingsColumn& Column() { return *Frame().SettingsColumn; }
+  const TPagesSetup& Sheets() { return Frame().NewPagesSetup(); }
+  qsizetype VisibleSheet() { return Frame().PageVisible().PageSetupIndex; }
+  // The page numbers to print, "s" before those that stop.
+  QString Listed() {
+    QStringList items;
+    for (const TRPagesToPrint& page : Frame().PagesToPrint())
+      items.append((page.StopBeforePrint ? u"s"_s : QString()) + QString::number(page.PageNo));
+    return items.join(u' ');
+  }
+  // The preview's first page of the shown sheet.
+  TSheetPagePanel* ShownPanel() {
+    TGorv2VCLPrintDocumentViewer& preview = *Frame().PrintDocumentViewer;
+    for (qsizetype i = 0; i < preview.PagePanelsCount(); ++i)
+      if (preview.PagePanels(i)->Visible() && !preview.PagePanels(i)->Simulating())
+        return preview.PagePanels(i);
+    return nullptr;
+  }
+  void TypePages(const QString& text) {
+    QLineEdit* edit = Frame().e_Pages;
+    edit->setFocus();
+    EXPECT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+  QColor TabIconColour(int tab) {
+    const QIcon icon = Frame().tc_Document->tabIcon(tab);
+    return icon.isNull() ? QColor() : icon.pixmap(12, 12).toImage().pixelColor(6, 6);
+  }
+  // The program starts again: a new object model over what the host keeps.
+  void Restart() {
+    window_ = nullptr;
+    forms_.clear();
+    set_ = nullptr;
+    main_ = nullptr;
+    formdef::ShutDownFormDefinitionModel();
+    formdef::StartFormDefinitionModel();
+    OpenSet();
+  }
+};
+
+const QColor kChangedIcon(255, 139, 70);
+const QColor kStoredIcon(40, 160, 60);
+
+TEST_F(PrinterFrameTest, EachSheetControlChangesTheVisibleSheetAndThePreview) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  QTRY_VERIFY(ShownPanel() != nullptr);
+  const double naturalScale = ShownPanel()->ScaleX();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::function<void(const TPagesSetup&, qsizetype)> check;
+  } cases[] = {
+      {"rotation", [&] { column.cb_PageAngle->setCurrentIndex(1); },
+       [](const TPagesSetup& s, qsizetype i) { EXPECT_EQ(s.GetLargePageAngle(i), 900); }},
+      {"scale",
+       [&] {
+         column.e_Scale->setEditText(u"50"_s);
+         column.rb_InScale->click();
+       },
+       [](const TPagesSetup& s, qsizetype i) {
+         EXPECT_EQ(s.GetPageScaleMethod(i), TPageScaleMethod::psm_scale);
+         EXPECT_EQ(s.GetLargePageScale(i), (TScaleXY{50, 50}));
+       }},
+      {"true size", [&] { column.rb_OrginalSize->click(); },
+       [](const TPagesSetup& s, qsizetype i) {
+         EXPECT_EQ(s.GetPageScaleMethod(i), TPageScaleMethod::psm_orginal);
+         EXPECT_EQ(s.GetLargePageScale(i), (TScaleXY{100, 100}));
+       }},
+      {"proportional fit", [&] { column.rb_fitToPages->click(); },
+       [](const TPagesSetup& s, qsizetype i) {
+         EXPECT_EQ(s.GetPageScaleMethod(i), TPageScaleMethod::psm_ProportionalJustify);
+         EXPECT_EQ(s.GetLargePageScale(i), (TScaleXY{-2, -2}));
+       }},
+      {"fit", [&] { column.c_proportional->click(); },  // unticked: each axis on its own
+       [](const TPagesSetup& s, qsizetype i) {
+         EXPECT_EQ(s.GetPageScaleMethod(i), TPageScaleMethod::psm_Justify);
+         EXPECT_EQ(s.GetLargePageScale(i), (TScaleXY{-1, -1}));
+       }},
+      {"automatic", [&] { column.rb_AutoAdjust->click(); },
+       [](const TPagesSetup& s, qsizetype i) {
+         EXPECT_EQ(s.GetPageScaleMethod(i), TPageScaleMethod::psm_auto);
+       }},
+      {"horizontal", [&] { column.e_MoveHorz->setValue(12); },
+       [](const TPagesSetup& s, qsizetype i) {
+         EXPECT_EQ(s.GetPagePosCorrect(i, 0), TPoint(1200, 0));
+       }},
+      {"vertical", [&] { column.e_MoveVert->setValue(-7); },
+       [](const TPagesSetup& s, qsizetype i) {
+         EXPECT_EQ(s.GetPagePosCorrect(i, 0), TPoint(1200, -700));  // the other stays
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    c.check(Sheets(), VisibleSheet());
+    EXPECT_EQ(Sheets().GetLargePageAngle(1 - VisibleSheet()), 0);  // the other sheet
+  }
+  // The preview shows the sheet turned and, at the scale, half as large.
+  column.e_Scale->setEditText(u"50"_s);
+  column.rb_InScale->click();
+  QTRY_VERIFY(ShownPanel() != nullptr && ShownPanel()->RotateAngle() == 900);
+  EXPECT_NEAR(ShownPanel()->ScaleX(), naturalScale / 2, naturalScale / 50);
+  EXPECT_EQ(column.e_Scale->currentText(), u"50"_s);
+  EXPECT_EQ(column.cb_PageAngle->currentText(), u"90"_s);
+  EXPECT_EQ(column.e_MoveHorz->value(), 12);
+}
+
+TEST_F(PrinterFrameTest, ZastosujDoWszystkichCarriesTheVisibleSheetsSettingToEverySheet) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TSheetSettingsColumn& column = Column();
+  ASSERT_EQ(Sheets().Count(), 4);  // "Wszystkie": both documents
+  column.cb_PageAngle->setCurrentIndex(2);
+  column.rb_OrginalSize->click();
+  column.e_MoveVert->setValue(3);
+  // Page 1 of the second document shares the first one's sheet: one form.
+  for (const qsizetype sheet : {1, 3}) {
+    EXPECT_EQ(Sheets().GetLargePageAngle(sheet), 0);
+    EXPECT_EQ(Sheets().GetPageScaleMethod(sheet), TPageScaleMethod::psm_auto);
+    EXPECT_EQ(Sheets().GetPagePosCorrect(sheet, 0), TPoint());
+  }
+  column.cb_AnglePageForAll->click();
+  column.cb_SizePageForAll->click();
+  column.cb_PositionPageForAll->click();
+  for (qsizetype sheet = 0; sheet < 4; ++sheet) {
+    EXPECT_EQ(Sheets().GetLargePageAngle(sheet), 1800) << sheet;
+    EXPECT_EQ(Sheets().GetPageScaleMethod(sheet), TPageScaleMethod::psm_orginal) << sheet;
+    EXPECT_EQ(Sheets().GetPagePosCorrect(sheet, 0), TPoint(0, 300)) << sheet;
+  }
+}
+
+// Both documents are of one form and so share the setup of each page.
+TEST_F(PrinterFrameTest, TheStronaMenuActsThroughTheControlsAndMirrorsThem) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  struct Case {
+    const char* name;
+    QAction* item;
+    TPageScaleMethod rule;
+    TScaleXY scale;
+  } cases[] = {
+      {"fit", column.m_fitToPages, TPageScaleMethod::psm_Justify, {-1, -1}},
+      {"true size", column.m_OryginalSize, TPageScaleMethod::psm_orginal, {100, 100}},
+      {"proportional",
+       column.m_fitToPagesProportional,
+       TPageScaleMethod::psm_ProportionalJustify,
+       {-2, -2}},
+      {"scale", column.m_InScale, TPageScaleMethod::psm_scale, {100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.item->trigger();
+    EXPECT_EQ(Sheets().GetPageScaleMethod(VisibleSheet()), c.rule);
+    EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), c.scale);
+    EXPECT_TRUE(c.item->isChecked());
+  }
+  // "Według skali" leads to the scale, dropped down and yellow until left.
+  EXPECT_TRUE(column.e_Scale->view()->isVisible());
+  column.e_Scale->hidePopup();
+  EXPECT_TRUE(column.e_Scale->hasFocus());
+  EXPECT_EQ(column.e_Scale->palette().color(QPalette::Base), QColor(Qt::yellow));
+  column.rb_AutoAdjust->setFocus();
+  EXPECT_NE(column.e_Scale->palette().color(QPalette::Base), QColor(Qt::yellow));
+  column.m_AnglePages[2]->trigger();
+  EXPECT_EQ(column.cb_PageAngle->currentText(), u"180"_s);
+  column.m_AnglePageForAll->trigger();
+  EXPECT_TRUE(column.cb_AnglePageForAll->isChecked());
+  EXPECT_TRUE(column.m_AnglePageForAll->isChecked());
+  for (qsizetype sheet = 0; sheet < Sheets().Count(); ++sheet)
+    EXPECT_EQ(Sheets().GetLargePageAngle(sheet), 1800) << sheet;
+  EXPECT_FALSE(column.m_MoveHorzDuoPage->isEnabled());  // single pages
+}
+
+TEST_F(PrinterFrameTest, AChangeOnALaterPageOfTheOddFirstOrderStaysWithThatPage) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  frame.c_OddFirst->click();
+  EXPECT_EQ(Listed(), u"1 3 s2 4"_s);
+  EXPECT_EQ(frame.e_Pages->text(), u"1,3,s,2,4"_s);
+  frame.SetPageIndex(1);  // page 2
+  ASSERT_EQ(VisibleSheet(), 2);
+  Column().cb_PageAngle->setCurrentIndex(3);
+  frame.SetPageIndex(0);
+  EXPECT_EQ(Column().cb_PageAngle->currentText(), u"0"_s);
+  frame.SetPageIndex(1);
+  EXPECT_EQ(Column().cb_PageAngle->currentText(), u"270"_s);
+  for (const qsizetype second : {2, 3})
+    EXPECT_EQ(Sheets().GetLargePageAngle(second), 2700) << second;
+  for (const qsizetype first : {0, 1})
+    EXPECT_EQ(Sheets().GetLargePageAngle(first), 0) << first;
+}
+
+TEST_F(PrinterFrameTest, TheOrderOptionsArrangeThePagesAndShowInTheirBoxes) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  EXPECT_EQ(frame.c_OddFirst->checkState(), Qt::Unchecked);
+  EXPECT_EQ(frame.c_StopPages->checkState(), Qt::Unchecked);
+  // Even pages reversed from the menu takes odd pages first with it.
+  frame.m_EvenInReverseOrder->trigger();
+  EXPECT_TRUE(frame.Options().OddFirstPrint);
+  EXPECT_EQ(Listed(), u"1 3 s4 2"_s);
+  EXPECT_EQ(frame.c_OddFirst->checkState(), Qt::Checked);
+  EXPECT_EQ(frame.c_EvenInReverseOrder->checkState(), Qt::Checked);
+  EXPECT_TRUE(frame.m_OddFirst->isChecked());
+  // Stops on every page keep the order; off again, the turn-over stop stays.
+  frame.c_StopPages->click();
+  EXPECT_EQ(Listed(), u"s1 s3 s4 s2"_s);
+  EXPECT_EQ(frame.c_StopPages->checkState(), Qt::Checked);
+  frame.c_StopPages->click();
+  EXPECT_EQ(Listed(), u"1 3 s4 2"_s);
+  EXPECT_EQ(frame.c_StopPages->checkState(), Qt::Unchecked);
+  frame.c_OddFirst->click();
+  EXPECT_EQ(Listed(), u"1 2 3 4"_s);
+  EXPECT_EQ(frame.c_EvenInReverseOrder->checkState(), Qt::Unchecked);
+}
+
+TEST_F(PrinterFrameTest, TwoPagesTogetherPrintOneSheetAFormWithItsSecondPageOffsets) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  EXPECT_FALSE(column.b_DuoPageMarg->isEnabled());
+  frame.c_DualModePage->click();
+  EXPECT_TRUE(frame.PrintDocumentViewer->DualPagesMode());
+  EXPECT_EQ(Listed(), u"1 2"_s);
+  EXPECT_EQ(frame.e_VisiblePage->count(), 2);
+  EXPECT_FALSE(frame.c_OddFirst->isEnabled());
+  EXPECT_EQ(frame.c_OddFirst->checkState(), Qt::PartiallyChecked);
+  ASSERT_EQ(Sheets().PageCount(VisibleSheet()), 2);
+  column.b_DuoPageMarg->click();
+  EXPECT_TRUE(column.DuoPageParamsOpen());
+  EXPECT_EQ(column.b_DuoPageMarg->text(), u"<< schowaj"_s);
+  column.e_MoveHorzDuoPage->setValue(-5);
+  column.e_MoveVertDuoPage->setValue(8);
+  EXPECT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 1), TPoint(-500, 800));
+  EXPECT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint());
+  frame.c_DualModePage->click();
+  EXPECT_FALSE(frame.PrintDocumentViewer->DualPagesMode());
+  EXPECT_FALSE(column.DuoPageParamsOpen());
+  EXPECT_EQ(column.b_DuoPageMarg->text(), u"strona obok ->"_s);
+  EXPECT_EQ(Listed(), u"1 2 3 4"_s);
+}
+
+TEST_F(PrinterFrameTest, ATypedPagesListIsReadOnEnterOrAfterARest) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TypePages(u"2,1"_s);
+  EXPECT_EQ(Listed(), u"1 2"_s);  // not yet
+  QTest::keyClick(frame.e_Pages, Qt::Key_Return);
+  EXPECT_EQ(Listed(), u"2 1"_s);
+  EXPECT_TRUE(frame.AnyPagesArrange());
+  EXPECT_EQ(frame.e_VisiblePage->itemText(0), u"2"_s);
+  EXPECT_EQ(frame.c_OddFirst->checkState(), Qt::PartiallyChecked);  // the user's own order
+  TypePages(u"2"_s);
+  QTRY_COMPARE(Listed(), u"2"_s);  // after the rest
+  EXPECT_TRUE(frame.e_Pages->isModified());
+  // A blank list brings the default one back.
+  TypePages(u" "_s);
+  QTest::keyClick(frame.e_Pages, Qt::Key_Return);
+  EXPECT_EQ(Listed(), u"1 2"_s);
+}
+
+TEST_F(PrinterFrameTest, ADamagedPagesListIsToldInPolishAndTheDefaultListStands) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  platform::ScriptedMessageBoxes boxes;
+  TypePages(u"0,1"_s);
+  QTest::keyClick(frame.e_Pages, Qt::Key_Return);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(u"Uszkodzony opis stron do wydruku \"0,1\""_s))
+      << boxes.shown()[0].text.toStdString();
+  EXPECT_EQ(Listed(), u"1 2"_s);
+  EXPECT_EQ(frame.e_Pages->text(), u"1,2"_s);
+  frame.c_StopPages->setFocus();  // leaving the edit tells it no second time
+  EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(PrinterFrameTest, TheVisiblePageStepsByButtonAndWheelAndTakesATypedNumber) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  frame.c_OddFirst->click();  // 1 3 2 4
+  const auto shown = [&] { return frame.PageVisible().PageNo; };
+  ASSERT_EQ(shown(), 1);
+  frame.spin_VisiblePageDown->click();
+  EXPECT_EQ(shown(), 3);
+  EXPECT_EQ(frame.e_VisiblePage->currentText(), u"3"_s);
+  const QPoint middle = frame.PrintDocumentViewer->rect().center();
+  const auto wheel = [&](int y) {
+    QWheelEvent event(middle, frame.PrintDocumentViewer->mapToGlobal(middle), {}, {0, y},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.PrintDocumentViewer, &event);
+  };
+  wheel(-120);  // towards the user: on
+  EXPECT_EQ(shown(), 2);
+  wheel(120);
+  EXPECT_EQ(shown(), 3);
+  frame.spin_VisiblePageUp->click();
+  frame.spin_VisiblePageUp->click();  // nothing before the first
+  EXPECT_EQ(shown(), 1);
+  struct Case {
+    const char16_t* typed;
+    int32_t page;
+  } cases[] = {{u"4", 4}, {u"9", 4}, {u"2", 2}, {u"abc", 1}, {u"0", 1}};
+  for (const Case& c : cases) {
+    frame.e_VisiblePage->setEditText(QString::fromUtf16(c.typed));
+    Q_EMIT frame.e_VisiblePage->lineEdit()->editingFinished();
+    EXPECT_EQ(shown(), c.page) << QString::fromUtf16(c.typed).toStdString();
+  }
+}
+
+TEST_F(PrinterFrameTest, TheMenusChooseATabLeadToTheirControlAndMaximiseTheWindow) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  AddDocument(u"Drugi"_s, u"Nowak"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  Q_EMIT frame.m_tabs->aboutToShow();
+  const QList<QAction*> tabs = frame.m_tabs->actions();
+  ASSERT_EQ(tabs.size(), 3);
+  EXPECT_EQ(tabs[0]->text(), u"Wszystkie"_s);
+  EXPECT_TRUE(tabs[0]->isChecked());
+  tabs[2]->trigger();
+  EXPECT_EQ(frame.FormulDataIndex(), 1);
+  EXPECT_EQ(Listed(), u"1 2"_s);  // the second document's pages
+  frame.m_PagesToPrint->trigger();
+  EXPECT_TRUE(frame.e_Pages->hasFocus());
+  EXPECT_EQ(frame.e_Pages->palette().color(QPalette::Base), QColor(Qt::yellow));
+  frame.b_maximize->click();
+  QTRY_VERIFY(Dialog()->isMaximized());
+  frame.m_maximize->trigger();
+  QTRY_VERIFY(!Dialog()->isMaximized());
+}
+
+TEST_F(PrinterFrameTest, TheVisiblePageLabelStoresTheSettingsAndAltDownOpensTheActions) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  host_->calls.clear();
+  QTest::mouseClick(frame.l_VisiblePage, Qt::LeftButton);
+  EXPECT_TRUE(host_->calls.contains(u"save WPPDFPrinter 0"_s))
+      << host_->calls.join(u", "_s).toStdString();
+  EXPECT_TRUE(host_->calls.contains(u"save WPPDFPrinter#PIT-PROBNY 1"_s));
+  frame.b_Print->setFocus();
+  QTest::keyClick(frame.b_Print, Qt::Key_Down, Qt::AltModifier);
+  QTRY_VERIFY(frame.PrintMenu->isVisible());
+  frame.PrintMenu->hide();
+}
+
+TEST_F(PrinterFrameTest, OrientationGoesToThePrinterUnlessItCannotTurnThePaper) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  UsePdfPrinter();
+  Column().r_Landscape->click();
+  EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poLandscape);
+  EXPECT_TRUE(frame.m_landscape->isChecked());
+  frame.m_portrait->trigger();
+  EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poPortrait);
+  frame.m_landscape->trigger();
+  frame.SetPrinter(new TUnturnablePrinter);
+  frame.Printer()->SetOrientation(TPrinterOrientation::poLandscape);
+  frame.UpdateFrame();
+  EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poPortrait);
+  EXPECT_FALSE(Column().r_Landscape->isEnabled());
+  EXPECT_TRUE(Column().r_Portrait->isChecked());
+}
+
+TEST_F(PrinterFrameTest, UntickedLayersLeaveThePreviewAndNoneTickedPrintsNone) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  QListWidget& layers = *frame.cb_Layers;
+  ASSERT_GE(layers.count(), 2);
+  for (int i = 0; i < layers.count(); ++i)
+    EXPECT_EQ(layers.item(i)->checkState(), Qt::Checked);
+  const QString first = layers.item(0)->data(Qt::UserRole).toString();
+  layers.item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(frame.PrintDocumentViewer->VisibleLayersSymbols().contains(first));
+  EXPECT_TRUE(frame.PrintDocumentViewer->VisibleLayersSymbols().contains(
+      layers.item(1)->data(Qt::UserRole).toString()));
+  for (int i = 0; i < layers.count(); ++i)
+    layers.item(i)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(frame.PrintDocumentViewer->VisibleLayersSymbols(), u"x"_s);
+  EXPECT_EQ(layers.item(1)->checkState(), Qt::Unchecked);  // the refresh agrees
+}
+
+TEST_F(PrinterFrameTest, AcceptedSheetsAndPagesAreFoundAgainAfterARestart) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  EXPECT_FALSE(TabIconColour(0).isValid());  // nothing stored, nothing changed
+  TypePages(u"2,1"_s);
+  QTest::keyClick(frame.e_Pages, Qt::Key_Return);
+  ASSERT_EQ(frame.PageVisible().PageNo, 1);  // still listed, so still shown
+  Column().cb_PageAngle->setCurrentIndex(1);
+  Column().e_MoveHorz->setValue(4);
+  EXPECT_EQ(TabIconColour(0), kChangedIcon);
+  frame.b_Apply->click();
+  EXPECT_EQ(TabIconColour(0), kStoredIcon);
+  EXPECT_TRUE(host_->stored.contains(u"WPPDFPrinter#PIT-PROBNY/1"_s))
+      << host_->calls.join(u", "_s).toStdString();
+
+  Dialog()->close();
+  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  Restart();
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& again = Frame();
+  EXPECT_EQ(Listed(), u"2 1"_s);
+  EXPECT_EQ(again.e_Pages->text(), u"2,1"_s);
+  again.SetPageIndex(0);
+  ASSERT_EQ(VisibleSheet(), 1);
+  EXPECT_EQ(Column().cb_PageAngle->currentText(), u"90"_s);
+  EXPECT_EQ(Column().e_MoveHorz->value(), 4);
+  EXPECT_EQ(Sheets().GetLargePageAngle(0), 0);  // page 2 as it was
+  EXPECT_EQ(TabIconColour(0), kStoredIcon);
+}
+
+TEST_F(PrinterFrameTest, ResetDeletesTheFormsSetupsInBothModesAndEndsInSinglePages) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  frame.c_DualModePage->click();
+  frame.e_CopiesCount->setValue(3);
+  Column().cb_PageAngle->setCurrentIndex(2);
+  frame.b_Apply->click();
+  ASSERT_TRUE(host_->stored.contains(u"WPPDFPrinter#DM#PIT-PROBNY/1"_s));
+  host_->calls.clear();
+  frame.Resetujustawieniaaktualnegoprofilu1->trigger();
+  EXPECT_TRUE(host_->calls.contains(u"delete WPPDFPrinter#DM#PIT-PROBNY 1"_s))
+      << host_->calls.join(u", "_s).toStdString();
+  EXPECT_TRUE(host_->calls.contains(u"delete WPPDFPrinter#PIT-PROBNY 1"_s));
+  EXPECT_FALSE(frame.PrintDocumentViewer->DualPagesMode());
+  EXPECT_EQ(frame.c_DualModePage->checkState(), Qt::Unchecked);
+  EXPECT_EQ(frame.Options(), TProfileOptions());
+  EXPECT_EQ(Sheets().GetLargePageAngle(VisibleSheet()), 0);
+  EXPECT_EQ(Listed(), u"1 2"_s);
+}
+
+TEST_F(PrinterFrameTest, ThePrinterSetupStoresTheProfileOnlyWhenAccepted) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  UsePdfPrinter();
+  bool accept = false;
+  TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm&) { return accept; });
+  host_->calls.clear();
+  frame.b_printerSetup->click();
+  EXPECT_TRUE(host_->calls.filter(u"save"_s).isEmpty()) << host_->calls.join(u", "_s).toStdString();
+  accept = true;
+  frame.m_PrinterSetup->trigger();
+  EXPECT_EQ(host_->calls.filter(u"save"_s),
+            (QStringList{u"save WPPDFPrinter 0"_s, u"save ProfileList 0"_s}));
+  EXPECT_EQ(frame.Profiles().ProfileID(), u"WPPDFPrinter"_s);
+}
+
+TEST_F(PrinterFrameTest, UserProfilesAreMadeEditedAndDeletedThroughTheEditor) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  QString proposed;
+  QString caption;
+  QString answer;
+  TGorv2VCLProfileEditorForm::SetExecuteHook([&](TGorv2VCLProfileEditorForm& editor) {
+    proposed = editor.e_ProfileName->text();
+    caption = editor.windowTitle();
+    editor.e_ProfileName->setText(answer);
+    editor.c_Printers->setCurrentIndex(0);
+    return !answer.isEmpty();
+  });
+  const auto cleanup = qScopeGuard([] { TGorv2VCLProfileEditorForm::SetExecuteHook({}); });
+  EXPECT_FALSE(frame.m2_ProfileEdit->isEnabled());  // a built-in profile
+  frame.m_ProfileNew->trigger();                    // cancelled
+  EXPECT_EQ(frame.c_Printers->count(), frame.Profiles().Count());
+  EXPECT_EQ(frame.Profiles().UserProfileNames(), QStringList());
+  answer = u"Mój"_s;
+  frame.m_ProfileNew->trigger();
+  EXPECT_EQ(caption, u"Tworzenie nowego profilu drukowania"_s);
+  EXPECT_TRUE(proposed.startsWith(u"Nowy"_s));
+  EXPECT_EQ(frame.c_Printers->currentText(), u"Mój"_s);
+  EXPECT_TRUE(frame.m2_ProfileEdit->isEnabled());
+  answer = u"Twój"_s;
+  frame.m2_ProfileEdit->trigger();
+  EXPECT_EQ(caption, u"Edycja profilu drukowania"_s);
+  EXPECT_EQ(proposed, u"Mój"_s);
+  EXPECT_EQ(frame.c_Printers->currentText(), u"Twój"_s);
+
+  Q_EMIT frame.m2_ProfileDelete->aboutToShow();
+  ASSERT_EQ(frame.m2_ProfileDelete->actions().size(), 1);
+  QAction* item = frame.m2_ProfileDelete->actions()[0];
+  EXPECT_EQ(item->text(), u"Twój"_s);
+  EXPECT_TRUE(item->isChecked());  // the current one
+  item->trigger();
+  EXPECT_EQ(frame.Profiles().UserProfileNames(), QStringList());
+  EXPECT_EQ(frame.c_Printers->currentText(), kPdfProfileName);
+  Q_EMIT frame.m2_ProfileDelete->aboutToShow();
+  ASSERT_EQ(frame.m2_ProfileDelete->actions().size(), 1);
+  EXPECT_EQ(frame.m2_ProfileDelete->actions()[0]->text(), u"- Brak profili do usunięcia -"_s);
+  EXPECT_FALSE(frame.m2_ProfileDelete->actions()[0]->isEnabled());
+}
+
+TEST_F(PrinterFrameTest, ChoosingAProfileInTheListMakesItCurrentAndDropsTheUsersArrangement) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  const TRProfileInfo pdf = *frame.Profiles().GetRProfileInfo(0);
+  frame.Profiles().NewProfile(u"Mój PDF"_s, pdf);
+  ASSERT_EQ(frame.c_Printers->count(), frame.Profiles().Count());
+  const int mine = frame.c_Printers->findText(u"Mój PDF"_s);
+  ASSERT_GE(mine, 0);
+  frame.c_Printers->setCurrentIndex(1 - mine);
+  TypePages(u"2"_s);
+  QTest::keyClick(frame.e_Pages, Qt::Key_Return);
+  ASSERT_TRUE(frame.AnyPagesArrange());
+  frame.c_Printers->setCurrentIndex(mine);
+  EXPECT_EQ(frame.Profiles().ProfileIndex(), mine);
+  EXPECT_FALSE(frame.AnyPagesArrange());
+  EXPECT_EQ(Listed(), u"1 2"_s);  // the new profile's own pages
+}
+
+}  // namespace
+}  // namespace blankor::print
