@@ -43,14 +43,14 @@ class IGorv5DefinicjaFormularza : public IInterface {
   virtual bool GetDefaultTerminatesAmountWithoutDecimal() = 0;
   virtual QChar GetDefaultThousadChar() = 0;
   virtual bool GetDefaultUseThousandChar() = 0;
-  virtual TGorv5DefinicjaPolDanych* GetDefinicjaPolDanych() = 0;
+  virtual IGorv5DefinicjaPolDanych* GetDefinicjaPolDanych() = 0;
   virtual TGorv5DefinicjaRysunkuFormularza* GetDefinicjaRysunkuFormularza() = 0;
   virtual QString GetFamilyShortCaption() = 0;
   virtual QString GetFamilySymbol() = 0;
   virtual int32_t GetFormulInternalVersion() = 0;
   virtual bool GetFormulTestVersion() = 0;
   virtual QString GetHelpURL() = 0;
-  virtual TGorv5ListaDefinicjiSekcjiDanych* GetListaDefinicjiSekcjiDanych() = 0;
+  virtual IGorv5ListaDefinicjiSekcjiDanych* GetListaDefinicjiSekcjiDanych() = 0;
   virtual QString GetShortCaption() = 0;
   virtual QString GetSymbol() = 0;
   virtual QString GetVersion() = 0;

@@ -123,8 +123,8 @@ TEST(DefinitionLoader, FieldGetsARectangleOverItsElementsInTheLabelsParent) {
            &errors);
   ASSERT_TRUE(withFields);
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-  TGorv5DefinicjaPolDanych* fields = withFields->GetDefinicjaPolDanych();
-  TGorv5DefinicjaPolaDanych* a = fields->FindBySymbol(u"a"_s);
+  IGorv5DefinicjaPolDanych* fields = withFields->GetDefinicjaPolDanych();
+  IGorv5DefinicjaPolaDanych* a = fields->FindBySymbol(u"a"_s);
   ASSERT_EQ(a->ElementSkojarzonyCount(), 3);
   auto* made = dynamic_cast<TGorv5FieldRectangle*>(a->GetElementSkojarzony(2));
   ASSERT_TRUE(made);
@@ -150,7 +150,7 @@ TEST(DefinitionLoader, ALongGraphicListAssociatesEachElementOnce) {
                       u"</PAGEDEF></GRAPHICS><FIELDSDEF><SF><S>a</S><GID>"_s + ids.join(u',') +
                       u",2,9,10,13,3</GID></SF></FIELDSDEF>"_s));
   ASSERT_TRUE(definition);
-  TGorv5DefinicjaPolaDanych* a = definition->GetDefinicjaPolDanych()->FindBySymbol(u"a"_s);
+  IGorv5DefinicjaPolaDanych* a = definition->GetDefinicjaPolDanych()->FindBySymbol(u"a"_s);
   // Flat lines cover no area, so no field rectangle joins them.
   ASSERT_EQ(a->ElementSkojarzonyCount(), 12);
   for (int i = 0; i < 12; ++i)
