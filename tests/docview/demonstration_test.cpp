@@ -54,7 +54,7 @@ TEST_F(HandWrittenDefinition, LoadsWholeWithItsHeader) {
 
 TEST_F(HandWrittenDefinition, PagesAnswerTheirNumbersMarginsAndSize) {
   const QList<TGorv5DefinicjaRysunkuStrony*> pages =
-      definition->GetDefinicjaRysunkuFormularza()->Pages();
+      PageDefinitions(*definition->GetDefinicjaRysunkuFormularza());
   ASSERT_EQ(pages.size(), 2);
   EXPECT_EQ(pages[0]->GetPageNumber(), 1);
   EXPECT_EQ(pages[1]->GetPageNumber(), 2);
@@ -249,7 +249,7 @@ TEST(ModuleDefinition, TheSampleModulesDefinitionLoadsThroughTheLoaderEntry) {
               "Niezdefiniowana gałąź \"BIF\" w elemencie \"FIELDSDEF\"."_s);
 
     const QList<TGorv5DefinicjaRysunkuStrony*> pages =
-        definition->GetDefinicjaRysunkuFormularza()->Pages();
+        PageDefinitions(*definition->GetDefinicjaRysunkuFormularza());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0]->GetPageNumber(), 1);
     EXPECT_EQ(pages[1]->GetPageNumber(), 2);

@@ -96,7 +96,17 @@ class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
   std::unique_ptr<platform::TStringList> FVisibleFilter;
 };
 
-class TGorv5ElementGraficznyZlozony : public TGorv5ElementGraficzny {
+// Marks a drawable element with children.
+class IGorv5ElementGraficznyZlozony : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+ protected:
+  ~IGorv5ElementGraficznyZlozony() = default;
+};
+
+class TGorv5ElementGraficznyZlozony
+    : public core::Implements<TGorv5ElementGraficzny, IGorv5ElementGraficznyZlozony> {
  public:
   ~TGorv5ElementGraficznyZlozony() override;
 
@@ -121,19 +131,35 @@ class TGorv5ElementGraficznyZlozony : public TGorv5ElementGraficzny {
   TGorv5ChildList FListaElementow;
 };
 
-// A reusable drawing that DRAW places.
-class TGorv5Figure : public TGorv5ElementGraficznyZlozony {};
+class IGorv5Figure : public IGorv5ElementGraficznyZlozony {
+ protected:
+  ~IGorv5Figure() = default;
+};
 
-class TGorv5DefinicjaRysunkuStrony : public TGorv5ElementGraficznyZlozony {
+// A reusable drawing that DRAW places.
+class TGorv5Figure : public core::Implements<TGorv5ElementGraficznyZlozony, IGorv5Figure> {};
+
+class IGorv5DefinicjaRysunkuStrony : public IGorv5ElementGraficznyZlozony {
+ public:
+  virtual core::TPoint GetMargin() const = 0;
+  virtual core::TPoint GetMarginForDualMode() const = 0;
+  virtual int32_t GetPageNumber() const = 0;
+
+ protected:
+  ~IGorv5DefinicjaRysunkuStrony() = default;
+};
+
+class TGorv5DefinicjaRysunkuStrony
+    : public core::Implements<TGorv5ElementGraficznyZlozony, IGorv5DefinicjaRysunkuStrony> {
  public:
   TGorv5DefinicjaRysunkuStrony();
 
   // The two margins, else as a graphic composite.
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
-  core::TPoint GetMargin() const { return FMargin->GetValue(); }
-  core::TPoint GetMarginForDualMode() const { return FMarginForDualMode->GetValue(); }
-  int32_t GetPageNumber() const { return FPageNumber; }
+  core::TPoint GetMargin() const override { return FMargin->GetValue(); }
+  core::TPoint GetMarginForDualMode() const override { return FMarginForDualMode->GetValue(); }
+  int32_t GetPageNumber() const override { return FPageNumber; }
   void SetPageNumber(int32_t value) { FPageNumber = value; }
 
  private:

@@ -44,10 +44,10 @@ void TFMDokument::CreatePages() {
   FRysownik.clear();
   if (!FDefFormularza)
     return;
-  TGorv5DefinicjaRysunkuFormularza* drawing = FDefFormularza->GetDefinicjaRysunkuFormularza();
+  IGorv5DefinicjaRysunkuFormularza* drawing = FDefFormularza->GetDefinicjaRysunkuFormularza();
   if (drawing == nullptr)
     return;
-  for (TGorv5DefinicjaRysunkuStrony* pageDefinition : drawing->Pages()) {
+  for (TGorv5DefinicjaRysunkuStrony* pageDefinition : PageDefinitions(*drawing)) {
     auto page = std::make_unique<TFMRysownik>();
     // A page's drawn shapes change rarely; repaints and scrolls blit them
     // from a device pixmap and only the changed areas are painted again.

@@ -40,7 +40,7 @@ TEST(DefinitionLoader, EqualAttributesAreSharedAndTakenInDocumentOrder) {
   EXPECT_EQ(first->GetPen()->GetWidth(), 5);
   EXPECT_EQ(second->GetLayer(), third->GetLayer());
   EXPECT_NE(before->GetLayer(), second->GetLayer());
-  const TGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
+  const IGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
   ASSERT_EQ(drawing->LayerCount(), 1);
   EXPECT_EQ(drawing->LayerBySymbol(u"A"_s), second->GetLayer());
   EXPECT_EQ(drawing->LayerBySymbol(u"a"_s), nullptr);
@@ -225,7 +225,8 @@ TEST(DefinitionLoader, HundredThousandElementsLoadAndAnswerByID) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
   EXPECT_EQ(definition->Definition()->FlatElementCount(), 100003);
   EXPECT_EQ(ElementAs<TGorv5PolyLine>(*definition, 50001)->GetRect(), (TRect{50001, 0, 50001, 10}));
-  EXPECT_EQ(definition->GetDefinicjaRysunkuFormularza()->Pages()[0]->ElementyCount(), 100001);
+  EXPECT_EQ(PageDefinitions(*definition->GetDefinicjaRysunkuFormularza())[0]->ElementyCount(),
+            100001);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(DefinitionModel, RemovalKeepsEveryOtherIDAnswering) {
 TEST(DefinitionModel, DrawingGivesUpItsListsToTheDefinition) {
   const auto definition = Load(
       Definition(u"<GRAPHICS><PD ID=\"1\"/></GRAPHICS><FIELDSDEF><SF><S>a</S></SF></FIELDSDEF>"_s));
-  TGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
+  IGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
   TGorv5DefinicjaPolDanych* fields = definition->Definition()->GetDefinicjaPolDanych();
   ASSERT_TRUE(fields);
   EXPECT_EQ(fields->FindBySymbol(u"a"_s)->DefinicjaFormularza(), definition);
