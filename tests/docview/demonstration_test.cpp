@@ -263,10 +263,11 @@ TEST(ModuleDefinition, TheSampleModulesDefinitionLoadsThroughTheLoaderEntry) {
         continue;
       }
       ASSERT_GT(field->ElementSkojarzonyCount(), 0) << symbol.toStdString();
-      const TRect rect = field->GetElementSkojarzony(0)->GetRect();
+      const auto* element = dynamic_cast<TGorv5ElementGraficzny*>(field->GetElementSkojarzony(0));
+      ASSERT_TRUE(element) << symbol.toStdString();
+      const TRect rect = element->GetRect();
       EXPECT_FALSE(rect.IsEmpty()) << symbol.toStdString();
-      const auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(
-          field->GetElementSkojarzony(0)->ParentObject());
+      const auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(element->ParentObject());
       ASSERT_TRUE(page) << symbol.toStdString();
       EXPECT_EQ(UnionRect(page->GetRect(), rect), page->GetRect()) << symbol.toStdString();
     }

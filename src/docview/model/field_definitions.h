@@ -64,7 +64,7 @@ class IGorv5DefinicjaPolaDanych : public IGorv5ElementFormularza {
   virtual IGorv5DefinicjaSekcjiDanych* GetDataSection() const = 0;
   virtual const QString& GetDefaultText() const = 0;
   // Null outside the list.
-  virtual TGorv5ElementGraficzny* GetElementSkojarzony(int32_t Index) const = 0;
+  virtual IGorv5ElementGraficzny* GetElementSkojarzony(int32_t Index) const = 0;
   virtual bool GetNoEdit() const = 0;
   virtual const QString& GetSymbol() const = 0;
   virtual const QString& GetSymbolForUser() const = 0;

@@ -30,9 +30,9 @@ class IGorv5DefinicjaRysunkuFormularza : public IGorv5ElementFormularza {
   virtual int32_t ElementyCount() const = 0;
   // Null outside the list.
   virtual TGorv5ElementFormularza* GetElementy(int32_t Index) const = 0;
-  virtual TGorv5Layer* GetLayers(int32_t Index) const = 0;
+  virtual IGorv5Layer* GetLayers(int32_t Index) const = 0;
   // Exactly this symbol; the first such layer.
-  virtual TGorv5Layer* LayerBySymbol(const QString& ASymbol) const = 0;
+  virtual IGorv5Layer* LayerBySymbol(const QString& ASymbol) const = 0;
   virtual int32_t LayerCount() const = 0;
   virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) = 0;
 

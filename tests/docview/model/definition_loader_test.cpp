@@ -154,7 +154,9 @@ TEST(DefinitionLoader, ALongGraphicListAssociatesEachElementOnce) {
   // Flat lines cover no area, so no field rectangle joins them.
   ASSERT_EQ(a->ElementSkojarzonyCount(), 12);
   for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(a->GetElementSkojarzony(i), definition->ElementByID(i + 2)) << i;
+    EXPECT_EQ(dynamic_cast<TGorv5ElementFormularza*>(a->GetElementSkojarzony(i)),
+              definition->ElementByID(i + 2))
+        << i;
 }
 
 // The loader uses the holders of single values again: an element still gets
