@@ -54,7 +54,7 @@ void TFMDokument::CreatePages() {
     page->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     if (FScene != nullptr)
       FScene->addItem(page.get());
-    page->SetFontForEditor(FFontForEditor);
+    page->SetFontForEditor(FFontForEditor.get());
     page->SuggestionWords = FSuggestionWords;
     page->SetMargins(FPagesMargins);
     page->SetDokument(this);
@@ -301,7 +301,7 @@ void TFMDokument::SetFieldRectVisible(bool Value) {
     page->SetFieldRectVisible(Value);
 }
 
-void TFMDokument::SetFontForEditor(const TUserFontForEditor& Value) {
+void TFMDokument::SetFontForEditor(IUserFontForEditor* Value) {
   FFontForEditor = Value;
   for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
     page->SetFontForEditor(Value);
