@@ -101,7 +101,8 @@ IntfPtr<IGorv5DefinicjaFormularza> LoadGenerated(int fields) {
 void BM_BuildScene(benchmark::State& state) {
   const IntfPtr<IGorv5DefinicjaFormularza> definition =
       LoadGenerated(static_cast<int>(state.range(0)));
-  TGorv5DefinicjaRysunkuStrony* drawing = definition->GetDefinicjaRysunkuFormularza()->Pages()[0];
+  TGorv5DefinicjaRysunkuStrony* drawing =
+      PageDefinitions(*definition->GetDefinicjaRysunkuFormularza())[0];
   for (auto _ : state) {
     TFMRysownik page;
     page.SetMargins(QMarginsF(10, 10, 10, 10));

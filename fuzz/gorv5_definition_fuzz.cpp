@@ -44,7 +44,7 @@ void CheckElements(TGorv5ElementGraficznyZlozony& composite, TGorv5DefinicjaForm
 
 void CheckDefinition(TGorv5DefinicjaFormularza& definition) {
   if (TGorv5DefinicjaRysunkuFormularza* drawing = definition.GetDefinicjaRysunkuFormularza()) {
-    for (TGorv5DefinicjaRysunkuStrony* page : drawing->Pages())
+    for (TGorv5DefinicjaRysunkuStrony* page : PageDefinitions(*drawing))
       CheckElements(*page, definition, 0);
   }
   if (TGorv5DefinicjaPolDanych* fields = definition.GetDefinicjaPolDanych()) {

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (definition == nullptr || definition->GetDefinicjaRysunkuFormularza() == nullptr)
     return 0;
   const QList<TGorv5DefinicjaRysunkuStrony*> pages =
-      definition->GetDefinicjaRysunkuFormularza()->Pages();
+      PageDefinitions(*definition->GetDefinicjaRysunkuFormularza());
   for (qsizetype i = 0; i < std::min<qsizetype>(pages.size(), kPages); ++i)
     BuildAndPaint(pages[i]);
   return 0;

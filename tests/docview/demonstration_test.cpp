@@ -33,7 +33,7 @@ class HandWrittenDefinition : public ::testing::Test {
     ASSERT_TRUE(definition);
   }
 
-  TGorv5DefinicjaPolaDanych* Field(const QString& symbol) const {
+  IGorv5DefinicjaPolaDanych* Field(const QString& symbol) const {
     return definition->GetDefinicjaPolDanych()->FindBySymbol(symbol);
   }
 
@@ -54,7 +54,7 @@ TEST_F(HandWrittenDefinition, LoadsWholeWithItsHeader) {
 
 TEST_F(HandWrittenDefinition, PagesAnswerTheirNumbersMarginsAndSize) {
   const QList<TGorv5DefinicjaRysunkuStrony*> pages =
-      definition->GetDefinicjaRysunkuFormularza()->Pages();
+      PageDefinitions(*definition->GetDefinicjaRysunkuFormularza());
   ASSERT_EQ(pages.size(), 2);
   EXPECT_EQ(pages[0]->GetPageNumber(), 1);
   EXPECT_EQ(pages[1]->GetPageNumber(), 2);
@@ -99,13 +99,13 @@ TEST_F(HandWrittenDefinition, TextsCombsMemosRepeatsAndDrawings) {
 }
 
 TEST_F(HandWrittenDefinition, FieldsAnswerTheirElementsRectanglesAndSections) {
-  TGorv5DefinicjaPolaDanych* id = Field(u"1"_s);
+  IGorv5DefinicjaPolaDanych* id = Field(u"1"_s);
   ASSERT_EQ(id->ElementSkojarzonyCount(), 2);
   EXPECT_EQ(ElementAs<TGorv5FieldRectangle>(*definition, 104)->GetDefinicjaPolaDanych(), id);
   EXPECT_EQ(id->GetDataSection()->Nazwa(), u"Dane podatnika"_s);
   EXPECT_EQ(static_cast<TGorv5StringField*>(id)->FMaxLength, 11);
 
-  TGorv5DefinicjaPolaDanych* income = Field(u"10"_s);
+  IGorv5DefinicjaPolaDanych* income = Field(u"10"_s);
   ASSERT_EQ(income->ElementSkojarzonyCount(), 3);
   auto* made = dynamic_cast<TGorv5FieldRectangle*>(income->GetElementSkojarzony(2));
   ASSERT_TRUE(made);
@@ -249,7 +249,7 @@ TEST(ModuleDefinition, TheSampleModulesDefinitionLoadsThroughTheLoaderEntry) {
               "Niezdefiniowana gałąź \"BIF\" w elemencie \"FIELDSDEF\"."_s);
 
     const QList<TGorv5DefinicjaRysunkuStrony*> pages =
-        definition->GetDefinicjaRysunkuFormularza()->Pages();
+        PageDefinitions(*definition->GetDefinicjaRysunkuFormularza());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0]->GetPageNumber(), 1);
     EXPECT_EQ(pages[1]->GetPageNumber(), 2);
@@ -257,16 +257,17 @@ TEST(ModuleDefinition, TheSampleModulesDefinitionLoadsThroughTheLoaderEntry) {
     QStringList withoutDefinition;
     for (int32_t i = 0; i < doc->DataFieldCount(); ++i) {
       const QString symbol = doc->GetDataFields(i)->Symbol();
-      TGorv5DefinicjaPolaDanych* field = definition->GetDefinicjaPolDanych()->FindBySymbol(symbol);
+      IGorv5DefinicjaPolaDanych* field = definition->GetDefinicjaPolDanych()->FindBySymbol(symbol);
       if (field == nullptr) {
         withoutDefinition.append(symbol);
         continue;
       }
       ASSERT_GT(field->ElementSkojarzonyCount(), 0) << symbol.toStdString();
-      const TRect rect = field->GetElementSkojarzony(0)->GetRect();
+      const auto* element = dynamic_cast<TGorv5ElementGraficzny*>(field->GetElementSkojarzony(0));
+      ASSERT_TRUE(element) << symbol.toStdString();
+      const TRect rect = element->GetRect();
       EXPECT_FALSE(rect.IsEmpty()) << symbol.toStdString();
-      const auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(
-          field->GetElementSkojarzony(0)->ParentObject());
+      const auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(element->ParentObject());
       ASSERT_TRUE(page) << symbol.toStdString();
       EXPECT_EQ(UnionRect(page->GetRect(), rect), page->GetRect()) << symbol.toStdString();
     }

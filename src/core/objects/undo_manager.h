@@ -4,11 +4,47 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QString>
 
+#include <blankor/intf_ptr.h>
+
+#include "core/objects/interfaced_object.h"
+
 namespace blankor::core {
+
+// One step of a history: its caption and its snapshot.
+template <class TSnapshot>
+class IUndoListRec : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+  virtual void SetCaption(const QString& Value) = 0;
+  virtual void SetData(TSnapshot Value) = 0;
+  virtual const QString& GetCaption() const = 0;
+  virtual const TSnapshot& GetData() const = 0;
+
+ protected:
+  ~IUndoListRec() = default;
+};
+
+template <class TSnapshot>
+class TUndoListRec : public Implements<TKemoLibInterfacedObject, IUndoListRec<TSnapshot>> {
+ public:
+  TUndoListRec(QString ACaption, TSnapshot AData)
+      : FCaption(std::move(ACaption)), FData(std::move(AData)) {}
+
+  void SetCaption(const QString& Value) override { FCaption = Value; }
+  void SetData(TSnapshot Value) override { FData = std::move(Value); }
+  const QString& GetCaption() const override { return FCaption; }
+  const TSnapshot& GetData() const override { return FData; }
+
+ private:
+  QString FCaption;
+  TSnapshot FData;
+};
 
 template <class TSnapshot>
 class TUndoManager {
@@ -17,7 +53,7 @@ class TUndoManager {
   // current.
   void Add(const QString& ACaption, TSnapshot AData) {
     DeleteAfterPosition();
-    FList.push_back({ACaption, std::move(AData)});
+    FList.emplace_back(New<TUndoListRec<TSnapshot>>(ACaption, std::move(AData)));
     FPosition = static_cast<int32_t>(FList.size()) - 1;
   }
 
@@ -61,23 +97,16 @@ class TUndoManager {
   int32_t Position() const { return FPosition; }
   int32_t Count() const { return static_cast<int32_t>(FList.size()); }
   // The snapshot at the position; null on an empty history.
-  const TSnapshot* Item() const {
-    return FPosition < Count() ? &FList[static_cast<size_t>(FPosition)].Data : nullptr;
-  }
+  const TSnapshot* Item() const { return ItemAt(FPosition); }
   const TSnapshot* ItemAt(int32_t index) const {
-    return index >= 0 && index < Count() ? &FList[static_cast<size_t>(index)].Data : nullptr;
+    return index >= 0 && index < Count() ? &FList[static_cast<size_t>(index)]->GetData() : nullptr;
   }
   QString Caption() const {
-    return FPosition < Count() ? FList[static_cast<size_t>(FPosition)].Caption : QString();
+    return FPosition < Count() ? FList[static_cast<size_t>(FPosition)]->GetCaption() : QString();
   }
 
  private:
-  struct TUndoListRec {
-    QString Caption;
-    TSnapshot Data;
-  };
-
-  std::vector<TUndoListRec> FList;
+  std::vector<IntfPtr<IUndoListRec<TSnapshot>>> FList;
   int32_t FPosition = 0;
 };
 

@@ -62,8 +62,10 @@ TFieldFormatChars GetFieldFormatChars(IGorv5DefinicjaFormularza* ADefFormularza,
                                       IGorv5DaneDokumentu* ADaneDokumentu,
                                       calc::IPelvor_DataField& ADataField, bool AForEditing) {
   const TGorv5DefinicjaPolaDanych* field = nullptr;
+  // The typed conventions are read from the class behind the definition.
   if (ADefFormularza != nullptr && ADefFormularza->GetDefinicjaPolDanych() != nullptr)
-    field = ADefFormularza->GetDefinicjaPolDanych()->FindBySymbol(ADataField.Symbol());
+    field = dynamic_cast<const TGorv5DefinicjaPolaDanych*>(
+        ADefFormularza->GetDefinicjaPolDanych()->FindBySymbol(ADataField.Symbol()));
   const auto* date = dynamic_cast<const TGorv5DateField*>(field);
 
   TFieldFormatChars chars;

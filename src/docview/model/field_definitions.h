@@ -16,35 +16,91 @@
 
 namespace blankor::docview {
 
-class TGorv5DefinicjaSekcjiDanych;
+class IGorv5DefinicjaSekcjiDanych : public IGorv5ElementFormularza {
+ public:
+  virtual const QString& Nazwa() const = 0;
+  virtual const QString& IDSection() const = 0;
+
+ protected:
+  ~IGorv5DefinicjaSekcjiDanych() = default;
+};
+
+// Its ID attribute is its text identifier, its element text its name.
+class TGorv5DefinicjaSekcjiDanych
+    : public TGorv5ElementImplements<TGorv5ElementFormularza, IGorv5DefinicjaSekcjiDanych> {
+ public:
+  bool AddAttribute(const QString& name, const QString& value) override;
+  bool AddValue(const QString& value) override;
+  const QString& Nazwa() const override { return FName; }
+  const QString& IDSection() const override { return FIDSection; }
+
+ private:
+  QString FName;
+  QString FIDSection;
+};
+
+class IGorv5ListaDefinicjiSekcjiDanych : public IGorv5ElementZlozony {
+ public:
+  // The first section of exactly this identifier, or null.
+  virtual IGorv5DefinicjaSekcjiDanych* FindByIDSection(const QString& AIDSection) const = 0;
+
+ protected:
+  ~IGorv5ListaDefinicjiSekcjiDanych() = default;
+};
+
+class TGorv5ListaDefinicjiSekcjiDanych
+    : public TGorv5CompositeImplements<TGorv5ElementZlozony, IGorv5ListaDefinicjiSekcjiDanych> {
+ public:
+  TGorv5DefinicjaSekcjiDanych* FindByIDSection(const QString& AIDSection) const override;
+};
+
+class IGorv5DefinicjaPolaDanych : public IGorv5ElementFormularza {
+ public:
+  virtual int32_t ElementSkojarzonyCount() const = 0;
+  virtual const QString& GetCaptionForUser() const = 0;
+  virtual const QString& GetDataLinkSymbols() const = 0;
+  virtual const QString& GetDataSectionSymbol() const = 0;
+  // The section of the definition's list named by the section symbol.
+  virtual IGorv5DefinicjaSekcjiDanych* GetDataSection() const = 0;
+  virtual const QString& GetDefaultText() const = 0;
+  // Null outside the list.
+  virtual IGorv5ElementGraficzny* GetElementSkojarzony(int32_t Index) const = 0;
+  virtual bool GetNoEdit() const = 0;
+  virtual const QString& GetSymbol() const = 0;
+  virtual const QString& GetSymbolForUser() const = 0;
+  virtual void SetDataLinkSymbols(const QString& Value) = 0;
+  virtual void SetDataSectionSymbol(const QString& Value) = 0;
+
+ protected:
+  ~IGorv5DefinicjaPolaDanych() = default;
+};
 
 enum class TGorv5RoundType : uint8_t { rt_Nearest, rt_Down, rt_Up, rt_Trunc };
 
-class TGorv5DefinicjaPolaDanych : public TGorv5ElementFormularza {
+class TGorv5DefinicjaPolaDanych
+    : public TGorv5ElementImplements<TGorv5ElementFormularza, IGorv5DefinicjaPolaDanych> {
  public:
   // The common texts, NOEDIT and GRAPHICID.
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   void Assign(TGorv5ElementFormularza* source) override;
 
-  int32_t ElementSkojarzonyCount() const {
+  int32_t ElementSkojarzonyCount() const override {
     return static_cast<int32_t>(FListaSkojarzonychElementow.size());
   }
-  // Null outside the list.
-  TGorv5ElementGraficzny* GetElementSkojarzony(int32_t index) const;
-  const QString& GetCaptionForUser() const { return FCaptionForUser; }
+  TGorv5ElementGraficzny* GetElementSkojarzony(int32_t index) const override;
+  const QString& GetCaptionForUser() const override { return FCaptionForUser; }
   void SetCaptionForUser(const QString& value) { FCaptionForUser = value; }
-  const QString& GetDataLinkSymbols() const { return FDataLinkSymbols; }
-  void SetDataLinkSymbols(const QString& value) { FDataLinkSymbols = value; }
-  const QString& GetDataSectionSymbol() const { return FDataSectionSymbol; }
-  void SetDataSectionSymbol(const QString& value) { FDataSectionSymbol = value; }
-  // The section of the definition's list named by the section symbol.
-  TGorv5DefinicjaSekcjiDanych* GetDataSection() const;
-  const QString& GetDefaultText() const { return FDefaultText; }
-  bool GetNoEdit() const { return FNoEdit; }
-  const QString& GetSymbol() const { return FSymbol; }
+  const QString& GetDataLinkSymbols() const override { return FDataLinkSymbols; }
+  void SetDataLinkSymbols(const QString& value) override { FDataLinkSymbols = value; }
+  const QString& GetDataSectionSymbol() const override { return FDataSectionSymbol; }
+  void SetDataSectionSymbol(const QString& value) override { FDataSectionSymbol = value; }
+  TGorv5DefinicjaSekcjiDanych* GetDataSection() const override;
+  const QString& GetDefaultText() const override { return FDefaultText; }
+  bool GetNoEdit() const override { return FNoEdit; }
+  const QString& GetSymbol() const override { return FSymbol; }
   void SetSymbol(const QString& value) { FSymbol = value; }
-  const QString& GetSymbolForUser() const { return FSymbolForUser; }
+  const QString& GetSymbolForUser() const override { return FSymbolForUser; }
   void SetSymbolForUser(const QString& value) { FSymbolForUser = value; }
   // Null until GRAPHICID is read.
   const TIntegerArray& GetTempGraphicsID() const { return FTempGraphicsID; }
@@ -159,30 +215,29 @@ class TGorv5BooleanField : public TGorv5DefinicjaPolaDanych {
   int32_t FGroup = 0;
 };
 
-class TGorv5DefinicjaPolDanych : public TGorv5ElementZlozony {
+class IGorv5DefinicjaPolDanych : public IGorv5ElementFormularza {
  public:
+  virtual int32_t ElementyCount() const = 0;
   // The first definition of exactly this symbol, or null.
-  TGorv5DefinicjaPolaDanych* FindBySymbol(const QString& ASymbol) const;
-  void RemoveBySymbol(const QString& ASymbol);
+  virtual IGorv5DefinicjaPolaDanych* FindBySymbol(const QString& ASymbol) const = 0;
+  virtual void RemoveBySymbol(const QString& ASymbol) = 0;
+  // Null outside the list.
+  virtual TGorv5ElementFormularza* GetElementy(int32_t Index) const = 0;
+
+ protected:
+  ~IGorv5DefinicjaPolDanych() = default;
+};
+
+class TGorv5DefinicjaPolDanych
+    : public TGorv5ElementImplements<TGorv5ElementZlozony, IGorv5DefinicjaPolDanych> {
+ public:
+  int32_t ElementyCount() const override { return TGorv5ElementZlozony::ElementyCount(); }
+  TGorv5DefinicjaPolaDanych* FindBySymbol(const QString& ASymbol) const override;
+  void RemoveBySymbol(const QString& ASymbol) override;
+  TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
+    return TGorv5ElementZlozony::GetElementy(Index);
+  }
   TGorv5DefinicjaPolaDanych* GetField(int32_t index) const;
-};
-
-// Its ID attribute is its text identifier, its element text its name.
-class TGorv5DefinicjaSekcjiDanych : public TGorv5ElementFormularza {
- public:
-  bool AddAttribute(const QString& name, const QString& value) override;
-  bool AddValue(const QString& value) override;
-  const QString& Nazwa() const { return FName; }
-  const QString& IDSection() const { return FIDSection; }
-
- private:
-  QString FName;
-  QString FIDSection;
-};
-
-class TGorv5ListaDefinicjiSekcjiDanych : public TGorv5ElementZlozony {
- public:
-  virtual TGorv5DefinicjaSekcjiDanych* FindByIDSection(const QString& AIDSection) const;
 };
 
 }  // namespace blankor::docview

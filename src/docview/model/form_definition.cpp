@@ -64,10 +64,11 @@ TGorv5Layer* TGorv5DefinicjaRysunkuFormularza::LayerBySymbol(const QString& ASym
   return nullptr;
 }
 
-QList<TGorv5DefinicjaRysunkuStrony*> TGorv5DefinicjaRysunkuFormularza::Pages() const {
+QList<TGorv5DefinicjaRysunkuStrony*> PageDefinitions(
+    const IGorv5DefinicjaRysunkuFormularza& drawing) {
   QList<TGorv5DefinicjaRysunkuStrony*> pages;
-  for (const TGorv5ElementRef& child : FListaElementow.Items()) {
-    if (auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(child.get()))
+  for (int32_t i = 0, count = drawing.ElementyCount(); i < count; ++i) {
+    if (auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(drawing.GetElementy(i)))
       pages.append(page);
   }
   return pages;

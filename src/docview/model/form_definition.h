@@ -25,7 +25,24 @@
 
 namespace blankor::docview {
 
-class TGorv5DefinicjaRysunkuFormularza;
+class IGorv5DefinicjaRysunkuFormularza : public IGorv5ElementFormularza {
+ public:
+  virtual int32_t ElementyCount() const = 0;
+  // Null outside the list.
+  virtual TGorv5ElementFormularza* GetElementy(int32_t Index) const = 0;
+  virtual IGorv5Layer* GetLayers(int32_t Index) const = 0;
+  // Exactly this symbol; the first such layer.
+  virtual IGorv5Layer* LayerBySymbol(const QString& ASymbol) const = 0;
+  virtual int32_t LayerCount() const = 0;
+  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) = 0;
+
+ protected:
+  ~IGorv5DefinicjaRysunkuFormularza() = default;
+};
+
+// The page drawings among the drawing's children, in order.
+QList<TGorv5DefinicjaRysunkuStrony*> PageDefinitions(
+    const IGorv5DefinicjaRysunkuFormularza& drawing);
 
 class IGorv5DefinicjaFormularza : public IInterface {
  public:
@@ -43,14 +60,14 @@ class IGorv5DefinicjaFormularza : public IInterface {
   virtual bool GetDefaultTerminatesAmountWithoutDecimal() = 0;
   virtual QChar GetDefaultThousadChar() = 0;
   virtual bool GetDefaultUseThousandChar() = 0;
-  virtual TGorv5DefinicjaPolDanych* GetDefinicjaPolDanych() = 0;
-  virtual TGorv5DefinicjaRysunkuFormularza* GetDefinicjaRysunkuFormularza() = 0;
+  virtual IGorv5DefinicjaPolDanych* GetDefinicjaPolDanych() = 0;
+  virtual IGorv5DefinicjaRysunkuFormularza* GetDefinicjaRysunkuFormularza() = 0;
   virtual QString GetFamilyShortCaption() = 0;
   virtual QString GetFamilySymbol() = 0;
   virtual int32_t GetFormulInternalVersion() = 0;
   virtual bool GetFormulTestVersion() = 0;
   virtual QString GetHelpURL() = 0;
-  virtual TGorv5ListaDefinicjiSekcjiDanych* GetListaDefinicjiSekcjiDanych() = 0;
+  virtual IGorv5ListaDefinicjiSekcjiDanych* GetListaDefinicjiSekcjiDanych() = 0;
   virtual QString GetShortCaption() = 0;
   virtual QString GetSymbol() = 0;
   virtual QString GetVersion() = 0;
@@ -68,20 +85,22 @@ class IGorv5DefinicjaFormularza : public IInterface {
 
 // Figures and pages in document order, and the layers in order of first
 // appearance.
-class TGorv5DefinicjaRysunkuFormularza : public TGorv5ElementZlozony {
+class TGorv5DefinicjaRysunkuFormularza
+    : public TGorv5ElementImplements<TGorv5ElementZlozony, IGorv5DefinicjaRysunkuFormularza> {
  public:
   // A data-field or section list goes to the definition, not to the children.
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   int32_t RemoveElement(TGorv5ElementFormularza* AElement) override;
+  int32_t ElementyCount() const override { return TGorv5ElementZlozony::ElementyCount(); }
+  TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
+    return TGorv5ElementZlozony::GetElementy(Index);
+  }
 
-  TGorv5Layer* GetLayers(int32_t index) const;
-  int32_t LayerCount() const { return static_cast<int32_t>(FLayerList.size()); }
-  // Exactly this symbol; the first such layer.
-  TGorv5Layer* LayerBySymbol(const QString& ASymbol) const;
+  TGorv5Layer* GetLayers(int32_t index) const override;
+  int32_t LayerCount() const override { return static_cast<int32_t>(FLayerList.size()); }
+  TGorv5Layer* LayerBySymbol(const QString& ASymbol) const override;
   void SetLayers(QList<IntfPtr<TGorv5Layer>> layers) { FLayerList = std::move(layers); }
-  // The page drawings among the children, in order.
-  QList<TGorv5DefinicjaRysunkuStrony*> Pages() const;
 
  private:
   QList<IntfPtr<TGorv5Layer>> FLayerList;

@@ -70,7 +70,7 @@ int32_t TGorv5ElementZlozony::AddElement(
 
 IntfPtr<IGorv5ElementFormularza> TGorv5ElementZlozony::FindByID(int32_t AID) {
   if (AID == FID)
-    return this;
+    return static_cast<TGorv5ElementFormularza*>(this);
   return FListaElementow.Find(AID);
 }
 

@@ -86,8 +86,45 @@ class TGorv5ChildList {
   QList<TGorv5ElementRef> FItems;
 };
 
+// For a class whose own interface extends IGorv5ElementFormularza: that
+// interface's copy of the element operations runs the object's, so every
+// table answers alike.
+template <class Base, class Intf>
+class TGorv5ElementImplements : public core::Implements<Base, Intf> {
+ public:
+  bool AddAttribute(const QString& name, const QString& value) override {
+    return Base::AddAttribute(name, value);
+  }
+  int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
+                     const QString& xmlName) override {
+    return Base::AddElement(element, xmlName);
+  }
+  bool AddValue(const QString& value) override { return Base::AddValue(value); }
+  core::TKemoLibInterfacedObjectForStructureXML* MainObject() override {
+    return Base::MainObject();
+  }
+  IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML> Parent() override {
+    return Base::Parent();
+  }
+  IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override { return Base::FindByID(AID); }
+  int32_t GetID() override { return Base::GetID(); }
+};
+
+class IGorv5ElementZlozony : public IGorv5ElementFormularza {
+ public:
+  virtual int32_t ElementyCount() const = 0;
+  // Null outside the list.
+  virtual TGorv5ElementFormularza* GetElementy(int32_t Index) const = 0;
+  // The former position, or -1; searches composite children too.
+  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) = 0;
+
+ protected:
+  ~IGorv5ElementZlozony() = default;
+};
+
 // Children in document order.
-class TGorv5ElementZlozony : public TGorv5ElementFormularza {
+class TGorv5ElementZlozony
+    : public TGorv5ElementImplements<TGorv5ElementFormularza, IGorv5ElementZlozony> {
  public:
   ~TGorv5ElementZlozony() override;
 
@@ -95,16 +132,30 @@ class TGorv5ElementZlozony : public TGorv5ElementFormularza {
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
-  int32_t ElementyCount() const { return FListaElementow.Count(); }
-  TGorv5ElementFormularza* GetElementy(int32_t index) const { return FListaElementow.Get(index); }
-  // The former position, or -1; searches composite children too.
-  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) {
+  int32_t ElementyCount() const override { return FListaElementow.Count(); }
+  TGorv5ElementFormularza* GetElementy(int32_t index) const override {
+    return FListaElementow.Get(index);
+  }
+  int32_t RemoveElement(TGorv5ElementFormularza* AElement) override {
     return FListaElementow.Remove(AElement);
   }
   int32_t AppendChild(const TGorv5ElementRef& child) { return FListaElementow.Append(this, child); }
 
  protected:
   TGorv5ChildList FListaElementow;
+};
+
+// For a composite whose own interface extends IGorv5ElementZlozony.
+template <class Base, class Intf>
+class TGorv5CompositeImplements : public TGorv5ElementImplements<Base, Intf> {
+ public:
+  int32_t ElementyCount() const override { return Base::ElementyCount(); }
+  TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
+    return Base::GetElementy(Index);
+  }
+  int32_t RemoveElement(TGorv5ElementFormularza* AElement) override {
+    return Base::RemoveElement(AElement);
+  }
 };
 
 }  // namespace blankor::docview

@@ -111,7 +111,7 @@ void TGorv5XMLLoader::ReportLoadedDefinition() {
   }
   if (TGorv5DefinicjaRysunkuFormularza* drawing =
           FDefinicjaFormularza->GetDefinicjaRysunkuFormularza()) {
-    for (TGorv5DefinicjaRysunkuStrony* page : drawing->Pages()) {
+    for (TGorv5DefinicjaRysunkuStrony* page : PageDefinitions(*drawing)) {
       if (page->GetRect().IsEmpty())
         AddError(QStringLiteral("Strona o ID %1 nie ma rozmiaru.").arg(page->GetID()));
     }

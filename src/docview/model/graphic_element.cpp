@@ -157,26 +157,6 @@ void TGorv5ElementGraficzny::Offset(int32_t dx, int32_t dy) {
     XY().SetItem(i, XY().GetItem(i) + TPoint(dx, dy));
 }
 
-void TGorv5ElementGraficzny::SetBrush(TGorv5Brush* value) {
-  if (value != nullptr)
-    FBrush = value;
-}
-
-void TGorv5ElementGraficzny::SetFont(TGorv5Font* value) {
-  if (value != nullptr)
-    FFont = value;
-}
-
-void TGorv5ElementGraficzny::SetLayer(TGorv5Layer* value) {
-  if (value != nullptr)
-    FLayer = value;
-}
-
-void TGorv5ElementGraficzny::SetPen(TGorv5Pen* value) {
-  if (value != nullptr)
-    FPen = value;
-}
-
 void TGorv5ElementGraficzny::AddVisibleFilter(const QString& word) {
   if (!FVisibleFilter) {
     FVisibleFilter = std::make_unique<platform::TStringList>();
@@ -207,7 +187,7 @@ void TGorv5ElementGraficznyZlozony::Assign(TGorv5ElementFormularza* source) {
 
 IntfPtr<IGorv5ElementFormularza> TGorv5ElementGraficznyZlozony::FindByID(int32_t AID) {
   if (AID == FID)
-    return this;
+    return static_cast<TGorv5ElementFormularza*>(this);
   return FListaElementow.Find(AID);
 }
 

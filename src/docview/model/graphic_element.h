@@ -28,7 +28,32 @@ TRect RotatedRect(const TRect& rect, int32_t angle);
 using TPointArray = IntfPtr<core::IKemoLIBPointDynArray>;
 using TIntegerArray = IntfPtr<core::IKemoLIBIntegerDynArray>;
 
-class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
+class IGorv5ElementGraficzny : public IGorv5ElementFormularza {
+ public:
+  // An element given none has its own empty one.
+  virtual TGorv5Brush* GetBrush() const = 0;
+  virtual TGorv5Font* GetFont() const = 0;
+  // Null until the first word.
+  virtual const platform::TStringList* GetHideFilter() const = 0;
+  virtual TGorv5Layer* GetLayer() const = 0;
+  virtual TGorv5Pen* GetPen() const = 0;
+  virtual QString GetTextDefault() const = 0;
+  virtual const platform::TStringList* GetVisibleFilter() const = 0;
+  virtual const TPointArray& GetXY() const = 0;
+  // Null, or an attribute of another class, is ignored: an element always
+  // has each attribute.
+  virtual void SetBrush(IGorv5Brush* value) = 0;
+  virtual void SetFont(IGorv5Font* value) = 0;
+  virtual void SetLayer(IGorv5Layer* value) = 0;
+  virtual void SetPen(IGorv5Pen* value) = 0;
+  virtual void SetTextDefault(const QString& value) = 0;
+
+ protected:
+  ~IGorv5ElementGraficzny() = default;
+};
+
+class TGorv5ElementGraficzny
+    : public TGorv5ElementImplements<TGorv5ElementFormularza, IGorv5ElementGraficzny> {
  public:
   TGorv5ElementGraficzny();
   ~TGorv5ElementGraficzny() override;
@@ -41,25 +66,22 @@ class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
   // The bounding box of the points; empty without points.
   virtual TRect GetRect(bool Useangle) const;
   virtual TRect GetRect() const { return GetRect(false); }
-  virtual QString GetTextDefault() const { return FTextDefault; }
-  virtual void SetTextDefault(const QString& value);
+  QString GetTextDefault() const override { return FTextDefault; }
+  void SetTextDefault(const QString& value) override;
   virtual void Offset(int32_t dx, int32_t dy);
 
-  // An element given none has its own empty one.
-  TGorv5Brush* GetBrush() const { return Own(FBrush); }
-  TGorv5Font* GetFont() const { return Own(FFont); }
-  TGorv5Layer* GetLayer() const { return Own(FLayer); }
-  TGorv5Pen* GetPen() const { return Own(FPen); }
-  // Null is ignored: an element always has each attribute.
-  void SetBrush(TGorv5Brush* value);
-  void SetFont(TGorv5Font* value);
-  void SetLayer(TGorv5Layer* value);
-  void SetPen(TGorv5Pen* value);
-  // Null until the first word.
-  const platform::TStringList* GetHideFilter() const { return FHideFilter.get(); }
-  const platform::TStringList* GetVisibleFilter() const { return FVisibleFilter.get(); }
+  TGorv5Brush* GetBrush() const override { return Own(FBrush); }
+  TGorv5Font* GetFont() const override { return Own(FFont); }
+  TGorv5Layer* GetLayer() const override { return Own(FLayer); }
+  TGorv5Pen* GetPen() const override { return Own(FPen); }
+  void SetBrush(IGorv5Brush* value) override { Take(FBrush, value); }
+  void SetFont(IGorv5Font* value) override { Take(FFont, value); }
+  void SetLayer(IGorv5Layer* value) override { Take(FLayer, value); }
+  void SetPen(IGorv5Pen* value) override { Take(FPen, value); }
+  const platform::TStringList* GetHideFilter() const override { return FHideFilter.get(); }
+  const platform::TStringList* GetVisibleFilter() const override { return FVisibleFilter.get(); }
   void AddVisibleFilter(const QString& word);
-  const TPointArray& GetXY() const {
+  const TPointArray& GetXY() const override {
     XY();
     return FXY;
   }
@@ -87,6 +109,11 @@ class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
       attribute = core::New<T>();
     return attribute.get();
   }
+  template <class T, class Intf>
+  static void Take(IntfPtr<T>& attribute, Intf* value) {
+    if (auto* own = dynamic_cast<T*>(value))
+      attribute = own;
+  }
 
   mutable IntfPtr<TGorv5Brush> FBrush;
   mutable IntfPtr<TGorv5Font> FFont;
@@ -96,7 +123,38 @@ class TGorv5ElementGraficzny : public TGorv5ElementFormularza {
   std::unique_ptr<platform::TStringList> FVisibleFilter;
 };
 
-class TGorv5ElementGraficznyZlozony : public TGorv5ElementGraficzny {
+// Marks a drawable element with children.
+class IGorv5ElementGraficznyZlozony : public IInterface {
+ public:
+  static constexpr TGUID IID{};
+
+ protected:
+  ~IGorv5ElementGraficznyZlozony() = default;
+};
+
+// For a graphic element whose own interface extends IGorv5ElementGraficzny.
+template <class Base, class Intf>
+class TGorv5GraphicImplements : public TGorv5ElementImplements<Base, Intf> {
+ public:
+  TGorv5Brush* GetBrush() const override { return Base::GetBrush(); }
+  TGorv5Font* GetFont() const override { return Base::GetFont(); }
+  const platform::TStringList* GetHideFilter() const override { return Base::GetHideFilter(); }
+  TGorv5Layer* GetLayer() const override { return Base::GetLayer(); }
+  TGorv5Pen* GetPen() const override { return Base::GetPen(); }
+  QString GetTextDefault() const override { return Base::GetTextDefault(); }
+  const platform::TStringList* GetVisibleFilter() const override {
+    return Base::GetVisibleFilter();
+  }
+  const TPointArray& GetXY() const override { return Base::GetXY(); }
+  void SetBrush(IGorv5Brush* value) override { Base::SetBrush(value); }
+  void SetFont(IGorv5Font* value) override { Base::SetFont(value); }
+  void SetLayer(IGorv5Layer* value) override { Base::SetLayer(value); }
+  void SetPen(IGorv5Pen* value) override { Base::SetPen(value); }
+  void SetTextDefault(const QString& value) override { Base::SetTextDefault(value); }
+};
+
+class TGorv5ElementGraficznyZlozony
+    : public core::Implements<TGorv5ElementGraficzny, IGorv5ElementGraficznyZlozony> {
  public:
   ~TGorv5ElementGraficznyZlozony() override;
 
@@ -121,19 +179,35 @@ class TGorv5ElementGraficznyZlozony : public TGorv5ElementGraficzny {
   TGorv5ChildList FListaElementow;
 };
 
-// A reusable drawing that DRAW places.
-class TGorv5Figure : public TGorv5ElementGraficznyZlozony {};
+class IGorv5Figure : public IGorv5ElementGraficznyZlozony {
+ protected:
+  ~IGorv5Figure() = default;
+};
 
-class TGorv5DefinicjaRysunkuStrony : public TGorv5ElementGraficznyZlozony {
+// A reusable drawing that DRAW places.
+class TGorv5Figure : public core::Implements<TGorv5ElementGraficznyZlozony, IGorv5Figure> {};
+
+class IGorv5DefinicjaRysunkuStrony : public IGorv5ElementGraficznyZlozony {
+ public:
+  virtual core::TPoint GetMargin() const = 0;
+  virtual core::TPoint GetMarginForDualMode() const = 0;
+  virtual int32_t GetPageNumber() const = 0;
+
+ protected:
+  ~IGorv5DefinicjaRysunkuStrony() = default;
+};
+
+class TGorv5DefinicjaRysunkuStrony
+    : public core::Implements<TGorv5ElementGraficznyZlozony, IGorv5DefinicjaRysunkuStrony> {
  public:
   TGorv5DefinicjaRysunkuStrony();
 
   // The two margins, else as a graphic composite.
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
-  core::TPoint GetMargin() const { return FMargin->GetValue(); }
-  core::TPoint GetMarginForDualMode() const { return FMarginForDualMode->GetValue(); }
-  int32_t GetPageNumber() const { return FPageNumber; }
+  core::TPoint GetMargin() const override { return FMargin->GetValue(); }
+  core::TPoint GetMarginForDualMode() const override { return FMarginForDualMode->GetValue(); }
+  int32_t GetPageNumber() const override { return FPageNumber; }
   void SetPageNumber(int32_t value) { FPageNumber = value; }
 
  private:

@@ -68,7 +68,13 @@ class TGorv5RoundRectangle : public TGorv5TwoPointElement {
   core::TPoint FRadius{0, 0};
 };
 
-class TGorv5FieldRectangle : public TGorv5TwoPointElement {
+class IGorv5FieldRectangle : public IGorv5ElementGraficzny {
+ protected:
+  ~IGorv5FieldRectangle() = default;
+};
+
+class TGorv5FieldRectangle
+    : public TGorv5GraphicImplements<TGorv5TwoPointElement, IGorv5FieldRectangle> {
  public:
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;

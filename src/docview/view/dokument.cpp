@@ -44,17 +44,17 @@ void TFMDokument::CreatePages() {
   FRysownik.clear();
   if (!FDefFormularza)
     return;
-  TGorv5DefinicjaRysunkuFormularza* drawing = FDefFormularza->GetDefinicjaRysunkuFormularza();
+  IGorv5DefinicjaRysunkuFormularza* drawing = FDefFormularza->GetDefinicjaRysunkuFormularza();
   if (drawing == nullptr)
     return;
-  for (TGorv5DefinicjaRysunkuStrony* pageDefinition : drawing->Pages()) {
+  for (TGorv5DefinicjaRysunkuStrony* pageDefinition : PageDefinitions(*drawing)) {
     auto page = std::make_unique<TFMRysownik>();
     // A page's drawn shapes change rarely; repaints and scrolls blit them
     // from a device pixmap and only the changed areas are painted again.
     page->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     if (FScene != nullptr)
       FScene->addItem(page.get());
-    page->SetFontForEditor(FFontForEditor);
+    page->SetFontForEditor(FFontForEditor.get());
     page->SuggestionWords = FSuggestionWords;
     page->SetMargins(FPagesMargins);
     page->SetDokument(this);
@@ -301,7 +301,7 @@ void TFMDokument::SetFieldRectVisible(bool Value) {
     page->SetFieldRectVisible(Value);
 }
 
-void TFMDokument::SetFontForEditor(const TUserFontForEditor& Value) {
+void TFMDokument::SetFontForEditor(IUserFontForEditor* Value) {
   FFontForEditor = Value;
   for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
     page->SetFontForEditor(Value);

@@ -93,8 +93,8 @@ class TFMDokument {
   void SetFieldRectCreating(bool Value);
   bool FieldRectVisible() const { return FFieldRectVisible; }
   void SetFieldRectVisible(bool Value);
-  const TUserFontForEditor& FontForEditor() const { return FFontForEditor; }
-  void SetFontForEditor(const TUserFontForEditor& Value);
+  IUserFontForEditor* FontForEditor() const { return FFontForEditor.get(); }
+  void SetFontForEditor(IUserFontForEditor* Value);
   void SetSuggestionWords(const TSuggestionWordsEvents& Value);
   QMarginsF PagesMargins() const { return FPagesMargins; }
   void SetPagesMargins(QMarginsF value) { FPagesMargins = value; }
@@ -125,7 +125,7 @@ class TFMDokument {
   bool FEditingReadOnly = false;
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
-  TUserFontForEditor FFontForEditor;
+  IntfPtr<IUserFontForEditor> FFontForEditor = DefaultFontForEditor();
   TSuggestionWordsEvents FSuggestionWords;
   QMarginsF FPagesMargins;
   QGraphicsScene* FScene = nullptr;

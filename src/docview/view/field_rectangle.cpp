@@ -30,6 +30,11 @@ TPelvor_ValueType ValueTypeOf(IPelvor_DataField& field) {
 
 }  // namespace
 
+TFieldRectangle* AsFieldRectangle(IFieldRectangle* AFieldRectangle) {
+  // Field rectangles are the only holders of the handle.
+  return static_cast<TFieldRectangle*>(AFieldRectangle);
+}
+
 TFieldRectangle::TFieldRectangle(QGraphicsItem* parent) : QGraphicsObject(parent) {
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
@@ -87,11 +92,11 @@ void TFieldRectangle::SetDataField(IPelvor_DataField* value) {
   UpdateFieldPanels(false);
 }
 
-void TFieldRectangle::SetUserFont(const TUserFontForEditor& font) {
+void TFieldRectangle::SetUserFont(const IUserFontForEditor& font) {
   for (const IntfPtr<IElementGraficzny>& element : FElements) {
-    element->SetFontFamily(font.Name);
-    element->SetFontStyle(font.Styles);
-    element->SetColor(font.Color);
+    element->SetFontFamily(font.GetName());
+    element->SetFontStyle(font.GetStyles());
+    element->SetColor(font.GetColor());
   }
 }
 

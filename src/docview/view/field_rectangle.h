@@ -32,7 +32,7 @@ class TGorv5FieldRectangle;
 
 inline constexpr TAlphaColor kFieldFrameColor = 0xFF808080;
 
-class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
+class TFieldRectangle : public QGraphicsObject, public IFreeNotification, public IFieldRectangle {
  public:
   explicit TFieldRectangle(QGraphicsItem* parent = nullptr);
   ~TFieldRectangle() override;
@@ -50,7 +50,7 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification {
   TGorv5FieldRectangle* GraphicSource() const { return FGraphicSource; }
   calc::IPelvor_DataField* DataField() const { return FDataField.get(); }
   void SetDataField(calc::IPelvor_DataField* value);
-  void SetUserFont(const TUserFontForEditor& font);
+  void SetUserFont(const IUserFontForEditor& font);
 
   bool Editing() const { return FEditing && !NoEdit(); }
   void SetEditing(bool value) { FEditing = value; }

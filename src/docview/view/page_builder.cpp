@@ -135,12 +135,12 @@ TFontStyles LabelStyle(const TGorv5Font& font) {
   return static_cast<TFontStyles>(font.GetStyle() | (font.GetWeight() > 599 ? fsBold : 0));
 }
 
-void ApplyEditorFont(TMainShape& shape, const TUserFontForEditor& font) {
-  shape.Font().SetFamily(font.Name);
-  shape.Font().SetStyle(font.Styles);
+void ApplyEditorFont(TMainShape& shape, const IUserFontForEditor& font) {
+  shape.Font().SetFamily(font.GetName());
+  shape.Font().SetStyle(font.GetStyles());
   shape.Stroke().SetKind(TBrushKind::bkNone);
-  shape.Stroke().SetColor(font.Color);
-  shape.Fill().SetColor(font.Color);
+  shape.Stroke().SetColor(font.GetColor());
+  shape.Fill().SetColor(font.GetColor());
 }
 
 bool IsPolygonRectangle(const core::TPoints& p) {
@@ -317,7 +317,7 @@ void TPageBuilder::BuildShapesFromDrawing(TGorv5ElementFormularza* E, int32_t dx
   if (auto* memo = dynamic_cast<TGorv5MemoLabel*>(E)) {
     IntfPtr<TMemoLabel> shape(core::New<TMemoLabel>());
     withSource(shape.get());
-    ApplyEditorFont(*shape, FPage.FFontForEditor);
+    ApplyEditorFont(*shape, *FPage.FFontForEditor);
     shape->SetDefFontHeight(memo->GetFontHeight() / 10.0f);
     shape->SetDefLinesCount(memo->GetLinesCount());
     shape->SetThousandChar(platform::TFormatSettings().ThousandSeparator);
@@ -348,7 +348,7 @@ void TPageBuilder::BuildShapesFromDrawing(TGorv5ElementFormularza* E, int32_t dx
   if (auto* cells = dynamic_cast<TGorv5CellLabel*>(E)) {
     IntfPtr<TCellLabel> shape(core::New<TCellLabel>());
     withSource(shape.get());
-    ApplyEditorFont(*shape, FPage.FFontForEditor);
+    ApplyEditorFont(*shape, *FPage.FFontForEditor);
     const core::TPoint cellSize = cells->GetCellSize();
     shape->Font().SetSize(cells->GetFontHeight() != 0
                               ? cells->GetFontHeight() / 10.0f
@@ -554,7 +554,7 @@ void TPageBuilder::BuildDraw(TGorv5ElementFormularza* E, int32_t dx, int32_t dy)
   figure->setAcceptedMouseButtons(Qt::NoButton);
   figure->setAcceptHoverEvents(false);
   figure->SetDokument(FPage.FDokument);
-  figure->SetFontForEditor(FPage.FFontForEditor);
+  figure->SetFontForEditor(FPage.FFontForEditor.get());
   figure->SetPreciseFitText(FPage.FPreciseFitText);
   figure->SetDefinicjaRysunku(composite);
   figure->FGraphicSource = &draw;
@@ -609,7 +609,7 @@ void TPageBuilder::LinkFieldRectangles() {
       for (auto at = from; at != to; ++at)
         rectangle->AddGraphicElement(FPage.FElementyGraficzne[at->second].get());
     }
-    rectangle->SetUserFont(FPage.FFontForEditor);
+    rectangle->SetUserFont(*FPage.FFontForEditor);
   }
 }
 

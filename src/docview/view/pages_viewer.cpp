@@ -41,13 +41,12 @@ constexpr int kSizeUpdateDelayMs = 1000;
 // The caption above a page.
 class TPageCaption : public QGraphicsItem {
  public:
-  explicit TPageCaption(TFMRysownik* page) : FPage(page) {
+  TPageCaption() {
     setAcceptedMouseButtons(Qt::NoButton);
     FFont.setPixelSize(static_cast<int>(0.75 * kCaptionHeight));
     FFont.setBold(true);
   }
 
-  TFMRysownik* Page() const { return FPage; }
   const QString& Text() const { return FText; }
   void SetText(const QString& text) {
     prepareGeometryChange();
@@ -64,7 +63,6 @@ class TPageCaption : public QGraphicsItem {
   }
 
  private:
-  TFMRysownik* FPage;
   QString FText;
   QFont FFont{QStringLiteral("Arial")};
   double FWidth = 0;
@@ -93,7 +91,7 @@ TFMPagesViewer::~TFMPagesViewer() {
 
 TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
   auto document = std::make_unique<TFMDokument>();
-  document->SetFontForEditor(FFontForEditor);
+  document->SetFontForEditor(FFontForEditor.get());
   document->SetSuggestionWords(FSuggestionWords);
   document->SetPagesMargins(QMarginsF(10, 10, 10, 10));
   document->SetParentControl(&FScene, this);
@@ -235,7 +233,7 @@ void TFMPagesViewer::SetFieldRectVisible(bool Value) {
     document->SetFieldRectVisible(Value);
 }
 
-void TFMPagesViewer::SetFontForEditor(const TUserFontForEditor& Value) {
+void TFMPagesViewer::SetFontForEditor(IUserFontForEditor* Value) {
   FFontForEditor = Value;
   for (const auto& document : FDokumenty)
     document->SetFontForEditor(Value);
@@ -365,11 +363,13 @@ void TFMPagesViewer::ApplyPageItems(const std::vector<PageLayoutItem>& items,
     TFMRysownik* page = pages[i];
     page->SetSize(item.Width, item.Height);
     if (kShowPageCaptions) {
-      std::unique_ptr<TPageCaption>& caption = FCaptions[i];
-      if (!caption || caption->Page() != page) {
-        caption = std::make_unique<TPageCaption>(page);
-        FScene.addItem(caption.get());
+      TRPVCaptions& slot = FCaptions[i];
+      if (!slot.LabelCaption || slot.Rysownik != page) {
+        slot.LabelCaption = std::make_unique<TPageCaption>();
+        slot.Rysownik = page;
+        FScene.addItem(slot.LabelCaption.get());
       }
+      TPageCaption* caption = slot.LabelCaption.get();
       if (page->PageNumber() > 0) {
         TFMDokument* document = page->Dokument();
         const QString name = !page->TabCaption().isEmpty()
@@ -387,9 +387,10 @@ void TFMPagesViewer::ApplyPageItems(const std::vector<PageLayoutItem>& items,
 }
 
 QString TFMPagesViewer::CaptionText(int32_t pageIndex) const {
-  if (pageIndex < 0 || pageIndex >= static_cast<int32_t>(FCaptions.size()) || !FCaptions[pageIndex])
+  if (pageIndex < 0 || pageIndex >= static_cast<int32_t>(FCaptions.size()) ||
+      !FCaptions[pageIndex].LabelCaption)
     return {};
-  return FCaptions[pageIndex]->Text();
+  return FCaptions[pageIndex].LabelCaption->Text();
 }
 
 QRectF TFMPagesViewer::PageRect(TFMRysownik* page) const {
@@ -574,7 +575,7 @@ void TFMPagesViewer::Timer1Timer() {
   Timer1.setInterval(kFitTimerInterval);
 }
 
-bool TFMPagesViewer::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+bool TFMPagesViewer::StartEditor(IFieldRectangle* AFieldRectangle, bool StartByMouse,
                                  bool OpenContextMenu) {
   for (int32_t i = 0; i < RysownikCount(); ++i) {
     TFMRysownik* page = GetRysownik(i);
@@ -591,7 +592,8 @@ bool TFMPagesViewer::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByM
     }
   }
   // A sub-field in the frame of a page's edited field opens on the frame's page.
-  TFMRysownik* framePage = AFieldRectangle != nullptr ? AFieldRectangle->Rysownik() : nullptr;
+  TFieldRectangle* field = AsFieldRectangle(AFieldRectangle);
+  TFMRysownik* framePage = field != nullptr ? field->Rysownik() : nullptr;
   for (int32_t i = 0; framePage != nullptr && i < RysownikCount(); ++i) {
     const TRamkaPodpol* frame = GetRysownik(i)->RamkaPodpol();
     if (frame != nullptr && frame->MainRysownik() == framePage)
@@ -695,7 +697,7 @@ bool TFMPagesViewer::GoToFieldInDokument(int32_t editing, bool Previous,
   return false;
 }
 
-bool TFMPagesViewer::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+bool TFMPagesViewer::GoToNextEdit(IFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
                                   IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
   FoundNextDataField = nullptr;
   // The page in the viewer's order that holds the open editor.

@@ -26,6 +26,12 @@ class TFMDokument;
 class TFMRysownik;
 class TPageCaption;
 
+// The caption of one page slot and the page it was made for.
+struct TRPVCaptions {
+  std::unique_ptr<TPageCaption> LabelCaption;
+  TFMRysownik* Rysownik = nullptr;
+};
+
 class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
  public:
   explicit TFMPagesViewer(QWidget* parent = nullptr);
@@ -52,7 +58,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   bool Editing() const { return FEditing; }
   void SetFieldRectCreating(bool Value);
   void SetFieldRectVisible(bool Value);
-  void SetFontForEditor(const TUserFontForEditor& Value);
+  void SetFontForEditor(IUserFontForEditor* Value);
   void SetSuggestionWords(const TSuggestionWordsEvents& Value);
   bool DetailedErrors() const { return FDetailedErrors; }
   void SetDetailedErrors(bool Value);
@@ -95,7 +101,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   bool GetPreciseFitText() override { return FPreciseFitText; }
   // Across pages: the editing page first, then the field it reports on the
   // document's other pages, then the pages of the other documents.
-  bool GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+  bool GoToNextEdit(IFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
                     IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) override;
   bool DataFieldExists(calc::IPelvor_DataField* ADataField) override;
   void SetPreciseFitText(bool Value) override;
@@ -105,7 +111,7 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void LoadEditor() override;
   void SaveEditor() override;
   void SetHideMode(bool Value) override;
-  bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+  bool StartEditor(IFieldRectangle* AFieldRectangle, bool StartByMouse,
                    bool OpenContextMenu) override;
   bool StopEditor(bool always) override;
   void TakeOverMousePress(QPointF scenePoint) override;
@@ -158,14 +164,14 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   double BarWidth() const;
 
   bool FAllPreciseFitText = true;
-  std::vector<std::unique_ptr<TPageCaption>> FCaptions;
+  std::vector<TRPVCaptions> FCaptions;
   bool FDetailedErrors = false;
   std::vector<std::unique_ptr<TFMDokument>> FDokumenty;
   bool FEditing = false;
   bool FEditingReadOnly = false;
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
-  TUserFontForEditor FFontForEditor;
+  IntfPtr<IUserFontForEditor> FFontForEditor = DefaultFontForEditor();
   TSuggestionWordsEvents FSuggestionWords;
   QPoint FMousedownPoint;
   bool FMousePressed = false;

@@ -107,7 +107,7 @@ void TFMRysownikForRamkaPodpol::FieldRectangleClick(TFieldRectangle* AFieldRecta
     StartEditor(AFieldRectangle, true, false);
 }
 
-bool TFMRysownikForRamkaPodpol::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+bool TFMRysownikForRamkaPodpol::StartEditor(IFieldRectangle* AFieldRectangle, bool StartByMouse,
                                             bool OpenContextMenu) {
   // The main field's editor stays open behind the frame, its value stored
   // and itself inactive, so that it stores nothing over the sub-fields.
@@ -119,7 +119,7 @@ bool TFMRysownikForRamkaPodpol::StartEditor(TFieldRectangle* AFieldRectangle, bo
   if (!StopEditor(false))
     return false;
   FreeRamkaPodpolStep();
-  return OpenFieldEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
+  return OpenFieldEditor(AsFieldRectangle(AFieldRectangle), StartByMouse, OpenContextMenu);
 }
 
 // --- TRamkaPodpol ---

@@ -56,7 +56,7 @@ class TFMRysownikForRamkaPodpol : public TFMRysownik {
   void SetFieldRectVisible(bool Value) override;
   void SetPreciseFitText(bool Value) override;
   void FieldRectangleClick(TFieldRectangle* AFieldRectangle) override;
-  bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+  bool StartEditor(IFieldRectangle* AFieldRectangle, bool StartByMouse,
                    bool OpenContextMenu) override;
 
   // The definitions of the sub-fields live as long as their drawing: a

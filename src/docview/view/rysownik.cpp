@@ -194,17 +194,17 @@ void TFMRysownik::SetPreciseFitText(bool Value) {
     update();
 }
 
-bool TFMRysownik::StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+bool TFMRysownik::StartEditor(IFieldRectangle* AFieldRectangle, bool StartByMouse,
                               bool OpenContextMenu) {
+  TFieldRectangle* field = AsFieldRectangle(AFieldRectangle);
   FreeRamkaPodpolStep();
   if (!FEditing)
     return false;
-  if (FFieldEditor && AFieldRectangle != nullptr &&
-      FFieldEditor->Fieldrectangle() == AFieldRectangle)
-    return ReturnToEditor(AFieldRectangle, OpenContextMenu);
+  if (FFieldEditor && field != nullptr && FFieldEditor->Fieldrectangle() == field)
+    return ReturnToEditor(field, OpenContextMenu);
   if (!GetTopEditorControler()->StopEditor(false))
     return false;
-  return OpenFieldEditor(AFieldRectangle, StartByMouse, OpenContextMenu);
+  return OpenFieldEditor(field, StartByMouse, OpenContextMenu);
 }
 
 bool TFMRysownik::ReturnToEditor(TFieldRectangle* AFieldRectangle, bool OpenContextMenu) {
@@ -348,14 +348,15 @@ void TFMRysownik::FieldRectangleMouseDown(TFieldRectangle* AFieldRectangle,
     StartEditor(AFieldRectangle, true, true);
 }
 
-bool TFMRysownik::GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+bool TFMRysownik::GoToNextEdit(IFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
                                IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) {
+  TFieldRectangle* current = AsFieldRectangle(CurrentFieldRect);
   FoundNextDataField = nullptr;
-  bool result = GoToNextFieldOnPage(*this, CurrentFieldRect, Previous, FoundNextDataField);
+  bool result = GoToNextFieldOnPage(*this, current, Previous, FoundNextDataField);
   if (result || !Loop)
     return result;
   StopEditor(false);
-  return GoToNextFieldOnPage(*this, CurrentFieldRect, Previous, FoundNextDataField);
+  return GoToNextFieldOnPage(*this, current, Previous, FoundNextDataField);
 }
 
 bool TFMRysownik::DataFieldExists(calc::IPelvor_DataField* ADataField) {

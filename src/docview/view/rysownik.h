@@ -78,7 +78,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   IFMEditorController* GetTopEditorControler() override;
   IFMEditorController* GetParentEditorControler() override;
   bool GetPreciseFitText() override { return FPreciseFitText; }
-  bool GoToNextEdit(TFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
+  bool GoToNextEdit(IFieldRectangle* CurrentFieldRect, bool Previous, bool Loop,
                     IntfPtr<calc::IPelvor_DataField>& FoundNextDataField) override;
   bool DataFieldExists(calc::IPelvor_DataField* ADataField) override;
   void SetPreciseFitText(bool Value) override;
@@ -86,7 +86,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   void LoadEditor() override;
   void SaveEditor() override;
   void SetHideMode(bool Value) override;
-  bool StartEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse,
+  bool StartEditor(IFieldRectangle* AFieldRectangle, bool StartByMouse,
                    bool OpenContextMenu) override;
   bool StopEditor(bool always) override;
   void TakeOverMousePress(QPointF scenePoint) override;
@@ -125,8 +125,8 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   void SetFieldRectCreating(bool Value);
   bool FieldRectVisible() const { return FFieldRectVisible; }
   virtual void SetFieldRectVisible(bool Value);
-  const TUserFontForEditor& FontForEditor() const { return FFontForEditor; }
-  void SetFontForEditor(const TUserFontForEditor& value) { FFontForEditor = value; }
+  IUserFontForEditor* FontForEditor() const { return FFontForEditor.get(); }
+  void SetFontForEditor(IUserFontForEditor* value) { FFontForEditor = value; }
   QMarginsF Margins() const { return FMargins; }
   void SetMargins(QMarginsF value) { FMargins = value; }
   void SetID(int32_t value) { FID = value; }
@@ -246,7 +246,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   std::unique_ptr<IMainFieldEditor> FFieldEditor;
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
-  TUserFontForEditor FFontForEditor;
+  IntfPtr<IUserFontForEditor> FFontForEditor = DefaultFontForEditor();
   TGorv5ElementGraficzny* FGraphicSource = nullptr;
   int32_t FID = 0;
   std::vector<TFieldRectangle*> FListaFieldRectangle;

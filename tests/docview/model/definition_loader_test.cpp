@@ -40,7 +40,7 @@ TEST(DefinitionLoader, EqualAttributesAreSharedAndTakenInDocumentOrder) {
   EXPECT_EQ(first->GetPen()->GetWidth(), 5);
   EXPECT_EQ(second->GetLayer(), third->GetLayer());
   EXPECT_NE(before->GetLayer(), second->GetLayer());
-  const TGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
+  const IGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
   ASSERT_EQ(drawing->LayerCount(), 1);
   EXPECT_EQ(drawing->LayerBySymbol(u"A"_s), second->GetLayer());
   EXPECT_EQ(drawing->LayerBySymbol(u"a"_s), nullptr);
@@ -123,8 +123,8 @@ TEST(DefinitionLoader, FieldGetsARectangleOverItsElementsInTheLabelsParent) {
            &errors);
   ASSERT_TRUE(withFields);
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-  TGorv5DefinicjaPolDanych* fields = withFields->GetDefinicjaPolDanych();
-  TGorv5DefinicjaPolaDanych* a = fields->FindBySymbol(u"a"_s);
+  IGorv5DefinicjaPolDanych* fields = withFields->GetDefinicjaPolDanych();
+  IGorv5DefinicjaPolaDanych* a = fields->FindBySymbol(u"a"_s);
   ASSERT_EQ(a->ElementSkojarzonyCount(), 3);
   auto* made = dynamic_cast<TGorv5FieldRectangle*>(a->GetElementSkojarzony(2));
   ASSERT_TRUE(made);
@@ -150,11 +150,13 @@ TEST(DefinitionLoader, ALongGraphicListAssociatesEachElementOnce) {
                       u"</PAGEDEF></GRAPHICS><FIELDSDEF><SF><S>a</S><GID>"_s + ids.join(u',') +
                       u",2,9,10,13,3</GID></SF></FIELDSDEF>"_s));
   ASSERT_TRUE(definition);
-  TGorv5DefinicjaPolaDanych* a = definition->GetDefinicjaPolDanych()->FindBySymbol(u"a"_s);
+  IGorv5DefinicjaPolaDanych* a = definition->GetDefinicjaPolDanych()->FindBySymbol(u"a"_s);
   // Flat lines cover no area, so no field rectangle joins them.
   ASSERT_EQ(a->ElementSkojarzonyCount(), 12);
   for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(a->GetElementSkojarzony(i), definition->ElementByID(i + 2)) << i;
+    EXPECT_EQ(dynamic_cast<TGorv5ElementFormularza*>(a->GetElementSkojarzony(i)),
+              definition->ElementByID(i + 2))
+        << i;
 }
 
 // The loader uses the holders of single values again: an element still gets
@@ -225,7 +227,8 @@ TEST(DefinitionLoader, HundredThousandElementsLoadAndAnswerByID) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
   EXPECT_EQ(definition->Definition()->FlatElementCount(), 100003);
   EXPECT_EQ(ElementAs<TGorv5PolyLine>(*definition, 50001)->GetRect(), (TRect{50001, 0, 50001, 10}));
-  EXPECT_EQ(definition->GetDefinicjaRysunkuFormularza()->Pages()[0]->ElementyCount(), 100001);
+  EXPECT_EQ(PageDefinitions(*definition->GetDefinicjaRysunkuFormularza())[0]->ElementyCount(),
+            100001);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ TEST(DefinitionModel, IndexAnswersTheLastRegisteredAndAWalkTheFirst) {
   EXPECT_EQ(page->FindByID(5)->MainObject(), page->GetElementy(0));
   EXPECT_EQ(definition->ElementByID(0), nullptr);
   IntfPtr<TGorv5PolyLine> withoutID(core::New<TGorv5PolyLine>());
-  EXPECT_EQ(withoutID->FindByID(0).get(), static_cast<IGorv5ElementFormularza*>(withoutID.get()));
+  EXPECT_EQ(withoutID->FindByID(0).get(),
+            static_cast<IGorv5ElementFormularza*>(
+                static_cast<TGorv5ElementFormularza*>(withoutID.get())));
   EXPECT_EQ(definition->NewID(), 7);
 }
 
@@ -49,8 +51,8 @@ TEST(DefinitionModel, RemovalKeepsEveryOtherIDAnswering) {
 TEST(DefinitionModel, DrawingGivesUpItsListsToTheDefinition) {
   const auto definition = Load(
       Definition(u"<GRAPHICS><PD ID=\"1\"/></GRAPHICS><FIELDSDEF><SF><S>a</S></SF></FIELDSDEF>"_s));
-  TGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
-  TGorv5DefinicjaPolDanych* fields = definition->GetDefinicjaPolDanych();
+  IGorv5DefinicjaRysunkuFormularza* drawing = definition->GetDefinicjaRysunkuFormularza();
+  TGorv5DefinicjaPolDanych* fields = definition->Definition()->GetDefinicjaPolDanych();
   ASSERT_TRUE(fields);
   EXPECT_EQ(fields->FindBySymbol(u"a"_s)->DefinicjaFormularza(), definition);
   EXPECT_EQ(drawing->RemoveElement(fields), 0);
@@ -90,6 +92,42 @@ TEST(DefinitionModel, ChildrenOutliveTheirCompositeWithoutAParent) {
   }
   EXPECT_EQ(child->ParentObject(), nullptr);
   EXPECT_EQ(child->DefinicjaFormularza(), nullptr);
+}
+
+// Reached through any of its interfaces, an element answers as itself: the
+// interfaces' own copies of the element operations run the object's.
+TEST(DefinitionModel, ElementsAnswerAlikeThroughEachOfTheirInterfaces) {
+  const auto definition =
+      Load(Definition(u"<GRAPHICS><PD ID=\"1\"><PEN><W>7</W><C>1</C></PEN><LY><S>A</S></LY>"
+                      "<FRC ID=\"2\"><R>0,0,10,10</R><FS>a</FS></FRC></PD></GRAPHICS>"
+                      "<DATASECTIONS><DS ID=\"D\">\"Dane\"</DS></DATASECTIONS>"
+                      "<FIELDSDEF><SF ID=\"3\"><S>a</S><GID>2</GID><DS>D</DS></SF></FIELDSDEF>"_s));
+  ASSERT_TRUE(definition);
+  IGorv5DefinicjaPolDanych* fields = definition->GetDefinicjaPolDanych();
+  ASSERT_EQ(fields->ElementyCount(), 1);
+  IGorv5DefinicjaPolaDanych* field = fields->FindBySymbol(u"a"_s);
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->GetID(), 3);
+  EXPECT_EQ(fields->GetElementy(0), definition->ElementByID(3));
+
+  IGorv5ListaDefinicjiSekcjiDanych* sections = definition->GetListaDefinicjiSekcjiDanych();
+  ASSERT_EQ(sections->ElementyCount(), 1);
+  EXPECT_EQ(sections->FindByIDSection(u"D"_s), field->GetDataSection());
+  EXPECT_EQ(field->GetDataSection()->Nazwa(), u"Dane"_s);
+
+  ASSERT_EQ(field->ElementSkojarzonyCount(), 1);
+  IGorv5ElementGraficzny* graphic = field->GetElementSkojarzony(0);
+  IGorv5FieldRectangle* rectangle = ElementAs<TGorv5FieldRectangle>(*definition, 2);
+  ASSERT_TRUE(rectangle);
+  for (IGorv5ElementGraficzny* view : {graphic, static_cast<IGorv5ElementGraficzny*>(rectangle)}) {
+    EXPECT_EQ(view->GetID(), 2);
+    EXPECT_EQ(view->GetPen()->GetWidth(), 7);
+    EXPECT_EQ(view->GetLayer(), definition->GetDefinicjaRysunkuFormularza()->LayerBySymbol(u"A"_s));
+    EXPECT_EQ(view->FindByID(2)->GetID(), 2);
+  }
+  // An attribute that is none is ignored, whichever table is asked.
+  rectangle->SetPen(nullptr);
+  EXPECT_EQ(graphic->GetPen()->GetWidth(), 7);
 }
 
 }  // namespace

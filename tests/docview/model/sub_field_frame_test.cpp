@@ -74,7 +74,9 @@ struct FrameFixture {
     return field->GetDefinicjaRamkiPodpol(owner.get(), canvas);
   }
 
-  TGorv5DefinicjaPolDanych& Fields() const { return *definition->GetDefinicjaPolDanych(); }
+  TGorv5DefinicjaPolDanych& Fields() const {
+    return *definition->Definition()->GetDefinicjaPolDanych();
+  }
 
   int32_t FramesInDrawing() const {
     int32_t frames = 0;

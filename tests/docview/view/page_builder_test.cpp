@@ -26,7 +26,7 @@ class PageBuilder : public ::testing::Test {
     EXPECT_TRUE(definition);
     page.SetMargins(QMarginsF(10, 10, 10, 10));
     page.SetFieldRectCreating(true);
-    page.SetDefinicjaRysunku(definition->GetDefinicjaRysunkuFormularza()->Pages()[0]);
+    page.SetDefinicjaRysunku(PageDefinitions(*definition->GetDefinicjaRysunkuFormularza())[0]);
     page.TworzRysunek();
     return page;
   }

@@ -65,7 +65,7 @@ class PageFooter : public ::testing::Test {
         "<LABEL ID=\"2\"><R>0,200,1000,300</R><TX>Inny napis</TX></LABEL>"
         "</PAGEDEF></GRAPHICS>"_s));
     ASSERT_TRUE(definition);
-    page.SetDefinicjaRysunku(definition->GetDefinicjaRysunkuFormularza()->Pages()[0]);
+    page.SetDefinicjaRysunku(PageDefinitions(*definition->GetDefinicjaRysunkuFormularza())[0]);
     page.TworzRysunek();
     for (const auto& element : page.Elements())
       if (auto* text = dynamic_cast<TMainText*>(element.get()))
