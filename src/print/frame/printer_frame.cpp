@@ -15,8 +15,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/message_boxes.h"
 #include "formdef/forms/formul_data.h"
+#include "platform/message_box.h"
 #include "print/objects/engine_components.h"
+#include "print/profiles/print_setups.h"
 
 namespace blankor::print {
 
@@ -35,6 +38,7 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   QFont font(u"Tahoma"_s);
   font.setPixelSize(12);
   setFont(font);
+  FCorrections = std::make_unique<TPrinterFrameCorrections>(*this);
   BuildMenus();
   BuildControls();
   FProfiles.SetViewer(PrintDocumentViewer);
@@ -61,6 +65,7 @@ void TGorv2VCLCustomPrinterFrame::BuildMenus() {
   MainMenu1->setObjectName(u"MainMenu1"_s);
   QMenu* window = MainMenu1->addMenu(u"&Okno"_s);
   m_Close = window->addAction(u"Zamknij"_s, this, [this] { CloseHostForm(); });
+  FCorrections->AddMainMenu(*MainMenu1->addMenu(u"&Strona"_s));
   PrintMenu2 = MainMenu1->addMenu(u"&Wykonaj"_s);
   PrintMenu = new QMenu(this);
   PrintMenu->setObjectName(u"PrintMenu"_s);
@@ -113,6 +118,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
         static_cast<formdef::TGorv2FormulData*>(tc_Document->tabData(tab).value<void*>()));
   });
   layout->addWidget(tc_Document);
+  layout->addWidget(FCorrections->Panel());
 
   PrintDocumentViewer = new TGorv2VCLPrintDocumentViewer(this);
   PrintDocumentViewer->setObjectName(u"PrintDocumentViewer"_s);
@@ -198,13 +204,16 @@ void TGorv2VCLCustomPrinterFrame::SetFormuls(TGorv2VCLFormuls* Value) {
   PrintDocumentViewer->SetFormulDataIndex(-1);
   if (Value == nullptr) {
     PrintDocumentViewer->ClearBasicPagesSetup();
+    FCorrections->ClearLoadedUserFieldsCorrect();
     return;
   }
+  FCorrections->LoadUserFieldsCorrect();
   FProfiles.UpdatePrinters();
   FillProfiles();
   RebuildTabs();
   FillLayers();
   RebuildPagesSetup();
+  FCorrections->Updatecb_CorrectFieldList();
   UpdateFrame();
 }
 
@@ -234,6 +243,7 @@ void TGorv2VCLCustomPrinterFrame::SetFormulDataIndex(int32_t Value) {
   FPages.SetPagesToPrint({});
   PrintDocumentViewer->SetFormulDataIndex(Value);
   RebuildPagesSetup();
+  FCorrections->Updatecb_CorrectFieldList();
   UpdateFrame();
 }
 
@@ -296,12 +306,18 @@ void TGorv2VCLCustomPrinterFrame::RebuildTabs() {
     FPages.FormulDataIndex = 0;
 }
 
-// The sheets of the pages to print, shared with the preview's basic setup
-// so that a change made through either shows in both.
 void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup() {
   FNewPagesSetup.Clear();
-  if (FFormuls == nullptr)
-    return;
+  NewPagesSetup();
+  PrintDocumentViewer->UpdateAndRepaint(true);
+}
+
+// The sheets share the preview's basic setup, so that what is loaded into
+// it and what the user changes here are the same data.
+TPagesSetup& TGorv2VCLCustomPrinterFrame::NewPagesSetup(bool NoDataLoad) {
+  if (FNewPagesSetup.Count() > 0 || FFormuls == nullptr)
+    return FNewPagesSetup;
+  FNewPagesSetup.Clear();
   FPages.DualPageMode = PrintDocumentViewer->DualPagesMode();
   QList<int32_t> sheets;
   for (const TRPagesToPrint& entry : PagesToPrint())
@@ -309,8 +325,15 @@ void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup() {
       sheets.append(entry.PageNo);
   if (const std::unique_ptr<TPagesSetup> setup = PrintDocumentViewer->CreateOrgPagesSetup(sheets))
     FNewPagesSetup.Assign(*setup);
+  const TDataTransfer transfer(OnDataTransfer, this);
+  const QStringList problems = LoadPrintSetups(
+      BasicPagesSetup(), {*FFormuls, FProfiles.ProfileID(), FPages.DualPageMode, transfer},
+      NoDataLoad);
   FillVisiblePages();
-  PrintDocumentViewer->UpdateAndRepaint(true);
+  PrintDocumentViewer->UpdateFieldCorrect();
+  if (!problems.isEmpty())
+    core::MessageBoxByIcon(problems.join(u'\n'), platform::MB_OK | platform::MB_ICONWARNING);
+  return FNewPagesSetup;
 }
 
 void TGorv2VCLCustomPrinterFrame::FillVisiblePages() {
@@ -373,6 +396,8 @@ void TGorv2VCLCustomPrinterFrame::UpdateFrame() {
   c_Collate->setChecked(options.CopiesCollate);
   c_Collate->setEnabled(capabilities.testFlag(TPrinterCapability::pcCollation) &&
                         options.CopiesNum > 1);
+  if (FFormuls != nullptr)
+    FCorrections->UpdateCommandStates();
   IsUpdateFrame = false;
 }
 

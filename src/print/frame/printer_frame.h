@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "print/frame/printer_frame_corrections.h"
 #include "print/objects/engine_components.h"
 #include "print/preview/print_preview.h"
 #include "print/profiles/data_transfer.h"
@@ -81,7 +83,12 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void SetPageIndex(int32_t Value);
 
   const TPagesToPrint& PagesToPrint() { return FPagesToPrintCache = FPages.PagesToPrint(); }
-  const TPagesSetup& NewPagesSetup() const { return FNewPagesSetup; }
+  // The sheets of the pages to print, made with their stored setups (none
+  // read with NoDataLoad) when the frame has none.
+  TPagesSetup& NewPagesSetup(bool NoDataLoad = false);
+  // The preview's, of every sheet of the current mode.
+  TPagesSetup& BasicPagesSetup() { return PrintDocumentViewer->BasicPagesSetup(); }
+  TPrinterFrameCorrections& Corrections() { return *FCorrections; }
 
   // Refreshes every control from the state.
   void UpdateFrame();
@@ -101,6 +108,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
 
   TDataTransferEvent OnDataTransfer;
   std::function<void(QObject* Sender)> OnApply;
+  TGorv2GetFieldsCorrectEditorFrameEvent OnGetFieldsCorrectEditorFrame;
 
   // The controls and items the host and the tests reach.
   QComboBox* c_Printers = nullptr;
@@ -158,6 +166,8 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QString FPrintTitle;
   bool FIsCancel = true;
   bool IsUpdateFrame = false;
+  // After the events it reaches.
+  std::unique_ptr<TPrinterFrameCorrections> FCorrections;
 };
 
 }  // namespace blankor::print
