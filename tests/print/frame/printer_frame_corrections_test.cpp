@@ -40,10 +40,12 @@ const QString kNoSets = u"Dla wybranego formularza brak dostępnych korekt pól.
 const QString kNoCorrection = u" - Bez korekty rozmieszczenia pól formularza - "_s;
 const QString kAllShown = u"Zaznaczono \"Wszystkie\" - wskaż formularz do korekty."_s;
 
-// A one-page form G beside the sample declaration.
+// A one-page form G beside the sample declaration, delivered with a set W
+// of its own.
 const QString kFormG =
     uR"(<FDEF SYMBOL="G" VERSION="1"><SC>"G-1"</SC><GRAPH><PD ID="1">
-  <PG><XY>0,0,10000,0,10000,5000,0,5000</XY></PG></PD></GRAPH></FDEF>)"_s;
+  <PG><XY>0,0,10000,0,10000,5000,0,5000</XY></PG></PD>
+  <FSC ID="W" T="Wbudowana"></FSC></GRAPH></FDEF>)"_s;
 
 // A filled-in sample declaration, or an empty document of G.
 QString Document(const QString& id, const QString& form = u"PIT-PROBNY"_s) {
@@ -155,7 +157,8 @@ TEST_F(PrinterFrameCorrectionsTest, TheListAndTheCommandsFollowTheFormInView) {
     QString documents;
     int selected;
     bool storedSet;
-    bool chosen;
+    // The document given its form's first set.
+    QString chosen;
     QStringList items;
     int current;
     bool hint;
@@ -167,18 +170,49 @@ TEST_F(PrinterFrameCorrectionsTest, TheListAndTheCommandsFollowTheFormInView) {
   const QStringList sets{u"Moja korekta"_s, kNoCorrection};
   const QStringList noSets{kNoSets};
   const QStringList allShown{kAllShown};
+  const QStringList own{u"Wbudowana"_s, kNoCorrection};
   const Case cases[] = {
-      {"one form without sets", one, -1, false, false, noSets, 0, false,
+      {"one form without sets",
+       one,
+       -1,
+       false,
+       {},
+       noSets,
+       0,
+       false,
        On(true, false, false, false, false)},
-      {"one form, all shown, nothing chosen", twoOfOne, -1, true, false, sets, -1, false,
+      {"one form, all shown, nothing chosen",
+       twoOfOne,
+       -1,
+       true,
+       {},
+       sets,
+       -1,
+       false,
        On(true, false, false, false, true)},
-      {"one form, all shown, its set chosen", twoOfOne, -1, true, true, sets, 0, false,
+      {"one form, all shown, its set chosen", twoOfOne, -1, true, u"D1"_s, sets, 0, false,
        On(true, true, true, false, true)},
-      {"two forms, all shown", twoForms, -1, true, false, allShown, 0, true,
+      {"two forms, all shown",
+       twoForms,
+       -1,
+       true,
+       {},
+       allShown,
+       0,
+       true,
        On(false, false, false, true, true)},
-      {"two forms, the one without sets", twoForms, 1, true, false, noSets, 0, false,
-       On(true, false, false, false, true)},
-      {"two forms, the one with its set chosen", twoForms, 0, true, true, sets, 0, false,
+      {"two forms, the one with a set of its own",
+       twoForms,
+       1,
+       false,
+       {},
+       own,
+       -1,
+       false,
+       On(true, false, false, false, false)},
+      {"two forms, the set of its own chosen", twoForms, 1, false, u"G1"_s, own, 0, false,
+       On(true, true, false, false, false)},
+      {"two forms, the one with the user's set chosen", twoForms, 0, true, u"D1"_s, sets, 0, false,
        On(true, true, true, false, true)},
   };
   for (const Case& c : cases) {
@@ -187,8 +221,8 @@ TEST_F(PrinterFrameCorrectionsTest, TheListAndTheCommandsFollowTheFormInView) {
     if (c.storedSet)
       store_.Text(kCorrects, kCorrectsID) = StoredSetK1();
     Open(c.documents, c.selected);
-    if (c.chosen)
-      Choose(u"D1"_s, u"K1"_s);
+    if (!c.chosen.isEmpty())
+      Choose(c.chosen, List().itemData(0).toString());
     TPrinterFrameCorrections& k = Corrections();
     EXPECT_EQ(Items(), c.items);
     EXPECT_EQ(List().currentIndex(), c.current);
@@ -222,7 +256,7 @@ TEST_F(PrinterFrameCorrectionsTest, ADamagedStoredTextIsReportedByItsFormAndTheO
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].text.contains(u"PIT-PROBNY"_s));
   ASSERT_EQ(Corrections().LoadedUserFieldsCorrect().Loaded().Count(), 1);
-  EXPECT_EQ(Items(), (QStringList{u"Dla G"_s, kNoCorrection}));
+  EXPECT_EQ(Items(), (QStringList{u"Wbudowana"_s, u"Dla G"_s, kNoCorrection}));
 }
 
 TEST_F(PrinterFrameCorrectionsTest, AChosenSetGoesToEveryDocumentOfTheFormAndToThePreview) {
@@ -261,7 +295,7 @@ TEST_F(PrinterFrameCorrectionsTest, WithSeveralFormsTheListLeadsToTheFormChoiceA
   EXPECT_FALSE(k.MialBycWyborKorekty);
   ASSERT_TRUE(QTest::qWaitFor([&] { return List().view()->isVisible(); }));
   EXPECT_EQ(List().palette().color(QPalette::Base), QColor(Qt::yellow));
-  EXPECT_EQ(Items(), QStringList{kNoSets});
+  EXPECT_EQ(Items(), (QStringList{u"Wbudowana"_s, kNoCorrection}));
 }
 
 TEST_F(PrinterFrameCorrectionsTest, ANewSetIsSavedChosenAndFoundAgainByANewObjectModel) {
@@ -317,6 +351,21 @@ TEST_F(PrinterFrameCorrectionsTest, ANewSetFromTheChosenOneCopiesItAndCancelling
   EXPECT_EQ(store_.Saves(kCorrects, kCorrectsID), 0);
   EXPECT_EQ(Items(), (QStringList{u"Moja korekta"_s, kNoCorrection}));
   EXPECT_EQ(Frame().BasicPagesSetup().GetFieldCorrectID(u"D1"_s), u"K1"_s);
+}
+
+TEST_F(PrinterFrameCorrectionsTest, EditingTheFormsOwnSetEditsAUserCopy) {
+  Open(Document(u"D1"_s) + Document(u"G1"_s, u"G"_s), 1);
+  Choose(u"G1"_s, u"W"_s);
+  WhenEditorShows([&](TFieldsCorrectPositionForm& form) {
+    const formdef::TGorv2CustomFieldsCorrect& copy = *form.FieldsCorrectFrame->FieldsCorrect();
+    EXPECT_NE(copy.IDText(), u"W"_s);
+    EXPECT_EQ(copy.Title(), u"G-1 - korekta użytkownika."_s);
+    form.FieldsCorrectFrame->b_ok->click();
+  });
+  Corrections().EditCorrection();
+  EXPECT_EQ(Items(), (QStringList{u"Wbudowana"_s, u"G-1 - korekta użytkownika."_s, kNoCorrection}));
+  EXPECT_EQ(List().currentIndex(), 1);
+  EXPECT_EQ(store_.Saves(kCorrects, u"FieldsCorrects_G_1"_s), 1);
 }
 
 TEST_F(PrinterFrameCorrectionsTest, DeletingTheChosenSetClearsTheChoiceAndStoresAnEmptyText) {
