@@ -326,11 +326,14 @@ TPagesSetup& TGorv2VCLCustomPrinterFrame::NewPagesSetup(bool NoDataLoad) {
   if (const std::unique_ptr<TPagesSetup> setup = PrintDocumentViewer->CreateOrgPagesSetup(sheets))
     FNewPagesSetup.Assign(*setup);
   const TDataTransfer transfer(OnDataTransfer, this);
-  const QStringList problems = LoadPrintSetups(
+  QStringList problems = LoadPrintSetups(
       BasicPagesSetup(), {*FFormuls, FProfiles.ProfileID(), FPages.DualPageMode, transfer},
       NoDataLoad);
   FillVisiblePages();
   PrintDocumentViewer->UpdateFieldCorrect();
+  // A damaged text stays unread at every rebuild; the user hears of it once.
+  problems.removeIf([this](const QString& problem) { return FReportedProblems.contains(problem); });
+  FReportedProblems.append(problems);
   if (!problems.isEmpty())
     core::MessageBoxByIcon(problems.join(u'\n'), platform::MB_OK | platform::MB_ICONWARNING);
   return FNewPagesSetup;

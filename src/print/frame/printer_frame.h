@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "print/frame/printer_frame_corrections.h"
@@ -166,6 +167,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QString FPrintTitle;
   bool FIsCancel = true;
   bool IsUpdateFrame = false;
+  QStringList FReportedProblems;
   // After the events it reaches.
   std::unique_ptr<TPrinterFrameCorrections> FCorrections;
 };

@@ -412,5 +412,22 @@ TEST_F(PrinterFrameCorrectionsTest, TheSheetsTakeTheirStoredSetupUnlessNothingIs
   EXPECT_EQ(store_.Loads(TDataTransferType::dtt_FormulPrintSetup, key), loads);
 }
 
+TEST_F(PrinterFrameCorrectionsTest, ADamagedStoredSetupIsReportedOnceAndNotAtEveryRebuild) {
+  Open(Document(u"D1"_s) + Document(u"D2"_s));
+  const QString key = PrintSetupKey(Frame().Profiles().ProfileID(), u"PIT-PROBNY"_s, false);
+  TPagesSetup damaged;  // a sheet scaled to nothing
+  damaged.New();
+  platform::TStringList lines;
+  lines.Add(u"1="_s + damaged.GetPagesSetupData(0));
+  store_.Text(TDataTransferType::dtt_FormulPrintSetup, key) = LinesToHexText(lines);
+  platform::ScriptedMessageBoxes boxes;
+  Open(Document(u"D1"_s) + Document(u"D2"_s));
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].text.contains(u"PIT-PROBNY"_s));
+  Frame().SetFormulDataIndex(1);
+  Frame().SetFormulDataIndex(-1);
+  EXPECT_EQ(boxes.shown().size(), 1);
+}
+
 }  // namespace
 }  // namespace blankor::print
