@@ -287,6 +287,7 @@ TEST_F(PrinterFrameCorrectionsTest, WithSeveralFormsTheListLeadsToTheFormChoiceA
   EXPECT_TRUE(k.MialBycWyborKorekty);
   ASSERT_TRUE(QTest::qWaitFor([&] { return k.CorrectFieldListMenu->isVisible(); }));
 
+  SaveGrab(*k.CorrectFieldListMenu, u"correct_field_list_menu.png"_s);
   Q_EMIT k.m_FieldCorrectInfo1->aboutToShow();
   ASSERT_EQ(k.m_FieldCorrectInfo1->actions().size(), 2);  // the forms' tabs, not "Wszystkie"
   k.CorrectFieldListMenu->hide();
