@@ -14,6 +14,7 @@
 #include "formdef/forms/formul_definition.h"
 #include "formdef/painter/formul_design.h"
 #include "platform/message_box.h"
+#include "print/frame/fields_correct_help.h"
 
 namespace blankor::print {
 
@@ -49,7 +50,8 @@ TGorv2VCLCustomFieldsCorrectFrame::TGorv2VCLCustomFieldsCorrectFrame(QWidget* AO
       e_Width(NewPosition(p_Right)),
       e_Height(NewPosition(p_Right)),
       b_FieldOK(new QPushButton(QStringLiteral("O&K"), p_Right)),
-      b_Restore(new QPushButton(QStringLiteral("Przywróć &oryginalne parametry"), p_Right)),
+      // On two lines: the panel is narrower than the caption.
+      b_Restore(new QPushButton(QStringLiteral("Przywróć &oryginalne\nparametry"), p_Right)),
       b_ok(new QPushButton(QStringLiteral("Zapamiętaj"), p_Right)),
       b_Cancel(new QPushButton(QStringLiteral("Anuluj"), p_Right)),
       FFormuls(new TGorv2VCLFormuls(this)) {
@@ -61,43 +63,7 @@ TGorv2VCLCustomFieldsCorrectFrame::TGorv2VCLCustomFieldsCorrectFrame(QWidget* AO
   FieldsCorrectPositionEditor->OnEditOpen = [this](auto*, auto*, auto*) { UpdateFieldControls(); };
   FieldsCorrectPositionEditor->OnEditClose = [this](auto*, auto*, auto*) { UpdateFieldControls(); };
 
-  auto* right = new QGridLayout(p_Right);
-  int row = 0;
-  right->addWidget(l_FormulName, row++, 0, 1, 3);
-  const auto labelled = [&](const QString& text, QWidget* control) {
-    auto* label = new QLabel(text, p_Right);
-    label->setBuddy(control);
-    right->addWidget(label, row++, 0, 1, 3);
-    right->addWidget(control, row++, 0, 1, 3);
-  };
-  labelled(QStringLiteral("1. &Nazwa korekty:"), e_CorrectName);
-  labelled(QStringLiteral("2. &Pole formularza:"), cb_FieldCaption);
-  const auto measured = [&](const QString& caption, const QString& first, QSpinBox* a,
-                            const QString& second, QSpinBox* b) {
-    auto* title = new QLabel(caption, p_Right);
-    right->addWidget(title, row++, 0, 1, 3);
-    QList<QWidget*> controls{title};
-    for (const auto& [text, box] : {std::pair{first, a}, std::pair{second, b}}) {
-      auto* label = new QLabel(text, p_Right);
-      label->setBuddy(box);
-      right->addWidget(label, row, 0);
-      right->addWidget(box, row, 1);
-      right->addWidget(new QLabel(QStringLiteral("0,1 mm"), p_Right), row++, 2);
-      controls << label << box;
-    }
-    return controls;
-  };
-  FFieldControls << measured(QStringLiteral("3. Pozycja pola:"), QStringLiteral("&X"),
-                             e_LeftPosition, QStringLiteral("&Y"), e_TopPosition)
-                 << measured(QStringLiteral("Wielkość pola:"), QStringLiteral("&Szerokość"),
-                             e_Width, QStringLiteral("&Wysokość"), e_Height)
-                 << b_FieldOK << b_Restore;
-  right->addWidget(b_FieldOK, row++, 0, 1, 3);
-  right->addWidget(b_Restore, row++, 0, 1, 3);
-  right->setRowStretch(row++, 1);
-  right->addWidget(new QLabel(QStringLiteral("4."), p_Right), row++, 0);
-  right->addWidget(b_ok, row++, 0, 1, 3);
-  right->addWidget(b_Cancel, row++, 0, 1, 3);
+  BuildRightPanel();
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -129,6 +95,69 @@ TGorv2VCLCustomFieldsCorrectFrame::TGorv2VCLCustomFieldsCorrectFrame(QWidget* AO
     if (auto* dialog = qobject_cast<QDialog*>(window()); dialog != nullptr && canClose)
       dialog->reject();
   });
+}
+
+// Each step's number and picture carry its hint; the units of a block of
+// measures stand by its title, so that each caption has the panel's width.
+void TGorv2VCLCustomFieldsCorrectFrame::BuildRightPanel() {
+  auto* right = new QVBoxLayout(p_Right);
+  right->setContentsMargins(4, 4, 4, 4);
+  right->addWidget(l_FormulName);
+  const auto heading = [&](int step, QLabel* caption, bool unit) {
+    auto* row = new QHBoxLayout;
+    if (step > 0) {
+      const TFieldsCorrectHelp help = FieldsCorrectHelp(step);
+      auto* number = new QLabel(QString::number(step) + u'.', p_Right);
+      auto* picture = new QLabel(p_Right);
+      picture->setPixmap(help.Picture);
+      for (QLabel* label : {number, picture}) {
+        label->setToolTip(help.Hint);
+        row->addWidget(label);
+      }
+    }
+    if (caption != nullptr)
+      row->addWidget(caption);
+    row->addStretch(1);
+    if (unit)
+      row->addWidget(new QLabel(QStringLiteral("0,1 mm"), p_Right));
+    right->addLayout(row);
+  };
+  const auto labelled = [&](int step, const QString& text, QWidget* control) {
+    auto* label = new QLabel(text, p_Right);
+    label->setBuddy(control);
+    heading(step, label, false);
+    right->addWidget(control);
+  };
+  labelled(1, QStringLiteral("&Nazwa korekty:"), e_CorrectName);
+  labelled(2, QStringLiteral("&Pole formularza:"), cb_FieldCaption);
+  const auto measured = [&](int step, const QString& caption, const QString& first, QSpinBox* a,
+                            const QString& second, QSpinBox* b) {
+    auto* title = new QLabel(caption, p_Right);
+    heading(step, title, true);
+    auto* grid = new QGridLayout;
+    QList<QWidget*> controls{title};
+    for (const auto& [text, box] : {std::pair{first, a}, std::pair{second, b}}) {
+      auto* label = new QLabel(text, p_Right);
+      label->setBuddy(box);
+      grid->addWidget(label, grid->rowCount(), 0);
+      grid->addWidget(box, grid->rowCount() - 1, 1);
+      controls << label << box;
+    }
+    grid->setColumnStretch(1, 1);
+    right->addLayout(grid);
+    return controls;
+  };
+  FFieldControls << measured(3, QStringLiteral("Pozycja pola:"), QStringLiteral("&X"),
+                             e_LeftPosition, QStringLiteral("&Y"), e_TopPosition)
+                 << measured(0, QStringLiteral("Wielkość pola:"), QStringLiteral("&Szerokość"),
+                             e_Width, QStringLiteral("&Wysokość"), e_Height)
+                 << b_FieldOK << b_Restore;
+  right->addWidget(b_FieldOK);
+  right->addWidget(b_Restore);
+  right->addStretch(1);
+  heading(4, nullptr, false);
+  right->addWidget(b_ok);
+  right->addWidget(b_Cancel);
 }
 
 TGorv2VCLCustomFieldsCorrectFrame::~TGorv2VCLCustomFieldsCorrectFrame() {

@@ -57,6 +57,7 @@ class TGorv2VCLCustomFieldsCorrectFrame : public QWidget {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  void BuildRightPanel();
   void FillFieldCaptions();
   void UpdateFieldControls();
   void EnableFieldControls(bool Enabled);

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include "print/frame/fields_correct_position_form.h"
+
 namespace blankor::print {
 
 using namespace Qt::StringLiterals;
@@ -43,6 +45,12 @@ TPrintForm::TPrintForm() {
     setParent(parent->window(), windowFlags() | Qt::Dialog);
   }
   PrinterFrame = new TGorv2VCLCustomPrinterFrame(this);
+  PrinterFrame->OnGetFieldsCorrectEditorFrame =
+      [this](QObject*, TGorv2VCLCustomFieldsCorrectFrame*& AFrame, QDialog*& AForm) {
+        auto* form = new TFieldsCorrectPositionForm(this);
+        AFrame = form->FieldsCorrectFrame;
+        AForm = form;
+      };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(PrinterFrame);

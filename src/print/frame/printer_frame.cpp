@@ -26,6 +26,7 @@
 #include "print/frame/printer_frame_states.h"
 #include "print/frame/sheet_settings_column.h"
 #include "print/objects/engine_components.h"
+#include "print/profiles/print_setups.h"
 
 namespace blankor::print {
 
@@ -60,6 +61,7 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   QFont font(u"Tahoma"_s);
   font.setPixelSize(12);
   setFont(font);
+  FCorrections = std::make_unique<TPrinterFrameCorrections>(*this);
   BuildMenus();
   BuildControls();
   FProfiles.SetViewer(PrintDocumentViewer);
@@ -174,6 +176,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
         static_cast<formdef::TGorv2FormulData*>(tc_Document->tabData(tab).value<void*>()));
   });
   layout->addWidget(tc_Document);
+  layout->addWidget(FCorrections->Panel());
 
   auto* middle = new QHBoxLayout;
   auto* previewColumn = new QVBoxLayout;
@@ -220,6 +223,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
                     [this] { TSheetSettingsColumn::FocusMarked(e_VisiblePage); });
   SettingsColumn->AddMenuItems(strona);
   strona->addSeparator();
+  FCorrections->AddMainMenu(*strona);
   m_Apply = strona->addAction(u"Zapamiętaj ustawienia"_s, this, [this] { ApplySettings(); });
   // "&Wykonaj" stays last.
   MainMenu1->addAction(PrintMenu2->menuAction());
@@ -292,8 +296,10 @@ void TGorv2VCLCustomPrinterFrame::SetFormuls(TGorv2VCLFormuls* Value) {
   if (Value == nullptr) {
     PrintDocumentViewer->ClearBasicPagesSetup();
     FPages.ArrangeOrderPages(true);
+    FCorrections->ClearLoadedUserFieldsCorrect();
     return;
   }
+  FCorrections->LoadUserFieldsCorrect();
   FProfiles.UpdatePrinters();
   FillProfiles();
   RebuildTabs();
@@ -301,6 +307,7 @@ void TGorv2VCLCustomPrinterFrame::SetFormuls(TGorv2VCLFormuls* Value) {
   FPages.SetPagesToPrint({});
   RebuildPagesSetup();
   FillLayers();
+  FCorrections->Updatecb_CorrectFieldList();
   UpdateFrame();
 }
 
@@ -331,6 +338,7 @@ void TGorv2VCLCustomPrinterFrame::SetFormulDataIndex(int32_t Value) {
   PrintDocumentViewer->SetFormulDataIndex(Value);
   FPageVisible = {};
   RestartPages(false);
+  FCorrections->Updatecb_CorrectFieldList();
   UpdateFrame();
 }
 
@@ -399,12 +407,19 @@ void TGorv2VCLCustomPrinterFrame::RebuildTabs() {
     FPages.FormulDataIndex = 0;
 }
 
-// The sheets of the pages to print, shared with the preview's basic setup
-// so that a change made through either shows in both.
 void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup(bool NoDataLoad) {
   FNewPagesSetup.Clear();
-  if (FFormuls == nullptr)
-    return;
+  NewPagesSetup(NoDataLoad);
+  RepaintViewer(true);
+}
+
+// The sheets of the pages to print, shared with the preview's basic setup
+// so that what is loaded into it and what the user changes here are the
+// same data.
+TPagesSetup& TGorv2VCLCustomPrinterFrame::NewPagesSetup(bool NoDataLoad) {
+  if (FNewPagesSetup.Count() > 0 || FFormuls == nullptr)
+    return FNewPagesSetup;
+  FNewPagesSetup.Clear();
   TakeUpOptions();
   QList<int32_t> sheets;
   for (const TRPagesToPrint& entry : PagesToPrint())
@@ -415,7 +430,7 @@ void TGorv2VCLCustomPrinterFrame::RebuildPagesSetup(bool NoDataLoad) {
   LoadSetups(NoDataLoad);
   FillVisiblePages();
   PrintDocumentViewer->UpdateFieldCorrect();
-  RepaintViewer(true);
+  return FNewPagesSetup;
 }
 
 void TGorv2VCLCustomPrinterFrame::TakeUpOptions() {
@@ -564,6 +579,8 @@ void TGorv2VCLCustomPrinterFrame::UpdateFrame() {
   c_Collate->setChecked(options.CopiesCollate);
   c_Collate->setEnabled(capabilities.testFlag(TPrinterCapability::pcCollation) &&
                         options.CopiesNum > 1);
+  if (FFormuls != nullptr)
+    FCorrections->UpdateCommandStates();
   IsUpdateFrame = false;
 }
 

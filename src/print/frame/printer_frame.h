@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include "print/frame/printer_frame_corrections.h"
 #include "print/objects/engine_components.h"
 #include "print/preview/print_preview.h"
 #include "print/profiles/data_transfer.h"
@@ -85,7 +88,12 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void SetPageIndex(int32_t Value);
 
   const TPagesToPrint& PagesToPrint() { return FPagesToPrintCache = FPages.PagesToPrint(); }
-  const TPagesSetup& NewPagesSetup() const { return FNewPagesSetup; }
+  // The sheets of the pages to print, made with their stored setups (none
+  // read with NoDataLoad) when the frame has none.
+  TPagesSetup& NewPagesSetup(bool NoDataLoad = false);
+  // The preview's, of every sheet of the current mode.
+  TPagesSetup& BasicPagesSetup() { return PrintDocumentViewer->BasicPagesSetup(); }
+  TPrinterFrameCorrections& Corrections() { return *FCorrections; }
 
   // Set when the user typed the pages list; an order option or a profile
   // change clears it.
@@ -122,6 +130,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
 
   TDataTransferEvent OnDataTransfer;
   std::function<void(QObject* Sender)> OnApply;
+  TGorv2GetFieldsCorrectEditorFrameEvent OnGetFieldsCorrectEditorFrame;
 
   // The controls and items the host and the tests reach.
   QComboBox* c_Printers = nullptr;
@@ -257,6 +266,9 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   bool IsUpdateFrame = false;
   bool FAnyPagesArrange = false;
   bool FRepaintFull = false;
+  QStringList FReportedProblems;
+  // After the events it reaches.
+  std::unique_ptr<TPrinterFrameCorrections> FCorrections;
 };
 
 }  // namespace blankor::print

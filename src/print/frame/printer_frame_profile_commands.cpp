@@ -205,9 +205,12 @@ void TGorv2VCLCustomPrinterFrame::SaveSettings() {
 void TGorv2VCLCustomPrinterFrame::LoadSetups(bool NoDataLoad) {
   const TDataTransfer transfer(OnDataTransfer, this);
   const bool dual = PrintDocumentViewer->DualPagesMode();
-  const QStringList problems =
+  QStringList problems =
       LoadPrintSetups(PrintDocumentViewer->BasicPagesSetup(),
                       {*FFormuls, FProfiles.ProfileID(), dual, transfer}, NoDataLoad);
+  // A damaged text stays unread at every rebuild; the user hears of it once.
+  problems.removeIf([this](const QString& problem) { return FReportedProblems.contains(problem); });
+  FReportedProblems.append(problems);
   if (!problems.isEmpty())
     core::MessageBoxByIcon(problems.join(u'\n'), platform::MB_ICONWARNING);
 }

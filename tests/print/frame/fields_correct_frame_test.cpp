@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
+#include <QApplication>
 #include <QSignalSpy>
 
 #include "../views/views_fixture.h"
@@ -108,6 +110,27 @@ TEST_F(FieldsCorrectFrameTest, UnsavedChangesCloseOnlyOnYes) {
   EXPECT_EQ(saved, 1);
   EXPECT_FALSE(frame->Modified);
   EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// The right panel keeps its width: every caption on it must still show
+// whole. BLANKOR_RENDER_OUT names a folder to keep the grab in for a look.
+TEST_F(FieldsCorrectFrameTest, EveryCaptionOfTheRightPanelShowsWhole) {
+  Choose(u"2"_s);
+  window.resize(702, 478);
+  frame->resize(702, 478);
+  QApplication::processEvents();
+  if (qEnvironmentVariableIsSet("BLANKOR_RENDER_OUT"))
+    frame->grab().save(QDir(qEnvironmentVariable("BLANKOR_RENDER_OUT"))
+                           .filePath(u"fields_correct_frame.png"_s));
+  EXPECT_EQ(frame->p_Right->width(), 185);
+  for (QWidget* control : frame->p_Right->findChildren<QWidget*>()) {
+    const auto* label = qobject_cast<QLabel*>(control);
+    const auto* button = qobject_cast<QPushButton*>(control);
+    if ((label == nullptr || label->wordWrap()) && button == nullptr)
+      continue;
+    EXPECT_GE(control->width(), control->sizeHint().width())
+        << (label != nullptr ? label->text() : button->text()).toStdString();
+  }
 }
 
 }  // namespace
