@@ -135,8 +135,12 @@ bool TGorv5DaneDokumentu::GetAlwaysNullVisibleInNumbersResult() {
 
 QString TGorv5DaneDokumentu::GetAsString(const QStringList& OnlyDataLinkSectionsID,
                                          const QStringList& ExcludeDataLinkSectionsID) {
-  FLastAsString =
-      AsLines(FPelvor_Doc->GetAsString(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID));
+  // The field set hands out the text it kept while its data is unchanged.
+  const QString text = FPelvor_Doc->GetAsString(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID);
+  if (!text.isSharedWith(FLastFieldSetText)) {
+    FLastAsString = AsLines(text);
+    FLastFieldSetText = text;
+  }
   return FLastAsString;
 }
 
@@ -147,6 +151,7 @@ void TGorv5DaneDokumentu::SetAsString(const QStringList& OnlyDataLinkSectionsID,
     return;
   FPelvor_Doc->SetAsString(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID, AsLines(Value));
   FLastAsString = Value;
+  FLastFieldSetText.clear();
 }
 
 bool TGorv5DaneDokumentu::GetCrossedFieldsBlank() {
@@ -429,8 +434,10 @@ void TGorv5DaneDokumentu::SetIsModified(bool Value) {
 
 void TGorv5DaneDokumentu::SetModifiedFlag(bool Value) {
   FPelvor_Doc->SetModifiedFlag(Value);
-  if (Value)
+  if (Value) {
     FLastAsString.clear();
+    FLastFieldSetText.clear();
+  }
 }
 
 void TGorv5DaneDokumentu::SetNotes(const QString& Value) {

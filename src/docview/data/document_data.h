@@ -262,6 +262,8 @@ class TGorv5DaneDokumentu
   QString FAlias;
   platform::TStringList FDataEx;
   QString FLastAsString;
+  // The field set's text that FLastAsString was made of.
+  QString FLastFieldSetText;
   bool FSaveQueryRequired = false;
 };
 
