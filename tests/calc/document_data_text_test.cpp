@@ -191,7 +191,11 @@ struct TKeptTextDocument {
     count->SetAsNumer(3);
     day->SetAsData(45000);
     main->AddSubField(part.get());
+    Settle();
   }
+  // Nothing waits for recalculation, so that the next read may use the
+  // kept text.
+  void Settle() { d.Doc().RecalculatePending(false, 0); }
   TestDocument d;
   IntfPtr<TKwotaField> amount = d.Add<TKwotaField>(10);
   IntfPtr<TTekstField> name = d.Add<TTekstField>(2);
@@ -225,8 +229,12 @@ TEST(DocumentDataText, AKeptTextFollowsEveryWriteOfWhatItIsMadeOf) {
   };
   for (const auto& [road, write] : writes) {
     TKeptTextDocument kept;
+    // The first read fills the shown texts, which the text is made of.
+    kept.d.Doc().GetAsString({}, {});
     const QString before = kept.d.Doc().GetAsString({}, {});
+    ASSERT_TRUE(kept.d.Doc().GetAsString({}, {}).isSharedWith(before)) << "the text is kept";
     write(kept);
+    kept.Settle();
     const QString after = kept.d.Doc().GetAsString({}, {});
     EXPECT_NE(after, before) << road;
     EXPECT_EQ(kept.d.Doc().GetAsString({}, {}), after) << road << ": read twice";
