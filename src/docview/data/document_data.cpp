@@ -138,9 +138,10 @@ QString TGorv5DaneDokumentu::GetAsString(const QStringList& OnlyDataLinkSections
   // The field set hands out the text it kept while its data is unchanged.
   const QString text = FPelvor_Doc->GetAsString(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID);
   if (!text.isSharedWith(FLastFieldSetText)) {
-    FLastAsString = AsLines(text);
+    FLastFieldSetLines = AsLines(text);
     FLastFieldSetText = text;
   }
+  FLastAsString = FLastFieldSetLines;
   return FLastAsString;
 }
 
@@ -151,7 +152,6 @@ void TGorv5DaneDokumentu::SetAsString(const QStringList& OnlyDataLinkSectionsID,
     return;
   FPelvor_Doc->SetAsString(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID, AsLines(Value));
   FLastAsString = Value;
-  FLastFieldSetText.clear();
 }
 
 bool TGorv5DaneDokumentu::GetCrossedFieldsBlank() {
@@ -434,10 +434,8 @@ void TGorv5DaneDokumentu::SetIsModified(bool Value) {
 
 void TGorv5DaneDokumentu::SetModifiedFlag(bool Value) {
   FPelvor_Doc->SetModifiedFlag(Value);
-  if (Value) {
+  if (Value)
     FLastAsString.clear();
-    FLastFieldSetText.clear();
-  }
 }
 
 void TGorv5DaneDokumentu::SetNotes(const QString& Value) {
