@@ -1,8 +1,13 @@
 // The document data text of a field set without a module.
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "calc/doc/data_link_section_filter.h"
 #include "calc/fields/amount_fields.h"
+#include "calc/fields/date_field.h"
+#include "calc/fields/number_field.h"
 #include "calc/fields/switch_fields.h"
 #include "calc/fields/text_field.h"
 #include "document_fixture.h"
@@ -174,6 +179,66 @@ TEST(DocumentDataText, MergingLeavesLockedAndTypedFieldsAsTheyAre) {
   EXPECT_EQ(typed->AsKwota(), 3);
   EXPECT_EQ(absent->AsKwota(), 4) << "a field the text does not name keeps its value";
   EXPECT_EQ(ErrorTexts(d), QStringList{u"Wystapił błąd w czytaniu danych o symbolu \"bad\"."_s});
+}
+
+// The text is kept between reads while nothing it is made of is written, so
+// a write through any road must show in the next read, as it shows in a
+// text made afresh by a copy read from it.
+struct TKeptTextDocument {
+  TKeptTextDocument() {
+    amount->SetAsKwota(12.5L);
+    name->SetAsTekst(u"Nowak"_s);
+    count->SetAsNumer(3);
+    day->SetAsData(45000);
+    main->AddSubField(part.get());
+    Settle();
+  }
+  // Nothing waits for recalculation, so that the next read may use the
+  // kept text.
+  void Settle() { d.Doc().RecalculatePending(false, 0); }
+  TestDocument d;
+  IntfPtr<TKwotaField> amount = d.Add<TKwotaField>(10);
+  IntfPtr<TTekstField> name = d.Add<TTekstField>(2);
+  IntfPtr<TNumerField> count = d.Add<TNumerField>(3);
+  IntfPtr<TDataField> day = d.Add<TDataField>(4);
+  IntfPtr<TPrzelacznikiField> group = AddSwitchGroup(d, 6);
+  IntfPtr<TTekstField> main = d.Add<TTekstField>(7);
+  IntfPtr<TTekstField> part = d.Add<TTekstField>(7, 1);
+};
+
+TEST(DocumentDataText, AKeptTextFollowsEveryWriteOfWhatItIsMadeOf) {
+  const std::vector<std::pair<const char*, std::function<void(TKeptTextDocument&)>>> writes = {
+      {"amount", [](TKeptTextDocument& k) { k.amount->SetAsKwota(99.25L); }},
+      {"typed text", [](TKeptTextDocument& k) { k.amount->SetInputText(u"=SUM(1;2)"_s); }},
+      {"shown text", [](TKeptTextDocument& k) { k.name->SetTekstWyswietlany(u"NOWAK"_s); }},
+      {"text", [](TKeptTextDocument& k) { k.name->SetAsTekst(u"Kowalska"_s); }},
+      {"number", [](TKeptTextDocument& k) { k.count->SetAsNumer(4); }},
+      {"date", [](TKeptTextDocument& k) { k.day->SetAsData(45001); }},
+      {"switch", [](TKeptTextDocument& k) { k.group->SetAsTekst(u"010"_s); }},
+      {"sub-field", [](TKeptTextDocument& k) { k.part->SetAsTekst(u"część"_s); }},
+      {"note", [](TKeptTextDocument& k) { k.name->SetNotes(u"sprawdzić"_s); }},
+      {"all notes", [](TKeptTextDocument& k) { k.d.Doc().SetAllNotes(u"2=uwaga"_s); }},
+      {"lock", [](TKeptTextDocument& k) { k.count->SetCalcLock(true); }},
+      {"cleared", [](TKeptTextDocument& k) { k.day->Clear(); }},
+      {"not saved", [](TKeptTextDocument& k) { k.name->SetNoSave(true); }},
+      {"field removed",
+       [](TKeptTextDocument& k) { k.d.Doc().PolaFormul().RemoveField(k.count.get()); }},
+      {"field added", [](TKeptTextDocument& k) { k.d.Add<TTekstField>(8)->SetAsTekst(u"nowe"_s); }},
+      {"whole text read",
+       [](TKeptTextDocument& k) { k.d.Doc().SetAsString({}, {}, u"10=V=1,00"_s); }},
+  };
+  for (const auto& [road, write] : writes) {
+    TKeptTextDocument kept;
+    // The first read fills the shown texts, which the text is made of.
+    kept.d.Doc().GetAsString({}, {});
+    const QString before = kept.d.Doc().GetAsString({}, {});
+    ASSERT_TRUE(kept.d.Doc().GetAsString({}, {}).isSharedWith(before)) << "the text is kept";
+    write(kept);
+    kept.Settle();
+    const QString after = kept.d.Doc().GetAsString({}, {});
+    EXPECT_NE(after, before) << road;
+    EXPECT_EQ(kept.d.Doc().GetAsString({}, {}), after) << road << ": read twice";
+  }
 }
 
 }  // namespace

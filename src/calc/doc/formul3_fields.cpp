@@ -276,16 +276,16 @@ void TFormul3Fields::SaveDataStream(IPelvor_DataStream* ADataStream) {
 }
 
 QString& TFormul3Fields::NewNotes(TFormul3Field* AField) {
-  return FNotesList[AField->Symbol()];
+  return FNotesList.Edit()[AField->Symbol()];
 }
 
-QString* TFormul3Fields::FindNotes(TFormul3Field* AField) {
-  const auto found = FNotesList.find(AField->Symbol());
-  return found == FNotesList.end() ? nullptr : &found->second;
+const QString* TFormul3Fields::FindNotes(TFormul3Field* AField) {
+  const auto found = FNotesList->find(AField->Symbol());
+  return found == FNotesList->end() ? nullptr : &found->second;
 }
 
 void TFormul3Fields::ClearNotes() {
-  FNotesList.clear();
+  FNotesList = TNotesList();
   FNotes.clear();
 }
 
@@ -387,18 +387,19 @@ IntfPtr<IPelvor_Error> TFormul3Fields::GetErrors(int32_t Index) {
 
 QString TFormul3Fields::GetAllNotes() {
   QStringList lines;
-  for (const auto& [symbol, note] : FNotesList)
+  for (const auto& [symbol, note] : *FNotesList)
     lines.append(symbol + u'=' + EncodeLineBreaks(note));
   return lines.join(u"\r\n"_s);
 }
 
 void TFormul3Fields::SetAllNotes(const QString& Value) {
-  FNotesList.clear();
+  TNotesList notes;
   for (const QString& line : Value.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
     const qsizetype equals = line.indexOf(u'=');
     const QString symbol = equals < 0 ? line : line.left(equals);
-    FNotesList[symbol] = equals < 0 ? QString() : DecodeLineBreaks(line.mid(equals + 1));
+    notes[symbol] = equals < 0 ? QString() : DecodeLineBreaks(line.mid(equals + 1));
   }
+  FNotesList = std::move(notes);
 }
 
 void TFormul3Fields::SetAlwaysNullVisibleInCurrencyResult(bool Value) {

@@ -26,6 +26,7 @@
 #include "calc/doc/pola_formul_implement.h"
 #include "calc/links/address_tables.h"
 #include "calc/links/data_link.h"
+#include "calc/values/data_stamp.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 #include "modules/formul3_dll.h"
@@ -105,7 +106,7 @@ class TFormul3Fields
 
   // Notes of fields, listed under their symbols.
   QString& NewNotes(TFormul3Field* AField);
-  QString* FindNotes(TFormul3Field* AField);
+  const QString* FindNotes(TFormul3Field* AField);
   void ClearNotes();
 
   // A field of this document changed: the related documents mark the
@@ -171,8 +172,12 @@ class TFormul3Fields
     return FAlwaysNullVisibleInCurrencyResult;
   }
   bool GetAlwaysNullVisibleInNumbersResult() override { return FAlwaysNullVisibleInNumbersResult; }
+  // The whole text is made again only after a write of what it is made of.
   QString GetAsString(const QStringList& OnlyDataLinkSectionsID,
                       const QStringList& ExcludeDataLinkSectionsID) override;
+  // The last write of what the document's data text is made of: its fields,
+  // their list, their notes and the settings they read.
+  TDataStamp DataStamp();
   bool GetCheckAllErrors() override { return FCheckAllErrors; }
   IntfPtr<IPelvor_Doc> GetParentDoc(int32_t Index) override;
   IntfPtr<IPelvor_Doc> GetChildDoc(int32_t Index) override;
@@ -311,6 +316,8 @@ class TFormul3Fields
                            std::vector<uint16_t>& collected);
   void CalculateCollected(std::vector<uint16_t>& collected);
   void WriteFieldLine(TFormul3Field& field, QStringList& lines, std::set<QString>& written);
+  QString MakeDataText(const QStringList& OnlyDataLinkSectionsID,
+                       const QStringList& ExcludeDataLinkSectionsID);
   // The IDs and names of the data-link sections, in section order.
   std::vector<TSectionRef> SectionRefs();
   // Reads the lines of a data text, handing each known field its text.
@@ -333,8 +340,10 @@ class TFormul3Fields
   template <class Call, class Result>
   Result AskModule(Call call, Result fallback);
 
-  bool FAlwaysNullVisibleInCurrencyResult = false;
-  bool FAlwaysNullVisibleInNumbersResult = false;
+  // First, so that it is there before the stamped values that mark it.
+  TDataStamp FDataStamp = 0;
+  TStamped<bool> FAlwaysNullVisibleInCurrencyResult{FDataStamp, false};
+  TStamped<bool> FAlwaysNullVisibleInNumbersResult{FDataStamp, false};
   bool FCheckAllErrors = false;
   std::vector<TFormul3Fields*> FChildrens;
   std::vector<TFormul3Fields*> FParents;
@@ -362,7 +371,11 @@ class TFormul3Fields
   bool FItalicFontData = false;
   bool FModifiedFlag = false;
   QString FNotes;
-  std::map<QString, QString> FNotesList;
+  using TNotesList = std::map<QString, QString>;
+  TStamped<TNotesList> FNotesList{FDataStamp};
+  // The whole data text last made, and the stamp it was made at.
+  QString FDataText;
+  TDataStamp FDataTextStamp = 0;
   IntfPtr<IOnGetDataStream> FOnGetDataStream;
   QString FAlias;
   IntfPtr<TPolaFormul_implement> FPolaFormul;

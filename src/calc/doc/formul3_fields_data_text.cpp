@@ -1,5 +1,6 @@
 // The document data text: "#DataVersion=1", then one line per saved field,
 // its symbol, "=" and its field text, in the engine's own characters.
+#include <algorithm>
 #include <set>
 
 #include "calc/doc/data_link_section_filter.h"
@@ -53,11 +54,33 @@ std::vector<TSectionRef> TFormul3Fields::SectionRefs() {
   return refs;
 }
 
-// With a filter only the fields of the sections it selects are written,
-// section by section.
+TDataStamp TFormul3Fields::DataStamp() {
+  TDataStamp stamp = std::max(FDataStamp, FPolaFormul->ListStamp());
+  for (const TRListaPol& field : FPolaFormul->Fields())
+    stamp = std::max(stamp, field->DataStamp());
+  return stamp;
+}
+
+// The stamp is taken before the text is made, so that a write made while
+// it is (a value recalculated on reading) has it made again next time.
+// Fields waiting for recalculation may change when read: no kept text then.
 QString TFormul3Fields::GetAsString(const QStringList& OnlyDataLinkSectionsID,
                                     const QStringList& ExcludeDataLinkSectionsID) {
   UpdatePolaFormul();
+  if (!OnlyDataLinkSectionsID.isEmpty() || !ExcludeDataLinkSectionsID.isEmpty())
+    return MakeDataText(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID);
+  const TDataStamp stamp = DataStamp();
+  if (stamp == FDataTextStamp && FPolaDoPrzeliczenia.empty())
+    return FDataText;
+  FDataText = MakeDataText({}, {});
+  FDataTextStamp = stamp;
+  return FDataText;
+}
+
+// With a filter only the fields of the sections it selects are written,
+// section by section.
+QString TFormul3Fields::MakeDataText(const QStringList& OnlyDataLinkSectionsID,
+                                     const QStringList& ExcludeDataLinkSectionsID) {
   const TSysValuesScope sysValues(*this);
   QStringList lines{kFirstLine};
   std::set<QString> written;

@@ -50,7 +50,7 @@ bool ReadsAsNumber(const QString& text, int32_t& number) {
 }  // namespace
 
 TPolaFormul_implement::TPolaFormul_implement()
-    : FRObject(core::New<TRObjectPolaFormul_Implement>()) {
+    : FRObject(core::New<TRObjectPolaFormul_Implement>()), FListaPol(FListStamp) {
   FRObject->SetPolaFormul(this);
 }
 
@@ -97,7 +97,7 @@ void EraseOne(std::vector<TFormul3Field*>& fields, TFormul3Field* field) {
 }  // namespace
 
 void TPolaFormul_implement::AddField(TFormul3Field* field) {
-  FListaPol.emplace_back(field);
+  FListaPol.Edit().emplace_back(field);
   const QString symbol = field->Symbol();
   FListaPol_sorted.emplace(symbol, field);
   if (const uint16_t number = PlainNumberOf(symbol); number != 0 || symbol == u"0"_s)
@@ -150,10 +150,10 @@ void TPolaFormul_implement::RemoveField(TFormul3Field* field) {
         other->SetIsDuplicateField(false);
     }
   }
-  const auto item = std::find_if(FListaPol.rbegin(), FListaPol.rend(),
+  const auto item = std::find_if(FListaPol->rbegin(), FListaPol->rend(),
                                  [field](const auto& listed) { return listed.get() == field; });
-  if (item != FListaPol.rend())
-    FListaPol.erase(std::next(item).base());
+  if (item != FListaPol->rend())
+    FListaPol.Edit().erase(std::next(item).base());
 }
 
 bool TPolaFormul_implement::RemoveFieldBySymbol(const QString& symbol) {
@@ -175,7 +175,7 @@ void TPolaFormul_implement::ClearFields() {
   LayoutChanged();
   // Sub-fields reach their main fields while they go: the main fields last.
   std::vector<IntfPtr<TFormul3Field>> fields;
-  fields.swap(FListaPol);
+  fields.swap(FListaPol.Edit());
   while (!fields.empty())
     fields.pop_back();
 }
@@ -235,19 +235,19 @@ std::vector<TFormul3Field*> TPolaFormul_implement::FieldsByUserSymbol(
 }
 
 TFormul3Field* TPolaFormul_implement::NextOfSameNumber(const TFormul3Field* field) const {
-  auto at = std::find_if(FListaPol.begin(), FListaPol.end(),
+  auto at = std::find_if(FListaPol->begin(), FListaPol->end(),
                          [&](const auto& listed) { return listed.get() == field; });
-  if (at == FListaPol.end())
+  if (at == FListaPol->end())
     return nullptr;
   const uint16_t number = (*at)->GetnrPola();
-  const auto next = std::find_if(std::next(at), FListaPol.end(),
+  const auto next = std::find_if(std::next(at), FListaPol->end(),
                                  [&](const auto& listed) { return listed->GetnrPola() == number; });
-  return next == FListaPol.end() ? nullptr : next->get();
+  return next == FListaPol->end() ? nullptr : next->get();
 }
 
 void TPolaFormul_implement::SetIsModified(bool value) noexcept {
   FIsModified = value;
-  for (const TRListaPol& field : FListaPol)
+  for (const TRListaPol& field : *FListaPol)
     field->SetModified(value);
 }
 
@@ -264,8 +264,8 @@ void TPolaFormul_implement::ZbudujKolejkeObliczen() {
   if (!FKolejkaObliczen.empty())
     return;
   std::vector<uint16_t> numbers;
-  numbers.reserve(FListaPol.size());
-  for (const TRListaPol& field : FListaPol)
+  numbers.reserve(FListaPol->size());
+  for (const TRListaPol& field : *FListaPol)
     numbers.push_back(field->GetnrPola());
   std::stable_sort(numbers.begin(), numbers.end());
   FKolejkaObliczen = std::move(numbers);
@@ -283,7 +283,7 @@ QStringList TPolaFormul_implement::ZbudujKolejkePoruszania(bool wszystkie) {
     }
   }
   QStringList queue;
-  for (const TRListaPol& field : FListaPol) {
+  for (const TRListaPol& field : *FListaPol) {
     if (field->Hide() || field->NoEdit() || field->PoleGlowne() != nullptr)
       continue;
     const QString number = FiveDigits(field->GetnrPola());
@@ -368,7 +368,7 @@ void TPolaFormul_implement::Set_RObject(IRObjectPolaFormul* Value) noexcept {
     FRObject->SetPolaFormul(nullptr);
     FRObject = own;
     own->SetPolaFormul(this);
-    for (const TRListaPol& field : FListaPol)
+    for (const TRListaPol& field : *FListaPol)
       field->SetRObject(own);
   });
 }
@@ -481,9 +481,9 @@ BSTR TPolaFormul_implement::Alias() noexcept {
 // past the list.
 IFormulField* TPolaFormul_implement::GetField(int32_t index) noexcept {
   return ForModule<IFormulField*>(nullptr, [&]() -> IFormulField* {
-    if (index < 0 || static_cast<size_t>(index) >= FListaPol.size())
+    if (index < 0 || static_cast<size_t>(index) >= FListaPol->size())
       return nullptr;
-    return TFormulFieldView::Lend(FListaPol[static_cast<size_t>(index)].get());
+    return TFormulFieldView::Lend((*FListaPol)[static_cast<size_t>(index)].get());
   });
 }
 

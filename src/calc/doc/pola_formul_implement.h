@@ -26,6 +26,7 @@
 #include "calc/doc/shared_objects.h"
 #include "calc/services/tax_scale.h"
 #include "calc/services/zus_rates.h"
+#include "calc/values/data_stamp.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 
@@ -65,6 +66,8 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
 
   // The registry, in registration order; it holds the fields.
   const std::vector<TRListaPol>& Fields() const { return FListaPol; }
+  // The last change of the registry.
+  TDataStamp ListStamp() const { return FListStamp; }
   void AddField(TFormul3Field* field);
   void RemoveField(TFormul3Field* field);
   bool RemoveFieldBySymbol(const QString& symbol);
@@ -266,7 +269,7 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
   IPolaFormulEx* GetParent(int32_t index) noexcept override;
   BSTR Symbol() noexcept override;
   BSTR Alias() noexcept override;
-  int32_t FieldCount() noexcept override { return static_cast<int32_t>(FListaPol.size()); }
+  int32_t FieldCount() noexcept override { return static_cast<int32_t>(FListaPol->size()); }
   IFormulField* GetField(int32_t index) noexcept override;
   IFormulField* GetFieldBySymbol(const char16_t* symbol) noexcept override;
   void ZmianaKolObliczen() noexcept override;
@@ -353,7 +356,9 @@ class TPolaFormul_implement : public core::TKemoLibInterfacedObject, public IPol
 
   TFormul3Fields* FFormul3Fields = nullptr;
   IntfPtr<TRObjectPolaFormul_Implement> FRObject;
-  std::vector<TRListaPol> FListaPol;
+  TDataStamp FListStamp = 0;
+  // Made in the constructor, where the fields are complete.
+  TStamped<std::vector<TRListaPol>> FListaPol;
   std::multimap<QString, TFormul3Field*> FListaPol_sorted;
   std::multimap<QString, TFormul3Field*> FListaPolUserSymbol_sorted;
   // Numeric indexes beside the registry, in registration order: the fields

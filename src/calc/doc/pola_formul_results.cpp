@@ -100,7 +100,7 @@ void TPolaFormul_implement::DodajBladSys(uint8_t poziom, const QString& text) {
 void TPolaFormul_implement::ErrClear() {
   FErrors.clear();
   FBylBlad = false;
-  for (const TRListaPol& field : FListaPol)
+  for (const TRListaPol& field : *FListaPol)
     field->ErrClear();
 }
 

@@ -92,11 +92,11 @@ void TKwotaField::SetInputText(const QString& Value) {
     if (evaluated) {
       SetAsKwota(result);
       SetWartoscPelna(!Value.trimmed().isEmpty());
-      FBlednyTekst.clear();
+      FBlednyTekst = QString();
       FErrorText.clear();
     } else {
       InSysValues([&] { SetAsTekst(Value); });
-      if (!FBlednyTekst.isEmpty())
+      if (!FBlednyTekst->isEmpty())
         FErrorText = message;
     }
   }
@@ -104,13 +104,13 @@ void TKwotaField::SetInputText(const QString& Value) {
 }
 
 bool TKwotaField::GetCzyZeraWidoczne() {
-  return FCzyZeraWidoczne || !FInputText.isEmpty() ||
+  return FCzyZeraWidoczne || !FInputText->isEmpty() ||
          (FFormul3Fields != nullptr && FFormul3Fields->GetAlwaysNullVisibleInCurrencyResult());
 }
 
 QString TKwotaField::AsTekst() {
   CalculateOnRead();
-  if (!FBlednyTekst.isEmpty())
+  if (!FBlednyTekst->isEmpty())
     return FBlednyTekst;
   if (!(std::fabs(FValue) > kZeroTolerance) && !(GetCzyZeraWidoczne() && WartoscPelna()))
     return QString();
@@ -123,17 +123,17 @@ QString TKwotaField::AsTekst() {
 }
 
 QString TKwotaField::TekstWyswietlany() {
-  if (JestTekstWyswietlany() || !FTekstWyswietlany.isEmpty())
+  if (JestTekstWyswietlany() || !FTekstWyswietlany->isEmpty())
     return FTekstWyswietlany;
-  if (!(GetCzyZeraWidoczne() && WartoscPelna()) && FInputText.trimmed().isEmpty() &&
+  if (!(GetCzyZeraWidoczne() && WartoscPelna()) && FInputText->trimmed().isEmpty() &&
       !(std::fabs(FValue) > kZeroTolerance)) {
     FTekstWyswietlany = FInputText;
     return FTekstWyswietlany;
   }
   const bool showsValue =
       ((!GetObliczeniaZablokowane() || IsAdder()) && !IsCrossMark(FBlednyTekst) &&
-       (!FNiePokazujBleduPola || FBlednyTekst.isEmpty())) ||
-      FBlednyTekst.startsWith(u"ERROR=SUM("_s);
+       (!FNiePokazujBleduPola || FBlednyTekst->isEmpty())) ||
+      FBlednyTekst->startsWith(u"ERROR=SUM("_s);
   if (showsValue) {
     const TRObjectPolaFormul_Implement* settings = GetRObject();
     const bool dash = settings != nullptr && settings->zakanczanieKwotBezDec;
@@ -141,7 +141,7 @@ QString TKwotaField::TekstWyswietlany() {
     FTekstWyswietlany = ToModuleSeparators(
         KwotaNaTekstFormat(0, FDec, EngineDecimalSeparator, dash, grouping, FValue));
   } else {
-    FTekstWyswietlany = ToModuleSeparators(FBlednyTekst.isEmpty() ? FInputText : FBlednyTekst);
+    FTekstWyswietlany = ToModuleSeparators(FBlednyTekst->isEmpty() ? FInputText : FBlednyTekst);
   }
   return FTekstWyswietlany;
 }
@@ -193,7 +193,7 @@ void TKwotaField::Test() {
   if (settings == nullptr || !settings->czyTest)
     return;
   const TKindChecks& checks = Checks();
-  if (!FBlednyTekst.isEmpty() && !IsCrossMark(FBlednyTekst)) {
+  if (!FBlednyTekst->isEmpty() && !IsCrossMark(FBlednyTekst)) {
     AddSysErr(2, InvalidTextError(FBlednyTekst, FErrorText, UserSymbol(), checks.kindWords));
     return;
   }

@@ -66,12 +66,12 @@ class TKwotaField : public TValueField<TFormul3Field_, IPelvor_CurrencyValue> {
   virtual const TKindChecks& Checks() const;
   Extended RoundedByField(Extended value) const;
 
-  uint8_t FDec = 2;
+  TStamped<uint8_t> FDec{DataStampOwner(), 2};
   Extended FMax;
   Extended FMin = 0;
   double FRound = 0;
   bool FTrunc = false;
-  Extended FValue = 0;
+  TStamped<Extended> FValue{DataStampOwner(), 0};
   Extended FOrgValue = 0;
 };
 

@@ -76,17 +76,17 @@ QString TDataField::EnginePictureOfParts() {
 
 QString TDataField::AsTekst() {
   CalculateOnRead();
-  if (!FBlednyTekst.isEmpty())
+  if (!FBlednyTekst->isEmpty())
     return FBlednyTekst;
-  if (!FValue || FEmptyValue)
+  if (!FValue->has_value() || FEmptyValue)
     return QString();
   if (SysValues())
-    return DataNaTekst(EngineDateFormat, QChar(), *FValue);
-  return DataNaTekst(FFormatDaty, FSeparatorDaty, *FValue);
+    return DataNaTekst(EngineDateFormat, QChar(), **FValue);
+  return DataNaTekst(FFormatDaty, FSeparatorDaty, **FValue);
 }
 
 void TDataField::SetAsData(TDateTime Value) {
-  TakeAssignedValue(Value != FValue.value_or(0));
+  TakeAssignedValue(Value != FValue->value_or(0));
   FValue = Value;
   SetWartoscPelna(true);
   ErrClear();
@@ -95,7 +95,7 @@ void TDataField::SetAsData(TDateTime Value) {
 
 void TDataField::SetInvalid(const QString& text) {
   SetAsData(0);
-  FValue.reset();
+  FValue = std::nullopt;
   FBlednyTekst = text;
   FErrorText.clear();
 }
@@ -144,8 +144,8 @@ void TDataField::SetAsTekst(const QString& Value) {
     return;
   if (Value.isEmpty()) {
     SetAsData(0);
-    FValue.reset();
-    FBlednyTekst.clear();
+    FValue = std::nullopt;
+    FBlednyTekst = QString();
     FErrorText.clear();
     return;
   }
@@ -199,20 +199,20 @@ void TDataField::SetInputText(const QString& Value) {
 }
 
 QString TDataField::TekstWyswietlany() {
-  if (JestTekstWyswietlany() || !FTekstWyswietlany.isEmpty())
+  if (JestTekstWyswietlany() || !FTekstWyswietlany->isEmpty())
     return FTekstWyswietlany;
   const bool locked = GetObliczeniaZablokowane();
   const platform::CharSet engineSeparator(u"~");
-  if (!FBlednyTekst.isEmpty()) {
+  if (!FBlednyTekst->isEmpty()) {
     if (locked || FNiePokazujBleduPola || IsCrossMark(FBlednyTekst))
       FTekstWyswietlany =
           core::ReplaceCharsBetweenDigits(FBlednyTekst, engineSeparator, FSeparatorDaty);
     else
       FTekstWyswietlany = kInvalidShown;
-  } else if (!FValue) {
-    FTekstWyswietlany.clear();
+  } else if (!FValue->has_value()) {
+    FTekstWyswietlany = QString();
   } else if (!locked) {
-    FTekstWyswietlany = DataNaTekst(FFormatDaty, FSeparatorDaty, *FValue);
+    FTekstWyswietlany = DataNaTekst(FFormatDaty, FSeparatorDaty, **FValue);
   } else {
     const QString rewritten = core::ReformatDateText(FInputText, EngineDateFormat, FFormatDaty,
                                                      DayExists(), MonthExists(), YearExists());
@@ -224,7 +224,7 @@ QString TDataField::TekstWyswietlany() {
 QString TDataField::GetValueAsText() {
   if (!SysValues())
     return AsTekst();
-  if (!(FValue.value_or(0) != 0 || (!FEmptyValue && WartoscPelna())))
+  if (!(FValue->value_or(0) != 0 || (!FEmptyValue && WartoscPelna())))
     return QString();
   QStringList parts;
   if (DayExists())
@@ -233,7 +233,7 @@ QString TDataField::GetValueAsText() {
     parts.append(u"MM"_s);
   if (YearExists())
     parts.append(u"yyyy"_s);
-  return DataNaTekst(parts.join(u'-'), QChar(), FValue.value_or(0));
+  return DataNaTekst(parts.join(u'-'), QChar(), FValue->value_or(0));
 }
 
 void TDataField::SetValueAsText(const QString& Value) {
@@ -246,7 +246,7 @@ void TDataField::SetValueAsText(const QString& Value) {
 
 void TDataField::Test() {
   const TRObjectPolaFormul_Implement* settings = GetRObject();
-  if (settings == nullptr || !settings->czyTest || FBlednyTekst.isEmpty() ||
+  if (settings == nullptr || !settings->czyTest || FBlednyTekst->isEmpty() ||
       IsCrossMark(FBlednyTekst))
     return;
   AddErr(TRodzajBledu::rb_blad2,

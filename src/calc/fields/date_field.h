@@ -24,7 +24,7 @@ class TDataField : public TValueField<TFormul3Field_, IPelvor_DateValue> {
 
   TDateTime AsData() override {
     CalculateOnRead();
-    return FValue.value_or(0);
+    return FValue->value_or(0);
   }
   QString AsTekst() override;
   void SetAsData(TDateTime Value) override;
@@ -34,12 +34,12 @@ class TDataField : public TValueField<TFormul3Field_, IPelvor_DateValue> {
   QString GetValueAsText() override;
   void SetValueAsText(const QString& Value) override;
   void Test() override;
-  bool GetEmptyValue() override { return !FValue.has_value(); }
+  bool GetEmptyValue() override { return !FValue->has_value(); }
 
   QString GetTextValue() override { return AsTekst(); }
   void SetTextValue(const QString& Value) override { SetAsTekst(Value); }
   TPelvor_ValueType ValueType() override { return TPelvor_ValueType::vt_Date; }
-  bool IsNull() override { return !FValue.has_value() || *FValue == 0; }
+  bool IsNull() override { return !FValue->has_value() || *FValue == 0; }
 
   // IPelvor_DateValue
   QString DateFormat() override { return FFormatDaty; }
@@ -58,7 +58,7 @@ class TDataField : public TValueField<TFormul3Field_, IPelvor_DateValue> {
 
   QString FFormatDaty = QStringLiteral("dd-mm-yyyy");
   QChar FSeparatorDaty{u'-'};
-  std::optional<TDateTime> FValue;
+  TStamped<std::optional<TDateTime>> FValue{DataStampOwner()};
 };
 
 }  // namespace blankor::calc

@@ -3,6 +3,7 @@
 // main field, and hands everything about the value to the field.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "calc/fields/amount_fields.h"
@@ -54,6 +55,9 @@ class TFormul3FieldAlias : public TFormul3Field {
   TPelvor_ErrorRange ErrorRange() override { return FParentField->ErrorRange(); }
   IntfPtr<IPelvor_DataFieldAdder> GetAdder() override { return FParentField->GetAdder(); }
   QString GetAsString() override { return FParentField->GetAsString(); }
+  TDataStamp DataStamp() override {
+    return std::max(TFormul3Field::DataStamp(), FParentField->DataStamp());
+  }
   bool GetCalcLock() override { return FParentField->GetCalcLock(); }
   IntfPtr<IPelvor_Error> GetErrors(int32_t index) override;
   IntfPtr<IPelvor_Value> GetFieldValue() override { return FParentField->GetFieldValue(); }
@@ -108,7 +112,7 @@ class TFormul3FieldAlias : public TFormul3Field {
   void SetAsWzor(const QString& Value) override { FParentField->SetAsWzor(Value); }
   int32_t MaxLines() override { return FParentField->MaxLines(); }
   void SetMaxLines(int32_t Value) override { FParentField->SetMaxLines(Value); }
-  TSubFieldList& SubFieldList() override { return FParentField->SubFieldList(); }
+  const TSubFieldList& SubFieldList() override { return FParentField->SubFieldList(); }
   bool ValueTest() override { return FParentField->ValueTest(); }
   void SetValueTest(bool Value) override { FParentField->SetValueTest(Value); }
   bool WartoscPelna() override { return FParentField->WartoscPelna(); }

@@ -185,9 +185,9 @@ IntfPtr<IPelvor_DataFieldAdditionalParameters> TFormul3Field_::AdditionalParams(
 void TFormul3Field_::Clear() {
   FUnreadableFieldText = false;
   SetAsTekst(QString());
-  FInputText.clear();
-  FTekstWyswietlany.clear();
-  FBlednyTekst.clear();
+  FInputText = QString();
+  FTekstWyswietlany = QString();
+  FBlednyTekst = QString();
   FErrorText.clear();
   SetJestTekstWyswietlany(false);
   FEmptyValue = true;
@@ -291,20 +291,19 @@ QString TFormul3Field_::GetNotes() {
 void TFormul3Field_::SetNotes(const QString& Value) {
   if (FFormul3Fields == nullptr)
     return;
-  QString* note = FFormul3Fields->FindNotes(this);
-  if (note == nullptr && !Value.isEmpty())
-    note = &FFormul3Fields->NewNotes(this);
-  if (note == nullptr)
+  const QString* note = FFormul3Fields->FindNotes(this);
+  if (note == nullptr && Value.isEmpty())
     return;
-  if (*note != Value)
+  if (note == nullptr || *note != Value) {
     SetModified(true);
-  *note = Value;
+    FFormul3Fields->NewNotes(this) = Value;
+  }
 }
 
 IntfPtr<IPelvor_DataField> TFormul3Field_::GetSubFields(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= FSubFieldList.size())
+  if (index < 0 || static_cast<size_t>(index) >= FSubFieldList->size())
     return {};
-  return IntfPtr<IPelvor_DataField>(FSubFieldList[static_cast<size_t>(index)]);
+  return IntfPtr<IPelvor_DataField>((*FSubFieldList)[static_cast<size_t>(index)]);
 }
 
 IntfPtr<IPelvor_DataFieldAdder> TFormul3Field_::GetAdder() {
@@ -464,16 +463,16 @@ void TFormul3Field_::SetPoleGlowne(TFormul3Field* Value) {
 }
 
 int32_t TFormul3Field_::AddSubField(TFormul3Field* field) {
-  const auto found = std::find(FSubFieldList.begin(), FSubFieldList.end(), field);
-  if (found != FSubFieldList.end())
-    return static_cast<int32_t>(found - FSubFieldList.begin());
-  FSubFieldList.push_back(field);
+  const auto found = std::find(FSubFieldList->begin(), FSubFieldList->end(), field);
+  if (found != FSubFieldList->end())
+    return static_cast<int32_t>(found - FSubFieldList->begin());
+  FSubFieldList.Edit().push_back(field);
   NoteLayoutChange();
-  return static_cast<int32_t>(FSubFieldList.size() - 1);
+  return static_cast<int32_t>(FSubFieldList->size() - 1);
 }
 
 void TFormul3Field_::RemoveSubField(TFormul3Field* field) {
-  if (std::erase(FSubFieldList, field) != 0)
+  if (std::erase(FSubFieldList.Edit(), field) != 0)
     NoteLayoutChange();
 }
 
@@ -551,12 +550,12 @@ void TFormul3Field_::TakeAssignedValue(bool changed) {
     SetModified(true);
     MarkDependentFields(GetnrPola());
     if (!GetZmienioneObliczane())
-      FInputText.clear();
+      FInputText = QString();
   }
   FEmptyValue = false;
-  FBlednyTekst.clear();
+  FBlednyTekst = QString();
   FErrorText.clear();
-  FTekstWyswietlany.clear();
+  FTekstWyswietlany = QString();
   SetJestTekstWyswietlany(false);
 }
 
@@ -576,7 +575,7 @@ void TFormul3Field_::StoreInputText(const QString& text) {
   if (GetModified() && FFormul3Fields != nullptr)
     FFormul3Fields->SetModifiedFlag(true);
   FInputText = text;
-  FTekstWyswietlany.clear();
+  FTekstWyswietlany = QString();
   SetJestTekstWyswietlany(false);
   FAdder = nullptr;
   FEmptyValue = false;
@@ -598,6 +597,13 @@ int32_t TFormul3Field_::ObliczWzor(const QString& formula, Extended& value, QStr
   if (code != 0)
     value = 0;
   return code;
+}
+
+TDataStamp TFormul3Field_::DataStamp() {
+  TDataStamp stamp = TFormul3Field::DataStamp();
+  for (TFormul3Field* sub : *FSubFieldList)
+    stamp = std::max(stamp, sub->DataStamp());
+  return stamp;
 }
 
 QString TFormul3Field_::GetAsString() {

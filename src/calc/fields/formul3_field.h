@@ -15,6 +15,7 @@
 #include "calc/doc/module_settings.h"
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/links/data_link.h"
+#include "calc/values/data_stamp.h"
 #include "calc/values/engine_types.h"
 #include "core/objects/interfaced_object.h"
 
@@ -33,8 +34,14 @@ struct TFieldError {
 using TFieldErrors = std::vector<TFieldError>;
 
 class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_DataField> {
+  // First, so that it is there before the stamped values that mark it.
+  TDataStamp FDataStamp = 0;
+
  public:
   explicit TFormul3Field(TFormul3Fields* owner) : FFormul3Fields(owner) {}
+
+  // The last write of what the field's line of the data text is made of.
+  virtual TDataStamp DataStamp() { return FDataStamp; }
 
   TFormul3Fields* Formul3Fields() const { return FFormul3Fields; }
   // After a full calculation, what waits for this field is recalculated
@@ -86,7 +93,7 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   virtual void SetOpisPola(const QString& Value) = 0;
   virtual TFormul3Field* PoleGlowne() = 0;
   virtual void SetPoleGlowne(TFormul3Field* Value) = 0;
-  virtual TSubFieldList& SubFieldList() = 0;
+  virtual const TSubFieldList& SubFieldList() = 0;
   virtual bool TabStop() = 0;
   virtual void SetTabStop(bool Value) = 0;
   virtual bool ValueTest() = 0;
@@ -156,7 +163,7 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
   bool FLockInputCalc = false;
   bool FNiePokazujBleduPola = false;
   bool FNoUpperCase = false;
-  bool FCreatedInCode = false;
+  TStamped<bool> FCreatedInCode{FDataStamp, false};
   bool FBylZapisWyniku = false;
   bool FBylZapisWynikuWFormatujPole = false;
   bool FPrzetestowane = false;
@@ -169,7 +176,9 @@ class TFormul3Field : public core::Implements<core::TKemoLibInterfacedObject, IP
 
   TFormul3Fields* FFormul3Fields;
   bool FIsDuplicateField = false;
-  bool FNoSave = false;
+  TStamped<bool> FNoSave{FDataStamp, false};
+  // The owner of the field's stamped values.
+  TDataStamp& DataStampOwner() { return FDataStamp; }
 };
 
 // The state of a real field; the kinds derive from it.
@@ -213,7 +222,7 @@ class TFormul3Field_ : public TFormul3Field {
   void SetNotes(const QString& Value) override;
   bool SpecFunctionExecute(intptr_t ParentWindowHandle) override;
   bool SpecFunctionExists() override;
-  int32_t SubFieldCount() override { return static_cast<int32_t>(FSubFieldList.size()); }
+  int32_t SubFieldCount() override { return static_cast<int32_t>(FSubFieldList->size()); }
   QString Symbol() override;
   QString SymbolAbsolute() override { return Symbol(); }
   bool DoTabStop() override { return TabStop(); }
@@ -250,7 +259,9 @@ class TFormul3Field_ : public TFormul3Field {
   void SetOpisPola(const QString& Value) override { FOpisPola = Value; }
   TFormul3Field* PoleGlowne() override { return FPoleGlowne.get(); }
   void SetPoleGlowne(TFormul3Field* Value) override;
-  TSubFieldList& SubFieldList() override { return FSubFieldList; }
+  const TSubFieldList& SubFieldList() override { return FSubFieldList; }
+  // With the sub-fields, whose lines follow the field's.
+  TDataStamp DataStamp() override;
   bool TabStop() override { return FTabStop; }
   void SetTabStop(bool Value) override;
   bool ValueTest() override { return FValueTest; }
@@ -339,34 +350,34 @@ class TFormul3Field_ : public TFormul3Field {
 
   IntfPtr<IPelvor_DataFieldAdder> FAdder;
   QString FAsWzor;
-  QString FBlednyTekst;
-  bool FCzyZeraWidoczne = false;
-  bool FEmptyValue = true;
+  TStamped<QString> FBlednyTekst{DataStampOwner()};
+  TStamped<bool> FCzyZeraWidoczne{DataStampOwner(), false};
+  TStamped<bool> FEmptyValue{DataStampOwner(), true};
   TFieldErrors FErr;
   QString FHelpURL;
   bool FHide = false;
-  QString FInputText;
-  bool FJestTekstWyswietlany = false;
+  TStamped<QString> FInputText{DataStampOwner()};
+  TStamped<bool> FJestTekstWyswietlany{DataStampOwner(), false};
   int32_t FKolPorIndex = 0;
   int32_t FMaxLength = 0;
   int32_t FMaxLines = 0;
   bool FModified = false;
   bool FNoEdit = false;
-  uint16_t FnrPola = 0;
+  TStamped<uint16_t> FnrPola{DataStampOwner(), 0};
   QString FNrPolaUzytkownika;
-  bool FObliczeniaZablokowane = false;
+  TStamped<bool> FObliczeniaZablokowane{DataStampOwner(), false};
   bool FWynikowe = false;
   bool FObliczone = false;
   bool FZmienioneObliczane = false;
   QString FOpisPola;
-  uint16_t FPodnumer = 0;
+  TStamped<uint16_t> FPodnumer{DataStampOwner(), 0};
   IntfPtr<TFormul3Field> FPoleGlowne;
   IntfPtr<TRObjectPolaFormul_Implement> FRObject;
-  TSubFieldList FSubFieldList;
+  TStamped<TSubFieldList> FSubFieldList{DataStampOwner()};
   bool FTabStop = false;
-  QString FTekstWyswietlany;
+  TStamped<QString> FTekstWyswietlany{DataStampOwner()};
   bool FValueTest = false;
-  bool FWartoscPelna = false;
+  TStamped<bool> FWartoscPelna{DataStampOwner(), false};
   QString FErrorText;
   IntfPtr<IPelvor_DataFieldAdditionalParameters> FParametryGrafiki;
   IntfPtr<TDataLink> FDataLink;

@@ -73,11 +73,11 @@ void TNumerField::SetInputText(const QString& Value) {
     if (evaluated) {
       SetAsKwota(result);
       SetWartoscPelna(!Value.trimmed().isEmpty());
-      FBlednyTekst.clear();
+      FBlednyTekst = QString();
       FErrorText.clear();
     } else {
       InSysValues([&] { SetAsTekst(Value); });
-      if (!FBlednyTekst.isEmpty())
+      if (!FBlednyTekst->isEmpty())
         AddErr(TRodzajBledu::rb_BladSysMid, message);
       FErrorText = message;
     }
@@ -86,7 +86,7 @@ void TNumerField::SetInputText(const QString& Value) {
 }
 
 bool TNumerField::GetCzyZeraWidoczne() {
-  return FCzyZeraWidoczne || !FInputText.isEmpty() ||
+  return FCzyZeraWidoczne || !FInputText->isEmpty() ||
          (FFormul3Fields != nullptr && FFormul3Fields->GetAlwaysNullVisibleInNumbersResult());
 }
 
@@ -96,7 +96,7 @@ QString TNumerField::Formatted(QChar grouping) {
 
 QString TNumerField::AsTekst() {
   CalculateOnRead();
-  if (!FBlednyTekst.isEmpty())
+  if (!FBlednyTekst->isEmpty())
     return FBlednyTekst;
   if (FValue == 0 && !(GetCzyZeraWidoczne() && WartoscPelna()))
     return QString();
@@ -105,12 +105,12 @@ QString TNumerField::AsTekst() {
 }
 
 QString TNumerField::TekstWyswietlany() {
-  if (JestTekstWyswietlany() || !FTekstWyswietlany.isEmpty())
+  if (JestTekstWyswietlany() || !FTekstWyswietlany->isEmpty())
     return FTekstWyswietlany;
   const bool locked = GetObliczeniaZablokowane();
-  if (!FBlednyTekst.isEmpty() && (locked || FNiePokazujBleduPola || IsCrossMark(FBlednyTekst)))
+  if (!FBlednyTekst->isEmpty() && (locked || FNiePokazujBleduPola || IsCrossMark(FBlednyTekst)))
     FTekstWyswietlany = ToModuleSeparators(FBlednyTekst);
-  else if (!(GetCzyZeraWidoczne() && WartoscPelna()) && FInputText.trimmed().isEmpty() &&
+  else if (!(GetCzyZeraWidoczne() && WartoscPelna()) && FInputText->trimmed().isEmpty() &&
            FValue == 0)
     FTekstWyswietlany = FInputText;
   else if (locked)
@@ -140,7 +140,7 @@ void TNumerField::Test() {
   const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || !settings->czyTest)
     return;
-  if (!FBlednyTekst.isEmpty() && !IsCrossMark(FBlednyTekst)) {
+  if (!FBlednyTekst->isEmpty() && !IsCrossMark(FBlednyTekst)) {
     AddSysErr(2, InvalidTextError(FBlednyTekst, FErrorText, UserSymbol(), u"liczbę"_s));
     return;
   }

@@ -44,7 +44,7 @@ class TNumerField : public TValueField<TFormul3Field_, IPelvor_IntValue> {
  private:
   QString Formatted(QChar grouping);
 
-  int64_t FValue = 0;
+  TStamped<int64_t> FValue{DataStampOwner(), 0};
   int64_t FMax = 2147483646;
   int64_t FMin = 0;
 };

@@ -28,7 +28,7 @@ void AgreementRun(const QString& built, const QString& symbol, qsizetype& agreeA
 }  // namespace
 
 QString TPrzelacznikField::AsTekst() {
-  if (!FBlednyTekst.isEmpty())
+  if (!FBlednyTekst->isEmpty())
     return FBlednyTekst;
   return FValue ? u"1"_s : u"0"_s;
 }
@@ -36,7 +36,7 @@ QString TPrzelacznikField::AsTekst() {
 void TPrzelacznikField::SetAsBool(bool Value) {
   TakeAssignedValue(Value != FValue);
   if (!GetZmienioneObliczane())
-    FInputText.clear();  // a switch drops it even when its value stays
+    FInputText = QString();  // a switch drops it even when its value stays
   FValue = Value;
   ErrClear();
   SetWartoscPelna(true);
@@ -72,7 +72,7 @@ void TPrzelacznikField::SetAsTekst(const QString& Value) {
 }
 
 QString TPrzelacznikField::TekstWyswietlany() {
-  if (!JestTekstWyswietlany() && FTekstWyswietlany.isEmpty())
+  if (!JestTekstWyswietlany() && FTekstWyswietlany->isEmpty())
     FTekstWyswietlany = AsTekst();
   return FTekstWyswietlany;
 }
@@ -137,7 +137,7 @@ void TPrzelacznikField::SetValueAsText(const QString& Value) {
 
 void TPrzelacznikField::Test() {
   const TRObjectPolaFormul_Implement* settings = GetRObject();
-  if (settings == nullptr || !settings->czyTest || FBlednyTekst.isEmpty() ||
+  if (settings == nullptr || !settings->czyTest || FBlednyTekst->isEmpty() ||
       IsCrossMark(FBlednyTekst))
     return;
   AddErr(TRodzajBledu::rb_blad2,
@@ -151,9 +151,10 @@ IntfPtr<IPelvor_BitsValue> TPrzelacznikField::BitsValue() {
 void TPrzelacznikiField::AddBit(TPrzelacznikField* field) {
   const int32_t position = field->Index();
   if (position >= 0 && position < CountBits())
-    FListaPrzelacznikow.insert(FListaPrzelacznikow.begin() + position, IntfPtr(field));
+    FListaPrzelacznikow.Edit().insert(FListaPrzelacznikow.Edit().begin() + position,
+                                      IntfPtr(field));
   else
-    FListaPrzelacznikow.emplace_back(field);
+    FListaPrzelacznikow.Edit().emplace_back(field);
   field->SetPrzelaczniki(this);
 }
 
@@ -182,7 +183,7 @@ QString TPrzelacznikiField::AsTekst() {
 
 void TPrzelacznikiField::ForgetShownText() {
   TFormul3Field_::SetJestTekstWyswietlany(false);
-  FTekstWyswietlany.clear();
+  FTekstWyswietlany = QString();
 }
 
 // Whichever way a switch is written, the group then holds a value.
@@ -194,7 +195,7 @@ void TPrzelacznikiField::SwitchWritten() {
 void TPrzelacznikiField::AfterValueWritten() {
   ForgetShownText();
   if (!GetZmienioneObliczane())
-    FInputText.clear();
+    FInputText = QString();
   FEmptyValue = false;
 }
 
@@ -269,16 +270,17 @@ void TPrzelacznikiField::SetTabStop(bool Value) {
 
 // Like a switch's, the group's shown text is its value text unless set.
 QString TPrzelacznikiField::TekstWyswietlany() {
-  if (!JestTekstWyswietlany() && FTekstWyswietlany.isEmpty())
+  if (!JestTekstWyswietlany() && FTekstWyswietlany->isEmpty())
     FTekstWyswietlany = AsTekst();
   return FTekstWyswietlany;
 }
 
 void TPrzelacznikiField::SetTekstWyswietlany(const QString& Value) {
   TFormul3Field_::SetTekstWyswietlany(Value);
-  for (size_t i = 0; i < FListaPrzelacznikow.size(); ++i) {
+  for (size_t i = 0; i < FListaPrzelacznikow->size(); ++i) {
     const auto at = static_cast<qsizetype>(i + 1);
-    FListaPrzelacznikow[i]->SetTekstWyswietlany(at < Value.size() ? QString(Value[at]) : QString());
+    (*FListaPrzelacznikow)[i]->SetTekstWyswietlany(at < Value.size() ? QString(Value[at])
+                                                                     : QString());
   }
 }
 
@@ -332,6 +334,13 @@ void TPrzelacznikiField::Test() {
     field->Test();
 }
 
+TDataStamp TPrzelacznikiField::DataStamp() {
+  TDataStamp stamp = TFormul3Field_::DataStamp();
+  for (const IntfPtr<TPrzelacznikField>& field : *FListaPrzelacznikow)
+    stamp = std::max(stamp, field->DataStamp());
+  return stamp;
+}
+
 bool TPrzelacznikiField::GetEmptyValue() {
   if (!FEmptyValue)
     return false;
@@ -345,7 +354,7 @@ bool TPrzelacznikiField::GetEmptyValue() {
 IntfPtr<IPelvor_DataField> TPrzelacznikiField::GetBit(int32_t index) {
   if (index < 0 || index >= CountBits())
     return {};
-  return IntfPtr<IPelvor_DataField>(FListaPrzelacznikow[static_cast<size_t>(index)].get());
+  return IntfPtr<IPelvor_DataField>((*FListaPrzelacznikow)[static_cast<size_t>(index)].get());
 }
 
 }  // namespace blankor::calc

@@ -54,9 +54,9 @@ class TPrzelacznikField : public TValueField<TFormul3Field_, IPelvor_BoolValue> 
 
  private:
   uint8_t FChoiceGroup = 0;
-  int32_t FIndex = 0;
+  TStamped<int32_t> FIndex{DataStampOwner(), 0};
   TPrzelacznikiField* FPrzelaczniki = nullptr;
-  bool FValue = false;
+  TStamped<bool> FValue{DataStampOwner(), false};
 };
 
 class TPrzelacznikiField : public TValueField<TFormul3Field_, IPelvor_BitsValue> {
@@ -93,6 +93,8 @@ class TPrzelacznikiField : public TValueField<TFormul3Field_, IPelvor_BitsValue>
   void SetValueAsText(const QString& Value) override { SetAsTekst(Value); }
   void Test() override;
   bool GetEmptyValue() override;
+  // The group's text is made of its switches.
+  TDataStamp DataStamp() override;
 
   // The text value leaves out the first character, which stands for bit 0.
   QString GetTextValue() override { return AsTekst().mid(1); }
@@ -101,7 +103,7 @@ class TPrzelacznikiField : public TValueField<TFormul3Field_, IPelvor_BitsValue>
   bool IsNull() override { return AsBits().none(); }
 
   // IPelvor_BitsValue
-  int32_t CountBits() override { return static_cast<int32_t>(FListaPrzelacznikow.size()); }
+  int32_t CountBits() override { return static_cast<int32_t>(FListaPrzelacznikow->size()); }
   IntfPtr<IPelvor_DataField> GetBit(int32_t index) override;
   TBitsValue GetValue() override { return AsBits(); }
   void SetValue(const TBitsValue& Value) override { SetAsBits(Value); }
@@ -109,7 +111,7 @@ class TPrzelacznikiField : public TValueField<TFormul3Field_, IPelvor_BitsValue>
  private:
   void AfterValueWritten();
 
-  std::vector<IntfPtr<TPrzelacznikField>> FListaPrzelacznikow;
+  TStamped<std::vector<IntfPtr<TPrzelacznikField>>> FListaPrzelacznikow{DataStampOwner()};
 };
 
 }  // namespace blankor::calc

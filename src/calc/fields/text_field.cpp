@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 Extended TTekstField::AsKwota() {
   CalculateOnRead();
-  if (FValue.isEmpty())
+  if (FValue->isEmpty())
     return 0;
   int32_t blad = 0;
   if (const TRObjectPolaFormul_Implement* settings = GetRObject()) {
@@ -28,10 +28,10 @@ Extended TTekstField::AsKwota() {
 
 int64_t TTekstField::AsNumer() {
   CalculateOnRead();
-  if (FValue.trimmed().isEmpty())
+  if (FValue->trimmed().isEmpty())
     return 0;
   int64_t number = 0;
-  if (platform::TryStrToInt64(FValue, number))
+  if (platform::TryStrToInt64(*FValue, number))
     return number;
   const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings != nullptr && settings->czyTest &&
@@ -51,8 +51,8 @@ TDateTime TTekstField::AsData() {
 
 TBitsValue TTekstField::AsBits() {
   TBitsValue bits;
-  for (qsizetype i = 1; i < FValue.size() && i < static_cast<qsizetype>(bits.size()); ++i) {
-    if (FValue[i] == u'1')
+  for (qsizetype i = 1; i < FValue->size() && i < static_cast<qsizetype>(bits.size()); ++i) {
+    if ((*FValue)[i] == u'1')
       bits.set(static_cast<size_t>(i));
   }
   return bits;
@@ -75,7 +75,7 @@ void TTekstField::SetAsTekst(const QString& Value) {
       SetModified(true);
       MarkDependentFields(GetnrPola());
       FValue = Value;
-      FTekstWyswietlany.clear();
+      FTekstWyswietlany = QString();
       SetJestTekstWyswietlany(false);
     }
   } else if (!SameText(Value, FTekstWyswietlany)) {
@@ -85,7 +85,7 @@ void TTekstField::SetAsTekst(const QString& Value) {
     SetJestTekstWyswietlany(true);
   }
   if (!GetZmienioneObliczane())
-    FInputText.clear();
+    FInputText = QString();
   FEmptyValue = false;
   ErrClear();
   MirrorToDuplicates([&](TFormul3Field& other) { other.SetAsTekst(Value); });
@@ -119,7 +119,7 @@ void TTekstField::SetAsBits(const TBitsValue& Value) {
 }
 
 QString TTekstField::TekstWyswietlany() {
-  if (!JestTekstWyswietlany() && FTekstWyswietlany.isEmpty())
+  if (!JestTekstWyswietlany() && FTekstWyswietlany->isEmpty())
     FTekstWyswietlany = FValue;
   return FTekstWyswietlany;
 }

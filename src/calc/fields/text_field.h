@@ -32,7 +32,7 @@ class TTekstField : public TValueField<TFormul3Field_, IPelvor_TextValue> {
   QString GetTextValue() override { return AsTekst(); }
   void SetTextValue(const QString& Value) override { SetAsTekst(Value); }
   TPelvor_ValueType ValueType() override { return TPelvor_ValueType::vt_Text; }
-  bool IsNull() override { return FValue.isEmpty(); }
+  bool IsNull() override { return FValue->isEmpty(); }
 
   // IPelvor_TextValue
   QString GetValue() override { return AsTekst(); }
@@ -41,7 +41,7 @@ class TTekstField : public TValueField<TFormul3Field_, IPelvor_TextValue> {
  private:
   bool SameText(const QString& a, const QString& b) const;
 
-  QString FValue;
+  TStamped<QString> FValue{DataStampOwner()};
 };
 
 }  // namespace blankor::calc

@@ -135,8 +135,13 @@ bool TGorv5DaneDokumentu::GetAlwaysNullVisibleInNumbersResult() {
 
 QString TGorv5DaneDokumentu::GetAsString(const QStringList& OnlyDataLinkSectionsID,
                                          const QStringList& ExcludeDataLinkSectionsID) {
-  FLastAsString =
-      AsLines(FPelvor_Doc->GetAsString(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID));
+  // The field set hands out the text it kept while its data is unchanged.
+  const QString text = FPelvor_Doc->GetAsString(OnlyDataLinkSectionsID, ExcludeDataLinkSectionsID);
+  if (!text.isSharedWith(FLastFieldSetText)) {
+    FLastFieldSetLines = AsLines(text);
+    FLastFieldSetText = text;
+  }
+  FLastAsString = FLastFieldSetLines;
   return FLastAsString;
 }
 

@@ -262,6 +262,10 @@ class TGorv5DaneDokumentu
   QString FAlias;
   platform::TStringList FDataEx;
   QString FLastAsString;
+  // The field set's last text and its lines, made again only for another
+  // text.
+  QString FLastFieldSetText;
+  QString FLastFieldSetLines;
   bool FSaveQueryRequired = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -143,8 +144,18 @@ TFMDokument* TFMPagesViewer::DodajNowyDokument(int32_t DokIndex) {
 void TFMPagesViewer::UsunDokument(int32_t DokIndex) {
   if (DokIndex < 0 || DokIndex >= DokumentyCount())
     return;
-  FCaptions.clear();
+  DropCaptionsOf(*FDokumenty[DokIndex]);
   FDokumenty.erase(FDokumenty.begin() + DokIndex);
+}
+
+// A caption's page is compared, never reached: it may be gone already.
+void TFMPagesViewer::DropCaptionsOf(const TFMDokument& document) {
+  std::set<const TFMRysownik*> pages;
+  for (int32_t i = 0; i < document.RysownikCount(); ++i)
+    pages.insert(document.GetRysownik(i));
+  std::erase_if(FCaptions, [&pages](const std::unique_ptr<TPageCaption>& caption) {
+    return caption && pages.contains(caption->Page());
+  });
 }
 
 void TFMPagesViewer::RemoveMarkedDokuments(bool All, bool ACalculate) {
@@ -152,7 +163,6 @@ void TFMPagesViewer::RemoveMarkedDokuments(bool All, bool ACalculate) {
                                      [](const auto& document) { return document->ToDelete(); });
   if (!All && !anyMarked)
     return;
-  FCaptions.clear();
   for (int32_t i = DokumentyCount() - 1; i >= 0; i = std::min(i - 1, DokumentyCount() - 1)) {
     TFMDokument& document = *FDokumenty[i];
     if (!All && !document.ToDelete())
@@ -167,6 +177,7 @@ void TFMPagesViewer::RemoveMarkedDokuments(bool All, bool ACalculate) {
           doc->RemoveChildDoc(doc->GetChildDoc(k).get(), ACalculate, detailed);
       }
     }
+    DropCaptionsOf(document);
     FDokumenty.erase(FDokumenty.begin() + i);
   }
 }

@@ -148,6 +148,9 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  // The captions of the document's pages go; those of the pages that stay
+  // are kept in page order, so that the next layout makes none again.
+  void DropCaptionsOf(const TFMDokument& document);
   void ApplyPageItems(const std::vector<PageLayoutItem>& items,
                       const std::vector<TFMRysownik*>& pages);
   void OnAfterPaintRysownik(TFMRysownik* page);

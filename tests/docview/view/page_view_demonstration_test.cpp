@@ -3,6 +3,7 @@
 // layout modes and compared with reference images, and the field overlays
 // change their colours under the mouse and when clicked.
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -115,6 +116,43 @@ TEST_F(SampleOnTheViewer, ShowsBothPagesWithCaptionsAndFilledFields) {
   EXPECT_EQ(income->Text(), data->DataFieldBySymbol(u"10"_s)->GetOutputText());
   ASSERT_FALSE(income->GraphicElements().empty());
   EXPECT_EQ(income->GraphicElements()[0]->GetText(), income->Text());
+}
+
+// Closing a document keeps the captions of the pages that stay: each page
+// still has one caption item, with its own text, by either road of closing.
+TEST_F(SampleOnTheViewer, ClosingADocumentLeavesOneCaptionOnEachPageThatStays) {
+  const auto topLevelItems = [this] {
+    const QList<QGraphicsItem*> items = viewer->scene()->items();
+    return std::count_if(items.begin(), items.end(),
+                         [](QGraphicsItem* item) { return item->parentItem() == nullptr; });
+  };
+  const std::function<void(int32_t)> roads[] = {
+      [this](int32_t index) { viewer->UsunDokument(index); },
+      [this](int32_t index) {
+        viewer->GetDokument(index)->SetToDelete(true);
+        viewer->RemoveMarkedDokuments(false, false);
+      },
+  };
+  for (const std::function<void(int32_t)>& close : roads) {
+    for (int i = 0; i < 2; ++i) {
+      TFMDokument* shown = viewer->DodajNowyDokument();
+      shown->SetDefFormularza(definition.get());
+      shown->SetDaneDokumentu(data.get());
+    }
+    viewer->Realign();
+    ASSERT_EQ(viewer->RysownikCount(), 6);
+    ASSERT_EQ(topLevelItems(), 12) << "a page and its caption";
+    TFMRysownik* kept = viewer->GetRysownik(4);
+    close(1);
+    viewer->Realign();
+    ASSERT_EQ(viewer->RysownikCount(), 4);
+    EXPECT_EQ(viewer->GetRysownik(2), kept);
+    EXPECT_EQ(topLevelItems(), 8);
+    for (int32_t page = 0; page < 4; ++page)
+      EXPECT_EQ(viewer->CaptionText(page), u"PIT-próbny #str.%1/2"_s.arg(page % 2 + 1));
+    close(1);
+    viewer->Realign();
+  }
 }
 
 TEST_F(SampleOnTheViewer, LooksAsPrintedAtBothZoomsAndInBothLayouts) {

@@ -1,7 +1,9 @@
 // Undo and redo in a viewer window: the snapshots reload the documents,
 // their set and their links; the open editor's own steps come first; the
 // history stays within its memory budget.
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QApplication>
 #include <QMenu>
@@ -137,6 +139,63 @@ TEST_F(UndoRedo, StepsOverSeveralDocumentsTakeBackOnlyWhatEachChanged) {
   window.mRedoClick();
   EXPECT_EQ(amounts(), last);
   EXPECT_FALSE(window.UndoManager()->CanRedo());
+}
+
+// A snapshot reuses a document's data text while nothing it is made of was
+// written, so each road that writes a document's data, on one of several
+// documents, must show in its snapshot: undo and redo bring back exactly
+// what the fields held, read from the fields themselves.
+TEST_F(UndoRedo, EveryRoadOfWritingADocumentIsTakenBackOnItsOwnDocument) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> documents[] = {OpenBySymbol(window), OpenBySymbol(window),
+                                             OpenBySymbol(window)};
+  for (const IntfPtr<TMojDokument>& document : documents)
+    ASSERT_TRUE(document);
+  const auto field = [&](int index, const QString& symbol) {
+    return documents[index]->GetDaneDokumentu()->DataFieldBySymbol(symbol);
+  };
+  const auto held = [&] {
+    QStringList texts;
+    for (const IntfPtr<TMojDokument>& document : documents)
+      for (const QString& symbol : {u"10"_s, u"11"_s}) {
+        const IntfPtr<calc::IPelvor_DataField> data =
+            document->GetDaneDokumentu()->DataFieldBySymbol(symbol);
+        texts.append(data->GetInputText() + u'|' + data->GetNotes() + u'|' +
+                     (data->GetCalcLock() ? u"CL"_s : u""_s));
+      }
+    return texts.join(u' ');
+  };
+  const std::vector<std::function<void()>> roads = {
+      [&] {
+        Type(*documents[0], u"10"_s, u"100"_s);
+        Calculate(window, *documents[0]);
+      },
+      [&] { field(1, u"10"_s)->SetNotes(u"uwaga"_s); },
+      [&] { field(2, u"11"_s)->SetCalcLock(true); },
+      [&] { Type(*documents[1], u"11"_s, u"7"_s); },
+      [&] {
+        const QString text = documents[1]->GetDaneDokumentu()->GetAsString({}, {});
+        documents[0]->GetDaneDokumentu()->SetAsString({}, {}, text);
+      },
+  };
+  // A step the same as the one before is not added: the calculation of the
+  // first road has taken its step already.
+  window.StoreToUndo(true);
+  std::vector<QString> states = {held()};
+  for (const std::function<void()>& road : roads) {
+    road();
+    window.StoreToUndo(true);
+    states.push_back(held());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << "each road changes what is held";
+  }
+  for (size_t step = states.size() - 1; step > 0; --step) {
+    window.RestoreFromUndo();
+    EXPECT_EQ(held(), states[step - 1]) << "undo to " << step - 1;
+  }
+  for (size_t step = 1; step < states.size(); ++step) {
+    window.RestoreFromRedo();
+    EXPECT_EQ(held(), states[step]) << "redo to " << step;
+  }
 }
 
 TEST_F(UndoRedo, AFormThatNoLongerOpensLeavesTheWindowAsItWas) {
