@@ -153,8 +153,8 @@ void TFMPagesViewer::DropCaptionsOf(const TFMDokument& document) {
   std::set<const TFMRysownik*> pages;
   for (int32_t i = 0; i < document.RysownikCount(); ++i)
     pages.insert(document.GetRysownik(i));
-  std::erase_if(FCaptions, [&pages](const std::unique_ptr<TPageCaption>& caption) {
-    return caption && pages.contains(caption->Page());
+  std::erase_if(FCaptions, [&pages](const TRPVCaptions& caption) {
+    return caption.LabelCaption && pages.contains(caption.Rysownik);
   });
 }
 
