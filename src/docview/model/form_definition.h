@@ -44,7 +44,7 @@ class IGorv5DefinicjaRysunkuFormularza : public IGorv5ElementFormularza {
 QList<TGorv5DefinicjaRysunkuStrony*> PageDefinitions(
     const IGorv5DefinicjaRysunkuFormularza& drawing);
 
-class IGorv5DefinicjaFormularza : public IInterface {
+class IGorv5DefinicjaFormularza : public IGorv5ElementZlozony {
  public:
   static constexpr TGUID IID = MakeGUID("{E818A4AE-1D8A-4E9E-9AA0-D6A5E335FAE8}");
 
@@ -75,8 +75,6 @@ class IGorv5DefinicjaFormularza : public IInterface {
   virtual int32_t NewID() = 0;
   // From the index, never by walking the tree; null for an unknown ID.
   virtual TGorv5ElementFormularza* ElementByID(int32_t AID) = 0;
-  // Out of the tree, the flat list and the index; -1 when not found.
-  virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) = 0;
   virtual TGorv5DefinicjaFormularza* Definition() = 0;
 
  protected:
@@ -107,7 +105,7 @@ class TGorv5DefinicjaRysunkuFormularza
 };
 
 class TGorv5DefinicjaFormularza
-    : public core::Implements<TGorv5ElementZlozony, IGorv5DefinicjaFormularza> {
+    : public TGorv5ElementImplements<TGorv5ElementZlozony, IGorv5DefinicjaFormularza> {
  public:
   // Enters the live definitions.
   TGorv5DefinicjaFormularza();
@@ -124,6 +122,11 @@ class TGorv5DefinicjaFormularza
   TGorv5ElementFormularza* FirstElementByID(int32_t AID) const;
   // Registers each in turn, as AddElement does.
   void AddElements(const QList<TGorv5ElementRef>& items);
+  int32_t ElementyCount() const override { return TGorv5ElementZlozony::ElementyCount(); }
+  TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
+    return TGorv5ElementZlozony::GetElementy(Index);
+  }
+  // Out of the tree, the flat list and the index; -1 when not found.
   int32_t RemoveElement(TGorv5ElementFormularza* AElement) override;
   TGorv5DefinicjaFormularza* Definition() override { return this; }
 

@@ -38,7 +38,10 @@ TEST(DefinitionModel, RemovalKeepsEveryOtherIDAnswering) {
   TGorv5ElementFormularza* last = definition->ElementByID(5);
   TGorv5ElementFormularza* first = page->GetElementy(0);
   TGorv5ElementFormularza* six = definition->ElementByID(6);
-  EXPECT_EQ(definition->RemoveElement(last), 1);
+  // The definition's composite table removes from the index too.
+  IGorv5ElementZlozony& composite = *definition;
+  EXPECT_EQ(composite.ElementyCount(), 1) << "the drawing";
+  EXPECT_EQ(composite.RemoveElement(last), 1);
   EXPECT_EQ(definition->ElementByID(5), first);
   EXPECT_EQ(definition->ElementByID(6), six);
   EXPECT_EQ(page->ElementyCount(), 2);
