@@ -376,8 +376,14 @@ void TFMErrorBox::TMainFMXHTMLLabel::resizeEvent(QResizeEvent* event) {
 
 void TFMErrorBox::TMainFMXHTMLLabel::PrepareButtons(bool withHideButton) {
   if (!FHideButton) {
-    FHideButton = GetResourceForm().CloneButton(
-        FErrRec.Hide ? QStringLiteral("bRestore") : QStringLiteral("bClose1"), this);
+    const TResourceForm& resources = GetResourceForm();
+    FHideButton = resources.CloneButton(QStringLiteral("bClose1"), this);
+    if (FErrRec.Hide) {
+      // The button of a hidden entry restores it.
+      FHideButton->SetBitmap(resources.Picture(QStringLiteral("IOKDisabled")));
+      FHideButton->SetBitmapMouseEnter(resources.Picture(QStringLiteral("iOKEnabled")));
+      FHideButton->setToolTip(QStringLiteral("Przywróć tę wiadomość"));
+    }
     FHideButton->setProperty(kEntryIndex, FMyIndex);
     FHideButton->hide();
     connect(FHideButton, &QToolButton::clicked, this, [this] {

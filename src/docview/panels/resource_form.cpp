@@ -74,8 +74,17 @@ constexpr TButtonDef kButtons[] = {
     {u"bSpecFunction", TGlyph::SpecFunction, u"Otwórz funkcję specjalną (F5)"},
     {u"bCalendar", TGlyph::Calendar, u"Otwórz kalendarz (Ctrl+D)"},
     {u"bClose1", TGlyph::Close, u"Ukryj tę wiadomość"},
-    {u"bRestore", TGlyph::Restore, u"Przywróć tę wiadomość"},
     {u"bCloseInfoPanel", TGlyph::Close, u"Zamknij"}};
+
+struct TPictureDef {
+  const char16_t* name;
+  TGlyph glyph;
+  QRgb ink;
+};
+
+// The restore mark of a hidden entry, at rest and under the mouse.
+constexpr TPictureDef kPictures[] = {{u"IOKDisabled", TGlyph::Restore, 0xFF303030},
+                                     {u"iOKEnabled", TGlyph::Restore, 0xFF005AB4}};
 
 constexpr int kGlyphSize = 20;
 
@@ -182,6 +191,13 @@ core::TFMXSpeedButton* TResourceForm::CloneButton(const QString& name, QWidget* 
     return button;
   }
   return nullptr;
+}
+
+QPixmap TResourceForm::Picture(const QString& name) const {
+  for (const TPictureDef& def : kPictures)
+    if (name == QStringView(def.name))
+      return GlyphPixmap(def.glyph, QColor::fromRgb(def.ink));
+  return {};
 }
 
 core::TKemoLIBFMXMenuItem* TResourceForm::FindControl(core::TKemoLIBFMXPopupMenu* menu, int tag) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QPixmap>
 #include <QString>
 
 #include "core/ui/kemo_lib_menus.h"
@@ -30,6 +31,9 @@ class TResourceForm {
   // A fresh copy of the button of that name ("bHelp", "bClose1", "bMore",
   // ...), with its picture and hint; null for an unknown name.
   core::TFMXSpeedButton* CloneButton(const QString& name, QWidget* parent) const;
+  // The picture of that name ("iOKEnabled", "IOKDisabled"); null for an
+  // unknown name.
+  QPixmap Picture(const QString& name) const;
   // The first item of the menu with that tag, or null.
   static core::TKemoLIBFMXMenuItem* FindControl(core::TKemoLIBFMXPopupMenu* menu, int tag);
 };

@@ -101,6 +101,16 @@ TEST_F(ErrorBox, HidingThroughTheMenuAndRestoringWhileHiddenEntriesShow) {
   ASSERT_EQ(Shown().size(), 2);
   auto* label = box.Labels()[0];
   EXPECT_EQ(label->Background(), 0xFFC0C0C0u);
+  // Its button shows the restore pictures, lit under the mouse.
+  label->PrepareButtons(true);
+  ASSERT_NE(label->HideButton(), nullptr);
+  const TResourceForm& resources = GetResourceForm();
+  EXPECT_EQ(label->HideButton()->Bitmap().toImage(), resources.Picture(u"IOKDisabled"_s).toImage());
+  EXPECT_EQ(label->HideButton()->BitmapMouseEnter().toImage(),
+            resources.Picture(u"iOKEnabled"_s).toImage());
+  EXPECT_NE(resources.Picture(u"iOKEnabled"_s).toImage(),
+            resources.Picture(u"IOKDisabled"_s).toImage());
+  EXPECT_EQ(label->HideButton()->toolTip(), u"Przywróć tę wiadomość"_s);
   label->OpenMenu(true, QPoint(10, 10));
   auto* restore = TResourceForm::FindControl(label->PopupMenu(), kMenuTagHide);
   ASSERT_NE(restore, nullptr);
