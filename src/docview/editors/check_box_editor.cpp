@@ -40,7 +40,7 @@ void TMainCheckBoxEditor::AfterConstruction() {
 }
 
 void TMainCheckBoxEditor::Click() {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (rectangle == nullptr || rectangle->EditingReadOnly())
     return;
   calc::IPelvor_DataField* field = DataField();
@@ -54,8 +54,8 @@ void TMainCheckBoxEditor::Click() {
   if (OnAcceptValue)
     OnAcceptValue(this);
   Load(false);
-  if (Fieldrectangle() != nullptr)
-    Fieldrectangle()->UpdateFieldPanels(false);
+  if (FieldRect() != nullptr)
+    FieldRect()->UpdateFieldPanels(false);
   FModified = false;
 }
 

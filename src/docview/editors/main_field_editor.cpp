@@ -199,7 +199,7 @@ void TMainFieldEditor::CreateBackgroundRect() {
   if (page == nullptr || !FFieldRect)
     return;
   // Under the first of the field's own shapes, so under all its texts.
-  int32_t index = page->IndexOfShape(FFieldRect->FillRect());
+  int32_t index = page->IndexOfShape(AsRectangles(FFieldRect->FillRect()));
   for (const IntfPtr<IElementGraficzny>& element : FFieldRect->GraphicElements()) {
     const int32_t at = page->IndexOfShape(dynamic_cast<TMainShape*>(element.get()));
     if (at < 0)
@@ -216,8 +216,8 @@ void TMainFieldEditor::CreateBackgroundRect() {
   FBackgroundRect->SetHeight(static_cast<float>(bounds.height()));
   FBackgroundRect->AddRect(QRectF(0, 0, bounds.width(), bounds.height()));
   FBackgroundRect->Fill().SetKind(TBrushKind::bkSolid);
-  if (TRectangles* fill = FFieldRect->FillRect())
-    FBackgroundRect->Fill().SetColor(fill->Fill().Color() & kBackgroundAlphaMask);
+  if (FFieldRect->FillRect() != nullptr)
+    FBackgroundRect->Fill().SetColor(FFieldRect->BackgroundColor() & kBackgroundAlphaMask);
   FBackgroundRect->Stroke().SetKind(TBrushKind::bkNone);
   FBackgroundRect->SetParent(static_cast<QGraphicsItem*>(page));
   FBackgroundRect->SetVisible(true);
@@ -239,8 +239,8 @@ void TMainFieldEditor::UpdateFillRect() {
   FFieldRect->UpdateColors();
   if (!FBackgroundRect)
     return;
-  if (TRectangles* fill = FFieldRect->FillRect())
-    FBackgroundRect->Fill().SetColor(fill->Fill().Color() & kBackgroundAlphaMask);
+  if (FFieldRect->FillRect() != nullptr)
+    FBackgroundRect->Fill().SetColor(FFieldRect->BackgroundColor() & kBackgroundAlphaMask);
   FBackgroundRect->Repaint();
 }
 

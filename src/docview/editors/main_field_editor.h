@@ -50,7 +50,7 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   virtual void AfterConstruction();
 
   // IMainFieldEditor.
-  TFieldRectangle* Fieldrectangle() override { return FFieldRect; }
+  IFieldRectangle* Fieldrectangle() override { return FFieldRect; }
   calc::IPelvor_DataField* DataField() override;
   QMenu* GetContextMenu() override;
   QString MainDateformat() const override { return FMainDateformat; }
@@ -85,6 +85,7 @@ class TMainFieldEditor : public QObject, public IMainFieldEditor {
   TRamkaPodpol* RamkaPodpol() const override { return FRamkaPodpol; }
   void SetRamkaPodpol(TRamkaPodpol* Value) override { FRamkaPodpol = Value; }
 
+  TFieldRectangle* FieldRect() const { return FFieldRect; }
   virtual void SetFieldRect(TFieldRectangle* Value);
   TFMRysownik* Parent() const { return FParent; }
   virtual void SetParent(TFMRysownik* Value);

@@ -128,26 +128,24 @@ HRESULT TMainTextEditor::QueryInterface(const TGUID& iid, void** obj) noexcept {
 // ---- The edit-control interface ----
 
 float TMainTextEditor::GetEditHeight() {
-  return Fieldrectangle() != nullptr ? static_cast<float>(Fieldrectangle()->boundingRect().height())
-                                     : 0;
+  return FieldRect() != nullptr ? static_cast<float>(FieldRect()->boundingRect().height()) : 0;
 }
 
 float TMainTextEditor::GetEditWidth() {
-  return Fieldrectangle() != nullptr ? static_cast<float>(Fieldrectangle()->boundingRect().width())
-                                     : 0;
+  return FieldRect() != nullptr ? static_cast<float>(FieldRect()->boundingRect().width()) : 0;
 }
 
 QPointF TMainTextEditor::GetEditPosition() {
-  return Fieldrectangle() != nullptr ? Fieldrectangle()->pos() : QPointF();
+  return FieldRect() != nullptr ? FieldRect()->pos() : QPointF();
 }
 
 QWidget* TMainTextEditor::GetEditParent() {
-  QGraphicsView* view = ViewOf(Fieldrectangle());
+  QGraphicsView* view = ViewOf(FieldRect());
   return view != nullptr ? view->viewport() : nullptr;
 }
 
 QRectF TMainTextEditor::EditAbsoluteRect() {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   QGraphicsView* view = ViewOf(rectangle);
   if (view == nullptr)
     return {};
@@ -155,7 +153,7 @@ QRectF TMainTextEditor::EditAbsoluteRect() {
 }
 
 QTransform TMainTextEditor::EditAbsoluteMatrix() {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   QGraphicsView* view = ViewOf(rectangle);
   if (view == nullptr)
     return {};
@@ -261,7 +259,7 @@ void TMainTextEditor::SetFieldRect(TFieldRectangle* Value) {
 void TMainTextEditor::UpdateMemoReadOnly() {
   if (!FEdit)
     return;
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   FEdit->SetReadOnly(ReadOnly() || (rectangle != nullptr && rectangle->EditingReadOnly()));
 }
 
@@ -282,7 +280,7 @@ void TMainTextEditor::WireMemo() {
 
 void TMainTextEditor::Load(bool noSetFocus) {
   TMainFieldEditor::Load(noSetFocus);
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (!FEdit || rectangle == nullptr)
     return;
   if (FDict)
@@ -313,7 +311,7 @@ void TMainTextEditor::Load(bool noSetFocus) {
 
 bool TMainTextEditor::Modified() {
   FlushTyping();
-  return Fieldrectangle() != nullptr && FOrgText != Fieldrectangle()->Text();
+  return FieldRect() != nullptr && FOrgText != FieldRect()->Text();
 }
 
 void TMainTextEditor::Save(bool AllSave, bool ACalculate) {
@@ -321,15 +319,15 @@ void TMainTextEditor::Save(bool AllSave, bool ACalculate) {
     return;
   FlushTyping();
   TMainFieldEditor::Save(AllSave, ACalculate);
-  if (Fieldrectangle() != nullptr)
-    FOrgText = Fieldrectangle()->Text();
+  if (FieldRect() != nullptr)
+    FOrgText = FieldRect()->Text();
   FeedDictionary();
 }
 
 // ---- Word suggestions ----
 
 QString TMainTextEditor::DictionaryKey() {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   TFMRysownik* page = Rysownik();
   TGorv5DefinicjaPolaDanych* definition =
       rectangle != nullptr ? rectangle->GetDefinicjaPolaDanych() : nullptr;
@@ -349,7 +347,7 @@ QString TMainTextEditor::DictionaryKeyInUse() {
   bool separate = false;
   bool exists = false;
   page->GetDictionaryStrings(key, separate, exists);
-  return exists ? key : Fieldrectangle()->GetDefinicjaPolaDanych()->GetDataLinkSymbols();
+  return exists ? key : FieldRect()->GetDefinicjaPolaDanych()->GetDataLinkSymbols();
 }
 
 bool TMainTextEditor::SetUpDictionary(const QString& key) {
@@ -380,7 +378,7 @@ void TMainTextEditor::FreeDictionary() {
 }
 
 void TMainTextEditor::UpdateDictionary() {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (!AutoHintEnabled || rectangle == nullptr)
     return;
   TFMRysownik* page = Rysownik();
@@ -407,7 +405,7 @@ void TMainTextEditor::DeleteDictionaryWord(const QString& word) {
 
 // A value the engine accepted, long enough to be worth suggesting again.
 void TMainTextEditor::FeedDictionary() {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   calc::IPelvor_DataField* field = DataField();
   TFMRysownik* page = Rysownik();
   if (rectangle == nullptr || field == nullptr || page == nullptr ||
@@ -432,7 +430,7 @@ void TMainTextEditor::Redo() {
 // ---- Typing ----
 
 void TMainTextEditor::EditChange() {
-  if (Fieldrectangle() != nullptr) {
+  if (FieldRect() != nullptr) {
     UpdatePlaceholder(FEdit->Text().isEmpty());
     StartAktualizujTekst();
   }
@@ -476,7 +474,7 @@ void TMainTextEditor::AktualizujTekst() {
   if (Destroying() || !FEdit)
     return;
   FTimerAktualizujTekst->stop();
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (rectangle == nullptr)
     return;
   const QString M = FEdit->Text();
@@ -661,7 +659,7 @@ bool TMainTextEditor::IsEditorFocused() {
 }
 
 void TMainTextEditor::Click() {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (rectangle == nullptr || rectangle->EditingReadOnly() || !FEdit)
     return;
   if (HideMode() && !IsEditorFocused()) {
@@ -681,7 +679,7 @@ void TMainTextEditor::SetFocus(bool noSelect) {
   if (noSelect && FEdit)
     FEdit->SetCaretPosition(static_cast<int>(FEdit->Text().size()));
   StartCaretTimer();
-  if (TFieldRectangle* rectangle = Fieldrectangle()) {
+  if (TFieldRectangle* rectangle = FieldRect()) {
     UpdateFillRect();
     rectangle->UpdateFieldPanels(false);
   }
@@ -719,8 +717,8 @@ void TMainTextEditor::LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifi
 
 void TMainTextEditor::EditEnter() {
   UpdatePlaceholder(FEdit && FEdit->Text().isEmpty());
-  if (Fieldrectangle() != nullptr)
-    Fieldrectangle()->update();
+  if (FieldRect() != nullptr)
+    FieldRect()->update();
   StartCaretTimer();
   if (FOnEditEnter)
     FOnEditEnter(FEdit);
@@ -729,8 +727,8 @@ void TMainTextEditor::EditEnter() {
 void TMainTextEditor::EditExit() {
   UpdateCaret();
   UpdatePlaceholder(false);
-  if (Fieldrectangle() != nullptr)
-    Fieldrectangle()->update();
+  if (FieldRect() != nullptr)
+    FieldRect()->update();
   if (FOnEditExit)
     FOnEditExit(FEdit);
 }
@@ -771,7 +769,7 @@ void TMainTextEditor::SetHideMode(bool Value) {
     Layout()->setVisible(!Value);
   if (FProxy)
     FProxy->setVisible(!Value);
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (rectangle == nullptr)
     return;
   if (Value)
@@ -810,7 +808,7 @@ QString TMainTextEditor::FromEngineForm(const QString& text) {
 void TMainTextEditor::UpdateFormats(QChar ADecimalSeparator, QChar AThousandSeparator,
                                     const QString& ADateFormat, QChar ADateSeparator) {
   FlushTyping();
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   const bool convert = rectangle != nullptr && DataField() != nullptr;
   const QString engineText = convert ? ToEngineForm(rectangle->Text()) : QString();
   TMainFieldEditor::UpdateFormats(ADecimalSeparator, AThousandSeparator, ADateFormat,
@@ -840,7 +838,7 @@ void TMainTextEditor::UpdatePanels() {
 // ---- The shown memo of the number editors ----
 
 void TMainTextEditor::ShowMemoOverField(bool shown) {
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (!FEdit || !FProxy)
     return;
   if (!shown || rectangle == nullptr) {
@@ -891,8 +889,7 @@ void TMainTextEditor::CreateMenu() {
     DropContextMenu();
     PostEditorAction(nullptr, [this](QObject*) {
       // The choice accepts its value through this editor.
-      if (TFieldRectangle* rectangle = Fieldrectangle();
-          rectangle != nullptr && FieldWindows().List)
+      if (TFieldRectangle* rectangle = FieldRect(); rectangle != nullptr && FieldWindows().List)
         FieldWindows().List(*rectangle);
     });
   });
@@ -908,7 +905,7 @@ void TMainTextEditor::CreateMenu() {
   bind("EditAdder", [this] {
     DropContextMenu();
     PostEditorAction(nullptr, [this](QObject*) {
-      TFieldRectangle* rectangle = Fieldrectangle();
+      TFieldRectangle* rectangle = FieldRect();
       if (rectangle != nullptr &&
           ShowAdderForField(DataField()->Caption(), rectangle, DataField(), MainDecimalSeparator(),
                             MainThousandSeparator(), rectangle->EditingReadOnly()))
@@ -941,7 +938,7 @@ void TMainTextEditor::UpdateMenu() {
   item("delete")->setEnabled(selected && writable);
   item("selectall")->setEnabled(FEdit->SelLength() < FEdit->Text().size());
   TGorv5DefinicjaPolaDanych* definition =
-      Fieldrectangle() != nullptr ? Fieldrectangle()->GetDefinicjaPolaDanych() : nullptr;
+      FieldRect() != nullptr ? FieldRect()->GetDefinicjaPolaDanych() : nullptr;
   QAction* autoHint = item("UseAutohint");
   autoHint->setCheckable(true);
   autoHint->setChecked(AutoHintEnabled);
@@ -953,9 +950,8 @@ void TMainTextEditor::UpdateMenu() {
   item("LoadDaneStale")->setEnabled(true);
   const bool numeric = calc::IsNumericValueType(ValueKind());
   item("EditAdder")
-      ->setEnabled(numeric &&
-                   (Fieldrectangle() == nullptr || !Fieldrectangle()->EditingReadOnly() ||
-                    (field != nullptr && !FieldNotes(field).isEmpty())));
+      ->setEnabled(numeric && (FieldRect() == nullptr || !FieldRect()->EditingReadOnly() ||
+                               (field != nullptr && !FieldNotes(field).isEmpty())));
   TMainFieldEditor::UpdateMenu();
 }
 

@@ -33,7 +33,7 @@ void Free(std::unique_ptr<QTimer>& timer) {
 TMainCurrencyEditor::TMainCurrencyEditor(const TFieldEditorArgs& args) : TMainTextEditor(args) {}
 
 TMainCurrencyEditor::~TMainCurrencyEditor() {
-  RestoreMemoLabels(Fieldrectangle());
+  RestoreMemoLabels(FieldRect());
 }
 
 void TMainCurrencyEditor::ShowEditorSeparators(TFieldRectangle* rectangle) {
@@ -57,7 +57,7 @@ void TMainCurrencyEditor::RestoreMemoLabels(TFieldRectangle* rectangle) {
 }
 
 void TMainCurrencyEditor::SetFieldRect(TFieldRectangle* Value) {
-  RestoreMemoLabels(Fieldrectangle());
+  RestoreMemoLabels(FieldRect());
   FMemoLabelOrgDecimalChar = QChar();
   TMainTextEditor::SetFieldRect(Value);
   if (Value == nullptr)
@@ -104,7 +104,7 @@ void TMainCurrencyEditor::FormatNumberText(bool fromRepeatTimer) {
   Free(ChangeTimer);
   Free(RepeatTimer);
   TMainMemo* memo = Memo();
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (memo == nullptr || rectangle == nullptr)
     return;
   const bool grown = fromRepeatTimer || FLastText.size() < memo->Text().size();
@@ -146,9 +146,9 @@ void TMainCurrencyEditor::SetTextMode(bool Value) {
   const int start = memo->SelStart();
   const int length = memo->SelLength();
   UpdateFillRect();
-  TFieldRectangle* rectangle = Fieldrectangle();
+  TFieldRectangle* rectangle = FieldRect();
   if (rectangle != nullptr && rectangle->FillRect() != nullptr)
-    memo->SetBackgroudColor(rectangle->FillRect()->Fill().Color());
+    memo->SetBackgroudColor(rectangle->BackgroundColor());
   ShowMemoOverField(true);
   if (ITextShape* shape = TextShape()) {
     QFont font = shape->GetFont();
@@ -170,7 +170,7 @@ void TMainCurrencyEditor::SetTextMode(bool Value) {
 }
 
 void TMainCurrencyEditor::EditEnter() {
-  ShowEditorSeparators(Fieldrectangle());
+  ShowEditorSeparators(FieldRect());
   // The focus also comes back after a menu or another window: what was
   // typed then stays.
   if (!Modified())
@@ -181,7 +181,7 @@ void TMainCurrencyEditor::EditEnter() {
 void TMainCurrencyEditor::EditExit() {
   FormatNumberText(false);
   TMainTextEditor::EditExit();
-  RestoreMemoLabels(Fieldrectangle());
+  RestoreMemoLabels(FieldRect());
 }
 
 }  // namespace blankor::docview

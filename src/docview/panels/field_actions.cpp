@@ -138,7 +138,7 @@ void FieldAdderClick(TFieldRectangle& field) {
     return;
   TFMRysownik* page = field.Rysownik();
   IMainFieldEditor* editor = page != nullptr ? page->GetFieldEditor() : nullptr;
-  TFieldRectangle* edited = editor != nullptr ? editor->Fieldrectangle() : &field;
+  TFieldRectangle* edited = editor != nullptr ? AsFieldRectangle(editor->Fieldrectangle()) : &field;
   calc::IPelvor_DataField* data = edited->DataField();
   if (data == nullptr)
     return;

@@ -290,7 +290,7 @@ void SelectInGoToTreeView(TFMPagesViewer& Viewer, QTreeWidget& View, TKemoLibTre
   TKemoLibTreeNode* found = nullptr;
   if (ByEditor) {
     if (IMainFieldEditor* editor = Viewer.GetFieldEditor()) {
-      if (TFieldRectangle* field = editor->Fieldrectangle())
+      if (TFieldRectangle* field = AsFieldRectangle(editor->Fieldrectangle()))
         found = FindNodeOf(*Root, field);
     }
   }

@@ -221,7 +221,7 @@ bool TFMDokument::OpenEditor(const QString& FieldSymbol, bool NextToCurrent) {
   if (NextToCurrent)
     for (const std::unique_ptr<TFMRysownik>& page : FRysownik)
       if (IMainFieldEditor* editor = page->GetFieldEditor()) {
-        current = editor->Fieldrectangle();
+        current = AsFieldRectangle(editor->Fieldrectangle());
         break;
       }
   IntfPtr<calc::IPelvor_DataField> target = requested;

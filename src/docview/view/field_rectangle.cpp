@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "core/objects/cached_cast.h"
 #include "core/text/number_texts.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
@@ -113,16 +114,21 @@ QString TFieldRectangle::FieldSymbol() const {
   return definition != nullptr ? definition->GetSymbol() : QString();
 }
 
+TGorv5FieldRectangle* TFieldRectangle::SourceElement() const {
+  return core::CachedCast<TGorv5FieldRectangle>(FGraphicSource);
+}
+
 TGorv5DefinicjaPolaDanych* TFieldRectangle::GetDefinicjaPolaDanych() const {
-  return FGraphicSource != nullptr ? FGraphicSource->GetDefinicjaPolaDanych() : nullptr;
+  const TGorv5FieldRectangle* source = SourceElement();
+  return source != nullptr ? source->GetDefinicjaPolaDanych() : nullptr;
 }
 
 TAlphaColor TFieldRectangle::BackgroundColor() const {
-  return FFillRect ? FFillRect->Fill().Color() : 0xFFFFFFFF;
+  return FFillRect ? AsRectangles(FFillRect.get())->Fill().Color() : 0xFFFFFFFF;
 }
 
 TBrushKind TFieldRectangle::BackgroundKind() const {
-  return FFillRect ? FFillRect->Fill().Kind() : TBrushKind::bkNone;
+  return FFillRect ? AsRectangles(FFillRect.get())->Fill().Kind() : TBrushKind::bkNone;
 }
 
 void TFieldRectangle::SetVisible(bool Value) {
@@ -292,9 +298,10 @@ void TFieldRectangle::UpdateColors() {
       update();
     return;
   }
-  TFill& fill = FFillRect->Fill();
+  TRectangles& fillRect = *AsRectangles(FFillRect.get());
+  TFill& fill = fillRect.Fill();
   const TFieldFill before{fill.Color(), fill.Kind()};
-  const TBrushKind strokeBefore = FFillRect->Stroke().Kind();
+  const TBrushKind strokeBefore = fillRect.Stroke().Kind();
   const TFieldColourState state{FEditing, FSelected, FHovered, IsFocused(),
                                 PageViewSettings().ColorizeFieldsEnabled};
   const TFieldFill after = FieldStateFill(*FDataField, state, before);
@@ -302,15 +309,15 @@ void TFieldRectangle::UpdateColors() {
       FEditing &&
       ((FSelected && (state.EditorFocused || FDataField->ErrorCount() == 0)) || FHovered);
   if (!highlighted)
-    FFillRect->Stroke().SetKind(TBrushKind::bkNone);
+    fillRect.Stroke().SetKind(TBrushKind::bkNone);
   if (after.Color != before.Color)
     fill.SetColor(after.Color);
   if (after.Kind != before.Kind)
     fill.SetKind(after.Kind);
   const bool changed = after.Color != before.Color || after.Kind != before.Kind ||
-                       strokeBefore != FFillRect->Stroke().Kind();
+                       strokeBefore != fillRect.Stroke().Kind();
   if (changed)
-    FFillRect->Repaint();
+    fillRect.Repaint();
   if (frameChanged)
     update();
 }

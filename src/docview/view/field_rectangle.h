@@ -27,6 +27,7 @@ namespace blankor::docview {
 
 class TFMDokument;
 class TFMRysownik;
+class IGorv5FieldRectangle;
 class TGorv5DefinicjaPolaDanych;
 class TGorv5FieldRectangle;
 
@@ -44,10 +45,12 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification, public
   void AddGraphicElement(IElementGraficzny* AElement);
   const std::vector<IntfPtr<IElementGraficzny>>& GraphicElements() const { return FElements; }
   void FreeNotification(void* AObject) override;
-  void SetFillRect(TRectangles* AFillRect) { FFillRect = AFillRect; }
-  TRectangles* FillRect() const { return FFillRect.get(); }
-  void SetGraphicSource(TGorv5FieldRectangle* value) { FGraphicSource = value; }
-  TGorv5FieldRectangle* GraphicSource() const { return FGraphicSource; }
+  void SetFillRect(IRectangles* AFillRect) { FFillRect = AFillRect; }
+  IRectangles* FillRect() const { return FFillRect.get(); }
+  void SetGraphicSource(IGorv5FieldRectangle* value) { FGraphicSource = value; }
+  IGorv5FieldRectangle* GraphicSource() const { return FGraphicSource; }
+  // The element behind the source, or null.
+  TGorv5FieldRectangle* SourceElement() const;
   calc::IPelvor_DataField* DataField() const { return FDataField.get(); }
   void SetDataField(calc::IPelvor_DataField* value);
   void SetUserFont(const IUserFontForEditor& font);
@@ -133,8 +136,8 @@ class TFieldRectangle : public QGraphicsObject, public IFreeNotification, public
   IntfPtr<calc::IPelvor_DataField> FDataField;
   bool FEditing = false;
   bool FEditingReadOnly = false;
-  IntfPtr<TRectangles> FFillRect;
-  TGorv5FieldRectangle* FGraphicSource = nullptr;
+  IntfPtr<IRectangles> FFillRect;
+  IGorv5FieldRectangle* FGraphicSource = nullptr;
   std::unique_ptr<IFieldPanel> FInfoPanel;
   QPointF FMouseDownPoint;
   bool FPressed = false;

@@ -44,7 +44,17 @@ class TLines : public TMainShape {
   TPointBounds FBounds;
 };
 
-class TRectangles : public TMainShape {
+// A batch of rectangles under a table of its own, so that a holder keeps it
+// as a rectangle batch rather than as any shape.
+class IRectangles : public IElementGraficzny {
+ public:
+  static constexpr TGUID IID = MakeGUID("{6C0E2B94-3F1A-4D7B-A5C8-1E9F04B2D735}");
+
+ protected:
+  ~IRectangles() = default;
+};
+
+class TRectangles : public TElementGraficznyImplements<TMainShape, IRectangles> {
  public:
   TRectangles() { Stroke().SetKind(TBrushKind::bkNone); }
 
@@ -59,6 +69,11 @@ class TRectangles : public TMainShape {
   std::vector<QRectF> FRects;
   TPointBounds FBounds;
 };
+
+// The batch behind the table: TRectangles is its only holder.
+inline TRectangles* AsRectangles(IRectangles* ARectangles) {
+  return static_cast<TRectangles*>(ARectangles);
+}
 
 class TPolygons : public TMainShape {
  public:

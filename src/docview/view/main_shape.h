@@ -26,7 +26,7 @@ class QWidget;
 
 namespace blankor::docview {
 
-class TGorv5ElementGraficzny;
+class IGorv5ElementGraficzny;
 class TMainShape;
 
 // Told when an element it watches is destroyed.
@@ -50,7 +50,7 @@ class IElementGraficzny : public IInterface {
   virtual void SetColor(TAlphaColor Color) = 0;
   virtual void SetFontFamily(const QString& Family) = 0;
   virtual void SetFontStyle(TFontStyles Style) = 0;
-  virtual TGorv5ElementGraficzny* GraphicSource() = 0;
+  virtual IGorv5ElementGraficzny* GraphicSource() = 0;
   virtual QString LayerSymbol() = 0;
   virtual void RecalcAbsolute() = 0;
   virtual void RecalcUpdateRect() = 0;
@@ -63,6 +63,30 @@ class IElementGraficzny : public IInterface {
 
  protected:
   ~IElementGraficzny() = default;
+};
+
+// For a shape class offering a table of its own with the same operations
+// (IRectangles): that table's operations run the shape's.
+template <class Base, class Intf>
+class TElementGraficznyImplements : public core::Implements<Base, Intf> {
+ public:
+  void AddFreeNotify(IFreeNotification* AObject) override { Base::AddFreeNotify(AObject); }
+  int32_t GetID() override { return Base::GetID(); }
+  QWidget* GetParentForm() override { return Base::GetParentForm(); }
+  QString GetText() override { return Base::GetText(); }
+  bool GetVisible() override { return Base::GetVisible(); }
+  void SetColor(TAlphaColor Color) override { Base::SetColor(Color); }
+  void SetFontFamily(const QString& Family) override { Base::SetFontFamily(Family); }
+  void SetFontStyle(TFontStyles Style) override { Base::SetFontStyle(Style); }
+  IGorv5ElementGraficzny* GraphicSource() override { return Base::GraphicSource(); }
+  QString LayerSymbol() override { return Base::LayerSymbol(); }
+  void RecalcAbsolute() override { Base::RecalcAbsolute(); }
+  void RecalcUpdateRect() override { Base::RecalcUpdateRect(); }
+  void RemoveFreeNotify(IFreeNotification* AObject) override { Base::RemoveFreeNotify(AObject); }
+  void SetActiveLayers(const QStringList* ALayers) override { Base::SetActiveLayers(ALayers); }
+  void SetNewScene(QGraphicsItem* AScene) override { Base::SetNewScene(AScene); }
+  void SetText(const QString& Text) override { Base::SetText(Text); }
+  void SetVisible(bool Value) override { Base::SetVisible(Value); }
 };
 
 // What a shape lies on: another shape or the item that paints it. An item
@@ -112,7 +136,7 @@ class TMainShape : public core::Implements<core::TKemoLibInterfacedObject, IElem
   void SetColor(TAlphaColor Color) override;
   void SetFontFamily(const QString& Family) override;
   void SetFontStyle(TFontStyles Style) override;
-  TGorv5ElementGraficzny* GraphicSource() override { return FGraphicSource; }
+  IGorv5ElementGraficzny* GraphicSource() override { return FGraphicSource; }
   QString LayerSymbol() override;
   void RecalcAbsolute() override { DoRecalcAbsolute(); }
   void RecalcUpdateRect() override { DoRecalcUpdateRect(); }
@@ -130,7 +154,7 @@ class TMainShape : public core::Implements<core::TKemoLibInterfacedObject, IElem
   bool HasFill() const { return FFill != nullptr; }
   bool HasFont() const { return FFont != nullptr; }
 
-  void SetGraphicSource(TGorv5ElementGraficzny* value) { FGraphicSource = value; }
+  void SetGraphicSource(IGorv5ElementGraficzny* value) { FGraphicSource = value; }
   void SetID(int32_t value);
   // Null: the source element's, else none.
   const QStringList* HideFilter();
@@ -203,7 +227,7 @@ class TMainShape : public core::Implements<core::TKemoLibInterfacedObject, IElem
   std::unique_ptr<TFill> FFill;
   std::unique_ptr<TFont_> FFont;
   std::unique_ptr<TStroke> FStroke;
-  TGorv5ElementGraficzny* FGraphicSource = nullptr;
+  IGorv5ElementGraficzny* FGraphicSource = nullptr;
   std::unique_ptr<TMainShapeKontener> FKontener;
   bool FMatrixChanged = true;
   bool FNoLayers = false;

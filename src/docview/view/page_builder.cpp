@@ -402,7 +402,7 @@ void TPageBuilder::BuildPolyLine(TGorv5ElementGraficzny& E, int32_t dx, int32_t 
     CloseLines();
   if (FLines) {
     TStroke& stroke = FLines->Stroke();
-    TGorv5ElementGraficzny* source = FLines->GraphicSource();
+    IGorv5ElementGraficzny* source = FLines->GraphicSource();
     const bool fits =
         pen != nullptr && E.GetID() == FLines->GetID() &&
         pen->GetWidth() / 10.0f == stroke.Thickness() &&

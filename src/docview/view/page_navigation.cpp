@@ -224,8 +224,9 @@ bool GoToNextFieldOnPage(TFMRysownik& page, TFieldRectangle* current, bool Previ
                          FieldPtr& Found) {
   // Examined in the step's direction; both orders are read from it.
   const std::vector<TFieldRectangle*> list = RectanglesInOrder(page, Previous);
-  TFieldRectangle* edited =
-      page.GetFieldEditor() != nullptr ? page.GetFieldEditor()->Fieldrectangle() : nullptr;
+  TFieldRectangle* edited = page.GetFieldEditor() != nullptr
+                                ? AsFieldRectangle(page.GetFieldEditor()->Fieldrectangle())
+                                : nullptr;
   TFieldRectangle* R = current != nullptr ? current : edited;
   TFMRysownik* frame = FramePage(page, Previous);
   FieldPtr C;

@@ -442,7 +442,8 @@ void TFMPagesViewer::Timer3Timer() {
   if (editor == nullptr || editor != GetFieldEditor() || editor->Fieldrectangle() == nullptr)
     return;
   QRectF V = viewport()->rect();
-  QRectF F = mapFromScene(editor->Fieldrectangle()->sceneBoundingRect()).boundingRect();
+  QRectF F =
+      mapFromScene(AsFieldRectangle(editor->Fieldrectangle())->sceneBoundingRect()).boundingRect();
   double d = 20;
   double extra = 0;
   // The field comes into view with its frame of sub-fields, by a smaller margin.

@@ -190,7 +190,7 @@ void TRamkaPodpol::FreeDrawings() {
 }
 
 void TRamkaPodpol::Build() {
-  TFieldRectangle* rectangle = FFieldEditor->Fieldrectangle();
+  TFieldRectangle* rectangle = AsFieldRectangle(FFieldEditor->Fieldrectangle());
   TFMRysownik* main = rectangle != nullptr ? rectangle->Rysownik() : nullptr;
   if (main == nullptr)
     return;
@@ -210,7 +210,7 @@ void TRamkaPodpol::Build() {
     FRysownik->SuggestionWords = main->SuggestionWords;
   }
   IntfPtr<TGorv5ElementGraficznyZlozony> drawing;
-  if (TGorv5FieldRectangle* source = rectangle->GraphicSource()) {
+  if (TGorv5FieldRectangle* source = rectangle->SourceElement()) {
     QFont canvasFont;
     const IntfPtr<TTempCanvas> canvas(core::New<TTempCanvas>(&canvasFont));
     drawing = source->GetDefinicjaRamkiPodpol(rectangle->DataField(), *canvas);

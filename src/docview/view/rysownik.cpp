@@ -294,7 +294,7 @@ bool TFMRysownik::StopEditor(bool always) {
     FRamkaPodpol->setVisible(false);
     FRamkaPodpol->Clear();
   }
-  TFieldRectangle* edited = FFieldEditor->Fieldrectangle();
+  TFieldRectangle* edited = AsFieldRectangle(FFieldEditor->Fieldrectangle());
   if (FFieldEditor->Modified()) {
     const IntfPtr<calc::IPelvor_DataField> field = FFieldEditor->DataField();
     FFieldEditor->Save(false, false);
@@ -326,7 +326,7 @@ void TFMRysownik::SaveEditor() {
     return;
   if (FFieldEditor->Modified())
     FFieldEditor->Save(false, true);
-  else if (TFieldRectangle* edited = FFieldEditor->Fieldrectangle())
+  else if (TFieldRectangle* edited = AsFieldRectangle(FFieldEditor->Fieldrectangle()))
     edited->UpdateText(false, true);
 }
 
@@ -485,7 +485,7 @@ void TFMRysownik::SetFieldRectCreating(bool Value) {
 void TFMRysownik::SetFieldRectVisible(bool Value) {
   FFieldRectVisible = Value;
   for (TFieldRectangle* rectangle : FListaFieldRectangle)
-    if (TRectangles* fill = rectangle->FillRect())
+    if (IRectangles* fill = rectangle->FillRect())
       fill->SetVisible(Value);
   ForEachNestedPage([Value](TFMRysownik& page) {
     if (page.isVisible())
@@ -529,7 +529,8 @@ void TFMRysownik::AktualizujTekstyElementow(bool Force) {
   FAktualizujTekstyElementowGdyVisible = false;
   FAktualizujTekstyElementowForce = false;
   FWymaganeAktualizujTekstyElementow = false;
-  TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
+  TFieldRectangle* edited =
+      FFieldEditor ? AsFieldRectangle(FFieldEditor->Fieldrectangle()) : nullptr;
   for (TFieldRectangle* rectangle : FListaFieldRectangle) {
     if (rectangle != edited) {
       rectangle->UpdateText(Force, false);
@@ -550,7 +551,8 @@ void TFMRysownik::UpdateFillRect() {
     return;
   }
   FUpdateFillRectGdyVisible = false;
-  TFieldRectangle* edited = FFieldEditor ? FFieldEditor->Fieldrectangle() : nullptr;
+  TFieldRectangle* edited =
+      FFieldEditor ? AsFieldRectangle(FFieldEditor->Fieldrectangle()) : nullptr;
   for (TFieldRectangle* rectangle : FListaFieldRectangle) {
     if (rectangle != edited) {
       rectangle->UpdateColors();
@@ -612,15 +614,16 @@ void TFMRysownik::CreateRamkaPodpol() {
 bool TFMRysownik::HasRamkaPodpol(TFieldRectangle* AFieldRectangle) {
   TFieldRectangle* rectangle = AFieldRectangle;
   if (rectangle == nullptr && FFieldEditor)
-    rectangle = FFieldEditor->Fieldrectangle();
+    rectangle = AsFieldRectangle(FFieldEditor->Fieldrectangle());
   calc::IPelvor_DataField* field = rectangle != nullptr ? rectangle->DataField() : nullptr;
-  TGorv5FieldRectangle* source = rectangle != nullptr ? rectangle->GraphicSource() : nullptr;
+  TGorv5FieldRectangle* source = rectangle != nullptr ? rectangle->SourceElement() : nullptr;
   return field != nullptr && field->SubFieldCount() > 0 && source != nullptr &&
          source->IsDefinicjaRamkiPodpol(field);
 }
 
 bool TFMRysownik::PrepareRamkaPodpol(IMainFieldEditor* AEditor, bool CheckOnly) {
-  TFieldRectangle* rectangle = AEditor != nullptr ? AEditor->Fieldrectangle() : nullptr;
+  TFieldRectangle* rectangle =
+      AEditor != nullptr ? AsFieldRectangle(AEditor->Fieldrectangle()) : nullptr;
   if (rectangle == nullptr || rectangle->DataField() == nullptr ||
       rectangle->DataField()->SubFieldCount() == 0)
     return false;
@@ -672,7 +675,7 @@ void TFMRysownik::RamkaPodpolTimer() {
   if (editor == nullptr || !PrepareRamkaPodpol(editor, false))
     return;
   GetTopEditorControler()->UpdateSizeWithPodrysownicy(true);
-  TFieldRectangle* edited = editor->Fieldrectangle();
+  TFieldRectangle* edited = AsFieldRectangle(editor->Fieldrectangle());
   TFMRysownik* framePage = FRamkaPodpol->MainRysownik();
   if (kAutoEnterRamkaPodpol && framePage != nullptr && !StaysOnField(*editor, *framePage)) {
     IntfPtr<calc::IPelvor_DataField> next;

@@ -64,7 +64,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   void SetColor(TAlphaColor) override {}
   void SetFontFamily(const QString&) override {}
   void SetFontStyle(TFontStyles) override {}
-  TGorv5ElementGraficzny* GraphicSource() override { return FGraphicSource; }
+  IGorv5ElementGraficzny* GraphicSource() override { return FGraphicSource; }
   QString LayerSymbol() override;
   void RecalcAbsolute() override;
   void RecalcUpdateRect() override;
@@ -247,7 +247,7 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   bool FFieldRectCreating = false;
   bool FFieldRectVisible = false;
   IntfPtr<IUserFontForEditor> FFontForEditor = DefaultFontForEditor();
-  TGorv5ElementGraficzny* FGraphicSource = nullptr;
+  IGorv5ElementGraficzny* FGraphicSource = nullptr;
   int32_t FID = 0;
   std::vector<TFieldRectangle*> FListaFieldRectangle;
   std::vector<TPaintEntry> FMainShapeList;

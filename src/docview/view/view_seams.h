@@ -24,6 +24,7 @@ class QObject;
 
 namespace blankor::docview {
 
+class IFieldRectangle;
 class TFieldRectangle;
 class TFMRysownik;
 class TRamkaPodpol;
@@ -35,7 +36,7 @@ class IMainFieldEditor {
  public:
   virtual ~IMainFieldEditor() = default;
 
-  virtual TFieldRectangle* Fieldrectangle() = 0;
+  virtual IFieldRectangle* Fieldrectangle() = 0;
   virtual calc::IPelvor_DataField* DataField() = 0;
   // The context menu brought up to date, or null.
   virtual QMenu* GetContextMenu() = 0;

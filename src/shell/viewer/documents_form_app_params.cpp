@@ -32,7 +32,8 @@ void ShowReadOnlyInformation(const QString& Text) {
 // The open editor's field decides its characters, then its document.
 void UpdateEditorFormats(docview::TFMPagesViewer& Viewer) {
   docview::IMainFieldEditor* editor = Viewer.GetFieldEditor();
-  docview::TFieldRectangle* field = editor ? editor->Fieldrectangle() : nullptr;
+  docview::TFieldRectangle* field =
+      editor ? docview::AsFieldRectangle(editor->Fieldrectangle()) : nullptr;
   docview::TFMRysownik* page = field ? field->Rysownik() : nullptr;
   if (!page || !editor->DataField())
     return;

@@ -116,7 +116,8 @@ void TDocumentsForm::mClipBrdPasteClick() {
   window.SetDataDok(mine.Text());
   docview::TFMPagesViewer* active = ActivePagesViewer();
   docview::IMainFieldEditor* editor = active ? active->GetFieldEditor() : nullptr;
-  docview::TFieldRectangle* edited = editor ? editor->Fieldrectangle() : nullptr;
+  docview::TFieldRectangle* edited =
+      editor ? docview::AsFieldRectangle(editor->Fieldrectangle()) : nullptr;
   if (edited && edited->DataField() && edited->Dokument() && edited->Dokument()->DaneDokumentu()) {
     window.SetEditingDokID(edited->Dokument()->DaneDokumentu()->GetID());
     window.SetEditingFieldSymbol(edited->DataField()->Symbol());

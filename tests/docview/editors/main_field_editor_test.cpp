@@ -79,7 +79,7 @@ TEST_F(EditorOnTheSample, ShowsTheTypedTextInTheFormsCharactersAndStoresItInTheE
     Field(c.symbol)->SetInputText(c.input);
     auto editor = EditorWith(c.symbol, u',', u' ', u"dd-mm-yyyy"_s, u'-');
     editor->Load(false);
-    TFieldRectangle* field = editor->Fieldrectangle();
+    TFieldRectangle* field = AsFieldRectangle(editor->Fieldrectangle());
     EXPECT_EQ(field->Text(), c.shown);
     EXPECT_EQ(static_cast<TMainFieldEditor*>(editor.get())->MakeInputText(), c.input);
     static_cast<TTypingEditor*>(editor.get())->Type(c.typed);
@@ -93,14 +93,14 @@ TEST_F(EditorOnTheSample, AnAdderShowsItsSumReadOnlyAndAFaultyAdderSaysSo) {
   {
     auto editor = EditorWith(u"10"_s, u',', u' ', u"dd-mm-yyyy"_s, u'-');
     editor->Load(false);
-    EXPECT_EQ(editor->Fieldrectangle()->Text(), u"suma=100"_s);
+    EXPECT_EQ(AsFieldRectangle(editor->Fieldrectangle())->Text(), u"suma=100"_s);
     EXPECT_TRUE(static_cast<TMainFieldEditor*>(editor.get())->ReadOnly());
   }
   Field(u"10"_s)->SetInputText(u"ERROR=SUM(1+=a)"_s);
   ASSERT_TRUE(Field(u"10"_s)->IsAdder());
   auto editor = EditorWith(u"10"_s, u',', u' ', u"dd-mm-yyyy"_s, u'-');
   editor->Load(false);
-  EXPECT_EQ(editor->Fieldrectangle()->Text(), u"BŁĄD w sumatorze"_s);
+  EXPECT_EQ(AsFieldRectangle(editor->Fieldrectangle())->Text(), u"BŁĄD w sumatorze"_s);
   EXPECT_TRUE(static_cast<TMainFieldEditor*>(editor.get())->ReadOnly());
 }
 
@@ -114,12 +114,12 @@ TEST_F(EditorOnTheSample, AnUntypedFieldShowsItsOutputAndALongTextIsFitted) {
   {
     auto editor = EditorWith(u"2"_s, u',', u' ', u"dd-mm-yyyy"_s, u'-');
     editor->Load(false);
-    EXPECT_EQ(editor->Fieldrectangle()->Text(), u"Kowalska"_s);
+    EXPECT_EQ(AsFieldRectangle(editor->Fieldrectangle())->Text(), u"Kowalska"_s);
   }
   data->GetPelvor_Doc()->SetUpperCaseOutputText(false);
   auto editor = EditorWith(u"2"_s, u',', u' ', u"dd-mm-yyyy"_s, u'-');
   editor->Load(false);
-  EXPECT_EQ(editor->Fieldrectangle()->Text(), u"KOWALSKA"_s);
+  EXPECT_EQ(AsFieldRectangle(editor->Fieldrectangle())->Text(), u"KOWALSKA"_s);
 }
 
 // Typing "85000,00" once gave 0.00: the form's comma reached the engine.
@@ -143,7 +143,7 @@ TEST_F(EditorOnTheSample, BadInputKeepsWhatWasTypedAndShowsTheEnginesError) {
   EXPECT_GT(income->ErrorCount(), 0);
   editor = Open(u"10"_s);
   ASSERT_TRUE(editor);
-  EXPECT_EQ(editor->Fieldrectangle()->Text(), u"12a"_s);
+  EXPECT_EQ(AsFieldRectangle(editor->Fieldrectangle())->Text(), u"12a"_s);
 }
 
 TEST_F(EditorOnTheSample, HoldsItsFieldSelectedWithABackgroundUnderItsTexts) {
@@ -156,12 +156,12 @@ TEST_F(EditorOnTheSample, HoldsItsFieldSelectedWithABackgroundUnderItsTexts) {
   ASSERT_TRUE(background);
   const int32_t under = page->IndexOfShape(background);
   ASSERT_GE(under, 0);
-  EXPECT_LT(under, page->IndexOfShape(field->FillRect()));
+  EXPECT_LT(under, page->IndexOfShape(AsRectangles(field->FillRect())));
   for (const IntfPtr<IElementGraficzny>& text : field->GraphicElements())
     EXPECT_LT(under, page->IndexOfShape(dynamic_cast<TMainShape*>(text.get())));
   // It takes the field's colour, a little see-through, when the page recolours.
   editor->UpdateFillRect();
-  EXPECT_EQ(background->Fill().Color(), field->FillRect()->Fill().Color() & 0xD0FFFFFFu);
+  EXPECT_EQ(background->Fill().Color(), field->BackgroundColor() & 0xD0FFFFFFu);
   EXPECT_EQ(editor->BoundsRect(), QRectF(field->pos(), field->boundingRect().size()));
 
   const IntfPtr<TRectangles> kept(background);
@@ -231,7 +231,7 @@ TEST_F(EditorOnTheSample, AKeyOpensTheButtonsPanelAtOnceAndReachesIt) {
       {nullptr, [&keys](TFieldRectangle&) { return std::make_unique<TKeyPanel>(keys); }});
   TTypingEditor* editor = Open(u"10"_s);
   ASSERT_TRUE(editor);
-  TFieldRectangle* field = editor->Fieldrectangle();
+  TFieldRectangle* field = AsFieldRectangle(editor->Fieldrectangle());
   editor->Layout()->setFocus();
   QTest::keyClick(viewer.get(), Qt::Key_F2);
   ASSERT_NE(field->ButtonsPanel(), nullptr) << "made without the panels' delay";
@@ -266,7 +266,7 @@ TEST_F(EditorOnTheSample, TheOverlaySitsOverItsFieldAtEveryZoom) {
     viewer->SetPageScale({zoom, 1});
     viewer->Realign();
     viewer->ScrollToFieldEditor(editor);
-    const TFieldRectangle* field = editor->Fieldrectangle();
+    const TFieldRectangle* field = AsFieldRectangle(editor->Fieldrectangle());
     const auto onScreen = [&] {
       return viewer->mapFromScene(field->sceneBoundingRect()).boundingRect();
     };

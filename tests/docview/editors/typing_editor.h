@@ -16,11 +16,9 @@ class TTypingEditor : public TMainFieldEditor {
 
   void Load(bool noSetFocus) override {
     TMainFieldEditor::Load(noSetFocus);
-    FLoaded = Fieldrectangle() != nullptr ? Fieldrectangle()->Text() : QString();
+    FLoaded = FieldRect() != nullptr ? FieldRect()->Text() : QString();
   }
-  bool Modified() override {
-    return Fieldrectangle() != nullptr && Fieldrectangle()->Text() != FLoaded;
-  }
+  bool Modified() override { return FieldRect() != nullptr && FieldRect()->Text() != FLoaded; }
   // As the text editor: back from hide mode it shows the field's value again.
   void SetHideMode(bool Value) override {
     const bool leaving = HideMode() && !Value;
@@ -33,7 +31,7 @@ class TTypingEditor : public TMainFieldEditor {
       Layout()->setFocus(Qt::OtherFocusReason);
   }
   void Type(const QString& text) {
-    if (TFieldRectangle* field = Fieldrectangle())
+    if (TFieldRectangle* field = FieldRect())
       field->SetEditText(text, false);
   }
   void LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift) override {
@@ -43,7 +41,7 @@ class TTypingEditor : public TMainFieldEditor {
         OnEscape(this);
       return;
     }
-    TFieldRectangle* field = Fieldrectangle();
+    TFieldRectangle* field = FieldRect();
     if (field == nullptr)
       return;
     QString text = field->Text();

@@ -36,13 +36,16 @@ class NavigationOnTheSample : public testing_support::SampleViewerTest {
 
   QString Edited() {
     IMainFieldEditor* editor = viewer->GetFieldEditor();
-    return editor != nullptr ? editor->Fieldrectangle()->FieldSymbol() : QString();
+    return editor != nullptr ? AsFieldRectangle(editor->Fieldrectangle())->FieldSymbol()
+                             : QString();
   }
 
   int32_t EditedPage() {
     IMainFieldEditor* editor = viewer->GetFieldEditor();
     return editor != nullptr
-               ? viewer->GetRysownik(0) == editor->Fieldrectangle()->Rysownik() ? 0 : 1
+               ? viewer->GetRysownik(0) == AsFieldRectangle(editor->Fieldrectangle())->Rysownik()
+                     ? 0
+                     : 1
                : -1;
   }
 

@@ -54,7 +54,8 @@ class FrameOnTheSample : public testing_support::SampleViewerTest {
     TFMRysownik* inner = FramePage();
     IMainFieldEditor* editor =
         inner != nullptr && inner->IsEditing() ? inner->GetFieldEditor() : viewer->GetFieldEditor();
-    return editor != nullptr ? editor->Fieldrectangle()->FieldSymbol() : QString();
+    return editor != nullptr ? AsFieldRectangle(editor->Fieldrectangle())->FieldSymbol()
+                             : QString();
   }
 
   TTypingEditor* Typing() {

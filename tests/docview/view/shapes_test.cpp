@@ -67,6 +67,20 @@ TEST(ShapeCaches, TheLogoFaceJoinsTheFontsWhenAShapeFirstAsksForIt) {
   EXPECT_TRUE(QFontDatabase::families().contains(logo));
 }
 
+TEST(MainShape, ARectangleBatchAnswersAlikeUnderItsOwnTable) {
+  IntfPtr<TRectangles> boxes(core::New<TRectangles>());
+  IntfPtr<TLines> lines(core::New<TLines>());
+  const IntfPtr<IElementGraficzny> shape(static_cast<TMainShape*>(boxes.get()));
+  const IntfPtr<IRectangles> table = shape.Query<IRectangles>();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(AsRectangles(table.get()), boxes.get());
+  EXPECT_FALSE(IntfPtr<IElementGraficzny>(lines.get()).Query<IRectangles>());
+  table->SetVisible(false);
+  EXPECT_FALSE(shape->GetVisible());
+  table->SetText(u"a"_s);
+  EXPECT_EQ(shape->GetText(), u"a"_s);
+}
+
 TEST(MainShape, ActiveLayersShowTheShapesOfTheirLayerOrAll) {
   IntfPtr<TRectangles> shape(core::New<TRectangles>());
   const QStringList mine{u"x"_s, u""_s};
