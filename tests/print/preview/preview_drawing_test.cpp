@@ -1,20 +1,31 @@
 // The sample form in the print preview, against the reference images in
 // tests/print/reference: a sheet alone with every layer, and in two-page
 // mode the data alone for pre-printed paper with a correction set that
-// moves the taxpayer's name and the amount.
+// moves the taxpayer's name and the amount; sheets turned by each angle.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "../views/views_fixture.h"
 #include "formdef/corrections/field_corrections.h"
+#include "formdef/drawing/scaler.h"
 #include "print/preview/print_preview.h"
 #include "print/printers/pdf_printer.h"
+#include "print/sheets/sheet_page_panel.h"
 
 namespace blankor::print {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+std::string Text(const QRect& r) {
+  return QStringLiteral("(%1, %2 %3x%4)")
+      .arg(r.left())
+      .arg(r.top())
+      .arg(r.width())
+      .arg(r.height())
+      .toStdString();
+}
 
 class PreviewDrawingTest : public testing::ViewsTest {
  protected:
@@ -61,6 +72,41 @@ class PreviewDrawingTest : public testing::ViewsTest {
     preview->BasicPagesSetup().SetFieldCorrectID(testing::kSampleDocumentID, u"K1"_s);
   }
 
+  // The shown sheet's first page turned by the angle at the zoom, sized
+  // automatically.
+  TSheetPagePanel& ShowTurned(int32_t angle, double zoom) {
+    preview->SetPrintScaleX(zoom);
+    preview->SetPrintScaleY(zoom);
+    Show(false, testing::kSampleLayers);
+    preview->BasicPagesSetup().SetPageScaleMethod(0, TPageScaleMethod::psm_auto);
+    preview->BasicPagesSetup().SetLargePageAngle(0, angle);
+    preview->UpdateAndRepaint(true);
+    return *preview->PagePanels(0);
+  }
+
+  // The smallest rectangle holding every dark pixel of the grab; the red
+  // frame of the printable area is not dark.
+  QRect Ink() {
+    const QImage grab = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect ink;
+    for (int y = 0; y < grab.height(); ++y)
+      for (int x = 0; x < grab.width(); ++x) {
+        const QColor c = grab.pixelColor(x, y);
+        if (c.red() < 128 && c.green() < 128 && c.blue() < 128)
+          ink |= QRect(x, y, 1, 1);
+      }
+    return ink;
+  }
+
+  QRect PrintableArea() {
+    const TPrinterMargins m = preview->PrinterMargins();
+    const formdef::TGorv2Scaler scaler(float(preview->ScaleX()), float(preview->ScaleY()),
+                                       preview.get());
+    const TPoint corner = scaler.LogToPix(TPoint(m.LeftMarg, m.TopMarg));
+    const formdef::TSize area = scaler.LogToPix(formdef::TSize{m.sheetAreaW, m.sheetAreaH});
+    return QRect(preview->SheetOrigin() + corner, QSize(area.cx, area.cy));
+  }
+
   std::unique_ptr<TGorv2VCLPrintDocumentViewer> preview;
 };
 
@@ -71,6 +117,32 @@ TEST_F(PreviewDrawingTest, TheSampleSheetAloneAndInTwoPageModeWithMovedFields) {
   MoveTwoFields();
   preview->UpdateAndRepaint(true);
   testing::ExpectLikeViewReference(preview->grab().toImage(), u"preview_dual_corrected"_s);
+}
+
+// A turned sheet shows the whole page, turned and not squashed, inside the
+// printable area, wherever the zoom puts the sheet.
+TEST_F(PreviewDrawingTest, ATurnedSheetShowsTheWholePageTurnedInsideThePrintableArea) {
+  for (const double zoom : {50.0, 100.0}) {
+    const TSheetPagePanel& upright = ShowTurned(0, zoom);
+    const double uprightScale = upright.ScaleX();
+    const QRect uprightInk = Ink();
+    for (const int32_t angle : {900, 1800, 2700}) {
+      SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", angle " << angle);
+      const TSheetPagePanel& page = ShowTurned(angle, zoom);
+      EXPECT_EQ(page.RotateAngle(), angle);
+      EXPECT_DOUBLE_EQ(page.ScaleX(), page.ScaleY());
+      const QRect ink = Ink();
+      EXPECT_TRUE(page.Bounds().adjusted(-2, -2, 2, 2).contains(ink))
+          << Text(page.Bounds()) << " " << Text(ink);
+      // The page nearly fills the printable height: a pixel may overhang.
+      EXPECT_TRUE(PrintableArea().adjusted(-1, -1, 1, 1).contains(ink))
+          << Text(PrintableArea()) << " " << Text(ink);
+      const double k = page.ScaleX() / uprightScale;
+      const QSize expected = angle == 1800 ? uprightInk.size() : uprightInk.size().transposed();
+      EXPECT_NEAR(ink.width(), expected.width() * k, 3) << Text(ink);
+      EXPECT_NEAR(ink.height(), expected.height() * k, 3) << Text(ink);
+    }
+  }
 }
 
 }  // namespace

@@ -127,8 +127,9 @@ TEST_F(PrintProfilesTest, NothingStoredMakesTheDefaultPrinterCurrent) {
 TEST_F(PrintProfilesTest, UserProfilesAndSettingsAreFoundAgainAfterARestart) {
   profiles_->NewProfile(u"Biuro"_s, Printer(u"HP"_s));
   profiles_->NewProfile(u"Archiwum"_s, Printer(kPdfProfileName));
-  profiles_->Options().CopiesNum = 3;
-  profiles_->Options().OddFirstPrint = true;
+  // Every option away from its default.
+  const TProfileOptions changed{true, true, false, true, true, 3, true, true, false};
+  profiles_->Options() = changed;
   viewer_->SetVisibleLayersSymbols(u"dt"_s);
   viewer_->SetDualPagesMode(true);
   profiles_->SaveProfile();
@@ -138,8 +139,7 @@ TEST_F(PrintProfilesTest, UserProfilesAndSettingsAreFoundAgainAfterARestart) {
   EXPECT_EQ(Names(),
             (QStringList{kPdfProfileName, u"HP"_s, u"Zebra"_s, u"Archiwum"_s, u"Biuro"_s}));
   EXPECT_EQ(profiles_->ProfileID(), archive);
-  EXPECT_EQ(profiles_->Options().CopiesNum, 3);
-  EXPECT_TRUE(profiles_->Options().OddFirstPrint);
+  EXPECT_EQ(profiles_->Options(), changed);
   EXPECT_TRUE(viewer_->DualPagesMode());
   EXPECT_EQ(viewer_->VisibleLayersSymbols(), u"dt"_s);
   EXPECT_NE(dynamic_cast<TKEMOLIBPDFPrinter*>(viewer_->Printer()), nullptr);

@@ -93,7 +93,7 @@ TEST_F(PrintSetupsTest, EverySettingIsFoundAgainAfterARestart) {
   EXPECT_TRUE(Load().isEmpty());
   EXPECT_EQ(basic_->GetLargePageAngle(1), 900);
   EXPECT_EQ(basic_->GetPageScaleMethod(1), TPageScaleMethod::psm_scale);
-  EXPECT_EQ(basic_->GetLargePageScale(1).scaleX, 80);
+  EXPECT_EQ(basic_->GetLargePageScale(1), (TScaleXY{80, 90}));
   EXPECT_EQ(basic_->GetPagePos(1, 0), TPoint(600, 800));
   EXPECT_EQ(basic_->GetPagePosCorrect(1, 0), TPoint(15, -25));
   EXPECT_EQ(basic_->GetFieldCorrectID(u"C"_s), u"K1"_s);

@@ -374,6 +374,28 @@ TEST_F(PrintDocumentTest, WhatIsPrintedIsWhereTheScreenShowsIt) {
   }
 }
 
+// Sheets turned by each angle and sized automatically print where the
+// screen shows them.
+TEST_F(PrintDocumentTest, TurnedSheetsPrintWhereTheScreenShowsThem) {
+  AddDocument(u"Kowalski Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddSheets(0, {{kFirstPage}, {kFirstPage}, {kFirstPage}});
+  for (qsizetype sheet = 0; sheet < 3; ++sheet)
+    setup_.SetLargePageAngle(sheet, int32_t(sheet + 1) * 900);
+  core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+    dialog.FileName = folder_.filePath(u"Obrocone.PDF"_s);
+    return true;
+  });
+  const QString file = PrintPdf(false);
+  ASSERT_EQ(PdfInfo(file, u"Pages"_s), u"3"_s);
+  for (int page = 1; page <= 3; ++page) {
+    const QImage printed = PdfPageImage(file, page, folder_.filePath(u"obrot-%1"_s.arg(page)));
+    ASSERT_FALSE(printed.isNull());
+    const QImage shown = ScreenPage(page - 1, kAllLayers, printed.size());
+    EXPECT_LT(MisplacedInk(printed, shown), 50) << "angle " << page * 90;
+    EXPECT_LT(MisplacedInk(shown, printed), 50) << "angle " << page * 90;
+  }
+}
+
 class PaperPrintDocumentTest : public PrintDocumentTest {
  protected:
   void SetUp() override {
