@@ -23,6 +23,8 @@
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/string_list.h"
+#include "print/frame/frame_pictures.h"
+#include "print/frame/preview_focus.h"
 #include "print/frame/printer_frame_states.h"
 #include "print/frame/sheet_settings_column.h"
 #include "print/objects/engine_components.h"
@@ -64,6 +66,8 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   FCorrections = std::make_unique<TPrinterFrameCorrections>(*this);
   BuildMenus();
   BuildControls();
+  AddHints();
+  (new TPreviewFocus(PrintDocumentViewer, this))->Watch(this);
   FProfiles.SetViewer(PrintDocumentViewer);
   FProfiles.OnDataTransfer = [this](QObject* Sender, const QString& DataID, QByteArray& Data,
                                     TDataTransferType DataType, TDataTransferAction Action) {
@@ -117,11 +121,14 @@ void TGorv2VCLCustomPrinterFrame::BuildMenus() {
   // The popup's items and their main-menu twins run the same actions.
   const auto addItems = [this](QMenu* menu, const QString& folderCaption, QAction*& print,
                                QAction*& mail, QAction*& pdf, QAction*& launch, QAction*& folder) {
-    print = menu->addAction(u"Drukowanie"_s, this, [this] { m_PrintClick(); });
-    mail = menu->addAction(u"Wysłanie e-mail z plikiem PDF"_s);
+    print = menu->addAction(QIcon(FramePicture(TFramePictureKind::Print)), u"Drukowanie"_s, this,
+                            [this] { m_PrintClick(); });
+    mail = menu->addAction(QIcon(FramePicture(TFramePictureKind::SendMailPDF)),
+                           u"Wysłanie e-mail z plikiem PDF"_s);
     connect(mail, &QAction::triggered, this, [this, mail] { m_SaveToPDFClick(mail); });
     menu->addSeparator();
-    pdf = menu->addAction(u"Tworzenie pliku PDF"_s);
+    pdf = menu->addAction(QIcon(FramePicture(TFramePictureKind::CreatePDF)),
+                          u"Tworzenie pliku PDF"_s);
     connect(pdf, &QAction::triggered, this, [this, pdf] { m_SaveToPDFClick(pdf); });
     launch = menu->addAction(u"- w domyślnej przeglądarce"_s, this, [this] { m_LaunchPDFClick(); });
     folder = menu->addAction(folderCaption, this, [this] { m_OpenFolderPDFClick(); });
@@ -164,6 +171,8 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   profileRow->addWidget(c_Printers, 1);
   profileRow->addWidget(b_ProfileMenu);
   profileRow->addWidget(b_printerSetup);
+  i_ProfileHint = new TOptionPicture(TFramePictureKind::Help, u"i_ProfileHint"_s, this);
+  profileRow->addWidget(i_ProfileHint);
   layout->addLayout(profileRow);
 
   tc_Document = new QTabBar(this);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/number_conversion.h"
 #include "platform/string_list.h"
+#include "print/frame/frame_pictures.h"
 #include "print/frame/printer_frame.h"
 #include "print/frame/printer_frame_states.h"
 #include "print/frame/sheet_settings_column.h"
@@ -48,7 +50,11 @@ void ShowBox(QCheckBox* Box, QAction* Item, Qt::CheckState State) {
 
 void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   auto* column = new QVBoxLayout;
-  column->addWidget(new QLabel(u"Drukowane warstwy:"_s, this));
+  auto* caption = new QHBoxLayout;
+  caption->addWidget(new QLabel(u"Drukowane warstwy:"_s, this), 1);
+  i_LayersHint = new TOptionPicture(TFramePictureKind::Help, u"i_LayersHint"_s, this);
+  caption->addWidget(i_LayersHint);
+  column->addLayout(caption);
   cb_Layers = new QListWidget(this);
   cb_Layers->setObjectName(u"cb_Layers"_s);
   cb_Layers->setMaximumHeight(70);
@@ -121,7 +127,11 @@ void TGorv2VCLCustomPrinterFrame::VisiblePageTyped() {
 
 void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   auto* pagesColumn = new QVBoxLayout;
-  pagesColumn->addWidget(new QLabel(u"Strony\ndo\ndruku:"_s, this));
+  auto* caption = new QHBoxLayout;
+  caption->addWidget(new QLabel(u"Strony\ndo\ndruku:"_s, this), 1);
+  i_PagesHint = new TOptionPicture(TFramePictureKind::Help, u"i_PagesHint"_s, this);
+  caption->addWidget(i_PagesHint, 0, Qt::AlignTop);
+  pagesColumn->addLayout(caption);
   e_Pages = new QLineEdit(this);
   e_Pages->setObjectName(u"e_Pages"_s);
   e_Pages->setPlaceholderText(u"np. 1..3,4,5"_s);
@@ -147,11 +157,19 @@ void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   c_OddFirst->setObjectName(u"c_OddFirst"_s);
   c_EvenInReverseOrder = new QCheckBox(u"Parzyste w odwrotnej kolejności"_s, this);
   c_EvenInReverseOrder->setObjectName(u"c_EvenInReverseOrder"_s);
+  i_StopPagesHint = new TOptionPicture(TFramePictureKind::Help, u"i_StopPagesHint"_s, this);
+  i_DuoPageMode = new TOptionPicture(TFramePictureKind::DuoPageMode, u"i_DuoPageMode"_s, this);
+  i_OddFirst = new TOptionPicture(TFramePictureKind::OddFirst, u"i_OddFirst"_s, this);
+  i_DuoPageMode->OnClick = [this] { c_DualModePage->click(); };
+  i_OddFirst->OnClick = [this] { c_OddFirst->click(); };
   options->addWidget(c_StopPages, 0, 0);
   options->addWidget(c_DocsSeparate, 1, 0);
-  options->addWidget(c_DualModePage, 0, 1);
-  options->addWidget(c_OddFirst, 1, 1);
-  options->addWidget(c_EvenInReverseOrder, 2, 1);
+  options->addWidget(i_StopPagesHint, 2, 0, Qt::AlignLeft);
+  options->addWidget(i_DuoPageMode, 0, 1);
+  options->addWidget(c_DualModePage, 0, 2);
+  options->addWidget(i_OddFirst, 1, 1, 2, 1);
+  options->addWidget(c_OddFirst, 1, 2);
+  options->addWidget(c_EvenInReverseOrder, 2, 2);
   static_cast<QBoxLayout*>(Strip)->addLayout(options);
   connect(c_DocsSeparate, &QCheckBox::toggled, this, [this](bool on) {
     if (!IsUpdateFrame)
@@ -312,6 +330,8 @@ void TGorv2VCLCustomPrinterFrame::UpdateOrderControls() {
     box->setEnabled(!dual);
   for (QAction* item : {m_OddFirst, m_EvenInReverseOrder})
     item->setEnabled(!dual);
+  i_OddFirst->setEnabled(!dual);
+  i_OddFirst->SetTransparent(dual);
   c_DocsSeparate->setChecked(options.FormulsSeparate);
   TakeUpOptions();
   const TPagesToPrint& pages = PagesToPrint();

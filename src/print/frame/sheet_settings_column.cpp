@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/number_conversion.h"
+#include "print/frame/frame_pictures.h"
 
 namespace blankor::print {
 
@@ -37,6 +38,13 @@ QLabel* Caption(const QString& Text, QWidget* Parent) {
   auto* label = new QLabel(Text, Parent);
   label->setWordWrap(true);
   return label;
+}
+
+QLayout* CaptionWithPicture(const QString& Text, QWidget* Picture, QWidget* Parent) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(Caption(Text, Parent), 1);
+  row->addWidget(Picture);
+  return row;
 }
 
 }  // namespace
@@ -59,10 +67,17 @@ void TSheetSettingsColumn::BuildOrientation() {
   r_Portrait->setObjectName(u"r_Portrait"_s);
   r_Landscape = new QRadioButton(u"Pozioma"_s, this);
   r_Landscape->setObjectName(u"r_Landscape"_s);
+  // A picture checks its radio.
+  i_Portrait = new TOptionPicture(TFramePictureKind::Portrait, u"i_Portrait"_s, this);
+  i_landscape = new TOptionPicture(TFramePictureKind::Landscape, u"i_landscape"_s, this);
+  i_Portrait->OnClick = [this] { r_Portrait->click(); };
+  i_landscape->OnClick = [this] { r_Landscape->click(); };
   auto* group = new QButtonGroup(this);
   auto* row = new QHBoxLayout;
-  for (QRadioButton* radio : {r_Portrait, r_Landscape}) {
+  for (const auto& [picture, radio] :
+       {std::pair{i_Portrait, r_Portrait}, std::pair{i_landscape, r_Landscape}}) {
     group->addButton(radio);
+    row->addWidget(picture);
     row->addWidget(radio);
     connect(radio, &QRadioButton::clicked, this, [this, radio] {
       if (FShowing || !radio->isChecked() || !OnOrientation)
@@ -71,6 +86,7 @@ void TSheetSettingsColumn::BuildOrientation() {
                                         : TPrinterOrientation::poLandscape);
     });
   }
+  row->addStretch(1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
@@ -100,7 +116,8 @@ void TSheetSettingsColumn::BuildSize() {
   panel->setObjectName(u"p_sizepanel"_s);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(Caption(u"Rozmiar rysunku:"_s, panel), 0, 0, 1, 3);
+  i_SizeHint = new TOptionPicture(TFramePictureKind::Help, u"i_SizeHint"_s, panel);
+  grid->addLayout(CaptionWithPicture(u"Rozmiar rysunku:"_s, i_SizeHint, panel), 0, 0, 1, 3);
   rb_AutoAdjust = new QRadioButton(u"Automatyczny"_s, panel);
   rb_AutoAdjust->setObjectName(u"rb_AutoAdjust"_s);
   rb_OrginalSize = new QRadioButton(u"Oryginalny rozmiar"_s, panel);
@@ -181,7 +198,9 @@ QSpinBox* TSheetSettingsColumn::NewMoveEdit(const QString& Name, int Limit) {
 }
 
 void TSheetSettingsColumn::BuildPosition() {
-  layout()->addWidget(Caption(u"Pozycja rysunku:"_s, this));
+  i_PositionHint = new TOptionPicture(TFramePictureKind::Help, u"i_PositionHint"_s, this);
+  static_cast<QVBoxLayout*>(layout())->addLayout(
+      CaptionWithPicture(u"Pozycja rysunku:"_s, i_PositionHint, this));
   layout()->addWidget(Caption(u"Przesunięcie: (-) lewo, (+) prawo:"_s, this));
   e_MoveHorz = NewMoveEdit(u"e_MoveHorz"_s, kMoveLimit);
   layout()->addWidget(e_MoveHorz);
@@ -503,6 +522,7 @@ void TSheetSettingsColumn::Show(const TSheetTarget& Target, TPrinterOrientation 
                                 bool CanOrient) {
   FShowing = true;
   r_Landscape->setEnabled(CanOrient);
+  i_landscape->setEnabled(CanOrient);
   (Orientation == TPrinterOrientation::poLandscape && CanOrient ? r_Landscape : r_Portrait)
       ->setChecked(true);
   const bool sheet = Target.Setup != nullptr && Target.VisibleSheet >= 0 &&
