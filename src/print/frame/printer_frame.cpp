@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -60,7 +62,9 @@ QIcon TabStateIcon(TTabIcon Icon) {
 TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWidget(Parent) {
   setObjectName(u"PrinterFrame"_s);
   setMinimumSize(kMinWidth, kMinHeight);
-  QFont font(u"Tahoma"_s);
+  QFont font;
+  // Where Tahoma is missing, a face of its width keeps the captions whole.
+  font.setFamilies({u"Tahoma"_s, u"Liberation Sans"_s});
   font.setPixelSize(12);
   setFont(font);
   FCorrections = std::make_unique<TPrinterFrameCorrections>(*this);
@@ -224,8 +228,18 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   Info1->hide();
   previewColumn->addWidget(Info1, 1);
   middle->addLayout(previewColumn, 1);
-  SettingsColumn = new TSheetSettingsColumn(this);
-  middle->addWidget(SettingsColumn);
+  // At the window's least height the column scrolls rather than squeezing
+  // its controls.
+  auto* columnScroll = new QScrollArea(this);
+  columnScroll->setObjectName(u"SettingsColumnScroll"_s);
+  columnScroll->setFrameShape(QFrame::NoFrame);
+  columnScroll->setWidgetResizable(true);
+  columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SettingsColumn = new TSheetSettingsColumn(columnScroll);
+  columnScroll->setWidget(SettingsColumn);
+  columnScroll->setMinimumWidth(SettingsColumn->minimumSizeHint().width() +
+                                columnScroll->verticalScrollBar()->sizeHint().width());
+  middle->addWidget(columnScroll);
   ConnectSettingsColumn();
   QMenu* strona = MainMenu1->addMenu(u"&Strona"_s);
   strona->addAction(u"Widoczna strona"_s, this,
@@ -240,10 +254,9 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
 
   auto* strip = new QHBoxLayout;
   BuildLayers(strip);
-  BuildVisiblePage(strip);
+  // The copies sit under the visible page.
+  QGridLayout* copiesColumn = BuildVisiblePage(strip);
   BuildOrderControls(strip);
-
-  auto* copiesColumn = new QGridLayout;
   auto* copiesLabel = new QLabel(u"Ile egz."_s, this);
   copiesLabel->setObjectName(u"l_CopiesCount"_s);
   e_CopiesCount = new QSpinBox(this);
@@ -262,10 +275,11 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
     Options().CopiesCollate = on;
     UpdateFrame();
   });
-  copiesColumn->addWidget(copiesLabel, 0, 0);
-  copiesColumn->addWidget(e_CopiesCount, 0, 1);
-  copiesColumn->addWidget(c_Collate, 1, 0, 1, 2);
-  strip->addLayout(copiesColumn);
+  auto* copiesRow = new QHBoxLayout;
+  copiesRow->addWidget(copiesLabel);
+  copiesRow->addWidget(e_CopiesCount);
+  copiesColumn->addLayout(copiesRow, 3, 0, 1, 2);
+  copiesColumn->addWidget(c_Collate, 4, 0, 1, 2);
   strip->addStretch(1);
   b_Cancel = new QPushButton(u"Zamknij"_s, this);
   b_Cancel->setObjectName(u"b_Cancel"_s);

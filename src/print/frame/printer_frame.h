@@ -27,6 +27,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -218,7 +219,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void BuildProfileMenu();
   void BuildControls();
   void BuildOrderControls(QLayout* Strip);
-  void BuildVisiblePage(QLayout* Strip);
+  QGridLayout* BuildVisiblePage(QLayout* Strip);
   // To the previous (-1) or next (1) page of the list.
   void StepVisiblePage(int Step);
   void VisiblePageTyped();

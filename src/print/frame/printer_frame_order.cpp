@@ -57,7 +57,7 @@ void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   column->addLayout(caption);
   cb_Layers = new QListWidget(this);
   cb_Layers->setObjectName(u"cb_Layers"_s);
-  cb_Layers->setMaximumHeight(70);
+  cb_Layers->setMaximumSize(125, 80);
   connect(cb_Layers, &QListWidget::itemChanged, this, [this] {
     if (!IsUpdateFrame)
       LayersChecked();
@@ -66,7 +66,7 @@ void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   static_cast<QBoxLayout*>(Strip)->addLayout(column);
 }
 
-void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
+QGridLayout* TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   auto* column = new QGridLayout;
   l_VisiblePage = new QLabel(u"Widoczna stron&a:"_s, this);
   l_VisiblePage->setObjectName(u"l_VisiblePage"_s);
@@ -90,6 +90,9 @@ void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   spin_VisiblePageDown = new QToolButton(this);
   spin_VisiblePageDown->setObjectName(u"spin_VisiblePageDown"_s);
   spin_VisiblePageDown->setArrowType(Qt::DownArrow);
+  // The pair stands as high as the list beside it.
+  for (QToolButton* spin : {spin_VisiblePageUp, spin_VisiblePageDown})
+    spin->setFixedSize(20, 11);
   connect(spin_VisiblePageUp, &QToolButton::clicked, this, [this] { StepVisiblePage(-1); });
   connect(spin_VisiblePageDown, &QToolButton::clicked, this, [this] { StepVisiblePage(1); });
   // The wheel turned away from the user goes back a page.
@@ -102,8 +105,10 @@ void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   column->addWidget(e_VisiblePage, 1, 0, 2, 1);
   column->addWidget(spin_VisiblePageUp, 1, 1);
   column->addWidget(spin_VisiblePageDown, 2, 1);
-  column->setRowStretch(3, 1);
+  column->setVerticalSpacing(2);
+  column->setRowStretch(5, 1);
   static_cast<QBoxLayout*>(Strip)->addLayout(column);
+  return column;
 }
 
 void TGorv2VCLCustomPrinterFrame::StepVisiblePage(int Step) {
@@ -162,14 +167,16 @@ void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   i_OddFirst = new TOptionPicture(TFramePictureKind::OddFirst, u"i_OddFirst"_s, this);
   i_DuoPageMode->OnClick = [this] { c_DualModePage->click(); };
   i_OddFirst->OnClick = [this] { c_OddFirst->click(); };
-  options->addWidget(c_StopPages, 0, 0);
-  options->addWidget(c_DocsSeparate, 1, 0);
-  options->addWidget(i_StopPagesHint, 2, 0, Qt::AlignLeft);
-  options->addWidget(i_DuoPageMode, 0, 1);
-  options->addWidget(c_DualModePage, 0, 2);
-  options->addWidget(i_OddFirst, 1, 1, 2, 1);
-  options->addWidget(c_OddFirst, 1, 2);
-  options->addWidget(c_EvenInReverseOrder, 2, 2);
+  // One column of boxes, their pictures before them.
+  options->setVerticalSpacing(0);
+  options->addWidget(i_StopPagesHint, 0, 0, 2, 1, Qt::AlignCenter);
+  options->addWidget(i_DuoPageMode, 2, 0);
+  options->addWidget(i_OddFirst, 3, 0, 2, 1);
+  options->addWidget(c_StopPages, 0, 1);
+  options->addWidget(c_DocsSeparate, 1, 1);
+  options->addWidget(c_DualModePage, 2, 1);
+  options->addWidget(c_OddFirst, 3, 1);
+  options->addWidget(c_EvenInReverseOrder, 4, 1);
   static_cast<QBoxLayout*>(Strip)->addLayout(options);
   connect(c_DocsSeparate, &QCheckBox::toggled, this, [this](bool on) {
     if (!IsUpdateFrame)

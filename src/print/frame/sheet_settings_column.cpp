@@ -53,6 +53,7 @@ TSheetSettingsColumn::TSheetSettingsColumn(QWidget* Parent) : QWidget(Parent) {
   setObjectName(u"SheetSettingsColumn"_s);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 0, 0, 0);
+  layout->setSpacing(3);
   BuildOrientation();
   BuildRotation();
   BuildSize();
@@ -116,6 +117,7 @@ void TSheetSettingsColumn::BuildSize() {
   panel->setObjectName(u"p_sizepanel"_s);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(1);
   i_SizeHint = new TOptionPicture(TFramePictureKind::Help, u"i_SizeHint"_s, panel);
   grid->addLayout(CaptionWithPicture(u"Rozmiar rysunku:"_s, i_SizeHint, panel), 0, 0, 1, 3);
   rb_AutoAdjust = new QRadioButton(u"Automatyczny"_s, panel);

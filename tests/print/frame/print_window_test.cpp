@@ -243,6 +243,7 @@ TEST_F(PrintWindowTest, TheShownWindowPreviewsTheFirstSheetWithItsValues) {
   Window()->Show();
   TGorv2VCLPrintDocumentViewer& preview = *Dialog()->PrinterFrame->PrintDocumentViewer;
   ASSERT_TRUE(QTest::qWaitFor([&] { return SheetShown(preview); }));
+  KeepForALook(*Dialog(), u"print_window.png"_s);
   const QImage sheet = preview.grab().toImage();
   int ink = 0;
   for (int y = 0; y < sheet.height(); ++y)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -613,6 +614,7 @@ TEST_F(PrinterFrameTest, EachPictureCarriesTheHelpOfItsOptionsInABalloon) {
   QApplication::sendEvent(frame.i_LayersHint, &enter);
   ASSERT_TRUE(QTest::qWaitFor([&] { return hints.Balloon()->isVisible(); }));
   EXPECT_EQ(hints.Balloon()->text(), hints.Hint(frame.i_LayersHint));
+  KeepForALook(*hints.Balloon(), u"balloon_hint.png"_s);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(frame.i_LayersHint, &leave);
   EXPECT_FALSE(hints.Balloon()->isVisible());
@@ -692,6 +694,22 @@ TEST_F(PrinterFrameTest, TheMouseOnABoxAndAClosedListGiveTheFocusBackToThePrevie
   EXPECT_NE(frame.Options().FormulsSeparate, separate);
   QCoreApplication::processEvents();
   EXPECT_TRUE(frame.c_DocsSeparate->hasFocus());
+}
+
+// At the window's least size every caption shows whole; the settings
+// column scrolls instead of squeezing its controls.
+TEST_F(PrinterFrameTest, AtItsLeastSizeTheWindowShowsEveryCaptionWhole) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  Dialog()->resize(695, 538);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->size() == QSize(695, 538); }));
+  QCoreApplication::processEvents();
+  for (QAbstractButton* box : frame.findChildren<QAbstractButton*>()) {
+    if (!box->isVisibleTo(&frame) || box->text().isEmpty())
+      continue;
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    EXPECT_GE(box->height(), box->minimumSizeHint().height()) << box->text().toStdString();
+  }
 }
 
 }  // namespace
