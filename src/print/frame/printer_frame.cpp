@@ -72,6 +72,10 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   BuildControls();
   AddHints();
   (new TPreviewFocus(PrintDocumentViewer, this))->Watch(this);
+  // A click on a caption focuses its control.
+  for (QLabel* label : findChildren<QLabel*>())
+    if (label->buddy() != nullptr && label != l_VisiblePage)
+      label->installEventFilter(this);
   FProfiles.SetViewer(PrintDocumentViewer);
   FProfiles.OnDataTransfer = [this](QObject* Sender, const QString& DataID, QByteArray& Data,
                                     TDataTransferType DataType, TDataTransferAction Action) {
@@ -260,6 +264,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   auto* copiesLabel = new QLabel(u"Ile egz."_s, this);
   copiesLabel->setObjectName(u"l_CopiesCount"_s);
   e_CopiesCount = new QSpinBox(this);
+  copiesLabel->setBuddy(e_CopiesCount);
   e_CopiesCount->setObjectName(u"e_CopiesCount"_s);
   e_CopiesCount->setRange(1, 10);
   connect(e_CopiesCount, &QSpinBox::valueChanged, this, [this](int copies) {

@@ -51,12 +51,14 @@ void ShowBox(QCheckBox* Box, QAction* Item, Qt::CheckState State) {
 void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   auto* column = new QVBoxLayout;
   auto* caption = new QHBoxLayout;
-  caption->addWidget(new QLabel(u"Drukowane warstwy:"_s, this), 1);
+  auto* layersLabel = new QLabel(u"Drukowane warstwy:"_s, this);
+  caption->addWidget(layersLabel, 1);
   i_LayersHint = new TOptionPicture(TFramePictureKind::Help, u"i_LayersHint"_s, this);
   caption->addWidget(i_LayersHint);
   column->addLayout(caption);
   cb_Layers = new QListWidget(this);
   cb_Layers->setObjectName(u"cb_Layers"_s);
+  layersLabel->setBuddy(cb_Layers);
   cb_Layers->setMaximumSize(125, 80);
   connect(cb_Layers, &QListWidget::itemChanged, this, [this] {
     if (!IsUpdateFrame)
@@ -133,12 +135,14 @@ void TGorv2VCLCustomPrinterFrame::VisiblePageTyped() {
 void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   auto* pagesColumn = new QVBoxLayout;
   auto* caption = new QHBoxLayout;
-  caption->addWidget(new QLabel(u"Strony\ndo\ndruku:"_s, this), 1);
+  auto* pagesLabel = new QLabel(u"Strony\ndo\ndruku:"_s, this);
+  caption->addWidget(pagesLabel, 1);
   i_PagesHint = new TOptionPicture(TFramePictureKind::Help, u"i_PagesHint"_s, this);
   caption->addWidget(i_PagesHint, 0, Qt::AlignTop);
   pagesColumn->addLayout(caption);
   e_Pages = new QLineEdit(this);
   e_Pages->setObjectName(u"e_Pages"_s);
+  pagesLabel->setBuddy(e_Pages);
   e_Pages->setPlaceholderText(u"np. 1..3,4,5"_s);
   connect(e_Pages, &QLineEdit::textEdited, this, [this] {
     if (e_Pages->hasFocus())
@@ -192,9 +196,13 @@ bool TGorv2VCLCustomPrinterFrame::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == PrintDocumentViewer && Event->type() == QEvent::Resize)
     b_maximize->move(PrintDocumentViewer->width() - b_maximize->width(),
                      PrintDocumentViewer->height() - b_maximize->height());
-  if (Watched == l_VisiblePage && Event->type() == QEvent::MouseButtonRelease) {
-    ApplySettings();
-    return true;
+  if (Event->type() == QEvent::MouseButtonRelease) {
+    if (Watched == l_VisiblePage) {
+      ApplySettings();
+      return true;
+    }
+    if (const auto* label = qobject_cast<QLabel*>(Watched); label != nullptr && label->buddy())
+      label->buddy()->setFocus(Qt::MouseFocusReason);
   }
   // Alt + Down Arrow on the default-action button opens its menu.
   if (Watched == b_Print && Event->type() == QEvent::KeyPress) {

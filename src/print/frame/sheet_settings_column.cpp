@@ -34,9 +34,11 @@ const TScaleXY kOrginalScale{100, 100};
 const TScaleXY kJustifyScale{-1, -1};
 const TScaleXY kProportionalScale{-2, -2};
 
-QLabel* Caption(const QString& Text, QWidget* Parent) {
+// A click on a caption with a control focuses that control.
+QLabel* Caption(const QString& Text, QWidget* Parent, QWidget* Control = nullptr) {
   auto* label = new QLabel(Text, Parent);
   label->setWordWrap(true);
+  label->setBuddy(Control);
   return label;
 }
 
@@ -92,10 +94,10 @@ void TSheetSettingsColumn::BuildOrientation() {
 }
 
 void TSheetSettingsColumn::BuildRotation() {
-  layout()->addWidget(Caption(u"Obrót rysunku strony:"_s, this));
   auto* row = new QHBoxLayout;
   cb_PageAngle = new QComboBox(this);
   cb_PageAngle->setObjectName(u"cb_PageAngle"_s);
+  layout()->addWidget(Caption(u"Obrót rysunku strony:"_s, this, cb_PageAngle));
   cb_PageAngle->addItems({u"0"_s, u"90"_s, u"180"_s, u"270"_s});
   connect(cb_PageAngle, &QComboBox::currentIndexChanged, this, [this] { ApplyRotation(); });
   row->addWidget(cb_PageAngle);
@@ -203,11 +205,11 @@ void TSheetSettingsColumn::BuildPosition() {
   i_PositionHint = new TOptionPicture(TFramePictureKind::Help, u"i_PositionHint"_s, this);
   static_cast<QVBoxLayout*>(layout())->addLayout(
       CaptionWithPicture(u"Pozycja rysunku:"_s, i_PositionHint, this));
-  layout()->addWidget(Caption(u"Przesunięcie: (-) lewo, (+) prawo:"_s, this));
   e_MoveHorz = NewMoveEdit(u"e_MoveHorz"_s, kMoveLimit);
-  layout()->addWidget(e_MoveHorz);
-  layout()->addWidget(Caption(u"Przesunięcie: (-) góra, (+) dół:"_s, this));
   e_MoveVert = NewMoveEdit(u"e_MoveVert"_s, kMoveLimit);
+  layout()->addWidget(Caption(u"Przesunięcie: (-) lewo, (+) prawo:"_s, this, e_MoveHorz));
+  layout()->addWidget(e_MoveHorz);
+  layout()->addWidget(Caption(u"Przesunięcie: (-) góra, (+) dół:"_s, this, e_MoveVert));
   layout()->addWidget(e_MoveVert);
   connect(e_MoveHorz, &QSpinBox::valueChanged, this, [this] { ApplyMove(true); });
   connect(e_MoveVert, &QSpinBox::valueChanged, this, [this] { ApplyMove(false); });
@@ -235,13 +237,13 @@ void TSheetSettingsColumn::BuildDuoPage() {
   p_DuoPageParams->setAutoFillBackground(true);
   auto* panel = new QVBoxLayout(p_DuoPageParams);
   panel->addWidget(Caption(u"Korekta strony obok:"_s, p_DuoPageParams));
-  panel->addWidget(Caption(u"(-) lewo, (+) prawo:"_s, p_DuoPageParams));
   e_MoveHorzDuoPage = NewMoveEdit(u"e_MoveHorzDuoPage"_s, kDuoMoveLimit);
   e_MoveHorzDuoPage->setParent(p_DuoPageParams);
-  panel->addWidget(e_MoveHorzDuoPage);
-  panel->addWidget(Caption(u"(-) góra, (+) dół:"_s, p_DuoPageParams));
   e_MoveVertDuoPage = NewMoveEdit(u"e_MoveVertDuoPage"_s, kDuoMoveLimit);
   e_MoveVertDuoPage->setParent(p_DuoPageParams);
+  panel->addWidget(Caption(u"(-) lewo, (+) prawo:"_s, p_DuoPageParams, e_MoveHorzDuoPage));
+  panel->addWidget(e_MoveHorzDuoPage);
+  panel->addWidget(Caption(u"(-) góra, (+) dół:"_s, p_DuoPageParams, e_MoveVertDuoPage));
   panel->addWidget(e_MoveVertDuoPage);
   panel->addStretch(1);
   connect(e_MoveHorzDuoPage, &QSpinBox::valueChanged, this, [this] { ApplyDuoPageMove(true); });

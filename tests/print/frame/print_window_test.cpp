@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -226,14 +227,22 @@ TEST_F(PrintWindowTest, AFailingActionWithoutAWindowIsShownAndEndsCancelled) {
   EXPECT_NE(cancelled, 0);
 }
 
-TEST_F(PrintWindowTest, TheDefaultActionNamesTheButton) {
+TEST_F(PrintWindowTest, TheDefaultActionNamesTheButtonAndGivesItItsPicture) {
+  TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
   const struct {
     int32_t action;
     const char16_t* caption;
-  } cases[] = {{0, u"Wykonaj.."}, {1, u"Twórz PDF"}, {2, u"Wyślij PDF"}, {7, u"Wyślij PDF"}};
+    QAction* item;
+  } cases[] = {{0, u"Wykonaj..", frame.m_Print},
+               {1, u"Twórz PDF", frame.m_SaveToPDF},
+               {2, u"Wyślij PDF", frame.m_SendMailPDF},
+               {7, u"Wyślij PDF", frame.m_SendMailPDF}};
   for (const auto& c : cases) {
     Window()->Set_DefaultAction(c.action);
-    EXPECT_EQ(Dialog()->PrinterFrame->b_Print->text(), QString::fromUtf16(c.caption)) << c.action;
+    EXPECT_EQ(frame.b_Print->text(), QString::fromUtf16(c.caption)) << c.action;
+    EXPECT_EQ(frame.PrintMenu->defaultAction(), c.item) << c.action;
+    EXPECT_FALSE(c.item->icon().isNull());
+    EXPECT_EQ(frame.b_Print->icon().cacheKey(), c.item->icon().cacheKey()) << c.action;
   }
 }
 

@@ -712,5 +712,29 @@ TEST_F(PrinterFrameTest, AtItsLeastSizeTheWindowShowsEveryCaptionWhole) {
   }
 }
 
+TEST_F(PrinterFrameTest, AClickOnACaptionFocusesItsControl) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  const std::pair<QString, QWidget*> cases[] = {
+      {u"Pro&fil:"_s, frame.c_Printers},
+      {u"Drukowane warstwy:"_s, frame.cb_Layers},
+      {u"Strony\ndo\ndruku:"_s, frame.e_Pages},
+      {u"Obrót rysunku strony:"_s, column.cb_PageAngle},
+      {u"Przesunięcie: (-) góra, (+) dół:"_s, column.e_MoveVert},
+  };
+  for (const auto& [caption, control] : cases) {
+    SCOPED_TRACE(caption.toStdString());
+    QLabel* label = nullptr;
+    for (QLabel* candidate : frame.findChildren<QLabel*>())
+      if (candidate->text() == caption)
+        label = candidate;
+    ASSERT_NE(label, nullptr);
+    frame.b_Apply->setFocus();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(control->hasFocus());
+  }
+}
+
 }  // namespace
 }  // namespace blankor::print
