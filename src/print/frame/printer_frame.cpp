@@ -158,7 +158,6 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   auto* profileLabel = new QLabel(u"Pro&fil:"_s, this);
   c_Printers = new QComboBox(this);
   c_Printers->setObjectName(u"c_Printers"_s);
-  c_Printers->setToolTip(u"Wybór drukarki lub pliku PDF."_s);
   profileLabel->setBuddy(c_Printers);
   connect(c_Printers, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!IsUpdateFrame && index >= 0)
@@ -215,7 +214,6 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   // In the preview's lower right corner.
   b_maximize = new QToolButton(PrintDocumentViewer);
   b_maximize->setObjectName(u"b_maximize"_s);
-  b_maximize->setToolTip(u"Na cały ekran"_s);
   b_maximize->setArrowType(Qt::UpArrow);
   connect(b_maximize, &QToolButton::clicked, this, [this] { ToggleMaximized(); });
   PrintDocumentViewer->installEventFilter(this);
@@ -291,7 +289,6 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   connect(b_Cancel, &QPushButton::clicked, this, [this] { b_CancelClick(); });
   b_Apply = new QPushButton(u"Akceptuj"_s, this);
   b_Apply->setObjectName(u"b_Apply"_s);
-  b_Apply->setToolTip(u"Zapisuje dokonane ustawienia"_s);
   connect(b_Apply, &QPushButton::clicked, this, [this] { ApplySettings(); });
   b_Print = new QPushButton(this);
   b_Print->setObjectName(u"b_Print"_s);

@@ -1,5 +1,9 @@
 #include "print/frame/printer_frame_hints.h"
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+
 #include "print/frame/balloon_hint.h"
 #include "print/frame/frame_pictures.h"
 #include "print/frame/printer_frame.h"
@@ -73,6 +77,13 @@ void TGorv2VCLCustomPrinterFrame::AddHints() {
       {SettingsColumn->i_SizeHint, TFrameHint::Size}};
   for (const auto& [picture, hint] : hints)
     BalloonHint1->Add(picture, FrameHintText(hint));
+  // The plain hints come and stay the same way.
+  const std::pair<QWidget*, QString> plain[] = {
+      {c_Printers, QStringLiteral("Wybór drukarki lub pliku PDF.")},
+      {b_maximize, QStringLiteral("Na cały ekran")},
+      {b_Apply, QStringLiteral("Zapisuje dokonane ustawienia")}};
+  for (const auto& [control, hint] : plain)
+    BalloonHint1->Add(control, hint);
 }
 
 }  // namespace blankor::print

@@ -610,6 +610,8 @@ TEST_F(PrinterFrameTest, EachPictureCarriesTheHelpOfItsOptionsInABalloon) {
     for (const QString& words : says)
       EXPECT_TRUE(hints.Hint(picture).contains(words)) << hints.Hint(picture).toStdString();
   }
+  EXPECT_EQ(hints.Hint(frame.b_Apply), u"Zapisuje dokonane ustawienia"_s);
+  EXPECT_EQ(hints.Hint(frame.c_Printers), u"Wybór drukarki lub pliku PDF."_s);
   QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), frame.i_LayersHint->mapToGlobal(QPointF(2, 2)));
   QApplication::sendEvent(frame.i_LayersHint, &enter);
   ASSERT_TRUE(QTest::qWaitFor([&] { return hints.Balloon()->isVisible(); }));
