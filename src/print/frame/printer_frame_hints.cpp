@@ -23,8 +23,8 @@ QString FrameHintText(TFrameHint Hint) {
     case TFrameHint::Layers:
       return QStringLiteral(
           "Zaznacz warstwy formularza, które mają być drukowane. Wyłączenie warstwy „Tło” "
-          "oszczędza tusz. Do drukowania na gotowych, wcześniej wydrukowanych formularzach "
-          "wystarczy sama warstwa „Dane”.");
+          "oszczędza tusz. Przy drukowaniu na gotowych, wcześniej wydrukowanych formularzach "
+          "należy drukować samą warstwę „Dane”.");
     case TFrameHint::Position:
       return QStringLiteral(
           "Przesunięcie przesuwa rysunek strony na arkuszu o podaną liczbę milimetrów: "

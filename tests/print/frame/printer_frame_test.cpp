@@ -595,7 +595,7 @@ TEST_F(PrinterFrameTest, EachPictureCarriesTheHelpOfItsOptionsInABalloon) {
   } cases[] = {
       {frame.i_DuoPageMode, {u"Dwie strony razem"_s, u"Najpierw nieparzyste"_s, u"Ile egz."_s}},
       {frame.i_OddFirst, {u"Parzyste w odwrotnej kolejności"_s, u"Sortuj"_s}},
-      {frame.i_LayersHint, {u"„Tło”"_s, u"oszczędza tusz"_s, u"sama warstwa „Dane”"_s}},
+      {frame.i_LayersHint, {u"„Tło”"_s, u"oszczędza tusz"_s, u"samą warstwę „Dane”"_s}},
       {column.i_PositionHint, {u"milimetrów"_s, u"strona obok ->"_s, u"Korekta rozmieszczenia"_s}},
       {frame.i_ProfileHint,
        {u"kilka profili"_s, u"wbudowanych nie można usunąć"_s, kPdfProfileName}},
