@@ -102,6 +102,19 @@ TEST_F(ManagerFeedBacksTest, PrintDataOfEachTypeIsKeptInItsStoreObjectAndDeleted
   EXPECT_EQ(Load(*feedBack, u"PIT-37"_s, 7), QString());
 }
 
+TEST_F(ManagerFeedBacksTest, TheProfileTheSetupsAndTheCorrectionsAreThereAtTheNextStart) {
+  {
+    const IntfPtr<TPrintManagerFeedBack> feedBack =
+        core::New<TPrintManagerFeedBack>(Store(), nullptr);
+    for (const int32_t type : {0, 1, 2})
+      Save(*feedBack, u"PIT-37"_s, type, u"dane %1"_s.arg(type));
+  }
+  store_ = nullptr;  // the program ends; the next one opens the same folders
+  const IntfPtr<TPrintManagerFeedBack> next = core::New<TPrintManagerFeedBack>(Store(), nullptr);
+  for (const int32_t type : {0, 1, 2})
+    EXPECT_EQ(Load(*next, u"PIT-37"_s, type), u"dane %1"_s.arg(type)) << type;
+}
+
 TEST_F(ManagerFeedBacksTest, PrintWindowPlacementIsReadOnlyHexadecimalUtf8) {
   const IntfPtr<TPrintManagerFeedBack> feedBack =
       core::New<TPrintManagerFeedBack>(Store(), nullptr);

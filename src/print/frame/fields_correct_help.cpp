@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "platform/exceptions.h"
+#include "print/frame/drawn_picture.h"
 
 namespace blankor::print {
 
@@ -68,16 +69,6 @@ void DrawSave(QPainter& Painter) {
   Painter.drawLine(QPointF(18.5, 11), QPointF(12.5, 17));
 }
 
-QPixmap Drawn(void (*Draw)(QPainter&)) {
-  QPixmap picture(kSize, kSize);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  Draw(painter);
-  painter.end();
-  return picture;
-}
-
 }  // namespace
 
 TFieldsCorrectHelp FieldsCorrectHelp(int Step) {
@@ -99,7 +90,7 @@ TFieldsCorrectHelp FieldsCorrectHelp(int Step) {
       {DrawSave, u"Zapamiętaj korektę lub anuluj zmiany."},
   };
   const Help& help = kHelp[Step - 1];
-  return {Drawn(help.Draw), QString::fromUtf16(help.Hint)};
+  return {DrawnPicture(kSize, help.Draw), QString::fromUtf16(help.Hint)};
 }
 
 }  // namespace blankor::print

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -23,6 +25,8 @@
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/string_list.h"
+#include "print/frame/frame_pictures.h"
+#include "print/frame/preview_focus.h"
 #include "print/frame/printer_frame_states.h"
 #include "print/frame/sheet_settings_column.h"
 #include "print/objects/engine_components.h"
@@ -58,12 +62,20 @@ QIcon TabStateIcon(TTabIcon Icon) {
 TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWidget(Parent) {
   setObjectName(u"PrinterFrame"_s);
   setMinimumSize(kMinWidth, kMinHeight);
-  QFont font(u"Tahoma"_s);
+  QFont font;
+  // Where Tahoma is missing, a face of its width keeps the captions whole.
+  font.setFamilies({u"Tahoma"_s, u"Liberation Sans"_s});
   font.setPixelSize(12);
   setFont(font);
   FCorrections = std::make_unique<TPrinterFrameCorrections>(*this);
   BuildMenus();
   BuildControls();
+  AddHints();
+  (new TPreviewFocus(PrintDocumentViewer, this))->Watch(this);
+  // A click on a caption focuses its control.
+  for (QLabel* label : findChildren<QLabel*>())
+    if (label->buddy() != nullptr && label != l_VisiblePage)
+      label->installEventFilter(this);
   FProfiles.SetViewer(PrintDocumentViewer);
   FProfiles.OnDataTransfer = [this](QObject* Sender, const QString& DataID, QByteArray& Data,
                                     TDataTransferType DataType, TDataTransferAction Action) {
@@ -117,11 +129,14 @@ void TGorv2VCLCustomPrinterFrame::BuildMenus() {
   // The popup's items and their main-menu twins run the same actions.
   const auto addItems = [this](QMenu* menu, const QString& folderCaption, QAction*& print,
                                QAction*& mail, QAction*& pdf, QAction*& launch, QAction*& folder) {
-    print = menu->addAction(u"Drukowanie"_s, this, [this] { m_PrintClick(); });
-    mail = menu->addAction(u"Wysłanie e-mail z plikiem PDF"_s);
+    print = menu->addAction(QIcon(FramePicture(TFramePictureKind::Print)), u"Drukowanie"_s, this,
+                            [this] { m_PrintClick(); });
+    mail = menu->addAction(QIcon(FramePicture(TFramePictureKind::SendMailPDF)),
+                           u"Wysłanie e-mail z plikiem PDF"_s);
     connect(mail, &QAction::triggered, this, [this, mail] { m_SaveToPDFClick(mail); });
     menu->addSeparator();
-    pdf = menu->addAction(u"Tworzenie pliku PDF"_s);
+    pdf = menu->addAction(QIcon(FramePicture(TFramePictureKind::CreatePDF)),
+                          u"Tworzenie pliku PDF"_s);
     connect(pdf, &QAction::triggered, this, [this, pdf] { m_SaveToPDFClick(pdf); });
     launch = menu->addAction(u"- w domyślnej przeglądarce"_s, this, [this] { m_LaunchPDFClick(); });
     folder = menu->addAction(folderCaption, this, [this] { m_OpenFolderPDFClick(); });
@@ -143,7 +158,6 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   auto* profileLabel = new QLabel(u"Pro&fil:"_s, this);
   c_Printers = new QComboBox(this);
   c_Printers->setObjectName(u"c_Printers"_s);
-  c_Printers->setToolTip(u"Wybór drukarki lub pliku PDF."_s);
   profileLabel->setBuddy(c_Printers);
   connect(c_Printers, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!IsUpdateFrame && index >= 0)
@@ -164,6 +178,8 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   profileRow->addWidget(c_Printers, 1);
   profileRow->addWidget(b_ProfileMenu);
   profileRow->addWidget(b_printerSetup);
+  i_ProfileHint = new TOptionPicture(TFramePictureKind::Help, u"i_ProfileHint"_s, this);
+  profileRow->addWidget(i_ProfileHint);
   layout->addLayout(profileRow);
 
   tc_Document = new QTabBar(this);
@@ -198,7 +214,6 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   // In the preview's lower right corner.
   b_maximize = new QToolButton(PrintDocumentViewer);
   b_maximize->setObjectName(u"b_maximize"_s);
-  b_maximize->setToolTip(u"Na cały ekran"_s);
   b_maximize->setArrowType(Qt::UpArrow);
   connect(b_maximize, &QToolButton::clicked, this, [this] { ToggleMaximized(); });
   PrintDocumentViewer->installEventFilter(this);
@@ -215,8 +230,18 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   Info1->hide();
   previewColumn->addWidget(Info1, 1);
   middle->addLayout(previewColumn, 1);
-  SettingsColumn = new TSheetSettingsColumn(this);
-  middle->addWidget(SettingsColumn);
+  // At the window's least height the column scrolls rather than squeezing
+  // its controls.
+  auto* columnScroll = new QScrollArea(this);
+  columnScroll->setObjectName(u"SettingsColumnScroll"_s);
+  columnScroll->setFrameShape(QFrame::NoFrame);
+  columnScroll->setWidgetResizable(true);
+  columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SettingsColumn = new TSheetSettingsColumn(columnScroll);
+  columnScroll->setWidget(SettingsColumn);
+  columnScroll->setMinimumWidth(SettingsColumn->minimumSizeHint().width() +
+                                columnScroll->verticalScrollBar()->sizeHint().width());
+  middle->addWidget(columnScroll);
   ConnectSettingsColumn();
   QMenu* strona = MainMenu1->addMenu(u"&Strona"_s);
   strona->addAction(u"Widoczna strona"_s, this,
@@ -231,13 +256,13 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
 
   auto* strip = new QHBoxLayout;
   BuildLayers(strip);
-  BuildVisiblePage(strip);
+  // The copies sit under the visible page.
+  QGridLayout* copiesColumn = BuildVisiblePage(strip);
   BuildOrderControls(strip);
-
-  auto* copiesColumn = new QGridLayout;
   auto* copiesLabel = new QLabel(u"Ile egz."_s, this);
   copiesLabel->setObjectName(u"l_CopiesCount"_s);
   e_CopiesCount = new QSpinBox(this);
+  copiesLabel->setBuddy(e_CopiesCount);
   e_CopiesCount->setObjectName(u"e_CopiesCount"_s);
   e_CopiesCount->setRange(1, 10);
   connect(e_CopiesCount, &QSpinBox::valueChanged, this, [this](int copies) {
@@ -253,17 +278,17 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
     Options().CopiesCollate = on;
     UpdateFrame();
   });
-  copiesColumn->addWidget(copiesLabel, 0, 0);
-  copiesColumn->addWidget(e_CopiesCount, 0, 1);
-  copiesColumn->addWidget(c_Collate, 1, 0, 1, 2);
-  strip->addLayout(copiesColumn);
+  auto* copiesRow = new QHBoxLayout;
+  copiesRow->addWidget(copiesLabel);
+  copiesRow->addWidget(e_CopiesCount);
+  copiesColumn->addLayout(copiesRow, 3, 0, 1, 2);
+  copiesColumn->addWidget(c_Collate, 4, 0, 1, 2);
   strip->addStretch(1);
   b_Cancel = new QPushButton(u"Zamknij"_s, this);
   b_Cancel->setObjectName(u"b_Cancel"_s);
   connect(b_Cancel, &QPushButton::clicked, this, [this] { b_CancelClick(); });
   b_Apply = new QPushButton(u"Akceptuj"_s, this);
   b_Apply->setObjectName(u"b_Apply"_s);
-  b_Apply->setToolTip(u"Zapisuje dokonane ustawienia"_s);
   connect(b_Apply, &QPushButton::clicked, this, [this] { ApplySettings(); });
   b_Print = new QPushButton(this);
   b_Print->setObjectName(u"b_Print"_s);

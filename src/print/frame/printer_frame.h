@@ -27,6 +27,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,8 +44,10 @@ class TGorv2FormulData;
 
 namespace blankor::print {
 
+class TBalloonHint;
 class TGorv2VCLFormuls;
 class TKEMOLIBCustomPrinter;
+class TOptionPicture;
 class TKEMOLIBPDFPrinter;
 class TSheetSettingsColumn;
 
@@ -190,6 +193,15 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   QCheckBox* c_DualModePage = nullptr;
   QCheckBox* c_OddFirst = nullptr;
   QCheckBox* c_EvenInReverseOrder = nullptr;
+  // Pictures beside the options; a click toggles their box.
+  TOptionPicture* i_DuoPageMode = nullptr;
+  TOptionPicture* i_OddFirst = nullptr;
+  // Help pictures that only carry a balloon hint.
+  TOptionPicture* i_ProfileHint = nullptr;
+  TOptionPicture* i_LayersHint = nullptr;
+  TOptionPicture* i_PagesHint = nullptr;
+  TOptionPicture* i_StopPagesHint = nullptr;
+  TBalloonHint* BalloonHint1 = nullptr;
   QListWidget* cb_Layers = nullptr;
   QWidget* Info1 = nullptr;
   QLabel* l_Info1 = nullptr;
@@ -207,11 +219,13 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void BuildProfileMenu();
   void BuildControls();
   void BuildOrderControls(QLayout* Strip);
-  void BuildVisiblePage(QLayout* Strip);
+  QGridLayout* BuildVisiblePage(QLayout* Strip);
   // To the previous (-1) or next (1) page of the list.
   void StepVisiblePage(int Step);
   void VisiblePageTyped();
   void BuildLayers(QLayout* Column);
+  // The balloon hints of the pictures.
+  void AddHints();
   void ConnectSettingsColumn();
   void RebuildTabs();
   void FillTabsMenu();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/number_conversion.h"
 #include "platform/string_list.h"
+#include "print/frame/frame_pictures.h"
 #include "print/frame/printer_frame.h"
 #include "print/frame/printer_frame_states.h"
 #include "print/frame/sheet_settings_column.h"
@@ -48,10 +50,16 @@ void ShowBox(QCheckBox* Box, QAction* Item, Qt::CheckState State) {
 
 void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   auto* column = new QVBoxLayout;
-  column->addWidget(new QLabel(u"Drukowane warstwy:"_s, this));
+  auto* caption = new QHBoxLayout;
+  auto* layersLabel = new QLabel(u"Drukowane warstwy:"_s, this);
+  caption->addWidget(layersLabel, 1);
+  i_LayersHint = new TOptionPicture(TFramePictureKind::Help, u"i_LayersHint"_s, this);
+  caption->addWidget(i_LayersHint);
+  column->addLayout(caption);
   cb_Layers = new QListWidget(this);
   cb_Layers->setObjectName(u"cb_Layers"_s);
-  cb_Layers->setMaximumHeight(70);
+  layersLabel->setBuddy(cb_Layers);
+  cb_Layers->setMaximumSize(125, 80);
   connect(cb_Layers, &QListWidget::itemChanged, this, [this] {
     if (!IsUpdateFrame)
       LayersChecked();
@@ -60,7 +68,7 @@ void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   static_cast<QBoxLayout*>(Strip)->addLayout(column);
 }
 
-void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
+QGridLayout* TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   auto* column = new QGridLayout;
   l_VisiblePage = new QLabel(u"Widoczna stron&a:"_s, this);
   l_VisiblePage->setObjectName(u"l_VisiblePage"_s);
@@ -84,6 +92,9 @@ void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   spin_VisiblePageDown = new QToolButton(this);
   spin_VisiblePageDown->setObjectName(u"spin_VisiblePageDown"_s);
   spin_VisiblePageDown->setArrowType(Qt::DownArrow);
+  // The pair stands as high as the list beside it.
+  for (QToolButton* spin : {spin_VisiblePageUp, spin_VisiblePageDown})
+    spin->setFixedSize(20, 11);
   connect(spin_VisiblePageUp, &QToolButton::clicked, this, [this] { StepVisiblePage(-1); });
   connect(spin_VisiblePageDown, &QToolButton::clicked, this, [this] { StepVisiblePage(1); });
   // The wheel turned away from the user goes back a page.
@@ -96,8 +107,10 @@ void TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   column->addWidget(e_VisiblePage, 1, 0, 2, 1);
   column->addWidget(spin_VisiblePageUp, 1, 1);
   column->addWidget(spin_VisiblePageDown, 2, 1);
-  column->setRowStretch(3, 1);
+  column->setVerticalSpacing(2);
+  column->setRowStretch(5, 1);
   static_cast<QBoxLayout*>(Strip)->addLayout(column);
+  return column;
 }
 
 void TGorv2VCLCustomPrinterFrame::StepVisiblePage(int Step) {
@@ -121,9 +134,15 @@ void TGorv2VCLCustomPrinterFrame::VisiblePageTyped() {
 
 void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   auto* pagesColumn = new QVBoxLayout;
-  pagesColumn->addWidget(new QLabel(u"Strony\ndo\ndruku:"_s, this));
+  auto* caption = new QHBoxLayout;
+  auto* pagesLabel = new QLabel(u"Strony\ndo\ndruku:"_s, this);
+  caption->addWidget(pagesLabel, 1);
+  i_PagesHint = new TOptionPicture(TFramePictureKind::Help, u"i_PagesHint"_s, this);
+  caption->addWidget(i_PagesHint, 0, Qt::AlignTop);
+  pagesColumn->addLayout(caption);
   e_Pages = new QLineEdit(this);
   e_Pages->setObjectName(u"e_Pages"_s);
+  pagesLabel->setBuddy(e_Pages);
   e_Pages->setPlaceholderText(u"np. 1..3,4,5"_s);
   connect(e_Pages, &QLineEdit::textEdited, this, [this] {
     if (e_Pages->hasFocus())
@@ -147,11 +166,21 @@ void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   c_OddFirst->setObjectName(u"c_OddFirst"_s);
   c_EvenInReverseOrder = new QCheckBox(u"Parzyste w odwrotnej kolejności"_s, this);
   c_EvenInReverseOrder->setObjectName(u"c_EvenInReverseOrder"_s);
-  options->addWidget(c_StopPages, 0, 0);
-  options->addWidget(c_DocsSeparate, 1, 0);
-  options->addWidget(c_DualModePage, 0, 1);
-  options->addWidget(c_OddFirst, 1, 1);
-  options->addWidget(c_EvenInReverseOrder, 2, 1);
+  i_StopPagesHint = new TOptionPicture(TFramePictureKind::Help, u"i_StopPagesHint"_s, this);
+  i_DuoPageMode = new TOptionPicture(TFramePictureKind::DuoPageMode, u"i_DuoPageMode"_s, this);
+  i_OddFirst = new TOptionPicture(TFramePictureKind::OddFirst, u"i_OddFirst"_s, this);
+  i_DuoPageMode->OnClick = [this] { c_DualModePage->click(); };
+  i_OddFirst->OnClick = [this] { c_OddFirst->click(); };
+  // One column of boxes, their pictures before them.
+  options->setVerticalSpacing(0);
+  options->addWidget(i_StopPagesHint, 0, 0, 2, 1, Qt::AlignCenter);
+  options->addWidget(i_DuoPageMode, 2, 0);
+  options->addWidget(i_OddFirst, 3, 0, 2, 1);
+  options->addWidget(c_StopPages, 0, 1);
+  options->addWidget(c_DocsSeparate, 1, 1);
+  options->addWidget(c_DualModePage, 2, 1);
+  options->addWidget(c_OddFirst, 3, 1);
+  options->addWidget(c_EvenInReverseOrder, 4, 1);
   static_cast<QBoxLayout*>(Strip)->addLayout(options);
   connect(c_DocsSeparate, &QCheckBox::toggled, this, [this](bool on) {
     if (!IsUpdateFrame)
@@ -167,9 +196,13 @@ bool TGorv2VCLCustomPrinterFrame::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == PrintDocumentViewer && Event->type() == QEvent::Resize)
     b_maximize->move(PrintDocumentViewer->width() - b_maximize->width(),
                      PrintDocumentViewer->height() - b_maximize->height());
-  if (Watched == l_VisiblePage && Event->type() == QEvent::MouseButtonRelease) {
-    ApplySettings();
-    return true;
+  if (Event->type() == QEvent::MouseButtonRelease) {
+    if (Watched == l_VisiblePage) {
+      ApplySettings();
+      return true;
+    }
+    if (const auto* label = qobject_cast<QLabel*>(Watched); label != nullptr && label->buddy())
+      label->buddy()->setFocus(Qt::MouseFocusReason);
   }
   // Alt + Down Arrow on the default-action button opens its menu.
   if (Watched == b_Print && Event->type() == QEvent::KeyPress) {
@@ -312,6 +345,8 @@ void TGorv2VCLCustomPrinterFrame::UpdateOrderControls() {
     box->setEnabled(!dual);
   for (QAction* item : {m_OddFirst, m_EvenInReverseOrder})
     item->setEnabled(!dual);
+  i_OddFirst->setEnabled(!dual);
+  i_OddFirst->SetTransparent(dual);
   c_DocsSeparate->setChecked(options.FormulsSeparate);
   TakeUpOptions();
   const TPagesToPrint& pages = PagesToPrint();

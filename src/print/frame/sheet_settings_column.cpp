@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/number_conversion.h"
+#include "print/frame/frame_pictures.h"
 
 namespace blankor::print {
 
@@ -33,10 +34,19 @@ const TScaleXY kOrginalScale{100, 100};
 const TScaleXY kJustifyScale{-1, -1};
 const TScaleXY kProportionalScale{-2, -2};
 
-QLabel* Caption(const QString& Text, QWidget* Parent) {
+// A click on a caption with a control focuses that control.
+QLabel* Caption(const QString& Text, QWidget* Parent, QWidget* Control = nullptr) {
   auto* label = new QLabel(Text, Parent);
   label->setWordWrap(true);
+  label->setBuddy(Control);
   return label;
+}
+
+QLayout* CaptionWithPicture(const QString& Text, QWidget* Picture, QWidget* Parent) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(Caption(Text, Parent), 1);
+  row->addWidget(Picture);
+  return row;
 }
 
 }  // namespace
@@ -45,6 +55,7 @@ TSheetSettingsColumn::TSheetSettingsColumn(QWidget* Parent) : QWidget(Parent) {
   setObjectName(u"SheetSettingsColumn"_s);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 0, 0, 0);
+  layout->setSpacing(3);
   BuildOrientation();
   BuildRotation();
   BuildSize();
@@ -59,10 +70,17 @@ void TSheetSettingsColumn::BuildOrientation() {
   r_Portrait->setObjectName(u"r_Portrait"_s);
   r_Landscape = new QRadioButton(u"Pozioma"_s, this);
   r_Landscape->setObjectName(u"r_Landscape"_s);
+  // A picture checks its radio.
+  i_Portrait = new TOptionPicture(TFramePictureKind::Portrait, u"i_Portrait"_s, this);
+  i_landscape = new TOptionPicture(TFramePictureKind::Landscape, u"i_landscape"_s, this);
+  i_Portrait->OnClick = [this] { r_Portrait->click(); };
+  i_landscape->OnClick = [this] { r_Landscape->click(); };
   auto* group = new QButtonGroup(this);
   auto* row = new QHBoxLayout;
-  for (QRadioButton* radio : {r_Portrait, r_Landscape}) {
+  for (const auto& [picture, radio] :
+       {std::pair{i_Portrait, r_Portrait}, std::pair{i_landscape, r_Landscape}}) {
     group->addButton(radio);
+    row->addWidget(picture);
     row->addWidget(radio);
     connect(radio, &QRadioButton::clicked, this, [this, radio] {
       if (FShowing || !radio->isChecked() || !OnOrientation)
@@ -71,14 +89,15 @@ void TSheetSettingsColumn::BuildOrientation() {
                                         : TPrinterOrientation::poLandscape);
     });
   }
+  row->addStretch(1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
 void TSheetSettingsColumn::BuildRotation() {
-  layout()->addWidget(Caption(u"Obrót rysunku strony:"_s, this));
   auto* row = new QHBoxLayout;
   cb_PageAngle = new QComboBox(this);
   cb_PageAngle->setObjectName(u"cb_PageAngle"_s);
+  layout()->addWidget(Caption(u"Obrót rysunku strony:"_s, this, cb_PageAngle));
   cb_PageAngle->addItems({u"0"_s, u"90"_s, u"180"_s, u"270"_s});
   connect(cb_PageAngle, &QComboBox::currentIndexChanged, this, [this] { ApplyRotation(); });
   row->addWidget(cb_PageAngle);
@@ -100,7 +119,9 @@ void TSheetSettingsColumn::BuildSize() {
   panel->setObjectName(u"p_sizepanel"_s);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(Caption(u"Rozmiar rysunku:"_s, panel), 0, 0, 1, 3);
+  grid->setVerticalSpacing(1);
+  i_SizeHint = new TOptionPicture(TFramePictureKind::Help, u"i_SizeHint"_s, panel);
+  grid->addLayout(CaptionWithPicture(u"Rozmiar rysunku:"_s, i_SizeHint, panel), 0, 0, 1, 3);
   rb_AutoAdjust = new QRadioButton(u"Automatyczny"_s, panel);
   rb_AutoAdjust->setObjectName(u"rb_AutoAdjust"_s);
   rb_OrginalSize = new QRadioButton(u"Oryginalny rozmiar"_s, panel);
@@ -181,12 +202,14 @@ QSpinBox* TSheetSettingsColumn::NewMoveEdit(const QString& Name, int Limit) {
 }
 
 void TSheetSettingsColumn::BuildPosition() {
-  layout()->addWidget(Caption(u"Pozycja rysunku:"_s, this));
-  layout()->addWidget(Caption(u"Przesunięcie: (-) lewo, (+) prawo:"_s, this));
+  i_PositionHint = new TOptionPicture(TFramePictureKind::Help, u"i_PositionHint"_s, this);
+  static_cast<QVBoxLayout*>(layout())->addLayout(
+      CaptionWithPicture(u"Pozycja rysunku:"_s, i_PositionHint, this));
   e_MoveHorz = NewMoveEdit(u"e_MoveHorz"_s, kMoveLimit);
-  layout()->addWidget(e_MoveHorz);
-  layout()->addWidget(Caption(u"Przesunięcie: (-) góra, (+) dół:"_s, this));
   e_MoveVert = NewMoveEdit(u"e_MoveVert"_s, kMoveLimit);
+  layout()->addWidget(Caption(u"Przesunięcie: (-) lewo, (+) prawo:"_s, this, e_MoveHorz));
+  layout()->addWidget(e_MoveHorz);
+  layout()->addWidget(Caption(u"Przesunięcie: (-) góra, (+) dół:"_s, this, e_MoveVert));
   layout()->addWidget(e_MoveVert);
   connect(e_MoveHorz, &QSpinBox::valueChanged, this, [this] { ApplyMove(true); });
   connect(e_MoveVert, &QSpinBox::valueChanged, this, [this] { ApplyMove(false); });
@@ -214,13 +237,13 @@ void TSheetSettingsColumn::BuildDuoPage() {
   p_DuoPageParams->setAutoFillBackground(true);
   auto* panel = new QVBoxLayout(p_DuoPageParams);
   panel->addWidget(Caption(u"Korekta strony obok:"_s, p_DuoPageParams));
-  panel->addWidget(Caption(u"(-) lewo, (+) prawo:"_s, p_DuoPageParams));
   e_MoveHorzDuoPage = NewMoveEdit(u"e_MoveHorzDuoPage"_s, kDuoMoveLimit);
   e_MoveHorzDuoPage->setParent(p_DuoPageParams);
-  panel->addWidget(e_MoveHorzDuoPage);
-  panel->addWidget(Caption(u"(-) góra, (+) dół:"_s, p_DuoPageParams));
   e_MoveVertDuoPage = NewMoveEdit(u"e_MoveVertDuoPage"_s, kDuoMoveLimit);
   e_MoveVertDuoPage->setParent(p_DuoPageParams);
+  panel->addWidget(Caption(u"(-) lewo, (+) prawo:"_s, p_DuoPageParams, e_MoveHorzDuoPage));
+  panel->addWidget(e_MoveHorzDuoPage);
+  panel->addWidget(Caption(u"(-) góra, (+) dół:"_s, p_DuoPageParams, e_MoveVertDuoPage));
   panel->addWidget(e_MoveVertDuoPage);
   panel->addStretch(1);
   connect(e_MoveHorzDuoPage, &QSpinBox::valueChanged, this, [this] { ApplyDuoPageMove(true); });
@@ -503,6 +526,7 @@ void TSheetSettingsColumn::Show(const TSheetTarget& Target, TPrinterOrientation 
                                 bool CanOrient) {
   FShowing = true;
   r_Landscape->setEnabled(CanOrient);
+  i_landscape->setEnabled(CanOrient);
   (Orientation == TPrinterOrientation::poLandscape && CanOrient ? r_Landscape : r_Portrait)
       ->setChecked(true);
   const bool sheet = Target.Setup != nullptr && Target.VisibleSheet >= 0 &&

@@ -35,6 +35,8 @@ struct TSheetTarget {
   bool DualPagesMode = false;
 };
 
+class TOptionPicture;
+
 class TSheetSettingsColumn : public QWidget {
  public:
   explicit TSheetSettingsColumn(QWidget* Parent = nullptr);
@@ -58,6 +60,11 @@ class TSheetSettingsColumn : public QWidget {
 
   QRadioButton* r_Portrait = nullptr;
   QRadioButton* r_Landscape = nullptr;
+  TOptionPicture* i_Portrait = nullptr;
+  TOptionPicture* i_landscape = nullptr;
+  // Help pictures of the size rules and of the position offsets.
+  TOptionPicture* i_SizeHint = nullptr;
+  TOptionPicture* i_PositionHint = nullptr;
   QComboBox* cb_PageAngle = nullptr;
   QCheckBox* cb_AnglePageForAll = nullptr;
   QRadioButton* rb_AutoAdjust = nullptr;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QApplication>
 #include <QSignalSpy>
 
 #include "../views/views_fixture.h"
@@ -120,8 +120,8 @@ TEST_F(FieldsCorrectFrameTest, EveryCaptionOfTheRightPanelShowsWhole) {
   frame->resize(702, 478);
   QApplication::processEvents();
   if (qEnvironmentVariableIsSet("BLANKOR_RENDER_OUT"))
-    frame->grab().save(QDir(qEnvironmentVariable("BLANKOR_RENDER_OUT"))
-                           .filePath(u"fields_correct_frame.png"_s));
+    frame->grab().save(
+        QDir(qEnvironmentVariable("BLANKOR_RENDER_OUT")).filePath(u"fields_correct_frame.png"_s));
   EXPECT_EQ(frame->p_Right->width(), 185);
   for (QWidget* control : frame->p_Right->findChildren<QWidget*>()) {
     const auto* label = qobject_cast<QLabel*>(control);

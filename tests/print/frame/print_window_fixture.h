@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -65,6 +66,12 @@ class TStoringHost : public testing::THost {
   HRESULT deleteStatus = S_OK;
   bool canClose = true;
 };
+
+// BLANKOR_RENDER_OUT names a folder that keeps the grab for a look.
+inline void KeepForALook(QWidget& Widget, const QString& Name) {
+  if (qEnvironmentVariableIsSet("BLANKOR_RENDER_OUT"))
+    Widget.grab().save(QDir(qEnvironmentVariable("BLANKOR_RENDER_OUT")).filePath(Name));
+}
 
 // A page of the sheet is laid out and drawn.
 inline bool SheetShown(const TGorv2VCLPrintDocumentViewer& preview) {

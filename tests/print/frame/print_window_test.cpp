@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -139,7 +140,7 @@ TEST_F(PrintWindowTest, ARefusedCloseKeepsTheDialogAndTheCount) {
   EXPECT_EQ(Count(), before);
   host_->canClose = true;
   EXPECT_TRUE(Object().PrintForm()->close());
-  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
   EXPECT_EQ(host_->calls.filter(u"close"_s),
             (QStringList{u"close query"_s, u"close query"_s, u"closed"_s}));
   EXPECT_EQ(Count(), before);
@@ -187,7 +188,7 @@ TEST_F(PrintWindowTest, DefaultActionPdfIntoTheHostsFolderWritesEveryValueAndClo
   ASSERT_EQ(files.size(), 1);
   const QString text = testing::PdfText(QDir(folder_.path()).filePath(files[0]));
   EXPECT_TRUE(text.contains(u"Kowalski Jan"_s)) << text.toStdString();
-  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
 TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
@@ -226,14 +227,22 @@ TEST_F(PrintWindowTest, AFailingActionWithoutAWindowIsShownAndEndsCancelled) {
   EXPECT_NE(cancelled, 0);
 }
 
-TEST_F(PrintWindowTest, TheDefaultActionNamesTheButton) {
+TEST_F(PrintWindowTest, TheDefaultActionNamesTheButtonAndGivesItItsPicture) {
+  TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
   const struct {
     int32_t action;
     const char16_t* caption;
-  } cases[] = {{0, u"Wykonaj.."}, {1, u"Twórz PDF"}, {2, u"Wyślij PDF"}, {7, u"Wyślij PDF"}};
+    QAction* item;
+  } cases[] = {{0, u"Wykonaj..", frame.m_Print},
+               {1, u"Twórz PDF", frame.m_SaveToPDF},
+               {2, u"Wyślij PDF", frame.m_SendMailPDF},
+               {7, u"Wyślij PDF", frame.m_SendMailPDF}};
   for (const auto& c : cases) {
     Window()->Set_DefaultAction(c.action);
-    EXPECT_EQ(Dialog()->PrinterFrame->b_Print->text(), QString::fromUtf16(c.caption)) << c.action;
+    EXPECT_EQ(frame.b_Print->text(), QString::fromUtf16(c.caption)) << c.action;
+    EXPECT_EQ(frame.PrintMenu->defaultAction(), c.item) << c.action;
+    EXPECT_FALSE(c.item->icon().isNull());
+    EXPECT_EQ(frame.b_Print->icon().cacheKey(), c.item->icon().cacheKey()) << c.action;
   }
 }
 
@@ -242,7 +251,8 @@ TEST_F(PrintWindowTest, TheShownWindowPreviewsTheFirstSheetWithItsValues) {
   UsePdfPrinter();
   Window()->Show();
   TGorv2VCLPrintDocumentViewer& preview = *Dialog()->PrinterFrame->PrintDocumentViewer;
-  QTRY_VERIFY(SheetShown(preview));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SheetShown(preview); }));
+  KeepForALook(*Dialog(), u"print_window.png"_s);
   const QImage sheet = preview.grab().toImage();
   int ink = 0;
   for (int y = 0; y < sheet.height(); ++y)
@@ -304,7 +314,7 @@ TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
   WordBool cancelled = kWordTrue;
   Window()->Get_IsCancel(&cancelled);
   EXPECT_EQ(cancelled, 0);
-  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
 // Answers every box with Yes and notes the page the frame shows meanwhile.
@@ -331,7 +341,7 @@ TEST_F(PaperPrintWindowTest, APausedPrintShowsThePageItWaitsFor) {
   EXPECT_TRUE(answers.shown()[0].text.startsWith(u"Oczekiwanie na drukowanie strony nr.2"_s));
   EXPECT_EQ(answers.shownPages, QList<int32_t>{2});
   EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 2), 2);
-  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
 TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
@@ -339,18 +349,18 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   const QString received = MailProgram();
   RunDefaultAction(2);
   QStringList arguments;
-  QTRY_VERIFY([&] {
+  ASSERT_TRUE(QTest::qWaitFor([&] {
     QFile file(received);
     if (file.open(QIODevice::ReadOnly))
       arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     return arguments.contains(u"--attach"_s);
-  }());
+  }));
   const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
   EXPECT_EQ(testing::PdfInfo(pdf, u"Pages"_s), u"2"_s);
   EXPECT_TRUE(testing::PdfInfo(pdf, u"Page size"_s).contains(u"(A4)"_s));
   EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
   EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 0), 0);  // nothing on paper
-  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,8 @@
 
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
+#include "print/frame/balloon_hint.h"
+#include "print/frame/frame_pictures.h"
 #include "print/frame/profile_editor_form.h"
 #include "print/frame/sheet_settings_column.h"
 #include "print/printers/pdf_printer_setup_form.h"
@@ -102,7 +106,7 @@ const QColor kStoredIcon(40, 160, 60);
 TEST_F(PrinterFrameTest, EachSheetControlChangesTheVisibleSheetAndThePreview) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   TSheetSettingsColumn& column = Column();
-  QTRY_VERIFY(ShownPanel() != nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownPanel() != nullptr; }));
   const double naturalScale = ShownPanel()->ScaleX();
   struct Case {
     const char* name;
@@ -157,7 +161,8 @@ TEST_F(PrinterFrameTest, EachSheetControlChangesTheVisibleSheetAndThePreview) {
   // The preview shows the sheet turned and, at the scale, half as large.
   column.e_Scale->setEditText(u"50"_s);
   column.rb_InScale->click();
-  QTRY_VERIFY(ShownPanel() != nullptr && ShownPanel()->RotateAngle() == 900);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ShownPanel() != nullptr && ShownPanel()->RotateAngle() == 900; }));
   EXPECT_NEAR(ShownPanel()->ScaleX(), naturalScale / 2, naturalScale / 50);
   EXPECT_EQ(column.e_Scale->currentText(), u"50"_s);
   EXPECT_EQ(column.cb_PageAngle->currentText(), u"90"_s);
@@ -313,7 +318,7 @@ TEST_F(PrinterFrameTest, ATypedPagesListIsReadOnEnterOrAfterARest) {
   EXPECT_EQ(frame.e_VisiblePage->itemText(0), u"2"_s);
   EXPECT_EQ(frame.c_OddFirst->checkState(), Qt::PartiallyChecked);  // the user's own order
   TypePages(u"2"_s);
-  QTRY_COMPARE(Listed(), u"2"_s);  // after the rest
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed() == u"2"_s; }));  // after the rest
   EXPECT_TRUE(frame.e_Pages->isModified());
   // A blank list brings the default one back.
   TypePages(u" "_s);
@@ -386,9 +391,9 @@ TEST_F(PrinterFrameTest, TheMenusChooseATabLeadToTheirControlAndMaximiseTheWindo
   EXPECT_TRUE(frame.e_Pages->hasFocus());
   EXPECT_EQ(frame.e_Pages->palette().color(QPalette::Base), QColor(Qt::yellow));
   frame.b_maximize->click();
-  QTRY_VERIFY(Dialog()->isMaximized());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->isMaximized(); }));
   frame.m_maximize->trigger();
-  QTRY_VERIFY(!Dialog()->isMaximized());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialog()->isMaximized(); }));
 }
 
 TEST_F(PrinterFrameTest, TheVisiblePageLabelStoresTheSettingsAndAltDownOpensTheActions) {
@@ -401,7 +406,7 @@ TEST_F(PrinterFrameTest, TheVisiblePageLabelStoresTheSettingsAndAltDownOpensTheA
   EXPECT_TRUE(host_->calls.contains(u"save WPPDFPrinter#PIT-PROBNY 1"_s));
   frame.b_Print->setFocus();
   QTest::keyClick(frame.b_Print, Qt::Key_Down, Qt::AltModifier);
-  QTRY_VERIFY(frame.PrintMenu->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.PrintMenu->isVisible(); }));
   frame.PrintMenu->hide();
 }
 
@@ -457,7 +462,7 @@ TEST_F(PrinterFrameTest, AcceptedSheetsAndPagesAreFoundAgainAfterARestart) {
       << host_->calls.join(u", "_s).toStdString();
 
   Dialog()->close();
-  QTRY_COMPARE(Object().PrintForm(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
   Restart();
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   TGorv2VCLCustomPrinterFrame& again = Frame();
@@ -567,6 +572,170 @@ TEST_F(PrinterFrameTest, ChoosingAProfileInTheListMakesItCurrentAndDropsTheUsers
   EXPECT_EQ(frame.Profiles().ProfileIndex(), mine);
   EXPECT_FALSE(frame.AnyPagesArrange());
   EXPECT_EQ(Listed(), u"1 2"_s);  // the new profile's own pages
+}
+
+// The strongest alpha of a picture's pixels.
+int Opacity(const QLabel& Picture) {
+  const QImage image = Picture.pixmap().toImage();
+  int opacity = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      opacity = std::max(opacity, image.pixelColor(x, y).alpha());
+  return opacity;
+}
+
+TEST_F(PrinterFrameTest, EachPictureCarriesTheHelpOfItsOptionsInABalloon) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  const TBalloonHint& hints = *frame.BalloonHint1;
+  const struct {
+    QWidget* picture;
+    QStringList says;
+  } cases[] = {
+      {frame.i_DuoPageMode, {u"Dwie strony razem"_s, u"Najpierw nieparzyste"_s, u"Ile egz."_s}},
+      {frame.i_OddFirst, {u"Parzyste w odwrotnej kolejności"_s, u"Sortuj"_s}},
+      {frame.i_LayersHint, {u"„Tło”"_s, u"oszczędza tusz"_s, u"samą warstwę „Dane”"_s}},
+      {column.i_PositionHint, {u"milimetrów"_s, u"strona obok ->"_s, u"Korekta rozmieszczenia"_s}},
+      {frame.i_ProfileHint,
+       {u"kilka profili"_s, u"wbudowanych nie można usunąć"_s, kPdfProfileName}},
+      {column.i_Portrait, {u"Orientacja wydruku"_s, u"Obrót rysunku strony"_s}},
+      {column.i_landscape, {u"Orientacja wydruku"_s, u"Obrót rysunku strony"_s}},
+      {frame.i_PagesHint, {u"kolejności"_s, u"Litera „s”"_s, u"zatrzymuje wysyłanie"_s}},
+      {frame.i_StopPagesHint, {u"Stop po stronie"_s, u"nowym arkuszu"_s, u"pusta strona"_s}},
+      {column.i_SizeHint, {u"gotowych formularzach"_s, u"100 %"_s, u"skali"_s, u"proporcji"_s}},
+  };
+  for (const auto& [picture, says] : cases) {
+    SCOPED_TRACE(picture->objectName().toStdString());
+    for (const QString& words : says)
+      EXPECT_TRUE(hints.Hint(picture).contains(words)) << hints.Hint(picture).toStdString();
+  }
+  EXPECT_EQ(hints.Hint(frame.b_Apply), u"Zapisuje dokonane ustawienia"_s);
+  EXPECT_EQ(hints.Hint(frame.c_Printers), u"Wybór drukarki lub pliku PDF."_s);
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), frame.i_LayersHint->mapToGlobal(QPointF(2, 2)));
+  QApplication::sendEvent(frame.i_LayersHint, &enter);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hints.Balloon()->isVisible(); }));
+  EXPECT_EQ(hints.Balloon()->text(), hints.Hint(frame.i_LayersHint));
+  KeepForALook(*hints.Balloon(), u"balloon_hint.png"_s);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(frame.i_LayersHint, &leave);
+  EXPECT_FALSE(hints.Balloon()->isVisible());
+}
+
+TEST_F(PrinterFrameTest, PicturesBesideTheOptionsToggleTheirBoxAndFollowThePageMode) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  UsePdfPrinter();
+  QTest::mouseClick(column.i_landscape, Qt::LeftButton);
+  EXPECT_TRUE(column.r_Landscape->isChecked());
+  EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poLandscape);
+  QTest::mouseClick(column.i_Portrait, Qt::LeftButton);
+  EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poPortrait);
+  const int opaque = Opacity(*frame.i_OddFirst);
+  QTest::mouseClick(frame.i_DuoPageMode, Qt::LeftButton);
+  EXPECT_TRUE(frame.PrintDocumentViewer->DualPagesMode());
+  EXPECT_FALSE(frame.i_OddFirst->isEnabled());
+  EXPECT_TRUE(frame.i_OddFirst->Transparent());
+  EXPECT_LT(Opacity(*frame.i_OddFirst), opaque / 2);
+  QTest::mouseClick(frame.i_OddFirst, Qt::LeftButton);  // disabled: nothing
+  EXPECT_FALSE(frame.Options().OddFirstPrint);
+  QTest::mouseClick(frame.i_DuoPageMode, Qt::LeftButton);
+  EXPECT_FALSE(frame.PrintDocumentViewer->DualPagesMode());
+  EXPECT_TRUE(frame.i_OddFirst->isEnabled());
+  EXPECT_EQ(Opacity(*frame.i_OddFirst), opaque);
+  QTest::mouseClick(frame.i_OddFirst, Qt::LeftButton);
+  EXPECT_TRUE(frame.Options().OddFirstPrint);
+  EXPECT_EQ(frame.c_OddFirst->checkState(), Qt::Checked);
+  EXPECT_EQ(Listed(), u"1 s2"_s);
+  QTest::mouseClick(frame.i_OddFirst, Qt::LeftButton);
+  EXPECT_EQ(frame.c_OddFirst->checkState(), Qt::Unchecked);
+  // A sheet that cannot turn leaves the landscape picture without effect.
+  frame.SetPrinter(new TUnturnablePrinter);
+  EXPECT_FALSE(column.i_landscape->isEnabled());
+  EXPECT_TRUE(column.i_Portrait->isEnabled());
+  QTest::mouseClick(column.i_landscape, Qt::LeftButton);
+  EXPECT_TRUE(column.r_Portrait->isChecked());
+}
+
+TEST_F(PrinterFrameTest, TheMouseOnABoxAndAClosedListGiveTheFocusBackToThePreview) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  QWidget* preview = frame.PrintDocumentViewer;
+  UsePdfPrinter();
+  const auto focusElsewhere = [&] {
+    frame.e_Pages->setFocus();
+    ASSERT_TRUE(frame.e_Pages->hasFocus());
+  };
+  focusElsewhere();
+  QTest::mouseClick(frame.c_StopPages, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }));
+  EXPECT_EQ(frame.c_StopPages->checkState(), Qt::Checked);  // the click took effect
+  focusElsewhere();
+  QTest::mouseClick(column.r_Landscape, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }));
+  EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poLandscape);
+  for (QComboBox* list : {column.cb_PageAngle, frame.e_VisiblePage, frame.c_Printers}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    focusElsewhere();
+    list->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+    list->hidePopup();
+    // The offscreen platform leaves the drop-down's window active.
+    Dialog()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }));
+  }
+  // The keyboard keeps the focus where it is.
+  frame.c_DocsSeparate->setFocus();
+  ASSERT_TRUE(frame.c_DocsSeparate->hasFocus());
+  const bool separate = frame.c_DocsSeparate->isChecked();
+  QTest::keyClick(frame.c_DocsSeparate, Qt::Key_Space);
+  EXPECT_NE(frame.c_DocsSeparate->isChecked(), separate);
+  EXPECT_NE(frame.Options().FormulsSeparate, separate);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame.c_DocsSeparate->hasFocus());
+}
+
+// At the window's least size every caption shows whole; the settings
+// column scrolls instead of squeezing its controls.
+TEST_F(PrinterFrameTest, AtItsLeastSizeTheWindowShowsEveryCaptionWhole) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  Dialog()->resize(695, 538);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->size() == QSize(695, 538); }));
+  QCoreApplication::processEvents();
+  for (QAbstractButton* box : frame.findChildren<QAbstractButton*>()) {
+    if (!box->isVisibleTo(&frame) || box->text().isEmpty())
+      continue;
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    EXPECT_GE(box->height(), box->minimumSizeHint().height()) << box->text().toStdString();
+  }
+}
+
+TEST_F(PrinterFrameTest, AClickOnACaptionFocusesItsControl) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  const std::pair<QString, QWidget*> cases[] = {
+      {u"Pro&fil:"_s, frame.c_Printers},
+      {u"Drukowane warstwy:"_s, frame.cb_Layers},
+      {u"Strony\ndo\ndruku:"_s, frame.e_Pages},
+      {u"Obrót rysunku strony:"_s, column.cb_PageAngle},
+      {u"Przesunięcie: (-) góra, (+) dół:"_s, column.e_MoveVert},
+  };
+  for (const auto& [caption, control] : cases) {
+    SCOPED_TRACE(caption.toStdString());
+    QLabel* label = nullptr;
+    for (QLabel* candidate : frame.findChildren<QLabel*>())
+      if (candidate->text() == caption)
+        label = candidate;
+    ASSERT_NE(label, nullptr);
+    frame.b_Apply->setFocus();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(control->hasFocus());
+  }
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheProgramEnds) {
   const QString file = WriteTwoPages();
   EXPECT_EQ(QFileInfo(file).fileName(), u"Kowalski Jan.PDF"_s);
   EXPECT_TRUE(file.startsWith(QDir::tempPath()));  // only for the mail
-  QTRY_COMPARE(Received().size(), 7);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Received().size() == 7; }));
   EXPECT_EQ(Received(),
             (QStringList{u"--utf8"_s, u"--subject"_s, u"Zeznanie roczne"_s, u"--body"_s,
                          u"To jest plik PDF z formularzem utworzony programem \"%1\"."_s.arg(
@@ -284,7 +284,7 @@ TEST_F(PdfMailTest, FailuresOfTheMailProgramAreShown) {
   printer_.SetOpenFolderAfterSave(true);
   printer_.SetTempFolderPDF(false);
   WriteTwoPages();
-  QTRY_COMPARE(boxes_.shown().size(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes_.shown().size() == 1; }));
   EXPECT_EQ(boxes_.shown()[0].text, u"Nie udało się otworzyć programu pocztowego."_s);
   EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
   EXPECT_EQ(boxes_.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);

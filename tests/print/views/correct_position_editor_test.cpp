@@ -72,12 +72,12 @@ TEST_F(CorrectPositionEditorTest, TheMarkerIsLimeAtTheFieldsPlaceAndAquaOnceMove
   EXPECT_EQ(editor->EditField(), Field(u"2"_s));
   EXPECT_EQ(editor->MarkerColor(), kLime);
   EXPECT_FALSE(editor->Editor()->isEnabled());
-  QTRY_COMPARE(editor->MarkerColor(), kGreen);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->MarkerColor() == kGreen; }));
 
   Correct({3000, 7000, 11799, 7349});
   EXPECT_EQ(editor->MarkerColor(), kAqua);
   EXPECT_EQ(Outlines(u"2"_s), 1);
-  QTRY_COMPARE(editor->MarkerColor(), kBlue);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->MarkerColor() == kBlue; }));
   testing::ExpectLikeViewReference(editor->viewport()->grab().toImage(), u"correction_editor"_s);
 
   // A correction equal to the field's own place shows lime again.

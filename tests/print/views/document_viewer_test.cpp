@@ -83,7 +83,7 @@ TEST_F(DocumentViewerTest, FitModeGivesAZoomBelowNaturalSizeInANarrowWindow) {
   EXPECT_GT(zoom, 10);
   // The second page of a full row ends 5 pixels from the right edge.
   EXPECT_EQ(viewer->PagePanels(1)->geometry().right(), viewer->viewport()->width() - 5 - 1);
-  QTRY_VERIFY(viewer->verticalScrollBar()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->verticalScrollBar()->isVisible(); }));
 }
 
 TEST_F(DocumentViewerTest, AShortClickIsReportedALongerOneScrolls) {
@@ -112,7 +112,8 @@ TEST_F(DocumentViewerTest, DraggingOutsideKeepsTheContentMoving) {
   QTest::mousePress(page, Qt::LeftButton, {}, start);
   QTest::mouseMove(page, above);
   // Twice the distance outside every 50 ms.
-  QTRY_VERIFY(viewer->verticalScrollBar()->value() >= 200 + 2 * 20 * 2);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return viewer->verticalScrollBar()->value() >= 200 + 2 * 20 * 2; }));
   QTest::mouseRelease(page, Qt::LeftButton, {}, above);
 }
 

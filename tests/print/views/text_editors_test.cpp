@@ -216,7 +216,7 @@ TEST_F(TextEditorsTest, TheFloatEditorLeavesNumberModeForAnythingButANumber) {
   QApplication::processEvents();
   EXPECT_FALSE(editor.StdEdit());
   editor.SetText(u"12-3"_s);
-  QTRY_VERIFY(editor.StdEdit());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.StdEdit(); }));
   EXPECT_TRUE(editor.HideMemo()->isVisible());
   EXPECT_EQ(editor.Text(), u"12-3"_s);
 }

@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, TheImportMenuOffersTheDriversEntriesAndRunsTheChosenOneDe
 
   window.ImportMenu().actions().last()->trigger();
   EXPECT_EQ(QString::fromStdU16String(opened()), QString()) << "deferred";
-  QTRY_VERIFY_WITH_TIMEOUT(*opened() != u'\0', 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return *opened() != u'\0'; }, 5000));
   EXPECT_EQ(QString::fromStdU16String(opened()), u"PLACE(okno);"_s);
   dlclose(library);
 }

@@ -399,7 +399,7 @@ TEST_F(OldImportWizardTest, TheTreesKeepTheirShareAndTheSelectionShowsWithoutFoc
 
   wizard.activateWindow();
   tree.setFocus();
-  QTRY_VERIFY_WITH_TIMEOUT(tree.hasFocus(), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tree.hasFocus(); }, 2000));
   EXPECT_NE(tree.viewport()->grab().toImage().pixelColor(2, rect.center().y()),
             QColor(0xA6, 0xCA, 0xF0))
       << "the style's own mark while focused";

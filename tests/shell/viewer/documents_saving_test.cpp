@@ -72,7 +72,7 @@ TEST_F(DocumentsSaving, SaveAsksForANameOnceAndWritesTheStore) {
   QAction* save = window.findChild<QAction*>(u"mSave"_s);
   ASSERT_TRUE(save);
   EXPECT_EQ(save->text(), u"Zapisz"_s);
-  QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return save->isEnabled(); }, 2000));
   save->trigger();
   EXPECT_EQ(window.asked.size(), 1u) << "a named document is saved without the question";
   EXPECT_EQ(window.saved.size(), 2u);

@@ -48,7 +48,7 @@ TEST_F(MenuStates, WithoutDocumentsOnlyClipboardDataEnablesEditing) {
   TTestWindow& window = NewWindow();
   QApplication::clipboard()->setText(u"zwykły tekst"_s);
   QMenu* file = window.findChild<QMenu*>(u"mFormularz"_s);
-  QTRY_VERIFY_WITH_TIMEOUT(file->menuAction()->isEnabled(), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return file->menuAction()->isEnabled(); }, 2000));
   EXPECT_TRUE(window.findChild<QMenu*>(u"mView"_s)->menuAction()->isEnabled());
   for (const QString& name : {u"mSave"_s, u"mPrint"_s, u"mPDF"_s, u"mClipBrdCopy"_s, u"mGoto2"_s,
                               u"mCloseForm"_s, u"mUndo"_s, u"mRedo"_s})
@@ -108,7 +108,7 @@ TEST_F(MenuStates, UndoFollowsTheHistoryAndTheOpenEditor) {
       memo = found;
   ASSERT_TRUE(memo) << "a text field opens the text editor";
   QTest::keyClicks(memo, u"NOWAK"_s);
-  QTRY_VERIFY_WITH_TIMEOUT(editor->CanUndo(), 3000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->CanUndo(); }, 3000));
   window.UpdateMenuStates();
   EXPECT_TRUE(menus.mUndo->isEnabled()) << "the editor can undo although the history cannot";
   EXPECT_TRUE(menus.mEditField->menuAction()->isEnabled());
@@ -170,7 +170,7 @@ TEST_F(MenuStates, TheTimerComputesTheStatesOnceAfterTheChanges) {
   ASSERT_TRUE(Open(window));
   EXPECT_FALSE(menus.mPrint->isEnabled()) << "not before the timer";
   EXPECT_TRUE(menus.FTimerMenu && menus.FTimerMenu->isActive());
-  QTRY_VERIFY_WITH_TIMEOUT(menus.mPrint->isEnabled(), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menus.mPrint->isEnabled(); }, 2000));
   EXPECT_FALSE(menus.FTimerMenu->isActive());
 }
 

@@ -166,6 +166,25 @@ TEST_F(PrintFromViewer, TworzPdfWritesEveryValueThroughThePrintWindow) {
   EXPECT_EQ(driver.shown, 2);
 }
 
+TEST_F(PrintFromViewer, DrukujOpensThePrintWindowOnItsPreviewWithPrintingAsTheAction) {
+  TTestWindow& window = FilledWindow();
+  GoOnPastErrors();
+  QString action;
+  bool previewShown = false;
+  TPrintWindowDriver driver([&](print::TPrintForm& form) {
+    action = form.PrinterFrame->b_Print->text();
+    previewShown = QTest::qWaitFor([&] {
+      const print::TGorv2VCLPrintDocumentViewer& preview = *form.PrinterFrame->PrintDocumentViewer;
+      return preview.PagePanelsCount() > 0 && preview.PagePanels(0)->Visible();
+    });
+    form.PrinterFrame->b_Cancel->click();
+  });
+  window.findChild<QToolButton*>(u"bToPrint"_s)->click();
+  EXPECT_EQ(driver.shown, 1);
+  EXPECT_EQ(action, u"Wykonaj.."_s);
+  EXPECT_TRUE(previewShown);
+}
+
 TEST_F(PrintFromViewer, ThePrintWindowTakesThePlacementOfTheViewer) {
   TTestWindow& window = FilledWindow();
   GoOnPastErrors();

@@ -476,7 +476,7 @@ TEST_F(ViewerTabs, QuickInfoWithoutTimeStaysAsItsColourSays) {
   EXPECT_FALSE(window.findChild<QLabel*>(u"FastInfoLabel"_s)->text() == u"Zapisane"_s)
       << "good news does not replace a message that waits for OK";
   window.FastInfoButtonOK->click();
-  QTRY_VERIFY_WITH_TIMEOUT(!window.FastInfoPanel->isVisible(), 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.FastInfoPanel->isVisible(); }, 10000));
 
   window.ShowFastInfo(u"Zapisane"_s, true, -1);
   EXPECT_TRUE(window.FastInfoButtonOK->isHidden()) << "a green message has no OK button";
@@ -530,7 +530,7 @@ TEST_F(ViewerTabs, TheFindTreeFindsAFieldByPartOfItsCaptionAndGoesToIt) {
 
   QTest::keyClicks(bar.eFindTreeViewToolBar, u"podstawa obl"_s);
   EXPECT_EQ(bar.TreeView1->topLevelItemCount(), allFields) << "the tree waits for a pause";
-  QTRY_COMPARE_WITH_TIMEOUT(bar.TreeView1->topLevelItemCount(), 1, 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.TreeView1->topLevelItemCount() == 1; }, 2000));
   EXPECT_TRUE(TopTexts(*bar.TreeView1).front().startsWith(u"24 "_s));
   QDir().mkpath(QString::fromUtf8(GRAB_DIR));
   window.grab().save(QString::fromUtf8(GRAB_DIR) + u"/viewer_find_tree.png"_s);
@@ -573,7 +573,7 @@ TEST_F(ViewerTabs, PopUpToolBarsHideOnTheirTimer) {
   // The first tick with the mouse away only lengthens the wait.
   window.ToolbarTimerTimer();
   EXPECT_TRUE(print->isVisible()) << "a bar nothing was chosen on lingers";
-  QTRY_VERIFY_WITH_TIMEOUT(print->isHidden(), 2500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return print->isHidden(); }, 2500));
 
   // The find bar stays while the focus is in it, and goes once it left.
   window.bGoto->click();
@@ -586,7 +586,7 @@ TEST_F(ViewerTabs, PopUpToolBarsHideOnTheirTimer) {
     window.ToolbarTimerTimer();
   EXPECT_TRUE(bar.isVisible()) << "the focus is in it";
   bar.eFindTreeViewToolBar->clearFocus();
-  QTRY_VERIFY_WITH_TIMEOUT(bar.isHidden(), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.isHidden(); }, 1000));
   window.bGoto->click();
   ASSERT_TRUE(bar.isVisible());
   window.ActivePagesViewer()->setFocus();
@@ -642,7 +642,7 @@ TEST_F(ViewerTabs, AClickOnTheQuickInfoHidesItAsItsKindSays) {
   window.ShowFastInfo(u"Zapisane"_s, true, -1);
   QTest::mouseClick(window.FastInfoPanel, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "it fades";
-  QTRY_VERIFY_WITH_TIMEOUT(!window.FastInfoPanel->isVisible(), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.FastInfoPanel->isVisible(); }, 2000));
   EXPECT_FALSE(window.findChild<QWidget*>(u"MilkRectangle"_s)->isVisible()) << "with the veil";
 }
 
