@@ -22,10 +22,20 @@ endfunction()
 
 # blankor_add_test(<target> SOURCES ... LINKS ...)
 # One GoogleTest program per subsystem, registered with CTest case by case.
+# The tests of the upper subsystems link the program body, libBlankor32Pro.so
+# (blankor_program_body), and never a static library of it beside, which
+# would be a second copy of the same code and data; the lower subsystems'
+# tests link their own few static libraries, which start faster than the
+# whole body.
 function(blankor_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LINKS} blankor_test_main)
+  if(blankor_program_body IN_LIST ARG_LINKS)
+    set(application blankor_program_body)
+  else()
+    set(application blankor_core_ui)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} blankor_test_main ${application})
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
