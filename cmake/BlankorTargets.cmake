@@ -6,6 +6,13 @@ function(blankor_apply_warnings_and_sanitizers)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The sanitizers' records hold millions of pointers, each a relocation at
+    # start; packed, their table is a fraction of its size and quicker to apply.
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" BLANKOR_LINKER_PACKS_RELOCATIONS)
+    if(BLANKOR_LINKER_PACKS_RELOCATIONS)
+      add_link_options("LINKER:-z,pack-relative-relocs")
+    endif()
   endif()
 endfunction()
 
