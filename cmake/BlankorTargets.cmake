@@ -6,6 +6,13 @@ function(blankor_apply_warnings_and_sanitizers)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The sanitizers' records hold millions of pointers, each a relocation at
+    # start; packed, their table is a fraction of its size and quicker to apply.
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" BLANKOR_LINKER_PACKS_RELOCATIONS)
+    if(BLANKOR_LINKER_PACKS_RELOCATIONS)
+      add_link_options("LINKER:-z,pack-relative-relocs")
+    endif()
   endif()
 endfunction()
 
@@ -22,10 +29,20 @@ endfunction()
 
 # blankor_add_test(<target> SOURCES ... LINKS ...)
 # One GoogleTest program per subsystem, registered with CTest case by case.
+# A test program that needs most of the program links the program body,
+# libBlankor32Pro.so (blankor_program_body), and never a static library of it
+# beside, which would be a second copy of the same code and data; the others
+# link their own few static libraries, which start faster than the whole body
+# (every test case is a process of its own).
 function(blankor_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LINKS} blankor_test_main)
+  if(blankor_program_body IN_LIST ARG_LINKS)
+    set(application blankor_program_body)
+  else()
+    set(application blankor_core_ui)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} blankor_test_main ${application})
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
