@@ -1,5 +1,6 @@
 #include "private_cups.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <utility>
 
@@ -33,14 +34,35 @@ QString FilterUser() {
   return ::geteuid() == 0 ? u"lp"_s : qEnvironmentVariable("USER");
 }
 
-TPrivateCups*& SharedScheduler() {
+TPrivateCups*& SharedSchedulerSlot() {
   static TPrivateCups* scheduler = nullptr;
   return scheduler;
 }
 
 void StopSharedScheduler() {
-  delete std::exchange(SharedScheduler(), nullptr);
+  delete std::exchange(SharedSchedulerSlot(), nullptr);
 }
+
+// Made once; it stops with the application object.
+TPrivateCups& SharedScheduler() {
+  if (SharedSchedulerSlot() == nullptr) {
+    SharedSchedulerSlot() = new TPrivateCups();
+    qAddPostRoutine(&StopSharedScheduler);
+  }
+  return *SharedSchedulerSlot();
+}
+
+// Gives the process the shared scheduler's address before its first test.
+class TSchedulerAddress : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (TPrivateCups::SchedulerInstalled())
+      SharedScheduler();
+  }
+};
+
+const ::testing::Environment* const kSchedulerAddress =
+    ::testing::AddGlobalTestEnvironment(new TSchedulerAddress);
 
 }  // namespace
 
@@ -49,8 +71,10 @@ bool TPrivateCups::SchedulerInstalled() {
 }
 
 TPrivateCups::TPrivateCups() : FFolder(QDir::tempPath() + u"/cups-XXXXXX"_s) {
-  if (!Start() && FProblem.isEmpty())
-    FProblem = u"cupsd did not start"_s;
+  if (Configure())
+    qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+  else
+    FProblem = u"the scheduler's folder could not be made in "_s + QDir::tempPath();
 }
 
 TPrivateCups::~TPrivateCups() {
@@ -63,7 +87,15 @@ TPrivateCups::~TPrivateCups() {
   }
 }
 
-bool TPrivateCups::Start() {
+bool TPrivateCups::Run() {
+  if (FScheduler.state() == QProcess::Running)
+    return true;
+  if (FProblem.isEmpty() && !Start() && FProblem.isEmpty())
+    FProblem = u"cupsd did not start"_s;
+  return FProblem.isEmpty();
+}
+
+bool TPrivateCups::Configure() {
   if (!FFolder.isValid())
     return false;
   QFile::setPermissions(FFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -71,32 +103,31 @@ bool TPrivateCups::Start() {
                                             QFile::ExeOther);
   for (const char16_t* folder : {u"spool", u"cache", u"state", u"log", u"jobs"})
     QDir(FFolder.path()).mkdir(QString::fromUtf16(folder));
-  const QString socket = Path(u"cups.sock"_s);
-  const bool written =
-      WriteFile(
-          Path(u"cupsd.conf"_s),
-          u"Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-          "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"_s.arg(socket)) &&
-      WriteFile(Path(u"cups-files.conf"_s),
-                u"FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
-                "StateDir %1/state\nTempDir %1/spool\nErrorLog %1/log/error_log\n"
-                "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nUser %2\nGroup %2\n"_s.arg(
-                    FFolder.path(), FilterUser()));
-  if (!written)
-    return false;
+  return WriteFile(
+             Path(u"cupsd.conf"_s),
+             u"Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+             "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"_s.arg(Socket())) &&
+         WriteFile(
+             Path(u"cups-files.conf"_s),
+             u"FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+             "StateDir %1/state\nTempDir %1/spool\nErrorLog %1/log/error_log\n"
+             "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nUser %2\nGroup %2\n"_s.arg(
+                 FFolder.path(), FilterUser()));
+}
+
+bool TPrivateCups::Start() {
   FScheduler.setProcessChannelMode(QProcess::ForwardedChannels);
   FScheduler.start(SchedulerProgram(),
                    {u"-f"_s, u"-c"_s, Path(u"cupsd.conf"_s), u"-s"_s, Path(u"cups-files.conf"_s)});
   if (!FScheduler.waitForStarted())
     return false;
-  qputenv("CUPS_SERVER", socket.toLocal8Bit());
   const bool listening = QTest::qWaitFor(
       [&] {
         if (FScheduler.state() == QProcess::NotRunning)
           return true;
         QLocalSocket probe;
-        probe.connectToServer(socket);
+        probe.connectToServer(Socket());
         return probe.waitForConnected(100);
       },
       kStartMs);
@@ -161,16 +192,18 @@ int TPrivateCups::CompletedJobs(const QString& Name, int Expected) {
   return count;
 }
 
-QString TCupsPrinter::Start(const QStringList& Queues) {
-  if (SharedScheduler() == nullptr) {
-    SharedScheduler() = new TPrivateCups();
-    qAddPostRoutine(&StopSharedScheduler);
+TCupsPrinter::~TCupsPrinter() {
+  Printer.reset();
+  if (Cups != nullptr) {
+    EXPECT_TRUE(Cups->RemoveQueues()) << "the test's queues could not be removed";
   }
-  Cups = SharedScheduler();
-  if (!Cups->Problem().isEmpty())
-    return Cups->Problem();
-  if (!Cups->RemoveQueues())
-    return u"the queues of an earlier test could not be removed"_s;
+}
+
+QString TCupsPrinter::Start(const QStringList& Queues) {
+  TPrivateCups& cups = SharedScheduler();
+  if (!cups.Run())
+    return cups.Problem();
+  Cups = &cups;
   for (const QString& queue : Queues)
     if (!Cups->AddFileQueue(queue))
       return u"lpadmin did not add the queue "_s + queue;

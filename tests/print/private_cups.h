@@ -1,8 +1,8 @@
 // A CUPS scheduler of the test's own: cupsd in the foreground with a
 // private configuration, socket and spool in a temporary folder, and a
 // queue whose jobs CUPS writes to a file there. Clients reach it through
-// CUPS_SERVER. The scheduler is stopped by its process id when the object
-// goes, however the test ends.
+// CUPS_SERVER, set when the object is made. The scheduler is stopped by its
+// process id when the object goes, however the test ends.
 #pragma once
 
 #include <memory>
@@ -17,12 +17,15 @@ namespace blankor::print::testing {
 
 class TPrivateCups {
  public:
+  // Makes the folder and sets the address; Run() starts the scheduler.
   TPrivateCups();
   ~TPrivateCups();
   TPrivateCups(const TPrivateCups&) = delete;
   TPrivateCups& operator=(const TPrivateCups&) = delete;
 
-  // Empty when the scheduler runs; otherwise why it does not.
+  // Starts the scheduler unless it runs; false when it cannot, Problem()
+  // telling why.
+  bool Run();
   const QString& Problem() const { return FProblem; }
   static bool SchedulerInstalled();
 
@@ -39,8 +42,10 @@ class TPrivateCups {
                     int* ExitCode = nullptr) const;
 
  private:
+  bool Configure();
   bool Start();
   QString Path(const QString& Name) const { return FFolder.filePath(Name); }
+  QString Socket() const { return Path(QStringLiteral("cups.sock")); }
 
   QTemporaryDir FFolder;
   QProcess FScheduler;
@@ -52,9 +57,13 @@ inline constexpr const char* kNoScheduler =
 
 // What the paper tests share: the scheduler with file queues, the first of
 // them the default, and a printer made after it. The print system takes the
-// scheduler's address once per process, so all tests of a process share one
-// scheduler, and each starts it over with only its own queues.
+// scheduler's address once per process, at its first use, which may be in
+// any test (a printer list, a QPrinter). So the process has one scheduler,
+// its address set before the first test; it runs from the first test that
+// wants it, and each such test has only its own queues while it runs.
 struct TCupsPrinter {
+  // Takes the queues away again, so that no later test finds them.
+  ~TCupsPrinter();
   // Empty when all is ready, otherwise why it is not.
   QString Start(const QStringList& Queues);
 
