@@ -28,6 +28,9 @@ std::optional<double> SecondsToWindow(const QString& program, const QTemporaryDi
   environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
   environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
   environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
+  // Its own single-instance folder: a program another user of the machine
+  // runs would otherwise take this start for a second one.
+  environment.insert(u"XDG_RUNTIME_DIR"_s, home.path());
   environment.insert(u"QT_LOGGING_RULES"_s, u"blankor.start.window.info=true"_s);
   QProcess process;
   process.setProcessEnvironment(environment);
