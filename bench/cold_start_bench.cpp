@@ -4,13 +4,15 @@
 // that its window is shown. The first start has an empty home folder every
 // time; a later start finds the home folder as one earlier start left it.
 // The iteration's time is the program's; the bare window's time and the
-// ratio are counters.
+// ratio are counters, and so are those of the bare window with one caption,
+// which pays for the font database as every window with text does.
 #include <benchmark/benchmark.h>
 #include <optional>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
@@ -19,19 +21,23 @@ using namespace Qt::StringLiterals;
 
 // Seconds from the start until the process said its window is shown, or
 // nothing when it ended first.
-std::optional<double> SecondsToWindow(const QString& program, const QTemporaryDir& home) {
+std::optional<double> SecondsToWindow(const QString& program, const QTemporaryDir& home,
+                                      const QStringList& arguments = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"HOME"_s, home.path());
   environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
   environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
   environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
+  // Its own single-instance folder: a program another user of the machine
+  // runs would otherwise take this start for a second one.
+  environment.insert(u"XDG_RUNTIME_DIR"_s, home.path());
   environment.insert(u"QT_LOGGING_RULES"_s, u"blankor.start.window.info=true"_s);
   QProcess process;
   process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::MergedChannels);
   QElapsedTimer clock;
   clock.start();
-  process.start(program, {});
+  process.start(program, arguments);
   QByteArray said;
   while (process.waitForReadyRead(30'000)) {
     said += process.readAll();
@@ -58,24 +64,31 @@ void BM_ColdStartToFirstWindow(benchmark::State& state) {
     return;
   }
   double bare = 0;
+  double captioned = 0;
   double program = 0;
   for (auto _ : state) {
     if (homeKind == THome::Empty)
       home.emplace();
     const std::optional<double> bareSeconds =
         SecondsToWindow(QStringLiteral(BARE_QT_WINDOW), *home);
+    const std::optional<double> captionedSeconds =
+        SecondsToWindow(QStringLiteral(BARE_QT_WINDOW), *home, {u"--caption"_s});
     const std::optional<double> programSeconds =
         SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM), *home);
-    if (!bareSeconds || !programSeconds) {
+    if (!bareSeconds || !captionedSeconds || !programSeconds) {
       state.SkipWithError("a window did not show");
       return;
     }
     bare += *bareSeconds;
+    captioned += *captionedSeconds;
     program += *programSeconds;
     state.SetIterationTime(*programSeconds);
   }
   state.counters["bare_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = program / bare;
+  state.counters["captioned_ms"] =
+      benchmark::Counter(captioned * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio_captioned"] = program / captioned;
 }
 BENCHMARK(BM_ColdStartToFirstWindow)
     ->ArgName("later_start")

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGraphicsScene>
 
 #include "docview/panels/page_view_install.h"
 #include "docview/view/field_rectangle.h"
@@ -34,17 +35,27 @@ struct TWindowWithDocuments {
     window.PagesViewer()->SetFieldRectVisible(true);
     window.PagesViewer()->SetEditing(true);
     window.resize(1280, 1024);
+    // Its first set-up finds no store and closes the window, which stays.
+    window.SetCloseAction(TCloseAction::caNone);
     window.show();
     QApplication::processEvents();
     for (int64_t i = 0; i < count; ++i)
       if (!Open())
         return;
     window.RefreshDocumentTexts();
+    Settle();
     opened = true;
   }
   ~TWindowWithDocuments() {
     if (docview::TFMPagesViewer* viewer = window.ActivePagesViewer())
       viewer->StopEditor(true);
+  }
+  // What a shown window's event loop does within a turn of an open: the
+  // scene polishes its new items (a posted call) and indexes them (a timer,
+  // here an area query).
+  void Settle() {
+    QCoreApplication::sendPostedEvents();
+    window.PagesViewer()->scene()->items(QRectF(0, 0, 1, 1));
   }
   bool Open() {
     return window.AddNewFormul({catalogue.Symbol(), QString()}, QString(), {.Silent = true}) !=
@@ -107,6 +118,7 @@ void BM_OpeningAndClosingWithDocumentsOpen(benchmark::State& state) {
       return;
     }
     shown.window.RefreshDocumentTexts();
+    shown.Settle();
     shown.CloseLast();
     shown.window.RefreshDocumentTexts();
   }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -162,6 +164,13 @@ bool JsonToNode(const QJsonObject& object, RegNode& node) {
   return true;
 }
 
+// One count over every hive, so that a hive made again never repeats a
+// generation that an earlier one gave.
+uint64_t NextGeneration() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 bool MayWrite(const QString& path) {
   return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
@@ -172,9 +181,13 @@ class Hive {
 
   // The key as the file holds it now, or null.
   RegNode* Find(const QStringList& path) {
-    if (!loaded_ || FileStamp(file_) != stamp_)
-      Load();
+    Refresh();
     return Walk(root_, path);
+  }
+
+  uint64_t Generation() {
+    Refresh();
+    return generation_;
   }
 
   // Runs `change` on the file as it is now, under the writers' lock, and
@@ -182,6 +195,8 @@ class Hive {
   int32_t Change(const std::function<int32_t(RegNode& root)>& change) {
     if (!Writable())
       return ERROR_ACCESS_DENIED;
+    if (batchLock_)
+      return ChangeInBatch(change);
     TFileWriteLock lock(file_);
     if (!lock.Acquire())
       return ERROR_LOCK_VIOLATION;
@@ -197,6 +212,7 @@ class Hive {
       return error == QFileDevice::PermissionsError ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
     }
     stamp_ = FileStamp(file_);
+    generation_ = NextGeneration();
     return ERROR_SUCCESS;
   }
 
@@ -213,9 +229,53 @@ class Hive {
     return MayWrite(folder);
   }
 
+  // A batch holds the writers' lock from its start and writes the file once,
+  // at its end; while the lock cannot be had, or the file cannot be read,
+  // every change goes on its own as outside a batch.
+  void BeginBatch() {
+    if (batchDepth_++ > 0 || !Writable())
+      return;
+    auto lock = std::make_unique<TFileWriteLock>(file_);
+    if (!lock->Acquire())
+      return;
+    Load();
+    if (loadError_ == ERROR_SUCCESS)
+      batchLock_ = std::move(lock);
+  }
+
+  void EndBatch() {
+    if (--batchDepth_ > 0 || !batchLock_)
+      return;
+    if (std::exchange(batchChanged_, false)) {
+      QFileDevice::FileError error = QFileDevice::NoError;
+      if (ReplaceFile(file_, Serialize(), &error)) {
+        stamp_ = FileStamp(file_);
+      } else {
+        loaded_ = false;  // drop the changes that did not reach the file
+        qWarning().noquote() << "Zmiany rejestru nie zostały zapisane:" << file_;
+      }
+    }
+    batchLock_.reset();
+  }
+
  private:
+  int32_t ChangeInBatch(const std::function<int32_t(RegNode& root)>& change) {
+    const int32_t result = change(root_);
+    if (result == ERROR_SUCCESS) {
+      batchChanged_ = true;
+      generation_ = NextGeneration();
+    }
+    return result;
+  }
+
+  void Refresh() {
+    if (!loaded_ || FileStamp(file_) != stamp_)
+      Load();
+  }
+
   void Load() {
     stamp_ = FileStamp(file_);
+    generation_ = NextGeneration();
     loaded_ = true;
     loadError_ = ERROR_SUCCESS;
     root_ = RegNode();
@@ -250,6 +310,10 @@ class Hive {
   bool readOnly_;
   TFileStamp stamp_;
   bool loaded_ = false;
+  uint64_t generation_ = 0;
+  int batchDepth_ = 0;
+  bool batchChanged_ = false;
+  std::unique_ptr<TFileWriteLock> batchLock_;
   int32_t loadError_ = ERROR_SUCCESS;
   RegNode root_;
 };
@@ -282,6 +346,11 @@ struct RegistryState {
 RegistryState& State() {
   static RegistryState state;
   return state;
+}
+
+Hive& RootHive(HKEY root) {
+  RegistryState& state = State();
+  return root == HKEY_LOCAL_MACHINE ? state.Machine() : state.User();
 }
 
 int32_t Resolve(HKEY key, OpenKey& open) {
@@ -366,6 +435,18 @@ QString MachineHiveFile(const TRegistryLocations& locations) {
 
 QString UserHiveFile(const TRegistryLocations& locations) {
   return locations.userDir + QStringLiteral("/HKEY_CURRENT_USER.json");
+}
+
+TRegChangeBatch::TRegChangeBatch(HKEY root) : root_(root) {
+  RootHive(root_).BeginBatch();
+}
+
+TRegChangeBatch::~TRegChangeBatch() {
+  RootHive(root_).EndBatch();
+}
+
+uint64_t RegHiveGeneration(HKEY root) {
+  return RootHive(root).Generation();
 }
 
 int32_t RegOpenKey(HKEY key, const QString& subKey, uint32_t access, HKEY& result) {

@@ -4,10 +4,10 @@
 // case they were created with. Handles, access rights, value types and
 // error codes keep the Windows values, which callers combine and compare.
 //
-// Every change is written at once: under the hive's writers' lock the file
-// is read again, changed and replaced whole, so that processes sharing a
-// hive never lose each other's changes. A reader sees a change as soon as
-// the file's stamp shows it.
+// Every change is written at once, unless a change batch holds it: under
+// the hive's writers' lock the file is read again, changed and replaced
+// whole, so that processes sharing a hive never lose each other's changes. A reader sees a change
+// as soon as the file's stamp shows it.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +88,27 @@ struct TRegKeyStats {
   uint32_t maxValueSize = 0;
   QDateTime lastWrite;
 };
+
+// While one lives, the changes to the hive of `root` (HKEY_CURRENT_USER or
+// HKEY_LOCAL_MACHINE) are made under one hold of its writers' lock and reach
+// its file once, when the outermost one ends: many small changes then cost
+// one rewrite. Changes that cannot be written then are dropped, as a failed
+// change is, and say so in the log.
+class TRegChangeBatch {
+ public:
+  explicit TRegChangeBatch(HKEY root);
+  ~TRegChangeBatch();
+  TRegChangeBatch(const TRegChangeBatch&) = delete;
+  TRegChangeBatch& operator=(const TRegChangeBatch&) = delete;
+
+ private:
+  HKEY root_;
+};
+
+// Of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER: the same number while the
+// hive reads as it did, a new one after each change made here or found in
+// its file.
+uint64_t RegHiveGeneration(HKEY root);
 
 // `subKey` is a path of names divided by "\" below `key`, which is a root
 // or an open handle. An access with write rights is refused in a read-only

@@ -148,6 +148,55 @@ TEST_F(RegistryHivesTest, AWriteKeepsWhatAnotherProcessWroteMeanwhile) {
   EXPECT_EQ(names, (QStringList{u"A"_s, u"B"_s, u"C"_s}));
 }
 
+TEST_F(RegistryHivesTest, AHivesGenerationMovesOnlyWhenItMayReadOtherwise) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Counted"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+  const uint64_t created = RegHiveGeneration(HKEY_CURRENT_USER);
+  EXPECT_EQ(RegHiveGeneration(HKEY_CURRENT_USER), created);
+  ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"a"_s)), ERROR_SUCCESS);
+  const uint64_t written = RegHiveGeneration(HKEY_CURRENT_USER);
+  EXPECT_NE(written, created);
+  {
+    // Another process writes the file.
+    QFile file(UserHiveFile(RegistryLocations()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    file.resize(0);
+    file.write(bytes + "\n");
+  }
+  EXPECT_NE(RegHiveGeneration(HKEY_CURRENT_USER), written);
+  // Hives made again never repeat an earlier generation.
+  const uint64_t before = RegHiveGeneration(HKEY_CURRENT_USER);
+  UseHives(false);
+  EXPECT_NE(RegHiveGeneration(HKEY_CURRENT_USER), before);
+}
+
+TEST_F(RegistryHivesTest, ABatchWritesItsChangesOnceWhenItEnds) {
+  {
+    const TRegChangeBatch batch(HKEY_CURRENT_USER);
+    HKEY key = 0;
+    {
+      const TRegChangeBatch inner(HKEY_CURRENT_USER);
+      ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Batched"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+      ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"a"_s)), ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(UserFile().isEmpty());
+    ASSERT_EQ(RegSetValue(key, u"B"_s, REG_SZ, RegStringData(u"b"_s)), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValue(key, u"A"_s), ERROR_SUCCESS);
+    QStringList names;
+    RegEnumValues(key, names);
+    EXPECT_EQ(names, QStringList{u"B"_s});
+    EXPECT_TRUE(UserFile().isEmpty());
+  }
+  EXPECT_FALSE(UserFile().isEmpty());
+  UseHives(false);
+  HKEY key = 0;
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Batched"_s, KEY_READ, key), ERROR_SUCCESS);
+  QStringList names;
+  RegEnumValues(key, names);
+  EXPECT_EQ(names, QStringList{u"B"_s});
+}
+
 TEST_F(RegistryHivesTest, ACorruptHiveReadsEmptyAndIsNeverOverwritten) {
   ASSERT_TRUE(QDir().mkpath(dir_.filePath(u"user"_s)));
   QFile file(UserHiveFile(RegistryLocations()));

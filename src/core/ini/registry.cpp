@@ -63,6 +63,19 @@ QHash<QString, TUseHKLM>& UseHKLMCache() {
   return cache;
 }
 
+// Every answer, found or not, while the machine hive reads as it did when
+// they were asked; the walk up to the root for a key without a setting is
+// then asked once.
+struct TMachineAnswers {
+  uint64_t generation = 0;
+  QHash<QString, TUseHKLM> modes;
+};
+
+TMachineAnswers& MachineAnswers() {
+  static TMachineAnswers answers;
+  return answers;
+}
+
 const QString kDefaultSuffix = u"/default"_s;
 
 QString WithoutLeadingDelimiter(const QString& path) {
@@ -181,6 +194,22 @@ TUseHKLM TRegistry::UseHKLMMode(const QString& path, const QString& valueName) {
   const QString cacheKey = (path + u'_' + valueName).toCaseFolded();
   if (const auto cached = UseHKLMCache().constFind(cacheKey); cached != UseHKLMCache().cend())
     return *cached;
+  TMachineAnswers& answers = MachineAnswers();
+  if (const uint64_t generation = platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE);
+      generation != answers.generation) {
+    answers.modes.clear();
+    answers.generation = generation;
+  }
+  if (const auto known = answers.modes.constFind(cacheKey); known != answers.modes.cend())
+    return *known;
+  const TUseHKLM mode = LookUpUseHKLMMode(path, valueName, cacheKey);
+  if (platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE) == answers.generation)
+    answers.modes.insert(cacheKey, mode);
+  return mode;
+}
+
+TUseHKLM TRegistry::LookUpUseHKLMMode(const QString& path, const QString& valueName,
+                                      const QString& cacheKey) {
   TRegistry& machine = Machine();
   std::optional<int32_t> setting;
   if (machine.OpenKeyReadOnly(u'\\' + path)) {
@@ -1028,6 +1057,7 @@ void TRegistryIniFile::DeleteKey(const QString& section, const QString& ident) {
 
 void ShutDownRegistry() {
   UseHKLMCache().clear();
+  MachineAnswers() = {};
   FreeRaportList();
 }
 

@@ -157,6 +157,8 @@ class TRegistry {
   bool ChoiceApplies() const;
   TUseHKLM Mode(const QString& valueName);
   TUseHKLM UseHKLMMode(const QString& path, const QString& valueName);
+  TUseHKLM LookUpUseHKLMMode(const QString& path, const QString& valueName,
+                             const QString& cacheKey);
   TRegistry& Machine();
   bool RealOpenKey(const QString& valueName);
   bool OpenUserKeyReadOnly(const QString& path);

@@ -49,8 +49,13 @@ class TPageCaption : public QGraphicsItem {
   }
 
   const QString& Text() const { return FText; }
+  // Every realign gives every caption its text again; an unchanged one
+  // keeps its place in the scene's index.
   void SetText(const QString& text) {
+    if (FMeasured && text == FText)
+      return;
     prepareGeometryChange();
+    FMeasured = true;
     FText = text;
     const QFontMetricsF metrics(FFont);
     FWidth = 1.02 * metrics.horizontalAdvance(text) + metrics.horizontalAdvance(u'W');
@@ -67,6 +72,7 @@ class TPageCaption : public QGraphicsItem {
   QString FText;
   QFont FFont{QStringLiteral("Arial")};
   double FWidth = 0;
+  bool FMeasured = false;
 };
 
 TFMPagesViewer::TFMPagesViewer(QWidget* parent) : QGraphicsView(parent) {

@@ -15,6 +15,7 @@
 #include "core/ini/registry.h"
 #include "core/secrets/user_secrets.h"
 #include "platform/message_box.h"
+#include "platform/registry_hives.h"
 
 namespace blankor::shell {
 namespace {
@@ -107,9 +108,14 @@ TParametryAplikacji::TParametryAplikacji(bool createDefaultIniFile, const QStrin
   SetDefaults();
   if (DefaultsHook())
     DefaultsHook()(*this);
-  for (const QString& section : {kParams, kPaths, kModules, kDBParamsNew})
-    DropRepeatedKeys(section);
-  ApplyPendingValues();
+  {
+    // A first start stores every key of the pending steps: one rewrite of
+    // the user's hive, not one each.
+    const platform::TRegChangeBatch batch(platform::HKEY_CURRENT_USER);
+    for (const QString& section : {kParams, kPaths, kModules, kDBParamsNew})
+      DropRepeatedKeys(section);
+    ApplyPendingValues();
+  }
   SealSecretsInTheClear();
 }
 

@@ -740,6 +740,8 @@ class TDocumentsForm : public QMainWindow {
   // The viewer each tab shows, by tab index.
   std::vector<TMainTabItem> FTabItems;
 
+  bool DropTabsOfViewersGone();
+
   // LoadForms for another set: false when a form did not open, with what
   // this call opened taken off again.
   bool ReplaceDocumentSet(IImportFormsDatas& FormsDatas, const QString& DataArea,

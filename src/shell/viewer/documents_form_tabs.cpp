@@ -326,6 +326,28 @@ void TDocumentsForm::SortTabItems() {
     FPagesViewers.push_back(viewerOf[document]);
 }
 
+// A tab holds nothing but its text, so the tabs of the viewers that stay,
+// in their order, serve as they are: each removal or addition lays the
+// whole strip out again. False when the strip must be made afresh.
+bool TDocumentsForm::DropTabsOfViewersGone() {
+  if (FTabItems.empty() || static_cast<int32_t>(FTabItems.size()) != TabControl->count() ||
+      FTabItems[0].Text() != kAllTabText || FTabItems[0].PagesViewer() != FPagesViewer)
+    return false;
+  const std::set<const docview::TFMPagesViewer*> staying(FPagesViewers.begin(),
+                                                         FPagesViewers.end());
+  for (int32_t i = static_cast<int32_t>(FTabItems.size()) - 1; i >= 1; --i)
+    if (!staying.contains(FTabItems[i].PagesViewer())) {
+      TabControl->removeTab(i);
+      FTabItems.erase(FTabItems.begin() + i);
+    }
+  if (static_cast<int32_t>(FTabItems.size()) > PagesViewerCount() + 1)
+    return false;
+  for (size_t i = 1; i < FTabItems.size(); ++i)
+    if (FTabItems[i].PagesViewer() != FPagesViewers[i - 1])
+      return false;
+  return true;
+}
+
 void TDocumentsForm::UpdateTabControl() {
   TimerUpdateTabsCaption.stop();
   const QSignalBlocker quiet(TabControl);
@@ -337,7 +359,7 @@ void TDocumentsForm::UpdateTabControl() {
                FTabItems[0].Text() == kAllTabText && FTabItems[0].PagesViewer() == FPagesViewer;
   for (int32_t i = 0; reuse && i < PagesViewerCount(); ++i)
     reuse = FTabItems[i + 1].PagesViewer() == FPagesViewers[i];
-  if (!reuse) {
+  if (!reuse && !DropTabsOfViewersGone()) {
     while (TabControl->count() > 0)
       TabControl->removeTab(0);
     FTabItems.assign(1, TMainTabItem(kAllTabText, FPagesViewer));

@@ -137,6 +137,17 @@ TEST_F(RegistryTest, MachineSettingReadsTheMachineAndRefusedWritesAreReportedInO
   EXPECT_EQ(HiveValue(HKEY_LOCAL_MACHINE, u"Software\\Test"_s, u"D"_s), u"y"_s);
 }
 
+// Keys without a setting are not asked again while the machine hive is
+// unchanged; a setting given later still counts for them.
+TEST_F(RegistryTest, ASettingAddedWhileTheProgramRunsCountsForKeysThatHadNone) {
+  SetMachine(u"Software\\Test\\Sub"_s, u"V"_s, u"machine"_s);
+  SetUser(u"Software\\Test\\Sub"_s, u"V"_s, u"user"_s);
+  EXPECT_EQ(Read(u"Software\\Test\\Sub"_s, u"V"_s), u"user"_s);
+  EXPECT_EQ(Read(u"Software\\Test\\Sub"_s, u"V"_s), u"user"_s);
+  SetMachine(u"Software\\Test"_s, u"UseHKLM"_s, u"2"_s);
+  EXPECT_EQ(Read(u"Software\\Test\\Sub"_s, u"V"_s), u"machine"_s);
+}
+
 TEST_F(RegistryTest, UserThenMachineReadsTheUserFirstAndWritesTheUser) {
   SetMachine(u"Software\\Test"_s, u"UseHKLM"_s, u"1"_s);
   SetMachine(u"Software\\Test"_s, u"Both"_s, u"machine"_s);

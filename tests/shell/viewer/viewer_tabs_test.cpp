@@ -153,6 +153,31 @@ TEST_F(ViewerTabs, TabsFollowTheDocuments) {
   EXPECT_EQ(window.TabControl->currentIndex(), 1) << "the selection stays within the tabs";
 }
 
+TEST_F(ViewerTabs, ClosingAMiddleDocumentLeavesTheOtherTabsOnTheirViewersInOrder) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  Open(window);
+  const auto third = Open(window);
+  Settle();
+  window.TabControl->setCurrentIndex(3);
+  window.GetMojeDokumenty(1)->SetDeleted(true);
+  window.RemoveDeletedMojeDokumenty();
+  Settle();
+  ASSERT_EQ(window.PagesViewerCount(), 2);
+  EXPECT_EQ(window.TabTexts(), (QStringList{u"Razem"_s, u"1) PIT-próbny"_s, u"2) PIT-próbny"_s}));
+  EXPECT_EQ(window.TabControl->currentIndex(), 2) << "the selection stays within the tabs";
+  EXPECT_EQ(window.ActivePagesViewer()->GetDokument(0)->DaneDokumentu(), third.get());
+
+  Open(window);
+  Settle();
+  EXPECT_EQ(window.TabTexts(),
+            (QStringList{u"Razem"_s, u"1) PIT-próbny"_s, u"2) PIT-próbny"_s, u"3) PIT-próbny"_s}));
+  for (int tab = 1; tab <= 3; ++tab) {
+    window.TabControl->setCurrentIndex(tab);
+    EXPECT_EQ(window.ActivePagesViewer(), window.GetPagesViewers(tab - 1)) << tab;
+  }
+}
+
 TEST_F(ViewerTabs, TheTabMenuNamesWhatClosesAndTheCommandsCloseIt) {
   TabsWindow& window = NewTabsWindow();
   Open(window);
