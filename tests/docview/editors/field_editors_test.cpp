@@ -12,6 +12,7 @@
 #include <QGraphicsProxyWidget>
 #include <QMenu>
 #include <QTest>
+#include <QThread>
 
 #include "calc/values/value_interfaces.h"
 #include "core/text/date_pictures.h"
@@ -386,13 +387,17 @@ TEST_F(EditorsOnTheSample, KeysHandledWithTheTabThatLeavesTheFieldAreStored) {
     EXPECT_EQ(Field(c.symbol)->GetInputText(), c.stored) << c.posted.toStdString();
   }
 
-  // The next field's keys come while the one left is being recalculated.
+  // The next field's keys come while the one left is being recalculated,
+  // and that recalculation is slow: every timer of the editors is overdue
+  // when the keys are handled.
   Field(u"11"_s)->SetInputText({});
   ASSERT_TRUE(OpenEmptied<TMainCurrencyEditor>(u"10"_s));
   bool posted = false;
   viewer->OnAfterCalculate = [&](TFMPagesViewer*, TFMDokument*, calc::IPelvor_DataField*) {
-    if (!std::exchange(posted, true))
-      post(u"777"_s);
+    if (std::exchange(posted, true))
+      return;
+    post(u"777"_s);
+    QThread::msleep(400);
   };
   post(u"900"_s);
   QCoreApplication::sendPostedEvents();
