@@ -24,6 +24,7 @@
 #include "docview/sample_document.h"
 #include "docview/sample_viewer.h"
 #include "docview/view/dokument.h"
+#include "docview/view/pages_layout.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/ramka_podpol.h"
 #include "docview/view/rysownik.h"
@@ -91,6 +92,26 @@ class TSlowToPaint : public QGraphicsItem {
   void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {
     QThread::msleep(150);
   }
+};
+
+// Counts the events of one kind that reach a widget.
+class TEventCounter : public QObject {
+ public:
+  TEventCounter(QWidget* watched, QEvent::Type type) : FType(type) {
+    watched->installEventFilter(this);
+  }
+  int Count() const { return FCount; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == FType)
+      ++FCount;
+    return false;
+  }
+
+ private:
+  QEvent::Type FType;
+  int FCount = 0;
 };
 
 class SampleOnTheViewer : public testing_support::SampleViewerTest {
@@ -192,6 +213,12 @@ TEST_F(SampleOnTheViewer, AfterASlowPaintEveryTextIsDrawnOnceThePaintingIsQuiet)
   viewer->verticalScrollBar()->setValue(0);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer->RefitPending(); }, 10000));
   ExpectLooksLike(viewer->grab().toImage(), u"sample_fit_100"_s);
+
+  // Settled, the viewer paints nothing more: over four quiet periods no
+  // paint comes (a refit that asked for a repaint would come back each one).
+  TEventCounter paints(viewer->viewport(), QEvent::Paint);
+  EXPECT_FALSE(QTest::qWaitFor([&paints] { return paints.Count() > 0; }, 4 * kFitTimerInterval))
+      << "an idle viewer repaints";
   viewer->scene()->removeItem(&slow);
 }
 
