@@ -1,7 +1,5 @@
 #include "catalogue/module_archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <memory>
 
 #include <QDir>
@@ -9,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "catalogue/archive_library.h"
 #include "modules/field_corrections_file.h"
 
 using namespace Qt::StringLiterals;
@@ -44,28 +43,33 @@ la_int64_t MaxSizeOf(const QString& name) {
 }
 
 struct ArchiveDeleter {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { ArchiveLibrary().ReadFree(a); }
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveDeleter>;
 
+// None when libarchive is missing.
 ArchivePtr NewReader() {
-  ArchivePtr reader(archive_read_new());
-  archive_read_support_format_7zip(reader.get());
+  const TArchiveLibrary& library = ArchiveLibrary();
+  if (!library.Failure.isEmpty())
+    return nullptr;
+  ArchivePtr reader(library.ReadNew());
+  library.SupportFormat7zip(reader.get());
   return reader;
 }
 
 QString LibraryMessage(archive* a) {
-  const char* text = archive_error_string(a);
+  const char* text = ArchiveLibrary().ErrorString(a);
   return text != nullptr ? QString::fromLocal8Bit(text) : u"uszkodzone archiwum"_s;
 }
 
 // The entry's bare name when it is a file the forms folder may take.
 QString MemberName(archive_entry* entry) {
-  if (archive_entry_filetype(entry) != AE_IFREG)
+  if (ArchiveLibrary().EntryFiletype(entry) != AE_IFREG)
     return {};
-  const char* utf8 = archive_entry_pathname_utf8(entry);
-  const QString path = utf8 != nullptr ? QString::fromUtf8(utf8)
-                                       : QString::fromLocal8Bit(archive_entry_pathname(entry));
+  const char* utf8 = ArchiveLibrary().EntryPathnameUtf8(entry);
+  const QString path = utf8 != nullptr
+                           ? QString::fromUtf8(utf8)
+                           : QString::fromLocal8Bit(ArchiveLibrary().EntryPathname(entry));
   const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
   return IsModuleArchiveMember(name) ? name : QString();
 }
@@ -77,7 +81,7 @@ bool Walk(archive* reader, QString& failure, OnMember onMember) {
   archive_entry* entry = nullptr;
   TUnpacked declared;
   for (;;) {
-    const int status = archive_read_next_header(reader, &entry);
+    const int status = ArchiveLibrary().NextHeader(reader, &entry);
     if (status == ARCHIVE_EOF)
       return true;
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
@@ -91,8 +95,8 @@ bool Walk(archive* reader, QString& failure, OnMember onMember) {
       failure = u"archiwum zawiera ponad %1 plików"_s.arg(kMaxArchiveMembers);
       return false;
     }
-    if (archive_entry_size_is_set(entry)) {
-      const la_int64_t size = archive_entry_size(entry);
+    if (ArchiveLibrary().EntrySizeIsSet(entry)) {
+      const la_int64_t size = ArchiveLibrary().EntrySize(entry);
       if (size > MaxSizeOf(name)) {
         failure = u"plik %1 jest zbyt duży"_s.arg(name);
         return false;
@@ -119,7 +123,7 @@ bool WriteMember(archive* reader, const QString& name, const QString& path, TUnp
   char buffer[64 * 1024];
   la_int64_t total = 0;
   for (;;) {
-    const la_ssize_t read = archive_read_data(reader, buffer, sizeof buffer);
+    const la_ssize_t read = ArchiveLibrary().ReadData(reader, buffer, sizeof buffer);
     if (read == 0)
       return true;
     if (read < 0) {
@@ -197,15 +201,17 @@ bool IsModuleArchiveMember(const QString& name) {
 
 std::optional<QStringList> ListArchive(const QString& archivePath) {
   ArchivePtr reader = NewReader();
-  if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(),
-                                 64 * 1024) != ARCHIVE_OK)
+  if (!reader ||
+      ArchiveLibrary().OpenFilename(reader.get(), QFile::encodeName(archivePath).constData(),
+                                    64 * 1024) != ARCHIVE_OK)
     return std::nullopt;
   return ListOpened(reader.get());
 }
 
 std::optional<QStringList> ListArchiveData(const QByteArray& data) {
   ArchivePtr reader = NewReader();
-  if (archive_read_open_memory(reader.get(), data.constData(), data.size()) != ARCHIVE_OK)
+  if (!reader ||
+      ArchiveLibrary().OpenMemory(reader.get(), data.constData(), data.size()) != ARCHIVE_OK)
     return std::nullopt;
   return ListOpened(reader.get());
 }
@@ -223,9 +229,13 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
     return result;
   }
   ArchivePtr reader = NewReader();
+  if (!reader) {
+    result.failure = ArchiveLibrary().Failure;
+    return result;
+  }
   QStringList names;
-  if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(),
-                                 64 * 1024) != ARCHIVE_OK) {
+  if (ArchiveLibrary().OpenFilename(reader.get(), QFile::encodeName(archivePath).constData(),
+                                    64 * 1024) != ARCHIVE_OK) {
     result.failure = LibraryMessage(reader.get());
     return result;
   }

@@ -1,12 +1,11 @@
 #include "core/net/id_http.h"
 
-#include <curl/curl.h>
-#include <mutex>
-
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QScopeGuard>
 #include <QUrl>
+
+#include "core/net/curl_library.h"
 
 namespace blankor::core {
 namespace {
@@ -20,11 +19,6 @@ constexpr long kProxyDefaultPort = 80;
 
 CURL* Handle(void* curl) {
   return static_cast<CURL*>(curl);
-}
-
-void StartCurl() {
-  static std::once_flag started;
-  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 QByteArray Utf8(const QString& text) {
@@ -105,7 +99,7 @@ struct TIdHTTP::TTransfer {
   char error[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
 
-  ~TTransfer() { curl_slist_free_all(headers); }
+  ~TTransfer() { CurlLibrary().SlistFreeAll(headers); }
 
   bool Redirected() const {
     return client->HandleRedirects && head.location && IsRedirect(StatusCode(head));
@@ -184,14 +178,13 @@ struct TIdHTTP::TTransfer {
 };
 
 TIdHTTP::TIdHTTP() {
-  StartCurl();
-  FCurl = curl_easy_init();
+  FCurl = CurlLibrary().EasyInit();
   if (FCurl == nullptr)
     throw std::bad_alloc();
 }
 
 TIdHTTP::~TIdHTTP() {
-  curl_easy_cleanup(Handle(FCurl));
+  CurlLibrary().EasyCleanup(Handle(FCurl));
 }
 
 QByteArray TIdHTTP::Get(const QString& url) {
@@ -274,52 +267,52 @@ QString TIdHTTP::RefusalText(const QString& url) const {
 // stays; the handle itself stays, with the cookies it gathered.
 void TIdHTTP::Configure(TTransfer& transfer, const QString& url) {
   CURL* curl = Handle(FCurl);
-  curl_easy_setopt(curl, CURLOPT_URL, Utf8(url).constData());
+  const auto setopt = CurlLibrary().EasySetopt;
+  setopt(curl, CURLOPT_URL, Utf8(url).constData());
   if (FHeadOnly)
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    setopt(curl, CURLOPT_NOBODY, 1L);
   else
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, LowSpeedTime);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.error);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_CAINFO, CAFile.isEmpty() ? nullptr : Utf8(CAFile).constData());
+    setopt(curl, CURLOPT_HTTPGET, 1L);
+  setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  setopt(curl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
+  setopt(curl, CURLOPT_LOW_SPEED_TIME, LowSpeedTime);
+  setopt(curl, CURLOPT_ERRORBUFFER, transfer.error);
+  setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  setopt(curl, CURLOPT_CAINFO, CAFile.isEmpty() ? nullptr : Utf8(CAFile).constData());
   // The cookie engine, once on, keeps this client's cookies in memory.
   if (AllowCookies && !FCookiesOn) {
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    setopt(curl, CURLOPT_COOKIEFILE, "");
     FCookiesOn = true;
   }
   // Redirects are followed by Perform, which checks each target first.
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   if (!Request.Accept.isEmpty())
-    transfer.headers = curl_slist_append(
+    transfer.headers = CurlLibrary().SlistAppend(
         transfer.headers, (QByteArrayLiteral("Accept: ") + Utf8(Request.Accept)).constData());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer.headers);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, Utf8(Request.UserAgent).constData());
+  setopt(curl, CURLOPT_HTTPHEADER, transfer.headers);
+  setopt(curl, CURLOPT_USERAGENT, Utf8(Request.UserAgent).constData());
   // An empty proxy and an empty exception list keep libcurl from the
   // environment's: the proxy is chosen by the internet settings alone.
-  curl_easy_setopt(curl, CURLOPT_PROXY, Utf8(ProxyParams.ProxyServer).constData());
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
-  curl_easy_setopt(
-      curl, CURLOPT_PROXYPORT,
-      ProxyParams.ProxyPort > 0 ? static_cast<long>(ProxyParams.ProxyPort) : kProxyDefaultPort);
+  setopt(curl, CURLOPT_PROXY, Utf8(ProxyParams.ProxyServer).constData());
+  setopt(curl, CURLOPT_NOPROXY, "");
+  setopt(curl, CURLOPT_PROXYPORT,
+         ProxyParams.ProxyPort > 0 ? static_cast<long>(ProxyParams.ProxyPort) : kProxyDefaultPort);
   const bool login = ProxyLoginSent();
-  curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-  curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME,
-                   login ? Utf8(ProxyParams.ProxyUsername).constData() : nullptr);
-  curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD,
-                   login ? Utf8(ProxyParams.ProxyPassword).constData() : nullptr);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TTransfer::Header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TTransfer::Write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TTransfer::Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  setopt(curl, CURLOPT_PROXYUSERNAME,
+         login ? Utf8(ProxyParams.ProxyUsername).constData() : nullptr);
+  setopt(curl, CURLOPT_PROXYPASSWORD,
+         login ? Utf8(ProxyParams.ProxyPassword).constData() : nullptr);
+  setopt(curl, CURLOPT_HEADERFUNCTION, &TTransfer::Header);
+  setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  setopt(curl, CURLOPT_WRITEFUNCTION, &TTransfer::Write);
+  setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  setopt(curl, CURLOPT_XFERINFOFUNCTION, &TTransfer::Progress);
+  setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 }
 
 // A proxy's refusal is an answer, left to DoRequest; every other answer of
@@ -334,7 +327,7 @@ QByteArray TIdHTTP::Perform(const QString& url) {
     if (FProxyRefused)
       return {};
     char* next = nullptr;
-    curl_easy_getinfo(Handle(FCurl), CURLINFO_REDIRECT_URL, &next);
+    CurlLibrary().EasyGetinfo(Handle(FCurl), CURLINFO_REDIRECT_URL, &next);
     if (!transfer.Redirected() || next == nullptr) {
       Status(TIdStatus::hsConnected);
       if (FResponseCode >= 400)
@@ -363,11 +356,11 @@ void TIdHTTP::PerformLeg(TTransfer& transfer, const QString& url) {
   Configure(transfer, url);
   CURL* curl = Handle(FCurl);
   transfer.quiet.start();
-  const CURLcode result = curl_easy_perform(curl);
+  const CURLcode result = CurlLibrary().EasyPerform(curl);
   long code = 0;
   long connectCode = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-  curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+  CurlLibrary().EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+  CurlLibrary().EasyGetinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode);
   FResponseCode = static_cast<int>(connectCode >= 400 ? connectCode : code);
   FResponseText = transfer.head.statusLine;
   FContentLength = transfer.head.contentLength;
@@ -390,8 +383,9 @@ void TIdHTTP::PerformLeg(TTransfer& transfer, const QString& url) {
 // What went wrong, in Polish, with libcurl's own words after it.
 QString TIdHTTP::FailureText(TTransfer& transfer, int result, const QString& url) const {
   const auto code = static_cast<CURLcode>(result);
-  const QString detail = transfer.error[0] != '\0' ? QString::fromUtf8(transfer.error)
-                                                   : QString::fromUtf8(curl_easy_strerror(code));
+  const QString detail = transfer.error[0] != '\0'
+                             ? QString::fromUtf8(transfer.error)
+                             : QString::fromUtf8(CurlLibrary().EasyStrerror(code));
   if (transfer.unwritten)
     return QStringLiteral("Nie udało się zapisać danych pobieranych z %1: %2")
         .arg(url, FSink->errorString());

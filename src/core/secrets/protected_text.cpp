@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include "platform/exceptions.h"
+#include "platform/system_library.h"
 
 namespace blankor::core {
 namespace {
@@ -22,10 +23,53 @@ constexpr int kKeySize = 32;
 constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
 
+// libcrypto, loaded at the first sealing or opening rather than at every
+// start, which it made 4 % longer.
+struct TCrypto {
+  decltype(&EVP_CIPHER_CTX_new) CipherContextNew = nullptr;
+  decltype(&EVP_CIPHER_CTX_free) CipherContextFree = nullptr;
+  decltype(&EVP_CIPHER_CTX_ctrl) CipherContextCtrl = nullptr;
+  decltype(&EVP_aes_256_gcm) Aes256Gcm = nullptr;
+  decltype(&EVP_EncryptInit_ex) EncryptInit = nullptr;
+  decltype(&EVP_EncryptUpdate) EncryptUpdate = nullptr;
+  decltype(&EVP_EncryptFinal_ex) EncryptFinal = nullptr;
+  decltype(&EVP_DecryptInit_ex) DecryptInit = nullptr;
+  decltype(&EVP_DecryptUpdate) DecryptUpdate = nullptr;
+  decltype(&EVP_DecryptFinal_ex) DecryptFinal = nullptr;
+  decltype(&RAND_bytes) RandomBytes = nullptr;
+  QString failure;
+};
+
+TCrypto LoadCrypto() {
+  platform::TSystemLibrary library("libcrypto.so.3");
+  TCrypto f;
+  library.Resolve("EVP_CIPHER_CTX_new", f.CipherContextNew);
+  library.Resolve("EVP_CIPHER_CTX_free", f.CipherContextFree);
+  library.Resolve("EVP_CIPHER_CTX_ctrl", f.CipherContextCtrl);
+  library.Resolve("EVP_aes_256_gcm", f.Aes256Gcm);
+  library.Resolve("EVP_EncryptInit_ex", f.EncryptInit);
+  library.Resolve("EVP_EncryptUpdate", f.EncryptUpdate);
+  library.Resolve("EVP_EncryptFinal_ex", f.EncryptFinal);
+  library.Resolve("EVP_DecryptInit_ex", f.DecryptInit);
+  library.Resolve("EVP_DecryptUpdate", f.DecryptUpdate);
+  library.Resolve("EVP_DecryptFinal_ex", f.DecryptFinal);
+  library.Resolve("RAND_bytes", f.RandomBytes);
+  f.failure = library.Failure();
+  return f;
+}
+
+// Raises when the system has no libcrypto: nothing can be sealed or opened.
+const TCrypto& Crypto() {
+  static const TCrypto crypto = LoadCrypto();
+  if (!crypto.failure.isEmpty())
+    throw platform::Exception(crypto.failure);
+  return crypto;
+}
+
 using TCipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 TCipherContext NewContext() {
-  TCipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  TCipherContext context(Crypto().CipherContextNew(), Crypto().CipherContextFree);
   if (!context)
     throw std::bad_alloc();
   return context;
@@ -33,7 +77,7 @@ TCipherContext NewContext() {
 
 QByteArray RandomBytes(int count) {
   QByteArray bytes(count, Qt::Uninitialized);
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
+  if (Crypto().RandomBytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
     throw platform::Exception(QStringLiteral("Brak liczb losowych do ochrony ustawień."));
   return bytes;
 }
@@ -85,14 +129,15 @@ QString Seal(const QByteArray& text) {
   QByteArray sealed(text.size(), Qt::Uninitialized);
   QByteArray tag(kTagSize, Qt::Uninitialized);
   const TCipherContext context = NewContext();
+  const TCrypto& crypto = Crypto();
   int length = 0;
   int last = 0;
-  if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) !=
+  if (crypto.EncryptInit(context.get(), crypto.Aes256Gcm(), nullptr, Bytes(key), Bytes(nonce)) !=
           1 ||
-      EVP_EncryptUpdate(context.get(), Bytes(sealed), &length, Bytes(text),
-                        static_cast<int>(text.size())) != 1 ||
-      EVP_EncryptFinal_ex(context.get(), Bytes(sealed) + length, &last) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
+      crypto.EncryptUpdate(context.get(), Bytes(sealed), &length, Bytes(text),
+                           static_cast<int>(text.size())) != 1 ||
+      crypto.EncryptFinal(context.get(), Bytes(sealed) + length, &last) != 1 ||
+      crypto.CipherContextCtrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
     throw platform::Exception(QStringLiteral("Nie można zaszyfrować ustawień."));
   return kPrefix + QString::fromLatin1((nonce + sealed + tag).toBase64());
 }
@@ -136,22 +181,24 @@ bool UnprotectForUser(const QString& stored, QByteArray& text) {
   const QByteArray sealed = bytes.mid(kNonceSize, bytes.size() - kNonceSize - kTagSize);
   QByteArray tag = bytes.right(kTagSize);
   QByteArray key;
+  const TCrypto* crypto = nullptr;
   try {
     key = UserKey();
+    crypto = &Crypto();
   } catch (const platform::Exception&) {
-    return false;  // a damaged or unreadable key opens nothing
+    return false;  // a damaged or unreadable key, or no libcrypto, opens nothing
   }
   QByteArray plain(sealed.size(), Qt::Uninitialized);
   const TCipherContext context = NewContext();
   int length = 0;
   int last = 0;
   const bool opened =
-      EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) ==
+      crypto->DecryptInit(context.get(), crypto->Aes256Gcm(), nullptr, Bytes(key), Bytes(nonce)) ==
           1 &&
-      EVP_DecryptUpdate(context.get(), Bytes(plain), &length, Bytes(sealed),
-                        static_cast<int>(sealed.size())) == 1 &&
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1 &&
-      EVP_DecryptFinal_ex(context.get(), Bytes(plain) + length, &last) == 1;
+      crypto->DecryptUpdate(context.get(), Bytes(plain), &length, Bytes(sealed),
+                            static_cast<int>(sealed.size())) == 1 &&
+      crypto->CipherContextCtrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1 &&
+      crypto->DecryptFinal(context.get(), Bytes(plain) + length, &last) == 1;
   if (!opened)
     return false;
   text = plain;

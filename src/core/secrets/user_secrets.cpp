@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "core/secrets/protected_text.h"
+#include "platform/system_library.h"
 
 namespace blankor::core {
 namespace {
@@ -28,6 +29,34 @@ const SecretSchema* Schema() {
   return &schema;
 }
 
+// libsecret, loaded at the first use of the keyring rather than at every
+// start, which its loading and the libraries it brings (GIO, libgcrypt) made
+// a twentieth longer. Without it there is no keyring, as without a running
+// service.
+struct TSecretLibrary {
+  decltype(&secret_password_store_sync) StoreSync = nullptr;
+  decltype(&secret_password_lookup_sync) LookupSync = nullptr;
+  decltype(&secret_password_clear_sync) ClearSync = nullptr;
+  decltype(&secret_password_free) Free = nullptr;
+};
+
+std::optional<TSecretLibrary> LoadSecretLibrary() {
+  TSecretLibrary functions;
+  platform::TSystemLibrary library("libsecret-1.so.0");
+  library.Resolve("secret_password_store_sync", functions.StoreSync);
+  library.Resolve("secret_password_lookup_sync", functions.LookupSync);
+  library.Resolve("secret_password_clear_sync", functions.ClearSync);
+  library.Resolve("secret_password_free", functions.Free);
+  if (!library.Loaded())
+    return std::nullopt;
+  return functions;
+}
+
+const TSecretLibrary* SecretLibrary() {
+  static const std::optional<TSecretLibrary> library = LoadSecretLibrary();
+  return library ? &*library : nullptr;
+}
+
 bool KeyringAllowed() {
   return qEnvironmentVariable("BLANKOR_SECRET_SERVICE") != QLatin1StringView("off");
 }
@@ -48,25 +77,30 @@ void Drop(GError* error) {
 }
 
 bool StoreInKeyring(const QByteArray& entry, const QString& label, const QByteArray& secret) {
+  const TSecretLibrary* secrets = SecretLibrary();
+  if (secrets == nullptr)
+    return false;
   GError* error = nullptr;
   const QByteArray text = secret.toBase64();
-  const gboolean stored = secret_password_store_sync(
-      Schema(), SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(), text.constData(), nullptr,
-      &error, "entry", entry.constData(), nullptr);
+  const gboolean stored =
+      secrets->StoreSync(Schema(), SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(),
+                         text.constData(), nullptr, &error, "entry", entry.constData(), nullptr);
   Drop(error);
   return stored != FALSE;
 }
 
 bool ReadFromKeyring(const QByteArray& entry, QByteArray& secret) {
+  const TSecretLibrary* secrets = SecretLibrary();
+  if (secrets == nullptr)
+    return false;
   GError* error = nullptr;
-  gchar* text =
-      secret_password_lookup_sync(Schema(), nullptr, &error, "entry", entry.constData(), nullptr);
+  gchar* text = secrets->LookupSync(Schema(), nullptr, &error, "entry", entry.constData(), nullptr);
   Drop(error);
   if (text == nullptr)
     return false;
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(QByteArray(text), QByteArray::AbortOnBase64DecodingErrors);
-  secret_password_free(text);
+  secrets->Free(text);
   if (!decoded)
     return false;
   secret = decoded.decoded;
@@ -102,11 +136,11 @@ bool IsSecretInTheClear(const QString& stored) {
 }
 
 void ForgetUserSecret(const QString& stored) {
-  if (!IsKeyringReference(stored) || !KeyringAllowed())
+  const TSecretLibrary* secrets = SecretLibrary();
+  if (!IsKeyringReference(stored) || !KeyringAllowed() || secrets == nullptr)
     return;
   GError* error = nullptr;
-  secret_password_clear_sync(Schema(), nullptr, &error, "entry", EntryOf(stored).constData(),
-                             nullptr);
+  secrets->ClearSync(Schema(), nullptr, &error, "entry", EntryOf(stored).constData(), nullptr);
   Drop(error);
 }
 

@@ -1,0 +1,34 @@
+// libarchive, loaded at the first packed module rather than at every start,
+// which it and the compression libraries it brings made about 3 % longer.
+#pragma once
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QString>
+
+namespace blankor::modules {
+
+// The functions of libarchive that the module archives call.
+struct TArchiveLibrary {
+  decltype(&archive_read_new) ReadNew = nullptr;
+  decltype(&archive_read_free) ReadFree = nullptr;
+  decltype(&archive_read_support_format_7zip) SupportFormat7zip = nullptr;
+  decltype(&archive_read_open_filename) OpenFilename = nullptr;
+  decltype(&archive_read_open_memory) OpenMemory = nullptr;
+  decltype(&archive_read_next_header) NextHeader = nullptr;
+  decltype(&archive_read_data) ReadData = nullptr;
+  decltype(&archive_error_string) ErrorString = nullptr;
+  decltype(&archive_entry_filetype) EntryFiletype = nullptr;
+  decltype(&archive_entry_pathname) EntryPathname = nullptr;
+  decltype(&archive_entry_pathname_utf8) EntryPathnameUtf8 = nullptr;
+  decltype(&archive_entry_size_is_set) EntrySizeIsSet = nullptr;
+  decltype(&archive_entry_size) EntrySize = nullptr;
+  // Why the library is missing, in Polish; empty once it is loaded.
+  QString Failure;
+};
+
+// Loaded once, for the rest of the process.
+const TArchiveLibrary& ArchiveLibrary();
+
+}  // namespace blankor::modules
