@@ -70,7 +70,7 @@ TEST(PeerCheck, OnlyTheSameUserIsAccepted) {
 }
 
 // The socket at `path` as a blocking client, -1 when nobody listens there.
-int ConnectTo(const QByteArray& path) {
+int ConnectAsClient(const QByteArray& path) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -149,7 +149,7 @@ int SendFromProcess(const QString& socketPath, const QByteArray& message, uid_t 
   if (child == 0) {
     if (uid != ::getuid() && (::setresuid(uid_t(-1), uid, uid_t(-1)) != 0 || ::setfsuid(0) < 0))
       ::_exit(10);
-    const int fd = ConnectTo(path);
+    const int fd = ConnectAsClient(path);
     if (fd < 0)
       ::_exit(11);
     const bool written = ::write(fd, message.constData(), size_t(message.size())) == message.size();
@@ -235,7 +235,7 @@ TEST_F(RunningInstanceTest, ASenderOfTooMuchIsCutOff) {
   std::atomic<bool> finished = false;
   std::atomic<bool> allWritten = false;
   std::thread sender([&, path = SocketPath()] {
-    const int fd = ConnectTo(path);
+    const int fd = ConnectAsClient(path);
     // A receiver that reads on for ever fails the test, not hangs it.
     const timeval limit{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
@@ -267,7 +267,7 @@ TEST_F(RunningInstanceTest, ASenderOfTooMuchIsCutOff) {
 // A sender that never closes holds nobody up, and its connection is
 // dropped after a while without its message being taken.
 TEST_F(RunningInstanceTest, ASilentSenderIsDropped) {
-  const int silent = ConnectTo(SocketPath());
+  const int silent = ConnectAsClient(SocketPath());
   ASSERT_GE(silent, 0);
   const QByteArray message = EncodeOpenFilesMessage({u"/cisza/a.BLANKOR"_s});
   ASSERT_EQ(::write(silent, message.constData(), size_t(message.size())), message.size());
