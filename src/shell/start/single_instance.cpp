@@ -1,13 +1,15 @@
 #include "shell/start/single_instance.h"
 
+#include <algorithm>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 
 #include "shell/start/open_files_message.h"
 
@@ -19,7 +21,9 @@ namespace {
 constexpr int kConnectAttempts = 40;
 constexpr int kConnectWaitMs = 50;
 constexpr int kTransferWaitMs = 2000;
-
+// A sender writes its message at once; one that keeps the connection
+// silent is dropped after this.
+constexpr int kReceiveWaitMs = 3000;
 // Made when missing; then it must be this user's folder, closed to others.
 bool IsPrivateFolder(const QString& path) {
   const QByteArray native = QFile::encodeName(path);
@@ -58,9 +62,24 @@ bool PeerIsUser(int socketDescriptor, uid_t uid) {
          size == sizeof credentials && credentials.uid == uid;
 }
 
+// One connection being read, dropped at its deadline.
+struct TSingleInstance::TIncoming {
+  explicit TIncoming(TSocketHandle socket)
+      : Socket(std::move(socket)), Readable(Socket.Get(), QSocketNotifier::Read) {}
+
+  TSocketHandle Socket;
+  QSocketNotifier Readable;
+  QTimer Deadline;
+  QByteArray Received;
+};
+
+TSingleInstance::TSingleInstance() = default;
+
 TSingleInstance::~TSingleInstance() {
-  if (FServer)
-    FServer->close();
+  FListening.reset();
+  FIncoming.clear();
+  if (FListener.IsValid())
+    ::unlink(FSocketPath.constData());
 }
 
 bool TSingleInstance::Acquire(TOpenFiles openFiles) {
@@ -75,63 +94,73 @@ bool TSingleInstance::Acquire(TOpenFiles openFiles) {
     return !taken;
   }
   FOpenFiles = std::move(openFiles);
-  const QString path = SocketPath(folder);
-  // The lock is ours, so a socket file left there is a crashed start's.
-  QLocalServer::removeServer(path);
-  FServer = std::make_unique<QLocalServer>();
-  FServer->setSocketOptions(QLocalServer::UserAccessOption);
-  QObject::connect(FServer.get(), &QLocalServer::newConnection, [this] { Accept(); });
-  if (!FServer->listen(path))
-    FServer.reset();
+  Listen(folder);
   return true;
 }
 
-void TSingleInstance::Accept() {
-  while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-    if (!PeerIsUser(int(socket->socketDescriptor()), ::getuid())) {
-      socket->abort();
-      socket->deleteLater();
+// The lock is ours, so a socket file left there is a crashed start's and
+// goes. Without the socket the program runs on, alone.
+void TSingleInstance::Listen(const QString& folder) {
+  FSocketPath = QFile::encodeName(SocketPath(folder));
+  FListener = ListenAt(FSocketPath);
+  if (!FListener.IsValid())
+    return;
+  FListening = std::make_unique<QSocketNotifier>(FListener.Get(), QSocketNotifier::Read);
+  QObject::connect(FListening.get(), &QSocketNotifier::activated, [this] { AcceptWaiting(); });
+}
+
+void TSingleInstance::AcceptWaiting() {
+  for (TSocketHandle socket = AcceptNext(FListener.Get()); socket.IsValid();
+       socket = AcceptNext(FListener.Get())) {
+    if (!PeerIsUser(socket.Get(), ::getuid()))
       continue;
-    }
-    auto received = std::make_shared<QByteArray>();
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, received] {
-      received->append(socket->readAll());
-      if (received->size() > kMaxOpenFilesMessage)
-        socket->abort();
-    });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, received] {
-      received->append(socket->readAll());
-      socket->deleteLater();
-      if (const auto message = DecodeOpenFilesMessage(*received); message && FOpenFiles)
-        FOpenFiles(*message);
-    });
+    auto& incoming = FIncoming.emplace_back(std::make_unique<TIncoming>(std::move(socket)));
+    TIncoming* raw = incoming.get();
+    QObject::connect(&raw->Readable, &QSocketNotifier::activated, [this, raw] { Receive(raw); });
+    QObject::connect(&raw->Deadline, &QTimer::timeout, [this, raw] { Drop(raw); });
+    raw->Deadline.setSingleShot(true);
+    raw->Deadline.start(kReceiveWaitMs);
   }
+}
+
+// The message goes to the callback only when its sender has closed, and
+// after the connection is gone: the callback may run an event loop.
+void TSingleInstance::Receive(TIncoming* incoming) {
+  const TReading reading =
+      ReadAvailable(incoming->Socket.Get(), incoming->Received, kMaxOpenFilesMessage);
+  if (reading == TReading::More)
+    return;
+  const QByteArray received = std::move(incoming->Received);
+  Drop(incoming);
+  if (reading != TReading::Ended || !FOpenFiles)
+    return;
+  if (const auto message = DecodeOpenFilesMessage(received))
+    FOpenFiles(*message);
+}
+
+void TSingleInstance::Drop(TIncoming* incoming) {
+  std::erase_if(FIncoming, [incoming](const auto& each) { return each.get() == incoming; });
 }
 
 bool TSingleInstance::HandOver(const QStringList& fileNames, uint32_t action) {
   const QString folder = SingleInstanceFolder();
   if (folder.isEmpty())
     return false;
-  QLocalSocket socket;
+  const QByteArray path = QFile::encodeName(SocketPath(folder));
+  TSocketHandle socket = ConnectTo(path);
   // The first start may hold the lock a moment before it listens.
-  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-    socket.connectToServer(SocketPath(folder));
-    if (socket.waitForConnected(kConnectWaitMs))
-      break;
+  for (int attempt = 1; !socket.IsValid() && attempt < kConnectAttempts; ++attempt) {
     QThread::msleep(kConnectWaitMs);
+    socket = ConnectTo(path);
   }
-  if (socket.state() != QLocalSocket::ConnectedState ||
-      !PeerIsUser(int(socket.socketDescriptor()), ::getuid()))
+  if (!socket.IsValid() || !PeerIsUser(socket.Get(), ::getuid()))
     return false;
   QStringList absolute;
   for (const QString& name : fileNames)
     absolute.append(QFileInfo(name).absoluteFilePath());
-  socket.write(EncodeOpenFilesMessage(absolute, action));
-  const bool sent = socket.waitForBytesWritten(kTransferWaitMs) || socket.bytesToWrite() == 0;
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState)
-    socket.waitForDisconnected(kTransferWaitMs);
-  return sent;
+  // Closing after the last byte ends the message for the receiver.
+  return WriteAll(socket.Get(), EncodeOpenFilesMessage(absolute, action),
+                  QDeadlineTimer(kTransferWaitMs));
 }
 
 }  // namespace blankor::shell

@@ -8,12 +8,15 @@
 #include <functional>
 #include <memory>
 #include <sys/types.h>
+#include <vector>
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
+#include "shell/start/local_socket.h"
 #include "shell/start/open_files_message.h"
 
 namespace blankor::shell {
@@ -31,24 +34,33 @@ class TSingleInstance {
  public:
   using TOpenFiles = std::function<void(const TOpenFilesMessage& message)>;
 
-  TSingleInstance() = default;
+  TSingleInstance();
   ~TSingleInstance();
   TSingleInstance(const TSingleInstance&) = delete;
   TSingleInstance& operator=(const TSingleInstance&) = delete;
 
   // True for the first instance, which then listens and calls `openFiles`
-  // for each message. Without a usable folder the program starts as a
-  // first instance, alone.
+  // for each whole message, once its sender has closed. A sender that
+  // stays silent or sends too much is dropped. Without a usable folder the
+  // program starts as a first instance, alone.
   bool Acquire(TOpenFiles openFiles);
   // A later start: the names, made absolute, go to the running instance.
-  // False when it could not be reached.
+  // False when it could not be reached. Waits a few seconds at most.
   static bool HandOver(const QStringList& fileNames, uint32_t action = kOpenInWindow);
 
  private:
-  void Accept();
+  struct TIncoming;
+
+  void Listen(const QString& folder);
+  void AcceptWaiting();
+  void Receive(TIncoming* incoming);
+  void Drop(TIncoming* incoming);
 
   std::unique_ptr<QLockFile> FLock;
-  std::unique_ptr<QLocalServer> FServer;
+  QByteArray FSocketPath;
+  TSocketHandle FListener;
+  std::unique_ptr<QSocketNotifier> FListening;
+  std::vector<std::unique_ptr<TIncoming>> FIncoming;
   TOpenFiles FOpenFiles;
 };
 
