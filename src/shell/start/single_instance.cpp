@@ -24,6 +24,7 @@ constexpr int kTransferWaitMs = 2000;
 // A sender writes its message at once; one that keeps the connection
 // silent is dropped after this.
 constexpr int kReceiveWaitMs = 3000;
+
 // Made when missing; then it must be this user's folder, closed to others.
 bool IsPrivateFolder(const QString& path) {
   const QByteArray native = QFile::encodeName(path);
