@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/app/first_paint.h"
 #include "core/app/message_boxes.h"
 #include "core/app/named_commands.h"
 #include "core/app/wait_cursor.h"
@@ -355,7 +356,11 @@ store::IPelvor_DBManager* TDocumentsForm::DBManager() {
 
 void TDocumentsForm::TimerStartTimer() {
   TimerStart.stop();
+  // The window shows first: what it does not need to look right waits for
+  // its first paint.
+  FRestAfterFirstPaint = true;
   FormInitialize(FTimerStartFormInitializeShow, false, true);
+  FRestAfterFirstPaint = false;
   FTimerStartFormInitializeShow = true;
 }
 
@@ -378,15 +383,11 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
     FTimerStartFormInitializeShow = Show;
     return;
   }
-  const auto loadQueuedFiles = [this] {
-    if (!FFileNamesToLoad.isEmpty()) {
-      QStringList loaded;
-      LoadFormsFromFiles(std::exchange(FFileNamesToLoad, QString()), loaded);
-    }
-    FFileNamesToLoad.clear();
-  };
   if (FUserProfile) {
-    loadQueuedFiles();
+    if (FRestOfInitializePending)
+      FinishFormInitialize();
+    else
+      LoadQueuedFiles();
     return;
   }
   if (!OpenStore())
@@ -398,7 +399,6 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
   docview::PageViewSettings().ColorizeFieldsEnabled = params->ColorizeFields();
   FUserProfile = manager->GetUserProfile(QString());
   FAppProfile = manager->GetAppProfile(params->ApplicationSymbol());
-  params->SetUniqueID(MakeUniqueID());
   LoadApplicationParams(FUserProfile.get());
   if (LoadWindowParamsToo)
     LoadWindowParams();
@@ -415,11 +415,34 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
   ErrorScrollBox->hide();
   if (Show)
     show();
+  FRestOfInitializePending = true;
+  if (FRestAfterFirstPaint && isVisible()) {
+    core::AfterFirstPaint(*this, [this] {
+      if (FRestOfInitializePending)
+        FinishFormInitialize();
+    });
+    return;
+  }
+  FinishFormInitialize();
+}
+
+void TDocumentsForm::FinishFormInitialize() {
+  FRestOfInitializePending = false;
+  // On a first start this writes the store's new identities to disk.
+  GetParametryAplikacji()->SetUniqueID(MakeUniqueID());
   if (!ConnectKartManager())
     return;
   AfterFormInitialize();
-  loadQueuedFiles();
+  LoadQueuedFiles();
   FFormInitialized = true;
+}
+
+void TDocumentsForm::LoadQueuedFiles() {
+  if (!FFileNamesToLoad.isEmpty()) {
+    QStringList loaded;
+    LoadFormsFromFiles(std::exchange(FFileNamesToLoad, QString()), loaded);
+  }
+  FFileNamesToLoad.clear();
 }
 
 bool TDocumentsForm::OpenStore() {
