@@ -46,6 +46,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kStartInterval = 1;
+// A shown window that the system does not paint (covered, on another
+// desktop) still finishes its initialisation after this long.
+constexpr int kRestAtTheLatestMs = 1000;
 constexpr int kFastInfoDefaultTime = 5;
 
 TDocumentsForm::TWindowClass& MainWindowClassSlot() {
@@ -417,10 +420,12 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
     show();
   FRestOfInitializePending = true;
   if (FRestAfterFirstPaint && isVisible()) {
-    core::AfterFirstPaint(*this, [this] {
+    const auto finish = [this] {
       if (FRestOfInitializePending)
         FinishFormInitialize();
-    });
+    };
+    core::AfterFirstPaint(*this, finish);
+    QTimer::singleShot(kRestAtTheLatestMs, this, finish);
     return;
   }
   FinishFormInitialize();

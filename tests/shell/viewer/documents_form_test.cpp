@@ -136,6 +136,19 @@ TEST_F(DocumentsFormLife, InitialisingNowWhileTheRestWaitsForThePaintFinishesItO
   delete form;
 }
 
+// Covered or on another desktop, a shown window may get no paint.
+TEST_F(DocumentsFormLife, AShownWindowThatIsNeverPaintedStillFinishesItsInitialisation) {
+  auto* form = new RecordingForm;
+  form->setUpdatesEnabled(false);
+  form->QueueFileNamesToLoad(u"/dane/a.BLANKOR"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->FormInitialized(); }));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->paints, 0);
+  EXPECT_EQ(form->afterInitialize, 1);
+  EXPECT_EQ(form->filesLoaded, QStringList{u"/dane/a.BLANKOR"_s});
+  delete form;
+}
+
 TEST_F(DocumentsFormLife, AStoreThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   FreeGlobalRec();
   services_.dbDLL = dir_.filePath(u"brak.so"_s);
