@@ -1,5 +1,6 @@
 #include "core/app/first_paint.h"
 
+#include <utility>
 #include <vector>
 
 #include <QEvent>
