@@ -1,24 +1,37 @@
 // The anchors of the program's cold start: a bare Qt main window of the same
-// size, which says when it is shown, as the program's start window does.
-// With "--caption" it also holds one line of text, so that, as in any window
-// with a caption, its showing starts the font database.
+// size, which says when it is shown and when its first paint is done, as the
+// program's start window does. With "--caption" it also holds one line of
+// text, so that, as in any window with a caption, its showing starts the
+// font database.
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
+
+void Say(const char* what) {
+  QTextStream(stderr) << what << ": " << QDateTime::currentMSecsSinceEpoch() << " ms" << Qt::endl;
+}
 
 class TBareWindow : public QMainWindow {
  protected:
   bool event(QEvent* event) override {
     if (event->type() == QEvent::Show)
-      QTextStream(stderr) << "Okno pokazane: " << QDateTime::currentMSecsSinceEpoch() << " ms"
-                          << Qt::endl;
+      Say("Okno pokazane");
+    // The paint reaches the screen in the turn of the loop that delivers it.
+    if (event->type() == QEvent::Paint && !FPainted) {
+      FPainted = true;
+      QTimer::singleShot(0, this, [] { Say("Okno narysowane"); });
+    }
     return QMainWindow::event(event);
   }
+
+ private:
+  bool FPainted = false;
 };
 
 }  // namespace

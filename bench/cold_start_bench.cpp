@@ -1,11 +1,13 @@
 // The program's cold start to its first window shown, against a bare Qt main
 // window started the same way: each iteration starts the bare window and the
 // program in turn, each in a fresh process, and stops it once it has said
-// that its window is shown. The first start has an empty home folder every
-// time; a later start finds the home folder as one earlier start left it.
-// The iteration's time is the program's; the bare window's time and the
-// ratio are counters, and so are those of the bare window with one caption,
-// which pays for the font database as every window with text does.
+// that its window is shown and that its first paint is done. The first
+// start has an empty home folder every time; a later start finds the home
+// folder as one earlier start left it. The iteration's time is the
+// program's to the show; the bare window's time and the ratio are counters,
+// and so are those of the bare window with one caption, which pays for the
+// font database as every window with text does, and the same three to the
+// first paint (the "paint_" counters).
 #include <benchmark/benchmark.h>
 #include <optional>
 
@@ -19,10 +21,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Seconds from the start until the process said its window is shown, or
-// nothing when it ended first.
-std::optional<double> SecondsToWindow(const QString& program, const QTemporaryDir& home,
-                                      const QStringList& arguments = {}) {
+struct TSeconds {
+  double Shown = 0;
+  double Painted = 0;
+};
+
+// Seconds from the start until the process said its window is shown and
+// painted, or nothing when it ended first.
+std::optional<TSeconds> SecondsToWindow(const QString& program, const QTemporaryDir& home,
+                                        const QStringList& arguments = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"HOME"_s, home.path());
   environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
@@ -39,13 +46,16 @@ std::optional<double> SecondsToWindow(const QString& program, const QTemporaryDi
   clock.start();
   process.start(program, arguments);
   QByteArray said;
+  std::optional<double> shown;
   while (process.waitForReadyRead(30'000)) {
     said += process.readAll();
-    if (said.contains("Okno pokazane")) {
-      const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    if (!shown && said.contains("Okno pokazane"))
+      shown = seconds;
+    if (shown && said.contains("Okno narysowane")) {
       process.kill();
       process.waitForFinished();
-      return seconds;
+      return TSeconds{*shown, seconds};
     }
   }
   process.kill();
@@ -63,32 +73,42 @@ void BM_ColdStartToFirstWindow(benchmark::State& state) {
     state.SkipWithError("the earlier start showed no window");
     return;
   }
-  double bare = 0;
-  double captioned = 0;
-  double program = 0;
+  TSeconds bare;
+  TSeconds captioned;
+  TSeconds program;
+  const auto add = [](TSeconds& sum, const TSeconds& one) {
+    sum.Shown += one.Shown;
+    sum.Painted += one.Painted;
+  };
   for (auto _ : state) {
     if (homeKind == THome::Empty)
       home.emplace();
-    const std::optional<double> bareSeconds =
+    const std::optional<TSeconds> bareSeconds =
         SecondsToWindow(QStringLiteral(BARE_QT_WINDOW), *home);
-    const std::optional<double> captionedSeconds =
+    const std::optional<TSeconds> captionedSeconds =
         SecondsToWindow(QStringLiteral(BARE_QT_WINDOW), *home, {u"--caption"_s});
-    const std::optional<double> programSeconds =
+    const std::optional<TSeconds> programSeconds =
         SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM), *home);
     if (!bareSeconds || !captionedSeconds || !programSeconds) {
-      state.SkipWithError("a window did not show");
+      state.SkipWithError("a window did not show or paint");
       return;
     }
-    bare += *bareSeconds;
-    captioned += *captionedSeconds;
-    program += *programSeconds;
-    state.SetIterationTime(*programSeconds);
+    add(bare, *bareSeconds);
+    add(captioned, *captionedSeconds);
+    add(program, *programSeconds);
+    state.SetIterationTime(programSeconds->Shown);
   }
-  state.counters["bare_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = program / bare;
-  state.counters["captioned_ms"] =
-      benchmark::Counter(captioned * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["ratio_captioned"] = program / captioned;
+  const auto milliseconds = [](double seconds) {
+    return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
+  };
+  state.counters["bare_ms"] = milliseconds(bare.Shown);
+  state.counters["ratio"] = program.Shown / bare.Shown;
+  state.counters["captioned_ms"] = milliseconds(captioned.Shown);
+  state.counters["ratio_captioned"] = program.Shown / captioned.Shown;
+  state.counters["paint_ms"] = milliseconds(program.Painted);
+  state.counters["paint_bare_ms"] = milliseconds(bare.Painted);
+  state.counters["paint_captioned_ms"] = milliseconds(captioned.Painted);
+  state.counters["paint_ratio_captioned"] = program.Painted / captioned.Painted;
 }
 BENCHMARK(BM_ColdStartToFirstWindow)
     ->ArgName("later_start")

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cstring>
-#include <sodium.h>
 
 #include <QFile>
 
+#include "catalogue/sodium_library.h"
 #include "platform/exceptions.h"
 
 using namespace Qt::StringLiterals;
@@ -14,9 +14,14 @@ namespace blankor::modules {
 
 namespace {
 
-void RequireSodium() {
-  if (sodium_init() < 0)
+// The library, started; without it nothing is signed and nothing passes.
+const TSodiumLibrary& RequireSodium() {
+  const TSodiumLibrary& sodium = SodiumLibrary();
+  if (!sodium.Failure.isEmpty())
+    throw platform::Exception(sodium.Failure);
+  if (sodium.Init() < 0)
     throw platform::Exception(u"Nie można uruchomić biblioteki kryptograficznej."_s);
+  return sodium;
 }
 
 const auto* Bytes(QByteArrayView view) {
@@ -41,8 +46,7 @@ TSignatureCheck CheckModuleSignature(QByteArrayView data, QByteArrayView publicK
     return TSignatureCheck::Missing;
   if (publicKey.size() != crypto_sign_PUBLICKEYBYTES)
     return TSignatureCheck::Invalid;
-  RequireSodium();
-  const int verified = crypto_sign_verify_detached(
+  const int verified = RequireSodium().VerifyDetached(
       Bytes(trailer->signature), Bytes(trailer->signedData),
       static_cast<unsigned long long>(trailer->signedData.size()), Bytes(publicKey));
   return verified == 0 ? TSignatureCheck::Valid : TSignatureCheck::Invalid;
@@ -74,29 +78,29 @@ std::optional<QByteArray> PublicKeyFromHex(const QString& text) {
 }
 
 QByteArray PublicKeyOfSeed(QByteArrayView seed) {
-  RequireSodium();
+  const TSodiumLibrary& sodium = RequireSodium();
   if (seed.size() != crypto_sign_SEEDBYTES)
     throw platform::Exception(u"Klucz podpisu musi mieć 32 bajty."_s);
   unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
   unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-  crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
-  sodium_memzero(secretKey, sizeof secretKey);
+  sodium.SeedKeyPair(publicKey, secretKey, Bytes(seed));
+  sodium.MemZero(secretKey, sizeof secretKey);
   return QByteArray(reinterpret_cast<const char*>(publicKey), sizeof publicKey);
 }
 
 QByteArray SignModuleData(QByteArrayView data, QByteArrayView seed) {
-  RequireSodium();
+  const TSodiumLibrary& sodium = RequireSodium();
   if (seed.size() != crypto_sign_SEEDBYTES)
     throw platform::Exception(u"Klucz podpisu musi mieć 32 bajty."_s);
   const QByteArrayView body =
       ReadSignatureTrailer(data) ? data.first(data.size() - kSignatureTrailerSize) : data;
   unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
   unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-  crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
+  sodium.SeedKeyPair(publicKey, secretKey, Bytes(seed));
   unsigned char signature[crypto_sign_BYTES];
-  crypto_sign_detached(signature, nullptr, Bytes(body),
-                       static_cast<unsigned long long>(body.size()), secretKey);
-  sodium_memzero(secretKey, sizeof secretKey);
+  sodium.SignDetached(signature, nullptr, Bytes(body), static_cast<unsigned long long>(body.size()),
+                      secretKey);
+  sodium.MemZero(secretKey, sizeof secretKey);
   QByteArray signedData = body.toByteArray();
   signedData.append(reinterpret_cast<const char*>(signature), sizeof signature);
   signedData.append(kSignatureMagic, sizeof kSignatureMagic);

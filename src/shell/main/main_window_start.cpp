@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include "core/app/first_paint.h"
 #include "dialogs/adder_form.h"
 #include "shell/app_params/application_params_form.h"
 #include "shell/document_files.h"
@@ -24,7 +25,8 @@ QElapsedTimer& SinceStart() {
   return timer;
 }
 
-// Notes how long the start window took to show, for slow starts.
+// Notes how long the start window took to show and to paint, for slow
+// starts.
 class TFirstShowLog : public QObject {
  public:
   using QObject::QObject;
@@ -81,8 +83,12 @@ void InstallMainWindow(std::function<TDocumentsForm*()> make) {
   seams.CreateStartWindow = [make]() -> QWidget* {
     // Its own start timer initialises and shows it.
     StartWindow() = static_cast<TBlankorForm*>(TDocumentsForm::NewWindow(make, true));
-    if (StartWindow())
+    if (StartWindow()) {
       StartWindow()->installEventFilter(new TFirstShowLog(StartWindow()));
+      core::AfterFirstPaint(*StartWindow(), [] {
+        qCInfo(lcMainWindow).noquote() << "Okno narysowane po" << SinceStart().elapsed() << "ms";
+      });
+    }
     return StartWindow();
   };
   seams.OpenFiles = [](const QStringList& fileNames) {

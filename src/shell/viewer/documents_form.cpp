@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/app/first_paint.h"
 #include "core/app/message_boxes.h"
 #include "core/app/named_commands.h"
 #include "core/app/wait_cursor.h"
@@ -45,6 +46,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kStartInterval = 1;
+// A shown window that the system does not paint (covered, on another
+// desktop) still finishes its initialisation after this long.
+constexpr int kRestAtTheLatestMs = 1000;
 constexpr int kFastInfoDefaultTime = 5;
 
 TDocumentsForm::TWindowClass& MainWindowClassSlot() {
@@ -355,7 +359,11 @@ store::IPelvor_DBManager* TDocumentsForm::DBManager() {
 
 void TDocumentsForm::TimerStartTimer() {
   TimerStart.stop();
+  // The window shows first: what it does not need to look right waits for
+  // its first paint.
+  FRestAfterFirstPaint = true;
   FormInitialize(FTimerStartFormInitializeShow, false, true);
+  FRestAfterFirstPaint = false;
   FTimerStartFormInitializeShow = true;
 }
 
@@ -378,15 +386,11 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
     FTimerStartFormInitializeShow = Show;
     return;
   }
-  const auto loadQueuedFiles = [this] {
-    if (!FFileNamesToLoad.isEmpty()) {
-      QStringList loaded;
-      LoadFormsFromFiles(std::exchange(FFileNamesToLoad, QString()), loaded);
-    }
-    FFileNamesToLoad.clear();
-  };
   if (FUserProfile) {
-    loadQueuedFiles();
+    if (FRestOfInitializePending)
+      FinishFormInitialize();
+    else
+      LoadQueuedFiles();
     return;
   }
   if (!OpenStore())
@@ -398,7 +402,6 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
   docview::PageViewSettings().ColorizeFieldsEnabled = params->ColorizeFields();
   FUserProfile = manager->GetUserProfile(QString());
   FAppProfile = manager->GetAppProfile(params->ApplicationSymbol());
-  params->SetUniqueID(MakeUniqueID());
   LoadApplicationParams(FUserProfile.get());
   if (LoadWindowParamsToo)
     LoadWindowParams();
@@ -415,11 +418,36 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
   ErrorScrollBox->hide();
   if (Show)
     show();
+  FRestOfInitializePending = true;
+  if (FRestAfterFirstPaint && isVisible()) {
+    const auto finish = [this] {
+      if (FRestOfInitializePending)
+        FinishFormInitialize();
+    };
+    core::AfterFirstPaint(*this, finish);
+    QTimer::singleShot(kRestAtTheLatestMs, this, finish);
+    return;
+  }
+  FinishFormInitialize();
+}
+
+void TDocumentsForm::FinishFormInitialize() {
+  FRestOfInitializePending = false;
+  // On a first start this writes the store's new identities to disk.
+  GetParametryAplikacji()->SetUniqueID(MakeUniqueID());
   if (!ConnectKartManager())
     return;
   AfterFormInitialize();
-  loadQueuedFiles();
+  LoadQueuedFiles();
   FFormInitialized = true;
+}
+
+void TDocumentsForm::LoadQueuedFiles() {
+  if (!FFileNamesToLoad.isEmpty()) {
+    QStringList loaded;
+    LoadFormsFromFiles(std::exchange(FFileNamesToLoad, QString()), loaded);
+  }
+  FFileNamesToLoad.clear();
 }
 
 bool TDocumentsForm::OpenStore() {

@@ -591,6 +591,11 @@ class TDocumentsForm : public QMainWindow {
   IntfPtr<TAppEvents> FAppEvents;
   bool FFormInitialized = false;
   bool FTimerStartFormInitializeShow = false;
+  // Set while the start timer initialises the window.
+  bool FRestAfterFirstPaint = false;
+  // The store is open and the window placed; the card file, the
+  // after-initialisation hook and the queued files are still to come.
+  bool FRestOfInitializePending = false;
   QString FFileNamesToLoad;
   TCloseAction FCloseAction = TCloseAction::caFree;
   bool bNewVisible = true;
@@ -647,6 +652,9 @@ class TDocumentsForm : public QMainWindow {
   // "Nowy", "Otwórz" and the save commands of "Plik / formularz".
   void AddDocumentCommandsToMenu();
   void TimerStartTimer();
+  // FormInitialize from the unique ID on.
+  void FinishFormInitialize();
+  void LoadQueuedFiles();
   // Reopens the documents queued by the change check.
   void TimerOpenSelectFormsTimer();
   void DetachShownAttachment();

@@ -125,6 +125,30 @@ TEST_F(ProgramProcessTest, TheShownWindowsNoteGivesTheTimeFromTheStart) {
   EXPECT_LE(note.captured(1).toLongLong(), sinceStart.elapsed());
 }
 
+// A first start paints its window before it gives the store's profiles
+// their identities, and then writes them.
+TEST_F(ProgramProcessTest, AFirstStartPaintsItsWindowAndThenStoresTheProfilesIdentities) {
+  environment_.insert(u"QT_LOGGING_RULES"_s, u"blankor.start.window.info=true"_s);
+  QProcess* program = Start({});
+  const QString output = WaitForOutput(program, u"Okno narysowane po"_s);
+  const qsizetype shown = output.indexOf(u"Okno pokazane po"_s);
+  ASSERT_GE(shown, 0) << output.toStdString();
+  EXPECT_GT(output.indexOf(u"Okno narysowane po"_s), shown) << output.toStdString();
+  const QDir store(home_.filePath(u".local/share/Blankor32Pro/Blankor.DTA"_s));
+  const auto holdsAnIdentity = [&store](const QString& table) {
+    QFile file(store.filePath(table));
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("UniqueID=");
+  };
+  const auto bothHoldOne = [&] {
+    return holdsAnIdentity(u"AppProfile.dta"_s) && holdsAnIdentity(u"UserProfile.dta"_s);
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!bothHoldOne() && waited.elapsed() < 20000)
+    QThread::msleep(50);
+  EXPECT_TRUE(bothHoldOne());
+}
+
 // A start after one that was killed finds its lock and socket left behind
 // and runs as the first instance.
 TEST_F(ProgramProcessTest, AStartAfterAKilledOneRunsAsTheFirst) {

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "core/app/first_paint.h"
 #include "core/app/named_commands.h"
 #include "docview/view/pages_viewer.h"
 #include "shell/viewer/viewer_fixture.h"
@@ -25,11 +26,24 @@ class RecordingForm : public TDocumentsForm {
   int afterInitialize = 0;
   std::vector<bool> deletedMarksAsked;
   bool saveAnswer = true;
+  int paints = 0;
+  int paintsBeforeAfterInitialize = -1;
+  int paintsBeforeFilesLoaded = -1;
+  std::function<void()> onFirstPaint;
 
   void LoadFormsFromFiles(const QString& names, QStringList& /*loaded*/) override {
     filesLoaded.append(names);
+    paintsBeforeFilesLoaded = paints;
   }
-  void AfterFormInitialize() override { ++afterInitialize; }
+  void AfterFormInitialize() override {
+    ++afterInitialize;
+    paintsBeforeAfterInitialize = paints;
+  }
+  void paintEvent(QPaintEvent* event) override {
+    TDocumentsForm::paintEvent(event);
+    if (++paints == 1 && onFirstPaint)
+      onFirstPaint();
+  }
   bool SaveQueryForm(TMojeDokumenty& documents, TSaveQueryFormMode mode) override {
     EXPECT_EQ(mode, TSaveQueryFormMode::sqfm_saveModified);
     for (const IntfPtr<IMojDokument>& document : documents)
@@ -81,6 +95,58 @@ TEST_F(DocumentsFormLife, EachWindowInitialisesOnceThroughItsStartTimer) {
   EXPECT_EQ(CurrentDocumentsForm(), nullptr);
   ASSERT_EQ(DocumentsFormsList()->Count(), 1);
   EXPECT_EQ(DocumentsFormsList()->GetItems(0), second);
+}
+
+// The start timer shows the window; the card file, the after-initialisation
+// hook, the queued files and the store's identities wait for its first
+// paint, and still come.
+TEST_F(DocumentsFormLife, TheStartTimersWindowPaintsBeforeTheRestOfItsInitialisation) {
+  auto* form = new RecordingForm;
+  form->QueueFileNamesToLoad(u"/dane/a.BLANKOR"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->FormInitialized(); }));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->afterInitialize, 1);
+  EXPECT_GT(form->paintsBeforeAfterInitialize, 0);
+  EXPECT_EQ(form->filesLoaded, QStringList{u"/dane/a.BLANKOR"_s});
+  EXPECT_GT(form->paintsBeforeFilesLoaded, 0);
+  EXPECT_EQ(GetParametryAplikacji()->UniqueID(), form->MakeUniqueID());
+  EXPECT_FALSE(form->AppProfile()->UniqueID().isEmpty());
+  EXPECT_TRUE(boxes_.shown().isEmpty());
+  delete form;
+}
+
+// A caller that needs the window initialised now (a host opening files)
+// gets the rest at once, and the paint that follows adds nothing.
+TEST_F(DocumentsFormLife, InitialisingNowWhileTheRestWaitsForThePaintFinishesItOnce) {
+  auto* form = new RecordingForm;
+  form->QueueFileNamesToLoad(u"/dane/a.BLANKOR"_s);
+  bool initialisedInThePaint = true;
+  bool paintsWorkDone = false;
+  form->onFirstPaint = [form, &initialisedInThePaint, &paintsWorkDone] {
+    initialisedInThePaint = form->FormInitialized();
+    form->FormInitialize(false, false, true);
+    // After the window's own work for the paint.
+    core::AfterFirstPaint(*form, [&paintsWorkDone] { paintsWorkDone = true; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&paintsWorkDone] { return paintsWorkDone; }));
+  EXPECT_FALSE(initialisedInThePaint) << "the rest waited for the paint";
+  EXPECT_TRUE(form->FormInitialized());
+  EXPECT_EQ(form->afterInitialize, 1);
+  EXPECT_EQ(form->filesLoaded, QStringList{u"/dane/a.BLANKOR"_s});
+  delete form;
+}
+
+// Covered or on another desktop, a shown window may get no paint.
+TEST_F(DocumentsFormLife, AShownWindowThatIsNeverPaintedStillFinishesItsInitialisation) {
+  auto* form = new RecordingForm;
+  form->setUpdatesEnabled(false);
+  form->QueueFileNamesToLoad(u"/dane/a.BLANKOR"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->FormInitialized(); }));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->paints, 0);
+  EXPECT_EQ(form->afterInitialize, 1);
+  EXPECT_EQ(form->filesLoaded, QStringList{u"/dane/a.BLANKOR"_s});
+  delete form;
 }
 
 TEST_F(DocumentsFormLife, AStoreThatCannotBeOpenedIsReportedAndTheWindowCloses) {
