@@ -260,7 +260,8 @@ class TKemoLibXMLLoader {
   std::vector<std::pair<TKemoLibInterfacedObjectForStructureXMLClass,
                         IntfPtr<IKemoLIBInterfacedObjectForStructureXML>>>
       FSpareHolders;
-  // The text of the element at hand, read into the same block again and again.
+  // The text of the element or attribute at hand, read into the same block
+  // again and again.
   QString FValue;
   QStringList FErrors;
   QSet<QString> FErrorKeys;  // the lines case-folded, so that none is added twice

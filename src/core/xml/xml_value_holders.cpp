@@ -1,5 +1,8 @@
 #include "core/xml/xml_value_holders.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <QDateTime>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -68,6 +71,41 @@ bool ReadPlainDecimal(QStringView item, int64_t& value) {
       return false;
     magnitude = magnitude * 10 + (c.unicode() - u'0');
   }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// Digits with at most one "." between them, perhaps after a minus, as the
+// vocabulary writes its fractions. Nineteen digits make a whole number and a
+// power of ten that the extended type holds exactly, so their one division
+// rounds as the general conversion rounds the written number; anything else
+// is left to that conversion.
+bool ReadPlainFraction(QStringView text, platform::Extended& value) {
+  static constexpr platform::Extended kPowersOfTen[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+  constexpr int kMostDigits = 19;
+  const bool negative = text.startsWith(u'-');
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // none before a "."
+  for (const QChar c : negative ? text.sliced(1) : text) {
+    if (c >= u'0' && c <= u'9') {
+      if (++count > kMostDigits)
+        return false;
+      digits = digits * 10 + (c.unicode() - u'0');
+      if (decimals >= 0)
+        ++decimals;
+    } else if (c == u'.' && decimals < 0 && count > 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || decimals == 0)
+    return false;
+  const platform::Extended magnitude =
+      static_cast<platform::Extended>(digits) / kPowersOfTen[std::max(decimals, 0)];
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -157,8 +195,9 @@ bool TKemoLIBDouble::AddValue(const QString& value) {
     pointDecimals.DecimalSeparator = u'.';
     return pointDecimals;
   }();
+  const QStringView text = QStringView(value).mid(1);
   platform::Extended number = 0;
-  if (!platform::TryStrToFloat(QStringView(value).mid(1), number, settings))
+  if (!ReadPlainFraction(text, number) && !platform::TryStrToFloat(text, number, settings))
     return false;
   FValue = static_cast<double>(number);
   return true;
