@@ -181,7 +181,7 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::NewObject(
     if (spareClass == cls && spare != nullptr)
       return std::exchange(spare, nullptr);
   }
-  return cls();
+  return IntfPtr<IKemoLIBInterfacedObjectForStructureXML>::Attach(cls());
 }
 
 void TKemoLibXMLLoader::KeepSpare(TKemoLibInterfacedObjectForStructureXMLClass cls,
