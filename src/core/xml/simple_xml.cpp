@@ -269,11 +269,10 @@ void ReadText(QByteArrayView text, QString& into) {
   constexpr qsizetype kSpareRoom = 256;
   if (!into.isDetached() || into.capacity() < text.size() ||
       into.capacity() > std::max(kSpareRoom, 2 * text.size())) {
-    into = QString();
-    into.reserve(text.size());
-  } else {
-    into.resize(0);
+    into = QString::fromLatin1(ascii);  // a block of its size, filled at once
+    return;
   }
+  into.resize(0);
   into.append(ascii);
 }
 
