@@ -65,12 +65,9 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
   // A refused element is in no tree, so nothing may find it by its ID.
   if (element != nullptr && result >= 0)
     ElementList.emplaceBack(element);
-  if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element)) {
-    graphic->SetLayer(FCurrentLayer.get());
-    graphic->SetPen(FCurrentPen.get());
-    graphic->SetBrush(FCurrentBrush.get());
-    graphic->SetFont(FCurrentFont.get());
-  }
+  if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element))
+    graphic->TakeAttributes(FCurrentLayer.get(), FCurrentPen.get(), FCurrentBrush.get(),
+                            FCurrentFont.get());
   return result;
 }
 
@@ -107,7 +104,7 @@ void TGorv5XMLLoader::ReportLoadedDefinition(const QList<int32_t>& repeatedIDs) 
   if (TGorv5DefinicjaRysunkuFormularza* drawing =
           FDefinicjaFormularza->GetDefinicjaRysunkuFormularza()) {
     for (TGorv5DefinicjaRysunkuStrony* page : PageDefinitions(*drawing)) {
-      if (page->GetRect().IsEmpty())
+      if (page->IsRectEmpty())
         AddError(QStringLiteral("Strona o ID %1 nie ma rozmiaru.").arg(page->GetID()));
     }
   }
