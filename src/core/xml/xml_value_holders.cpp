@@ -122,6 +122,38 @@ bool ReadArrayItem(QStringView item, int32_t& value) {
   return read;
 }
 
+// The numbers of a comma text of digits alone, perhaps after a minus, as
+// nearly every number list is written: read in one pass, each as
+// ReadArrayItem reads it. False for any other text, left to the general way.
+using TPlainNumbers = QVarLengthArray<int32_t, 32>;
+bool ReadPlainNumbers(const QString& text, TPlainNumbers& numbers) {
+  constexpr int kMostDigits = 18;  // cannot overflow 64 bits
+  numbers.clear();
+  int64_t magnitude = 0;
+  int digits = 0;
+  bool negative = false;
+  // One comma past the end closes the last item.
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const char16_t c = i < text.size() ? text[i].unicode() : u',';
+    if (c >= u'0' && c <= u'9') {
+      if (++digits > kMostDigits)
+        return false;
+      magnitude = magnitude * 10 + (c - u'0');
+    } else if (c == u'-' && digits == 0 && !negative) {
+      negative = true;
+    } else if (c == u',' && digits > 0) {
+      const int64_t wide = negative ? -magnitude : magnitude;
+      numbers.append(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide))));
+      magnitude = 0;
+      digits = 0;
+      negative = false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ReadTime(QStringView text, QTime& time) {
   for (const QString& format : {QStringLiteral("h:m:s"), QStringLiteral("h:m")}) {
     time = QTime::fromString(text.toString(), format);
@@ -237,6 +269,10 @@ TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w IntegerDynArray") {}
 
 bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
+  if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
+    FItems = QList<int32_t>(numbers.cbegin(), numbers.cend());
+    return true;
+  }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize(items.size());
@@ -268,6 +304,12 @@ TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPo
 }
 
 bool TKemoLIBPointDynArray::AddValue(const QString& value) {
+  if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
+    FItems.resize((numbers.size() + 1) / 2);
+    for (qsizetype i = 0; i < numbers.size(); i += 2)
+      FItems[i / 2] = {numbers[i], i + 1 < numbers.size() ? numbers[i + 1] : 0};
+    return true;
+  }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize((items.size() + 1) / 2);

@@ -157,6 +157,8 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,3"_s),
             std::pair(true, TPoints({{1, 2}, {3, 0}})));
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,#G,4"_s).first, false);
+  EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"-1,-2,30,40"_s),
+            std::pair(true, TPoints({{-1, -2}, {30, 40}})));
   // Plain number lists and those with blanks or quotes read alike; an empty
   // item is no number wherever it stands.
   const struct {
@@ -176,6 +178,8 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
       {u"9223372036854775807,-9223372036854775808"_s, true, {-1, 0}},
       {u"9223372036854775808"_s, false, {0}},
       {u"-,5"_s, false, {0, 0}},
+      {u"--5"_s, false, {0}},
+      {u"1-2,3"_s, false, {0, 0}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ReadItems<TKemoLIBIntegerDynArray>(c.text), std::pair(c.read, c.items))
