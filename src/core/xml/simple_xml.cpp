@@ -256,11 +256,9 @@ QString ElementValue(xmlNodePtr element) {
   return text != nullptr ? WithoutEnclosingQuotes(text->content) : QString();
 }
 
-// As WithoutEnclosingQuotes; the values of a definition are nearly all ASCII.
-void ReadWithoutEnclosingQuotes(const xmlChar* content, QString& into) {
-  QByteArrayView text(reinterpret_cast<const char*>(content));
-  if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
-    text = text.sliced(1, text.size() - 2);
+// `text` into `into`, whose block is written over where no other string
+// shares it; the values of a definition are nearly all ASCII.
+void ReadText(QByteArrayView text, QString& into) {
   const QLatin1StringView ascii(text.data(), text.size());
   if (!QtPrivate::isAscii(ascii)) {
     into = QString::fromUtf8(text);
@@ -271,12 +269,19 @@ void ReadWithoutEnclosingQuotes(const xmlChar* content, QString& into) {
   constexpr qsizetype kSpareRoom = 256;
   if (!into.isDetached() || into.capacity() < text.size() ||
       into.capacity() > std::max(kSpareRoom, 2 * text.size())) {
-    into = QString();
-    into.reserve(text.size());
-  } else {
-    into.resize(0);
+    into = QString::fromLatin1(ascii);  // a block of its size, filled at once
+    return;
   }
+  into.resize(0);
   into.append(ascii);
+}
+
+// As WithoutEnclosingQuotes.
+void ReadWithoutEnclosingQuotes(const xmlChar* content, QString& into) {
+  QByteArrayView text(reinterpret_cast<const char*>(content));
+  if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+    text = text.sliced(1, text.size() - 2);
+  ReadText(text, into);
 }
 
 // References to declared entities stay as written: expanding them here would
@@ -531,6 +536,16 @@ QString TSimpleXMLAttributeCursor::GetName() const {
 
 QString TSimpleXMLAttributeCursor::GetValue() const {
   return AttributeText(FAttribute);
+}
+
+void TSimpleXMLAttributeCursor::ReadValue(QString& value) const {
+  // Nearly every value is one text; one with references goes the long way.
+  const xmlNodePtr text = FAttribute->children;
+  if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE &&
+      text->content != nullptr)
+    ReadText(reinterpret_cast<const char*>(text->content), value);
+  else
+    value = AttributeText(FAttribute);
 }
 
 TSimpleXMLAttributeCursor TSimpleXMLAttributeCursor::Next() const {

@@ -120,6 +120,8 @@ class TSimpleXMLAttributeCursor {
   explicit operator bool() const { return FAttribute != nullptr; }
   QString GetName() const;
   QString GetValue() const;
+  // GetValue into `value`, as TSimpleXMLElementCursor::ReadValue reads.
+  void ReadValue(QString& value) const;
   // The next attribute of the element; null past the last.
   TSimpleXMLAttributeCursor Next() const;
 

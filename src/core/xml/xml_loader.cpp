@@ -181,7 +181,7 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::NewObject(
     if (spareClass == cls && spare != nullptr)
       return std::exchange(spare, nullptr);
   }
-  return cls();
+  return IntfPtr<IKemoLIBInterfacedObjectForStructureXML>::Attach(cls());
 }
 
 void TKemoLibXMLLoader::KeepSpare(TKemoLibInterfacedObjectForStructureXMLClass cls,
@@ -213,8 +213,8 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
       return nullptr;
     return LoadElement(parent, first, NamedKind(first, xmlStructure), xmlStructure);
   }
-  const IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
-      NewObject(named.kind->ObjectClass());
+  // Not const, so that the return moves the reference instead of counting a copy.
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = NewObject(named.kind->ObjectClass());
   TKemoLibInterfacedObjectForStructureXML* object = result->MainObject();
   object->FParent = parent;
   LoadContent(*object, result, element, named.name, *named.kind);
@@ -234,7 +234,8 @@ void TKemoLibXMLLoader::LoadContent(
   for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
        attribute = attribute.Next()) {
     const QString attributeName = attribute.GetName();
-    if (!object.AddAttribute(UpperCaseAscii(attributeName), attribute.GetValue()))
+    attribute.ReadValue(FValue);
+    if (!object.AddAttribute(UpperCaseAscii(attributeName), FValue))
       AddError(QStringLiteral("Nieznany atrybut \"%1\" w gałęzi \"%2\".")
                    .arg(attributeName, element.GetFullName()));
   }

@@ -94,11 +94,16 @@ class TKemoLibStructureXMLImplements
 };
 
 // The class reference through which the loader creates an element's object.
+// The object comes with the reference its construction holds, which the
+// caller takes over (IntfPtr::Attach).
 using TKemoLibInterfacedObjectForStructureXMLClass = TKemoLibInterfacedObjectForStructureXML* (*)();
 
 template <class T>
 TKemoLibInterfacedObjectForStructureXML* StructureXMLClassOf() {
-  return New<T>();
+  // Ending construction as New() does would drop the count to 0 only for the
+  // caller to take it again: two locked operations for each of thousands of
+  // objects a definition has.
+  return new T();
 }
 
 // Occurrence counts and value types are recorded for the vocabulary's
@@ -260,7 +265,8 @@ class TKemoLibXMLLoader {
   std::vector<std::pair<TKemoLibInterfacedObjectForStructureXMLClass,
                         IntfPtr<IKemoLIBInterfacedObjectForStructureXML>>>
       FSpareHolders;
-  // The text of the element at hand, read into the same block again and again.
+  // The text of the element or attribute at hand, read into the same block
+  // again and again.
   QString FValue;
   QStringList FErrors;
   QSet<QString> FErrorKeys;  // the lines case-folded, so that none is added twice

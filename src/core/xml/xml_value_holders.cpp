@@ -1,5 +1,8 @@
 #include "core/xml/xml_value_holders.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <QDateTime>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -72,6 +75,41 @@ bool ReadPlainDecimal(QStringView item, int64_t& value) {
   return true;
 }
 
+// Digits with at most one "." between them, perhaps after a minus, as the
+// vocabulary writes its fractions. Nineteen digits make a whole number and a
+// power of ten that the extended type holds exactly, so their one division
+// rounds as the general conversion rounds the written number; anything else
+// is left to that conversion.
+bool ReadPlainFraction(QStringView text, platform::Extended& value) {
+  static constexpr platform::Extended kPowersOfTen[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+  constexpr int kMostDigits = 19;
+  const bool negative = text.startsWith(u'-');
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // none before a "."
+  for (const QChar c : negative ? text.sliced(1) : text) {
+    if (c >= u'0' && c <= u'9') {
+      if (++count > kMostDigits)
+        return false;
+      digits = digits * 10 + (c.unicode() - u'0');
+      if (decimals >= 0)
+        ++decimals;
+    } else if (c == u'.' && decimals < 0 && count > 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || decimals == 0)
+    return false;
+  const platform::Extended magnitude =
+      static_cast<platform::Extended>(digits) / kPowersOfTen[std::max(decimals, 0)];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // Hexadecimal after "#", otherwise a 64-bit decimal; either way its low
 // 32 bits, so that large values wrap instead of failing.
 bool ReadArrayItem(QStringView item, int32_t& value) {
@@ -82,6 +120,38 @@ bool ReadArrayItem(QStringView item, int32_t& value) {
   if (read)
     value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
   return read;
+}
+
+// The numbers of a comma text of digits alone, perhaps after a minus, as
+// nearly every number list is written: read in one pass, each as
+// ReadArrayItem reads it. False for any other text, left to the general way.
+using TPlainNumbers = QVarLengthArray<int32_t, 32>;
+bool ReadPlainNumbers(const QString& text, TPlainNumbers& numbers) {
+  constexpr int kMostDigits = 18;  // cannot overflow 64 bits
+  numbers.clear();
+  int64_t magnitude = 0;
+  int digits = 0;
+  bool negative = false;
+  // One comma past the end closes the last item.
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const char16_t c = i < text.size() ? text[i].unicode() : u',';
+    if (c >= u'0' && c <= u'9') {
+      if (++digits > kMostDigits)
+        return false;
+      magnitude = magnitude * 10 + (c - u'0');
+    } else if (c == u'-' && digits == 0 && !negative) {
+      negative = true;
+    } else if (c == u',' && digits > 0) {
+      const int64_t wide = negative ? -magnitude : magnitude;
+      numbers.append(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide))));
+      magnitude = 0;
+      digits = 0;
+      negative = false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ReadTime(QStringView text, QTime& time) {
@@ -157,8 +227,9 @@ bool TKemoLIBDouble::AddValue(const QString& value) {
     pointDecimals.DecimalSeparator = u'.';
     return pointDecimals;
   }();
+  const QStringView text = QStringView(value).mid(1);
   platform::Extended number = 0;
-  if (!platform::TryStrToFloat(QStringView(value).mid(1), number, settings))
+  if (!ReadPlainFraction(text, number) && !platform::TryStrToFloat(text, number, settings))
     return false;
   FValue = static_cast<double>(number);
   return true;
@@ -198,6 +269,10 @@ TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w IntegerDynArray") {}
 
 bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
+  if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
+    FItems = QList<int32_t>(numbers.cbegin(), numbers.cend());
+    return true;
+  }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize(items.size());
@@ -229,6 +304,12 @@ TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPo
 }
 
 bool TKemoLIBPointDynArray::AddValue(const QString& value) {
+  if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
+    FItems.resize((numbers.size() + 1) / 2);
+    for (qsizetype i = 0; i < numbers.size(); i += 2)
+      FItems[i / 2] = {numbers[i], i + 1 < numbers.size() ? numbers[i + 1] : 0};
+    return true;
+  }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
   FItems.resize((items.size() + 1) / 2);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,7 @@ int32_t TakeValue(const TXMLObject& element, T& target) {
   const std::optional<typename Holder::ValueType> value = HolderValue<Holder>(element);
   if (!value)
     return ValueRefused;
-  target = static_cast<T>(*value);
+  target = static_cast<T>(std::move(*value));
   return ValueTaken;
 }
 

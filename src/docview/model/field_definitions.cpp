@@ -136,7 +136,7 @@ void TGorv5DefinicjaPolaDanych::MakeMissingFieldRectangle() {
     if (rect.IsEmpty())
       continue;
     if (united.IsEmpty())
-      parent = dynamic_cast<TGorv5ElementGraficznyZlozony*>(element->ParentObject());
+      parent = core::CachedCast<TGorv5ElementGraficznyZlozony>(element->ParentObject());
     united = UnionRect(united, rect);
   }
   if (united.IsEmpty() || parent == nullptr)
@@ -234,7 +234,7 @@ int32_t TGorv5BooleanField::AddElement(const TXMLObject& element, const QString&
 }
 
 TGorv5DefinicjaPolaDanych* TGorv5DefinicjaPolDanych::GetField(int32_t index) const {
-  return dynamic_cast<TGorv5DefinicjaPolaDanych*>(GetElementy(index));
+  return core::CachedCast<TGorv5DefinicjaPolaDanych>(GetElementy(index));
 }
 
 TGorv5DefinicjaPolaDanych* TGorv5DefinicjaPolDanych::FindBySymbol(const QString& ASymbol) const {

@@ -221,13 +221,21 @@ int32_t TGorv5DefinicjaFormularza::AddElement(TGorv5ElementFormularza* Item) {
   return static_cast<int32_t>(FListaWszystkichElementowFormularza.size() - 1);
 }
 
-void TGorv5DefinicjaFormularza::AddElements(const QList<TGorv5ElementRef>& items) {
+QList<int32_t> TGorv5DefinicjaFormularza::AddElements(const QList<TGorv5ElementRef>& items) {
   FFlatMembers.reserve(FFlatMembers.size() + items.size());
   FListaWszystkichElementowFormularza.reserve(FListaWszystkichElementowFormularza.size() +
                                               items.size());
   FListaSzybkiegoSzukaniaByID.reserve(FListaSzybkiegoSzukaniaByID.size() + items.size());
-  for (const TGorv5ElementRef& item : items)
+  // Asked while the element and its entry are at hand, not in a second pass
+  // over thousands of them.
+  QList<int32_t> repeated;
+  for (const TGorv5ElementRef& item : items) {
     AddElement(item.get());
+    const int32_t id = item->GetID();
+    if (id != 0 && FirstElementByID(id) != item.get())
+      repeated.append(id);
+  }
+  return repeated;
 }
 
 TGorv5ElementFormularza* TGorv5DefinicjaFormularza::ElementByID(int32_t AID) {

@@ -120,8 +120,9 @@ class TGorv5DefinicjaFormularza
   TGorv5ElementFormularza* ElementByID(int32_t AID) override;
   // The element registered first under the ID, or null.
   TGorv5ElementFormularza* FirstElementByID(int32_t AID) const;
-  // Registers each in turn, as AddElement does.
-  void AddElements(const QList<TGorv5ElementRef>& items);
+  // Registers each in turn, as AddElement does; the IDs of those that are not
+  // the first under their ID, in turn.
+  QList<int32_t> AddElements(const QList<TGorv5ElementRef>& items);
   int32_t ElementyCount() const override { return TGorv5ElementZlozony::ElementyCount(); }
   TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
     return TGorv5ElementZlozony::GetElementy(Index);

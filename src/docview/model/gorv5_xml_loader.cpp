@@ -64,13 +64,10 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
   const int32_t result = TKemoLibXMLLoader::AttachChild(parent, child, xmlName);
   // A refused element is in no tree, so nothing may find it by its ID.
   if (element != nullptr && result >= 0)
-    ElementList.append(element);
-  if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element)) {
-    graphic->SetLayer(FCurrentLayer.get());
-    graphic->SetPen(FCurrentPen.get());
-    graphic->SetBrush(FCurrentBrush.get());
-    graphic->SetFont(FCurrentFont.get());
-  }
+    ElementList.emplaceBack(element);
+  if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element))
+    graphic->TakeAttributes(FCurrentLayer.get(), FCurrentPen.get(), FCurrentBrush.get(),
+                            FCurrentFont.get());
   return result;
 }
 
@@ -79,7 +76,7 @@ void TGorv5XMLLoader::AfterLoad() {
     return;
   TGorv5DefinicjaFormularza& definition = *FDefinicjaFormularza;
   definition.SetMaxID(MaxID);
-  definition.AddElements(ElementList);
+  const QList<int32_t> repeatedIDs = definition.AddElements(ElementList);
   if (TGorv5DefinicjaRysunkuFormularza* drawing = definition.GetDefinicjaRysunkuFormularza())
     drawing->SetLayers(LayerList);
   if (TGorv5DefinicjaPolDanych* fields = definition.GetDefinicjaPolDanych()) {
@@ -97,22 +94,17 @@ void TGorv5XMLLoader::AfterLoad() {
         field->MakeMissingFieldRectangle();
     }
   }
-  ReportLoadedDefinition();
+  ReportLoadedDefinition(repeatedIDs);
 }
 
-void TGorv5XMLLoader::ReportLoadedDefinition() {
-  // The index holds the elements in the order of this list: any but the
-  // first under an ID repeats it.
-  for (const TGorv5ElementRef& element : ElementList) {
-    const int32_t id = element->GetID();
-    if (id != 0 && FDefinicjaFormularza->FirstElementByID(id) != element.get())
-      AddError(QStringLiteral("Identyfikator %1 ma więcej niż jeden element; obowiązuje ostatni.")
-                   .arg(id));
-  }
+void TGorv5XMLLoader::ReportLoadedDefinition(const QList<int32_t>& repeatedIDs) {
+  for (const int32_t id : repeatedIDs)
+    AddError(QStringLiteral("Identyfikator %1 ma więcej niż jeden element; obowiązuje ostatni.")
+                 .arg(id));
   if (TGorv5DefinicjaRysunkuFormularza* drawing =
           FDefinicjaFormularza->GetDefinicjaRysunkuFormularza()) {
     for (TGorv5DefinicjaRysunkuStrony* page : PageDefinitions(*drawing)) {
-      if (page->GetRect().IsEmpty())
+      if (page->IsRectEmpty())
         AddError(QStringLiteral("Strona o ID %1 nie ma rozmiaru.").arg(page->GetID()));
     }
   }

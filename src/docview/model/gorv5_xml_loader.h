@@ -37,7 +37,8 @@ class TGorv5XMLLoader : public core::TKemoLibXMLLoader {
   static T* Shared(QList<IntfPtr<T>>& list, T* attribute);
   // A layer, pen, brush or font becomes the one in force; false for another kind.
   bool TakeAttribute(TGorv5AtrybutGraficzny& attribute);
-  void ReportLoadedDefinition();
+  // `repeatedIDs` are those that more than one element of the list carries.
+  void ReportLoadedDefinition(const QList<int32_t>& repeatedIDs);
 
   QList<IntfPtr<TGorv5Brush>> BrushList;
   QList<TGorv5ElementRef> ElementList;

@@ -90,6 +90,19 @@ int32_t TGorv5ElementGraficzny::TakePoints(const TXMLObject& element) {
   return ValueTaken;
 }
 
+void TGorv5ElementGraficzny::TakeAttributes(TGorv5Layer* layer, TGorv5Pen* pen, TGorv5Brush* brush,
+                                            TGorv5Font* font) {
+  // Null leaves an attribute as it is, as the setters do.
+  if (layer != nullptr)
+    FLayer = layer;
+  if (pen != nullptr)
+    FPen = pen;
+  if (brush != nullptr)
+    FBrush = brush;
+  if (font != nullptr)
+    FFont = font;
+}
+
 int32_t TGorv5ElementGraficzny::AddElement(const TXMLObject& element, const QString& xmlName) {
   if (xmlName == u"XY")
     return TakePoints(element);
@@ -191,23 +204,43 @@ IntfPtr<IGorv5ElementFormularza> TGorv5ElementGraficznyZlozony::FindByID(int32_t
   return FListaElementow.Find(AID);
 }
 
-TRect TGorv5ElementGraficznyZlozony::GetRect(bool Useangle) const {
+template <class TakeRect>
+void TGorv5ElementGraficznyZlozony::ForEachRect(bool Useangle, TakeRect take) const {
   const TRect own = TGorv5ElementGraficzny::GetRect(Useangle);
-  if (!own.IsEmpty())
-    return own;
-  TRect united;
+  if (!own.IsEmpty()) {
+    take(own);
+    return;
+  }
   for (const TGorv5ElementRef& child : FListaElementow.Items()) {
     auto* graphic = core::CachedCast<const TGorv5ElementGraficzny>(child.get());
     if (graphic == nullptr || core::CachedCast<const TGorv5Figure>(graphic) != nullptr)
       continue;
-    united = UnionRect(united, graphic->GetRect(Useangle));
+    if (!take(graphic->GetRect(Useangle)))
+      return;
   }
+}
+
+TRect TGorv5ElementGraficznyZlozony::GetRect(bool Useangle) const {
+  TRect united;
+  ForEachRect(Useangle, [&united](const TRect& rect) {
+    united = UnionRect(united, rect);
+    return true;
+  });
   return united;
 }
 
 TGorv5DefinicjaRysunkuStrony::TGorv5DefinicjaRysunkuStrony()
     : FMargin(core::New<core::TKemoLIBPoint>()),
       FMarginForDualMode(core::New<core::TKemoLIBPoint>()) {}
+
+bool TGorv5DefinicjaRysunkuStrony::IsRectEmpty() const {
+  bool empty = true;
+  ForEachRect(false, [&empty](const TRect& rect) {
+    empty = rect.IsEmpty();
+    return empty;
+  });
+  return empty;
+}
 
 int32_t TGorv5DefinicjaRysunkuStrony::AddElement(const TXMLObject& element,
                                                  const QString& xmlName) {

@@ -78,6 +78,8 @@ class TGorv5ElementGraficzny
   void SetFont(IGorv5Font* value) override { Take(FFont, value); }
   void SetLayer(IGorv5Layer* value) override { Take(FLayer, value); }
   void SetPen(IGorv5Pen* value) override { Take(FPen, value); }
+  // As the four setters, for the loader's own objects, which need no cast.
+  void TakeAttributes(TGorv5Layer* layer, TGorv5Pen* pen, TGorv5Brush* brush, TGorv5Font* font);
   const platform::TStringList* GetHideFilter() const override { return FHideFilter.get(); }
   const platform::TStringList* GetVisibleFilter() const override { return FVisibleFilter.get(); }
   void AddVisibleFilter(const QString& word);
@@ -176,6 +178,11 @@ class TGorv5ElementGraficznyZlozony
   int32_t AppendChild(const TGorv5ElementRef& child) { return FListaElementow.Append(this, child); }
 
  protected:
+  // The boxes GetRect unites: its own points', else those of its graphic
+  // children but figures, in turn while `take` answers true.
+  template <class TakeRect>
+  void ForEachRect(bool Useangle, TakeRect take) const;
+
   TGorv5ChildList FListaElementow;
 };
 
@@ -209,6 +216,9 @@ class TGorv5DefinicjaRysunkuStrony
   core::TPoint GetMarginForDualMode() const override { return FMarginForDualMode->GetValue(); }
   int32_t GetPageNumber() const override { return FPageNumber; }
   void SetPageNumber(int32_t value) { FPageNumber = value; }
+  // Whether GetRect is empty, which the first box with a size answers: a
+  // union of boxes is empty only when every one of them is.
+  bool IsRectEmpty() const;
 
  private:
   IntfPtr<core::IKemoLIBPoint> FMargin;

@@ -137,6 +137,26 @@ TEST(SimpleXML, ValueIsTheTextOfAnElementHoldingOnlyText) {
   EXPECT_EQ(kept, expected);
 }
 
+// Attribute values keep their quotes; a declared entity stays a reference.
+TEST(SimpleXML, AttributeCursorReadsValuesIntoOneString) {
+  const ParserPtr parser = Parse(
+      u"<!DOCTYPE root [<!ENTITY e \"x\">]><root><a p=\"12\" q='\"q\"' r=\"&lt;&#x105;\" "
+      u"s=\"\" t=\"a&e;b\" u=\"zażółć\"/></root>"_s);
+  const NodePtr a = FirstChild(parser->GetNode());
+  QString read = u"a block of room to spare"_s;
+  QStringList kept;
+  QStringList values;
+  for (TSimpleXMLAttributeCursor attribute = TSimpleXMLElementCursor(*a).FirstAttribute();
+       attribute; attribute = attribute.Next()) {
+    attribute.ReadValue(read);
+    EXPECT_EQ(read, attribute.GetValue());
+    kept.append(read);
+    values.append(attribute.GetValue());
+  }
+  EXPECT_EQ(kept, values);
+  EXPECT_EQ(values, QStringList({u"12"_s, u"\"q\""_s, u"<ą"_s, u""_s, u"a&e;b"_s, u"zażółć"_s}));
+}
+
 TEST(SimpleXML, CursorsWalkAttributesAndElementsOnly) {
   const NodePtr a =
       FirstChild(Parse(u"<a p=\"1\" q=\"2\">t<!--c--><b/>u<?pi x?><c><d/></c></a>"_s)->GetNode());

@@ -1,5 +1,7 @@
 #include "core/xml/xml_value_holders.h"
 
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -7,6 +9,8 @@
 
 #include "platform/date_time.h"
 #include "platform/exceptions.h"
+#include "platform/format_settings.h"
+#include "platform/number_conversion.h"
 
 namespace blankor::core {
 namespace {
@@ -73,6 +77,49 @@ TEST(XMLValueHolders, BooleansStringsAndDoubles) {
   EXPECT_FALSE(Read<TKemoLIBDouble>(u"x1 000.5"_s).first);
 }
 
+// Plain fractions take a shorter way than the general conversion; both must
+// give the same bits, the halfway cases and the longest numbers included.
+TEST(XMLValueHolders, PlainFractionsAsTheGeneralConversion) {
+  QStringList texts = {u"0"_s,
+                       u"-0"_s,
+                       u"0.01"_s,
+                       u"-0.1"_s,
+                       u"00012.50"_s,
+                       u"0.3333333333333333333"_s,
+                       u"9999999999999999999"_s,
+                       u"1844674407370955161.5"_s,
+                       u"9007199254740993"_s,
+                       u"0.0000000000000000001"_s,
+                       u"12345678901234567890"_s,
+                       u"1.23456789012345678901"_s,
+                       u"5."_s,
+                       u"-.5"_s,
+                       u"+1.5"_s,
+                       u"1e3"_s};
+  uint64_t seed = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int decimals = static_cast<int>(seed >> 60);
+    const QString digits = QString::number(seed >> (1 + (seed >> 58) % 40));
+    texts.append(decimals < digits.size()
+                     ? digits.left(digits.size() - decimals) + u'.' + digits.right(decimals)
+                     : digits);
+  }
+  platform::TFormatSettings settings;
+  settings.DecimalSeparator = u'.';
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    platform::Extended general = 0;
+    const bool read = platform::TryStrToFloat(text, general, settings);
+    const auto [taken, value] = Read<TKemoLIBDouble>(u'=' + text);
+    ASSERT_EQ(taken, read);
+    if (read) {
+      EXPECT_EQ(value, static_cast<double>(general));
+      EXPECT_EQ(std::signbit(value), std::signbit(general));
+    }
+  }
+}
+
 TEST(XMLValueHolders, DateTimesInTheFixedForms) {
   const platform::TDateTime day = platform::DateToDateTime(QDate(2024, 3, 15));
   const platform::TDateTime halfPastNoon = 12.5 / 24;
@@ -110,6 +157,8 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,3"_s),
             std::pair(true, TPoints({{1, 2}, {3, 0}})));
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,#G,4"_s).first, false);
+  EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"-1,-2,30,40"_s),
+            std::pair(true, TPoints({{-1, -2}, {30, 40}})));
   // Plain number lists and those with blanks or quotes read alike; an empty
   // item is no number wherever it stands.
   const struct {
@@ -129,6 +178,8 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
       {u"9223372036854775807,-9223372036854775808"_s, true, {-1, 0}},
       {u"9223372036854775808"_s, false, {0}},
       {u"-,5"_s, false, {0, 0}},
+      {u"--5"_s, false, {0}},
+      {u"1-2,3"_s, false, {0, 0}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ReadItems<TKemoLIBIntegerDynArray>(c.text), std::pair(c.read, c.items))
