@@ -7,7 +7,8 @@
 // program's to the show; the bare window's time and the ratio are counters,
 // and so are those of the bare window with one caption, which pays for the
 // font database as every window with text does, and the same three to the
-// first paint (the "paint_" counters).
+// first paint (the "paint_" counters). All of them run offscreen, and on
+// the X display that DISPLAY names, as a user's start pays for it too.
 #include <benchmark/benchmark.h>
 #include <optional>
 
@@ -28,9 +29,11 @@ struct TSeconds {
 
 // Seconds from the start until the process said its window is shown and
 // painted, or nothing when it ended first.
-std::optional<TSeconds> SecondsToWindow(const QString& program, const QTemporaryDir& home,
+std::optional<TSeconds> SecondsToWindow(const QString& platform, const QString& program,
+                                        const QTemporaryDir& home,
                                         const QStringList& arguments = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"QT_QPA_PLATFORM"_s, platform);
   environment.insert(u"HOME"_s, home.path());
   environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
   environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
@@ -65,11 +68,19 @@ std::optional<TSeconds> SecondsToWindow(const QString& program, const QTemporary
 
 enum class THome { Empty, FromAnEarlierStart };
 
+enum class TDisplay { Offscreen, X };
+
 void BM_ColdStartToFirstWindow(benchmark::State& state) {
   const auto homeKind = static_cast<THome>(state.range(0));
+  const auto display = static_cast<TDisplay>(state.range(1));
+  if (display == TDisplay::X && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    state.SkipWithError("no X display (DISPLAY is not set)");
+    return;
+  }
+  const QString platform = display == TDisplay::X ? u"xcb"_s : u"offscreen"_s;
   std::optional<QTemporaryDir> home;
   if (homeKind == THome::FromAnEarlierStart &&
-      !SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM), home.emplace())) {
+      !SecondsToWindow(platform, QStringLiteral(BLANKOR_PROGRAM), home.emplace())) {
     state.SkipWithError("the earlier start showed no window");
     return;
   }
@@ -84,11 +95,11 @@ void BM_ColdStartToFirstWindow(benchmark::State& state) {
     if (homeKind == THome::Empty)
       home.emplace();
     const std::optional<TSeconds> bareSeconds =
-        SecondsToWindow(QStringLiteral(BARE_QT_WINDOW), *home);
+        SecondsToWindow(platform, QStringLiteral(BARE_QT_WINDOW), *home);
     const std::optional<TSeconds> captionedSeconds =
-        SecondsToWindow(QStringLiteral(BARE_QT_WINDOW), *home, {u"--caption"_s});
+        SecondsToWindow(platform, QStringLiteral(BARE_QT_WINDOW), *home, {u"--caption"_s});
     const std::optional<TSeconds> programSeconds =
-        SecondsToWindow(QStringLiteral(BLANKOR_PROGRAM), *home);
+        SecondsToWindow(platform, QStringLiteral(BLANKOR_PROGRAM), *home);
     if (!bareSeconds || !captionedSeconds || !programSeconds) {
       state.SkipWithError("a window did not show or paint");
       return;
@@ -111,9 +122,9 @@ void BM_ColdStartToFirstWindow(benchmark::State& state) {
   state.counters["paint_ratio_captioned"] = program.Painted / captioned.Painted;
 }
 BENCHMARK(BM_ColdStartToFirstWindow)
-    ->ArgName("later_start")
-    ->Arg(static_cast<int>(THome::Empty))
-    ->Arg(static_cast<int>(THome::FromAnEarlierStart))
+    ->ArgNames({"later_start", "x_display"})
+    ->ArgsProduct({{static_cast<int>(THome::Empty), static_cast<int>(THome::FromAnEarlierStart)},
+                   {static_cast<int>(TDisplay::Offscreen), static_cast<int>(TDisplay::X)}})
     ->UseManualTime()
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
@@ -121,7 +132,6 @@ BENCHMARK(BM_ColdStartToFirstWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
