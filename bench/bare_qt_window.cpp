@@ -1,5 +1,6 @@
 // The anchors of the program's cold start: a bare Qt main window of the same
-// size, which says when it is shown and when its first paint is done, as the
+// size and place as the program's first window (most of the screen, in its
+// centre), which says when it is shown and when its first paint is done, as the
 // program's start window does. With "--caption" it also holds one line of
 // text, so that, as in any window with a caption, its showing starts the
 // font database.
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
@@ -41,7 +43,11 @@ int main(int argc, char** argv) {
   TBareWindow window;
   if (QCoreApplication::arguments().contains(QStringLiteral("--caption")))
     window.setCentralWidget(new QLabel(QStringLiteral("Plik / formularz")));
-  window.resize(1024, 768);
+  // As the program places a window that has no stored placement.
+  constexpr double kShareOfScreen = 0.85;
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  window.resize((available.size().toSizeF() * kShareOfScreen).toSize());
+  window.move(available.center() - window.rect().center());
   window.show();
   return app.exec();
 }
