@@ -92,15 +92,10 @@ int32_t TGorv5ElementGraficzny::TakePoints(const TXMLObject& element) {
 
 void TGorv5ElementGraficzny::TakeAttributes(TGorv5Layer* layer, TGorv5Pen* pen, TGorv5Brush* brush,
                                             TGorv5Font* font) {
-  // Null leaves an attribute as it is, as the setters do.
-  if (layer != nullptr)
-    FLayer = layer;
-  if (pen != nullptr)
-    FPen = pen;
-  if (brush != nullptr)
-    FBrush = brush;
-  if (font != nullptr)
-    FFont = font;
+  Take(FLayer, layer);
+  Take(FPen, pen);
+  Take(FBrush, brush);
+  Take(FFont, font);
 }
 
 int32_t TGorv5ElementGraficzny::AddElement(const TXMLObject& element, const QString& xmlName) {

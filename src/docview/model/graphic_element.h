@@ -111,10 +111,16 @@ class TGorv5ElementGraficzny
       attribute = core::New<T>();
     return attribute.get();
   }
+  // Null, or another class's object, leaves the attribute as it is.
   template <class T, class Intf>
   static void Take(IntfPtr<T>& attribute, Intf* value) {
     if (auto* own = dynamic_cast<T*>(value))
-      attribute = own;
+      Take(attribute, own);
+  }
+  template <class T>
+  static void Take(IntfPtr<T>& attribute, T* value) {
+    if (value != nullptr)
+      attribute = value;
   }
 
   mutable IntfPtr<TGorv5Brush> FBrush;
