@@ -14,6 +14,7 @@
 #include "platform/ui/qt_message_box_presenter.h"
 #include "shell/documents_windows.h"
 #include "shell/start/calculation_start.h"
+#include "shell/start/font_configuration_warm_up.h"
 #include "shell/start/polish_user_interface.h"
 #include "shell/start/program_arguments.h"
 #include "shell/start/shell_start_up.h"
@@ -97,8 +98,11 @@ void ShutDownProgramBody() {
 }
 
 int ProgramMain(int argc, char** argv) {
+  // Read while the application connects to the display.
+  TFontConfigurationWarmUp fonts;
   core::TKemoLibApplication app(argc, argv);
   StartProgramBody();
+  fonts.Wait();
   const int code = Run(app);
   ShutDownProgramBody();
   return code;
