@@ -45,7 +45,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kStartInterval = 1;
+// The start timer fires once the message loop runs, and no later.
+constexpr int kStartInterval = 0;
 // A shown window that the system does not paint (covered, on another
 // desktop) still finishes its initialisation after this long.
 constexpr int kRestAtTheLatestMs = 1000;

@@ -97,6 +97,16 @@ TEST_F(DocumentsFormLife, EachWindowInitialisesOnceThroughItsStartTimer) {
   EXPECT_EQ(DocumentsFormsList()->GetItems(0), second);
 }
 
+// The window's set-up waits for the message loop, and for nothing else.
+TEST_F(DocumentsFormLife, TheStartTimerShowsTheWindowAtTheLoopsFirstTurn) {
+  auto* form = new RecordingForm;
+  EXPECT_FALSE(form->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->UserProfile());
+  delete form;
+}
+
 // The start timer shows the window; the card file, the after-initialisation
 // hook, the queued files and the store's identities wait for its first
 // paint, and still come.
