@@ -29,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+#include <QFont>
 #include <QMainWindow>
 #include <QPointF>
 #include <QPointer>
@@ -727,7 +728,11 @@ class TDocumentsForm : public QMainWindow {
   void TreeViewToolBarExit(QWidget* Old, QWidget* Now);
   QFrame* PrintToolBar = nullptr;
   QToolButton* bPrintMenu = nullptr;
+  // Made when first needed: no window shows it before its first use.
   TFindToolBar* TreeViewToolBar = nullptr;
+  TFindToolBar& FindToolBar();
+  // The tool bars' font once the controls' scale has been changed.
+  std::optional<QFont> FScaledFont;
   bool SzybkoZamknijPrintToolBar = false;
   bool SzybkoZamknijTreeViewToolbar = false;
   QPointer<QWidget> FFocusBeforeTreeViewOpen;

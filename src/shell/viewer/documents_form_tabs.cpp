@@ -447,7 +447,8 @@ void TDocumentsForm::SetActivePagesViewerByMojDokument(IMojDokument* ADocument) 
 
 void TDocumentsForm::TabControlChange() {
   HideToolBars();
-  TreeViewToolBar->DropTree();
+  if (TreeViewToolBar)
+    TreeViewToolBar->DropTree();
   const int32_t previous = FPreviousTabIndex;
   FPreviousTabIndex = TabControl->currentIndex();
   if (TFMPagesViewer* left = TabViewer(previous); left && left->IsEditing()) {

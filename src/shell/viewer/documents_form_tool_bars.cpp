@@ -133,15 +133,25 @@ void TDocumentsForm::BuildPopUpToolBars() {
   connect(bPrint, &QToolButton::clicked, this, [this] { Print(); });
   PrintToolBar->hide();
 
-  TreeViewToolBar = new TFindToolBar(this);
-  TreeViewToolBar->OnGo = [this](core::TKemoLibTreeNode* Node) { bGotoTreeViewToobarClick(Node); };
-  TreeViewToolBar->OnCancel = [this] { HideFindToolBar(); };
   connect(bGoto, &QToolButton::clicked, this, [this] { bGotoClick(); });
   connect(qApp, &QApplication::focusChanged, &FAliveGuard,
           [this](QWidget* old, QWidget* now) { TreeViewToolBarExit(old, now); });
 
   ToolBarTimer.setInterval(kToolBarNear);
   connect(&ToolBarTimer, &QTimer::timeout, this, [this] { ToolbarTimerTimer(); });
+}
+
+TFindToolBar& TDocumentsForm::FindToolBar() {
+  if (!TreeViewToolBar) {
+    TreeViewToolBar = new TFindToolBar(this);
+    if (FScaledFont)
+      TreeViewToolBar->setFont(*FScaledFont);
+    TreeViewToolBar->OnGo = [this](core::TKemoLibTreeNode* Node) {
+      bGotoTreeViewToobarClick(Node);
+    };
+    TreeViewToolBar->OnCancel = [this] { HideFindToolBar(); };
+  }
+  return *TreeViewToolBar;
 }
 
 void TDocumentsForm::ShowPopUpToolBar(QWidget* Bar, QWidget* Button) {
@@ -198,23 +208,25 @@ void TDocumentsForm::ShowFindToolBar() {
   SzybkoZamknijTreeViewToolbar = false;
   if (!FFocusBeforeTreeViewOpen)
     RememberFocusBeforeFindToolBar();
-  ShowPopUpToolBar(TreeViewToolBar, bGoto);
+  TFindToolBar& bar = FindToolBar();
+  ShowPopUpToolBar(&bar, bGoto);
   // A bar too wide or too low for the window is made to fit.
   const QWidget* client = centralWidget();
-  QRect place = TreeViewToolBar->geometry();
+  QRect place = bar.geometry();
   place.setWidth(std::min(place.width(), width()));
   const int bottom = client->mapTo(this, QPoint(0, client->height())).y();
   if (place.bottom() > bottom)
     place.setBottom(bottom);
-  TreeViewToolBar->setGeometry(place);
-  TreeViewToolBar->bCollapseTreeviewToolBar->show();
-  TreeViewToolBar->bGotoTreeViewToobar->setDefault(true);
-  TreeViewToolBar->eFindTreeViewToolBar->setFocus(Qt::PopupFocusReason);
+  bar.setGeometry(place);
+  bar.bCollapseTreeviewToolBar->show();
+  bar.bGotoTreeViewToobar->setDefault(true);
+  bar.eFindTreeViewToolBar->setFocus(Qt::PopupFocusReason);
 }
 
 void TDocumentsForm::HideFindToolBar() {
-  TreeViewToolBar->bGotoTreeViewToobar->setDefault(false);
-  HidePopUpToolBar(TreeViewToolBar);
+  TFindToolBar& bar = FindToolBar();
+  bar.bGotoTreeViewToobar->setDefault(false);
+  HidePopUpToolBar(&bar);
   docview::IMainFieldEditor* editor = ActivePagesViewer()->GetFieldEditor();
   if (editor)
     editor->SetFocus(true);
@@ -229,7 +241,7 @@ void TDocumentsForm::HideFindToolBar() {
 
 void TDocumentsForm::RememberFocusBeforeFindToolBar() {
   QWidget* focus = QApplication::focusWidget();
-  if (!focus || !isAncestorOf(focus) || TreeViewToolBar->isAncestorOf(focus))
+  if (!focus || !isAncestorOf(focus) || (TreeViewToolBar && TreeViewToolBar->isAncestorOf(focus)))
     return;
   FFocusBeforeTreeViewOpen = focus;
   const TSelection selection = SelectionOf(focus);
@@ -270,12 +282,12 @@ void TDocumentsForm::bGotoClick() {
     HideFindToolBar();
     return;
   }
-  TreeViewToolBar->OpenTree(*viewer, TFindToolBar::TFindTree::Fields);
+  FindToolBar().OpenTree(*viewer, TFindToolBar::TFindTree::Fields);
   ShowFindToolBar();
 }
 
 void TDocumentsForm::OpenPagesFindTree() {
-  TreeViewToolBar->OpenTree(*ActivePagesViewer(), TFindToolBar::TFindTree::Pages);
+  FindToolBar().OpenTree(*ActivePagesViewer(), TFindToolBar::TFindTree::Pages);
   ShowFindToolBar();
 }
 

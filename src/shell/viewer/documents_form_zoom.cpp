@@ -151,12 +151,14 @@ void TDocumentsForm::sbSizeDecClick() {
 void TDocumentsForm::UpdateScale() {
   const double s = FScale.x();
   docview::PageViewSettings().PanelScale = QPointF(s, s);
-  QFont base = font();
-  base.setPointSizeF(QApplication::font().pointSizeF() * s);
-  const QList<QWidget*> parts{ErrorStatusPanel, ErrorScrollBox, TabControlLayout,
-                              RealignToolBar,   PrintToolBar,   TreeViewToolBar};
+  FScaledFont = font();
+  FScaledFont->setPointSizeF(QApplication::font().pointSizeF() * s);
+  const QList<QWidget*> parts{ErrorStatusPanel, ErrorScrollBox, TabControlLayout, RealignToolBar,
+                              PrintToolBar};
   for (QWidget* part : parts)
-    part->setFont(base);
+    part->setFont(*FScaledFont);
+  if (TreeViewToolBar)
+    TreeViewToolBar->setFont(*FScaledFont);
   UpdateTopAreaHeight();
   ActivePagesViewer()->Realign();
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "core/ini/mem_ini_text.h"
 #include "dialogs/import_clipboard_form.h"
@@ -146,6 +147,8 @@ TEST_F(ClipboardPaste, CancellingTheWindowChangesNothing) {
 
 TEST_F(ClipboardPaste, PasteTextPutsTheClipboardIntoTheFindBox) {
   TTestWindow& window = NewWindow();
+  // Without documents the button only makes the bar and hides it.
+  window.findChild<QToolButton*>(u"bGoto"_s)->click();
   auto* bar = window.findChild<TFindToolBar*>(u"TreeViewToolBar"_s);
   ASSERT_TRUE(bar);
   QApplication::clipboard()->setText(u"Przychód"_s);

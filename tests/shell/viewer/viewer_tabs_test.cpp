@@ -410,6 +410,11 @@ TEST_F(ViewerTabs, ZoomAndControlsScaleStopAtTheirLimits) {
     window.sbSizeInc->click();
   EXPECT_NEAR(window.ScaleControls().x(), 1.5, 1e-9);
   EXPECT_NEAR(docview::PageViewSettings().PanelScale.x(), 1.5, 1e-9);
+  ASSERT_EQ(window.findChild<TFindToolBar*>(u"TreeViewToolBar"_s), nullptr)
+      << "the find bar is made at its first use";
+  window.bGoto->click();
+  EXPECT_EQ(window.FindBar().font(), window.findChild<QFrame*>(u"PrintToolBar"_s)->font())
+      << "made after the scale changed, it takes the scale";
   for (int i = 0; i < 10; ++i)
     window.sbSizeDec->click();
   EXPECT_NEAR(window.ScaleControls().x(), 1.0, 1e-9);
