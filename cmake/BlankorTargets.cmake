@@ -29,16 +29,17 @@ endfunction()
 
 # blankor_add_test(<target> SOURCES ... LINKS ...)
 # One GoogleTest program per subsystem, registered with CTest case by case.
-# A test program that needs most of the program links the program body,
-# libBlankor32Pro.so (blankor_program_body), and never a static library of it
+# A test program that needs most of the program links the program body as
+# the tests see it, libBlankor32ProTestBody.so (blankor_test_body), and never
+# a static library of it
 # beside, which would be a second copy of the same code and data; the others
 # link their own few static libraries, which start faster than the whole body
 # (every test case is a process of its own).
 function(blankor_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  if(blankor_program_body IN_LIST ARG_LINKS)
-    set(application blankor_program_body)
+  if(blankor_test_body IN_LIST ARG_LINKS)
+    set(application blankor_test_body)
   else()
     set(application blankor_core_ui)
   endif()
