@@ -191,7 +191,7 @@ TUseHKLM TRegistry::Mode(const QString& valueName) {
 }
 
 TUseHKLM TRegistry::UseHKLMMode(const QString& path, const QString& valueName) {
-  const QString cacheKey = (path + u'_' + valueName).toCaseFolded();
+  const QString cacheKey = platform::RegFoldName(path + u'_' + valueName);
   if (const auto cached = UseHKLMCache().constFind(cacheKey); cached != UseHKLMCache().cend())
     return *cached;
   TMachineAnswers& answers = MachineAnswers();
@@ -267,6 +267,7 @@ bool TRegistry::RealOpenKey(const QString& valueName) {
 
 bool TRegistry::RecordKey(const QString& key, bool canCreate, const QString& ident,
                           TMainKey& previous) {
+  const platform::TRegReadScope scope;
   if (FCurrentKey.Opened && FCurrentKey.Key == 0)
     RealOpenKey(ident);
   previous = FCurrentKey;
@@ -299,25 +300,29 @@ bool TRegistry::OpenUserKeyReadOnly(const QString& path) {
       FAccess = access | view;
       return true;
     }
+    // Only a refused access is worth asking again with fewer rights.
+    if (FLastError != platform::ERROR_ACCESS_DENIED)
+      return false;
   }
   return false;
 }
 
 bool TRegistry::RecordKeyReadOnly(const QString& key, const QString& ident, TMainKey& previous) {
+  const platform::TRegReadScope scope;
   if (FCurrentKey.Opened && FCurrentKey.Key == 0)
     RealOpenKey(ident);
   previous = FCurrentKey;
   FCurrentKey = {0, true, FullPath(key), ident, false, this, FAccessNormal, true};
   const QString path = KeyPath();
-  const QString defaultKey = u'\\' + path + kDefaultSuffix;
+  const auto defaultKey = [&] { return u'\\' + path + kDefaultSuffix; };
   const TUseHKLM mode = Mode(ident);
   TMainKey replaced;
   bool opened = false;
   if (IsMachine(mode)) {
     // Later operations go to the machine hive; the machine reader holds it.
     opened = Machine().OpenKeyReadOnly(u'\\' + path) ||
-             (MachineThenDefault(mode) && Machine().KeyExists(defaultKey) &&
-              RecordKeyReadOnly(defaultKey, ident, replaced));
+             (MachineThenDefault(mode) && Machine().KeyExists(defaultKey()) &&
+              RecordKeyReadOnly(defaultKey(), ident, replaced));
   } else {
     opened = OpenUserKeyReadOnly(path);
     if (!opened && IsUserThenMachine(mode)) {
@@ -326,8 +331,8 @@ bool TRegistry::RecordKeyReadOnly(const QString& key, const QString& ident, TMai
                                     machineKey) == platform::ERROR_SUCCESS;
       if (opened)
         FCurrentKey.Key = machineKey;
-      else if (mode == TUseHKLM::MarkerUserMachineDefault && Machine().KeyExists(defaultKey))
-        opened = RecordKeyReadOnly(defaultKey, ident, replaced);
+      else if (mode == TUseHKLM::MarkerUserMachineDefault && Machine().KeyExists(defaultKey()))
+        opened = RecordKeyReadOnly(defaultKey(), ident, replaced);
     }
   }
   if (!opened) {
@@ -377,6 +382,7 @@ bool TRegistry::UserKeyExists(const QString& path) {
 }
 
 bool TRegistry::KeyExists(const QString& key) {
+  const platform::TRegReadScope scope;
   const QString path = WithoutLeadingDelimiter(NormalPath(FullPath(key)));
   const TUseHKLM mode = ChoiceApplies() ? UseHKLMMode(path, QString()) : TUseHKLM::None;
   if (!IsMachine(mode) && !IsUserThenMachine(mode))
@@ -421,6 +427,7 @@ bool TRegistry::OnDefaultKey(const std::function<bool()>& operation) {
 
 bool TRegistry::ReadByChoice(const QString& valueName,
                              const std::function<bool(TRegistry&)>& read) {
+  const platform::TRegReadScope scope;
   const TUseHKLM mode = Mode(valueName);
   if (!IsMachine(mode)) {
     if (read(*this))
@@ -813,6 +820,8 @@ TRegIniFile::TRegIniFile(const QString& fileName, uint32_t access)
 
 bool TRegIniFile::WithSection(const QString& section, TSectionAccess access, const QString& ident,
                               const std::function<void()>& operation) {
+  // One look at each hive's file for the whole operation.
+  const platform::TRegReadScope scope;
   if (access == TSectionAccess::Create && !FKeyToOpenAndCreate.isEmpty() &&
       OpenKey(FKeyToOpenAndCreate, true))
     FKeyToOpenAndCreate.clear();

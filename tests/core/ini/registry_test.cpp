@@ -10,6 +10,7 @@
 #include "core/app/message_report_list.h"
 #include "platform/message_box.h"
 #include "platform/registry_hives.h"
+#include "platform/shared_file.h"
 
 namespace blankor::core {
 namespace {
@@ -146,6 +147,31 @@ TEST_F(RegistryTest, ASettingAddedWhileTheProgramRunsCountsForKeysThatHadNone) {
   EXPECT_EQ(Read(u"Software\\Test\\Sub"_s, u"V"_s), u"user"_s);
   SetMachine(u"Software\\Test"_s, u"UseHKLM"_s, u"2"_s);
   EXPECT_EQ(Read(u"Software\\Test\\Sub"_s, u"V"_s), u"machine"_s);
+}
+
+// Another process's registry replaces a hive file whole between two reads.
+TEST_F(RegistryTest, EachIniReadSeesWhatAnotherProcessWroteBeforeIt) {
+  const QString userFile = platform::UserHiveFile(platform::RegistryLocations());
+  const QString machineFile = platform::MachineHiveFile(platform::RegistryLocations());
+  SetUser(u"Software\\Test"_s, u"V"_s, u"one"_s);
+  QFile user(userFile);
+  ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+  const QByteArray userOne = user.readAll();
+  SetMachine(u"Software\\Test"_s, u"V"_s, u"machine"_s);
+  const QByteArray machineWithout = MachineFile();
+  SetMachine(u"Software\\Test"_s, u"UseHKLM"_s, u"2"_s);
+  const QByteArray machineWith = MachineFile();
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, machineWithout));
+
+  TRegistryIniFile ini(u"Software"_s);
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"one"_s);
+  SetUser(u"Software\\Test"_s, u"V"_s, u"two"_s);  // another registry object here
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"two"_s);
+  ASSERT_TRUE(platform::ReplaceFile(userFile, userOne));
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"one"_s);
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, machineWith));
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"machine"_s);
+  EXPECT_EQ(ini.ReadInteger(u"Test"_s, u"Missing"_s, 7), 7);
 }
 
 TEST_F(RegistryTest, UserThenMachineReadsTheUserFirstAndWritesTheUser) {
