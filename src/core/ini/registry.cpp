@@ -186,8 +186,18 @@ bool TRegistry::ChoiceApplies() const {
   return FRootKey == platform::HKEY_CURRENT_USER && FUseLocalMachine && FCurrentKey.Opened;
 }
 
+// One read asks the choice for its key and value several times over.
 TUseHKLM TRegistry::Mode(const QString& valueName) {
-  return ChoiceApplies() ? UseHKLMMode(KeyPath(), valueName) : TUseHKLM::None;
+  if (!ChoiceApplies())
+    return TUseHKLM::None;
+  const uint64_t generation = platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE);
+  if (FLastMode.generation == generation && FLastMode.path == FCurrentKey.FPath &&
+      FLastMode.valueName == valueName)
+    return FLastMode.mode;
+  const TUseHKLM mode = UseHKLMMode(KeyPath(), valueName);
+  if (platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE) == generation)
+    FLastMode = {generation, FCurrentKey.FPath, valueName, mode};
+  return mode;
 }
 
 TUseHKLM TRegistry::UseHKLMMode(const QString& path, const QString& valueName) {
