@@ -261,6 +261,10 @@ class Hive {
   bool Writable() const {
     if (readOnly_)
       return false;
+    // A batch found the hive writable when it took the lock; its changes
+    // reach the file when it ends.
+    if (batchLock_)
+      return true;
     const QFileInfo info(file_);
     if (info.exists())
       return MayWrite(file_) && MayWrite(info.absolutePath());

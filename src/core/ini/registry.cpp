@@ -69,6 +69,11 @@ QHash<QString, TUseHKLM>& UseHKLMCache() {
 struct TMachineAnswers {
   uint64_t generation = 0;
   QHash<QString, TUseHKLM> modes;
+  // Keys that the machine hive has neither as keys nor with a marker that
+  // sends them to their "/default" sibling: each of their values takes the
+  // key's choice, kept by the key's entry in `modes`. Whether that choice
+  // is a setting of the key's own marker.
+  QHash<QString, bool> plainKeys;
 };
 
 TMachineAnswers& MachineAnswers() {
@@ -208,6 +213,7 @@ TUseHKLM TRegistry::UseHKLMMode(const QString& path, const QString& valueName) {
   if (const uint64_t generation = platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE);
       generation != answers.generation) {
     answers.modes.clear();
+    answers.plainKeys.clear();
     answers.generation = generation;
   }
   if (const auto known = answers.modes.constFind(cacheKey); known != answers.modes.cend())
@@ -220,9 +226,23 @@ TUseHKLM TRegistry::UseHKLMMode(const QString& path, const QString& valueName) {
 
 TUseHKLM TRegistry::LookUpUseHKLMMode(const QString& path, const QString& valueName,
                                       const QString& cacheKey) {
+  TMachineAnswers& answers = MachineAnswers();
+  if (!valueName.isEmpty()) {
+    // A value of a plain key reads as the key; the key's machine keys are
+    // not looked for again.
+    const QString keyCacheKey = platform::RegFoldName(path + u'_');
+    const auto plain = answers.plainKeys.constFind(keyCacheKey);
+    const auto keyMode = answers.modes.constFind(keyCacheKey);
+    if (plain != answers.plainKeys.cend() && keyMode != answers.modes.cend()) {
+      if (*plain)
+        UseHKLMCache().insert(cacheKey, *keyMode);
+      return *keyMode;
+    }
+  }
   TRegistry& machine = Machine();
   std::optional<int32_t> setting;
-  if (machine.OpenKeyReadOnly(u'\\' + path)) {
+  const bool plain = !machine.OpenKeyReadOnly(u'\\' + path);
+  if (!plain) {
     const QString valueSetting = valueName + u"/UseHKLM"_s;
     setting = !valueName.isEmpty() && machine.ValueExists(valueSetting)
                   ? SettingValue(machine, valueSetting)
@@ -238,6 +258,11 @@ TUseHKLM TRegistry::LookUpUseHKLMMode(const QString& path, const QString& valueN
     }
   }
   machine.CloseKey();
+  // Kept beside the key's answer, which UseHKLMMode keeps while the
+  // machine hive reads as it did.
+  if (plain && valueName.isEmpty() &&
+      platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE) == answers.generation)
+    answers.plainKeys.insert(cacheKey, setting.has_value());
   if (!setting) {
     const QString key = path.endsWith(u'\\') ? path.chopped(1) : path;
     const qsizetype parent = key.lastIndexOf(u'\\');

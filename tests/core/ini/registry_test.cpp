@@ -174,6 +174,31 @@ TEST_F(RegistryTest, EachIniReadSeesWhatAnotherProcessWroteBeforeIt) {
   EXPECT_EQ(ini.ReadInteger(u"Test"_s, u"Missing"_s, 7), 7);
 }
 
+// The values of a key the machine hive lacks read as the key; a machine key
+// that another process adds later counts from the next read on.
+TEST_F(RegistryTest, AValueSettingForAKeyTheMachineLackedCountsAtTheNextRead) {
+  const QString machineFile = platform::MachineHiveFile(platform::RegistryLocations());
+  SetMachine(u"Software\\Other"_s, u"X"_s, u"x"_s);
+  const QByteArray without = MachineFile();
+  SetMachine(u"Software\\Plain"_s, u"V"_s, u"machine"_s);
+  SetMachine(u"Software\\Plain"_s, u"V/UseHKLM"_s, u"2"_s);
+  const QByteArray with = MachineFile();
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, without));
+  SetUser(u"Software\\Plain"_s, u"V"_s, u"user"_s);
+  SetUser(u"Software\\Plain"_s, u"W"_s, u"w"_s);
+
+  TRegistryIniFile ini(u"Software"_s);
+  TStringList values;
+  ini.ReadSectionValues(u"Plain"_s, values);
+  EXPECT_EQ(Items(values), (QStringList{u"V=user"_s, u"W=w"_s}));
+  EXPECT_EQ(ini.ReadString(u"Plain"_s, u"V"_s, u"fallback"_s), u"user"_s);
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, with));
+  ini.ReadSectionValues(u"Plain"_s, values);
+  EXPECT_EQ(Items(values), (QStringList{u"V=machine"_s, u"W=w"_s}));
+  EXPECT_EQ(ini.ReadString(u"Plain"_s, u"V"_s, u"fallback"_s), u"machine"_s);
+  EXPECT_EQ(ini.ReadString(u"Plain"_s, u"W"_s, u"fallback"_s), u"w"_s);
+}
+
 TEST_F(RegistryTest, UserThenMachineReadsTheUserFirstAndWritesTheUser) {
   SetMachine(u"Software\\Test"_s, u"UseHKLM"_s, u"1"_s);
   SetMachine(u"Software\\Test"_s, u"Both"_s, u"machine"_s);
