@@ -284,7 +284,10 @@ class Hive {
     auto lock = std::make_unique<TFileWriteLock>(file_);
     if (!lock->Acquire())
       return;
-    Refresh();  // the tree read last stands when the file still is as it was
+    // The tree read last stands when the file still is as it was, even
+    // within a read scope that looked at it before the lock was had.
+    if (!loaded_ || FileStamp(encodedFile_) != stamp_)
+      Load();
     if (loadError_ == ERROR_SUCCESS)
       batchLock_ = std::move(lock);
   }

@@ -274,6 +274,28 @@ TEST_F(RegistryHivesTest, AReadScopeLooksAtTheFileOnceAndTheNextReadSeesOtherWri
   EXPECT_EQ(names, (QStringList{u"A"_s, u"B"_s}));
 }
 
+TEST_F(RegistryHivesTest, ABatchBegunWithinAReadScopeStartsFromTheFileUnderTheLock) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"first"_s)), ERROR_SUCCESS);
+  {
+    const TRegReadScope scope;
+    QStringList names;
+    ASSERT_EQ(RegEnumValues(key, names), ERROR_SUCCESS);
+    ASSERT_TRUE(
+        ReplaceFile(UserHiveFile(RegistryLocations()), UserFile().replace("first", "other")));
+    const TRegChangeBatch batch(HKEY_CURRENT_USER);
+    ASSERT_EQ(RegSetValue(key, u"B"_s, REG_SZ, RegStringData(u"b"_s)), ERROR_SUCCESS);
+  }
+  UseHives(false);
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_READ, key), ERROR_SUCCESS);
+  uint32_t type = 0;
+  QByteArray data;
+  ASSERT_EQ(RegQueryValue(key, u"A"_s, type, data), ERROR_SUCCESS);
+  EXPECT_EQ(RegDataString(data), u"other"_s);
+  EXPECT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
+}
+
 TEST_F(RegistryHivesTest, TheHivesLiveWhereTheEnvironmentOrTheConfigurationFolderSays) {
   qputenv("BLANKOR_REGISTRY_DIR", "/srv/blankor");
   TRegistryLocations locations = DefaultRegistryLocations();
