@@ -29,9 +29,37 @@ constexpr uint32_t kWriteRights =
 const QString kFormatName = QStringLiteral("Blankor32Pro registry hive");
 constexpr int kFormatVersion = 1;
 
-QString Fold(const QString& name) {
-  return name.toCaseFolded();
+bool IsAscii(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
+
+char16_t AsciiFolded(char16_t unit) {
+  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+// A plain ASCII name, compared with folded names as its folded form would
+// be, so that a lookup need not build that form.
+struct TAsciiName {
+  QStringView name;
+};
+
+int CompareFolded(TAsciiName ascii, const QString& folded) {
+  const qsizetype common = std::min(ascii.name.size(), folded.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    const char16_t unit = AsciiFolded(ascii.name[i].unicode());
+    if (unit != folded[i].unicode())
+      return unit < folded[i].unicode() ? -1 : 1;
+  }
+  return ascii.name.size() < folded.size() ? -1 : ascii.name.size() > folded.size() ? 1 : 0;
+}
+
+// The order of QString, also across a TAsciiName.
+struct TFoldedOrder {
+  using is_transparent = void;
+  bool operator()(const QString& a, const QString& b) const { return a < b; }
+  bool operator()(TAsciiName a, const QString& b) const { return CompareFolded(a, b) < 0; }
+  bool operator()(const QString& a, TAsciiName b) const { return CompareFolded(b, a) > 0; }
+};
 
 QStringList SplitPath(const QString& path) {
   return path.split(u'\\', Qt::SkipEmptyParts);
@@ -45,24 +73,25 @@ struct RegValue {
 
 struct RegNode {
   QString name;
-  std::map<QString, std::unique_ptr<RegNode>> children;  // by folded name
+  std::map<QString, std::unique_ptr<RegNode>, TFoldedOrder> children;  // by folded name
   std::vector<RegValue> values;
   QDateTime written;
 
   RegNode* Child(const QString& childName) const {
-    const auto found = children.find(Fold(childName));
+    const auto found = IsAscii(childName) ? children.find(TAsciiName{childName})
+                                          : children.find(childName.toCaseFolded());
     return found == children.end() ? nullptr : found->second.get();
   }
   std::vector<RegValue>::iterator FindValue(const QString& valueName) {
-    const QString folded = Fold(valueName);
+    const QString folded = RegFoldName(valueName);
     return std::find_if(values.begin(), values.end(),
-                        [&](const RegValue& value) { return Fold(value.name) == folded; });
+                        [&](const RegValue& value) { return RegNameFoldsTo(value.name, folded); });
   }
   RegNode& AddChild(const QString& childName) {
     auto node = std::make_unique<RegNode>();
     node->name = childName;
     node->written = QDateTime::currentDateTimeUtc();
-    return *children.emplace(Fold(childName), std::move(node)).first->second;
+    return *children.emplace(RegFoldName(childName), std::move(node)).first->second;
   }
 };
 
@@ -175,9 +204,22 @@ bool MayWrite(const QString& path) {
   return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
+// The outermost TRegReadScope living now, by the number it was given, or 0.
+struct TReadScopes {
+  int depth = 0;
+  uint64_t current = 0;
+  uint64_t last = 0;
+};
+
+TReadScopes& ReadScopes() {
+  static TReadScopes scopes;
+  return scopes;
+}
+
 class Hive {
  public:
-  Hive(QString file, bool readOnly) : file_(std::move(file)), readOnly_(readOnly) {}
+  Hive(QString file, bool readOnly)
+      : file_(std::move(file)), encodedFile_(QFile::encodeName(file_)), readOnly_(readOnly) {}
 
   // The key as the file holds it now, or null.
   RegNode* Find(const QStringList& path) {
@@ -211,7 +253,7 @@ class Hive {
       loaded_ = false;  // drop the change that did not reach the file
       return error == QFileDevice::PermissionsError ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
     }
-    stamp_ = FileStamp(file_);
+    stamp_ = FileStamp(encodedFile_);
     generation_ = NextGeneration();
     return ERROR_SUCCESS;
   }
@@ -219,6 +261,10 @@ class Hive {
   bool Writable() const {
     if (readOnly_)
       return false;
+    // A batch found the hive writable when it took the lock; its changes
+    // reach the file when it ends.
+    if (batchLock_)
+      return true;
     const QFileInfo info(file_);
     if (info.exists())
       return MayWrite(file_) && MayWrite(info.absolutePath());
@@ -238,7 +284,10 @@ class Hive {
     auto lock = std::make_unique<TFileWriteLock>(file_);
     if (!lock->Acquire())
       return;
-    Load();
+    // The tree read last stands when the file still is as it was, even
+    // within a read scope that looked at it before the lock was had.
+    if (!loaded_ || FileStamp(encodedFile_) != stamp_)
+      Load();
     if (loadError_ == ERROR_SUCCESS)
       batchLock_ = std::move(lock);
   }
@@ -249,7 +298,7 @@ class Hive {
     if (std::exchange(batchChanged_, false)) {
       QFileDevice::FileError error = QFileDevice::NoError;
       if (ReplaceFile(file_, Serialize(), &error)) {
-        stamp_ = FileStamp(file_);
+        stamp_ = FileStamp(encodedFile_);
       } else {
         loaded_ = false;  // drop the changes that did not reach the file
         qWarning().noquote() << "Zmiany rejestru nie zostały zapisane:" << file_;
@@ -268,13 +317,20 @@ class Hive {
     return result;
   }
 
+  // While a batch holds the writers' lock no other writer can replace the
+  // file, so it is not looked at again; nor within the read scope that
+  // looked at it already.
   void Refresh() {
-    if (!loaded_ || FileStamp(file_) != stamp_)
+    const uint64_t scope = ReadScopes().current;
+    if (loaded_ && (batchLock_ || (scope != 0 && scope == seenInScope_)))
+      return;
+    if (!loaded_ || FileStamp(encodedFile_) != stamp_)
       Load();
+    seenInScope_ = scope;
   }
 
   void Load() {
-    stamp_ = FileStamp(file_);
+    stamp_ = FileStamp(encodedFile_);
     generation_ = NextGeneration();
     loaded_ = true;
     loadError_ = ERROR_SUCCESS;
@@ -307,8 +363,10 @@ class Hive {
   }
 
   QString file_;
+  QByteArray encodedFile_;
   bool readOnly_;
   TFileStamp stamp_;
+  uint64_t seenInScope_ = 0;
   bool loaded_ = false;
   uint64_t generation_ = 0;
   int batchDepth_ = 0;
@@ -445,6 +503,18 @@ TRegChangeBatch::~TRegChangeBatch() {
   RootHive(root_).EndBatch();
 }
 
+TRegReadScope::TRegReadScope() {
+  TReadScopes& scopes = ReadScopes();
+  if (scopes.depth++ == 0)
+    scopes.current = ++scopes.last;
+}
+
+TRegReadScope::~TRegReadScope() {
+  TReadScopes& scopes = ReadScopes();
+  if (--scopes.depth == 0)
+    scopes.current = 0;
+}
+
 uint64_t RegHiveGeneration(HKEY root) {
   return RootHive(root).Generation();
 }
@@ -538,7 +608,7 @@ int32_t RegDeleteKey(HKEY key, const QString& subKey) {
       return ERROR_FILE_NOT_FOUND;
     if (!node->children.empty())
       return ERROR_ACCESS_DENIED;
-    above->children.erase(Fold(path.last()));
+    above->children.erase(RegFoldName(path.last()));
     above->written = QDateTime::currentDateTimeUtc();
     return ERROR_SUCCESS;
   });
@@ -611,6 +681,28 @@ QString RegErrorMessage(int32_t code) {
     default:
       return QStringLiteral("Błąd systemu %1.").arg(code);
   }
+}
+
+QString RegFoldName(const QString& name) {
+  if (!IsAscii(name))
+    return name.toCaseFolded();
+  const auto upper = std::find_if(name.begin(), name.end(),
+                                  [](QChar c) { return AsciiFolded(c.unicode()) != c.unicode(); });
+  if (upper == name.end())
+    return name;
+  QString folded = name;
+  QChar* units = folded.data();
+  for (qsizetype i = upper - name.begin(); i < folded.size(); ++i)
+    units[i] = QChar(AsciiFolded(units[i].unicode()));
+  return folded;
+}
+
+bool RegNameFoldsTo(QStringView name, QStringView folded) {
+  if (!IsAscii(name))
+    return name.toString().toCaseFolded() == folded;
+  return name.size() == folded.size() &&
+         std::equal(name.begin(), name.end(), folded.begin(),
+                    [](QChar a, QChar b) { return AsciiFolded(a.unicode()) == b.unicode(); });
 }
 
 QByteArray RegStringData(const QString& text) {

@@ -105,6 +105,18 @@ class TRegChangeBatch {
   HKEY root_;
 };
 
+// While one lives, each hive's file is looked at once, at its first read:
+// the reads of one operation see the hive as the operation found it, not
+// one stat each. Changes made here show at once all the same; a change of
+// the file by another process shows from the next operation on.
+class TRegReadScope {
+ public:
+  TRegReadScope();
+  ~TRegReadScope();
+  TRegReadScope(const TRegReadScope&) = delete;
+  TRegReadScope& operator=(const TRegReadScope&) = delete;
+};
+
 // Of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER: the same number while the
 // hive reads as it did, a new one after each change made here or found in
 // its file.
@@ -131,6 +143,13 @@ int32_t RegEnumValues(HKEY key, QStringList& names);
 int32_t RegQueryInfoKey(HKEY key, TRegKeyStats& stats);
 
 QString RegErrorMessage(int32_t code);
+
+// A key or value name as names compare: case folded. Nearly every name is
+// plain ASCII, which folds without the Unicode tables.
+QString RegFoldName(const QString& name);
+// Whether `name` folds to `folded`, without building the folded text for a
+// plain ASCII name.
+bool RegNameFoldsTo(QStringView name, QStringView folded);
 
 // String data as the registry keeps it: UTF-16 little-endian with a
 // terminating zero; read up to the first zero character.

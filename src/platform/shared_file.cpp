@@ -115,8 +115,12 @@ void TFileWriteLock::Release() {
 }
 
 TFileStamp FileStamp(const QString& path) {
+  return FileStamp(QFile::encodeName(path));
+}
+
+TFileStamp FileStamp(const QByteArray& encodedPath) {
   struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+  if (::stat(encodedPath.constData(), &info) != 0)
     return {};
   return {true,
           static_cast<int64_t>(info.st_size),

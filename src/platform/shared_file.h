@@ -53,6 +53,9 @@ struct TFileStamp {
 };
 
 TFileStamp FileStamp(const QString& path);
+// The same for a path encoded as QFile::encodeName encodes it, for callers
+// that look at one file often.
+TFileStamp FileStamp(const QByteArray& encodedPath);
 
 enum class TFileRead { Missing, Read, Failed };
 

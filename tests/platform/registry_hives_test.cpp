@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/shared_file.h"
+
 namespace blankor::platform {
 namespace {
 
@@ -207,6 +209,91 @@ TEST_F(RegistryHivesTest, ACorruptHiveReadsEmptyAndIsNeverOverwritten) {
   EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"X"_s, KEY_READ, key), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"X"_s, KEY_ALL_ACCESS, key), ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(UserFile(), "{ not a hive");
+}
+
+TEST_F(RegistryHivesTest, NamesFoldAsTheUnicodeTablesFoldThem) {
+  for (const QString& name :
+       {u"software"_s, u"BLANKOR32Params"_s, u"Paths_FormsModules"_s, u"@[Z]`{a}~"_s, QString(),
+        u"ŁÓDŹ"_s, u"Straße ẞ"_s, u"ΣΑΣ ς"_s, u"ǅ ǈ ǋ"_s, u"Mixed Ąb"_s}) {
+    const QString folded = name.toCaseFolded();
+    EXPECT_EQ(RegFoldName(name), folded) << name.toStdString();
+    EXPECT_TRUE(RegNameFoldsTo(name, folded)) << name.toStdString();
+    EXPECT_FALSE(RegNameFoldsTo(name + u'x', folded)) << name.toStdString();
+    EXPECT_FALSE(RegNameFoldsTo(name, folded + u'x')) << name.toStdString();
+  }
+  // Keys found by any case, ASCII or not, among siblings on either side.
+  HKEY key = 0;
+  for (const QString& name : {u"Alpha"_s, u"beta"_s, u"Gamma_1"_s, u"Łąka"_s})
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Folded\\"_s + name, KEY_ALL_ACCESS, key),
+              ERROR_SUCCESS);
+  for (const QString& name : {u"ALPHA"_s, u"Beta"_s, u"gamma_1"_s, u"ŁĄKA"_s})
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"folded\\"_s + name, KEY_READ, key), ERROR_SUCCESS)
+        << name.toStdString();
+  for (const QString& name : {u"Alph"_s, u"Alphaa"_s, u"Gamma_"_s, u"Łąk"_s, u"0"_s, u"~"_s})
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Folded\\"_s + name, KEY_READ, key),
+              ERROR_FILE_NOT_FOUND)
+        << name.toStdString();
+}
+
+// Another process's registry replaces the file whole, as ReplaceFile does.
+TEST_F(RegistryHivesTest, AReadScopeLooksAtTheFileOnceAndTheNextReadSeesOtherWriters) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Scoped"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"first"_s)), ERROR_SUCCESS);
+  const QByteArray first = UserFile();
+  ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"second"_s)), ERROR_SUCCESS);
+  const auto read = [&] {
+    uint32_t type = 0;
+    QByteArray data;
+    return RegQueryValue(key, u"A"_s, type, data) == ERROR_SUCCESS ? RegDataString(data)
+                                                                   : u"<none>"_s;
+  };
+  {
+    const TRegReadScope scope;
+    EXPECT_EQ(read(), u"second"_s);
+    ASSERT_TRUE(ReplaceFile(UserHiveFile(RegistryLocations()), first));
+    EXPECT_EQ(read(), u"second"_s);
+    {
+      const TRegReadScope inner;
+      EXPECT_EQ(read(), u"second"_s);
+    }
+    EXPECT_EQ(read(), u"second"_s);
+  }
+  EXPECT_EQ(read(), u"first"_s);
+  {
+    // A write within a scope still starts from the file as it is, and shows.
+    const TRegReadScope scope;
+    EXPECT_EQ(read(), u"first"_s);
+    ASSERT_TRUE(
+        ReplaceFile(UserHiveFile(RegistryLocations()), UserFile().replace("first", "third")));
+    ASSERT_EQ(RegSetValue(key, u"B"_s, REG_SZ, RegStringData(u"b"_s)), ERROR_SUCCESS);
+    EXPECT_EQ(read(), u"third"_s);
+  }
+  QStringList names;
+  RegEnumValues(key, names);
+  EXPECT_EQ(names, (QStringList{u"A"_s, u"B"_s}));
+}
+
+TEST_F(RegistryHivesTest, ABatchBegunWithinAReadScopeStartsFromTheFileUnderTheLock) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"first"_s)), ERROR_SUCCESS);
+  {
+    const TRegReadScope scope;
+    QStringList names;
+    ASSERT_EQ(RegEnumValues(key, names), ERROR_SUCCESS);
+    ASSERT_TRUE(
+        ReplaceFile(UserHiveFile(RegistryLocations()), UserFile().replace("first", "other")));
+    const TRegChangeBatch batch(HKEY_CURRENT_USER);
+    ASSERT_EQ(RegSetValue(key, u"B"_s, REG_SZ, RegStringData(u"b"_s)), ERROR_SUCCESS);
+  }
+  UseHives(false);
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_READ, key), ERROR_SUCCESS);
+  uint32_t type = 0;
+  QByteArray data;
+  ASSERT_EQ(RegQueryValue(key, u"A"_s, type, data), ERROR_SUCCESS);
+  EXPECT_EQ(RegDataString(data), u"other"_s);
+  EXPECT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryHivesTest, TheHivesLiveWhereTheEnvironmentOrTheConfigurationFolderSays) {

@@ -69,6 +69,11 @@ QHash<QString, TUseHKLM>& UseHKLMCache() {
 struct TMachineAnswers {
   uint64_t generation = 0;
   QHash<QString, TUseHKLM> modes;
+  // Keys that the machine hive has neither as keys nor with a marker that
+  // sends them to their "/default" sibling: each of their values takes the
+  // key's choice, kept by the key's entry in `modes`. Whether that choice
+  // is a setting of the key's own marker.
+  QHash<QString, bool> plainKeys;
 };
 
 TMachineAnswers& MachineAnswers() {
@@ -186,18 +191,29 @@ bool TRegistry::ChoiceApplies() const {
   return FRootKey == platform::HKEY_CURRENT_USER && FUseLocalMachine && FCurrentKey.Opened;
 }
 
+// One read asks the choice for its key and value several times over.
 TUseHKLM TRegistry::Mode(const QString& valueName) {
-  return ChoiceApplies() ? UseHKLMMode(KeyPath(), valueName) : TUseHKLM::None;
+  if (!ChoiceApplies())
+    return TUseHKLM::None;
+  const uint64_t generation = platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE);
+  if (FLastMode.generation == generation && FLastMode.path == FCurrentKey.FPath &&
+      FLastMode.valueName == valueName)
+    return FLastMode.mode;
+  const TUseHKLM mode = UseHKLMMode(KeyPath(), valueName);
+  if (platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE) == generation)
+    FLastMode = {generation, FCurrentKey.FPath, valueName, mode};
+  return mode;
 }
 
 TUseHKLM TRegistry::UseHKLMMode(const QString& path, const QString& valueName) {
-  const QString cacheKey = (path + u'_' + valueName).toCaseFolded();
+  const QString cacheKey = platform::RegFoldName(path + u'_' + valueName);
   if (const auto cached = UseHKLMCache().constFind(cacheKey); cached != UseHKLMCache().cend())
     return *cached;
   TMachineAnswers& answers = MachineAnswers();
   if (const uint64_t generation = platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE);
       generation != answers.generation) {
     answers.modes.clear();
+    answers.plainKeys.clear();
     answers.generation = generation;
   }
   if (const auto known = answers.modes.constFind(cacheKey); known != answers.modes.cend())
@@ -210,9 +226,23 @@ TUseHKLM TRegistry::UseHKLMMode(const QString& path, const QString& valueName) {
 
 TUseHKLM TRegistry::LookUpUseHKLMMode(const QString& path, const QString& valueName,
                                       const QString& cacheKey) {
+  TMachineAnswers& answers = MachineAnswers();
+  if (!valueName.isEmpty()) {
+    // A value of a plain key reads as the key; the key's machine keys are
+    // not looked for again.
+    const QString keyCacheKey = platform::RegFoldName(path + u'_');
+    const auto plain = answers.plainKeys.constFind(keyCacheKey);
+    const auto keyMode = answers.modes.constFind(keyCacheKey);
+    if (plain != answers.plainKeys.cend() && keyMode != answers.modes.cend()) {
+      if (*plain)
+        UseHKLMCache().insert(cacheKey, *keyMode);
+      return *keyMode;
+    }
+  }
   TRegistry& machine = Machine();
   std::optional<int32_t> setting;
-  if (machine.OpenKeyReadOnly(u'\\' + path)) {
+  const bool plain = !machine.OpenKeyReadOnly(u'\\' + path);
+  if (!plain) {
     const QString valueSetting = valueName + u"/UseHKLM"_s;
     setting = !valueName.isEmpty() && machine.ValueExists(valueSetting)
                   ? SettingValue(machine, valueSetting)
@@ -228,6 +258,11 @@ TUseHKLM TRegistry::LookUpUseHKLMMode(const QString& path, const QString& valueN
     }
   }
   machine.CloseKey();
+  // Kept beside the key's answer, which UseHKLMMode keeps while the
+  // machine hive reads as it did.
+  if (plain && valueName.isEmpty() &&
+      platform::RegHiveGeneration(platform::HKEY_LOCAL_MACHINE) == answers.generation)
+    answers.plainKeys.insert(cacheKey, setting.has_value());
   if (!setting) {
     const QString key = path.endsWith(u'\\') ? path.chopped(1) : path;
     const qsizetype parent = key.lastIndexOf(u'\\');
@@ -267,6 +302,7 @@ bool TRegistry::RealOpenKey(const QString& valueName) {
 
 bool TRegistry::RecordKey(const QString& key, bool canCreate, const QString& ident,
                           TMainKey& previous) {
+  const platform::TRegReadScope scope;
   if (FCurrentKey.Opened && FCurrentKey.Key == 0)
     RealOpenKey(ident);
   previous = FCurrentKey;
@@ -299,25 +335,29 @@ bool TRegistry::OpenUserKeyReadOnly(const QString& path) {
       FAccess = access | view;
       return true;
     }
+    // Only a refused access is worth asking again with fewer rights.
+    if (FLastError != platform::ERROR_ACCESS_DENIED)
+      return false;
   }
   return false;
 }
 
 bool TRegistry::RecordKeyReadOnly(const QString& key, const QString& ident, TMainKey& previous) {
+  const platform::TRegReadScope scope;
   if (FCurrentKey.Opened && FCurrentKey.Key == 0)
     RealOpenKey(ident);
   previous = FCurrentKey;
   FCurrentKey = {0, true, FullPath(key), ident, false, this, FAccessNormal, true};
   const QString path = KeyPath();
-  const QString defaultKey = u'\\' + path + kDefaultSuffix;
+  const auto defaultKey = [&] { return u'\\' + path + kDefaultSuffix; };
   const TUseHKLM mode = Mode(ident);
   TMainKey replaced;
   bool opened = false;
   if (IsMachine(mode)) {
     // Later operations go to the machine hive; the machine reader holds it.
     opened = Machine().OpenKeyReadOnly(u'\\' + path) ||
-             (MachineThenDefault(mode) && Machine().KeyExists(defaultKey) &&
-              RecordKeyReadOnly(defaultKey, ident, replaced));
+             (MachineThenDefault(mode) && Machine().KeyExists(defaultKey()) &&
+              RecordKeyReadOnly(defaultKey(), ident, replaced));
   } else {
     opened = OpenUserKeyReadOnly(path);
     if (!opened && IsUserThenMachine(mode)) {
@@ -326,8 +366,8 @@ bool TRegistry::RecordKeyReadOnly(const QString& key, const QString& ident, TMai
                                     machineKey) == platform::ERROR_SUCCESS;
       if (opened)
         FCurrentKey.Key = machineKey;
-      else if (mode == TUseHKLM::MarkerUserMachineDefault && Machine().KeyExists(defaultKey))
-        opened = RecordKeyReadOnly(defaultKey, ident, replaced);
+      else if (mode == TUseHKLM::MarkerUserMachineDefault && Machine().KeyExists(defaultKey()))
+        opened = RecordKeyReadOnly(defaultKey(), ident, replaced);
     }
   }
   if (!opened) {
@@ -377,6 +417,7 @@ bool TRegistry::UserKeyExists(const QString& path) {
 }
 
 bool TRegistry::KeyExists(const QString& key) {
+  const platform::TRegReadScope scope;
   const QString path = WithoutLeadingDelimiter(NormalPath(FullPath(key)));
   const TUseHKLM mode = ChoiceApplies() ? UseHKLMMode(path, QString()) : TUseHKLM::None;
   if (!IsMachine(mode) && !IsUserThenMachine(mode))
@@ -421,6 +462,7 @@ bool TRegistry::OnDefaultKey(const std::function<bool()>& operation) {
 
 bool TRegistry::ReadByChoice(const QString& valueName,
                              const std::function<bool(TRegistry&)>& read) {
+  const platform::TRegReadScope scope;
   const TUseHKLM mode = Mode(valueName);
   if (!IsMachine(mode)) {
     if (read(*this))
@@ -813,6 +855,8 @@ TRegIniFile::TRegIniFile(const QString& fileName, uint32_t access)
 
 bool TRegIniFile::WithSection(const QString& section, TSectionAccess access, const QString& ident,
                               const std::function<void()>& operation) {
+  // One look at each hive's file for the whole operation.
+  const platform::TRegReadScope scope;
   if (access == TSectionAccess::Create && !FKeyToOpenAndCreate.isEmpty() &&
       OpenKey(FKeyToOpenAndCreate, true))
     FKeyToOpenAndCreate.clear();

@@ -184,6 +184,15 @@ class TRegistry {
   bool FUseLocalMachine = true;
   std::unique_ptr<TRegistry> FHKLMReadOnly;
   int32_t FLastError = 0;
+  // The last choice Mode made, by the current key's path and value name,
+  // while the machine hive reads as it did then.
+  struct TModeMemo {
+    uint64_t generation = 0;
+    QString path;
+    QString valueName;
+    TUseHKLM mode{};
+  };
+  TModeMemo FLastMode;
 };
 
 enum class TSectionAccess { Read, Create, Modify };

@@ -10,6 +10,7 @@
 #include "core/app/message_report_list.h"
 #include "platform/message_box.h"
 #include "platform/registry_hives.h"
+#include "platform/shared_file.h"
 
 namespace blankor::core {
 namespace {
@@ -146,6 +147,56 @@ TEST_F(RegistryTest, ASettingAddedWhileTheProgramRunsCountsForKeysThatHadNone) {
   EXPECT_EQ(Read(u"Software\\Test\\Sub"_s, u"V"_s), u"user"_s);
   SetMachine(u"Software\\Test"_s, u"UseHKLM"_s, u"2"_s);
   EXPECT_EQ(Read(u"Software\\Test\\Sub"_s, u"V"_s), u"machine"_s);
+}
+
+// Another process's registry replaces a hive file whole between two reads.
+TEST_F(RegistryTest, EachIniReadSeesWhatAnotherProcessWroteBeforeIt) {
+  const QString userFile = platform::UserHiveFile(platform::RegistryLocations());
+  const QString machineFile = platform::MachineHiveFile(platform::RegistryLocations());
+  SetUser(u"Software\\Test"_s, u"V"_s, u"one"_s);
+  QFile user(userFile);
+  ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+  const QByteArray userOne = user.readAll();
+  SetMachine(u"Software\\Test"_s, u"V"_s, u"machine"_s);
+  const QByteArray machineWithout = MachineFile();
+  SetMachine(u"Software\\Test"_s, u"UseHKLM"_s, u"2"_s);
+  const QByteArray machineWith = MachineFile();
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, machineWithout));
+
+  TRegistryIniFile ini(u"Software"_s);
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"one"_s);
+  SetUser(u"Software\\Test"_s, u"V"_s, u"two"_s);  // another registry object here
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"two"_s);
+  ASSERT_TRUE(platform::ReplaceFile(userFile, userOne));
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"one"_s);
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, machineWith));
+  EXPECT_EQ(ini.ReadString(u"Test"_s, u"V"_s, u"fallback"_s), u"machine"_s);
+  EXPECT_EQ(ini.ReadInteger(u"Test"_s, u"Missing"_s, 7), 7);
+}
+
+// The values of a key the machine hive lacks read as the key; a machine key
+// that another process adds later counts from the next read on.
+TEST_F(RegistryTest, AValueSettingForAKeyTheMachineLackedCountsAtTheNextRead) {
+  const QString machineFile = platform::MachineHiveFile(platform::RegistryLocations());
+  SetMachine(u"Software\\Other"_s, u"X"_s, u"x"_s);
+  const QByteArray without = MachineFile();
+  SetMachine(u"Software\\Plain"_s, u"V"_s, u"machine"_s);
+  SetMachine(u"Software\\Plain"_s, u"V/UseHKLM"_s, u"2"_s);
+  const QByteArray with = MachineFile();
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, without));
+  SetUser(u"Software\\Plain"_s, u"V"_s, u"user"_s);
+  SetUser(u"Software\\Plain"_s, u"W"_s, u"w"_s);
+
+  TRegistryIniFile ini(u"Software"_s);
+  TStringList values;
+  ini.ReadSectionValues(u"Plain"_s, values);
+  EXPECT_EQ(Items(values), (QStringList{u"V=user"_s, u"W=w"_s}));
+  EXPECT_EQ(ini.ReadString(u"Plain"_s, u"V"_s, u"fallback"_s), u"user"_s);
+  ASSERT_TRUE(platform::ReplaceFile(machineFile, with));
+  ini.ReadSectionValues(u"Plain"_s, values);
+  EXPECT_EQ(Items(values), (QStringList{u"V=machine"_s, u"W=w"_s}));
+  EXPECT_EQ(ini.ReadString(u"Plain"_s, u"V"_s, u"fallback"_s), u"machine"_s);
+  EXPECT_EQ(ini.ReadString(u"Plain"_s, u"W"_s, u"fallback"_s), u"w"_s);
 }
 
 TEST_F(RegistryTest, UserThenMachineReadsTheUserFirstAndWritesTheUser) {
