@@ -1,7 +1,8 @@
 // The program's cold start to its first window shown, against a bare Qt main
 // window started the same way: each iteration starts the bare window and the
 // program in turn, each in a fresh process, and stops it once it has said
-// that its window is shown and that its first paint is done. The first
+// that its window is shown and that its first paint is done, then lets the
+// display finish with that window before the next start. The first
 // start has an empty home folder every time; a later start finds the home
 // folder as one earlier start left it. The iteration's time is the
 // program's to the show; the bare window's time and the ratio are counters,
@@ -17,10 +18,23 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The display server goes on for a while with a window whose process has
+// ended: a start right after it would wait for that, and the one after the
+// largest window the most. Each start waits this long after the last.
+constexpr unsigned long kDisplaySettleMs = 200;
+
+// Ends the process and lets the display finish with its window.
+void End(QProcess& process) {
+  process.kill();
+  process.waitForFinished();
+  QThread::msleep(kDisplaySettleMs);
+}
 
 struct TSeconds {
   double Shown = 0;
@@ -56,13 +70,11 @@ std::optional<TSeconds> SecondsToWindow(const QString& platform, const QString& 
     if (!shown && said.contains("Okno pokazane"))
       shown = seconds;
     if (shown && said.contains("Okno narysowane")) {
-      process.kill();
-      process.waitForFinished();
+      End(process);
       return TSeconds{*shown, seconds};
     }
   }
-  process.kill();
-  process.waitForFinished();
+  End(process);
   return std::nullopt;
 }
 
