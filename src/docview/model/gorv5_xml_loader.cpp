@@ -1,6 +1,7 @@
 #include "docview/model/gorv5_xml_loader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/objects/cached_cast.h"
 #include "docview/model/vocabulary.h"
@@ -76,7 +77,7 @@ void TGorv5XMLLoader::AfterLoad() {
     return;
   TGorv5DefinicjaFormularza& definition = *FDefinicjaFormularza;
   definition.SetMaxID(MaxID);
-  const QList<int32_t> repeatedIDs = definition.AddElements(ElementList);
+  const QList<int32_t> repeatedIDs = definition.AddElements(std::move(ElementList));
   if (TGorv5DefinicjaRysunkuFormularza* drawing = definition.GetDefinicjaRysunkuFormularza())
     drawing->SetLayers(LayerList);
   if (TGorv5DefinicjaPolDanych* fields = definition.GetDefinicjaPolDanych()) {
