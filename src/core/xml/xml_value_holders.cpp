@@ -270,12 +270,13 @@ TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
 
 bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
   if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
-    FItems = QList<int32_t>(numbers.cbegin(), numbers.cend());
+    FItems.clear();
+    FItems.append(numbers.constData(), numbers.size());
     return true;
   }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
-  FItems.resize(items.size());
+  FItems.resize(items.size(), 0);  // 0 for the items past one that does not read
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (!ReadArrayItem(items[i], FItems[i]))
       return false;
@@ -292,7 +293,9 @@ TKemoLIBStringDynArray::TKemoLIBStringDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w StringDynArray") {}
 
 bool TKemoLIBStringDynArray::AddValue(const QString& value) {
-  FItems = CommaItems(value);
+  const QStringList items = CommaItems(value);
+  FItems.clear();
+  FItems.append(items.constData(), items.size());
   return true;
 }
 
@@ -300,19 +303,19 @@ TKemoLIBPointDynArray::TKemoLIBPointDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w PointDynArray") {}
 
 TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPointDynArray() {
-  FItems = points;
+  FItems.append(points.constData(), points.size());
 }
 
 bool TKemoLIBPointDynArray::AddValue(const QString& value) {
   if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
-    FItems.resize((numbers.size() + 1) / 2);
+    FItems.resize((numbers.size() + 1) / 2, TPoint());
     for (qsizetype i = 0; i < numbers.size(); i += 2)
       FItems[i / 2] = {numbers[i], i + 1 < numbers.size() ? numbers[i + 1] : 0};
     return true;
   }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
-  FItems.resize((items.size() + 1) / 2);
+  FItems.resize((items.size() + 1) / 2, TPoint());
   if (items.size() % 2 != 0)
     FItems.last().setY(0);
   for (qsizetype i = 0; i < items.size(); ++i) {
@@ -330,7 +333,7 @@ bool TKemoLIBPointDynArray::AddValue(const QString& value) {
 
 void TKemoLIBPointDynArray::Delete(int32_t index) {
   if (index >= 0 && index < FItems.size())
-    FItems.removeAt(index);
+    FItems.remove(index);
 }
 
 }  // namespace blankor::core
