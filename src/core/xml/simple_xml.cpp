@@ -534,6 +534,12 @@ QString TSimpleXMLAttributeCursor::GetName() const {
   return FTree->NameOf(FAttribute->name, FAttribute->ns);
 }
 
+const void* TSimpleXMLAttributeCursor::NameKey() const {
+  if (FAttribute->ns != nullptr && FAttribute->ns->prefix != nullptr)
+    return FAttribute;
+  return FAttribute->name;
+}
+
 QString TSimpleXMLAttributeCursor::GetValue() const {
   return AttributeText(FAttribute);
 }
