@@ -85,7 +85,10 @@ void TGorv5XMLLoader::AfterLoad() {
       TGorv5DefinicjaPolaDanych* field = fields->GetField(i);
       if (field == nullptr)
         continue;
-      for (const int32_t id : field->LinkGraphicElements(definition))
+      // Const, so that walking the list of a field that finds all it names
+      // makes no block for it.
+      const QList<int32_t> missing = field->LinkGraphicElements(definition);
+      for (const int32_t id : missing)
         AddError(QStringLiteral("Pole \"%1\" wskazuje element graficzny o ID %2, którego nie ma.")
                      .arg(field->GetSymbol())
                      .arg(id));
