@@ -2,6 +2,8 @@
 // text loads to objects or is refused with an exception of the document,
 // refusals become messages, and every holder holds what its conversion of
 // the element's text gives.
+#include <algorithm>
+
 #include <QStringList>
 
 #include <blankor/intf_ptr.h>
@@ -137,8 +139,8 @@ void TRecorded<TKemoLIBIntegerDynArray>::Check() {
 
 template <>
 void TRecorded<TKemoLIBStringDynArray>::Check() {
-  Require(!offeredAny_ || FItems == CommaItems(offered_), "a string array holds the comma items",
-          offered_);
+  Require(!offeredAny_ || std::ranges::equal(FItems, CommaItems(offered_)),
+          "a string array holds the comma items", offered_);
   CheckBounds(*this);
 }
 

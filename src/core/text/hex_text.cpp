@@ -1,5 +1,6 @@
 #include "core/text/hex_text.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -62,6 +63,17 @@ int64_t HexToInt64Def(QStringView text, int64_t fallback) {
 }
 
 bool TryStrToIntHex(QStringView text, int32_t& value) {
+  // Up to nine digits alone, as nearly every ID and count is written, cannot
+  // overflow and read as the general conversion reads them.
+  constexpr qsizetype kPlainDigits = 9;
+  if (!text.isEmpty() && text.size() <= kPlainDigits &&
+      std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    int32_t number = 0;
+    for (const QChar c : text)
+      number = number * 10 + (c.unicode() - u'0');
+    value = number;
+    return true;
+  }
   if (!text.startsWith(u'#'))
     return platform::TryStrToInt(text, value);
   int64_t wide = 0;

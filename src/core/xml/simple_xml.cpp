@@ -257,23 +257,29 @@ QString ElementValue(xmlNodePtr element) {
 }
 
 // `text` into `into`, whose block is written over where no other string
-// shares it; the values of a definition are nearly all ASCII.
+// shares it; the values of a definition are nearly all ASCII and short, so
+// they are widened in place while they prove ASCII.
 void ReadText(QByteArrayView text, QString& into) {
-  const QLatin1StringView ascii(text.data(), text.size());
-  if (!QtPrivate::isAscii(ascii)) {
-    into = QString::fromUtf8(text);
-    return;
-  }
   // A string that keeps the value may get the block with room to spare,
   // never much.
   constexpr qsizetype kSpareRoom = 256;
-  if (!into.isDetached() || into.capacity() < text.size() ||
-      into.capacity() > std::max(kSpareRoom, 2 * text.size())) {
-    into = QString::fromLatin1(ascii);  // a block of its size, filled at once
+  if (into.isDetached() && into.capacity() >= text.size() &&
+      into.capacity() <= std::max(kSpareRoom, 2 * text.size())) {
+    into.resize(text.size());
+    char16_t* const out = reinterpret_cast<char16_t*>(into.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x80) {
+        into = QString::fromUtf8(text);
+        return;
+      }
+      out[i] = c;
+    }
     return;
   }
-  into.resize(0);
-  into.append(ascii);
+  const QLatin1StringView ascii(text.data(), text.size());
+  // A block of its size, filled at once.
+  into = QtPrivate::isAscii(ascii) ? QString::fromLatin1(ascii) : QString::fromUtf8(text);
 }
 
 // As WithoutEnclosingQuotes.
@@ -532,6 +538,12 @@ bool TXMLTree::TextEquals(QByteArrayView text) const {
 
 QString TSimpleXMLAttributeCursor::GetName() const {
   return FTree->NameOf(FAttribute->name, FAttribute->ns);
+}
+
+const void* TSimpleXMLAttributeCursor::NameKey() const {
+  if (FAttribute->ns != nullptr && FAttribute->ns->prefix != nullptr)
+    return FAttribute;
+  return FAttribute->name;
 }
 
 QString TSimpleXMLAttributeCursor::GetValue() const {

@@ -119,6 +119,8 @@ class TSimpleXMLAttributeCursor {
  public:
   explicit operator bool() const { return FAttribute != nullptr; }
   QString GetName() const;
+  // As TSimpleXMLElementCursor::NameKey answers for element names.
+  const void* NameKey() const;
   QString GetValue() const;
   // GetValue into `value`, as TSimpleXMLElementCursor::ReadValue reads.
   void ReadValue(QString& value) const;

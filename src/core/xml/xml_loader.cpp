@@ -157,10 +157,12 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadNode(
   // The node keeps its document alive for the walk; the names of a walk cut
   // short by an exception go here.
   FNamedKinds.clear();
+  FAttributeNames.clear();
   const TSimpleXMLElementCursor element(*xmlNode);
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
       LoadElement(parent, element, NamedKind(element, xmlStructure), xmlStructure);
   FNamedKinds.clear();
+  FAttributeNames.clear();
   return result;
 }
 
@@ -171,6 +173,16 @@ const TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
     known->second.name = element.GetName();
     known->second.kind =
         xmlStructure != nullptr ? xmlStructure->FindXMLName(known->second.name) : nullptr;
+  }
+  return known->second;
+}
+
+const TKemoLibXMLLoader::TAttributeName& TKemoLibXMLLoader::AttributeName(
+    const TSimpleXMLAttributeCursor& attribute) {
+  const auto [known, added] = FAttributeNames.try_emplace(attribute.NameKey());
+  if (added) {
+    known->second.name = attribute.GetName();
+    known->second.upper = UpperCaseAscii(known->second.name);
   }
   return known->second;
 }
@@ -233,11 +245,11 @@ void TKemoLibXMLLoader::LoadContent(
 
   for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
        attribute = attribute.Next()) {
-    const QString attributeName = attribute.GetName();
+    const TAttributeName& named = AttributeName(attribute);
     attribute.ReadValue(FValue);
-    if (!object.AddAttribute(UpperCaseAscii(attributeName), FValue))
+    if (!object.AddAttribute(named.upper, FValue))
       AddError(QStringLiteral("Nieznany atrybut \"%1\" w gałęzi \"%2\".")
-                   .arg(attributeName, element.GetFullName()));
+                   .arg(named.name, element.GetFullName()));
   }
 
   for (TSimpleXMLElementCursor child = element.FirstChild(); child; child = child.NextSibling()) {

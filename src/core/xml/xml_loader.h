@@ -235,6 +235,13 @@ class TKemoLibXMLLoader {
   // Stays in place for the walk.
   const TNamedKind& NamedKind(const TSimpleXMLElementCursor& element,
                               const TKemoLibXMLStructure* xmlStructure);
+  // An attribute's name as written and upper-cased, which the objects take.
+  struct TAttributeName {
+    QString name;
+    QString upper;
+  };
+  // Stays in place for the walk.
+  const TAttributeName& AttributeName(const TSimpleXMLAttributeCursor& attribute);
   // A spare holder of the class when there is one, otherwise a new object.
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> NewObject(
       TKemoLibInterfacedObjectForStructureXMLClass cls);
@@ -261,6 +268,8 @@ class TKemoLibXMLLoader {
   // the name, so that each is converted and looked up once. Its entries stay
   // in place while it grows.
   std::unordered_map<TNameAtLevel, TNamedKind, TNameAtLevelHash> FNamedKinds;
+  // The same for the attribute names, at every level alike.
+  std::unordered_map<const void*, TAttributeName> FAttributeNames;
   // Most leaves are single values taken by copy: their holders are used again.
   std::vector<std::pair<TKemoLibInterfacedObjectForStructureXMLClass,
                         IntfPtr<IKemoLIBInterfacedObjectForStructureXML>>>

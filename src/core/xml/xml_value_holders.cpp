@@ -127,31 +127,31 @@ bool ReadArrayItem(QStringView item, int32_t& value) {
 // ReadArrayItem reads it. False for any other text, left to the general way.
 using TPlainNumbers = QVarLengthArray<int32_t, 32>;
 bool ReadPlainNumbers(const QString& text, TPlainNumbers& numbers) {
-  constexpr int kMostDigits = 18;  // cannot overflow 64 bits
+  constexpr qsizetype kMostDigits = 18;  // cannot overflow 64 bits
   numbers.clear();
-  int64_t magnitude = 0;
-  int digits = 0;
-  bool negative = false;
-  // One comma past the end closes the last item.
-  for (qsizetype i = 0; i <= text.size(); ++i) {
-    const char16_t c = i < text.size() ? text[i].unicode() : u',';
-    if (c >= u'0' && c <= u'9') {
-      if (++digits > kMostDigits)
-        return false;
-      magnitude = magnitude * 10 + (c - u'0');
-    } else if (c == u'-' && digits == 0 && !negative) {
-      negative = true;
-    } else if (c == u',' && digits > 0) {
-      const int64_t wide = negative ? -magnitude : magnitude;
-      numbers.append(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide))));
-      magnitude = 0;
-      digits = 0;
-      negative = false;
-    } else {
+  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+  const char16_t* const end = c + text.size();
+  // One item a turn: a minus perhaps, digits, then a comma or the end.
+  for (;;) {
+    const bool negative = c != end && *c == u'-';
+    if (negative)
+      ++c;
+    const char16_t* const digits = c;
+    // Nineteen digits fit, one too many for an item.
+    const char16_t* const limit = end - c > kMostDigits ? c + kMostDigits + 1 : end;
+    uint64_t magnitude = 0;
+    while (c != limit && *c >= u'0' && *c <= u'9')
+      magnitude = magnitude * 10 + (*c++ - u'0');
+    if (c == digits || c - digits > kMostDigits)
       return false;
-    }
+    const int64_t wide =
+        negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    numbers.append(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide))));
+    if (c == end)
+      return true;
+    if (*c++ != u',')
+      return false;
   }
-  return true;
 }
 
 bool ReadTime(QStringView text, QTime& time) {
@@ -270,12 +270,13 @@ TKemoLIBIntegerDynArray::TKemoLIBIntegerDynArray()
 
 bool TKemoLIBIntegerDynArray::AddValue(const QString& value) {
   if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
-    FItems = QList<int32_t>(numbers.cbegin(), numbers.cend());
+    FItems.clear();
+    FItems.append(numbers.constData(), numbers.size());
     return true;
   }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
-  FItems.resize(items.size());
+  FItems.resize(items.size(), 0);  // 0 for the items past one that does not read
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (!ReadArrayItem(items[i], FItems[i]))
       return false;
@@ -292,7 +293,9 @@ TKemoLIBStringDynArray::TKemoLIBStringDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w StringDynArray") {}
 
 bool TKemoLIBStringDynArray::AddValue(const QString& value) {
-  FItems = CommaItems(value);
+  const QStringList items = CommaItems(value);
+  FItems.clear();
+  FItems.append(items.constData(), items.size());
   return true;
 }
 
@@ -300,19 +303,19 @@ TKemoLIBPointDynArray::TKemoLIBPointDynArray()
     : TKemoLIBDynArrayHolder(u"Przekroczenie zakresu w PointDynArray") {}
 
 TKemoLIBPointDynArray::TKemoLIBPointDynArray(const TPoints& points) : TKemoLIBPointDynArray() {
-  FItems = points;
+  FItems.append(points.constData(), points.size());
 }
 
 bool TKemoLIBPointDynArray::AddValue(const QString& value) {
   if (TPlainNumbers numbers; ReadPlainNumbers(value, numbers)) {
-    FItems.resize((numbers.size() + 1) / 2);
+    FItems.resize((numbers.size() + 1) / 2, TPoint());
     for (qsizetype i = 0; i < numbers.size(); i += 2)
       FItems[i / 2] = {numbers[i], i + 1 < numbers.size() ? numbers[i + 1] : 0};
     return true;
   }
   QStringList storage;
   const TCommaItems items = CommaItemViews(value, storage);
-  FItems.resize((items.size() + 1) / 2);
+  FItems.resize((items.size() + 1) / 2, TPoint());
   if (items.size() % 2 != 0)
     FItems.last().setY(0);
   for (qsizetype i = 0; i < items.size(); ++i) {
@@ -330,7 +333,7 @@ bool TKemoLIBPointDynArray::AddValue(const QString& value) {
 
 void TKemoLIBPointDynArray::Delete(int32_t index) {
   if (index >= 0 && index < FItems.size())
-    FItems.removeAt(index);
+    FItems.remove(index);
 }
 
 }  // namespace blankor::core

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include "core/objects/points.h"
 #include "core/xml/xml_loader.h"
@@ -155,13 +156,16 @@ class TKemoLIBDynArrayHolder : public TKemoLibStructureXMLImplements<Intf> {
   void CopyItems(const IntfPtr<Source>& source) {
     if (source == nullptr)
       return;
-    QList<T> items;
+    TItems items;
     for (int32_t i = 0, count = source->Count(); i < count; ++i)
       items.append(source->GetItem(i));
     FItems = std::move(items);
   }
 
-  QList<T> FItems;
+  // A definition's arrays are mostly a rectangle's two points or a field's
+  // few IDs: those are kept in the holder, without a block of their own.
+  using TItems = QVarLengthArray<T, 4>;
+  TItems FItems;
 
  private:
   void CheckIndex(int32_t index) const {

@@ -21,11 +21,13 @@ using TXMLObject = IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>;
 inline constexpr int32_t ValueTaken = 0;
 inline constexpr int32_t ValueRefused = -1;
 
-// The lengths first: most names an element is asked about differ in length,
-// and comparing them costs no call.
+// The lengths and the first letters first: most names an element is asked
+// about differ there, and a name of one letter is then known, all without a
+// call for each of the thousands of children a definition has.
 inline bool IsName(const QString& xmlName, std::initializer_list<QStringView> names) {
   for (const QStringView name : names) {
-    if (xmlName.size() == name.size() && xmlName == name)
+    if (xmlName.size() == name.size() && xmlName.front() == name.front() &&
+        (name.size() == 1 || xmlName == name))
       return true;
   }
   return false;

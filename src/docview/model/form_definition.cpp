@@ -1,6 +1,7 @@
 #include "docview/model/form_definition.h"
 
 #include <optional>
+#include <utility>
 
 #include "docview/model/definition_registry.h"
 #include "docview/model/element_values.h"
@@ -207,21 +208,26 @@ void TGorv5DefinicjaFormularza::ApplyPageNumbers() {
 }
 
 int32_t TGorv5DefinicjaFormularza::AddElement(TGorv5ElementFormularza* Item) {
+  return Register(Item);
+}
+
+int32_t TGorv5DefinicjaFormularza::Register(TGorv5ElementRef item) {
+  TGorv5ElementFormularza* element = item.get();
   const qsizetype members = FFlatMembers.size();
-  FFlatMembers.insert(Item);
+  FFlatMembers.insert(element);
   if (FFlatMembers.size() == members) {
     for (qsizetype i = 0; i < FListaWszystkichElementowFormularza.size(); ++i) {
-      if (FListaWszystkichElementowFormularza[i].get() == Item)
+      if (FListaWszystkichElementowFormularza[i].get() == element)
         return static_cast<int32_t>(i);
     }
   }
-  FListaWszystkichElementowFormularza.append(Item);
-  if (Item->GetID() != 0)
-    FListaSzybkiegoSzukaniaByID[Item->GetID()].append(Item);
+  if (element->GetID() != 0)
+    FListaSzybkiegoSzukaniaByID[element->GetID()].append(element);
+  FListaWszystkichElementowFormularza.append(std::move(item));
   return static_cast<int32_t>(FListaWszystkichElementowFormularza.size() - 1);
 }
 
-QList<int32_t> TGorv5DefinicjaFormularza::AddElements(const QList<TGorv5ElementRef>& items) {
+QList<int32_t> TGorv5DefinicjaFormularza::AddElements(QList<TGorv5ElementRef> items) {
   FFlatMembers.reserve(FFlatMembers.size() + items.size());
   FListaWszystkichElementowFormularza.reserve(FListaWszystkichElementowFormularza.size() +
                                               items.size());
@@ -229,10 +235,11 @@ QList<int32_t> TGorv5DefinicjaFormularza::AddElements(const QList<TGorv5ElementR
   // Asked while the element and its entry are at hand, not in a second pass
   // over thousands of them.
   QList<int32_t> repeated;
-  for (const TGorv5ElementRef& item : items) {
-    AddElement(item.get());
-    const int32_t id = item->GetID();
-    if (id != 0 && FirstElementByID(id) != item.get())
+  for (TGorv5ElementRef& item : items) {
+    TGorv5ElementFormularza* element = item.get();
+    Register(std::move(item));
+    const int32_t id = element->GetID();
+    if (id != 0 && FirstElementByID(id) != element)
       repeated.append(id);
   }
   return repeated;

@@ -120,9 +120,9 @@ class TGorv5DefinicjaFormularza
   TGorv5ElementFormularza* ElementByID(int32_t AID) override;
   // The element registered first under the ID, or null.
   TGorv5ElementFormularza* FirstElementByID(int32_t AID) const;
-  // Registers each in turn, as AddElement does; the IDs of those that are not
-  // the first under their ID, in turn.
-  QList<int32_t> AddElements(const QList<TGorv5ElementRef>& items);
+  // Registers each in turn, as AddElement does, keeping the references
+  // given; the IDs of those that are not the first under their ID, in turn.
+  QList<int32_t> AddElements(QList<TGorv5ElementRef> items);
   int32_t ElementyCount() const override { return TGorv5ElementZlozony::ElementyCount(); }
   TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
     return TGorv5ElementZlozony::GetElementy(Index);
@@ -206,6 +206,8 @@ class TGorv5DefinicjaFormularza
   // mostly names one element, which is kept without a block of its own.
   QHash<int32_t, QVarLengthArray<TGorv5ElementFormularza*, 1>> FListaSzybkiegoSzukaniaByID;
   QList<TGorv5ElementRef> FListaWszystkichElementowFormularza;
+  // AddElement with the reference the flat list keeps.
+  int32_t Register(TGorv5ElementRef item);
   QSet<const TGorv5ElementFormularza*> FFlatMembers;
   int32_t FMaxID = 0;
   QString FShortCaption;

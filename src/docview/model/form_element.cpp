@@ -81,9 +81,9 @@ TGorv5ElementFormularza* TGorv5ChildList::Get(int32_t index) const {
 }
 
 int32_t TGorv5ChildList::Append(core::TKemoLibInterfacedObjectForStructureXML* owner,
-                                const TGorv5ElementRef& child) {
+                                TGorv5ElementRef child) {
   child->SetParentObject(owner);
-  FItems.append(child);
+  FItems.append(std::move(child));
   return static_cast<int32_t>(FItems.size() - 1);
 }
 

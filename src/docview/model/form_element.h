@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include <QList>
 #include <QString>
@@ -70,9 +71,8 @@ class TGorv5ChildList {
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   // Null outside the list.
   TGorv5ElementFormularza* Get(int32_t index) const;
-  // Adopts the child; its position.
-  int32_t Append(core::TKemoLibInterfacedObjectForStructureXML* owner,
-                 const TGorv5ElementRef& child);
+  // Adopts the child, keeping the reference given; its position.
+  int32_t Append(core::TKemoLibInterfacedObjectForStructureXML* owner, TGorv5ElementRef child);
   // The same child objects, not copies.
   void Share(const TGorv5ChildList& source) { FItems.append(source.FItems); }
   // From the last child to the first, composites below searched on the way;
@@ -139,7 +139,9 @@ class TGorv5ElementZlozony
   int32_t RemoveElement(TGorv5ElementFormularza* AElement) override {
     return FListaElementow.Remove(AElement);
   }
-  int32_t AppendChild(const TGorv5ElementRef& child) { return FListaElementow.Append(this, child); }
+  int32_t AppendChild(TGorv5ElementRef child) {
+    return FListaElementow.Append(this, std::move(child));
+  }
 
  protected:
   TGorv5ChildList FListaElementow;

@@ -1,6 +1,7 @@
 #include "docview/model/gorv5_xml_loader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/objects/cached_cast.h"
 #include "docview/model/vocabulary.h"
@@ -76,7 +77,7 @@ void TGorv5XMLLoader::AfterLoad() {
     return;
   TGorv5DefinicjaFormularza& definition = *FDefinicjaFormularza;
   definition.SetMaxID(MaxID);
-  const QList<int32_t> repeatedIDs = definition.AddElements(ElementList);
+  const QList<int32_t> repeatedIDs = definition.AddElements(std::move(ElementList));
   if (TGorv5DefinicjaRysunkuFormularza* drawing = definition.GetDefinicjaRysunkuFormularza())
     drawing->SetLayers(LayerList);
   if (TGorv5DefinicjaPolDanych* fields = definition.GetDefinicjaPolDanych()) {
@@ -84,7 +85,10 @@ void TGorv5XMLLoader::AfterLoad() {
       TGorv5DefinicjaPolaDanych* field = fields->GetField(i);
       if (field == nullptr)
         continue;
-      for (const int32_t id : field->LinkGraphicElements(definition))
+      // Const, so that walking the list of a field that finds all it names
+      // makes no block for it.
+      const QList<int32_t> missing = field->LinkGraphicElements(definition);
+      for (const int32_t id : missing)
         AddError(QStringLiteral("Pole \"%1\" wskazuje element graficzny o ID %2, którego nie ma.")
                      .arg(field->GetSymbol())
                      .arg(id));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <QString>
 
@@ -181,7 +182,9 @@ class TGorv5ElementGraficznyZlozony
   virtual int32_t RemoveElement(TGorv5ElementFormularza* AElement) {
     return FListaElementow.Remove(AElement);
   }
-  int32_t AppendChild(const TGorv5ElementRef& child) { return FListaElementow.Append(this, child); }
+  int32_t AppendChild(TGorv5ElementRef child) {
+    return FListaElementow.Append(this, std::move(child));
+  }
 
  protected:
   // The boxes GetRect unites: its own points', else those of its graphic

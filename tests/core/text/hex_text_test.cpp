@@ -42,12 +42,23 @@ TEST(HexText, TryStrToIntHex) {
     bool ok;
     int32_t expected;
   } cases[] = {
-      {u"#10", true, 16},       {u"#1F", true, 31},
-      {u"10", true, 10},        {u"#", true, 0},
-      {u"#FFFFFFFF", true, -1}, {u"#123456789", true, 0x23456789},  // the low 32 bits
-      {u"$1F", true, 31},  // the platform conversion's own hexadecimal
-      {u" -12", true, -12},     {u"#G", false, 0},
-      {u"abc", false, 0},       {u"", false, 0},
+      {u"#10", true, 16},
+      {u"#1F", true, 31},
+      {u"10", true, 10},
+      {u"#", true, 0},
+      {u"#FFFFFFFF", true, -1},
+      {u"#123456789", true, 0x23456789},  // the low 32 bits
+      {u"$1F", true, 31},                 // the platform conversion's own hexadecimal
+      {u" -12", true, -12},
+      {u"#G", false, 0},
+      {u"abc", false, 0},
+      {u"", false, 0},
+      // Digits alone read as the platform conversion reads them, up to its limit.
+      {u"007", true, 7},
+      {u"999999999", true, 999999999},
+      {u"2147483647", true, 2147483647},
+      {u"2147483648", false, 0},
+      {u"0x1F", true, 31},
   };
   for (const auto& c : cases) {
     int32_t value = -99;

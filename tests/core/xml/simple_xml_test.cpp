@@ -155,6 +155,14 @@ TEST(SimpleXML, AttributeCursorReadsValuesIntoOneString) {
   }
   EXPECT_EQ(kept, values);
   EXPECT_EQ(values, QStringList({u"12"_s, u"\"q\""_s, u"<ą"_s, u""_s, u"a&e;b"_s, u"zażółć"_s}));
+  // Not kept, the one string's block is written over by each value in turn,
+  // a text beyond ASCII included.
+  QString reused;
+  for (TSimpleXMLAttributeCursor attribute = TSimpleXMLElementCursor(*a).FirstAttribute();
+       attribute; attribute = attribute.Next()) {
+    attribute.ReadValue(reused);
+    EXPECT_EQ(reused, attribute.GetValue());
+  }
 }
 
 TEST(SimpleXML, CursorsWalkAttributesAndElementsOnly) {

@@ -115,7 +115,7 @@ TEST_F(XMLLoader, ObjectsTakeWhatTheyKnowAndEveryRefusalIsAMessage) {
       "  <caption>Zeznanie roczne</caption>\n"
       "  <SYM>PIT-37</SYM>\n"
       "  <PAGE NR=\"1\" X=\"1\"/>\n"
-      "  <pg NR=\"2\"/>\n"
+      "  <pg nr=\"2\"/>\n"
       "  <LOCKED>T</LOCKED>\n"
       "  <UNKNOWN><DEEP/></UNKNOWN>\n"
       "</FDEF>"_s);

@@ -156,9 +156,13 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
             std::pair(true, QStringList({u"a"_s, u"b c"_s, u""_s, u"d"_s})));
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,3"_s),
             std::pair(true, TPoints({{1, 2}, {3, 0}})));
-  EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,#G,4"_s).first, false);
+  // A point past the item that does not read stays at 0, 0.
+  EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,#G,4,5,6"_s),
+            std::pair(false, TPoints({{1, 2}, {0, 0}, {0, 0}})));
   EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"-1,-2,30,40"_s),
             std::pair(true, TPoints({{-1, -2}, {30, 40}})));
+  EXPECT_EQ(ReadItems<TKemoLIBPointDynArray>(u"1,2,3,4,5,6,7,8,9,10,11"_s),
+            std::pair(true, TPoints({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 0}})));
   // Plain number lists and those with blanks or quotes read alike; an empty
   // item is no number wherever it stands.
   const struct {
@@ -170,6 +174,8 @@ TEST(XMLValueHolders, ArraysFromCommaText) {
       {u"\"7\",8"_s, true, {7, 8}},
       {u"1,,2"_s, false, {1, 0, 0}},
       {u"1,2,"_s, false, {1, 2, 0}},
+      {u"1,2,3,4,5,x,7"_s, false, {1, 2, 3, 4, 5, 0, 0}},
+      {u"1,2,3,4,5,6,7"_s, true, {1, 2, 3, 4, 5, 6, 7}},
       {u",5"_s, false, {0, 0}},
       {u""_s, true, {}},
       // Digits alone and every other form of a decimal read alike.
