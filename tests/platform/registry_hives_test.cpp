@@ -296,6 +296,29 @@ TEST_F(RegistryHivesTest, ABatchBegunWithinAReadScopeStartsFromTheFileUnderTheLo
   EXPECT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
 }
 
+// A writer that ignores the lock cannot take a batch's changes away: the
+// batch writes what it made.
+TEST_F(RegistryHivesTest, AReadWithinABatchKeepsTheBatchsChangesAgainstAnOutsideRewrite) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(key, u"A"_s, REG_SZ, RegStringData(u"first"_s)), ERROR_SUCCESS);
+  {
+    const TRegChangeBatch batch(HKEY_CURRENT_USER);
+    ASSERT_EQ(RegSetValue(key, u"B"_s, REG_SZ, RegStringData(u"b"_s)), ERROR_SUCCESS);
+    ASSERT_TRUE(
+        ReplaceFile(UserHiveFile(RegistryLocations()), UserFile().replace("first", "other")));
+    uint32_t type = 0;
+    QByteArray data;
+    ASSERT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
+  }
+  UseHives(false);
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_READ, key), ERROR_SUCCESS);
+  uint32_t type = 0;
+  QByteArray data;
+  ASSERT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
+  EXPECT_EQ(RegDataString(data), u"b"_s);
+}
+
 TEST_F(RegistryHivesTest, TheHivesLiveWhereTheEnvironmentOrTheConfigurationFolderSays) {
   qputenv("BLANKOR_REGISTRY_DIR", "/srv/blankor");
   TRegistryLocations locations = DefaultRegistryLocations();
