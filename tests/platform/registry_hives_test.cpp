@@ -1,6 +1,7 @@
 #include "platform/registry_hives.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,19 @@ class RegistryHivesTest : public testing::Test {
   static QByteArray UserFile() {
     QFile file(UserHiveFile(RegistryLocations()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // The value of the user's key "Kept", as a fresh hive reads it from the
+  // file; nothing when it is not there.
+  std::optional<QString> StoredKeptValue(const QString& name) {
+    UseHives(false);
+    HKEY key = 0;
+    uint32_t type = 0;
+    QByteArray data;
+    if (RegOpenKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_READ, key) != ERROR_SUCCESS ||
+        RegQueryValue(key, name, type, data) != ERROR_SUCCESS)
+      return std::nullopt;
+    return RegDataString(data);
   }
 
   QTemporaryDir dir_;
@@ -287,13 +301,8 @@ TEST_F(RegistryHivesTest, ABatchBegunWithinAReadScopeStartsFromTheFileUnderTheLo
     const TRegChangeBatch batch(HKEY_CURRENT_USER);
     ASSERT_EQ(RegSetValue(key, u"B"_s, REG_SZ, RegStringData(u"b"_s)), ERROR_SUCCESS);
   }
-  UseHives(false);
-  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_READ, key), ERROR_SUCCESS);
-  uint32_t type = 0;
-  QByteArray data;
-  ASSERT_EQ(RegQueryValue(key, u"A"_s, type, data), ERROR_SUCCESS);
-  EXPECT_EQ(RegDataString(data), u"other"_s);
-  EXPECT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
+  EXPECT_EQ(StoredKeptValue(u"A"_s), u"other"_s);
+  EXPECT_EQ(StoredKeptValue(u"B"_s), u"b"_s);
 }
 
 // A writer that ignores the lock cannot take a batch's changes away: the
@@ -311,12 +320,7 @@ TEST_F(RegistryHivesTest, AReadWithinABatchKeepsTheBatchsChangesAgainstAnOutside
     QByteArray data;
     ASSERT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
   }
-  UseHives(false);
-  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"Kept"_s, KEY_READ, key), ERROR_SUCCESS);
-  uint32_t type = 0;
-  QByteArray data;
-  ASSERT_EQ(RegQueryValue(key, u"B"_s, type, data), ERROR_SUCCESS);
-  EXPECT_EQ(RegDataString(data), u"b"_s);
+  EXPECT_EQ(StoredKeptValue(u"B"_s), u"b"_s);
 }
 
 TEST_F(RegistryHivesTest, TheHivesLiveWhereTheEnvironmentOrTheConfigurationFolderSays) {
