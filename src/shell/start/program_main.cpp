@@ -14,6 +14,7 @@
 #include "platform/ui/qt_message_box_presenter.h"
 #include "shell/documents_windows.h"
 #include "shell/start/calculation_start.h"
+#include "shell/start/deferred_bar_icons.h"
 #include "shell/start/font_configuration_warm_up.h"
 #include "shell/start/polish_user_interface.h"
 #include "shell/start/program_arguments.h"
@@ -77,6 +78,7 @@ void StartProgramBody() {
   QApplication::setApplicationDisplayName(QStringView(kApplicationTitle).toString());
   // Every documents window is equal; the last one's going ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setStyle(new TDeferredBarIconsStyle);
   Body().Polish = std::make_unique<TPolishUserInterface>();
   core::StartCoreLibrary();
   core::StartCoreControls();
