@@ -10,10 +10,14 @@
 // font database as every window with text does, and the same three to the
 // first paint (the "paint_" counters). All of them run offscreen, and on
 // the X display that DISPLAY names, as a user's start pays for it too.
+// As in a user's session, each start has a runtime folder in memory and
+// a session bus: without one, every Qt window on X would try to launch a
+// bus of its own for its accessibility.
 #include <benchmark/benchmark.h>
 #include <optional>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
@@ -36,6 +40,34 @@ void End(QProcess& process) {
   QThread::msleep(kDisplaySettleMs);
 }
 
+// Where a login session keeps its runtime folders: in memory.
+constexpr auto kMemoryFolder = "/dev/shm";
+
+// A session bus of the run's own, when the machine has none and can start
+// one; its address, or nothing.
+class TSessionBus {
+ public:
+  TSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+      return;
+    FDaemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+    if (FDaemon.waitForReadyRead(5'000))
+      FAddress = QString::fromUtf8(FDaemon.readLine().trimmed());
+  }
+  ~TSessionBus() {
+    FDaemon.kill();
+    FDaemon.waitForFinished();
+  }
+  const QString& Address() const { return FAddress; }
+
+ private:
+  QProcess FDaemon;
+  QString FAddress;
+};
+
+// The bus of the run, made in main.
+const TSessionBus* gSessionBus = nullptr;
+
 struct TSeconds {
   double Shown = 0;
   double Painted = 0;
@@ -54,7 +86,12 @@ std::optional<TSeconds> SecondsToWindow(const QString& platform, const QString& 
   environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
   // Its own single-instance folder: a program another user of the machine
   // runs would otherwise take this start for a second one.
-  environment.insert(u"XDG_RUNTIME_DIR"_s, home.path());
+  const QTemporaryDir runtime(QDir(QString::fromLatin1(kMemoryFolder)).exists()
+                                  ? QString::fromLatin1(kMemoryFolder) + u"/cold-start-XXXXXX"_s
+                                  : home.filePath(u"runtime-XXXXXX"_s));
+  environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+  if (gSessionBus != nullptr && !gSessionBus->Address().isEmpty())
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, gSessionBus->Address());
   environment.insert(u"QT_LOGGING_RULES"_s, u"blankor.start.window.info=true"_s);
   QProcess process;
   process.setProcessEnvironment(environment);
@@ -145,6 +182,8 @@ BENCHMARK(BM_ColdStartToFirstWindow)
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const TSessionBus bus;
+  gSessionBus = &bus;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
