@@ -78,7 +78,6 @@ void StartProgramBody() {
   QApplication::setApplicationDisplayName(QStringView(kApplicationTitle).toString());
   // Every documents window is equal; the last one's going ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setStyle(new TDeferredBarIconsStyle);
   Body().Polish = std::make_unique<TPolishUserInterface>();
   core::StartCoreLibrary();
   core::StartCoreControls();
@@ -103,6 +102,8 @@ int ProgramMain(int argc, char** argv) {
   // Read while the application connects to the display.
   TFontConfigurationWarmUp fonts;
   core::TKemoLibApplication app(argc, argv);
+  // The program's own application; a calling program keeps its style.
+  QApplication::setStyle(new TDeferredBarIconsStyle);
   StartProgramBody();
   fonts.Wait();
   const int code = Run(app);
