@@ -52,8 +52,9 @@ bool TGorv5XMLLoader::TakeAttribute(TGorv5AtrybutGraficzny& attribute) {
 int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject& child,
                                      const QString& xmlName) {
   TGorv5ElementFormularza* element = ObjectOf<TGorv5ElementFormularza>(child);
-  if (element != nullptr)
-    MaxID = std::max(MaxID, element->GetID());
+  // Its content is loaded, so its ID stays as it is now.
+  const int32_t id = element != nullptr ? element->GetID() : 0;
+  MaxID = std::max(MaxID, id);
   if (FDefinicjaFormularza == nullptr)
     FDefinicjaFormularza = ObjectOf<TGorv5DefinicjaFormularza>(parent);
 
@@ -65,7 +66,7 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
   const int32_t result = TKemoLibXMLLoader::AttachChild(parent, child, xmlName);
   // A refused element is in no tree, so nothing may find it by its ID.
   if (element != nullptr && result >= 0)
-    ElementList.emplaceBack(element);
+    ElementList.append({element, id});
   if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element))
     graphic->TakeAttributes(FCurrentLayer.get(), FCurrentPen.get(), FCurrentBrush.get(),
                             FCurrentFont.get());

@@ -41,7 +41,7 @@ class TGorv5XMLLoader : public core::TKemoLibXMLLoader {
   void ReportLoadedDefinition(const QList<int32_t>& repeatedIDs);
 
   QList<IntfPtr<TGorv5Brush>> BrushList;
-  QList<TGorv5ElementRef> ElementList;
+  QList<TGorv5DefinicjaFormularza::TIdentifiedElement> ElementList;
   IntfPtr<TGorv5Brush> FCurrentBrush;
   IntfPtr<TGorv5Font> FCurrentFont;
   IntfPtr<TGorv5Layer> FCurrentLayer;

@@ -199,6 +199,11 @@ IntfPtr<IGorv5ElementFormularza> TGorv5ElementGraficznyZlozony::FindByID(int32_t
   return FListaElementow.Find(AID);
 }
 
+qsizetype TGorv5ElementGraficznyZlozony::MeetByID(std::span<TSoughtID> sought, qsizetype open) {
+  open = TGorv5ElementFormularza::MeetByID(sought, open);
+  return FListaElementow.Meet(sought, open);
+}
+
 template <class TakeRect>
 void TGorv5ElementGraficznyZlozony::ForEachRect(bool Useangle, TakeRect take) const {
   const TRect own = TGorv5ElementGraficzny::GetRect(Useangle);

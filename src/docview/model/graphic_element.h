@@ -173,6 +173,7 @@ class TGorv5ElementGraficznyZlozony
   // Shares the source's children.
   void Assign(TGorv5ElementFormularza* source) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  qsizetype MeetByID(std::span<TSoughtID> sought, qsizetype open) override;
   // Its own points, else the union of its graphic children but figures.
   TRect GetRect(bool Useangle) const override;
   using TGorv5ElementGraficzny::GetRect;
