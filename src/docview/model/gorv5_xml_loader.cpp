@@ -36,6 +36,8 @@ T* TGorv5XMLLoader::Shared(QList<IntfPtr<T>>& list, T* attribute) {
 }
 
 bool TGorv5XMLLoader::TakeAttribute(TGorv5AtrybutGraficzny& attribute) {
+  // The next graphic element takes a new set.
+  FCurrentAttributes = nullptr;
   if (auto* layer = core::CachedCast<TGorv5Layer>(&attribute))
     FCurrentLayer = Shared(LayerList, layer);
   else if (auto* pen = core::CachedCast<TGorv5Pen>(&attribute))
@@ -68,9 +70,19 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
   if (element != nullptr && result >= 0)
     ElementList.append({element, id});
   if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element))
-    graphic->TakeAttributes(FCurrentLayer.get(), FCurrentPen.get(), FCurrentBrush.get(),
-                            FCurrentFont.get());
+    graphic->TakeAttributes(CurrentAttributes());
   return result;
+}
+
+TGorv5AttributeSet* TGorv5XMLLoader::CurrentAttributes() {
+  if (FCurrentAttributes == nullptr) {
+    FCurrentAttributes = core::New<TGorv5AttributeSet>();
+    FCurrentAttributes->layer = FCurrentLayer;
+    FCurrentAttributes->pen = FCurrentPen;
+    FCurrentAttributes->brush = FCurrentBrush;
+    FCurrentAttributes->font = FCurrentFont;
+  }
+  return FCurrentAttributes.get();
 }
 
 void TGorv5XMLLoader::AfterLoad() {
