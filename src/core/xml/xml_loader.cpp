@@ -129,7 +129,10 @@ TKemoLibXMLStructureNode* RegisterXMLStructureNode(TKemoLibInterfacedObjectForSt
 }
 
 TKemoLibXMLLoader::TKemoLibXMLLoader(IntfPtr<IKemoLIBSimpleXMLParser> xmlParser)
-    : FXMLParser(std::move(xmlParser)) {}
+    : FXMLParser(std::move(xmlParser)) {
+  // Room for the longest lists of numbers a definition mostly has.
+  FConvertedText.reserve(200);
+}
 
 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadFromXML(
     const platform::TStringList& strings, TKemoLibXMLStructure* xmlStructure) {
@@ -238,10 +241,14 @@ void TKemoLibXMLLoader::LoadContent(
     const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
     const TSimpleXMLElementCursor& element, const QString& name,
     const TKemoLibXMLStructureNode& kind) {
-  // A refused text is no fault worth a message.
-  element.ReadValue(FValue);
-  if (!FValue.isEmpty())
-    object.AddValue(FValue);
+  // A refused text is no fault worth a message. The text of a holder that
+  // converts it goes into a block of the loader's own with room to spare,
+  // used again for the next such text; a text that may be kept gets a block
+  // of its size instead.
+  QString& text = ConvertsItsText(kind.ObjectClass()) ? FConvertedText : FValue;
+  element.ReadValue(text);
+  if (!text.isEmpty())
+    object.AddValue(text);
 
   for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
        attribute = attribute.Next()) {

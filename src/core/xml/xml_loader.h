@@ -277,6 +277,8 @@ class TKemoLibXMLLoader {
   // The text of the element or attribute at hand, read into the same block
   // again and again.
   QString FValue;
+  // The same for the texts of the holders that convert them.
+  QString FConvertedText;
   QStringList FErrors;
   QSet<QString> FErrorKeys;  // the lines case-folded, so that none is added twice
   IntfPtr<IKemoLIBSimpleXMLParser> FXMLParser;
