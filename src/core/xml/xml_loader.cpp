@@ -176,6 +176,8 @@ const TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
     known->second.name = element.GetName();
     known->second.kind =
         xmlStructure != nullptr ? xmlStructure->FindXMLName(known->second.name) : nullptr;
+    known->second.convertsText =
+        known->second.kind != nullptr && ConvertsItsText(known->second.kind->ObjectClass());
   }
   return known->second;
 }
@@ -232,20 +234,21 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = NewObject(named.kind->ObjectClass());
   TKemoLibInterfacedObjectForStructureXML* object = result->MainObject();
   object->FParent = parent;
-  LoadContent(*object, result, element, named.name, *named.kind);
+  LoadContent(*object, result, element, named);
   return result;
 }
 
 void TKemoLibXMLLoader::LoadContent(
     TKemoLibInterfacedObjectForStructureXML& object,
     const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-    const TSimpleXMLElementCursor& element, const QString& name,
-    const TKemoLibXMLStructureNode& kind) {
+    const TSimpleXMLElementCursor& element, const TNamedKind& own) {
+  const QString& name = own.name;
+  const TKemoLibXMLStructureNode& kind = *own.kind;
   // A refused text is no fault worth a message. The text of a holder that
   // converts it goes into a block of the loader's own with room to spare,
   // used again for the next such text; a text that may be kept gets a block
   // of its size instead.
-  QString& text = ConvertsItsText(kind.ObjectClass()) ? FConvertedText : FValue;
+  QString& text = own.convertsText ? FConvertedText : FValue;
   element.ReadValue(text);
   if (!text.isEmpty())
     object.AddValue(text);
