@@ -129,7 +129,10 @@ TKemoLibXMLStructureNode* RegisterXMLStructureNode(TKemoLibInterfacedObjectForSt
 }
 
 TKemoLibXMLLoader::TKemoLibXMLLoader(IntfPtr<IKemoLIBSimpleXMLParser> xmlParser)
-    : FXMLParser(std::move(xmlParser)) {}
+    : FXMLParser(std::move(xmlParser)) {
+  // Room for the longest lists of numbers a definition mostly has.
+  FConvertedText.reserve(200);
+}
 
 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadFromXML(
     const platform::TStringList& strings, TKemoLibXMLStructure* xmlStructure) {
@@ -173,6 +176,8 @@ const TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
     known->second.name = element.GetName();
     known->second.kind =
         xmlStructure != nullptr ? xmlStructure->FindXMLName(known->second.name) : nullptr;
+    known->second.convertsText =
+        known->second.kind != nullptr && ConvertsItsText(known->second.kind->ObjectClass());
   }
   return known->second;
 }
@@ -229,19 +234,24 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = NewObject(named.kind->ObjectClass());
   TKemoLibInterfacedObjectForStructureXML* object = result->MainObject();
   object->FParent = parent;
-  LoadContent(*object, result, element, named.name, *named.kind);
+  LoadContent(*object, result, element, named);
   return result;
 }
 
 void TKemoLibXMLLoader::LoadContent(
     TKemoLibInterfacedObjectForStructureXML& object,
     const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-    const TSimpleXMLElementCursor& element, const QString& name,
-    const TKemoLibXMLStructureNode& kind) {
-  // A refused text is no fault worth a message.
-  element.ReadValue(FValue);
-  if (!FValue.isEmpty())
-    object.AddValue(FValue);
+    const TSimpleXMLElementCursor& element, const TNamedKind& own) {
+  const QString& name = own.name;
+  const TKemoLibXMLStructureNode& kind = *own.kind;
+  // A refused text is no fault worth a message. The text of a holder that
+  // converts it goes into a block of the loader's own with room to spare,
+  // used again for the next such text; a text that may be kept gets a block
+  // of its size instead.
+  QString& text = own.convertsText ? FConvertedText : FValue;
+  element.ReadValue(text);
+  if (!text.isEmpty())
+    object.AddValue(text);
 
   for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
        attribute = attribute.Next()) {

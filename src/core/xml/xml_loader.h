@@ -231,6 +231,8 @@ class TKemoLibXMLLoader {
   struct TNamedKind {
     QString name;
     const TKemoLibXMLStructureNode* kind;
+    // Whether the kind's holder converts its text (ConvertsItsText).
+    bool convertsText;
   };
   // Stays in place for the walk.
   const TNamedKind& NamedKind(const TSimpleXMLElementCursor& element,
@@ -253,10 +255,10 @@ class TKemoLibXMLLoader {
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadElement(
       TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
       const TNamedKind& named, TKemoLibXMLStructure* xmlStructure);
+  // `own` is the element's name and kind, which it has.
   void LoadContent(TKemoLibInterfacedObjectForStructureXML& object,
                    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-                   const TSimpleXMLElementCursor& element, const QString& name,
-                   const TKemoLibXMLStructureNode& kind);
+                   const TSimpleXMLElementCursor& element, const TNamedKind& own);
 
   using TNameAtLevel = std::pair<const TKemoLibXMLStructure*, const void*>;
   struct TNameAtLevelHash {
@@ -277,6 +279,8 @@ class TKemoLibXMLLoader {
   // The text of the element or attribute at hand, read into the same block
   // again and again.
   QString FValue;
+  // The same for the texts of the holders that convert them.
+  QString FConvertedText;
   QStringList FErrors;
   QSet<QString> FErrorKeys;  // the lines case-folded, so that none is added twice
   IntfPtr<IKemoLIBSimpleXMLParser> FXMLParser;

@@ -336,4 +336,14 @@ void TKemoLIBPointDynArray::Delete(int32_t index) {
     FItems.remove(index);
 }
 
+bool ConvertsItsText(TKemoLibInterfacedObjectForStructureXMLClass cls) {
+  return cls == &StructureXMLClassOf<TKemoLIBPointDynArray> ||
+         cls == &StructureXMLClassOf<TKemoLIBIntegerDynArray> ||
+         cls == &StructureXMLClassOf<TKemoLIBInteger> ||
+         cls == &StructureXMLClassOf<TKemoLIBDouble> ||
+         cls == &StructureXMLClassOf<TKemoLIBPoint> ||
+         cls == &StructureXMLClassOf<TKemoLIBBoolean> ||
+         cls == &StructureXMLClassOf<TKemoLIBTDateTime>;
+}
+
 }  // namespace blankor::core

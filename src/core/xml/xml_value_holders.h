@@ -214,4 +214,8 @@ class TKemoLIBPointDynArray : public TKemoLIBDynArrayHolder<IKemoLIBPointDynArra
   void Assign(const IntfPtr<IKemoLIBPointDynArray>& source) override { CopyItems(source); }
 };
 
+// Whether a holder made by `cls` converts its text into numbers, points, a
+// date or a truth value and so keeps nothing of the text itself.
+bool ConvertsItsText(TKemoLibInterfacedObjectForStructureXMLClass cls);
+
 }  // namespace blankor::core

@@ -197,21 +197,23 @@ void TGorv5DefinicjaFormularza::ForgetList(const TGorv5ElementFormularza* list) 
 void TGorv5DefinicjaFormularza::ApplyPageNumbers() {
   if (FDefinicjaRysunkuFormularza == nullptr)
     return;
-  for (qsizetype i = 0; i < FDefPagesNum.Count(); ++i) {
-    const IntfPtr<IGorv5ElementFormularza> found =
-        FDefinicjaRysunkuFormularza->FindByID(DecimalOrZero(FDefPagesNum.Names(i)));
-    if (found == nullptr)
-      continue;
-    if (auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(found->MainObject()))
+  // One walk of the drawing for every entry: a search of its own for each
+  // would walk all the pages before the one it names again.
+  QVarLengthArray<TSoughtID, 16> sought;
+  for (qsizetype i = 0; i < FDefPagesNum.Count(); ++i)
+    sought.append({DecimalOrZero(FDefPagesNum.Names(i))});
+  FDefinicjaRysunkuFormularza->MeetByID(sought, sought.size());
+  for (qsizetype i = 0; i < sought.size(); ++i) {
+    if (auto* page = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(sought[i].found))
       page->SetPageNumber(DecimalOrZero(FDefPagesNum.ValueFromIndex(i)));
   }
 }
 
 int32_t TGorv5DefinicjaFormularza::AddElement(TGorv5ElementFormularza* Item) {
-  return Register(Item);
+  return Register(Item, Item->GetID());
 }
 
-int32_t TGorv5DefinicjaFormularza::Register(TGorv5ElementRef item) {
+int32_t TGorv5DefinicjaFormularza::Register(TGorv5ElementRef item, int32_t id) {
   TGorv5ElementFormularza* element = item.get();
   const qsizetype members = FFlatMembers.size();
   FFlatMembers.insert(element);
@@ -221,13 +223,13 @@ int32_t TGorv5DefinicjaFormularza::Register(TGorv5ElementRef item) {
         return static_cast<int32_t>(i);
     }
   }
-  if (element->GetID() != 0)
-    FListaSzybkiegoSzukaniaByID[element->GetID()].append(element);
+  if (id != 0)
+    FListaSzybkiegoSzukaniaByID[id].append(element);
   FListaWszystkichElementowFormularza.append(std::move(item));
   return static_cast<int32_t>(FListaWszystkichElementowFormularza.size() - 1);
 }
 
-QList<int32_t> TGorv5DefinicjaFormularza::AddElements(QList<TGorv5ElementRef> items) {
+QList<int32_t> TGorv5DefinicjaFormularza::AddElements(QList<TIdentifiedElement> items) {
   FFlatMembers.reserve(FFlatMembers.size() + items.size());
   FListaWszystkichElementowFormularza.reserve(FListaWszystkichElementowFormularza.size() +
                                               items.size());
@@ -235,12 +237,11 @@ QList<int32_t> TGorv5DefinicjaFormularza::AddElements(QList<TGorv5ElementRef> it
   // Asked while the element and its entry are at hand, not in a second pass
   // over thousands of them.
   QList<int32_t> repeated;
-  for (TGorv5ElementRef& item : items) {
-    TGorv5ElementFormularza* element = item.get();
-    Register(std::move(item));
-    const int32_t id = element->GetID();
-    if (id != 0 && FirstElementByID(id) != element)
-      repeated.append(id);
+  for (TIdentifiedElement& item : items) {
+    const TGorv5ElementFormularza* element = item.element.get();
+    Register(std::move(item.element), item.id);
+    if (item.id != 0 && FirstElementByID(item.id) != element)
+      repeated.append(item.id);
   }
   return repeated;
 }
@@ -261,6 +262,18 @@ TGorv5ElementFormularza* TGorv5DefinicjaFormularza::FirstElementByID(int32_t AID
 
 IntfPtr<IGorv5ElementFormularza> TGorv5DefinicjaFormularza::FindByID(int32_t AID) {
   return ElementByID(AID);
+}
+
+qsizetype TGorv5DefinicjaFormularza::MeetByID(std::span<TSoughtID> sought, qsizetype open) {
+  for (TSoughtID& entry : sought) {
+    if (entry.found != nullptr)
+      continue;
+    if (TGorv5ElementFormularza* found = ElementByID(entry.id)) {
+      entry.found = found;
+      --open;
+    }
+  }
+  return open;
 }
 
 int32_t TGorv5DefinicjaFormularza::RemoveElement(TGorv5ElementFormularza* AElement) {

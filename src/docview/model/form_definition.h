@@ -117,12 +117,20 @@ class TGorv5DefinicjaFormularza
                      const QString& xmlName) override;
   int32_t AddElement(TGorv5ElementFormularza* Item) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  qsizetype MeetByID(std::span<TSoughtID> sought, qsizetype open) override;
   TGorv5ElementFormularza* ElementByID(int32_t AID) override;
   // The element registered first under the ID, or null.
   TGorv5ElementFormularza* FirstElementByID(int32_t AID) const;
+  // An element with the ID it carries, read while the element was at hand.
+  struct TIdentifiedElement {
+    TGorv5ElementRef element;
+    int32_t id;
+  };
   // Registers each in turn, as AddElement does, keeping the references
   // given; the IDs of those that are not the first under their ID, in turn.
-  QList<int32_t> AddElements(QList<TGorv5ElementRef> items);
+  // The elements themselves are not read again: a large form's no longer
+  // fit the cache by then.
+  QList<int32_t> AddElements(QList<TIdentifiedElement> items);
   int32_t ElementyCount() const override { return TGorv5ElementZlozony::ElementyCount(); }
   TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
     return TGorv5ElementZlozony::GetElementy(Index);
@@ -206,8 +214,8 @@ class TGorv5DefinicjaFormularza
   // mostly names one element, which is kept without a block of its own.
   QHash<int32_t, QVarLengthArray<TGorv5ElementFormularza*, 1>> FListaSzybkiegoSzukaniaByID;
   QList<TGorv5ElementRef> FListaWszystkichElementowFormularza;
-  // AddElement with the reference the flat list keeps.
-  int32_t Register(TGorv5ElementRef item);
+  // AddElement with the reference the flat list keeps and the element's ID.
+  int32_t Register(TGorv5ElementRef item, int32_t id);
   QSet<const TGorv5ElementFormularza*> FFlatMembers;
   int32_t FMaxID = 0;
   QString FShortCaption;

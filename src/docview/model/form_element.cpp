@@ -32,6 +32,16 @@ IntfPtr<IGorv5ElementFormularza> TGorv5ElementFormularza::FindByID(int32_t AID) 
   return nullptr;
 }
 
+qsizetype TGorv5ElementFormularza::MeetByID(std::span<TSoughtID> sought, qsizetype open) {
+  for (TSoughtID& entry : sought) {
+    if (entry.found == nullptr && entry.id == FID) {
+      entry.found = this;
+      --open;
+    }
+  }
+  return open;
+}
+
 void TGorv5ElementFormularza::Assign(TGorv5ElementFormularza* source) {
   if (source != nullptr)
     SetParentObject(source->ParentObject());
@@ -74,6 +84,11 @@ IntfPtr<IGorv5ElementFormularza> TGorv5ElementZlozony::FindByID(int32_t AID) {
   return FListaElementow.Find(AID);
 }
 
+qsizetype TGorv5ElementZlozony::MeetByID(std::span<TSoughtID> sought, qsizetype open) {
+  open = TGorv5ElementFormularza::MeetByID(sought, open);
+  return FListaElementow.Meet(sought, open);
+}
+
 TGorv5ElementFormularza* TGorv5ChildList::Get(int32_t index) const {
   if (index < 0 || index >= FItems.size())
     return nullptr;
@@ -113,6 +128,12 @@ IntfPtr<IGorv5ElementFormularza> TGorv5ChildList::Find(int32_t id) const {
       return found;
   }
   return nullptr;
+}
+
+qsizetype TGorv5ChildList::Meet(std::span<TSoughtID> sought, qsizetype open) const {
+  for (qsizetype i = 0; i < FItems.size() && open > 0; ++i)
+    open = FItems[i]->MeetByID(sought, open);
+  return open;
 }
 
 void TGorv5ChildList::Release(const core::TKemoLibInterfacedObjectForStructureXML* owner) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include <QList>
@@ -35,6 +36,12 @@ class IGorv5ElementFormularza : public core::IKemoLIBInterfacedObjectForStructur
 
 using TGorv5ElementRef = IntfPtr<TGorv5ElementFormularza>;
 
+// An ID asked for and the element FindByID answers for it, once met.
+struct TSoughtID {
+  int32_t id;
+  TGorv5ElementFormularza* found = nullptr;
+};
+
 // The class behind a loaded object, or null when it is no form element.
 TGorv5ElementFormularza* AsFormElement(
     const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& object);
@@ -47,6 +54,9 @@ class TGorv5ElementFormularza : public TGorv5InterfacedObject {
   // ID, decimal or hexadecimal after "#".
   bool AddAttribute(const QString& name, const QString& value) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  // FindByID for several IDs in one walk: meets each entry not found yet as
+  // FindByID alone would; answers how many are still open.
+  virtual qsizetype MeetByID(std::span<TSoughtID> sought, qsizetype open);
   int32_t GetID() override { return FID; }
   void SetID(int32_t value) { FID = value; }
 
@@ -80,6 +90,8 @@ class TGorv5ChildList {
   int32_t Remove(TGorv5ElementFormularza* element);
   // Depth first, in order.
   IntfPtr<IGorv5ElementFormularza> Find(int32_t id) const;
+  // The same for several IDs at once, as MeetByID.
+  qsizetype Meet(std::span<TSoughtID> sought, qsizetype open) const;
   const QList<TGorv5ElementRef>& Items() const { return FItems; }
 
  private:
@@ -132,6 +144,7 @@ class TGorv5ElementZlozony
   int32_t AddElement(const IntfPtr<core::IKemoLIBInterfacedObjectForStructureXML>& element,
                      const QString& xmlName) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  qsizetype MeetByID(std::span<TSoughtID> sought, qsizetype open) override;
   int32_t ElementyCount() const override { return FListaElementow.Count(); }
   TGorv5ElementFormularza* GetElementy(int32_t index) const override {
     return FListaElementow.Get(index);

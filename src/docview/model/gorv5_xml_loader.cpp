@@ -36,6 +36,8 @@ T* TGorv5XMLLoader::Shared(QList<IntfPtr<T>>& list, T* attribute) {
 }
 
 bool TGorv5XMLLoader::TakeAttribute(TGorv5AtrybutGraficzny& attribute) {
+  // The next graphic element takes a new set.
+  FCurrentAttributes = nullptr;
   if (auto* layer = core::CachedCast<TGorv5Layer>(&attribute))
     FCurrentLayer = Shared(LayerList, layer);
   else if (auto* pen = core::CachedCast<TGorv5Pen>(&attribute))
@@ -52,8 +54,9 @@ bool TGorv5XMLLoader::TakeAttribute(TGorv5AtrybutGraficzny& attribute) {
 int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject& child,
                                      const QString& xmlName) {
   TGorv5ElementFormularza* element = ObjectOf<TGorv5ElementFormularza>(child);
-  if (element != nullptr)
-    MaxID = std::max(MaxID, element->GetID());
+  // Its content is loaded, so its ID stays as it is now.
+  const int32_t id = element != nullptr ? element->GetID() : 0;
+  MaxID = std::max(MaxID, id);
   if (FDefinicjaFormularza == nullptr)
     FDefinicjaFormularza = ObjectOf<TGorv5DefinicjaFormularza>(parent);
 
@@ -65,11 +68,21 @@ int32_t TGorv5XMLLoader::AttachChild(const TXMLObject& parent, const TXMLObject&
   const int32_t result = TKemoLibXMLLoader::AttachChild(parent, child, xmlName);
   // A refused element is in no tree, so nothing may find it by its ID.
   if (element != nullptr && result >= 0)
-    ElementList.emplaceBack(element);
+    ElementList.append({element, id});
   if (auto* graphic = core::CachedCast<TGorv5ElementGraficzny>(element))
-    graphic->TakeAttributes(FCurrentLayer.get(), FCurrentPen.get(), FCurrentBrush.get(),
-                            FCurrentFont.get());
+    graphic->TakeAttributes(CurrentAttributes());
   return result;
+}
+
+TGorv5AttributeSet* TGorv5XMLLoader::CurrentAttributes() {
+  if (FCurrentAttributes == nullptr) {
+    FCurrentAttributes = core::New<TGorv5AttributeSet>();
+    FCurrentAttributes->layer = FCurrentLayer;
+    FCurrentAttributes->pen = FCurrentPen;
+    FCurrentAttributes->brush = FCurrentBrush;
+    FCurrentAttributes->font = FCurrentFont;
+  }
+  return FCurrentAttributes.get();
 }
 
 void TGorv5XMLLoader::AfterLoad() {

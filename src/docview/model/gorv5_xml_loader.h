@@ -37,11 +37,15 @@ class TGorv5XMLLoader : public core::TKemoLibXMLLoader {
   static T* Shared(QList<IntfPtr<T>>& list, T* attribute);
   // A layer, pen, brush or font becomes the one in force; false for another kind.
   bool TakeAttribute(TGorv5AtrybutGraficzny& attribute);
+  // The four in force, in one set for the graphic elements up to the next
+  // attribute.
+  TGorv5AttributeSet* CurrentAttributes();
   // `repeatedIDs` are those that more than one element of the list carries.
   void ReportLoadedDefinition(const QList<int32_t>& repeatedIDs);
 
   QList<IntfPtr<TGorv5Brush>> BrushList;
-  QList<TGorv5ElementRef> ElementList;
+  QList<TGorv5DefinicjaFormularza::TIdentifiedElement> ElementList;
+  IntfPtr<TGorv5AttributeSet> FCurrentAttributes;
   IntfPtr<TGorv5Brush> FCurrentBrush;
   IntfPtr<TGorv5Font> FCurrentFont;
   IntfPtr<TGorv5Layer> FCurrentLayer;

@@ -90,12 +90,32 @@ int32_t TGorv5ElementGraficzny::TakePoints(const TXMLObject& element) {
   return ValueTaken;
 }
 
-void TGorv5ElementGraficzny::TakeAttributes(TGorv5Layer* layer, TGorv5Pen* pen, TGorv5Brush* brush,
-                                            TGorv5Font* font) {
-  Take(FLayer, layer);
-  Take(FPen, pen);
-  Take(FBrush, brush);
-  Take(FFont, font);
+TGorv5AttributeSet& TGorv5ElementGraficzny::OwnAttributes() const {
+  if (FAttributes == nullptr) {
+    FAttributes = core::New<TGorv5AttributeSet>();
+  } else if (FAttributes->RefCount() > 1) {
+    IntfPtr<TGorv5AttributeSet> own(core::New<TGorv5AttributeSet>());
+    own->layer = FAttributes->layer;
+    own->pen = FAttributes->pen;
+    own->brush = FAttributes->brush;
+    own->font = FAttributes->font;
+    FAttributes = std::move(own);
+  }
+  return *FAttributes;
+}
+
+void TGorv5ElementGraficzny::TakeAttributes(TGorv5AttributeSet* attributes) {
+  if (attributes == nullptr)
+    return;
+  // One reference for the four, where there is nothing of its own to keep.
+  if (FAttributes == nullptr) {
+    FAttributes = attributes;
+    return;
+  }
+  Take(&TGorv5AttributeSet::layer, attributes->layer.get());
+  Take(&TGorv5AttributeSet::pen, attributes->pen.get());
+  Take(&TGorv5AttributeSet::brush, attributes->brush.get());
+  Take(&TGorv5AttributeSet::font, attributes->font.get());
 }
 
 int32_t TGorv5ElementGraficzny::AddElement(const TXMLObject& element, const QString& xmlName) {
@@ -116,10 +136,13 @@ void TGorv5ElementGraficzny::Assign(TGorv5ElementFormularza* source) {
   auto* graphic = dynamic_cast<TGorv5ElementGraficzny*>(source);
   if (graphic == nullptr)
     return;
-  FBrush = graphic->GetBrush();
-  FFont = graphic->GetFont();
-  FLayer = graphic->GetLayer();
-  FPen = graphic->GetPen();
+  // Each attribute the source lacks is made there first, as its getter does;
+  // the copy then shares the source's set.
+  graphic->GetBrush();
+  graphic->GetFont();
+  graphic->GetLayer();
+  graphic->GetPen();
+  FAttributes = graphic->FAttributes;
   if (graphic->FHideFilter)
     FHideFilter = CopyOf(graphic->FHideFilter.get());
   if (graphic->FVisibleFilter)
@@ -197,6 +220,11 @@ IntfPtr<IGorv5ElementFormularza> TGorv5ElementGraficznyZlozony::FindByID(int32_t
   if (AID == FID)
     return static_cast<TGorv5ElementFormularza*>(this);
   return FListaElementow.Find(AID);
+}
+
+qsizetype TGorv5ElementGraficznyZlozony::MeetByID(std::span<TSoughtID> sought, qsizetype open) {
+  open = TGorv5ElementFormularza::MeetByID(sought, open);
+  return FListaElementow.Meet(sought, open);
 }
 
 template <class TakeRect>

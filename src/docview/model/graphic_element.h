@@ -29,6 +29,17 @@ TRect RotatedRect(const TRect& rect, int32_t angle);
 using TPointArray = IntfPtr<core::IKemoLIBPointDynArray>;
 using TIntegerArray = IntfPtr<core::IKemoLIBIntegerDynArray>;
 
+// The layer, pen, brush and font of an element. Elements given the same
+// ones share one set, which is never changed while shared: an element that
+// changes or makes one of its attributes gets a set of its own first.
+class TGorv5AttributeSet : public core::TKemoLibInterfacedObject {
+ public:
+  IntfPtr<TGorv5Layer> layer;
+  IntfPtr<TGorv5Pen> pen;
+  IntfPtr<TGorv5Brush> brush;
+  IntfPtr<TGorv5Font> font;
+};
+
 class IGorv5ElementGraficzny : public IGorv5ElementFormularza {
  public:
   // An element given none has its own empty one.
@@ -71,16 +82,17 @@ class TGorv5ElementGraficzny
   void SetTextDefault(const QString& value) override;
   virtual void Offset(int32_t dx, int32_t dy);
 
-  TGorv5Brush* GetBrush() const override { return Own(FBrush); }
-  TGorv5Font* GetFont() const override { return Own(FFont); }
-  TGorv5Layer* GetLayer() const override { return Own(FLayer); }
-  TGorv5Pen* GetPen() const override { return Own(FPen); }
-  void SetBrush(IGorv5Brush* value) override { Take(FBrush, value); }
-  void SetFont(IGorv5Font* value) override { Take(FFont, value); }
-  void SetLayer(IGorv5Layer* value) override { Take(FLayer, value); }
-  void SetPen(IGorv5Pen* value) override { Take(FPen, value); }
-  // As the four setters, for the loader's own objects, which need no cast.
-  void TakeAttributes(TGorv5Layer* layer, TGorv5Pen* pen, TGorv5Brush* brush, TGorv5Font* font);
+  TGorv5Brush* GetBrush() const override { return Own(&TGorv5AttributeSet::brush); }
+  TGorv5Font* GetFont() const override { return Own(&TGorv5AttributeSet::font); }
+  TGorv5Layer* GetLayer() const override { return Own(&TGorv5AttributeSet::layer); }
+  TGorv5Pen* GetPen() const override { return Own(&TGorv5AttributeSet::pen); }
+  void SetBrush(IGorv5Brush* value) override { Take(&TGorv5AttributeSet::brush, value); }
+  void SetFont(IGorv5Font* value) override { Take(&TGorv5AttributeSet::font, value); }
+  void SetLayer(IGorv5Layer* value) override { Take(&TGorv5AttributeSet::layer, value); }
+  void SetPen(IGorv5Pen* value) override { Take(&TGorv5AttributeSet::pen, value); }
+  // As the four setters with the set's attributes, for the loader's set in
+  // force: an element without attributes of its own shares it.
+  void TakeAttributes(TGorv5AttributeSet* attributes);
   const platform::TStringList* GetHideFilter() const override { return FHideFilter.get(); }
   const platform::TStringList* GetVisibleFilter() const override { return FVisibleFilter.get(); }
   void AddVisibleFilter(const QString& word);
@@ -104,31 +116,33 @@ class TGorv5ElementGraficzny
 
  private:
   mutable TPointArray FXY;
+  template <class T>
+  using TAttribute = IntfPtr<T> TGorv5AttributeSet::*;
   // The empty attribute is made when first asked for: while a definition
   // loads, nearly every element is given the attributes in force at once.
   template <class T>
-  static T* Own(IntfPtr<T>& attribute) {
-    if (attribute == nullptr)
-      attribute = core::New<T>();
-    return attribute.get();
+  T* Own(TAttribute<T> attribute) const {
+    if (FAttributes == nullptr || FAttributes.get()->*attribute == nullptr)
+      OwnAttributes().*attribute = core::New<T>();
+    return (FAttributes.get()->*attribute).get();
   }
   // Null, or another class's object, leaves the attribute as it is.
   template <class T, class Intf>
-  static void Take(IntfPtr<T>& attribute, Intf* value) {
+  void Take(TAttribute<T> attribute, Intf* value) {
     if (auto* own = dynamic_cast<T*>(value))
       Take(attribute, own);
   }
   template <class T>
-  static void Take(IntfPtr<T>& attribute, T* value) {
+  void Take(TAttribute<T> attribute, T* value) {
     if (value != nullptr)
-      attribute = value;
+      OwnAttributes().*attribute = value;
   }
+  // The element's set, made first or copied from the one it shares.
+  TGorv5AttributeSet& OwnAttributes() const;
 
-  mutable IntfPtr<TGorv5Brush> FBrush;
-  mutable IntfPtr<TGorv5Font> FFont;
+  // Null until the first attribute.
+  mutable IntfPtr<TGorv5AttributeSet> FAttributes;
   std::unique_ptr<platform::TStringList> FHideFilter;
-  mutable IntfPtr<TGorv5Layer> FLayer;
-  mutable IntfPtr<TGorv5Pen> FPen;
   std::unique_ptr<platform::TStringList> FVisibleFilter;
 };
 
@@ -173,6 +187,7 @@ class TGorv5ElementGraficznyZlozony
   // Shares the source's children.
   void Assign(TGorv5ElementFormularza* source) override;
   IntfPtr<IGorv5ElementFormularza> FindByID(int32_t AID) override;
+  qsizetype MeetByID(std::span<TSoughtID> sought, qsizetype open) override;
   // Its own points, else the union of its graphic children but figures.
   TRect GetRect(bool Useangle) const override;
   using TGorv5ElementGraficzny::GetRect;

@@ -46,6 +46,35 @@ TEST(DefinitionLoader, EqualAttributesAreSharedAndTakenInDocumentOrder) {
   EXPECT_EQ(drawing->LayerBySymbol(u"a"_s), nullptr);
 }
 
+// Elements given the same attributes share them, yet each changes or makes
+// its own alone.
+TEST(DefinitionLoader, ElementsOfTheSameAttributesChangeThemEachAlone) {
+  const auto definition =
+      Load(Page(u"<PEN><W>5</W><C>1</C></PEN><PL ID=\"2\"><XY>0,0,1,1</XY></PL>"
+                "<PL ID=\"3\"><XY>0,0,1,1</XY></PL>"_s));
+  ASSERT_TRUE(definition);
+  auto* first = ElementAs<TGorv5PolyLine>(*definition, 2);
+  auto* second = ElementAs<TGorv5PolyLine>(*definition, 3);
+  ASSERT_TRUE(first && second);
+  TGorv5Pen* loaded = first->GetPen();
+  EXPECT_EQ(second->GetPen(), loaded);
+  EXPECT_NE(first->GetFont(), second->GetFont()) << "an empty font of its own each";
+  EXPECT_EQ(first->GetFont(), first->GetFont());
+  IntfPtr<TGorv5Pen> other(core::New<TGorv5Pen>());
+  first->SetPen(other.get());
+  EXPECT_EQ(first->GetPen(), other.get());
+  EXPECT_EQ(second->GetPen(), loaded);
+  IntfPtr<TGorv5Brush> brush(core::New<TGorv5Brush>());
+  second->SetBrush(brush.get());
+  EXPECT_NE(first->GetBrush(), brush.get());
+  IntfPtr<TGorv5PolyLine> copy(core::New<TGorv5PolyLine>());
+  copy->Assign(second);
+  EXPECT_EQ(copy->GetBrush(), brush.get());
+  copy->SetPen(other.get());
+  EXPECT_EQ(second->GetPen(), loaded) << "the copy's pen is its own";
+  EXPECT_EQ(copy->GetFont(), second->GetFont());
+}
+
 TEST(DefinitionLoader, HeaderByAttributeOrChildInAnyLetterCaseOfAnAttributeName) {
   struct Case {
     QString text;

@@ -71,6 +71,50 @@ TEST(DefinitionModel, PageNumbersWaitForTheDrawingAndIgnoreOtherElements) {
   EXPECT_EQ(definition->Definition()->DefPagesNum().Count(), 2);
 }
 
+// Four pages; a line on the first carries the third page's ID and a figure
+// on the second holds a rectangle under the fourth's.
+const QString PagesWithSharedIDs = Definition(
+    u"<GRAPHICS><PD ID=\"1\"><PL ID=\"3\"><XY>0,0,1,1</XY></PL></PD>"
+    "<PD ID=\"2\"><FD ID=\"4\"><RC ID=\"6\"><R>0,0,5,5</R></RC></FD></PD>"
+    "<PD ID=\"3\"/><PD ID=\"6\"/></GRAPHICS>"
+    "<DP>\"\"2,7\",\"3,8\",\"6,9\",\"2,10\",\"1,5\",\"4,1\"\"</DP>"_s);
+
+TEST(DefinitionModel, PageNumbersGoToThePagesTheDrawingsSearchFindsFirst) {
+  const auto definition = Load(PagesWithSharedIDs);
+  ASSERT_TRUE(definition);
+  const auto pageNumber = [&](int32_t id) {
+    return ElementAs<TGorv5DefinicjaRysunkuStrony>(*definition, id)->GetPageNumber();
+  };
+  EXPECT_EQ(pageNumber(1), 5);
+  EXPECT_EQ(pageNumber(2), 10) << "the later entry";
+  EXPECT_EQ(pageNumber(3), 0) << "the line comes first";
+  EXPECT_EQ(pageNumber(6), 0) << "the figure's rectangle comes first";
+}
+
+// The drawing walks its tree, the definition answers from its index.
+TEST(DefinitionModel, OneWalkForSeveralIDsAnswersAsASearchForEach) {
+  const auto definition = Load(PagesWithSharedIDs);
+  ASSERT_TRUE(definition);
+  TGorv5DefinicjaFormularza& root = *definition->Definition();
+  for (TGorv5ElementFormularza* searched :
+       {static_cast<TGorv5ElementFormularza*>(root.GetDefinicjaRysunkuFormularza()),
+        static_cast<TGorv5ElementFormularza*>(&root)}) {
+    QVarLengthArray<TSoughtID, 16> sought;
+    for (const int32_t id : {6, 0, 3, 9, 4, 1, 6, 2, 12})
+      sought.append({id});
+    const qsizetype open = searched->MeetByID(sought, sought.size());
+    qsizetype notFound = 0;
+    for (const TSoughtID& entry : sought) {
+      const IntfPtr<IGorv5ElementFormularza> alone = searched->FindByID(entry.id);
+      notFound += alone == nullptr ? 1 : 0;
+      EXPECT_EQ(entry.found == nullptr ? nullptr : entry.found->MainObject(),
+                alone == nullptr ? nullptr : alone->MainObject())
+          << entry.id;
+    }
+    EXPECT_EQ(open, notFound);
+  }
+}
+
 TEST(DefinitionModel, CopyStartsWithoutAnIDAndSharesAttributes) {
   const auto definition =
       Load(Definition(u"<GRAPHICS><PD ID=\"1\"><PEN><W>3</W><C>1</C></PEN>"
