@@ -29,10 +29,6 @@ constexpr uint32_t kWriteRights =
 const QString kFormatName = QStringLiteral("Blankor32Pro registry hive");
 constexpr int kFormatVersion = 1;
 
-bool IsAscii(QStringView text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 char16_t AsciiFolded(char16_t unit) {
   return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
 }
@@ -78,8 +74,8 @@ struct RegNode {
   QDateTime written;
 
   RegNode* Child(const QString& childName) const {
-    const auto found = IsAscii(childName) ? children.find(TAsciiName{childName})
-                                          : children.find(childName.toCaseFolded());
+    const auto found = QtPrivate::isAscii(childName) ? children.find(TAsciiName{childName})
+                                                     : children.find(childName.toCaseFolded());
     return found == children.end() ? nullptr : found->second.get();
   }
   std::vector<RegValue>::iterator FindValue(const QString& valueName) {
@@ -684,7 +680,7 @@ QString RegErrorMessage(int32_t code) {
 }
 
 QString RegFoldName(const QString& name) {
-  if (!IsAscii(name))
+  if (!QtPrivate::isAscii(name))
     return name.toCaseFolded();
   const auto upper = std::find_if(name.begin(), name.end(),
                                   [](QChar c) { return AsciiFolded(c.unicode()) != c.unicode(); });
@@ -698,7 +694,7 @@ QString RegFoldName(const QString& name) {
 }
 
 bool RegNameFoldsTo(QStringView name, QStringView folded) {
-  if (!IsAscii(name))
+  if (!QtPrivate::isAscii(name))
     return name.toString().toCaseFolded() == folded;
   return name.size() == folded.size() &&
          std::equal(name.begin(), name.end(), folded.begin(),
