@@ -79,10 +79,11 @@ bool CallEntry(const TOutsideModuleSettings& settings, const QString& libraryNam
 TModuleLibrary LoadConfigured(const TOutsideModuleSettings& settings, const QString& name,
                               const QString& missingText) {
   // The defaults are written for Windows (".\XJQHTMLViewer.dll").
-  const QString platformName = QString(name).replace(u'\\', u'/');
-  TModuleLibrary lib = LoadModuleLibrary(ResolveLibraryPath(platformName, settings.ProgramDir));
+  const QString path = ResolveLibraryPath(QString(name).replace(u'\\', u'/'), settings.ProgramDir);
+  TModuleLibrary lib = LoadModuleLibrary(path);
+  // The file looked for, with its folder: the configured name may be a Windows one.
   if (!lib)
-    Inform(settings, missingText.arg(platformName));
+    Inform(settings, missingText.arg(path));
   return lib;
 }
 
@@ -251,7 +252,7 @@ IntfPtr<IEFormXJQLibMain> GetEDeklaracjeManager() {
       s.EDeklaracjeLibrary = LoadModuleLibrary(path);
     }
     if (!s.EDeklaracjeLibrary)
-      Inform(settings, u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: %1"_s.arg(name));
+      Inform(settings, u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: %1"_s.arg(path));
     else
       s.EDeklaracjeEntry = s.EDeklaracjeLibrary.ExportAs<TEDeklaracjeMainProc>(kEDeklaracjeEntry);
   }

@@ -106,13 +106,16 @@ TEST_F(OutsideModulesTest, MissingLibrariesAreReportedByNameAndNothingIsKept) {
   EXPECT_FALSE(GetPrintManager());
   EXPECT_FALSE(GetHTMLViewerManager());
   EXPECT_FALSE(GetEDeklaracjeManager());
+  // Each names the file looked for, with its folder.
+  const QString folder = dir_.path() + u'/';
   EXPECT_THAT(
       Shown(),
-      ElementsAre(u"Nie znaleziono modułu menadżera formularzy: brak_formularzy.so."_s,
-                  u"Nie znaleziono modułu menadżera wydruku: brak_wydruku.so"_s,
-                  u"Nie znaleziono modułu przeglądaki HTML: ./brak_html.so"_s,
-                  u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: brak_edek.so"_s,
-                  u"Nie znaleziono interfejsu wysyłki do systemu E-Deklaracje."_s));
+      ElementsAre(
+          u"Nie znaleziono modułu menadżera formularzy: %1brak_formularzy.so."_s.arg(folder),
+          u"Nie znaleziono modułu menadżera wydruku: %1brak_wydruku.so"_s.arg(folder),
+          u"Nie znaleziono modułu przeglądaki HTML: %1brak_html.so"_s.arg(folder),
+          u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: %1brak_edek.so"_s.arg(folder),
+          u"Nie znaleziono interfejsu wysyłki do systemu E-Deklaracje."_s));
   EXPECT_EQ(boxes_.shown().front().caption, u"Blankor"_s);
 }
 

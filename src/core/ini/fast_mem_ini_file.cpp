@@ -479,6 +479,16 @@ platform::Exception LockedError(const QString& fileName) {
       u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(fileName));
 }
 
+// The lock is taken in the file's folder: without a folder there is no lock to wait for.
+platform::Exception LockError(const QString& path, const QString& fileName) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).isDir())
+    return platform::Exception(
+        u"Nie można zapisać pliku \"%1\": folder \"%2\" nie istnieje i nie można go utworzyć."_s
+            .arg(fileName, folder));
+  return LockedError(fileName);
+}
+
 platform::Exception WriteError(const QString& fileName, QFileDevice::FileError error) {
   switch (error) {
     case QFileDevice::ResourceError:
@@ -836,7 +846,7 @@ void TFastMemIniFile::UpdateFile() {
   if (!Modified() || d_->memoryMode)
     return;
   if (!d_->AcquireLock())
-    throw LockedError(FileName());
+    throw LockError(d_->path, FileName());
   struct LockScope {
     Private& d;
     ~LockScope() { d.ReleaseUnlessLocked(); }

@@ -8,6 +8,7 @@
 #include "calc/fields/field_text.h"
 #include "calc/values/engine_types.h"
 #include "core/text/number_texts.h"
+#include "platform/exceptions.h"
 #include "shell/viewer/documents_form.h"
 
 namespace blankor::shell {
@@ -179,43 +180,64 @@ bool TImportYearFromOldXJQ::ImportData(bool ReplaceExisting, const QString& SetF
   const QString eDeklaracje = store::OldDataPath(folder, u"eFormul3.dta"_s);
   FEDeklaracje = eDeklaracje.isEmpty() ? nullptr : store::OpenOldIniFile(eDeklaracje);
 
+  const std::unique_ptr<core::TFastMemIniFile> listFile = store::OpenOldIniFile(list);
+  if (!listFile->SectionExists(u"spis"_s) || listFile->Damaged()) {
+    AddErr(
+        u"Plik DANEFORM.FRI w katalogu \"%1\" podatnika \"%2\" jest uszkodzony. "
+        u"Nie zaimportowano danych."_s.arg(folder, PodatnikOpis));
+    return true;
+  }
+
   struct TBuffered {
     store::IPelvor_DBManager& store;
     ~TBuffered() { store.EndBuffered(); }
   } buffered{*FStore};
   FStore->BeginBuffered();
-  const platform::TStringList forms = SectionValues(*store::OpenOldIniFile(list), u"spis"_s);
+  const platform::TStringList forms = SectionValues(*listFile, u"spis"_s);
   const auto formsCount = static_cast<int32_t>(forms.Count());
   for (int32_t i = 0; i < formsCount; ++i) {
     if (!Progress(0, i, formsCount, 0))
       break;
-    TForm form{forms.Names(i), nullptr, nullptr};
-    const QString fileName = forms.ValueFromIndex(i);
-    const QString path = store::OldDataPath(folder, fileName);
-    if (form.Symbol.isEmpty() || path.isEmpty()) {
-      AddErr(u"Brak pliku danych \"%1\" formularza o symbolu %2. Nie zaimportowano danych."_s.arg(
-          fileName, form.Symbol));
-      continue;
-    }
-    form.File = store::OpenOldIniFile(path);
-    form.DataFile = FStore->GetDataFile(form.Symbol, UserID, DataArea);
-    QStringList documents;
-    const platform::TStringList spis = SectionValues(*form.File, u"spis"_s);
-    for (qsizetype j = 0; j < spis.Count(); ++j)
-      if (IDs.isEmpty() || IDs.contains(spis.Names(j)))
-        documents.append(spis.Names(j));
-    if (documents.isEmpty())
-      continue;
-    AddMessage(u"Importowanie danych (%1) dla formularza o symbolu: %2"_s.arg(
-        QString::number(documents.size()), form.Symbol));
-    for (qsizetype j = 0; j < documents.size() && !FBreak; ++j) {
-      if (!ImportDocument(form, documents[j], ReplaceExisting))
-        break;
-      Progress(static_cast<int32_t>(documents.size()), i, formsCount, static_cast<int32_t>(j + 1));
+    // A form the store refuses is reported; the rest of the list goes on.
+    try {
+      ImportForm(forms.Names(i), forms.ValueFromIndex(i), folder, IDs, ReplaceExisting, i,
+                 formsCount);
+    } catch (const platform::Exception& e) {
+      AddErr(e.Message() + u" Nie zaimportowano danych."_s);
     }
     Progress(0, i + 1, formsCount, 0);
   }
   return !FBreak;
+}
+
+void TImportYearFromOldXJQ::ImportForm(const QString& Symbol, const QString& FileName,
+                                       const QString& Folder, const QStringList& IDs,
+                                       bool ReplaceExisting, int32_t FormPosition,
+                                       int32_t FormsCount) {
+  TForm form{Symbol, nullptr, nullptr};
+  const QString path = store::OldDataPath(Folder, FileName);
+  if (form.Symbol.isEmpty() || path.isEmpty()) {
+    AddErr(u"Brak pliku danych \"%1\" formularza o symbolu %2. Nie zaimportowano danych."_s.arg(
+        FileName, form.Symbol));
+    return;
+  }
+  form.File = store::OpenOldIniFile(path);
+  form.DataFile = FStore->GetDataFile(form.Symbol, UserID, DataArea);
+  QStringList documents;
+  const platform::TStringList spis = SectionValues(*form.File, u"spis"_s);
+  for (qsizetype j = 0; j < spis.Count(); ++j)
+    if (IDs.isEmpty() || IDs.contains(spis.Names(j)))
+      documents.append(spis.Names(j));
+  if (documents.isEmpty())
+    return;
+  AddMessage(u"Importowanie danych (%1) dla formularza o symbolu: %2"_s.arg(
+      QString::number(documents.size()), form.Symbol));
+  for (qsizetype j = 0; j < documents.size() && !FBreak; ++j) {
+    if (!ImportDocument(form, documents[j], ReplaceExisting))
+      break;
+    Progress(static_cast<int32_t>(documents.size()), FormPosition, FormsCount,
+             static_cast<int32_t>(j + 1));
+  }
 }
 
 bool TImportYearFromOldXJQ::ImportDocument(TForm& Form, const QString& ID, bool ReplaceExisting) {

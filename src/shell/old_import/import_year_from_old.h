@@ -89,6 +89,10 @@ class TImportYearFromOldXJQ {
 
  private:
   struct TForm;
+  // One line of the year's list: the form's documents, all or those in `IDs`.
+  void ImportForm(const QString& Symbol, const QString& FileName, const QString& Folder,
+                  const QStringList& IDs, bool ReplaceExisting, int32_t FormPosition,
+                  int32_t FormsCount);
   // False when the module of the form is missing.
   bool ImportDocument(TForm& Form, const QString& ID, bool ReplaceExisting);
   void FillDocument(docview::IGorv5DaneDokumentu& Document, TForm& Form, const QString& ID,

@@ -17,6 +17,7 @@
 #include "docview/panels/error_box.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
+#include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "shell/maker_contacts.h"
 #include "shell/params/application_params.h"
@@ -246,12 +247,19 @@ void TDocumentsForm::TakeSendResults(IEFormXJQLibMain& Module,
       Changed = true;
     }
   }
-  queue.CleanSendQueue();
-  queue.Save();
   RefreshDocumentTexts();
   UpdateTabsCaptions(nullptr);
+  // The office's answer (the reference number) is stored with the documents
+  // before the queue, so that a queue that cannot be written loses nothing.
   if (Changed && !toStore.empty())
     SaveDaneDokumentow(toStore, false);
+  queue.CleanSendQueue();
+  try {
+    queue.Save();
+  } catch (const platform::Exception& error) {
+    core::AppMessageBox(u"Nie zapisano kolejki dokumentów do wysłania.\r\n"_s + error.Message(),
+                        u"Kolejka do e-Deklaracji"_s, platform::MB_ICONERROR);
+  }
   UpdateErrorsStatusPanel();
 }
 

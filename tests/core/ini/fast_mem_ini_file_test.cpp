@@ -446,8 +446,10 @@ TEST_F(FastMemIniFileTest, AFailedSaveKeepsTheChangesUntilASaveSucceeds) {
     ini.UpdateFile();
     FAIL() << "the folder cannot be made";
   } catch (const platform::Exception& error) {
+    // The true reason, not a lock somebody else holds.
     EXPECT_EQ(error.Message(),
-              u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(path));
+              u"Nie można zapisać pliku \"%1\": folder \"%2\" nie istnieje i nie można go "
+              u"utworzyć."_s.arg(path, blocker + u"/sub"_s));
   }
   EXPECT_TRUE(ini.Modified());
   EXPECT_EQ(ini.ReadString(u"S"_s, u"k"_s, {}), u"v"_s);
@@ -471,7 +473,7 @@ TEST_F(FastMemIniFileTest, ChangesThatCannotBeWrittenAtDestructionAreKeptForReco
   EXPECT_EQ(kept[0].fileName, path);
   EXPECT_EQ(kept[0].erasedSections, QStringList{u"Old"_s});
   EXPECT_EQ(Items(kept[0].pendingSections), (QStringList{u"[S]"_s, u"k=v"_s, QString()}));
-  EXPECT_THAT(kept[0].error.toStdString(), HasSubstr("zablokowany"));
+  EXPECT_THAT(kept[0].error.toStdString(), HasSubstr("nie można go utworzyć"));
   EXPECT_TRUE(TakeUnsavedIniChanges().empty());
 
   ASSERT_TRUE(QFile::remove(blocker));

@@ -194,3 +194,38 @@ EXPECT_NE(Stored(id), nullptr);
 
 }  // namespace blankor::shell::testing_support
 }  // namespace blankor::shell::testing_support
+
+namespace blankor::shell::testing_support {
+namespace {
+
+TEST_F(OldYearImportTest, AFormTheStoreRefusesIsReportedAndTheRestOfTheListImported) {
+  TMainWindow& window = NewMainWindow();
+  Write(u"DANE0001.OBS/ROK2023/DANEFORM.FRI"_s,
+        u"[spis]\nPIT..X=pitprob.dta\nPIT-PROBNY=pitprob.dta\n"_s);
+  const auto import = NewImport(window, 2023);
+  EXPECT_TRUE(import->ImportData(false));
+  ASSERT_NE(Stored(kMain), nullptr) << messages_.join(u'\n').toStdString();
+  ASSERT_GE(import->ErrorCount(), 1);
+  EXPECT_TRUE(import->Error(0).contains(u"\"PIT..X\""_s)) << import->Error(0).toStdString();
+  EXPECT_TRUE(import->Error(0).endsWith(u"Nie zaimportowano danych."_s));
+}
+
+TEST_F(OldYearImportTest, ADamagedListOfTheYearIsReported) {
+  const QString damage[] = {u"\x01\x02\u0000\x03[spis]\nPIT-PROBNY=pitprob.dta\n"_s,
+                            u"[spis\nPIT-PROBNY=pitprob.dta\n"_s, u"PIT-PROBNY=pitprob.dta\n"_s};
+  for (const QString& text : damage) {
+    TMainWindow& window = NewMainWindow();
+    Write(u"DANE0001.OBS/ROK2023/DANEFORM.FRI"_s, text);
+    const auto import = NewImport(window, 2023);
+    EXPECT_TRUE(import->ImportData(false));
+    ASSERT_EQ(import->ErrorCount(), 1) << text.toStdString();
+    EXPECT_EQ(import->Error(0),
+              u"Plik DANEFORM.FRI w katalogu \"%1\" podatnika \"Jan Kowalski\" "
+              u"jest uszkodzony. Nie zaimportowano danych."_s.arg(
+                  import->OldFullPodatnikDataPathWithYear()));
+    EXPECT_EQ(Stored(kMain), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support

@@ -181,6 +181,32 @@ TEST_F(EDeklaracjeSend, AnUnfinishedSendStaysInTheQueueWithItsStatus) {
   EXPECT_EQ(queue.ReadString(u"EDEKLARACJE_"_s + id, u"States"_s, {}), u"301"_s);
 }
 
+TEST_F(EDeklaracjeSend, AQueueThatCannotBeWrittenLosesNotTheOfficesAnswer) {
+  // The profile "folder" is a plain file: the queue cannot be written there.
+  const QString notAFolder = dir_.filePath(u"profil_plik"_s);
+  QFile file(notAFolder);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  GetParametryAplikacji()->SetKatalogUserProfile(notAFolder);
+  TTestWindow& window = EditingWindow();
+  const IntfPtr<TMojDokument> document = Open(window, u"PIT-E"_s);
+  ASSERT_TRUE(document);
+  const QString id = ID(*document);
+  sender_.SetResult(id, u"States=301\r\nIdRefs=REF-9\r\n"_s);
+  const TErrorsAnswer goOn(true);
+  window.SendToEDeklaracje(false);
+
+  ASSERT_EQ(window.saved.size(), 2u) << "the answer is stored with the document";
+  EXPECT_EQ(document->GetDaneDokumentu()->GetDataEx(u"EDeklaracje"_s),
+            u"States=301\r\nIdRefs=REF-9\r\n"_s);
+  ASSERT_FALSE(boxes_.shown().isEmpty());
+  const QString said = boxes_.shown().last().text;
+  EXPECT_TRUE(said.startsWith(u"Nie zapisano kolejki dokumentów do wysłania."_s))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(u"folder \"%1\" nie istnieje"_s.arg(notAFolder)))
+      << "the true reason, not a lock: " << said.toStdString();
+}
+
 TEST_F(EDeklaracjeSend, TwoOfOnePackGoInThePackedVariantWithCountedNames) {
   TTestWindow& window = EditingWindow();
   const IntfPtr<TMojDokument> first = Open(window, u"PIT-E"_s);
