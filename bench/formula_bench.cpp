@@ -68,12 +68,23 @@ void MeasureMuParser(benchmark::State& state, const mu::Parser& muParser, const 
     benchmark::DoNotOptimize(muParser.Eval());
 }
 
+// The anchor of a prepared formula: muParser's optimizer would fold this
+// constant text to one number at SetExpr, leaving nothing to evaluate.
 void BM_MuParserNumbers(benchmark::State& state) {
   mu::Parser muParser;
+  muParser.EnableOptimizer(false);
   muParser.SetExpr(kMuNumbers);
   MeasureMuParser(state, muParser, kNumbers);
 }
 BENCHMARK(BM_MuParserNumbers);
+
+// For information only: the text folded to one constant.
+void BM_MuParserNumbersFolded(benchmark::State& state) {
+  mu::Parser muParser;
+  muParser.SetExpr(kMuNumbers);
+  MeasureMuParser(state, muParser, kNumbers);
+}
+BENCHMARK(BM_MuParserNumbersFolded);
 
 mu::value_type MuField(void* name) {
   return static_cast<mu::value_type>(*FieldValue(*static_cast<const QStringView*>(name)));

@@ -1,10 +1,14 @@
 // The print window over a filled two-page form: "Twórz PDF" run as the
 // window's default action until the file is closed, and the window shown
-// until the preview has drawn its first sheet. Goal: 300 ms each.
+// until the preview has drawn its first sheet, offscreen and on the X
+// display that DISPLAY names, where a window is exposed only once the
+// server has mapped it. Goal: 300 ms each.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -13,6 +17,7 @@
 #include <blankor/intf_ptr.h>
 #include <blankor/print_window.h>
 
+#include "child_run.h"
 #include "formdef/engine/form_definition_model.h"
 #include "print/frame/print_window.h"
 #include "print/objects/print_exports.h"
@@ -109,21 +114,66 @@ bool FirstSheetShown(TPrintForm& dialog) {
   return false;
 }
 
+// Seconds from Show until the first sheet is on the screen.
+double SecondsToFirstSheet(TFilledSet& set) {
+  const IntfPtr<IPrintWindow_ver1_3> window = set.NewWindow();
+  QElapsedTimer clock;
+  clock.start();
+  window->Show();
+  while (!FirstSheetShown(*TFilledSet::Dialog(*window)))
+    QCoreApplication::processEvents();
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  TFilledSet::Dialog(*window)->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return seconds;
+}
+
 void BM_PrintWindowShown(benchmark::State& state) {
   TModel model;
   TFilledSet set;
-  for (auto _ : state) {
-    const IntfPtr<IPrintWindow_ver1_3> window = set.NewWindow();
-    window->Show();
-    while (!FirstSheetShown(*TFilledSet::Dialog(*window)))
-      QCoreApplication::processEvents();
-    state.PauseTiming();
-    TFilledSet::Dialog(*window)->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    state.ResumeTiming();
-  }
+  for (auto _ : state)
+    state.SetIterationTime(SecondsToFirstSheet(set));
 }
-BENCHMARK(BM_PrintWindowShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The child run on X: one figure per line, seconds, for the times asked.
+const QString kShownOnX = QStringLiteral("print_window_shown");
+int ShownOnX(const QStringList& args) {
+  TModel model;
+  TFilledSet set;
+  const int times = args.value(0).toInt();
+  for (int i = 0; i < times; ++i)
+    std::printf("%.9f\n", SecondsToFirstSheet(set));
+  return 0;
+}
+const bool kShownOnXRegistered = bench::RegisterChildRun(kShownOnX, ShownOnX);
+
+// A process's platform is chosen once, so the X run is a child of its own:
+// its second window is timed, as the offscreen run times windows after the
+// first, and its first is shown beside.
+void BM_PrintWindowShownOnX(benchmark::State& state) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    state.SkipWithError("no X display (DISPLAY is not set)");
+    return;
+  }
+  double first = 0;
+  for (auto _ : state) {
+    const std::optional<QByteArray> answer = bench::StartChildRun(
+        kShownOnX, {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("2")});
+    const QList<QByteArray> lines = answer ? answer->trimmed().split('\n') : QList<QByteArray>();
+    bool read = lines.size() == 2;
+    first += read ? lines[0].toDouble() : 0;
+    const double seconds = read ? lines[1].toDouble(&read) : 0;
+    if (!read) {
+      state.SkipWithError("the window did not show on X");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["first_window_ms"] =
+      benchmark::Counter(first * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PrintWindowShownOnX)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blankor::print

@@ -1,14 +1,17 @@
 // A viewer window with many documents open (the generated form of 500
 // fields on 6 pages, each document on the strip's "Razem" viewer and on a
-// tab of its own): a value typed and accepted in the first document (stored,
-// recalculated, the snapshot for undo taken, the error box and the tab
-// captions updated), and one more document opened and closed again with
-// the texts of all documents refreshed after each, as the window's refresh
-// timer does.
+// tab of its own): a keystroke in an amount of the first document, pressed
+// on the editor, accepted with Enter (stored, recalculated, the snapshot for
+// undo taken, the error box and the tab captions updated) and painted, as a
+// user pays for it; the same value stored by the editor alone, without keys
+// and painting, for information; and one more document opened and closed
+// again with the texts of all documents refreshed after each, as the
+// window's refresh timer does.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QTest>
 
 #include "docview/panels/page_view_install.h"
 #include "docview/view/field_rectangle.h"
@@ -82,7 +85,46 @@ struct TWindowWithDocuments {
   bool opened = false;
 };
 
+// One digit typed at the end of the amount, then Enter, until the window has
+// painted what changed.
 void BM_TypingWithDocumentsOpen(benchmark::State& state) {
+  TWindowWithDocuments shown(state.range(0));
+  docview::TFieldRectangle* field = shown.opened ? shown.StartEditorOnAmount() : nullptr;
+  if (field == nullptr) {
+    state.SkipWithError("no editor on the amount field");
+    return;
+  }
+  // Keys reach the editor through the view, whose scene has it in focus.
+  docview::TFMPagesViewer* viewer = shown.window.PagesViewer();
+  int typed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (viewer->GetFieldEditor() == nullptr || viewer->GetFieldEditor()->Fieldrectangle() != field)
+      field = shown.StartEditorOnAmount();
+    QTest::keyClick(viewer, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(viewer, u"1 %1,"_s.arg(++typed % 1000, 3, 10, QChar(u'0')));
+    QApplication::processEvents();
+    state.ResumeTiming();
+    QTest::keyClick(viewer, Qt::Key_5);
+    QTest::keyClick(viewer, Qt::Key_Return);
+    shown.window.repaint();
+    QApplication::processEvents();
+  }
+  const QString stored = field->DataField()->GetInputText();
+  if (stored.size() < 3 || !stored.startsWith(u'1') || !stored.endsWith(u'5'))
+    state.SkipWithError("the typed key did not reach the field");
+  state.counters["documents"] = shown.window.MojeDokumentyCount();
+}
+BENCHMARK(BM_TypingWithDocumentsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
+
+// For information: the value handed to the editor and stored, with no key,
+// no event-loop turn and no painting.
+void BM_StoringAnEditedValueWithDocumentsOpen(benchmark::State& state) {
   TWindowWithDocuments shown(state.range(0));
   docview::TFieldRectangle* field = shown.opened ? shown.StartEditorOnAmount() : nullptr;
   docview::IMainFieldEditor* editor = shown.window.PagesViewer()->GetFieldEditor();
@@ -99,7 +141,7 @@ void BM_TypingWithDocumentsOpen(benchmark::State& state) {
     state.SkipWithError("the typed value did not reach the field");
   state.counters["documents"] = shown.window.MojeDokumentyCount();
 }
-BENCHMARK(BM_TypingWithDocumentsOpen)
+BENCHMARK(BM_StoringAnEditedValueWithDocumentsOpen)
     ->Arg(1)
     ->Arg(10)
     ->Arg(25)
