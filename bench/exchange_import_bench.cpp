@@ -4,8 +4,8 @@
 // anchor of storing the same documents with one save per table. Apart, the
 // peak memory of reading a 60 MB file, measured in a fresh process.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -119,31 +119,50 @@ BENCHMARK(BM_StoreFormsOnePostPerTable)
     ->Complexity();
 
 // The peak resident size of a fresh process that reads the file given, in
-// kilobytes, printed.
+// kilobytes, printed with the number of forms: all its forms at once, or (as the import does) one
+// form at a time.
 int PeakOfReading(const QStringList& args) {
-  store::TDataFormReadWrite reader;
-  const int32_t forms = reader.LoadFromFile(args.value(0));
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  printf("%ld %d\n", usage.ru_maxrss, forms);
+  int32_t forms = 0;
+  if (args.value(1) == u"whole"_s) {
+    store::TDataFormReadWrite reader;
+    forms = reader.LoadFromFile(args.value(0));
+  } else {
+    store::TExchangeFileReader reader(args.value(0));
+    while (reader.Next())
+      ++forms;
+    if (!reader.LastError().isEmpty())
+      forms = 0;
+  }
+  // The high-water mark of this program's own memory: the rusage figure
+  // would keep the parent's from before the start.
+  QFile status(u"/proc/self/status"_s);
+  if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+    return 1;
+  const QByteArray text = status.readAll();
+  const qsizetype at = text.indexOf("VmHWM:");
+  if (at < 0)
+    return 1;
+  const QByteArray kilobytes = text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed();
+  printf("%s %d\n", kilobytes.split(' ').value(0).constData(), forms);
   return forms > 0 ? 0 : 1;
 }
 const bool kPeakOfReadingRegistered = bench::RegisterChildRun(u"peak-of-reading"_s, PeakOfReading);
 
 // A file just under the import's cap: forms of 40 fields as above.
-void BM_PeakMemoryReading60MB(benchmark::State& state) {
+void BM_PeakMemoryReading60MB(benchmark::State& state, const QString& how) {
   QTemporaryDir dir;
   const QString path = dir.filePath(u"duzy.ImportDoBLANKOR"_s);
   {
     store::TDataFormReadWrite file;
-    for (int i = 0; i < 26'000; ++i)
+    for (int i = 0; i < 24'000; ++i)
       AddForm(file, i);
     file.MakeShortDtaFile = false;
     file.SaveToFile(path);
   }
   const double megabytes = static_cast<double>(QFile(path).size()) / (1024 * 1024);
   for (auto _ : state) {
-    const std::optional<QByteArray> answer = bench::StartChildRun(u"peak-of-reading"_s, {path});
+    const std::optional<QByteArray> answer =
+        bench::StartChildRun(u"peak-of-reading"_s, {path, how});
     if (!answer) {
       state.SkipWithError("the reading failed");
       return;
@@ -152,7 +171,12 @@ void BM_PeakMemoryReading60MB(benchmark::State& state) {
   }
   state.counters["file_MB"] = megabytes;
 }
-BENCHMARK(BM_PeakMemoryReading60MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemoryReading60MB, FormByForm, u"form-by-form"_s)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemoryReading60MB, Whole, u"whole"_s)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
