@@ -1,12 +1,17 @@
 // The import of an exchange file of the electronic-form program into an
-// empty store: reading the file and storing its 10 to 1,000 forms of 40
-// fields each, every form in the data file of its symbol.
+// empty store: reading the file and storing its 100 to 2,000 forms of 40
+// fields each, every form in the data file of its symbol; beside it, the
+// anchor of storing the same documents with one save per table. Apart, the
+// peak memory of reading a 60 MB file, measured in a fresh process.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "child_run.h"
 #include "core/ini/fast_mem_ini_file.h"
 #include "store/db_manager.h"
 #include "store/exchange_file.h"
@@ -17,20 +22,28 @@ namespace {
 using namespace blankor;
 using namespace Qt::StringLiterals;
 
+void AddForm(store::TDataFormReadWrite& file, int i) {
+  store::TDataFormRW& form = file.NewForm(u"IMP%1"_s.arg(i), 45352.5);
+  form.FormSymbol = i % 2 ? u"PIT-37"_s : u"VAT-7"_s;
+  form.UserCaption = u"Zeznanie zaimportowane %1"_s.arg(i);
+  form.TxID = u"F%1"_s.arg(i % 20);
+  for (int field = 1; field <= 40; ++field)
+    form.AddField(u"P%1"_s.arg(field), u"%1.%2"_s.arg(i * 37 + field).arg(field % 100),
+                  store::TDataFormRW::TValueType::vt_Currency);
+}
+
 QString WriteExchangeFile(const QString& dir, int count) {
   store::TDataFormReadWrite file;
-  for (int i = 0; i < count; ++i) {
-    store::TDataFormRW& form = file.NewForm(u"IMP%1"_s.arg(i), 45352.5);
-    form.FormSymbol = i % 2 ? u"PIT-37"_s : u"VAT-7"_s;
-    form.UserCaption = u"Zeznanie zaimportowane %1"_s.arg(i);
-    form.TxID = u"F%1"_s.arg(i % 20);
-    for (int field = 1; field <= 40; ++field)
-      form.AddField(u"P%1"_s.arg(field), u"%1.%2"_s.arg(i * 37 + field).arg(field % 100),
-                    store::TDataFormRW::TValueType::vt_Currency);
-  }
+  for (int i = 0; i < count; ++i)
+    AddForm(file, i);
   const QString path = dir + u"/dane.ImportDoBLANKOR"_s;
   file.SaveToFile(path);
   return path;
+}
+
+IntfPtr<store::IPelvor_DBManager> NewStore(const QString& dir) {
+  return IntfPtr<store::IPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
+      u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
 }
 
 void BM_ImportExchangeFile(benchmark::State& state) {
@@ -40,9 +53,7 @@ void BM_ImportExchangeFile(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto target = std::make_unique<QTemporaryDir>();
-    const IntfPtr<store::IPelvor_DBManager> db(
-        core::New<store::TPelvor_DBManager>(u"Dane"_s, target->path(), u"Dane"_s, target->path(),
-                                            u"Dane"_s, target->path(), false, false, false));
+    const IntfPtr<store::IPelvor_DBManager> db = NewStore(target->path());
     state.ResumeTiming();
     store::TDataFormReadWrite reader;
     reader.LoadFromFile(path);
@@ -58,17 +69,122 @@ void BM_ImportExchangeFile(benchmark::State& state) {
   state.SetComplexityN(count);
 }
 BENCHMARK(BM_ImportExchangeFile)
-    ->Arg(10)
     ->Arg(100)
+    ->Arg(500)
     ->Arg(1'000)
+    ->Arg(2'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// The anchor: the same forms read, made documents as the import makes them
+// and saved with one Post per table.
+void BM_StoreFormsOnePostPerTable(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  QTemporaryDir source;
+  const QString path = WriteExchangeFile(source.path(), count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto target = std::make_unique<QTemporaryDir>();
+    const IntfPtr<store::IPelvor_DBManager> db = NewStore(target->path());
+    state.ResumeTiming();
+    store::TDataFormReadWrite reader;
+    reader.LoadFromFile(path);
+    std::map<QString, IntfPtr<store::IPelvor_DataFile>> files;
+    for (int32_t i = 0; i < reader.FormCount(); ++i) {
+      const store::TDataFormRW& form = *reader.GetForms(i);
+      IntfPtr<store::IPelvor_DataFile>& file = files[form.FormSymbol];
+      if (!file)
+        file = db->GetDataFile(form.FormSymbol, QString(), u"*"_s);
+      const IntfPtr<store::IPelvor_DataDoc> doc = file->NewDataDoc(form.ID, form.FormSymbol);
+      doc->SetDateCreate(form.CreationDate);
+      doc->SetDateModify(form.CreationDate);
+      doc->SetDataAreaID(form.TxID);
+      doc->SetUserCaption(form.UserCaption);
+      doc->SetData(store::ExchangeFormDataText(form));
+    }
+    for (const auto& [symbol, file] : files)
+      file->Post(true);
+    state.PauseTiming();
+    core::TakeUnsavedIniChanges();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_StoreFormsOnePostPerTable)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1'000)
+    ->Arg(2'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The peak resident size of a fresh process that reads the file given, in
+// kilobytes, printed with the number of forms: all its forms at once, or (as the import does) one
+// form at a time.
+int PeakOfReading(const QStringList& args) {
+  int32_t forms = 0;
+  if (args.value(1) == u"whole"_s) {
+    store::TDataFormReadWrite reader;
+    forms = reader.LoadFromFile(args.value(0));
+  } else {
+    store::TExchangeFileReader reader(args.value(0));
+    while (reader.Next())
+      ++forms;
+    if (!reader.LastError().isEmpty())
+      forms = 0;
+  }
+  // The high-water mark of this program's own memory: the rusage figure
+  // would keep the parent's from before the start.
+  QFile status(u"/proc/self/status"_s);
+  if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+    return 1;
+  const QByteArray text = status.readAll();
+  const qsizetype at = text.indexOf("VmHWM:");
+  if (at < 0)
+    return 1;
+  const QByteArray kilobytes = text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed();
+  printf("%s %d\n", kilobytes.split(' ').value(0).constData(), forms);
+  return forms > 0 ? 0 : 1;
+}
+const bool kPeakOfReadingRegistered = bench::RegisterChildRun(u"peak-of-reading"_s, PeakOfReading);
+
+// A file just under the import's cap: forms of 40 fields as above.
+void BM_PeakMemoryReading60MB(benchmark::State& state, const QString& how) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"duzy.ImportDoBLANKOR"_s);
+  {
+    store::TDataFormReadWrite file;
+    for (int i = 0; i < 24'000; ++i)
+      AddForm(file, i);
+    file.MakeShortDtaFile = false;
+    file.SaveToFile(path);
+  }
+  const double megabytes = static_cast<double>(QFile(path).size()) / (1024 * 1024);
+  for (auto _ : state) {
+    const std::optional<QByteArray> answer =
+        bench::StartChildRun(u"peak-of-reading"_s, {path, how});
+    if (!answer) {
+      state.SkipWithError("the reading failed");
+      return;
+    }
+    state.counters["peak_MB"] = answer->split(' ').value(0).toDouble() / 1024;
+  }
+  state.counters["file_MB"] = megabytes;
+}
+BENCHMARK_CAPTURE(BM_PeakMemoryReading60MB, FormByForm, u"form-by-form"_s)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemoryReading60MB, Whole, u"whole"_s)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 // The store's timers need the application object.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (const std::optional<int> child = bench::RunChildIfAsked(app.arguments()))
+    return *child;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

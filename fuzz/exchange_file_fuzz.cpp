@@ -1,5 +1,6 @@
 // Exchange files of the electronic-form program as users receive them:
-// whatever the text holds is refused with a message or read, and what was
+// whatever the text holds (entities, references to outside files, damage
+// part way) is refused with a message or read, and what was
 // read is written again so that it reads back to the same forms.
 #include "fuzz_support.h"
 #include "store/exchange_file.h"

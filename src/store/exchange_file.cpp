@@ -5,6 +5,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -21,56 +23,17 @@ using TValueType = TDataFormRW::TValueType;
 
 namespace {
 
-// No network, no entity substitution, no DTD loaded or checked; libxml2's
-// own size and depth limits stay on.
-constexpr int kParseOptions = XML_PARSE_NONET;
+// No network; the entities of the file's own document type are expanded
+// within libxml2's size and depth limits, while whatever lies outside the
+// file (an external DTD, entity or inclusion) is refused by the loader
+// below and never opened.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOENT;
 
 constexpr std::array<TValueType, 7> kValueTypes{
     TValueType::vt_Text, TValueType::vt_Int,  TValueType::vt_Float, TValueType::vt_Currency,
     TValueType::vt_Date, TValueType::vt_Bool, TValueType::vt_Bits};
 
 const QString kDateFormat = u"dd-MM-yyyy hh:mm:ss"_s;
-
-QStringList& Messages() {
-  static QStringList messages;
-  return messages;
-}
-
-// Called inside libxml2: it only notes the message, and nothing leaves it.
-void CollectMessage(void* /*context*/, xmlErrorPtr error) noexcept {
-  try {
-    QString text = QString::fromUtf8(error && error->message ? error->message : "");
-    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
-      text.chop(1);
-    Messages().append(text + u"\r\n"_s);
-  } catch (...) {
-  }
-}
-
-// libxml2's message handler for the time of one call, the earlier one put
-// back afterwards.
-class TMessageCollection {
- public:
-  TMessageCollection()
-      : FHandler(xmlStructuredError),
-        FContext(xmlStructuredErrorContext),
-        FFirst(Messages().size()) {
-    xmlSetStructuredErrorFunc(nullptr, &CollectMessage);
-  }
-  ~TMessageCollection() { xmlSetStructuredErrorFunc(FContext, FHandler); }
-  TMessageCollection(const TMessageCollection&) = delete;
-  TMessageCollection& operator=(const TMessageCollection&) = delete;
-
-  // The first message of this call, without its line end.
-  QString First() const {
-    return Messages().size() > FFirst ? Messages()[FFirst].trimmed() : QString();
-  }
-
- private:
-  xmlStructuredErrorFunc FHandler;
-  void* FContext;
-  qsizetype FFirst;
-};
 
 struct TFreeDoc {
   void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
@@ -83,24 +46,6 @@ const xmlChar* Chars(const QByteArray& utf8) {
 
 bool NameIs(xmlNodePtr node, const char* name) {
   return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
-}
-
-// The text nodes under `first` joined; references to entities of a
-// document type are not expanded.
-QString TextOf(xmlNodePtr first) {
-  QByteArray text;
-  for (xmlNodePtr node = first; node; node = node->next)
-    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
-      text += reinterpret_cast<const char*>(node->content);
-  return QString::fromUtf8(text);
-}
-
-bool ReadAttribute(xmlNodePtr node, const char* name, QString& value) {
-  const xmlAttrPtr attribute = xmlHasProp(node, BAD_CAST name);
-  if (!attribute || attribute->type != XML_ATTRIBUTE_NODE)
-    return false;
-  value = TextOf(attribute->children);
-  return true;
 }
 
 void WriteAttribute(xmlNodePtr node, const char* name, const QString& value) {
@@ -116,37 +61,59 @@ platform::TDateTime NowOr(platform::TDateTime date) {
   return date == 0 ? platform::DateTimeToDateTime(QDateTime::currentDateTime()) : date;
 }
 
-void ReadField(xmlNodePtr node, TDataFormRW& form) {
-  QString symbol;
-  QString typeName;
-  ReadAttribute(node, "symbol", symbol);
-  TValueType type = TValueType::vt_Text;
-  if (ReadAttribute(node, "type", typeName))
-    ValueTypeFromName(typeName, type);
-  form.AddField(symbol, TextOf(node->children), type);
-}
+// The tree of one element read into forms. A reference to an entity that
+// libxml2 left unexpanded (one it does not know) is noted: the text would
+// be missing it.
+struct TTreeReading {
+  bool EntityMissing = false;
 
-void ReadForm(xmlNodePtr node, TDataFormRW& form) {
-  ReadAttribute(node, "form_symbol", form.FormSymbol);
-  ReadAttribute(node, "alias", form.Alias);
-  if (QString id; ReadAttribute(node, "id", id) && !id.isEmpty())
-    form.ID = id;
-  ReadAttribute(node, "txid", form.TxID);
-  if (QString date; ReadAttribute(node, "creation_date", date))
-    if (const platform::TDateTime value = ExchangeDateFromText(date); value > 0)
-      form.CreationDate = value;
-  ReadAttribute(node, "name", form.UserCaption);
-  for (xmlNodePtr part = node->children; part; part = part->next) {
-    for (xmlNodePtr item = part->children; item; item = item->next) {
-      if (item->type != XML_ELEMENT_NODE)
-        continue;
-      if (NameIs(part, "data_fields"))
-        ReadField(item, form);
-      else if (NameIs(part, "child_forms"))
-        ReadForm(item, form.NewChildForm(QString(), form.CreationDate));
+  QString TextOf(xmlNodePtr first) {
+    QByteArray text;
+    for (xmlNodePtr node = first; node; node = node->next)
+      if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
+        text += reinterpret_cast<const char*>(node->content);
+      else if (node->type == XML_ENTITY_REF_NODE)
+        EntityMissing = true;
+    return QString::fromUtf8(text);
+  }
+  bool Attribute(xmlNodePtr node, const char* name, QString& value) {
+    const xmlAttrPtr attribute = xmlHasProp(node, BAD_CAST name);
+    if (!attribute || attribute->type != XML_ATTRIBUTE_NODE)
+      return false;
+    value = TextOf(attribute->children);
+    return true;
+  }
+  void Field(xmlNodePtr node, TDataFormRW& form) {
+    QString symbol;
+    QString typeName;
+    Attribute(node, "symbol", symbol);
+    TValueType type = TValueType::vt_Text;
+    if (Attribute(node, "type", typeName))
+      ValueTypeFromName(typeName, type);
+    form.AddField(symbol, TextOf(node->children), type);
+  }
+  void Form(xmlNodePtr node, TDataFormRW& form) {
+    Attribute(node, "form_symbol", form.FormSymbol);
+    Attribute(node, "alias", form.Alias);
+    if (QString id; Attribute(node, "id", id) && !id.isEmpty())
+      form.ID = id;
+    Attribute(node, "txid", form.TxID);
+    if (QString date; Attribute(node, "creation_date", date))
+      if (const platform::TDateTime value = ExchangeDateFromText(date); value > 0)
+        form.CreationDate = value;
+    Attribute(node, "name", form.UserCaption);
+    for (xmlNodePtr part = node->children; part; part = part->next) {
+      for (xmlNodePtr item = part->children; item; item = item->next) {
+        if (item->type != XML_ELEMENT_NODE)
+          continue;
+        if (NameIs(part, "data_fields"))
+          Field(item, form);
+        else if (NameIs(part, "child_forms"))
+          Form(item, form.NewChildForm(QString(), form.CreationDate));
+      }
     }
   }
-}
+};
 
 void WriteForm(xmlNodePtr parent, const TDataFormRW& form) {
   const xmlNodePtr node = xmlNewChild(parent, nullptr, BAD_CAST "form", nullptr);
@@ -214,6 +181,82 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
          file.commit();
 }
+
+// What one read of a file met: libxml2's messages, the first error and
+// whatever made the file's text incomplete.
+struct TReadState {
+  QStringList Messages;
+  int FirstErrorCode = 0;
+  int FirstErrorLine = 0;
+  int FirstErrorColumn = 0;
+  bool EntityUndeclared = false;
+  QString OutsideAsked;
+};
+
+TReadState* CurrentRead = nullptr;
+
+// Called inside libxml2: it only notes the message, and nothing leaves it.
+void NoteMessage(void* context, xmlErrorPtr error) noexcept {
+  try {
+    auto& state = *static_cast<TReadState*>(context);
+    if (!error)
+      return;
+    QString text = QString::fromUtf8(error->message ? error->message : "");
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+      text.chop(1);
+    state.Messages.append(text + u"\r\n"_s);
+    if (error->code == XML_WAR_UNDECLARED_ENTITY || error->code == XML_ERR_UNDECLARED_ENTITY)
+      state.EntityUndeclared = true;
+    if (error->level >= XML_ERR_ERROR && state.FirstErrorCode == 0) {
+      state.FirstErrorCode = error->code;
+      state.FirstErrorLine = error->line;
+      state.FirstErrorColumn = error->int2;
+    }
+  } catch (...) {
+  }
+}
+
+// Nothing outside the file is read: an external DTD, entity or inclusion
+// is refused, and noted.
+xmlParserInputPtr RefuseOutside(const char* url, const char* id, xmlParserCtxtPtr) noexcept {
+  try {
+    if (CurrentRead && CurrentRead->OutsideAsked.isEmpty())
+      CurrentRead->OutsideAsked = QString::fromUtf8(url ? url : id ? id : "");
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+// libxml2's handlers for the time of one call into it, the earlier ones
+// put back afterwards.
+class TReadScope {
+ public:
+  explicit TReadScope(TReadState& state)
+      : FHandler(xmlStructuredError),
+        FContext(xmlStructuredErrorContext),
+        FLoader(xmlGetExternalEntityLoader()),
+        FRead(std::exchange(CurrentRead, &state)) {
+    xmlSetStructuredErrorFunc(&state, &NoteMessage);
+    xmlSetExternalEntityLoader(&RefuseOutside);
+  }
+  ~TReadScope() {
+    xmlSetExternalEntityLoader(FLoader);
+    xmlSetStructuredErrorFunc(FContext, FHandler);
+    CurrentRead = FRead;
+  }
+  TReadScope(const TReadScope&) = delete;
+  TReadScope& operator=(const TReadScope&) = delete;
+
+ private:
+  xmlStructuredErrorFunc FHandler;
+  void* FContext;
+  xmlExternalEntityLoader FLoader;
+  TReadState* FRead;
+};
+
+struct TFreeReader {
+  void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
+};
 
 template <typename T>
 T* At(const std::vector<std::unique_ptr<T>>& list, int32_t index) {
@@ -319,61 +362,208 @@ TDataFormRW* TDataFormReadWrite::GetForms(int32_t Index) const {
   return At(FForms, Index);
 }
 
-int32_t TDataFormReadWrite::LoadFromFile(const QString& FilePath) {
+struct TExchangeFileReader::TState {
+  QString Name;
+  QFile File;
+  QByteArray Xml;
+  qint64 BytesRead = 0;
+  bool TooLarge = false;
+  // Nothing but blanks so far.
+  bool Blank = true;
+  std::unique_ptr<xmlTextReader, TFreeReader> Reader;
+  TReadState Read;
+  TTreeReading Tree;
+  QString LastError;
+  bool AtRoot = false;
+  bool OnElement = false;
+  bool Ended = false;
+  platform::TDateTime CreationDate = 0;
+
+  // libxml2 takes the file through this, never more than the cap.
+  static int ReadFile(void* context, char* buffer, int length) noexcept {
+    auto& state = *static_cast<TState*>(context);
+    const qint64 read = state.File.read(buffer, length);
+    if (read < 0)
+      return -1;
+    state.BytesRead += read;
+    state.Blank = state.Blank && QByteArrayView(buffer, read).trimmed().isEmpty();
+    if (state.BytesRead > kMaxExchangeFileSize) {
+      state.TooLarge = true;
+      return -1;
+    }
+    return static_cast<int>(read);
+  }
+  static int CloseFile(void*) noexcept { return 0; }
+
+  void Fail(const QString& message) {
+    if (LastError.isEmpty())
+      LastError = message;
+    Ended = true;
+  }
+  // Why the text cannot be read, when it cannot.
+  bool Refused() {
+    if (TooLarge)
+      Fail(u"Plik „%1” jest za duży do importu (więcej niż %2 MB)."_s.arg(Name).arg(
+          kMaxExchangeFileSize / (1024 * 1024)));
+    else if (!Read.OutsideAsked.isEmpty())
+      Fail(
+          u"Plik „%1” odwołuje się do danych spoza pliku („%2”), których program nie "
+          u"wczytuje."_s.arg(Name, Read.OutsideAsked));
+    else if (Read.EntityUndeclared || Tree.EntityMissing)
+      Fail(u"Plik „%1” odwołuje się do nieokreślonej encji, więc jego tekst byłby niepełny."_s.arg(
+          Name));
+    return Ended && !LastError.isEmpty();
+  }
+  void FailAsXML() {
+    if (Refused())
+      return;
+    if (Blank)
+      Fail(u"Plik „%1” nie jest poprawnym plikiem XML: plik jest pusty."_s.arg(Name));
+    else if (Read.FirstErrorCode == 0)
+      Fail(u"Nie można odczytać pliku „%1”."_s.arg(Name));
+    else
+      Fail(
+          u"Plik „%1” nie jest poprawnym plikiem XML: błąd w wierszu %2, w kolumnie %3."_s.arg(Name)
+              .arg(Read.FirstErrorLine)
+              .arg(Read.FirstErrorColumn));
+  }
+  // The next node: the one after the current element's subtree when the
+  // reader stands on one already read; false at the end or on a failure.
+  bool Step() {
+    const int result = std::exchange(OnElement, false) ? xmlTextReaderNext(Reader.get())
+                                                       : xmlTextReaderRead(Reader.get());
+    if (result < 0 || Refused()) {
+      FailAsXML();
+      return false;
+    }
+    if (result == 0) {
+      Ended = true;
+      return false;
+    }
+    return true;
+  }
+  bool FindRoot() {
+    while (Step())
+      if (xmlTextReaderNodeType(Reader.get()) == XML_READER_TYPE_ELEMENT) {
+        const xmlNodePtr root = xmlTextReaderCurrentNode(Reader.get());
+        if (!root || !NameIs(root, "root")) {
+          Fail(u"Plik „%1” nie jest plikiem wymiany danych programu Ferlin."_s.arg(Name));
+          return false;
+        }
+        QString date;
+        if (Tree.Attribute(root, "creation_date", date))
+          CreationDate = ExchangeDateFromText(date);
+        CreationDate = NowOr(CreationDate);
+        AtRoot = true;
+        return true;
+      }
+    if (LastError.isEmpty())
+      FailAsXML();
+    return false;
+  }
+};
+
+TExchangeFileReader::TExchangeFileReader(const QString& FilePath) : F(std::make_unique<TState>()) {
+  F->Name = FilePath;
+  F->File.setFileName(FilePath);
+  if (!QFileInfo(FilePath).isFile() || !F->File.open(QIODevice::ReadOnly)) {
+    F->Fail(u"Nie można odczytać pliku „%1”."_s.arg(FilePath));
+    return;
+  }
+  if (F->File.size() > kMaxExchangeFileSize) {
+    F->TooLarge = true;
+    F->Refused();
+    return;
+  }
+  xmlInitParser();
+  const TReadScope scope(F->Read);
+  F->Reader.reset(xmlReaderForIO(&TState::ReadFile, &TState::CloseFile, F.get(),
+                                 FilePath.toUtf8().constData(), nullptr, kParseOptions));
+  if (!F->Reader)
+    F->FailAsXML();
+}
+
+TExchangeFileReader::TExchangeFileReader(const QByteArray& Xml, const QString& Name)
+    : F(std::make_unique<TState>()) {
+  F->Name = Name.isEmpty() ? u"noname.xml"_s : Name;
+  if (Xml.size() > kMaxExchangeFileSize) {
+    F->Fail(u"Dane są za duże do importu."_s);
+    return;
+  }
+  F->Xml = Xml;
+  F->Blank = Xml.trimmed().isEmpty();
+  xmlInitParser();
+  const TReadScope scope(F->Read);
+  F->Reader.reset(xmlReaderForMemory(F->Xml.constData(), static_cast<int>(F->Xml.size()),
+                                     "noname.xml", nullptr, kParseOptions));
+  if (!F->Reader)
+    F->FailAsXML();
+}
+
+TExchangeFileReader::~TExchangeFileReader() = default;
+
+std::unique_ptr<TDataFormRW> TExchangeFileReader::Next(const TDukFormParam& Params) {
+  if (F->Ended || !F->Reader)
+    return nullptr;
+  const TReadScope scope(F->Read);
+  if (!F->AtRoot && !F->FindRoot())
+    return nullptr;
+  while (F->Step()) {
+    xmlTextReaderPtr reader = F->Reader.get();
+    if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
+      continue;
+    // Its subtree is passed over at the next step.
+    F->OnElement = true;
+    if (xmlStrcmp(xmlTextReaderConstName(reader), BAD_CAST "form") != 0)
+      continue;
+    const xmlNodePtr node = xmlTextReaderExpand(reader);
+    if (!node) {
+      F->FailAsXML();
+      return nullptr;
+    }
+    auto form = std::make_unique<TDataFormRW>(NewGuidText(), F->CreationDate);
+    form->DukFormParam = Params;
+    F->Tree.Form(node, *form);
+    if (F->Refused())
+      return nullptr;
+    return form;
+  }
+  return nullptr;
+}
+
+platform::TDateTime TExchangeFileReader::CreationDate() const {
+  return F->CreationDate;
+}
+
+const QString& TExchangeFileReader::LastError() const {
+  return F->LastError;
+}
+
+const QStringList& TExchangeFileReader::Messages() const {
+  return F->Read.Messages;
+}
+
+void TDataFormReadWrite::ReadAll(TExchangeFileReader& Reader) {
   Clear();
-  FLastError.clear();
-  QFile file(FilePath);
-  if (!QFileInfo(FilePath).isFile() || !file.open(QIODevice::ReadOnly)) {
-    FLastError = u"Nie można odczytać pliku „%1”."_s.arg(FilePath);
-    return 0;
-  }
-  if (file.size() > kMaxExchangeFileSize) {
-    FLastError = u"Plik „%1” jest za duży do importu (więcej niż %2 MB)."_s.arg(FilePath).arg(
-        kMaxExchangeFileSize / (1024 * 1024));
-    return 0;
-  }
-  const QByteArray xml = file.read(kMaxExchangeFileSize + 1);
-  if (file.error() != QFile::NoError || xml.size() > kMaxExchangeFileSize) {
-    FLastError = u"Nie można odczytać pliku „%1”."_s.arg(FilePath);
-    return 0;
-  }
-  ReadXML(xml, FilePath);
+  while (std::unique_ptr<TDataFormRW> form = Reader.Next(DukFormParam))
+    FForms.push_back(std::move(form));
+  FCreationDate = Reader.CreationDate();
+  FLastError = Reader.LastError();
+  FMessages = Reader.Messages();
+  if (!FLastError.isEmpty())
+    Clear();
+}
+
+int32_t TDataFormReadWrite::LoadFromFile(const QString& FilePath) {
+  TExchangeFileReader reader(FilePath);
+  ReadAll(reader);
   return FormCount();
 }
 
 bool TDataFormReadWrite::SetAsXML(const QByteArray& Xml) {
-  Clear();
-  FLastError.clear();
-  if (Xml.size() > kMaxExchangeFileSize) {
-    FLastError = u"Dane są za duże do importu."_s;
-    return false;
-  }
-  return ReadXML(Xml, QString());
-}
-
-bool TDataFormReadWrite::ReadXML(const QByteArray& Xml, const QString& Source) {
-  const QString name = Source.isEmpty() ? u"noname.xml"_s : Source;
-  const TMessageCollection messages;
-  const TDocPtr doc(xmlReadMemory(Xml.constData(), static_cast<int>(Xml.size()), "noname.xml",
-                                  nullptr, kParseOptions));
-  FCreationDate = 0;
-  if (!doc) {
-    FLastError = u"Plik „%1” nie jest poprawnym plikiem XML: %2"_s.arg(name, messages.First());
-    return false;
-  }
-  const xmlNodePtr root = xmlDocGetRootElement(doc.get());
-  if (!root || !NameIs(root, "root")) {
-    FLastError = u"Plik „%1” nie jest plikiem wymiany danych programu Ferlin."_s.arg(name);
-    return false;
-  }
-  QString date;
-  if (ReadAttribute(root, "creation_date", date))
-    FCreationDate = ExchangeDateFromText(date);
-  FCreationDate = NowOr(FCreationDate);
-  for (xmlNodePtr node = root->children; node; node = node->next)
-    if (NameIs(node, "form"))
-      ReadForm(node, NewForm(QString(), FCreationDate));
-  return true;
+  TExchangeFileReader reader(Xml, QString());
+  ReadAll(reader);
+  return FLastError.isEmpty();
 }
 
 QByteArray TDataFormReadWrite::BuildXML() {
@@ -426,10 +616,6 @@ QString TDataFormReadWrite::OutDtaFileName() const {
 QString SummaryFileName(const QString& XmlFileName) {
   const QFileInfo info(XmlFileName);
   return info.dir().filePath(info.completeBaseName() + u".dta"_s);
-}
-
-const QStringList& ExchangeFileMessages() {
-  return Messages();
 }
 
 }  // namespace blankor::store

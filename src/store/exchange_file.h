@@ -70,6 +70,31 @@ bool ValueTypeFromName(const QString& Name, TDataFormRW::TValueType& Type);
 QString ExchangeDateText(platform::TDateTime Value);
 platform::TDateTime ExchangeDateFromText(const QString& Text);
 
+// The top-level forms of an exchange file read one at a time, so that only
+// the form under way is held; libxml2's messages are this read's own. A
+// file that turns out unreadable part way gives no more forms and a Polish
+// LastError; its forms given before must then be dropped by the caller.
+class TExchangeFileReader {
+ public:
+  explicit TExchangeFileReader(const QString& FilePath);
+  // UTF-8 text in memory; Name for the messages.
+  TExchangeFileReader(const QByteArray& Xml, const QString& Name);
+  ~TExchangeFileReader();
+  TExchangeFileReader(const TExchangeFileReader&) = delete;
+  TExchangeFileReader& operator=(const TExchangeFileReader&) = delete;
+
+  // Null at the end of the file or when it cannot be read (LastError).
+  std::unique_ptr<TDataFormRW> Next(const TDukFormParam& Params = {});
+  // The file's moment, known from the first Next on.
+  platform::TDateTime CreationDate() const;
+  const QString& LastError() const;
+  const QStringList& Messages() const;
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> F;
+};
+
 class TDataFormReadWrite {
  public:
   TDataFormReadWrite();
@@ -87,6 +112,8 @@ class TDataFormReadWrite {
   bool SetAsXML(const QByteArray& Xml);
   // A Polish message for the user; empty after a good read.
   const QString& LastError() const { return FLastError; }
+  // libxml2's messages of the last read, one an entry.
+  const QStringList& Messages() const { return FMessages; }
 
   TDataFormRW& NewForm(const QString& AID, platform::TDateTime ACreationDate);
   void Delete(const TDataFormRW* FormRW);
@@ -104,19 +131,17 @@ class TDataFormReadWrite {
   QString OutDtaFileName() const;
 
  private:
-  bool ReadXML(const QByteArray& Xml, const QString& Source);
+  void ReadAll(TExchangeFileReader& Reader);
   QByteArray BuildXML();
 
   platform::TDateTime FCreationDate = 0;
   std::vector<std::unique_ptr<TDataFormRW>> FForms;
   QStringList FFerlinDef;
   QString FLastError;
+  QStringList FMessages;
 };
 
 // The summary file's name for an exchange file: its extension ".dta".
 QString SummaryFileName(const QString& XmlFileName);
-
-// libxml2's messages met while exchange files were read, one an entry.
-const QStringList& ExchangeFileMessages();
 
 }  // namespace blankor::store

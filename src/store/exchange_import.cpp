@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include <QDate>
 
+#include "calc/values/engine_types.h"
 #include "platform/exceptions.h"
+#include "store/record_check.h"
 
 namespace blankor::store {
 
@@ -18,6 +21,10 @@ namespace {
 const QString kIndent = u"   "_s;
 const QString kDateFormat = u"dd-MM-yyyy"_s;
 const QString kTimeFormat = u"hh:mm:ss"_s;
+// Trees held in memory before their tables are saved together: at least
+// this many forms, and at least half as many as the tables hold, so that
+// the cost of a form does not grow with its table.
+constexpr int32_t kSmallestBlock = 64;
 
 QString MomentText(platform::TDateTime moment) {
   const QDateTime value = platform::DateTimeToQDateTime(moment);
@@ -50,7 +57,39 @@ QString DataValue(const TDataFormRW::TDataFieldRW& field) {
     case TValueType::vt_Bits:
       break;
   }
-  return value;
+  // Whatever the type, a value stays on its own line.
+  return calc::EncodeLineBreaks(value);
+}
+
+bool HasControl(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c.unicode() < u' ' || c.unicode() == 0x7F; });
+}
+
+// A document ID is a key of the table's list and names the record's
+// sections; the lists of parents and children are divided by ";".
+bool IsStorableDocumentID(const QString& id) {
+  return !id.isEmpty() && !HasControl(id) && id.trimmed() == id &&
+         !std::any_of(id.begin(), id.end(), [](QChar c) { return u"[]=;\""_s.contains(c); });
+}
+
+// A field symbol comes before the first "=" of its line of the data text.
+bool IsStorableFieldSymbol(const QString& symbol) {
+  return !HasControl(symbol) && !symbol.contains(u'=');
+}
+
+// Why the store cannot take the form as the file gives it; empty when it can.
+QString RefusalOf(const TDataFormRW& form) {
+  if (!IsSafeFormSymbol(form.FormSymbol))
+    return u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol);
+  if (!IsStorableDocumentID(form.ID))
+    return u"Nieprawidłowy identyfikator dokumentu \"%1\" formularza o symbolu %2."_s.arg(
+        form.ID, form.FormSymbol);
+  for (int32_t i = 0; i < form.DataFieldCount(); ++i)
+    if (const QString& symbol = form.GetDataField(i)->nrP; !IsStorableFieldSymbol(symbol))
+      return u"Nieprawidłowy symbol pola \"%1\" formularza o symbolu %2."_s.arg(symbol,
+                                                                                form.FormSymbol);
+  return {};
 }
 
 // The store's data files by form symbol, and its index.
@@ -59,15 +98,29 @@ class TDfBuffer {
   TDfBuffer(IPelvor_DBManager& DB, const QString& UserID)
       : FDBManager(DB), FUserID(UserID), FDfi(DB.GetDataFileIndex(UserID, u"*"_s)) {}
 
+  // Null when the store gives no data file for the symbol.
   IntfPtr<IPelvor_DataFile> GetDf(const QString& FormSymbol) {
     IntfPtr<IPelvor_DataFile>& df = FList[FormSymbol];
-    if (!df)
-      df = FDBManager.GetDataFile(FormSymbol, FUserID, u"*"_s);
+    if (!df) {
+      try {
+        df = FDBManager.GetDataFile(FormSymbol, FUserID, u"*"_s);
+      } catch (const platform::Exception&) {
+        df = nullptr;
+      }
+    }
     return df;
   }
   IntfPtr<IPelvor_DataFile> GetDFByDocID(const QString& ID) {
     const QString symbol = FDfi ? FDfi->GetFormSymbol(ID) : QString();
     return symbol.isEmpty() ? nullptr : GetDf(symbol);
+  }
+  // The documents of every data file the run has opened.
+  int32_t DocumentsHeld() const {
+    int32_t count = 0;
+    for (const auto& [symbol, df] : FList)
+      if (df)
+        count += df->DataDocCount();
+    return count;
   }
 
  private:
@@ -77,11 +130,13 @@ class TDfBuffer {
   IntfPtr<IPelvor_DataFileIndex> FDfi;
 };
 
-bool Posted(IPelvor_DataFile& df) {
+// The store's reason when it failed.
+QString PostError(IPelvor_DataFile& df) {
   try {
-    return df.Post(true);
-  } catch (const platform::Exception&) {
-    return false;
+    df.Post(true);
+    return {};
+  } catch (const platform::Exception& error) {
+    return error.Message().isEmpty() ? u"Błąd zapisu."_s : error.Message();
   }
 }
 
@@ -93,39 +148,46 @@ struct TRecordCopy {
   platform::TDateTime Created = 0, Modified = 0;
 };
 
-class TImportRun {
+// A form of a tree whose documents are in the tables' memory: its lines,
+// sent once they are on disk.
+struct TFormDone {
+  int32_t Position = 0;
+  QString Indent, Caption, ID;
+};
+
+// What one top-level form's tree did to the store: to take back when it
+// fails, to finish once its tables are saved.
+struct TTreeChanges {
+  // Not yet in the index: taken back through their own data files.
+  std::vector<std::pair<IntfPtr<IPelvor_DataFile>, QString>> Created;
+  std::vector<TRecordCopy> Replaced;
+  QStringList StaleChildren;
+  QStringList TreeIDs;
+  std::vector<TFormDone> Done;
+  std::set<IPelvor_DataFile*> Files;
+  QString Caption, ID;
+};
+
+}  // namespace
+
+class TExchangeImport::TRun {
  public:
-  TImportRun(IPelvor_DBManager& DB, const QString& UserID, bool ReplaceAllways,
-             const TProgressEvent& Progress, const TRaportEvent& Raport)
+  TRun(IPelvor_DBManager& DB, const QString& UserID, bool ReplaceAllways, int32_t Total,
+       const TProgressEvent& Progress, const TRaportEvent& Raport)
       : FBuffer(DB, UserID),
         FReplaceAllways(ReplaceAllways),
+        FTotal(Total),
         FProgress(Progress),
         FRaport(Raport),
         FBegan(platform::DateTimeToDateTime(QDateTime::currentDateTime())) {}
 
-  void CountForms(const TDataFormRW& form) {
-    ++FTotal;
-    for (int32_t i = 0; i < form.ChildFormCount(); ++i)
-      CountForms(*form.GetChildForms(i));
-  }
   // The tree of a top-level form: stored whole, or the store as before.
-  bool ImportTree(TDataFormRW& form) {
-    FCreated.clear();
-    FReplaced.clear();
-    FStaleChildren.clear();
-    FTreeIDs.clear();
-    FReplacingTree = false;
-    QString id;
-    const bool ok = ImportForm(form, nullptr, id);
-    if (!ok || FBreak)
-      RollBack();
-    else
-      for (const QString& id : FStaleChildren)
-        if (!FTreeIDs.contains(id))
-          RemoveDocuments({id});
-    return ok;
-  }
+  bool ImportTree(TDataFormRW& form);
+  // Saves the trees held; false when their tables could not be saved.
+  bool Commit();
   bool Break() const { return FBreak; }
+  bool Stopped() const { return FBreak || FSaveFailed; }
+  bool AnyFailed() const { return FAnyFailed; }
   void Report(const QString& text, bool error) {
     if (FRaport)
       FRaport(text, error);
@@ -150,30 +212,94 @@ class TImportRun {
   bool ImportForm(TDataFormRW& form, const TDataFormRW* parent, QString& storedID);
   void Fill(IPelvor_DataDoc& doc, const TDataFormRW& form, const TDataFormRW* parent,
             const QString& caption);
-  void RollBack();
+  // The tree's forms that were held are named failed, and the store is put
+  // back as it was before the tree.
+  void TakeBack(TTreeChanges& tree);
   void RemoveDocuments(const QStringList& ids);
 
   TDfBuffer FBuffer;
   bool FReplaceAllways;
-  const TProgressEvent& FProgress;
-  const TRaportEvent& FRaport;
-  platform::TDateTime FBegan;
   int32_t FTotal = 0;
+  TProgressEvent FProgress;
+  TRaportEvent FRaport;
+  platform::TDateTime FBegan;
   int32_t FPosition = 0;
   bool FBreak = false;
+  bool FSaveFailed = false;
+  bool FAnyFailed = false;
   QString FIndent;
   std::map<QString, int> FCaptionCounters;
   std::set<QString> FImportedIDs;
-  // What the current tree did to the store, to undo when it fails.
-  QStringList FCreated;
-  std::vector<TRecordCopy> FReplaced;
-  QStringList FStaleChildren;
-  QStringList FTreeIDs;
+  TTreeChanges FTree;
   bool FReplacingTree = false;
+  // Trees whose documents wait in the tables' memory for the next save.
+  std::vector<TTreeChanges> FHeld;
+  int32_t FHeldForms = 0;
+  std::set<IPelvor_DataFile*> FSavedOnce;
 };
 
-void TImportRun::Fill(IPelvor_DataDoc& doc, const TDataFormRW& form, const TDataFormRW* parent,
-                      const QString& caption) {
+bool TExchangeImport::TRun::ImportTree(TDataFormRW& form) {
+  FTree = TTreeChanges{};
+  FTree.Caption = form.UserCaption;
+  FTree.ID = form.ID;
+  FReplacingTree = false;
+  QString id;
+  const bool ok = ImportForm(form, nullptr, id);
+  if (!ok || FBreak) {
+    FAnyFailed = true;
+    TakeBack(FTree);
+    return false;
+  }
+  // A table the run has not saved yet is saved with its first tree, so that
+  // a table that cannot be written takes back that tree alone.
+  const bool newTable = std::any_of(FTree.Files.begin(), FTree.Files.end(),
+                                    [&](IPelvor_DataFile* df) { return !FSavedOnce.contains(df); });
+  FHeldForms += static_cast<int32_t>(FTree.Done.size());
+  FHeld.push_back(std::move(FTree));
+  if (newTable || FHeldForms >= std::max(kSmallestBlock, FBuffer.DocumentsHeld() / 2))
+    return Commit();
+  return true;
+}
+
+bool TExchangeImport::TRun::Commit() {
+  std::set<IPelvor_DataFile*> files;
+  for (const TTreeChanges& tree : FHeld)
+    files.insert(tree.Files.begin(), tree.Files.end());
+  QString error;
+  for (IPelvor_DataFile* df : files)
+    if (error.isEmpty())
+      error = PostError(*df);
+  if (!error.isEmpty()) {
+    Report(error, true);
+    FSaveFailed = FAnyFailed = true;
+    // The later trees first: one may have replaced what an earlier made.
+    for (auto tree = FHeld.rbegin(); tree != FHeld.rend(); ++tree) {
+      Report(u"Wystąpił błąd zapisu dokumentu: \"%1\" (%2)"_s.arg(tree->Caption, tree->ID), false);
+      TakeBack(*tree);
+      const TFormDone& top = tree->Done.back();
+      Report(u"Błąd zapisu formularza %1 (%2)"_s.arg(top.Caption, top.ID), true);
+    }
+  } else {
+    FSavedOnce.insert(files.begin(), files.end());
+    for (TTreeChanges& tree : FHeld) {
+      for (const TFormDone& done : tree.Done) {
+        FImportedIDs.insert(done.ID);
+        Progress(done.Position, TProgressPositionStatus::pps_ok,
+                 done.Indent + u"OK! "_s + done.Caption);
+      }
+      // The replaced documents' old children go once the new tree is on disk.
+      for (const QString& id : tree.StaleChildren)
+        if (!tree.TreeIDs.contains(id))
+          RemoveDocuments({id});
+    }
+  }
+  FHeld.clear();
+  FHeldForms = 0;
+  return error.isEmpty();
+}
+
+void TExchangeImport::TRun::Fill(IPelvor_DataDoc& doc, const TDataFormRW& form,
+                                 const TDataFormRW* parent, const QString& caption) {
   QString txID = form.TxID;
   if (parent) {
     doc.SetParentDataDocsID(u'"' + parent->ID + u'"');
@@ -187,7 +313,10 @@ void TImportRun::Fill(IPelvor_DataDoc& doc, const TDataFormRW& form, const TData
   doc.SetData(ExchangeFormDataText(form));
 }
 
-bool TImportRun::ImportForm(TDataFormRW& form, const TDataFormRW* parent, QString& storedID) {
+// The documents are filled in the tables' memory; the tree's tables are
+// saved together once it is whole (Commit).
+bool TExchangeImport::TRun::ImportForm(TDataFormRW& form, const TDataFormRW* parent,
+                                       QString& storedID) {
   if (FBreak)
     return true;
   if (parent)
@@ -198,42 +327,39 @@ bool TImportRun::ImportForm(TDataFormRW& form, const TDataFormRW* parent, QStrin
   bool ok = true;
   IntfPtr<IPelvor_DataDoc> doc;
   if (!FBreak) {
-    const IntfPtr<IPelvor_DataFile> df = FBuffer.GetDf(form.FormSymbol);
+    const QString refusal = RefusalOf(form);
+    const IntfPtr<IPelvor_DataFile> df =
+        refusal.isEmpty() ? FBuffer.GetDf(form.FormSymbol) : nullptr;
     if (!df) {
-      Report(u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol), true);
+      Report(refusal.isEmpty() ? u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol)
+                               : refusal,
+             true);
       ok = false;
     } else {
+      FTree.Files.insert(df.get());
       doc = df->DataDocByID(form.ID);
       bool skipped = false;
       if (doc) {
         // The children of a replaced document come anew from the file.
         skipped = !FReplaceAllways && !FReplacingTree && doc->GetDateModify() >= form.CreationDate;
-        FReplaced.push_back({df, doc->GetID(), doc->GetData(), doc->GetUserCaption(),
-                             doc->GetDataAreaID(), doc->GetAlias(), doc->GetParentDataDocsID(),
-                             doc->GetChildDataDocsID(), doc->GetDateCreate(),
-                             doc->GetDateModify()});
+        FTree.Replaced.push_back({df, doc->GetID(), doc->GetData(), doc->GetUserCaption(),
+                                  doc->GetDataAreaID(), doc->GetAlias(), doc->GetParentDataDocsID(),
+                                  doc->GetChildDataDocsID(), doc->GetDateCreate(),
+                                  doc->GetDateModify()});
         if (!parent && !skipped) {
           FReplacingTree = true;
-          FStaleChildren << doc->GetChildDataDocsID().split(u';', Qt::SkipEmptyParts);
+          FTree.StaleChildren << doc->GetChildDataDocsID().split(u';', Qt::SkipEmptyParts);
         }
       } else {
         doc = df->NewDataDoc(form.ID, form.FormSymbol);
         doc->SetDateCreate(form.CreationDate);
         doc->SetDateModify(form.CreationDate);
-        FCreated << doc->GetID();
+        FTree.Created.emplace_back(df, doc->GetID());
       }
-      bool saveFailed = false;
-      if (!skipped) {
+      if (!skipped)
         Fill(*doc, form, parent, caption);
-        if (!Posted(*df)) {
-          Report(FIndent + u"Wystąpił błąd zapisu dokumentu: \"%1\" (%2)"_s.arg(form.UserCaption,
-                                                                                form.ID),
-                 false);
-          saveFailed = true;
-        }
-      }
       QStringList collected;
-      for (int32_t i = 0; !saveFailed && ok && !FBreak && i < form.ChildFormCount(); ++i) {
+      for (int32_t i = 0; ok && !FBreak && i < form.ChildFormCount(); ++i) {
         QString childID;
         // A child that cannot be stored fails its whole tree.
         ok = ImportForm(*form.GetChildForms(i), &form, childID);
@@ -241,45 +367,49 @@ bool TImportRun::ImportForm(TDataFormRW& form, const TDataFormRW* parent, QStrin
           collected << childID;
       }
       if (ok && !FBreak) {
-        // Only a changed list of children has to be saved.
         if (const QString children = collected.join(u';');
             !collected.isEmpty() && children != doc->GetChildDataDocsID()) {
           doc->SetChildDataDocsID(children);
           skipped = false;
         }
-        if (skipped) {
+        if (skipped)
           Report(
               FIndent + u"Pominięty import dokumentu ponieważ był już zapisany - \"%1\" (%2)"_s.arg(
                             doc->GetUserCaption(), doc->GetID()),
               false);
-        } else {
-          ok = Posted(*df);
-        }
       }
     }
   }
-  if (ok && doc) {
-    FTreeIDs << doc->GetID();
-    FImportedIDs.insert(doc->GetID());
+  if (ok && !FBreak && doc) {
+    FTree.TreeIDs << doc->GetID();
+    FTree.Done.push_back({position, FIndent, caption, doc->GetID()});
     storedID = doc->GetID();
   }
-  if (!FBreak || !ok)
-    Progress(position, ok ? TProgressPositionStatus::pps_ok : TProgressPositionStatus::pps_err,
-             FIndent + (ok ? u"OK! "_s : u"Błąd! "_s) + caption);
-  if (!ok)
+  if (!ok) {
+    Progress(position, TProgressPositionStatus::pps_err, FIndent + u"Błąd! "_s + caption);
     Report(u"Błąd zapisu formularza %1 (%2)"_s.arg(doc ? doc->GetUserCaption() : caption,
                                                    doc ? doc->GetID() : form.ID),
            true);
+  }
   if (parent)
     FIndent.chop(kIndent.size());
   return ok;
 }
 
-void TImportRun::RollBack() {
-  for (const QString& id : FCreated)
+void TExchangeImport::TRun::TakeBack(TTreeChanges& tree) {
+  for (const TFormDone& done : tree.Done)
+    Progress(done.Position, TProgressPositionStatus::pps_err,
+             done.Indent + u"Błąd! "_s + done.Caption);
+  for (const auto& [df, id] : tree.Created) {
     FImportedIDs.erase(id);
-  RemoveDocuments(FCreated);
-  for (const TRecordCopy& copy : FReplaced) {
+    try {
+      if (const IntfPtr<IPelvor_DataDoc> doc = df->DataDocByID(id))
+        df->RemoveDataDoc(doc.get());
+    } catch (const platform::Exception& error) {
+      Report(error.Message(), true);
+    }
+  }
+  for (const TRecordCopy& copy : tree.Replaced) {
     FImportedIDs.erase(copy.ID);
     if (const IntfPtr<IPelvor_DataDoc> doc = copy.File->DataDocByID(copy.ID)) {
       doc->SetData(copy.Data);
@@ -290,12 +420,12 @@ void TImportRun::RollBack() {
       doc->SetChildDataDocsID(copy.Children);
       doc->SetDateCreate(copy.Created);
       doc->SetDateModify(copy.Modified);
-      Posted(*copy.File);
+      PostError(*copy.File);
     }
   }
 }
 
-void TImportRun::RemoveDocuments(const QStringList& ids) {
+void TExchangeImport::TRun::RemoveDocuments(const QStringList& ids) {
   for (const QString& id : ids) {
     FImportedIDs.erase(id);
     const IntfPtr<IPelvor_DataFile> df = FBuffer.GetDFByDocID(id);
@@ -312,7 +442,38 @@ void TImportRun::RemoveDocuments(const QStringList& ids) {
   }
 }
 
-}  // namespace
+TExchangeImport::TExchangeImport(IPelvor_DBManager& DBManager, const QString& UserID,
+                                 bool ReplaceAllways, int32_t Total, const TProgressEvent& Progress,
+                                 const TRaportEvent& Raport)
+    : F(std::make_unique<TRun>(DBManager, UserID, ReplaceAllways, Total, Progress, Raport)) {}
+
+TExchangeImport::~TExchangeImport() = default;
+
+bool TExchangeImport::ImportTree(TDataFormRW& Form) {
+  if (F->Stopped())
+    return false;
+  F->ImportTree(Form);
+  // A form the store refuses is passed over; a failed save or a break ends
+  // the file.
+  return !F->Stopped();
+}
+
+void TExchangeImport::Report(const QString& Text, bool IsError) {
+  F->Report(Text, IsError);
+}
+
+TExchangeImportResult TExchangeImport::Finish() {
+  F->Commit();
+  F->Report(u"Importowano %1 dokumentów"_s.arg(F->Imported()), false);
+  return {!F->AnyFailed(), F->ImportedIDs()};
+}
+
+int32_t ExchangeFormCount(const TDataFormRW& Form) {
+  int32_t count = 1;
+  for (int32_t i = 0; i < Form.ChildFormCount(); ++i)
+    count += ExchangeFormCount(*Form.GetChildForms(i));
+  return count;
+}
 
 QString ExchangeFormDataText(const TDataFormRW& Form) {
   QString text;
@@ -328,23 +489,18 @@ TExchangeImportResult ImportDataFormsToStore(const std::vector<TDataFormReadWrit
                                              IPelvor_DBManager* DBManager, const QString& UserID,
                                              bool ReplaceAllways, const TProgressEvent& Progress,
                                              const TRaportEvent& Raport) {
-  TExchangeImportResult result;
   if (!DBManager)
-    return result;
-  result.AllWentWell = true;
-  TImportRun run(*DBManager, UserID, ReplaceAllways, Progress, Raport);
+    return {};
+  int32_t total = 0;
   for (const TDataFormReadWrite* file : Files)
     for (int32_t i = 0; file && i < file->FormCount(); ++i)
-      run.CountForms(*file->GetForms(i));
+      total += ExchangeFormCount(*file->GetForms(i));
+  TExchangeImport run(*DBManager, UserID, ReplaceAllways, total, Progress, Raport);
   for (TDataFormReadWrite* file : Files)
     for (int32_t i = 0; file && i < file->FormCount(); ++i)
-      if (!run.ImportTree(*file->GetForms(i)) || run.Break()) {
-        result.AllWentWell = false;
+      if (!run.ImportTree(*file->GetForms(i)))
         break;
-      }
-  run.Report(u"Importowano %1 dokumentów"_s.arg(run.Imported()), false);
-  result.ImportedIDs = run.ImportedIDs();
-  return result;
+  return run.Finish();
 }
 
 }  // namespace blankor::store

@@ -1,6 +1,6 @@
 // The exchange file of the electronic-form program: written and read back
 // with its summary, its value types and dates, and refused whole when it
-// is damaged, too large or asks for entities and outside files.
+// is damaged, too large or would need anything outside the file.
 #include "store/exchange_file.h"
 
 #include <gtest/gtest.h>
@@ -141,25 +141,26 @@ TEST_F(ExchangeFileTest, TypeNamesAndDatesReadAsTheOtherProgramWritesThem) {
   EXPECT_EQ(undated.GetForms(0)->ID.size(), 36);
 }
 
-TEST_F(ExchangeFileTest, ADamagedOrForeignFileGivesNoFormsAndAMessageNamingIt) {
+TEST_F(ExchangeFileTest, ADamagedOrForeignFileGivesNoFormsAndAPolishReasonNamingIt) {
   const QString path = Path(u"wymiana.ImportDoBLANKOR"_s);
-  const qsizetype messagesBefore = ExchangeFileMessages().size();
+  const QString notXml = u"Plik „%1” nie jest poprawnym plikiem XML: "_s.arg(path);
   const struct {
     QByteArray xml;
     QString message;
   } cases[] = {
       {"<root><form id=\"A\"><data_fields><field>1</field></data_fields></form>",
-       u"nie jest poprawnym plikiem XML"_s},
-      {"\x00\xff\xfe garbage", u"nie jest poprawnym plikiem XML"_s},
-      {"<dane><form id=\"A\"/></dane>", u"nie jest plikiem wymiany danych"_s},
-      {"", u"nie jest poprawnym plikiem XML"_s},
+       notXml + u"błąd w wierszu 1, w kolumnie 70."_s},
+      {"<root>\n<form id=\"A\">\n</root>", notXml + u"błąd w wierszu 3, w kolumnie 8."_s},
+      {QByteArray("\x00\xff\xfe garbage", 12), notXml + u"błąd w wierszu 1, w kolumnie 1."_s},
+      {"<dane><form id=\"A\"/></dane>",
+       u"Plik „%1” nie jest plikiem wymiany danych programu Ferlin."_s.arg(path)},
+      {"", notXml + u"plik jest pusty."_s},
+      {" \r\n ", notXml + u"plik jest pusty."_s},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(c.xml).FormCount(), 0) << c.xml.toStdString();
-    EXPECT_TRUE(reader_.LastError().contains(c.message)) << reader_.LastError().toStdString();
-    EXPECT_TRUE(reader_.LastError().contains(path));
+    EXPECT_EQ(reader_.LastError().toStdString(), c.message.toStdString());
   }
-  EXPECT_GT(ExchangeFileMessages().size(), messagesBefore) << "libxml2's messages are kept";
   EXPECT_EQ(reader_.LoadFromFile(Path(u"brak.ImportDoBLANKOR"_s)), 0);
   EXPECT_TRUE(reader_.LastError().contains(u"brak.ImportDoBLANKOR"_s));
 
@@ -172,22 +173,90 @@ TEST_F(ExchangeFileTest, ADamagedOrForeignFileGivesNoFormsAndAMessageNamingIt) {
   EXPECT_TRUE(reader_.LastError().contains(u"za duży"_s)) << reader_.LastError().toStdString();
 }
 
-TEST_F(ExchangeFileTest, EntitiesOfADocumentTypeAndOutsideFilesAreNeverExpanded) {
-  const QString secret = Path(u"tajne.txt"_s);
-  Write(secret, "TAJNE");
-  const QByteArray xml =
-      "<?xml version=\"1.0\"?>\n<!DOCTYPE root [\n<!ENTITY wew \"WEWNETRZNA\">\n"
-      "<!ENTITY zew SYSTEM \"file://" +
-      secret.toUtf8() +
-      "\">\n"
-      "]>\n<root><form id=\"A\" name=\"x&wew;y\"><data_fields>"
-      "<field symbol=\"1\">[&wew;|&zew;|&amp;&#261;]</field>"
-      "</data_fields></form></root>";
-  TDataFormReadWrite& read = Load(xml);
-  ASSERT_EQ(read.FormCount(), 1) << read.LastError().toStdString();
+TEST_F(ExchangeFileTest, LibxmlMessagesBelongToTheirOwnRead) {
+  const QByteArray damaged = "<root><form id=\"A\">";
+  const qsizetype first = Load(damaged).Messages().size();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(Load(damaged).Messages().size(), first) << "nothing left of the read before";
+  EXPECT_TRUE(Load("<root><form id=\"A\"/></root>").Messages().isEmpty());
+}
+
+// Forms come one at a time; a file damaged after them gives no more and a
+// reason, and the whole file read at once gives none.
+TEST_F(ExchangeFileTest, FormsAreReadOneAtATimeUntilTheFileFails) {
+  const QString path = Path(u"wymiana.ImportDoBLANKOR"_s);
+  // The damage lies well behind the forms, where libxml2 has not read yet.
+  Write(path,
+        "<root creation_date=\"05-03-2024 14:30:00\"><form id=\"A\"><child_forms><form "
+        "id=\"A1\"/></child_forms></form><inny><form id=\"X\"/></inny><form id=\"B\"/>" +
+            QByteArray(100'000, ' ') +
+            "<form id=\"C\"><data_fields><field>1</field></form></root>");
+  TExchangeFileReader reader(path);
+  const std::unique_ptr<TDataFormRW> a = reader.Next();
+  ASSERT_TRUE(a) << reader.LastError().toStdString();
+  EXPECT_EQ(a->ID, u"A"_s);
+  ASSERT_EQ(a->ChildFormCount(), 1);
+  EXPECT_EQ(a->GetChildForms(0)->ID, u"A1"_s);
+  EXPECT_EQ(ExchangeDateText(reader.CreationDate()), u"05-03-2024 14:30:00"_s);
+  const std::unique_ptr<TDataFormRW> b = reader.Next();
+  ASSERT_TRUE(b) << "a form inside another element is passed over";
+  EXPECT_EQ(b->ID, u"B"_s);
+  EXPECT_FALSE(reader.Next());
+  EXPECT_TRUE(
+      reader.LastError().startsWith(u"Plik „%1” nie jest poprawnym plikiem XML: "_s.arg(path)))
+      << reader.LastError().toStdString();
+  EXPECT_FALSE(reader.Next());
+  EXPECT_EQ(reader_.LoadFromFile(path), 0);
+  EXPECT_EQ(reader_.FormCount(), 0);
+}
+
+// Entities the file declares are expanded; nothing outside the file is
+// opened, and a file whose text would need it is refused, as is one whose
+// entities grow beyond libxml2's limits.
+TEST_F(ExchangeFileTest, OwnEntitiesAreExpandedAndNothingOutsideTheFileIsRead) {
+  TDataFormReadWrite file;
+  ASSERT_EQ(file.LoadFromFile(EXCHANGE_FIXTURES u"/internal_entities.ImportDoBLANKOR"_s), 1)
+      << file.LastError().toStdString();
   TValueType type = TValueType::vt_Text;
-  EXPECT_EQ(read.GetForms(0)->GetDataFieldValueBySymbol(u"1"_s, type), u"[||&ą]"_s);
-  EXPECT_EQ(read.GetForms(0)->UserCaption, u"xy"_s);
+  EXPECT_EQ(file.GetForms(0)->GetDataFieldValueBySymbol(u"10"_s, type), u"Nazwa: Spółka Żuraw."_s);
+  EXPECT_EQ(file.GetForms(0)->GetDataFieldValueBySymbol(u"11"_s, type),
+            u"Spółka Żuraw sp. z o.o."_s);
+  EXPECT_EQ(file.GetForms(0)->UserCaption, u"Dla Spółka Żuraw"_s);
+
+  const QByteArray secret = Path(u"tajne.txt"_s).toUtf8();
+  Write(Path(u"tajne.txt"_s), "TAJNE");
+  Write(Path(u"tajne.dtd"_s), "<!ENTITY zew \"TAJNE\">");
+  const QByteArray body =
+      "<root><form id=\"A\"><data_fields><field symbol=\"1\">[&zew;]</field>"
+      "</data_fields></form></root>";
+  const QString outside = u"odwołuje się do danych spoza pliku"_s;
+  const QString undeclared = u"odwołuje się do nieokreślonej encji"_s;
+  const struct {
+    QByteArray xml;
+    QString message;
+  } refused[] = {
+      {"<!DOCTYPE root [<!ENTITY zew SYSTEM \"file://" + secret + "\">]>" + body, outside},
+      {"<!DOCTYPE root [<!ENTITY % dtd SYSTEM \"file://" + Path(u"tajne.dtd"_s).toUtf8() +
+           "\">%dtd;]>" + body,
+       outside},
+      {"<!DOCTYPE root SYSTEM \"file://" + Path(u"tajne.dtd"_s).toUtf8() + "\">" + body,
+       undeclared},
+      {"<!DOCTYPE root SYSTEM \"tajne.dtd\"><root><form id=\"A\" name=\"x&zew;y\"/></root>",
+       undeclared},
+      {"<!DOCTYPE root [<!ENTITY zew SYSTEM \"http://127.0.0.1:9/x\">]>" + body, outside},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(Load(c.xml).FormCount(), 0) << c.xml.toStdString();
+    EXPECT_TRUE(reader_.LastError().contains(c.message)) << reader_.LastError().toStdString();
+  }
+
+  // An inclusion is an element like any other: passed over, never followed.
+  TDataFormReadWrite& included = Load(
+      "<root xmlns:xi=\"http://www.w3.org/2001/XInclude\"><form id=\"A\"><data_fields>"
+      "<field symbol=\"1\">a<xi:include href=\"file://" +
+      secret + "\" parse=\"text\"/>b</field></data_fields></form></root>");
+  ASSERT_EQ(included.FormCount(), 1) << included.LastError().toStdString();
+  EXPECT_EQ(included.GetForms(0)->GetDataFieldValueBySymbol(u"1"_s, type), u"ab"_s);
 
   // Entities that grow at every level: the file is refused.
   QByteArray laughs = "<!DOCTYPE root [<!ENTITY l0 \"ha\">";
@@ -196,7 +265,8 @@ TEST_F(ExchangeFileTest, EntitiesOfADocumentTypeAndOutsideFilesAreNeverExpanded)
               QByteArray("&l%1;").replace("%1", QByteArray::number(level - 1)).repeated(10) + "\">";
   laughs += "]><root><form id=\"A\"><data_fields><field>&l11;</field></data_fields></form></root>";
   EXPECT_EQ(Load(laughs).FormCount(), 0);
-  EXPECT_FALSE(reader_.LastError().isEmpty());
+  EXPECT_TRUE(reader_.LastError().contains(u"nie jest poprawnym plikiem XML: błąd w wierszu"_s))
+      << reader_.LastError().toStdString();
 }
 
 }  // namespace

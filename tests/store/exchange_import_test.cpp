@@ -168,14 +168,91 @@ TEST_F(ExchangeImportTest, ABreakTakesBackTheTreeUnderWayAndStopsTheRest) {
   EXPECT_FALSE(Stored(u"PIT-O"_s, u"D2-Z"_s));
 }
 
+// The audits' hostile files: what they name is refused with a message,
+// the rest of the file is imported, and no value starts a line of its own.
+TEST_F(ExchangeImportTest, HostileFilesAreRefusedFormByFormAndTheRestIsImported) {
+  const struct {
+    const char16_t* file;
+    QStringList reported;
+    QStringList stored, absent;
+  } cases[] = {
+      {u"child_badsymbol",
+       {u"! Błąd tworzenia formularza o symbolu ../../../../tmp/UCIECZKA."_s,
+        u"! Błąd zapisu formularza Zeznanie z załącznikiem (RODZIC)"_s,
+        u"Importowano 1 dokumentów"_s},
+       {u"VAT-7|NASTEPNY"_s},
+       {u"PIT-37|RODZIC"_s, u"PIT-O|DOBRY-ZAL"_s}},
+      {u"injected_values",
+       {u"! Nieprawidłowy symbol pola \"P1\r\nP9\" formularza o symbolu PIT-37."_s,
+        u"! Nieprawidłowy identyfikator dokumentu \"FAKE\r\n[DocList]\" formularza o symbolu "
+        u"PIT-37."_s,
+        u"Importowano 2 dokumentów"_s},
+       {u"PIT-37|WARTOSC"_s, u"PIT-37|OSTATNI"_s},
+       {u"PIT-37|SYMBOL"_s}},
+  };
+  for (const auto& c : cases) {
+    SetStore(QString::fromUtf16(c.file));
+    Reopen();
+    TDataFormReadWrite file;
+    ASSERT_GT(file.LoadFromFile(EXCHANGE_FIXTURES u"/"_s + QString::fromUtf16(c.file) +
+                                u".ImportDoBLANKOR"_s),
+              0)
+        << file.LastError().toStdString();
+    const TExchangeImportResult result = Import(file);
+    EXPECT_FALSE(result.AllWentWell);
+    for (const QString& line : c.reported)
+      EXPECT_TRUE(report_.contains(line)) << line.toStdString() << "\n"
+                                          << report_.join(u'\n').toStdString();
+    Reopen();
+    for (const QString& doc : c.stored)
+      EXPECT_TRUE(Stored(doc.section(u'|', 0, 0), doc.section(u'|', 1))) << doc.toStdString();
+    for (const QString& doc : c.absent)
+      EXPECT_FALSE(Stored(doc.section(u'|', 0, 0), doc.section(u'|', 1))) << doc.toStdString();
+  }
+  EXPECT_EQ(Count(u"PIT-37"_s), 2) << "no document of a forged ID";
+  EXPECT_EQ(Stored(u"PIT-37"_s, u"WARTOSC"_s)->GetData(),
+            u"P1=\"V=1\u02D9P9=V=666\"\r\nP3=\"V=A\u02D9P9=V=668\"\r\n"_s);
+}
+
+// Trees wait in memory for their tables to be saved together, but not one
+// form is called imported before its document is in the table on disk.
+TEST_F(ExchangeImportTest, EveryFormReportedImportedIsInItsTableOnDisk) {
+  TDataFormReadWrite file;
+  for (int i = 0; i < 150; ++i) {
+    TDataFormRW& form = file.NewForm(u"N%1"_s.arg(i), 45352.5);
+    form.FormSymbol = i % 3 ? u"PIT-37"_s : u"VAT-7"_s;
+    form.UserCaption = form.FormSymbol + u'|' + form.ID;
+    form.AddField(u"1"_s, QString::number(i), TValueType::vt_Int);
+  }
+  QStringList notOnDisk;
+  int reported = 0;
+  const TExchangeImportResult result = ImportDataFormsToStore(
+      {&file}, db_.get(), QString(), false,
+      [&](int32_t, int32_t, bool&, TProgressPositionStatus status, const QString& text) {
+        if (status != pps_ok)
+          return;
+        ++reported;
+        const QString caption = text.mid(text.indexOf(u"OK! "_s) + 4);
+        if (!Bytes(u"Dane/D_"_s + caption.section(u'|', 0, 0) + u".dta"_s)
+                 .contains("[Doc_" + caption.section(u'|', 1).toUtf8() + ']'))
+          notOnDisk << caption;
+      },
+      {});
+  EXPECT_TRUE(result.AllWentWell);
+  EXPECT_EQ(result.ImportedIDs.size(), 150);
+  EXPECT_EQ(reported, 150);
+  EXPECT_TRUE(notOnDisk.isEmpty()) << notOnDisk.join(u' ').toStdString();
+}
+
 TEST(ExchangeFormDataText, ValuesTakeTheDataTextsMarks) {
   TDataFormRW form(u"F"_s, 1);
+  form.AddField(u"n"_s, u"1\r\nP9=V=666"_s, TValueType::vt_Int);
   form.AddField(u"a"_s, u"12.5.1"_s, TValueType::vt_Float);
   form.AddField(u"b"_s, u"2024"_s, TValueType::vt_Date);
   form.AddField(u"c"_s, u"nie-data"_s, TValueType::vt_Date);
   form.AddField(u"d"_s, u"1.0"_s, TValueType::vt_Bits);
   EXPECT_EQ(ExchangeFormDataText(form),
-            u"a=\"V=12\u00B75.1\"\r\nb=\"V=2024\"\r\n"
+            u"n=\"V=1\u02D9P9=V=666\"\r\na=\"V=12\u00B75.1\"\r\nb=\"V=2024\"\r\n"
             u"c=\"V=1899-12-30\"\r\nd=\"V=1.0\"\r\n"_s);
 }
 

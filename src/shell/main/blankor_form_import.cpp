@@ -2,6 +2,7 @@
 // program's store, followed in the progress window, whose report the user
 // reads at the end. The window lets events through while the import runs,
 // so the import shuts out the rest of the program and a second start.
+#include <memory>
 #include <utility>
 
 #include <QFileDialog>
@@ -46,22 +47,43 @@ void TBlankorForm::mImportFerlinClick() {
     bool& flag;
     ~TRunning() { flag = false; }
   } running{FImportRunning = true};
-  store::TDataFormReadWrite reader;
-  if (reader.LoadFromFile(fileName) < 1) {
+  // The file is read twice, one form at a time: once to count its forms
+  // and make sure the whole of it reads, once to import them.
+  int32_t total = 0;
+  int32_t forms = 0;
+  {
+    store::TExchangeFileReader counting(fileName);
+    while (const std::unique_ptr<store::TDataFormRW> form = counting.Next()) {
+      total += store::ExchangeFormCount(*form);
+      ++forms;
+    }
     // A file that could not be read is named; an empty one shows nothing.
-    if (!reader.LastError().isEmpty())
-      core::AppMessageBox(reader.LastError(), u"UWAGA!"_s,
+    if (!counting.LastError().isEmpty()) {
+      core::AppMessageBox(counting.LastError(), u"UWAGA!"_s,
                           platform::MB_OK | platform::MB_ICONWARNING);
-    return;
+      return;
+    }
   }
+  if (forms < 1 || !DBManager())
+    return;
   dialogs::TProgressbarForm progress(this);
   progress.setWindowModality(Qt::ApplicationModal);
   progress.Clear();
   progress.SetTextBreakRaport(u"Import został przerwany przez użytkownika"_s);
   progress.SetTextTop(u"Trwa import formularzy..."_s);
   progress.show();
-  store::ImportDataFormsToStore({&reader}, DBManager(), QString(), false,
-                                progress.ProgressCallback(), progress.RaportCallback());
+  {
+    store::TExchangeImport import(*DBManager(), QString(), false, total,
+                                  progress.ProgressCallback(), progress.RaportCallback());
+    store::TExchangeFileReader reading(fileName);
+    while (const std::unique_ptr<store::TDataFormRW> form = reading.Next())
+      if (!import.ImportTree(*form))
+        break;
+    // Changed since it was counted: what was imported stays, the rest is named.
+    if (!reading.LastError().isEmpty())
+      import.Report(reading.LastError(), true);
+    import.Finish();
+  }
   progress.EndProgress();
   progress.hide();
   if (progress.ProgressBar1->maximum() >= 1)

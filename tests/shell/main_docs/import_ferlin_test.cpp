@@ -90,6 +90,36 @@ TEST_F(ImportFerlinTest, FormsOfTheFileReachTheStoreAndTheReportTellsWhatFailed)
   EXPECT_FALSE(Stored(u"IMP-2"_s)) << "the failed tree is taken back";
 }
 
+// The audits' hostile file through the menu: the program goes on, the form
+// the store refuses is named, its tree is taken out whole and the next form
+// is imported.
+TEST_F(ImportFerlinTest, AFormTheStoreRefusesIsNamedAndTheNextIsImported) {
+  QFile fixture(EXCHANGE_FIXTURES u"/child_badsymbol.ImportDoBLANKOR"_s);
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QString path = dir_.filePath(u"uciekajacy.ImportDoBLANKOR"_s);
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    // Its forms in the sample form's table, so that they can be looked up.
+    QByteArray xml = fixture.readAll();
+    for (const char* symbol : {"\"PIT-37\"", "\"PIT-O\"", "\"VAT-7\""})
+      xml.replace(symbol, "\"PIT-PROBNY\"");
+    out.write(xml);
+  }
+  TBlankorForm::SetOpenDialogEFerlin([&](QWidget*) { return path; });
+  ReadReportWhenShown();
+  window().mImportFerlinClick();
+
+  EXPECT_TRUE(lines_.contains(u"Błąd tworzenia formularza o symbolu ../../../../tmp/UCIECZKA."_s))
+      << lines_.join(u'\n').toStdString();
+  EXPECT_TRUE(lines_.contains(u"OK! Następny formularz"_s));
+  EXPECT_TRUE(lines_.contains(u"Importowano 1 dokumentów"_s));
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_FALSE(Stored(u"RODZIC"_s));
+  EXPECT_FALSE(Stored(u"DOBRY-ZAL"_s));
+  EXPECT_TRUE(Stored(u"NASTEPNY"_s));
+}
+
 TEST_F(ImportFerlinTest, ADamagedFileIsNamedAndAnEmptyOneShowsNothing) {
   const QString damaged = dir_.filePath(u"uszkodzony.ImportDoBLANKOR"_s);
   {
