@@ -1,5 +1,7 @@
 // The program's application object: every event it delivers passes the
-// window hooks, so that their after-steps follow the whole delivery.
+// window hooks, so that their after-steps follow the whole delivery, and no
+// failure of a command leaves the delivery: it is reported and the program
+// goes on with its documents.
 #pragma once
 
 #include <QApplication>
