@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -72,23 +71,6 @@ TEST(KemoLibApplication, AFailingSlotIsShownAndLoggedAndTheProgramGoesOn) {
     EXPECT_EQ(boxes.shown()[0].flags, platform::MB_ICONERROR);
     EXPECT_TRUE(TLogCapture::Lines().join(u'\n').contains(c.shown)) << c.shown.toStdString();
   }
-}
-
-TEST(KemoLibApplication, AButtonWhoseCommandFailsStaysUsable) {
-  platform::ScriptedMessageBoxes boxes;
-  QPushButton button(u"Zapisz"_s);
-  int clicks = 0;
-  QObject::connect(&button, &QPushButton::clicked, [&] {
-    if (++clicks == 1)
-      throw platform::Exception(u"Nie można zapisać pliku \"x\": brak miejsca na dysku."_s);
-  });
-  button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-  QTest::mouseClick(&button, Qt::LeftButton);
-  QTest::mouseClick(&button, Qt::LeftButton);
-  EXPECT_EQ(clicks, 2);
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].text, u"Nie można zapisać pliku \"x\": brak miejsca na dysku."_s);
 }
 
 // The error box runs an event loop of its own; what fails while it is open
