@@ -20,8 +20,9 @@ bool gBoxOpen = false;
 
 bool MayShowBox() {
   const QCoreApplication* app = QCoreApplication::instance();
-  return !gBoxOpen && app != nullptr && !QCoreApplication::closingDown() &&
-         QThread::currentThread() == app->thread();
+  // The flag belongs to the user-interface thread: asked there only.
+  return app != nullptr && QThread::currentThread() == app->thread() && !gBoxOpen &&
+         !QCoreApplication::closingDown();
 }
 
 }  // namespace

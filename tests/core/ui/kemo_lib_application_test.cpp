@@ -3,11 +3,13 @@
 // program goes on.
 #include "core/ui/kemo_lib_application.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/exceptions.h"
@@ -99,6 +101,27 @@ TEST(KemoLibApplication, AFailureWhileTheErrorBoxIsOpenIsLoggedOnly) {
     texts << box.text;
   EXPECT_EQ(texts, (QStringList{u"pierwszy"_s, u"trzeci"_s}));
   EXPECT_TRUE(TLogCapture::Lines().join(u'\n').contains(u"drugi"_s));
+}
+
+// No box can be shown off the user-interface thread: the failure is logged
+// and the thread's own loop goes on.
+TEST(KemoLibApplication, AFailureOnAWorkerThreadIsLoggedAndItsLoopGoesOn) {
+  platform::ScriptedMessageBoxes boxes;
+  TLogCapture log;
+  TLogCapture::Lines().clear();
+  QThread worker;
+  worker.start();
+  QObject onWorker;
+  onWorker.moveToThread(&worker);
+  std::atomic<bool> ranAfter = false;
+  QMetaObject::invokeMethod(&onWorker, [] { throw platform::Exception(u"w tle"_s); });
+  QMetaObject::invokeMethod(
+      &onWorker, [&] { ranAfter = true; }, Qt::BlockingQueuedConnection);
+  worker.quit();
+  worker.wait();
+  EXPECT_TRUE(ranAfter);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_TRUE(TLogCapture::Lines().join(u'\n').contains(u"w tle"_s));
 }
 
 }  // namespace
