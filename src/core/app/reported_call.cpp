@@ -1,7 +1,6 @@
 #include "core/app/reported_call.h"
 
 #include <exception>
-#include <utility>
 
 #include <QCoreApplication>
 #include <QDebug>
