@@ -79,10 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core::TFastMemIniFile ini(config);
   for (const QString& key : {u"DataNew"_s, u"AppDataNew"_s, u"UserProfileNew"_s})
     Require(!ini.ValueExists(u"Paths"_s, key), "no pending folder is left", key);
-  platform::TStringList lines;
-  ini.ReadSectionValues(u"DBParams"_s, lines);
-  for (qsizetype i = 0; i < lines.Count(); ++i)
-    Require(lines.Names(i).isEmpty() || !core::IsSecretInTheClear(lines.ValueFromIndex(i)),
-            "no driver parameter is left in the clear", lines.Strings(i));
+  for (const QString& section : {u"DBParams"_s, u"DBParamsNew"_s, u"KartParams"_s}) {
+    platform::TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+      Require(lines.Names(i).isEmpty() || !core::IsSecretInTheClear(lines.ValueFromIndex(i)),
+              "no driver parameter is left in the clear", lines.Strings(i));
+  }
   return 0;
 }

@@ -1,11 +1,14 @@
 // A small filesystem that is full, made in a private mount namespace of a
-// child process, so that writes meet a real "no space left on device".
+// child process, so that writes meet a real "no space left on device"; and,
+// needing no mount, a process whose files cannot grow.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,5 +70,28 @@ inline std::optional<QString> OnFullDisk(const std::function<QString(const QStri
     return QStringLiteral("the child failed");
   return QString::fromUtf8(failure);
 }
+
+// While it lives no file of this process can grow by a byte: each write to a
+// file fails as on a full disk (with "file too large"), for root too.
+class TNoRoomForWrites {
+ public:
+  TNoRoomForWrites() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~TNoRoomForWrites() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  TNoRoomForWrites(const TNoRoomForWrites&) = delete;
+  TNoRoomForWrites& operator=(const TNoRoomForWrites&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
 
 }  // namespace blankor::test

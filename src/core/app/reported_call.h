@@ -1,12 +1,21 @@
-// Runs a handler from inside Qt's event delivery, where an exception must not
-// unwind: it is shown as the application shows its errors.
+// The application's one way of telling a failure that no command caught:
+// inside Qt's event delivery an exception must not unwind, so it is shown as
+// the application shows its errors, logged, and the program goes on.
 #pragma once
 
 #include <functional>
 
+#include <QString>
+
 namespace blankor::core {
 
-// False when the handler raised (and its error was shown).
+// Reports the exception being handled, after `lead` when one is given; call
+// it only inside a catch block. The silent abort is not reported. While such
+// a box is open, during shut-down and off the user-interface thread the
+// failure is only logged. Nothing leaves it.
+void ReportCurrentException(const QString& lead = {}) noexcept;
+
+// False when the handler raised (and its error was reported).
 bool ReportedCall(const std::function<void()>& handler);
 
 }  // namespace blankor::core

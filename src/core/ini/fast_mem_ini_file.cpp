@@ -905,7 +905,8 @@ void TFastMemIniFile::RenameSection(const QString& oldName, const QString& newNa
 
 bool TFastMemIniFile::UpdateSections() {
   ++d_->edits;
-  if (!d_->renamed && platform::FileStamp(d_->path) != d_->stamp)
+  // Memory that a refused write left holding its merge is not the file.
+  if (!d_->renamed && (!d_->content->known || platform::FileStamp(d_->path) != d_->stamp))
     d_->LoadValues();
   d_->ApplyChanges(*d_->content);
   return true;

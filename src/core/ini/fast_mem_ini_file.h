@@ -71,8 +71,9 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   // name replacing the earlier one in its place).
   void WriteSectionValues(const QString& section, const platform::TStringList& strings);
   void RenameSection(const QString& oldName, const QString& newName);
-  // Reloads the stored sections when the file changed and lays the pending
-  // changes over them in memory; they stay pending.
+  // Reloads the stored sections when the file changed or a write was
+  // refused, and lays the pending changes over them in memory; they stay
+  // pending.
   bool UpdateSections();
   // True, after UpdateSections, when the file changed since last seen.
   bool Refresh();

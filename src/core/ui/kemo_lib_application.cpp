@@ -1,5 +1,6 @@
 #include "core/ui/kemo_lib_application.h"
 
+#include "core/app/reported_call.h"
 #include "core/ui/kemo_lib_hook.h"
 
 namespace blankor::core {
@@ -7,8 +8,13 @@ namespace blankor::core {
 TKemoLibApplication::TKemoLibApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TKemoLibApplication::notify(QObject* receiver, QEvent* event) {
-  return DeliverThroughHooks(receiver, event,
-                             [&] { return QApplication::notify(receiver, event); });
+  try {
+    return DeliverThroughHooks(receiver, event,
+                               [&] { return QApplication::notify(receiver, event); });
+  } catch (...) {
+    ReportCurrentException();
+    return false;
+  }
 }
 
 }  // namespace blankor::core

@@ -1,5 +1,8 @@
 // The program's application object: every event it delivers passes the
-// window hooks, so that their after-steps follow the whole delivery.
+// window hooks, so that their after-steps follow the whole delivery, and no
+// failure of a command leaves the delivery: it is reported and the program
+// goes on with its documents. Under a calling program's own application
+// object nothing of this wraps the delivery.
 #pragma once
 
 #include <QApplication>

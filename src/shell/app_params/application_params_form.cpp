@@ -23,6 +23,7 @@
 
 #include "catalogue/forms_manager_source.h"
 #include "core/app/message_boxes.h"
+#include "core/app/reported_call.h"
 #include "core/net/internet_settings.h"
 #include "core/ui/internet_settings_form.h"
 #include "core/version/version_info.h"
@@ -343,10 +344,27 @@ void TApplicationParamsForm::ShowOnly(QWidget* Tab) {
   Tabs->setCurrentWidget(Tab ? Tab : tsOgolne);
 }
 
-bool TApplicationParamsForm::RunModal() {
+bool TApplicationParamsForm::RunModal(std::function<void()> save) {
   FUpdateFormListNow = false;
   FUpdateFormsOfflineNow = false;
-  return exec() == QDialog::Accepted;
+  FSave = std::move(save);
+  const bool accepted = exec() == QDialog::Accepted;
+  FSave = nullptr;
+  return accepted;
+}
+
+// A save the disk refuses is told, its changes do not linger to be written
+// later, and the window stays open.
+bool TApplicationParamsForm::Saved() {
+  try {
+    if (FSave)
+      FSave();
+    return true;
+  } catch (...) {
+    Params().DiscardUnsavedChanges();
+    core::ReportCurrentException(u"Parametry programu nie zostały zapisane."_s);
+    return false;
+  }
 }
 
 bool TApplicationParamsForm::ShowApplicationParams(const QString& AUserID, bool& UpdateFormListNow,
@@ -361,11 +379,12 @@ bool TApplicationParamsForm::ShowApplicationParams(const QString& AUserID, bool&
   cApplyInOpenForms->setEnabled(ApplyInOpenForms);
   cApplyInOpenForms->setChecked(false);
   ApplyInOpenForms = false;
-  if (!RunModal())
+  if (!RunModal([this] {
+        SaveDatabaseTab();
+        SaveCardFileTab();
+        SaveProfileOptions();
+      }))
     return false;
-  SaveDatabaseTab();
-  SaveCardFileTab();
-  SaveProfileOptions();
   UpdateFormListNow = FUpdateFormListNow;
   UpdateFormsOfflineNow = FUpdateFormsOfflineNow;
   ApplyInOpenForms = cApplyInOpenForms->isChecked();
@@ -376,10 +395,7 @@ bool TApplicationParamsForm::ShowDatabaseParams(bool ShowMessages) {
   ShowOnly(tsBazaDanych);
   LoadDatabaseTab();
   FShowMessages = ShowMessages;
-  if (!RunModal())
-    return false;
-  SaveDatabaseTab();
-  return true;
+  return RunModal([this] { SaveDatabaseTab(); });
 }
 
 bool TApplicationParamsForm::ShowCardFileParams(const QString& AUserID) {
@@ -388,10 +404,7 @@ bool TApplicationParamsForm::ShowCardFileParams(const QString& AUserID) {
   FUserProfile = rec ? StoreOf(rec->GetDBManager())->GetUserProfile(AUserID) : nullptr;
   LoadProfileOptions();
   LoadCardFileTab();
-  if (!RunModal())
-    return false;
-  SaveCardFileTab();
-  return true;
+  return RunModal([this] { SaveCardFileTab(); });
 }
 
 void TApplicationParamsForm::LoadDatabaseTab() {
@@ -739,14 +752,16 @@ bool TApplicationParamsForm::FoldersValid() {
 }
 
 void TApplicationParamsForm::ZapamietajClick() {
-  if (Tabs->isTabVisible(Tabs->indexOf(tsBazaDanych))) {
-    if (!FoldersValid())
-      return;
-    if (FDBModify && FShowMessages)
-      core::AppMessageBox(
-          u"Aby zmiany w \"Bazie danych\" były aktywne należy zamknąć i ponownie uruchomić program"_s,
-          kWarningCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
-  }
+  const bool databaseTab = Tabs->isTabVisible(Tabs->indexOf(tsBazaDanych));
+  if (databaseTab && !FoldersValid())
+    return;
+  const bool tellRestart = databaseTab && FDBModify && FShowMessages;
+  if (!Saved())
+    return;
+  if (tellRestart)
+    core::AppMessageBox(
+        u"Aby zmiany w \"Bazie danych\" były aktywne należy zamknąć i ponownie uruchomić program"_s,
+        kWarningCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
   accept();
 }
 

@@ -104,7 +104,9 @@ class TApplicationParamsForm : public QDialog {
   QWidget* CreateInternetTab();
   QLineEdit* FolderField(QWidget* parent, const QString& Title, QPushButton*& Button);
   void ShowOnly(QWidget* Tab);
-  bool RunModal();
+  // Runs the window; OK saves what `save` saves before it closes.
+  bool RunModal(std::function<void()> save);
+  bool Saved();
 
   void LoadDatabaseTab();
   void LoadCardFileTab();
@@ -131,6 +133,7 @@ class TApplicationParamsForm : public QDialog {
   TParametryAplikacji& Params() const;
 
   IntfPtr<store::IPelvor_UserProfile> FUserProfile;
+  std::function<void()> FSave;
   bool FUpdateFormListNow = false;
   bool FUpdateFormsOfflineNow = false;
   TDLLsList FDBList;

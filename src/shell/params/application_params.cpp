@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "core/app/reported_call.h"
 #include "core/files/folder_utils.h"
 #include "core/files/path_policy.h"
 #include "core/ini/fast_mem_ini_file.h"
@@ -32,6 +33,7 @@ const QString kKartParams = u"KartParams"_s;
 const QString kInternet = u"Internet"_s;
 const QString kSettings = u"Settings"_s;
 const QString kNew = u"New"_s;
+const QString kSettingsNotWritten = u"Ustawienia programu nie zostały zapisane."_s;
 
 struct TDataBaseKind {
   QStringView symbol;
@@ -112,7 +114,7 @@ TParametryAplikacji::TParametryAplikacji(bool createDefaultIniFile, const QStrin
     // A first start stores every key of the pending steps: one rewrite of
     // the user's hive, not one each.
     const platform::TRegChangeBatch batch(platform::HKEY_CURRENT_USER);
-    for (const QString& section : {kParams, kPaths, kModules, kDBParamsNew})
+    for (const QString& section : {kParams, kPaths, kModules, kDBParams, kDBParamsNew, kKartParams})
       DropRepeatedKeys(section);
     ApplyPendingValues();
   }
@@ -147,10 +149,15 @@ void TParametryAplikacji::SealSecretsInTheClear() {
   }
 }
 
+// The program's end goes on whatever the disk says.
 TParametryAplikacji::~TParametryAplikacji() {
-  if (FCreateDefaultIniFile)
-    WriteBackMainKeys();
-  Flush();
+  try {
+    if (FCreateDefaultIniFile)
+      WriteBackMainKeys();
+    Flush();
+  } catch (...) {
+    core::ReportCurrentException(kSettingsNotWritten);
+  }
 }
 
 void TParametryAplikacji::OpenStore(const QString& programFile) {
@@ -298,6 +305,16 @@ void TParametryAplikacji::Flush() {
   if (FMervantIniFile)
     FMervantIniFile->UpdateFile();
   FIniFile->UpdateFile();
+}
+
+void TParametryAplikacji::DiscardUnsavedChanges() {
+  // The registry keeps no unwritten changes.
+  for (platform::TCustomIniFile* ini : {FMervantIniFile.get(), FIniFile.get()})
+    if (auto* file = dynamic_cast<core::TFastMemIniFile*>(ini)) {
+      file->ClearNew();
+      // A refused write leaves its merge in memory: reads see the disk again.
+      file->UpdateSections();
+    }
 }
 
 QString TParametryAplikacji::ReadString(const QString& section, const QString& ident,
@@ -621,14 +638,27 @@ QString TParametryAplikacji::ReadSecretSection(const QString& section) {
   return lines.Text();
 }
 
+// A header written twice hides the lines of one of them from every read.
+bool TParametryAplikacji::HeaderRepeated(const QString& section) {
+  platform::TStringList sections;
+  FIniFile->ReadSections(sections);
+  qsizetype headers = 0;
+  for (qsizetype i = 0; i < sections.Count(); ++i)
+    if (sections.Strings(i).compare(section, Qt::CaseInsensitive) == 0)
+      ++headers;
+  return headers > 1;
+}
+
 void TParametryAplikacji::DropRepeatedKeys(const QString& section) {
+  // The names as the store reads them: a line without "=" names a key too,
+  // and hides an earlier line of that name from every read.
   platform::TStringList stored;
-  FIniFile->ReadSectionValues(section, stored);
+  FIniFile->ReadSection(section, stored);
   QSet<QString> seen;
   QStringList names;
-  bool repeated = false;
+  bool repeated = HeaderRepeated(section);
   for (qsizetype i = 0; i < stored.Count(); ++i) {
-    const QString name = stored.Names(i);
+    const QString name = stored.Strings(i);
     if (seen.contains(name.toCaseFolded())) {
       repeated = true;
     } else if (!name.isEmpty()) {

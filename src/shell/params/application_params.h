@@ -46,6 +46,9 @@ class TParametryAplikacji {
   // Whether the store is the registry rather than a file.
   bool InRegistry() const { return FMervantIniFile != nullptr; }
   void Flush();
+  // Forgets the changes that no Flush has written, so that a save that was
+  // refused does not reach the store later.
+  void DiscardUnsavedChanges();
 
   // The folder used when none is set.
   const QString& KatalogDanychDefault() const { return FKatalogDanychDefault; }
@@ -247,10 +250,12 @@ class TParametryAplikacji {
   // Removes the keyring entry the stored value refers to, if any.
   void ForgetUserSecretOf(const QString& section, const QString& ident);
   QString ReadSecretSection(const QString& section);
-  // A damaged file may repeat a key: only its first line is ever read, and
-  // the others would come back at a later start or stay in the clear. The
-  // section keeps the first line of each key.
+  // A damaged file may repeat a key or a section's header: only one line of
+  // a key is ever read, and the others would come back at a later start or
+  // stay in the clear. The section keeps one line a key, with the value
+  // reads give.
   void DropRepeatedKeys(const QString& section);
+  bool HeaderRepeated(const QString& section);
   void WriteSecretSection(const QString& section, const QString& lines);
   void EraseSecretSection(const QString& section);
   QString ReadDriverParameter(const QString& section, const QString& ID, bool database);

@@ -3,6 +3,8 @@
 // database tab alone after a failed start, and the profile's options.
 #include "shell/app_params/application_params_form.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,9 +13,11 @@
 #include <QTabWidget>
 
 #include "dialogs/window_grab.h"
+#include "platform/registry_hives.h"
 #include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
 #include "store/db_manager.h"
+#include "support/full_disk.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -65,6 +69,40 @@ TEST_F(ApplicationParamsFormTest, ANewFormsFolderIsPendingAndCurrentAtTheNextSta
 
   const TParametryAplikacji nextStart(false);
   EXPECT_EQ(const_cast<TParametryAplikacji&>(nextStart).KatalogModulowFormularzy(), folder);
+}
+
+// "Zapamiętaj" on a full disk: the reason is told, the window stays open and
+// the stored parameters stay as they were.
+TEST_F(ApplicationParamsFormTest, ASaveTheDiskRefusesIsToldAndTheWindowStaysOpen) {
+  const QString folder = dir_.filePath(u"na pelny dysk"_s);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto hive = [] {
+    QFile file(platform::UserHiveFile(platform::RegistryLocations()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray before = hive();
+  ASSERT_FALSE(before.isEmpty());
+  TApplicationParamsForm form;
+  std::optional<test::TNoRoomForWrites> full;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    shown.e_FormsModulesPath->setText(folder);
+    shown.e_FormsModulesPath->editingFinished();
+    const qsizetype shownBefore = boxes_.shown().size();
+    shown.Button1->click();
+    full.reset();
+    ASSERT_EQ(boxes_.shown().size(), shownBefore + 1);
+    EXPECT_EQ(boxes_.shown().back().caption, u"Błąd !"_s);
+    EXPECT_TRUE(
+        boxes_.shown().back().text.startsWith(u"Parametry programu nie zostały zapisane.\n\n"_s))
+        << boxes_.shown().back().text.toStdString();
+    EXPECT_TRUE(shown.isVisible());
+    shown.Button2->click();
+  });
+  full.emplace();
+  EXPECT_FALSE(ShowAll(form));
+  full.reset();
+  EXPECT_EQ(hive(), before);
+  EXPECT_EQ(GetParametryAplikacji()->KatalogModulowFormularzyDoZastosowania(), savedForms_);
 }
 
 TEST_F(ApplicationParamsFormTest, AfterAFailedStartOnlyTheDatabaseTabShowsAndNoRestartMessage) {

@@ -12,8 +12,10 @@
 #include "core/files/path_policy.h"
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ini/registry.h"
+#include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/registry_hives.h"
+#include "support/full_disk.h"
 
 namespace blankor::shell {
 namespace {
@@ -135,6 +137,67 @@ TEST_F(ApplicationParamsTest, AStartWithNothingPendingWritesNothing) {
   }
 }
 
+// Closing the program on a full disk writes the main keys back as ever; the
+// refused write is told and the end goes on, the stored settings as they were.
+TEST_F(ApplicationParamsTest, AWriteBackAtTheEndThatTheDiskRefusesIsToldAndTheEndGoesOn) {
+  const struct {
+    const char* store;
+    QByteArray config;  // empty: the registry
+  } cases[] = {{"configuration file", "[Paths]\r\nData=/dane/\r\n"}, {"registry", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store);
+    if (!c.config.isEmpty())
+      WriteConfig(c.config);
+    { TParametryAplikacji first(true, Program()); }
+    const QString file =
+        c.config.isEmpty() ? platform::UserHiveFile(platform::RegistryLocations()) : ConfigFile();
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    auto params = std::make_unique<TParametryAplikacji>(true, Program());
+    platform::ScriptedMessageBoxes boxes;
+    {
+      test::TNoRoomForWrites full;
+      params.reset();
+    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].caption, u"Błąd !"_s);
+    EXPECT_TRUE(
+        boxes.shown()[0].text.startsWith(u"Ustawienia programu nie zostały zapisane.\n\n"_s))
+        << boxes.shown()[0].text.toStdString();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    stored.close();
+    if (!c.config.isEmpty()) {
+      ASSERT_TRUE(QFile::remove(ConfigFile()));
+    }
+  }
+}
+
+// What a refused save left unwritten is forgotten, not written at a later
+// flush: the stored settings stay as they were.
+TEST_F(ApplicationParamsTest, ChangesThatARefusedFlushLeftAreDiscarded) {
+  WriteConfig("[Paths]\r\nData=/dane/\r\n");
+  { TParametryAplikacji first(false, Program()); }
+  QFile stored(ConfigFile());
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  const QByteArray before = stored.readAll();
+  stored.close();
+  {
+    TParametryAplikacji params(false, Program());
+    params.SetKatalogDanychDoZastosowania(u"/nowe/"_s);
+    {
+      test::TNoRoomForWrites full;
+      EXPECT_THROW(params.Flush(), platform::Exception);
+    }
+    params.DiscardUnsavedChanges();
+    EXPECT_EQ(params.KatalogDanychDoZastosowania(), u"/dane/"_s);
+  }
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll(), before);
+}
+
 TEST_F(ApplicationParamsTest, AConfigurationNamedLikeTheProgramIsRenamedAndUsed) {
   WriteConfig("[Paths]\r\nData=/dane/\r\n", u"Blankor32Pro.ini"_s);
   TParametryAplikacji params(false, Program());
@@ -214,6 +277,35 @@ TEST_F(ApplicationParamsTest, ClearTextsAreSealedAtTheFirstStartWithoutBeingRead
 
 // With a damaged key nothing can be sealed: the program still starts, a
 // setting keeps what it held, and the user is told why in Polish.
+// Whatever the shape of a parameters section, the first start leaves no
+// secret readable: a key standing alone on a line hides an earlier value of
+// its name from every read, and a key written twice is read once.
+TEST_F(ApplicationParamsTest, NoSecretStaysInTheClearWhateverTheSectionsShape) {
+  const struct {
+    QByteArray config;
+    QString read;  // what the program reads for "Pass" afterwards
+  } cases[] = {
+      {"[DBParams]\r\nPass=Haslo-1\r\nPass\r\n", {}},
+      {"[DBParams]\r\nPass\r\nPass=Haslo-1\r\n", u"Haslo-1"_s},
+      {"[DBParams]\r\npass=Haslo-1\r\nPASS=Haslo-2\r\nPass\r\n", {}},
+      {"[DBParams]\r\nPass=Haslo-1\r\n[Inne]\r\n[DBParams]\r\nPass\r\n", {}},
+      {"[KartParams]\r\nPass=Haslo-1\r\nPass\r\n", {}},
+      {"[DBParamsNew]\r\nPass=Haslo-1\r\nPass\r\nPass=Haslo-2\r\n", u"Haslo-2"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config.toStdString());
+    WriteConfig(c.config);
+    { TParametryAplikacji params(false, Program()); }
+    for (const QByteArray& secret : {QByteArray("Haslo-1"), QByteArray("Haslo-2")})
+      EXPECT_FALSE(AnyFileHolds(secret)) << secret.toStdString();
+    TParametryAplikacji params(false, Program());
+    const QString read = c.config.startsWith("[Kart") ? params.ParametryKartoteki(u"Pass"_s)
+                                                      : params.ParametryBazyDanych(u"Pass"_s);
+    EXPECT_EQ(read, c.read);
+    ASSERT_TRUE(QFile::remove(ConfigFile()));
+  }
+}
+
 TEST_F(ApplicationParamsTest, ADamagedKeyLeavesTheSecretsAsTheyWereAndSaysWhy) {
   WriteConfig("[KartParams]\r\nk.so_A=Haslo-K-8\r\n");
   const QString key = home_.path() + u"/.config/Blankor32Pro/user.key"_s;
