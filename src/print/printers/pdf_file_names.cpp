@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "core/files/path_policy.h"
 
@@ -19,10 +20,18 @@ QString Numbered(const QString& WithoutExtension, int32_t Number) {
 
 }  // namespace
 
+QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
+  return TempFolderPDF || FolderPDF.isEmpty()
+             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+             : FolderPDF;
+}
+
 QString PdfOutputFolder(const TPdfFolderChoice& Choice) {
   const bool mailOnly = Choice.SendEmail && !Choice.AutoLaunch && !Choice.OpenFolderAfterSave;
-  return core::AddPathDelimiter(Choice.TempFolderPDF || mailOnly ? QDir::tempPath()
-                                                                 : Choice.FolderPDF);
+  if (mailOnly)
+    return core::AddPathDelimiter(QDir::tempPath());
+  return core::AddPathDelimiter(Choice.TempFolderPDF ? KeptPdfFolder(true, QString())
+                                                     : Choice.FolderPDF);
 }
 
 QString UniquePdfFileName(const QString& Name, const QString& Folder, bool ForMail) {

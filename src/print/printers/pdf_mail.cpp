@@ -1,6 +1,7 @@
 #include "print/printers/pdf_mail.h"
 
 #include <array>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -93,8 +94,15 @@ QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,
                      mail->deleteLater();
                    });
   mail->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  mail->start(u"xdg-email"_s,
-              {u"--utf8"_s, u"--subject"_s, Subject, u"--body"_s, Body, u"--attach"_s, FileName});
+  // xdg-email refuses an option with an empty text; the PDF actions give
+  // no title.
+  QStringList arguments{u"--utf8"_s};
+  for (const auto& [option, text] :
+       {std::pair{u"--subject"_s, Subject}, std::pair{u"--body"_s, Body}}) {
+    if (!text.isEmpty())
+      arguments << option << text;
+  }
+  mail->start(u"xdg-email"_s, arguments << u"--attach"_s << FileName);
   if (mail->waitForStarted())
     return mail;
   delete mail;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +204,10 @@ TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
   TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
   frame.m_SaveToPDF->trigger();
   EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(u"PDF_"_s)) << proposed.toStdString();
+  // The profile's folder is the temporary one: the file is kept, so the
+  // documents folder is proposed.
+  EXPECT_EQ(QFileInfo(proposed).path(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   EXPECT_TRUE(Dialog()->isVisible());
   EXPECT_TRUE(frame.b_Print->isEnabled());
   EXPECT_FALSE(frame.IsCancel());
