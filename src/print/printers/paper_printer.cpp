@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 
 #include "platform/exceptions.h"
+#include "print/printers/cups_job_check.h"
 #include "print/printers/device_mode.h"
 
 namespace blankor::print {
@@ -26,6 +27,11 @@ TKEMOLIBPrinter::TSetupDialog& SetupDialog() {
 
 bool SupportsCopies(const QPrinter& printer) {
   return printer.supportsMultipleCopies();
+}
+
+// A job that goes to CUPS, not to a file of Qt's own.
+bool GoesToCups(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
 }
 
 }  // namespace
@@ -72,6 +78,7 @@ void TKEMOLIBPrinter::BeginDoc() {
   P().setDocName(Title());
   if (ICMode())
     return;
+  FJobBefore = GoesToCups(P()) ? NewestCupsJob(P().printerName()) : 0;
   FDocCanvas = std::make_unique<QPainter>();
   if (!FDocCanvas->begin(&P())) {
     FDocCanvas.reset();
@@ -81,9 +88,15 @@ void TKEMOLIBPrinter::BeginDoc() {
 }
 
 void TKEMOLIBPrinter::EndDoc() {
-  if (!ICMode() && FDocCanvas)
-    FDocCanvas->end();
+  if (ICMode() || !FDocCanvas)
+    return;
+  FDocCanvas->end();
   FDocCanvas.reset();
+  if (!GoesToCups(P()))
+    return;
+  const QString refusal = CupsRefusal(P().printerName(), FJobBefore);
+  if (!refusal.isEmpty())
+    throw platform::Exception(refusal);
 }
 
 void TKEMOLIBPrinter::NewPage() {

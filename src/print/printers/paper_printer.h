@@ -42,6 +42,7 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   void BeginDoc() override;
   // Driver version, spec version and driver part's size, joined by "_".
   QString DriverID() override;
+  // Fails with a Polish message when CUPS refused or dropped the job.
   void EndDoc() override;
   void NewPage() override;
   bool PauseInclude() override { return true; }
@@ -69,6 +70,7 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   std::optional<TPrinterMargins> FPrinterMargins;
   TMeasuringCanvas ICCanvas;
   std::unique_ptr<QPainter> FDocCanvas;
+  int FJobBefore = 0;
 };
 
 // The printer that paper printers without their own use.

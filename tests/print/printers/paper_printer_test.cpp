@@ -164,6 +164,41 @@ TEST_F(PaperPrinterTest, AssignCarriesTheChoiceAndTheSettings) {
   EXPECT_EQ(copy.GetOrientation(), TPrinterOrientation::poLandscape);
 }
 
+// Qt hands the document to CUPS when the painter ends and answers success
+// whatever CUPS said: a job the queue refuses, or whose queue went while it
+// was drawn, fails EndDoc with the reason in Polish.
+TEST_F(PaperPrinterTest, AJobCupsRefusesFailsEndDoc) {
+  struct Case {
+    QString program;
+    QString expected;
+  };
+  for (const Case& c :
+       {Case{u"cupsreject"_s,
+             u"Drukarka \"Drugi\" nie przyjmuje teraz zadań wydruku. Nic nie zostało "
+             "wydrukowane."_s},
+        Case{u"lpadmin"_s,
+             u"Drukarki \"Drugi\" nie ma w systemie druku. Nic nie zostało wydrukowane."_s}}) {
+    ASSERT_TRUE(cups_->RemoveQueues());
+    ASSERT_TRUE(cups_->AddFileQueue(u"Drugi"_s));
+    printer_.SetTitle(u"Zeznanie"_s);
+    printer_.BeginDoc();
+    printer_.GetCanvas()->drawText(QPoint(200, 400), u"Strona pierwsza"_s);
+    int exitCode = -1;
+    cups_->RunClient(
+        c.program,
+        c.program == u"lpadmin"_s ? QStringList{u"-x"_s, u"Drugi"_s} : QStringList{u"Drugi"_s},
+        &exitCode);
+    ASSERT_EQ(exitCode, 0) << c.program.toStdString();
+    try {
+      printer_.EndDoc();
+      ADD_FAILURE() << c.program.toStdString() << ": reported as printed";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(QString::fromUtf8(error.what()), c.expected) << error.what();
+    }
+    EXPECT_FALSE(printer_.Printing());
+  }
+}
+
 TEST(PaperPrinterFailures, AJobThePrintSystemRefusesFailsBeginDoc) {
   QPrinter refusing;
   refusing.setOutputFormat(QPrinter::PdfFormat);
