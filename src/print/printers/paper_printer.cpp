@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include "platform/exceptions.h"
 #include "print/printers/cups_job_check.h"
@@ -16,8 +18,7 @@ namespace blankor::print {
 namespace {
 
 bool RunPrintDialog(QPrinter& Printer, QWidget* Parent) {
-  QPrintDialog dialog(&Printer, Parent);
-  return dialog.exec() == QDialog::Accepted;
+  return NewPrinterSetupDialog(Printer, Parent)->exec() == QDialog::Accepted;
 }
 
 TKEMOLIBPrinter::TSetupDialog& SetupDialog() {
@@ -35,6 +36,17 @@ bool GoesToCups(const QPrinter& printer) {
 }
 
 }  // namespace
+
+std::unique_ptr<QPrintDialog> NewPrinterSetupDialog(QPrinter& Printer, QWidget* Parent) {
+  auto dialog = std::make_unique<QPrintDialog>(&Printer, Parent);
+  // Qt's print dialog names its button after printing; here it only
+  // confirms the settings.
+  if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QStringLiteral("OK"));
+  }
+  return dialog;
+}
 
 QPrinter& ProgramPrinter() {
   // Lives to the program's end: the print system may still hold it then.

@@ -8,7 +8,9 @@
 
 #include "print/printers/custom_printer.h"
 
+class QPrintDialog;
 class QPrinter;
+class QWidget;
 
 namespace blankor::print {
 
@@ -72,6 +74,10 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   std::unique_ptr<QPainter> FDocCanvas;
   int FJobBefore = 0;
 };
+
+// The set-up dialog of a paper printer: Qt's print dialog with a button
+// that confirms the settings instead of printing.
+std::unique_ptr<QPrintDialog> NewPrinterSetupDialog(QPrinter& Printer, QWidget* Parent);
 
 // The printer that paper printers without their own use.
 QPrinter& ProgramPrinter();

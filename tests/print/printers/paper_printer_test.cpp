@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include "../poppler.h"
 #include "../private_cups.h"
@@ -197,6 +200,17 @@ TEST_F(PaperPrinterTest, AJobCupsRefusesFailsEndDoc) {
     }
     EXPECT_FALSE(printer_.Printing());
   }
+}
+
+// "Ustawienia" only sets the printer up: its dialog does not offer to print.
+TEST_F(PaperPrinterTest, TheSetupDialogConfirmsInsteadOfPrinting) {
+  const std::unique_ptr<QPrintDialog> dialog = NewPrinterSetupDialog(*qprinter_, nullptr);
+  dialog->show();
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+  EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), u"OK"_s);
+  dialog->reject();
 }
 
 TEST(PaperPrinterFailures, AJobThePrintSystemRefusesFailsBeginDoc) {
