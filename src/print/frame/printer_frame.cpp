@@ -98,10 +98,10 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   });
   TimerRefresh.setInterval(kRefreshMs);
   TimerRefresh.setSingleShot(true);
+  // A pending refresh gives way only to one made at once (UpdateAndRepaint
+  // stops the timer); the preview is painted for many other reasons, and a
+  // paint alone would keep the sheet of the former mode or order.
   connect(&TimerRefresh, &QTimer::timeout, this, [this] { UpdateAndRepaint(FRepaintFull); });
-  PrintDocumentViewer->OnPaint = [this](TGorv2VCLCustomPrintDocumentViewer*) {
-    TimerRefresh.stop();
-  };
   UpdateDefaultPrintAction();
 }
 
