@@ -82,8 +82,10 @@ void StartProgramBody() {
   core::StartCoreLibrary();
   core::StartCoreControls();
   platform::SetMessageBoxPresenter(&Body().Presenter);
-  // The print module's definitions and drawing; it maps the fonts too.
-  formdef::StartFormDefinitionModel();
+  // The print module's definitions and drawing; it maps the fonts too. An
+  // outside program may have started it already through a print export.
+  if (!formdef::FormDefinitionModelStarted())
+    formdef::StartFormDefinitionModel();
   StartCalculation(core::GetProgramDir());
   StartShell();
 }

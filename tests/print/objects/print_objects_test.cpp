@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include <QProcess>
+
 #include <blankor/intf_ptr.h>
 #include <blankor/print_module.h>
 
@@ -407,6 +409,25 @@ TEST_F(PrintObjectsTest, AGetterGivenNoPlaceForItsResultFails) {
     EXPECT_EQ(getter(), E_UNEXPECTED) << name;
   EXPECT_EQ(data->Set_VisibleText(u"Kowalski Jan"), S_OK);
   EXPECT_EQ(Text<IField_ver1_0>(data, &IField_ver1_0::Get_VisibleText), u"Kowalski Jan"_s);
+}
+
+// A program of the maker that loads the program body and calls the print
+// manager's export alone gets working objects: the export starts what they
+// need.
+TEST(PrintManagerExport, AnOutsideProgramCallingOnlyTheExportMakesDocuments) {
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(
+      QStringLiteral(PRINT_HOST_PROGRAM),
+      {QStringLiteral(PROGRAM_BODY), QStringLiteral(SAMPLE_DEFINITION), u"PIT-PROBNY"_s, u"31"_s});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  const QString seen = QString::fromUtf8(program.readAllStandardOutput());
+  EXPECT_EQ(seen, u"registered: 1\nform: made\nfield: Kowalski Jan\n"_s) << seen.toStdString();
 }
 
 }  // namespace
