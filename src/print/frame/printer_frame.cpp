@@ -88,6 +88,7 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
     UpdateFrame();
   };
   FProfiles.OnListChanged = [this] { FillProfiles(); };
+  FProfiles.OnProblem = [this](const QString& Problem) { ReportProblems({Problem}); };
   TimerEPages.setInterval(kPagesEditRestMs);
   TimerEPages.setSingleShot(true);
   connect(&TimerEPages, &QTimer::timeout, this, [this] {

@@ -88,6 +88,34 @@ TEST(PdfPrinterSettings, EverySettingTravelsAndMissingFlagsMeanTheirDefaults) {
   EXPECT_EQ(copy.StoredMargins().sheetWidth, 14800);
 }
 
+// A stored sheet that can make no page would give a page of some other
+// size: A4 with its default margins takes its place and the printer says so.
+TEST(PdfPrinterSettings, ADamagedSheetGivesA4AndSaysSo) {
+  struct Case {
+    const char16_t* lines;
+    bool damaged;
+  };
+  for (const Case& c : {Case{u"Width=-21000", true}, Case{u"Height=600000", true},
+                        Case{u"MargLeft=-1", true}, Case{u"MargLeft=15000\r\nMargRight=6000", true},
+                        Case{u"MargTop=29700", true}, Case{u"Width=0\r\nHeight=0", false},
+                        Case{u"Width=14800\r\nHeight=21000\r\nMargLeft=700", false}}) {
+    const QString lines = QString::fromUtf16(c.lines);
+    TKEMOLIBPDFPrinter printer;
+    printer.SetPrinterData(core::StrToUTF8Hex(lines + u"\r\n"_s));
+    const TPrinterMargins g = printer.GetPrinterMargins();
+    EXPECT_EQ(printer.SettingsProblem().isEmpty(), !c.damaged) << lines.toStdString();
+    if (!c.damaged)
+      continue;
+    EXPECT_EQ(printer.SettingsProblem(),
+              u"Zapisany rozmiar kartki pliku PDF jest uszkodzony. Przyjęto kartkę A4 "
+              "(210 × 297 mm) z marginesami po 5 mm."_s);
+    EXPECT_EQ(
+        std::tuple(g.sheetWidth, g.sheetHeight, g.LeftMarg, g.TopMarg, g.RightMarg, g.BottomMarg),
+        std::tuple(21000, 29700, 500, 500, 500, 500))
+        << lines.toStdString();
+  }
+}
+
 TEST(PdfPrinterSettings, LandscapeHandsOutTheStoredSheetTurned) {
   TKEMOLIBPDFPrinter printer;
   TPrinterMargins stored = printer.StoredMargins();
