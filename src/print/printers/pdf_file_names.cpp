@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "core/files/path_policy.h"
+#include "print/printers/pdf_mail.h"
 
 namespace blankor::print {
 
@@ -29,7 +30,7 @@ QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
 QString PdfOutputFolder(const TPdfFolderChoice& Choice) {
   const bool mailOnly = Choice.SendEmail && !Choice.AutoLaunch && !Choice.OpenFolderAfterSave;
   if (mailOnly)
-    return core::AddPathDelimiter(QDir::tempPath());
+    return core::AddPathDelimiter(MailedPdfFolder());
   return core::AddPathDelimiter(Choice.TempFolderPDF ? KeptPdfFolder(true, QString())
                                                      : Choice.FolderPDF);
 }

@@ -20,7 +20,8 @@ struct TPdfFolderChoice {
 // user's documents folder in place of the temporary one or of none.
 QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
 
-// The system's temporary folder when the file only goes into an e-mail;
+// The mail folder in the temporary one when the file only goes into an
+// e-mail (MailedPdfFolder);
 // the user's documents folder when the temporary one is chosen, since the
 // file is kept; otherwise the chosen folder. Ends with "/" unless empty.
 QString PdfOutputFolder(const TPdfFolderChoice& Choice);

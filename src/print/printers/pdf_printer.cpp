@@ -230,7 +230,11 @@ void TKEMOLIBPDFPrinter::BeginDoc() {
                            ? StampedPdfFileName(folder, QDateTime::currentDateTime())
                            : UniquePdfFileName(FPDFFileName, folder, FSendEmail);
   // The last level only; a deeper missing folder makes the writer fail.
-  QDir().mkdir(QFileInfo(name).path());
+  const QString path = QFileInfo(name).path();
+  if (path == MailedPdfFolder())
+    MakeMailedPdfFolder();
+  else
+    QDir().mkdir(path);
   FPDF = std::make_unique<QPdfWriter>(name);
   FPDF->setCreator(QGuiApplication::applicationDisplayName());
   FPDF->setTitle(Title());
@@ -292,9 +296,8 @@ void TKEMOLIBPDFPrinter::AfterWriting(const QString& FileName) {
                        u"To jest plik PDF z formularzem utworzony programem \"%1\"."_s.arg(
                            QGuiApplication::applicationDisplayName()),
                        FileName);
-  // The mail program reads the file after xdg-email has returned.
-  if (!FOpenFolderAfterSave && !FAutoLaunch)
-    DeleteAtProgramEnd(FileName);
+  // A file made for the mail alone lies in the mail folder; the mail program
+  // reads it after xdg-email has returned, so it goes at the next start.
 }
 
 bool TKEMOLIBPDFPrinter::SetupDialogExecute(QWidget* Parent) {

@@ -192,8 +192,8 @@ TEST(PdfOutputFolders, AKeptFileGoesToTheDocumentsFolderInPlaceOfTheTemporaryOne
   };
   for (const Case& c : {
            Case{{false, false, false, true, u"/dane"_s}, u"/dane/"_s},
-           Case{{false, true, false, false, u"/dane"_s}, QDir::tempPath() + u'/'},
-           Case{{true, true, false, false, u"/dane"_s}, QDir::tempPath() + u'/'},
+           Case{{false, true, false, false, u"/dane"_s}, MailedPdfFolder() + u'/'},
+           Case{{true, true, false, false, u"/dane"_s}, MailedPdfFolder() + u'/'},
            Case{{true, false, false, false, u"/dane"_s}, documents},
            Case{{true, false, false, true, QString()}, documents},
            Case{{true, true, false, true, QString()}, documents},
@@ -314,12 +314,16 @@ class PdfMailTest : public PdfWritingTest {
   QTemporaryDir bin_;
 };
 
-TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheProgramEnds) {
+TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheNextStart) {
   MailProgram(0);
   printer_.SetPDFFileName(u"Kowalski,Jan"_s);
   const QString file = WriteTwoPages();
   EXPECT_EQ(QFileInfo(file).fileName(), u"Kowalski Jan.PDF"_s);
-  EXPECT_TRUE(file.startsWith(QDir::tempPath()));  // only for the mail
+  // Only for the mail: in the user's own folder in the temporary one.
+  EXPECT_EQ(QFileInfo(file).path(), MailedPdfFolder());
+  EXPECT_TRUE(file.startsWith(QDir::tempPath()));
+  EXPECT_EQ(QFileInfo(MailedPdfFolder()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+            QFile::Permissions());
   ASSERT_TRUE(QTest::qWaitFor([&] { return Received().size() == 7; }));
   EXPECT_EQ(Received(),
             (QStringList{u"--utf8"_s, u"--subject"_s, u"Zeznanie roczne"_s, u"--body"_s,
@@ -327,7 +331,7 @@ TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheProgramEnds) {
                              QGuiApplication::applicationDisplayName()),
                          u"--attach"_s, file}));
   EXPECT_TRUE(QFileInfo::exists(file));  // the mail program may still read it
-  DeleteFilesLeftForMail();
+  DeleteMailedPdfsOfEarlierRuns();
   EXPECT_FALSE(QFileInfo::exists(file));
   EXPECT_TRUE(boxes_.shown().isEmpty());
 }
