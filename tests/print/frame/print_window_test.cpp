@@ -368,5 +368,20 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
+// The print window's getters, handed no place for their result, fail as the
+// objects' do instead of writing through a null pointer.
+TEST_F(PrintWindowTest, AGetterGivenNoPlaceForItsResultFails) {
+  IPrintWindow_ver1_3* window = Window();
+  EXPECT_EQ(window->Get_DefaultAction(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_PrintTitle(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_ShowMode(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_ParentWindowHandle(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_IsCancel(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_Selectedform(nullptr), E_UNEXPECTED);
+  int32_t action = -1;
+  EXPECT_EQ(window->Get_DefaultAction(&action), S_OK);
+  EXPECT_EQ(action, 0);
+}
+
 }  // namespace
 }  // namespace blankor::print
