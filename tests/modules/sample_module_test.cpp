@@ -332,6 +332,8 @@ TEST_P(SampleModule, TheFormsProperties) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
   EXPECT_EQ(module->GetDefaultPrintMargins(1, true), QPoint(50, 70));
+  EXPECT_EQ(module->GetDefaultPrintMargins(2, false), QPoint(50, 70));
+  EXPECT_EQ(module->GetDefaultPrintMargins(2, true), QPoint(21500, 0));
   EXPECT_EQ(module->GetDigXName(services.get()), u"PIT-PROBNY"_s) << "named after the symbol";
 
   EXPECT_EQ(module->ProponowanyOpis(services.get()), u"Zeznanie PIT-próbny"_s);

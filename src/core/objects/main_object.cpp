@@ -64,6 +64,8 @@ HRESULT TKemoMainObjectNOCOM::ErrorsClear() noexcept {
 }
 
 HRESULT TKemoMainObjectNOCOM::Get_Errors(int32_t index, int32_t* result) noexcept {
+  if (result == nullptr)
+    return E_UNEXPECTED;
   try {
     *result = Get_Errors(index);
     return S_OK;

@@ -99,6 +99,10 @@ void ShutDownFormDefinitionModel() {
   ClearFooterSetting();
 }
 
+bool FormDefinitionModelStarted() {
+  return Registers().graphics != nullptr;
+}
+
 TGorv2ClassesRegister& DocumentsRegister() {
   return Started(Registers().documents);
 }

@@ -13,6 +13,8 @@ void StartFormDefinitionModel();
 // Frees the registers in the reverse order; engine objects still alive are
 // reported as a failed internal check in a message box.
 void ShutDownFormDefinitionModel();
+// Between start-up and shut-down.
+bool FormDefinitionModelStarted();
 
 // Each is there between start-up and shut-down only (internal check).
 TGorv2ClassesRegister& DocumentsRegister();

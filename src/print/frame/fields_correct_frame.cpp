@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "core/app/message_boxes.h"
@@ -34,6 +35,15 @@ QString FieldCaption(const formdef::TGorv2FieldDefinition& Field) {
   if (shown != Field.Symbol() && Field.Symbol().contains(u'_'))
     return shown + QStringLiteral(" (") + Field.Symbol() + u')';
   return shown;
+}
+
+// Escape makes a dialog reject without a close event, so it is asked here
+// as closing the window is.
+bool IsEscape(QEvent* Event) {
+  if (Event->type() != QEvent::KeyPress)
+    return false;
+  const auto* key = static_cast<QKeyEvent*>(Event);
+  return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
 
 }  // namespace
@@ -296,7 +306,7 @@ void TGorv2VCLCustomFieldsCorrectFrame::CloseQueryProc(bool& CanClose) {
 }
 
 bool TGorv2VCLCustomFieldsCorrectFrame::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == window() && Event->type() == QEvent::Close) {
+  if (Watched == window() && (Event->type() == QEvent::Close || IsEscape(Event))) {
     bool canClose = true;
     CloseQueryProc(canClose);
     if (!canClose) {

@@ -333,7 +333,7 @@ TFormPrintWindow_ver1_3::TFormPrintWindow_ver1_3(TSetForms_ver1_0* ASetForms)
 // Entries.
 
 HRESULT TFormPrintWindow_ver1_0::Get_DefaultAction(int32_t* Value) noexcept {
-  return StatusOf([&] { *Value = FDefaultAction; });
+  return StatusOf(Value, [&] { *Value = FDefaultAction; });
 }
 
 HRESULT TFormPrintWindow_ver1_0::Set_DefaultAction(int32_t Value) noexcept {
@@ -341,7 +341,7 @@ HRESULT TFormPrintWindow_ver1_0::Set_DefaultAction(int32_t Value) noexcept {
 }
 
 HRESULT TFormPrintWindow_ver1_0::Get_PrintTitle(BSTR* Value) noexcept {
-  return StatusOf([&] { PutText(Value, FPrintTitle); });
+  return StatusOf(Value, [&] { PutText(Value, FPrintTitle); });
 }
 
 HRESULT TFormPrintWindow_ver1_0::Set_PrintTitle(const char16_t* Value) noexcept {
@@ -357,7 +357,7 @@ HRESULT TPrintWindowEntries_ver1_3::Show() noexcept {
 }
 
 HRESULT TPrintWindowEntries_ver1_3::Get_ShowMode(int32_t* Value) noexcept {
-  return StatusOf([&] { *Value = Window(this).ShowMode(); });
+  return StatusOf(Value, [&] { *Value = Window(this).ShowMode(); });
 }
 
 HRESULT TPrintWindowEntries_ver1_3::Set_ShowMode(int32_t Value) noexcept {
@@ -365,7 +365,7 @@ HRESULT TPrintWindowEntries_ver1_3::Set_ShowMode(int32_t Value) noexcept {
 }
 
 HRESULT TPrintWindowEntries_ver1_3::Get_ParentWindowHandle(uintptr_t* Value) noexcept {
-  return StatusOf([&] { *Value = Window(this).ParentWindowHandle(); });
+  return StatusOf(Value, [&] { *Value = Window(this).ParentWindowHandle(); });
 }
 
 HRESULT TPrintWindowEntries_ver1_3::Set_ParentWindowHandle(uintptr_t Value) noexcept {
@@ -373,11 +373,11 @@ HRESULT TPrintWindowEntries_ver1_3::Set_ParentWindowHandle(uintptr_t Value) noex
 }
 
 HRESULT TPrintWindowEntries_ver1_3::Get_IsCancel(WordBool* Value) noexcept {
-  return StatusOf([&] { *Value = Window(this).IsCancel() ? kWordTrue : 0; });
+  return StatusOf(Value, [&] { *Value = Window(this).IsCancel() ? kWordTrue : 0; });
 }
 
 HRESULT TPrintWindowEntries_ver1_3::Get_Selectedform(IForm_ver1_1** Value) noexcept {
-  return StatusOf([&] { *Value = Window(this).SelectedForm().Detach(); });
+  return StatusOf(Value, [&] { *Value = Window(this).SelectedForm().Detach(); });
 }
 
 HRESULT TPrintWindowEntries_ver1_3::Set_Selectedform(IForm_ver1_1* Value) noexcept {

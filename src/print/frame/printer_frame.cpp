@@ -88,6 +88,7 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
     UpdateFrame();
   };
   FProfiles.OnListChanged = [this] { FillProfiles(); };
+  FProfiles.OnProblem = [this](const QString& Problem) { ReportProblems({Problem}); };
   TimerEPages.setInterval(kPagesEditRestMs);
   TimerEPages.setSingleShot(true);
   connect(&TimerEPages, &QTimer::timeout, this, [this] {
@@ -98,10 +99,10 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   });
   TimerRefresh.setInterval(kRefreshMs);
   TimerRefresh.setSingleShot(true);
+  // A pending refresh gives way only to one made at once (UpdateAndRepaint
+  // stops the timer); the preview is painted for many other reasons, and a
+  // paint alone would keep the sheet of the former mode or order.
   connect(&TimerRefresh, &QTimer::timeout, this, [this] { UpdateAndRepaint(FRepaintFull); });
-  PrintDocumentViewer->OnPaint = [this](TGorv2VCLCustomPrintDocumentViewer*) {
-    TimerRefresh.stop();
-  };
   UpdateDefaultPrintAction();
 }
 

@@ -255,6 +255,7 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   // Profile and forms' setups stored through the data-transfer event.
   void SaveSettings();
   void LoadSetups(bool NoDataLoad);
+  void ReportProblems(QStringList Problems);
   void ChooseProfile(int Index);
   void FillDeleteMenu(QMenu* Menu);
   QAction* DefaultItem() const;

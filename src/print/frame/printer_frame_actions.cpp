@@ -14,6 +14,7 @@
 #include "core/ui/save_dialog.h"
 #include "print/frame/printer_frame.h"
 #include "print/printers/paper_printer.h"
+#include "print/printers/pdf_file_names.h"
 #include "print/printers/pdf_printer.h"
 #include "print/sheets/print_document.h"
 
@@ -188,7 +189,7 @@ bool TGorv2VCLCustomPrinterFrame::PreparePdfTarget(TKEMOLIBPDFPrinter& Pdf, bool
     Pdf.SetFolderPDF(FPDFDir);
     return true;
   }
-  const QString name = AskPDFFileName(Pdf.FolderPDF());
+  const QString name = AskPDFFileName(KeptPdfFolder(Pdf.TempFolderPDF(), Pdf.FolderPDF()));
   if (name.isEmpty())
     return false;
   Pdf.SetPDFFileName(name);

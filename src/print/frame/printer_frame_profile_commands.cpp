@@ -205,14 +205,18 @@ void TGorv2VCLCustomPrinterFrame::SaveSettings() {
 void TGorv2VCLCustomPrinterFrame::LoadSetups(bool NoDataLoad) {
   const TDataTransfer transfer(OnDataTransfer, this);
   const bool dual = PrintDocumentViewer->DualPagesMode();
-  QStringList problems =
+  const QStringList problems =
       LoadPrintSetups(PrintDocumentViewer->BasicPagesSetup(),
                       {*FFormuls, FProfiles.ProfileID(), dual, transfer}, NoDataLoad);
-  // A damaged text stays unread at every rebuild; the user hears of it once.
-  problems.removeIf([this](const QString& problem) { return FReportedProblems.contains(problem); });
-  FReportedProblems.append(problems);
-  if (!problems.isEmpty())
-    core::MessageBoxByIcon(problems.join(u'\n'), platform::MB_ICONWARNING);
+  ReportProblems(problems);
+}
+
+// A damaged text stays unread at every rebuild; the user hears of it once.
+void TGorv2VCLCustomPrinterFrame::ReportProblems(QStringList Problems) {
+  Problems.removeIf([this](const QString& problem) { return FReportedProblems.contains(problem); });
+  FReportedProblems.append(Problems);
+  if (!Problems.isEmpty())
+    core::MessageBoxByIcon(Problems.join(u'\n'), platform::MB_ICONWARNING);
 }
 
 }  // namespace blankor::print

@@ -3,6 +3,8 @@
 // values carried as variants.
 #pragma once
 
+#include <utility>
+
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +22,15 @@ HRESULT StatusOf(Step&& step) noexcept {
   } catch (...) {
     return E_UNEXPECTED;
   }
+}
+
+// A getter fails, as on any fault inside, when the host hands no place for
+// its result.
+template <class Result, class Step>
+HRESULT StatusOf(Result* out, Step&& step) noexcept {
+  if (out == nullptr)
+    return E_UNEXPECTED;
+  return StatusOf(std::forward<Step>(step));
 }
 
 // An `out` text: the old one is freed, a new one stored.

@@ -55,11 +55,11 @@ formdef::TGorv2FormulData* TForm_ver1_0::FormulData() const {
 }
 
 HRESULT TForm_ver1_0::Get_FormSymbol(BSTR* Value) noexcept {
-  return StatusOf([&] { PutText(Value, FFormSymbol); });
+  return StatusOf(Value, [&] { PutText(Value, FFormSymbol); });
 }
 
 HRESULT TForm_ver1_0::Get_Title(BSTR* Value) noexcept {
-  return StatusOf([&] {
+  return StatusOf(Value, [&] {
     const formdef::TGorv2FormulData* data = FormulData();
     PutText(Value, data != nullptr ? data->Title() : QString());
   });
@@ -73,7 +73,7 @@ HRESULT TForm_ver1_0::Set_Title(const char16_t* Value) noexcept {
 }
 
 HRESULT TForm_ver1_0::Get_TitleShort(BSTR* Value) noexcept {
-  return StatusOf([&] {
+  return StatusOf(Value, [&] {
     const formdef::TGorv2FormulData* data = FormulData();
     PutText(Value, data != nullptr ? data->TitleShort() : QString());
   });
@@ -96,15 +96,15 @@ TField_ver1_0* TForm_ver1_0::NewField(const char16_t* Symbol, TObjectVersion Ver
 }
 
 HRESULT TForm_ver1_0::Get_Field(const char16_t* Symbol, IField_ver1_0** Value) noexcept {
-  return StatusOf([&] { *Value = NewField(Symbol, TObjectVersion::v1_0); });
+  return StatusOf(Value, [&] { *Value = NewField(Symbol, TObjectVersion::v1_0); });
 }
 
 HRESULT TForm_ver1_0::Get_Field(const char16_t* Symbol, IField_ver1_1** Value) noexcept {
-  return StatusOf([&] { *Value = NewField(Symbol, TObjectVersion::v1_1); });
+  return StatusOf(Value, [&] { *Value = NewField(Symbol, TObjectVersion::v1_1); });
 }
 
 HRESULT TForm_ver1_0::Get_MainSetForms(ISetForms_ver1_1** Value) noexcept {
-  return StatusOf([&] {
+  return StatusOf(Value, [&] {
     ISetForms_ver1_1* set = FSetForms;
     set->_AddRef();
     *Value = set;
@@ -154,7 +154,8 @@ void TField_ver1_0::SetStyle(TFontStyle style, WordBool on) {
 }
 
 HRESULT TField_ver1_0::Get_FieldValue(VARIANT* Value) noexcept {
-  return StatusOf([&] { PutVariant(Value, FFieldData != nullptr ? FFieldData->GetValue(0) : 0); });
+  return StatusOf(Value,
+                  [&] { PutVariant(Value, FFieldData != nullptr ? FFieldData->GetValue(0) : 0); });
 }
 
 HRESULT TField_ver1_0::Set_FieldValue(const VARIANT* Value) noexcept {
@@ -165,7 +166,7 @@ HRESULT TField_ver1_0::Set_FieldValue(const VARIANT* Value) noexcept {
 }
 
 HRESULT TField_ver1_0::Get_AsDateTime(VARIANT* Value) noexcept {
-  return StatusOf([&] {
+  return StatusOf(Value, [&] {
     if (FFieldData == nullptr) {
       PutVariant(Value, QVariant());
       return;
@@ -194,8 +195,9 @@ HRESULT TField_ver1_0::Set_AsDateTime(const char16_t* Value) noexcept {
 }
 
 HRESULT TField_ver1_0::Get_VisibleText(BSTR* Value) noexcept {
-  return StatusOf(
-      [&] { PutText(Value, FFieldData != nullptr ? FFieldData->GetValueVisible(0) : QString()); });
+  return StatusOf(Value, [&] {
+    PutText(Value, FFieldData != nullptr ? FFieldData->GetValueVisible(0) : QString());
+  });
 }
 
 HRESULT TField_ver1_0::Set_VisibleText(const char16_t* Value) noexcept {
@@ -206,8 +208,9 @@ HRESULT TField_ver1_0::Set_VisibleText(const char16_t* Value) noexcept {
 }
 
 HRESULT TField_ver1_0::Get_Color(int32_t* Value) noexcept {
-  return StatusOf(
-      [&] { *Value = FFieldData != nullptr ? FFieldData->ParamForFieldData().DataColor : 0; });
+  return StatusOf(Value, [&] {
+    *Value = FFieldData != nullptr ? FFieldData->ParamForFieldData().DataColor : 0;
+  });
 }
 
 HRESULT TField_ver1_0::Set_Color(int32_t Value) noexcept {
@@ -216,7 +219,7 @@ HRESULT TField_ver1_0::Set_Color(int32_t Value) noexcept {
 }
 
 HRESULT TField_ver1_0::Get_FontName(BSTR* Value) noexcept {
-  return StatusOf([&] {
+  return StatusOf(Value, [&] {
     PutText(Value, FFieldData != nullptr ? FFieldData->ParamForFieldData().FontName : QString());
   });
 }
@@ -234,7 +237,7 @@ BSTR TField_ver1_0::Symbol() {
 }
 
 HRESULT TField_ver1_0::Get_FontItalic(WordBool* Value) noexcept {
-  return StatusOf([&] { *Value = WordBoolOf(HasStyle(TFontStyle::fsItalic)); });
+  return StatusOf(Value, [&] { *Value = WordBoolOf(HasStyle(TFontStyle::fsItalic)); });
 }
 
 HRESULT TField_ver1_0::Set_FontItalic(WordBool Value) noexcept {
@@ -242,7 +245,7 @@ HRESULT TField_ver1_0::Set_FontItalic(WordBool Value) noexcept {
 }
 
 HRESULT TField_ver1_0::Get_FontBold(WordBool* Value) noexcept {
-  return StatusOf([&] { *Value = WordBoolOf(HasStyle(TFontStyle::fsBold)); });
+  return StatusOf(Value, [&] { *Value = WordBoolOf(HasStyle(TFontStyle::fsBold)); });
 }
 
 HRESULT TField_ver1_0::Set_FontBold(WordBool Value) noexcept {
@@ -250,7 +253,7 @@ HRESULT TField_ver1_0::Set_FontBold(WordBool Value) noexcept {
 }
 
 HRESULT TField_ver1_0::Get_MainForm(IForm_ver1_1** Value) noexcept {
-  return StatusOf([&] {
+  return StatusOf(Value, [&] {
     IForm_ver1_1* form = FForm;
     form->_AddRef();
     *Value = form;

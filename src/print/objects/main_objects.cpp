@@ -31,7 +31,7 @@ I* HandedOut(T* object) {
 }  // namespace
 
 HRESULT TFormsFooter::Get_Text(BSTR* Value) noexcept {
-  return StatusOf([&] { PutText(Value, FText); });
+  return StatusOf(Value, [&] { PutText(Value, FText); });
 }
 
 HRESULT TFormsFooter::Set_Text(const char16_t* Value) noexcept {
@@ -140,11 +140,11 @@ int32_t TMainEntries_ver1_0::FormDefinitionCount() {
 
 HRESULT TMainEntries_ver1_0::Get_FormDefinitionSymbols(int32_t Index,
                                                        const char16_t** Value) noexcept {
-  return StatusOf([&] { *Value = Main().FormDefinitionSymbols(Index); });
+  return StatusOf(Value, [&] { *Value = Main().FormDefinitionSymbols(Index); });
 }
 
 HRESULT TMainEntries_ver1_0::Get_ApplicationHandle(uintptr_t* Value) noexcept {
-  return StatusOf([&] { *Value = Main().ApplicationHandle(); });
+  return StatusOf(Value, [&] { *Value = Main().ApplicationHandle(); });
 }
 
 HRESULT TMainEntries_ver1_0::Set_ApplicationHandle(uintptr_t Value) noexcept {
@@ -152,7 +152,7 @@ HRESULT TMainEntries_ver1_0::Set_ApplicationHandle(uintptr_t Value) noexcept {
 }
 
 HRESULT TMainEntries_ver1_0::Get_FormsFooter(IFormsFooter** Value) noexcept {
-  return StatusOf([&] { *Value = HandedOut<IFormsFooter>(Main().FormsFooter()); });
+  return StatusOf(Value, [&] { *Value = HandedOut<IFormsFooter>(Main().FormsFooter()); });
 }
 
 TMain_ver1_0& TMainEntries_ver1_2::Main() {
@@ -193,7 +193,7 @@ HRESULT TMainEntries_ver1_2::Get_FormsFooter(IFormsFooter** Value) noexcept {
 }
 
 HRESULT TMainEntries_ver1_2::Get_Events(IMainEvents_v1_1** Value) noexcept {
-  return StatusOf([&] {
+  return StatusOf(Value, [&] {
     IMainEvents_v1_1* events = Main().MainEvents();
     if (events != nullptr)
       events->_AddRef();

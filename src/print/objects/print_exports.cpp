@@ -1,5 +1,6 @@
 #include "print/objects/print_exports.h"
 
+#include "formdef/engine/form_definition_model.h"
 #include "print/objects/main_objects.h"
 
 namespace blankor::print {
@@ -10,8 +11,17 @@ TMain_ver1_0* gMain_ver1_0 = nullptr;
 TMain_ver1_0* gMain_ver1_1 = nullptr;
 TMain_ver1_0* gMain_ver1_2 = nullptr;
 
+// A program of the maker may load the program body and call an export
+// alone: the form definition model the objects stand on is started then,
+// and stays to the program's end.
+void StartWhatTheObjectsNeed() {
+  if (!formdef::FormDefinitionModelStarted())
+    formdef::StartFormDefinitionModel();
+}
+
 template <class Root>
 Root* ExportedRoot(TMain_ver1_0*& kept, bool& made) {
+  StartWhatTheObjectsNeed();
   made = kept == nullptr;
   if (made)
     kept = core::New<Root>();

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include "platform/exceptions.h"
+#include "print/printers/cups_job_check.h"
 #include "print/printers/device_mode.h"
 
 namespace blankor::print {
@@ -15,8 +18,7 @@ namespace blankor::print {
 namespace {
 
 bool RunPrintDialog(QPrinter& Printer, QWidget* Parent) {
-  QPrintDialog dialog(&Printer, Parent);
-  return dialog.exec() == QDialog::Accepted;
+  return NewPrinterSetupDialog(Printer, Parent)->exec() == QDialog::Accepted;
 }
 
 TKEMOLIBPrinter::TSetupDialog& SetupDialog() {
@@ -28,7 +30,23 @@ bool SupportsCopies(const QPrinter& printer) {
   return printer.supportsMultipleCopies();
 }
 
+// A job that goes to CUPS, not to a file of Qt's own.
+bool GoesToCups(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
 }  // namespace
+
+std::unique_ptr<QPrintDialog> NewPrinterSetupDialog(QPrinter& Printer, QWidget* Parent) {
+  auto dialog = std::make_unique<QPrintDialog>(&Printer, Parent);
+  // Qt's print dialog names its button after printing; here it only
+  // confirms the settings.
+  if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QStringLiteral("OK"));
+  }
+  return dialog;
+}
 
 QPrinter& ProgramPrinter() {
   // Lives to the program's end: the print system may still hold it then.
@@ -72,6 +90,7 @@ void TKEMOLIBPrinter::BeginDoc() {
   P().setDocName(Title());
   if (ICMode())
     return;
+  FJobBefore = GoesToCups(P()) ? NewestCupsJob(P().printerName()) : 0;
   FDocCanvas = std::make_unique<QPainter>();
   if (!FDocCanvas->begin(&P())) {
     FDocCanvas.reset();
@@ -81,9 +100,15 @@ void TKEMOLIBPrinter::BeginDoc() {
 }
 
 void TKEMOLIBPrinter::EndDoc() {
-  if (!ICMode() && FDocCanvas)
-    FDocCanvas->end();
+  if (ICMode() || !FDocCanvas)
+    return;
+  FDocCanvas->end();
   FDocCanvas.reset();
+  if (!GoesToCups(P()))
+    return;
+  const QString refusal = CupsRefusal(P().printerName(), FJobBefore);
+  if (!refusal.isEmpty())
+    throw platform::Exception(refusal);
 }
 
 void TKEMOLIBPrinter::NewPage() {

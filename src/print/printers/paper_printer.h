@@ -8,7 +8,9 @@
 
 #include "print/printers/custom_printer.h"
 
+class QPrintDialog;
 class QPrinter;
+class QWidget;
 
 namespace blankor::print {
 
@@ -42,6 +44,7 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   void BeginDoc() override;
   // Driver version, spec version and driver part's size, joined by "_".
   QString DriverID() override;
+  // Fails with a Polish message when CUPS refused or dropped the job.
   void EndDoc() override;
   void NewPage() override;
   bool PauseInclude() override { return true; }
@@ -69,7 +72,12 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   std::optional<TPrinterMargins> FPrinterMargins;
   TMeasuringCanvas ICCanvas;
   std::unique_ptr<QPainter> FDocCanvas;
+  int FJobBefore = 0;
 };
+
+// The set-up dialog of a paper printer: Qt's print dialog with a button
+// that confirms the settings instead of printing.
+std::unique_ptr<QPrintDialog> NewPrinterSetupDialog(QPrinter& Printer, QWidget* Parent);
 
 // The printer that paper printers without their own use.
 QPrinter& ProgramPrinter();

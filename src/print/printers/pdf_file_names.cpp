@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "core/files/path_policy.h"
+#include "print/printers/pdf_mail.h"
 
 namespace blankor::print {
 
@@ -19,10 +21,18 @@ QString Numbered(const QString& WithoutExtension, int32_t Number) {
 
 }  // namespace
 
+QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
+  return TempFolderPDF || FolderPDF.isEmpty()
+             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+             : FolderPDF;
+}
+
 QString PdfOutputFolder(const TPdfFolderChoice& Choice) {
   const bool mailOnly = Choice.SendEmail && !Choice.AutoLaunch && !Choice.OpenFolderAfterSave;
-  return core::AddPathDelimiter(Choice.TempFolderPDF || mailOnly ? QDir::tempPath()
-                                                                 : Choice.FolderPDF);
+  if (mailOnly)
+    return core::AddPathDelimiter(MailedPdfFolder());
+  return core::AddPathDelimiter(Choice.TempFolderPDF ? KeptPdfFolder(true, QString())
+                                                     : Choice.FolderPDF);
 }
 
 QString UniquePdfFileName(const QString& Name, const QString& Folder, bool ForMail) {

@@ -16,8 +16,14 @@ struct TPdfFolderChoice {
   QString FolderPDF;
 };
 
-// The system's temporary folder when asked for, or when the file only goes
-// into an e-mail; otherwise the chosen folder. Ends with "/" unless empty.
+// Where a PDF the user keeps goes by default: the chosen folder, but the
+// user's documents folder in place of the temporary one or of none.
+QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
+
+// The mail folder in the temporary one when the file only goes into an
+// e-mail (MailedPdfFolder);
+// the user's documents folder when the temporary one is chosen, since the
+// file is kept; otherwise the chosen folder. Ends with "/" unless empty.
 QString PdfOutputFolder(const TPdfFolderChoice& Choice);
 
 // The given name with ".PDF" unless it ends so in any letter case, placed

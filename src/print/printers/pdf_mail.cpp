@@ -1,13 +1,19 @@
 #include "print/printers/pdf_mail.h"
 
 #include <array>
+#include <unistd.h>
+#include <utility>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 
 #include "core/app/message_boxes.h"
+#include "platform/exceptions.h"
 #include "platform/message_box.h"
 
 namespace blankor::print {
@@ -24,11 +30,6 @@ void ShowMailError(int32_t Code) {
   const QString text = MailErrorText(Code);
   if (!text.isEmpty())
     core::AppMessageBox(text, u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONERROR);
-}
-
-QStringList& FilesLeftForMail() {
-  static QStringList files;
-  return files;
 }
 
 }  // namespace
@@ -93,8 +94,15 @@ QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,
                      mail->deleteLater();
                    });
   mail->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  mail->start(u"xdg-email"_s,
-              {u"--utf8"_s, u"--subject"_s, Subject, u"--body"_s, Body, u"--attach"_s, FileName});
+  // xdg-email refuses an option with an empty text; the PDF actions give
+  // no title.
+  QStringList arguments{u"--utf8"_s};
+  for (const auto& [option, text] :
+       {std::pair{u"--subject"_s, Subject}, std::pair{u"--body"_s, Body}}) {
+    if (!text.isEmpty())
+      arguments << option << text;
+  }
+  mail->start(u"xdg-email"_s, arguments << u"--attach"_s << FileName);
   if (mail->waitForStarted())
     return mail;
   delete mail;
@@ -102,19 +110,26 @@ QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,
   return nullptr;
 }
 
-void DeleteAtProgramEnd(const QString& FileName) {
-  static const bool routineAdded = [] {
-    qAddPostRoutine(&DeleteFilesLeftForMail);
-    return true;
-  }();
-  Q_UNUSED(routineAdded);
-  FilesLeftForMail().append(FileName);
+QString MailedPdfFolder() {
+  return QDir(QDir::tempPath()).filePath(u"Blankor32Pro-poczta-%1"_s.arg(getuid()));
 }
 
-void DeleteFilesLeftForMail() {
-  for (const QString& file : std::as_const(FilesLeftForMail()))
-    QFile::remove(file);
-  FilesLeftForMail().clear();
+void MakeMailedPdfFolder() {
+  const QString folder = MailedPdfFolder();
+  QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (QFileInfo(folder).ownerId() != getuid())
+    throw platform::Exception(
+        u"Folder \"%1\" na pliki PDF do wysłania należy do innego użytkownika."_s.arg(folder));
+}
+
+void DeleteMailedPdfsOfEarlierRuns() {
+  const QDateTime start = QDateTime::currentDateTime();
+  const QDir folder(MailedPdfFolder());
+  for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+    // Only files of this user's own: the folder's name could be taken.
+    if (file.ownerId() == getuid() && file.lastModified() <= start)
+      QFile::remove(file.filePath());
+  }
 }
 
 }  // namespace blankor::print

@@ -1,7 +1,6 @@
 // Handing a written PDF file to the user's mail program as the attachment
 // of a new message (xdg-email), the texts its failures are shown with, and
-// the files given to it, which stay until the program ends because the mail
-// program reads them after xdg-email has returned.
+// the folder of the files made for it, emptied at the program's next start.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +24,15 @@ int32_t MailCodeOfExit(int32_t ExitCode);
 QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,
                                const QString& FileName);
 
-// Deleted when the program ends.
-void DeleteAtProgramEnd(const QString& FileName);
-// Deletes them now; the program's end runs it.
-void DeleteFilesLeftForMail();
+// Where PDF files made only for a mail are written: a folder of the user's
+// own in the temporary folder, readable by the user alone.
+QString MailedPdfFolder();
+// Makes it for the user alone when missing; fails with a Polish message when
+// it belongs to someone else.
+void MakeMailedPdfFolder();
+// Removes the files earlier runs left in it: the mail program reads an
+// attachment after xdg-email has returned, at its own pace, so a file stays
+// until the program starts again. The program body calls it at its start.
+void DeleteMailedPdfsOfEarlierRuns();
 
 }  // namespace blankor::print

@@ -79,6 +79,20 @@ constexpr TGeometryName kGeometryNames[] = {
     {u"MargBottom", &TPrinterMargins::BottomMarg},
 };
 
+// A PDF page is at most 200 inches on a side.
+constexpr int32_t kLargestSide = 508000;
+
+// A stored sheet that can make a page: sides of 0 stand for A4's; margins
+// leave some of the sheet to print on.
+bool UsableSheet(const TPrinterMargins& m) {
+  const auto fits = [](int32_t side, int32_t before, int32_t after) {
+    return side >= 0 && side <= kLargestSide && before >= 0 && after >= 0 &&
+           int64_t{before} + after < (side == 0 ? kA4Height : side);
+  };
+  return fits(m.sheetWidth, m.LeftMarg, m.RightMarg) &&
+         fits(m.sheetHeight, m.TopMarg, m.BottomMarg);
+}
+
 }  // namespace
 
 int32_t ScreenPixelsPerInch() {
@@ -149,6 +163,13 @@ void TKEMOLIBPDFPrinter::SetPrinterData(const QByteArray& Value) {
                                                           : TPrinterOrientation::poPortrait);
   for (const TGeometryName& geometry : kGeometryNames)
     ReadNumber(lines, QString::fromUtf16(geometry.name), FPrinterMargins2.*geometry.member);
+  FSettingsProblem.clear();
+  if (!UsableSheet(FPrinterMargins2)) {
+    FPrinterMargins2 = DefaultStoredMargins();
+    FSettingsProblem =
+        u"Zapisany rozmiar kartki pliku PDF jest uszkodzony. Przyjęto kartkę A4 (210 × 297 mm) "
+        "z marginesami po 5 mm."_s;
+  }
   FAutoLaunch = lines.Values(u"AutoLaunch"_s) == u"1"_s;
   const QString temp = lines.Values(u"TempFolder"_s);
   FTempFolderPDF = temp.isEmpty() || temp == u"1"_s;
@@ -209,7 +230,11 @@ void TKEMOLIBPDFPrinter::BeginDoc() {
                            ? StampedPdfFileName(folder, QDateTime::currentDateTime())
                            : UniquePdfFileName(FPDFFileName, folder, FSendEmail);
   // The last level only; a deeper missing folder makes the writer fail.
-  QDir().mkdir(QFileInfo(name).path());
+  const QString path = QFileInfo(name).path();
+  if (path == MailedPdfFolder())
+    MakeMailedPdfFolder();
+  else
+    QDir().mkdir(path);
   FPDF = std::make_unique<QPdfWriter>(name);
   FPDF->setCreator(QGuiApplication::applicationDisplayName());
   FPDF->setTitle(Title());
@@ -271,9 +296,8 @@ void TKEMOLIBPDFPrinter::AfterWriting(const QString& FileName) {
                        u"To jest plik PDF z formularzem utworzony programem \"%1\"."_s.arg(
                            QGuiApplication::applicationDisplayName()),
                        FileName);
-  // The mail program reads the file after xdg-email has returned.
-  if (!FOpenFolderAfterSave && !FAutoLaunch)
-    DeleteAtProgramEnd(FileName);
+  // A file made for the mail alone lies in the mail folder; the mail program
+  // reads it after xdg-email has returned, so it goes at the next start.
 }
 
 bool TKEMOLIBPDFPrinter::SetupDialogExecute(QWidget* Parent) {

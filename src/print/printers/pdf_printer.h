@@ -71,6 +71,9 @@ class TKEMOLIBPDFPrinter : public TKEMOLIBCustomPrinter {
   bool UsePrinter() const { return FUsePrinter; }
   void SetUsePrinter(bool Value) { FUsePrinter = Value; }
   const TPrinterMargins& StoredMargins() const { return FPrinterMargins2; }
+  // After SetPrinterData: a stored sheet that can make no page was replaced
+  // by A4 and this Polish text says so; empty otherwise.
+  const QString& SettingsProblem() const { return FSettingsProblem; }
   void SetStoredMargins(const TPrinterMargins& Value);
   const QString& FileNameMask() const { return FFileNameMask; }
   void SetFileNameMask(const QString& Value) { FFileNameMask = Value; }
@@ -96,6 +99,7 @@ class TKEMOLIBPDFPrinter : public TKEMOLIBCustomPrinter {
   QString FFileNameMask;
   TPrinterOrientation FOrientation = TPrinterOrientation::poPortrait;
   TPrinterMargins FPrinterMargins2;
+  QString FSettingsProblem;
   TPrinterMargins FPrinterMargins;
   bool FUsePrinter = false;
   QString FPrinterID;

@@ -45,6 +45,11 @@ class TDataTransfer {
   QByteArray Load(const QString& DataID, TDataTransferType DataType) const;
   void Save(const QString& DataID, TDataTransferType DataType, QByteArray Data) const;
   void Delete(const QString& DataID, TDataTransferType DataType) const;
+  // Keeps a damaged text apart, as the store keeps a damaged file: under
+  // DataID with ".uszkodzony" (a number follows while that ID holds another
+  // text), so that storing the item anew does not lose it. Answers the ID
+  // it is kept under.
+  QString SetAside(const QString& DataID, TDataTransferType DataType, const QByteArray& Data) const;
 
  private:
   const TDataTransferEvent& FEvent;
@@ -55,5 +60,7 @@ class TDataTransfer {
 // UTF-8 bytes; reading takes either case.
 QByteArray LinesToHexText(const platform::TStringList& Lines);
 platform::TStringList HexTextToLines(QByteArrayView Text);
+// Whether the text is whole: pairs of hexadecimal digits of UTF-8 bytes.
+bool IsWholeHexText(QByteArrayView Text);
 
 }  // namespace blankor::print

@@ -217,6 +217,13 @@ void TPrintProfiles::ApplyDevice(const TProfileText& Text) {
   if (printer->GetID() != Text.PrinterID || printer->DriverID() != Text.DriverID)
     return;
   printer->SetPrinterData(Text.PrinterData);
+  if (const auto* pdf = dynamic_cast<const TKEMOLIBPDFPrinter*>(printer))
+    Report(pdf->SettingsProblem());
+}
+
+void TPrintProfiles::Report(const QString& Problem) const {
+  if (!Problem.isEmpty() && OnProblem)
+    OnProblem(Problem);
 }
 
 QByteArray TPrintProfiles::ProfileListData() const {
@@ -306,6 +313,11 @@ void TPrintProfiles::UpdatePrinters() {
     Append(name, {name, name, kPaperClass, true, false});
   const QByteArray list =
       Transfer().Load(kProfileListDataID, TDataTransferType::dtt_PrinterProfile);
+  if (!list.isEmpty() && !IsWholeHexText(list))
+    Report(QStringLiteral("Zapisana lista profili drukowania jest uszkodzona. Odczytano z niej "
+                          "to, co się dało, a całą odłożono jako \"%1\".")
+               .arg(Transfer().SetAside(kProfileListDataID, TDataTransferType::dtt_PrinterProfile,
+                                        list)));
   if (!list.isEmpty())
     SetProfileListData(list);
   else if (ProfileID().isEmpty() && remembered.isEmpty())

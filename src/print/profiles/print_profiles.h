@@ -93,6 +93,9 @@ class TPrintProfiles {
   std::function<void()> OnProfileChanged;
   // The list or its current entry changed: the frame refills its list.
   std::function<void()> OnListChanged;
+  // A stored text could not be taken as it is: the Polish text tells the
+  // user what was damaged and what stands in its place.
+  std::function<void(const QString& Problem)> OnProblem;
 
   // Shows the current profile's printer, dual mode and layers; not owned.
   void SetViewer(TGorv2VCLCustomPrintDocumentViewer* Value) { FViewer = Value; }
@@ -153,6 +156,7 @@ class TPrintProfiles {
   QList<QPair<QString, bool>> LayersOfViewer() const;
   void ApplyDevice(const TProfileText& Text);
   void Refreshed();
+  void Report(const QString& Problem) const;
 
   QObject* FSender;
   std::vector<TEntry> FProfileList;

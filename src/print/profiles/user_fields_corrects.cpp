@@ -33,17 +33,19 @@ QStringList TUserFieldsCorrects::Load(const TGorv2VCLFormuls& Formuls) {
     return problems;
   for (qsizetype i = 0; i < Formuls.FormulDefCount(); ++i) {
     TGorv2FormulDefinition& definition = *Formuls.GetFormulDef(i);
-    const QByteArray text =
-        transfer.Load(FieldsCorrectDataID(definition.Symbol(), definition.Version()),
-                      TDataTransferType::dtt_FormulFieldsCorrect);
+    const QString id = FieldsCorrectDataID(definition.Symbol(), definition.Version());
+    const QByteArray text = transfer.Load(id, TDataTransferType::dtt_FormulFieldsCorrect);
     if (text.isEmpty() || definition.FormulDesign() == nullptr)
       continue;
     try {
       LoadDefinition(definition, text);
-    } catch (const platform::Exception& e) {
+    } catch (const platform::Exception&) {
+      // The parser's own detail is English and means nothing to the user.
       problems.append(
-          QStringLiteral("Formularz %1: pominięto uszkodzone zapisane korekty pól (%2).")
-              .arg(definition.Symbol(), e.Message()));
+          QStringLiteral("Formularz %1: zapisane korekty pól są uszkodzone i nie dają się "
+                         "odczytać. Odłożono je jako \"%2\".")
+              .arg(definition.Symbol(),
+                   transfer.SetAside(id, TDataTransferType::dtt_FormulFieldsCorrect, text)));
     }
   }
   return problems;

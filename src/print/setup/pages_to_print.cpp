@@ -19,12 +19,17 @@ QString SortKey(int32_t pageNo) {
   return QString::number(pageNo).rightJustified(4, u' ');
 }
 
+// A pages text may name a page more than once and pages the set lacks (those
+// are dropped when the list is taken up); this bound only keeps a text such
+// as "1..2000000000" from filling the memory. Page numbers are 16-bit.
+constexpr qsizetype kMaxListedPages = 0xFFFF;
+
 // A stretch of the pages text; "-" stands for a range as "..", since page
 // numbers carry no sign.
-QList<int32_t> StretchPages(const QString& stretch, int32_t maxPages) {
+QList<int32_t> StretchPages(const QString& stretch, qsizetype room) {
   QString text = stretch;
   text.replace(u'-', u".."_s);
-  const QList<int32_t> pages = core::RangeTextToIntegers(text, maxPages);
+  const QList<int32_t> pages = core::RangeTextToIntegers(text, room);
   for (const int32_t page : pages) {
     if (page < 1)
       throw platform::EConvertError(u"numer strony %1"_s.arg(page));
@@ -275,7 +280,7 @@ TPagesToPrint TPrinterFramePages::ReadPagesText(const QString& given) {
     if (i + 1 < stretches.size() && stretch.endsWith(u','))
       stretch.chop(1);
     const bool stopFirst = i > 0 && !pages.isEmpty();
-    const QList<int32_t> numbers = StretchPages(stretch, maxPages);
+    const QList<int32_t> numbers = StretchPages(stretch, kMaxListedPages - pages.size());
     for (qsizetype k = 0; k < numbers.size(); ++k) {
       TRPagesToPrint page;
       page.PageNo = numbers[k];

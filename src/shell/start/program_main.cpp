@@ -12,6 +12,7 @@
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
 #include "platform/ui/qt_message_box_presenter.h"
+#include "print/printers/pdf_mail.h"
 #include "shell/documents_windows.h"
 #include "shell/start/calculation_start.h"
 #include "shell/start/deferred_bar_icons.h"
@@ -49,6 +50,9 @@ int Run(QApplication& app) {
     TSingleInstance::HandOver(FileNamesAmong(ProgramArguments()));
     return 0;
   }
+  // The first instance: the mail programs have taken the PDF files of the
+  // last run by now.
+  print::DeleteMailedPdfsOfEarlierRuns();
   SetProgramParams(ProgramArguments());
   QWidget* start = windows.Create();
   start->hide();
@@ -82,8 +86,10 @@ void StartProgramBody() {
   core::StartCoreLibrary();
   core::StartCoreControls();
   platform::SetMessageBoxPresenter(&Body().Presenter);
-  // The print module's definitions and drawing; it maps the fonts too.
-  formdef::StartFormDefinitionModel();
+  // The print module's definitions and drawing; it maps the fonts too. An
+  // outside program may have started it already through a print export.
+  if (!formdef::FormDefinitionModelStarted())
+    formdef::StartFormDefinitionModel();
   StartCalculation(core::GetProgramDir());
   StartShell();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "../views/views_fixture.h"
 #include "formdef/fields/field_definition.h"
@@ -110,6 +111,23 @@ TEST_F(FieldsCorrectFrameTest, UnsavedChangesCloseOnlyOnYes) {
   EXPECT_EQ(saved, 1);
   EXPECT_FALSE(frame->Modified);
   EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// Escape rejects the dialog without a close event; it is asked like
+// "Anuluj" and closing the window.
+TEST_F(FieldsCorrectFrameTest, EscapeAsksBeforeDroppingUnsavedChanges) {
+  platform::ScriptedMessageBoxes boxes;
+  frame->Modified = true;
+  boxes.Answer(platform::IDNO);
+  QTest::keyClick(frame->e_CorrectName, Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text, u"Czy anulować naniesione zmiany?"_s);
+  boxes.Answer(platform::IDYES);
+  QTest::keyClick(frame->e_CorrectName, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  EXPECT_EQ(boxes.shown().size(), 2);
 }
 
 // The right panel keeps its width: every caption on it must still show

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +204,10 @@ TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
   TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
   frame.m_SaveToPDF->trigger();
   EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(u"PDF_"_s)) << proposed.toStdString();
+  // The profile's folder is the temporary one: the file is kept, so the
+  // documents folder is proposed.
+  EXPECT_EQ(QFileInfo(proposed).path(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   EXPECT_TRUE(Dialog()->isVisible());
   EXPECT_TRUE(frame.b_Print->isEnabled());
   EXPECT_FALSE(frame.IsCancel());
@@ -361,6 +366,21 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
   EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 0), 0);  // nothing on paper
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+// The print window's getters, handed no place for their result, fail as the
+// objects' do instead of writing through a null pointer.
+TEST_F(PrintWindowTest, AGetterGivenNoPlaceForItsResultFails) {
+  IPrintWindow_ver1_3* window = Window();
+  EXPECT_EQ(window->Get_DefaultAction(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_PrintTitle(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_ShowMode(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_ParentWindowHandle(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_IsCancel(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(window->Get_Selectedform(nullptr), E_UNEXPECTED);
+  int32_t action = -1;
+  EXPECT_EQ(window->Get_DefaultAction(&action), S_OK);
+  EXPECT_EQ(action, 0);
 }
 
 }  // namespace

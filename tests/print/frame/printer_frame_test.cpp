@@ -307,6 +307,38 @@ TEST_F(PrinterFrameTest, TwoPagesTogetherPrintOneSheetAFormWithItsSecondPageOffs
   EXPECT_EQ(Listed(), u"1 2 3 4"_s);
 }
 
+// The preview shows the sheet that will be printed: the sample's two form
+// pages side by side once "Dwie strony razem" is ticked, one again once it is
+// cleared.
+TEST_F(PrinterFrameTest, ThePreviewFollowsThePageModeAtOnce) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  const auto shownPages = [&] {
+    QTest::qWait(200);
+    TGorv2VCLPrintDocumentViewer& preview = *frame.PrintDocumentViewer;
+    QList<QRect> pages;
+    for (qsizetype i = 0; i < preview.PagePanelsCount(); ++i)
+      if (preview.PagePanels(i)->Visible())
+        pages.append(preview.PagePanels(i)->Bounds());
+    return pages;
+  };
+  EXPECT_EQ(shownPages().size(), 1);
+  for (const bool dual : {true, false}) {
+    frame.c_DualModePage->click();
+    // On a desktop the preview is painted meanwhile for reasons of its own.
+    frame.PrintDocumentViewer->repaint();
+    ASSERT_EQ(frame.PrintDocumentViewer->DualPagesMode(), dual);
+    ASSERT_EQ(Sheets().PageCount(VisibleSheet()), dual ? 2 : 1);
+    const QList<QRect> pages = shownPages();
+    ASSERT_EQ(pages.size(), dual ? 2 : 1);
+    if (dual) {
+      // The second page stands beside the first, not on it.
+      EXPECT_GT(pages[1].left(), pages[0].right());
+      EXPECT_EQ(pages[1].top(), pages[0].top());
+    }
+  }
+}
+
 TEST_F(PrinterFrameTest, ATypedPagesListIsReadOnEnterOrAfterARest) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   TGorv2VCLCustomPrinterFrame& frame = Frame();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include <QProcess>
+
 #include <blankor/intf_ptr.h>
 #include <blankor/print_module.h>
 
@@ -361,6 +363,71 @@ TEST_F(PrintObjectsTest, AFirstVersionRootHandsItsHostAMainThatRegisters) {
   EXPECT_EQ(main->FormDefinitionCount(), 1);
   EXPECT_FALSE(IntfPtr<IForm_ver1_0>(form).Query<IForm_ver1_1>());
   EXPECT_FALSE(IntfPtr<ISetForms_ver1_0>(set).Query<ISetForms_ver1_1>());
+}
+
+// A host that passes no place for a getter's result gets a failure status,
+// not a crash, and the object stays usable.
+TEST_F(PrintObjectsTest, AGetterGivenNoPlaceForItsResultFails) {
+  ASSERT_EQ(Main()->RegisterFormsDefinitionsFromData(W(testing::SampleDefinition())), 1);
+  const IntfPtr<IForm_ver1_1> form = NewForm(NewSet().get(), u"PIT-PROBNY"_s);
+  const IntfPtr<IField_ver1_1> field = Field(form.get(), u"31"_s);
+  IFormsFooter* footer = nullptr;
+  ASSERT_EQ(Main()->Get_FormsFooter(&footer), S_OK);
+  const IntfPtr<IFormsFooter> held = IntfPtr<IFormsFooter>::Attach(footer);
+  IMain_ver1_2* main = Main().get();
+  IForm_ver1_1* document = form.get();
+  IField_ver1_1* data = field.get();
+  const std::pair<const char*, std::function<HRESULT()>> getters[] = {
+      {"FormDefinitionSymbols", [&] { return main->Get_FormDefinitionSymbols(0, nullptr); }},
+      {"ApplicationHandle", [&] { return main->Get_ApplicationHandle(nullptr); }},
+      {"FormsFooter", [&] { return main->Get_FormsFooter(nullptr); }},
+      {"Events", [&] { return main->Get_Events(nullptr); }},
+      {"Errors",
+       [&] { return IntfPtr<IMain_ver1_2>(main).Query<IBase>()->Get_Errors(0, nullptr); }},
+      {"Footer Text", [&] { return held->Get_Text(nullptr); }},
+      {"FormSymbol", [&] { return document->Get_FormSymbol(nullptr); }},
+      {"Title", [&] { return document->Get_Title(nullptr); }},
+      {"TitleShort", [&] { return document->Get_TitleShort(nullptr); }},
+      {"Field 1.0",
+       [&] {
+         return static_cast<IForm_ver1_0*>(document)->Get_Field(
+             u"31", static_cast<IField_ver1_0**>(nullptr));
+       }},
+      {"Field 1.1",
+       [&] { return document->Get_Field(u"31", static_cast<IField_ver1_1**>(nullptr)); }},
+      {"MainSetForms", [&] { return document->Get_MainSetForms(nullptr); }},
+      {"FieldValue", [&] { return data->Get_FieldValue(nullptr); }},
+      {"AsDateTime", [&] { return data->Get_AsDateTime(nullptr); }},
+      {"VisibleText", [&] { return data->Get_VisibleText(nullptr); }},
+      {"Color", [&] { return data->Get_Color(nullptr); }},
+      {"FontName", [&] { return data->Get_FontName(nullptr); }},
+      {"FontItalic", [&] { return data->Get_FontItalic(nullptr); }},
+      {"FontBold", [&] { return data->Get_FontBold(nullptr); }},
+      {"MainForm", [&] { return data->Get_MainForm(nullptr); }},
+  };
+  for (const auto& [name, getter] : getters)
+    EXPECT_EQ(getter(), E_UNEXPECTED) << name;
+  EXPECT_EQ(data->Set_VisibleText(u"Kowalski Jan"), S_OK);
+  EXPECT_EQ(Text<IField_ver1_0>(data, &IField_ver1_0::Get_VisibleText), u"Kowalski Jan"_s);
+}
+
+// A program of the maker that loads the program body and calls the print
+// manager's export alone gets working objects: the export starts what they
+// need.
+TEST(PrintManagerExport, AnOutsideProgramCallingOnlyTheExportMakesDocuments) {
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(
+      QStringLiteral(PRINT_HOST_PROGRAM),
+      {QStringLiteral(PROGRAM_BODY), QStringLiteral(SAMPLE_DEFINITION), u"PIT-PROBNY"_s, u"31"_s});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  const QString seen = QString::fromUtf8(program.readAllStandardOutput());
+  EXPECT_EQ(seen, u"registered: 1\nform: made\nfield: Kowalski Jan\n"_s) << seen.toStdString();
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include "../poppler.h"
 #include "../private_cups.h"
@@ -162,6 +165,52 @@ TEST_F(PaperPrinterTest, AssignCarriesTheChoiceAndTheSettings) {
   EXPECT_EQ(copy.GetID(), u"Drugi"_s);
   EXPECT_EQ(copy.GetCopies(), 2);
   EXPECT_EQ(copy.GetOrientation(), TPrinterOrientation::poLandscape);
+}
+
+// Qt hands the document to CUPS when the painter ends and answers success
+// whatever CUPS said: a job the queue refuses, or whose queue went while it
+// was drawn, fails EndDoc with the reason in Polish.
+TEST_F(PaperPrinterTest, AJobCupsRefusesFailsEndDoc) {
+  struct Case {
+    QString program;
+    QString expected;
+  };
+  for (const Case& c :
+       {Case{u"cupsreject"_s,
+             u"Drukarka \"Drugi\" nie przyjmuje teraz zadań wydruku. Nic nie zostało "
+             "wydrukowane."_s},
+        Case{u"lpadmin"_s,
+             u"Drukarki \"Drugi\" nie ma w systemie druku. Nic nie zostało wydrukowane."_s}}) {
+    ASSERT_TRUE(cups_->RemoveQueues());
+    ASSERT_TRUE(cups_->AddFileQueue(u"Drugi"_s));
+    printer_.SetTitle(u"Zeznanie"_s);
+    printer_.BeginDoc();
+    printer_.GetCanvas()->drawText(QPoint(200, 400), u"Strona pierwsza"_s);
+    int exitCode = -1;
+    cups_->RunClient(
+        c.program,
+        c.program == u"lpadmin"_s ? QStringList{u"-x"_s, u"Drugi"_s} : QStringList{u"Drugi"_s},
+        &exitCode);
+    ASSERT_EQ(exitCode, 0) << c.program.toStdString();
+    try {
+      printer_.EndDoc();
+      ADD_FAILURE() << c.program.toStdString() << ": reported as printed";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(QString::fromUtf8(error.what()), c.expected) << error.what();
+    }
+    EXPECT_FALSE(printer_.Printing());
+  }
+}
+
+// "Ustawienia" only sets the printer up: its dialog does not offer to print.
+TEST_F(PaperPrinterTest, TheSetupDialogConfirmsInsteadOfPrinting) {
+  const std::unique_ptr<QPrintDialog> dialog = NewPrinterSetupDialog(*qprinter_, nullptr);
+  dialog->show();
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+  EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), u"OK"_s);
+  dialog->reject();
 }
 
 TEST(PaperPrinterFailures, AJobThePrintSystemRefusesFailsBeginDoc) {

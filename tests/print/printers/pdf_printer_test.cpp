@@ -1,6 +1,7 @@
 #include "print/printers/pdf_printer.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,8 +13,10 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "../poppler.h"
 #include "core/text/hex_text.h"
@@ -85,6 +88,34 @@ TEST(PdfPrinterSettings, EverySettingTravelsAndMissingFlagsMeanTheirDefaults) {
   EXPECT_EQ(copy.StoredMargins().sheetWidth, 14800);
 }
 
+// A stored sheet that can make no page would give a page of some other
+// size: A4 with its default margins takes its place and the printer says so.
+TEST(PdfPrinterSettings, ADamagedSheetGivesA4AndSaysSo) {
+  struct Case {
+    const char16_t* lines;
+    bool damaged;
+  };
+  for (const Case& c : {Case{u"Width=-21000", true}, Case{u"Height=600000", true},
+                        Case{u"MargLeft=-1", true}, Case{u"MargLeft=15000\r\nMargRight=6000", true},
+                        Case{u"MargTop=29700", true}, Case{u"Width=0\r\nHeight=0", false},
+                        Case{u"Width=14800\r\nHeight=21000\r\nMargLeft=700", false}}) {
+    const QString lines = QString::fromUtf16(c.lines);
+    TKEMOLIBPDFPrinter printer;
+    printer.SetPrinterData(core::StrToUTF8Hex(lines + u"\r\n"_s));
+    const TPrinterMargins g = printer.GetPrinterMargins();
+    EXPECT_EQ(printer.SettingsProblem().isEmpty(), !c.damaged) << lines.toStdString();
+    if (!c.damaged)
+      continue;
+    EXPECT_EQ(printer.SettingsProblem(),
+              u"Zapisany rozmiar kartki pliku PDF jest uszkodzony. Przyjęto kartkę A4 "
+              "(210 × 297 mm) z marginesami po 5 mm."_s);
+    EXPECT_EQ(
+        std::tuple(g.sheetWidth, g.sheetHeight, g.LeftMarg, g.TopMarg, g.RightMarg, g.BottomMarg),
+        std::tuple(21000, 29700, 500, 500, 500, 500))
+        << lines.toStdString();
+  }
+}
+
 TEST(PdfPrinterSettings, LandscapeHandsOutTheStoredSheetTurned) {
   TKEMOLIBPDFPrinter printer;
   TPrinterMargins stored = printer.StoredMargins();
@@ -147,9 +178,31 @@ TEST_F(PdfFilesTest, MadeUpNamesInOneMinuteAreNumberedFromTwo) {
   EXPECT_EQ(first, Folder() + u"PDFFormul_15-03-2024g14m05.PDF"_s);
   Touch(u"PDFFormul_15-03-2024g14m05.PDF"_s);
   EXPECT_EQ(StampedPdfFileName(Folder(), now), Folder() + u"PDFFormul_15-03-2024g14m05(2).PDF"_s);
-  EXPECT_EQ(PdfOutputFolder({false, false, false, true, u"/dane"_s}), u"/dane/"_s);
-  EXPECT_EQ(PdfOutputFolder({false, true, false, false, u"/dane"_s}), QDir::tempPath() + u'/');
-  EXPECT_EQ(PdfOutputFolder({true, false, false, false, u"/dane"_s}), QDir::tempPath() + u'/');
+}
+
+// A file the user keeps does not go to the temporary folder unasked: the
+// documents folder takes its place; only a file that goes into a mail alone
+// lives there.
+TEST(PdfOutputFolders, AKeptFileGoesToTheDocumentsFolderInPlaceOfTheTemporaryOne) {
+  const QString documents =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+  struct Case {
+    TPdfFolderChoice choice;
+    QString folder;
+  };
+  for (const Case& c : {
+           Case{{false, false, false, true, u"/dane"_s}, u"/dane/"_s},
+           Case{{false, true, false, false, u"/dane"_s}, MailedPdfFolder() + u'/'},
+           Case{{true, true, false, false, u"/dane"_s}, MailedPdfFolder() + u'/'},
+           Case{{true, false, false, false, u"/dane"_s}, documents},
+           Case{{true, false, false, true, QString()}, documents},
+           Case{{true, true, false, true, QString()}, documents},
+           Case{{true, false, true, false, QString()}, documents},
+       })
+    EXPECT_EQ(PdfOutputFolder(c.choice), c.folder) << c.folder.toStdString();
+  EXPECT_EQ(KeptPdfFolder(true, u"/dane"_s), documents.chopped(1));
+  EXPECT_EQ(KeptPdfFolder(false, QString()), documents.chopped(1));
+  EXPECT_EQ(KeptPdfFolder(false, u"/dane"_s), u"/dane"_s);
 }
 
 TEST(PdfFileNames, ATitleCannotNameAPathOutsideTheFolder) {
@@ -175,8 +228,8 @@ class PdfWritingTest : public PdfFilesTest {
     printer_.SetOpenFolderAfterSave(false);
   }
 
-  QString WriteTwoPages() {
-    printer_.SetTitle(u"Zeznanie roczne"_s);
+  QString WriteTwoPages(const QString& title = u"Zeznanie roczne"_s) {
+    printer_.SetTitle(title);
     printer_.BeginDoc();
     EXPECT_TRUE(printer_.Printing());
     QPainter* canvas = printer_.GetCanvas();
@@ -261,12 +314,16 @@ class PdfMailTest : public PdfWritingTest {
   QTemporaryDir bin_;
 };
 
-TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheProgramEnds) {
+TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheNextStart) {
   MailProgram(0);
   printer_.SetPDFFileName(u"Kowalski,Jan"_s);
   const QString file = WriteTwoPages();
   EXPECT_EQ(QFileInfo(file).fileName(), u"Kowalski Jan.PDF"_s);
-  EXPECT_TRUE(file.startsWith(QDir::tempPath()));  // only for the mail
+  // Only for the mail: in the user's own folder in the temporary one.
+  EXPECT_EQ(QFileInfo(file).path(), MailedPdfFolder());
+  EXPECT_TRUE(file.startsWith(QDir::tempPath()));
+  EXPECT_EQ(QFileInfo(MailedPdfFolder()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+            QFile::Permissions());
   ASSERT_TRUE(QTest::qWaitFor([&] { return Received().size() == 7; }));
   EXPECT_EQ(Received(),
             (QStringList{u"--utf8"_s, u"--subject"_s, u"Zeznanie roczne"_s, u"--body"_s,
@@ -274,7 +331,7 @@ TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheProgramEnds) {
                              QGuiApplication::applicationDisplayName()),
                          u"--attach"_s, file}));
   EXPECT_TRUE(QFileInfo::exists(file));  // the mail program may still read it
-  DeleteFilesLeftForMail();
+  DeleteMailedPdfsOfEarlierRuns();
   EXPECT_FALSE(QFileInfo::exists(file));
   EXPECT_TRUE(boxes_.shown().isEmpty());
 }
@@ -295,6 +352,69 @@ TEST_F(PdfMailTest, FailuresOfTheMailProgramAreShown) {
   WriteTwoPages();
   ASSERT_EQ(boxes_.shown().size(), 2);  // at once: nothing started
   EXPECT_EQ(boxes_.shown()[1].text, u"Nie udało się otworzyć programu pocztowego."_s);
+}
+
+// The real xdg-email with a mail program of the test's own, registered as
+// the desktop's mailto handler: it writes the address it is given.
+class RealMailProgramTest : public PdfWritingTest {
+ protected:
+  void SetUp() override {
+    PdfWritingTest::SetUp();
+    printer_.SetSendEmail(true);
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "MAILER",
+                             "BROWSER", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY"}) {
+      saved_.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+      qunsetenv(name);
+    }
+    const QDir home(home_.path());
+    home.mkpath(u"data/applications"_s);
+    home.mkpath(u"config"_s);
+    Write(home.filePath(u"poczta"_s),
+          u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"_s.arg(Received()));
+    QFile::setPermissions(home.filePath(u"poczta"_s), QFile::ReadOwner | QFile::ExeOwner);
+    Write(home.filePath(u"data/applications/poczta-testowa.desktop"_s),
+          u"[Desktop Entry]\nType=Application\nName=Poczta\nExec=%1 %u\n"
+          "MimeType=x-scheme-handler/mailto;\n"_s.arg(home.filePath(u"poczta"_s)));
+    Write(home.filePath(u"config/mimeapps.list"_s),
+          u"[Default Applications]\nx-scheme-handler/mailto=poczta-testowa.desktop\n"_s);
+    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toLocal8Bit());
+    qputenv("DISPLAY", ":0");  // xdg-open asks a handler only on a desktop
+  }
+  void TearDown() override {
+    for (const auto& [name, set, value] : saved_) {
+      if (set)
+        qputenv(name, value);
+      else
+        qunsetenv(name);
+    }
+  }
+  static void Write(const QString& path, const QString& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  }
+  QString Received() const { return QDir(home_.path()).filePath(u"adres"_s); }
+
+  QTemporaryDir home_;
+  QList<std::tuple<const char*, bool, QByteArray>> saved_;
+};
+
+// The PDF actions give the printer no title: the mail still opens, with
+// the body and the attachment.
+TEST_F(RealMailProgramTest, AMailWithoutATitleReachesTheMailProgram) {
+  const QString file = WriteTwoPages(QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(Received()); }, 10000));
+  QFile address(Received());
+  ASSERT_TRUE(address.open(QIODevice::ReadOnly));
+  const QString mailto = QUrl::fromPercentEncoding(address.readAll()).trimmed();
+  EXPECT_TRUE(mailto.startsWith(u"mailto:?body=To jest plik PDF z formularzem"_s))
+      << mailto.toStdString();
+  EXPECT_TRUE(mailto.endsWith(u"&attach="_s + QFileInfo(file).canonicalFilePath()))
+      << mailto.toStdString();
+  EXPECT_FALSE(mailto.contains(u"subject"_s));
+  EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
 TEST(PdfMailTexts, ACodeGivesItsTextAndCancellingNone) {

@@ -88,6 +88,7 @@ class PrintProfilesTest : public testing::ModelTest {
     profiles_ = std::make_unique<TPrintProfiles>();
     profiles_->SetViewer(viewer_.get());
     profiles_->OnDataTransfer = store_.Event();
+    profiles_->OnProblem = [this](const QString& problem) { told_.append(problem); };
     profiles_->OnGetInstalledPrinters = [this](QString& defaultPrinter) {
       defaultPrinter = default_;
       return installed_;
@@ -105,6 +106,7 @@ class PrintProfilesTest : public testing::ModelTest {
   }
 
   FakeStore store_;
+  QStringList told_;
   QStringList installed_{u"Zebra"_s, u"HP"_s};
   QString default_ = u"Zebra"_s;
   std::unique_ptr<TGorv2VCLFormuls> formuls_;
@@ -161,6 +163,42 @@ TEST_F(PrintProfilesTest, AStoredProfileOfAnUnknownClassIsLeftOut) {
   EXPECT_TRUE(Printer(u"HP"_s).Hide);
   EXPECT_TRUE(HexTextToLines(profiles_->ProfileListData()).Values(u"U1"_s).isEmpty());
   EXPECT_EQ(HexTextToLines(profiles_->ProfileListData()).Values(u"HP"_s), u"HD=1"_s);
+}
+
+// A damaged list is told of and kept apart, once however often it is read;
+// the user profiles it still names stay in the list.
+TEST_F(PrintProfilesTest, ADamagedProfileListIsToldOfAndKeptApart) {
+  const QByteArray damaged =
+      Hex(u"U2=NAME=Biuro,CN=TKEMOLIBPrinter,PID=HP\r\nSelectID=U2\r\n"_s) + "4Z5";
+  store_.Text(kProfile, kProfileListDataID) = damaged;
+  told_.clear();
+  Restart();
+  Restart();
+  const QString told =
+      u"Zapisana lista profili drukowania jest uszkodzona. Odczytano z niej to, co się dało, a "
+      "całą odłożono jako \"ProfileList.uszkodzony\"."_s;
+  EXPECT_EQ(told_, (QStringList{told, told}));
+  EXPECT_EQ(store_.Text(kProfile, u"ProfileList.uszkodzony"_s), damaged);
+  EXPECT_EQ(store_.Saves(kProfile, u"ProfileList.uszkodzony"_s), 1);
+  EXPECT_EQ(Names(), (QStringList{kPdfProfileName, u"HP"_s, u"Zebra"_s, u"Biuro"_s}));
+  EXPECT_EQ(profiles_->ProfileID(), u"U2"_s);
+}
+
+// A PDF sheet that can make no page gives way to A4, and the user is told.
+TEST_F(PrintProfilesTest, ADamagedPdfSheetIsToldOf) {
+  TKEMOLIBPDFPrinter pdf;
+  TPrinterMargins sheet = pdf.StoredMargins();
+  sheet.sheetWidth = -21000;
+  pdf.SetStoredMargins(sheet);
+  TProfileText text;
+  text.PrinterID = kPdfPrinterID;
+  text.DriverID = pdf.DriverID();
+  text.PrinterData = pdf.GetPrinterData();
+  store_.Text(kProfile, kPdfPrinterID) = WriteProfileText(text);
+  profiles_->SetProfileID(kPdfPrinterID);
+  EXPECT_EQ(told_, QStringList{u"Zapisany rozmiar kartki pliku PDF jest uszkodzony. Przyjęto "
+                               "kartkę A4 (210 × 297 mm) z marginesami po 5 mm."_s});
+  EXPECT_EQ(viewer_->Printer()->GetPrinterMargins().sheetWidth, 21000);
 }
 
 TEST_F(PrintProfilesTest, DeletingAProfileBeforeTheCurrentKeepsTheCurrentOne) {

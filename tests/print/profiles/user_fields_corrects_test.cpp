@@ -84,14 +84,22 @@ TEST_F(UserFieldsCorrectsTest, ADamagedTextIsSkippedNamingItsFormAndTheOthersLoa
   SavedSet();
   const QByteArray damaged[] = {core::StrToUTF8Hex(u"<FSC ID=\"X\" T=\"a\"><FC"_s),
                                 core::StrToUTF8Hex(u"</root><FSC/>"_s)};
-  for (const QByteArray& text : damaged) {
-    store_.Text(kCorrects, u"FieldsCorrects_G_2"_s) = text;
-    const QStringList problems = Restart();
-    ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems[0].startsWith(u"Formularz G:"_s)) << problems[0].toStdString();
-    EXPECT_EQ(corrects_->Loaded().Count(), 1);
-    EXPECT_EQ(corrects_->Loaded().FieldsCorrect(0)->FormulSymbol(), u"F"_s);
+  // Each damaged text is kept apart, in Polish words only, and once.
+  const QString aside[] = {u"FieldsCorrects_G_2.uszkodzony"_s, u"FieldsCorrects_G_2.uszkodzony2"_s};
+  for (int i = 0; i < 2; ++i) {
+    store_.Text(kCorrects, u"FieldsCorrects_G_2"_s) = damaged[i];
+    for (int start = 0; start < 2; ++start) {
+      const QStringList problems = Restart();
+      ASSERT_EQ(problems.size(), 1);
+      EXPECT_EQ(problems[0],
+                u"Formularz G: zapisane korekty pól są uszkodzone i nie dają się "
+                "odczytać. Odłożono je jako \"%1\"."_s.arg(aside[i]));
+      EXPECT_EQ(store_.Text(kCorrects, aside[i]), damaged[i]);
+      EXPECT_EQ(corrects_->Loaded().Count(), 1);
+      EXPECT_EQ(corrects_->Loaded().FieldsCorrect(0)->FormulSymbol(), u"F"_s);
+    }
   }
+  EXPECT_EQ(store_.Saves(kCorrects, aside[0]), 1);
 }
 
 TEST_F(UserFieldsCorrectsTest, NewTitlesAreNumberedWhileTaken) {

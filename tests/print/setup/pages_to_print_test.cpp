@@ -132,6 +132,7 @@ TEST_P(PagesTextTest, ReadsAndWritesBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PagesTextTest,
     ::testing::Values(TextCase{u"1..3, s 5"_s, false, u"1 2 3 s5"_s, u"1..3,s,5"_s},
+                      TextCase{u"1,1,2,3,4"_s, false, u"1 1 2 3 4"_s, u"1,1..4"_s},
                       TextCase{u"1-3,5"_s, false, u"1 2 3 5"_s, u"1..3,5"_s},
                       TextCase{u"s1,s2,s3"_s, false, u"1 s2 s3"_s, u"1,s,2,s,3"_s},
                       TextCase{u"5..3"_s, false, u"5 4 3"_s, u"5..3"_s},
@@ -173,7 +174,7 @@ TEST_F(PagesToPrintTest, WrittenListKeepsOnlyPagesThatExist) {
 TEST_F(PagesToPrintTest, DamagedPagesTextGivesTheDefaultListAndAMessage) {
   frame.FormulDataIndex = 0;
   for (const QString& damaged :
-       {u"1..2000000000"_s, u"--5"_s, u"0,1"_s, u"2,s,-3"_s, u"1,99999999999"_s, u"1,1,1,1"_s}) {
+       {u"1..2000000000"_s, u"--5"_s, u"0,1"_s, u"2,s,-3"_s, u"1,99999999999"_s}) {
     QString error;
     const TPagesToPrint pages = frame.TextToPages(damaged, &error);
     EXPECT_EQ(Listed(pages), u"1 2 3"_s) << damaged.toStdString();

@@ -1,0 +1,77 @@
+#include "print/printers/cups_job_check.h"
+
+#include <cups/cups.h>
+
+namespace blankor::print {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct TJobs {
+  explicit TJobs(const QString& Queue)
+      : Count(cupsGetJobs2(CUPS_HTTP_DEFAULT, &List, Queue.toLocal8Bit().constData(), 1,
+                           CUPS_WHICHJOBS_ALL)) {}
+  ~TJobs() { cupsFreeJobs(Count, List); }
+  TJobs(const TJobs&) = delete;
+  TJobs& operator=(const TJobs&) = delete;
+
+  const cups_job_t* Newest() const {
+    const cups_job_t* newest = nullptr;
+    for (int i = 0; i < Count; ++i) {
+      if (newest == nullptr || List[i].id > newest->id)
+        newest = &List[i];
+    }
+    return newest;
+  }
+
+  cups_job_t* List = nullptr;
+  int Count;
+};
+
+bool QueueExists(const QString& Queue) {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, Queue.toLocal8Bit().constData(), nullptr);
+  cupsFreeDests(dest != nullptr ? 1 : 0, dest);
+  return dest != nullptr;
+}
+
+QString RefusalOfStatus(ipp_status_t Status, const QString& Queue) {
+  // libcups reports a queue it cannot find in more than one way.
+  if (!QueueExists(Queue))
+    Status = IPP_STATUS_ERROR_NOT_FOUND;
+  switch (Status) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      return u"Drukarka \"%1\" nie przyjmuje teraz zadań wydruku. Nic nie zostało wydrukowane."_s
+          .arg(Queue);
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return u"Drukarki \"%1\" nie ma w systemie druku. Nic nie zostało wydrukowane."_s.arg(Queue);
+    default:
+      return u"System druku nie przyjął wydruku na drukarce \"%1\" (kod błędu 0x%2). Nic nie "
+             "zostało wydrukowane."_s.arg(Queue)
+                 .arg(int(Status), 4, 16, QChar(u'0'));
+  }
+}
+
+}  // namespace
+
+int NewestCupsJob(const QString& Queue) {
+  const TJobs jobs(Queue);
+  const cups_job_t* newest = jobs.Newest();
+  return newest != nullptr ? newest->id : 0;
+}
+
+QString CupsRefusal(const QString& Queue, int JobBefore) {
+  // The status of the last request of this thread: the engine's hand-over.
+  const ipp_status_t status = cupsLastError();
+  if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return RefusalOfStatus(status, Queue);
+  const TJobs jobs(Queue);
+  const cups_job_t* job = jobs.Newest();
+  if (job != nullptr && job->id > JobBefore &&
+      (job->state == IPP_JSTATE_CANCELED || job->state == IPP_JSTATE_ABORTED))
+    return u"System druku przerwał wydruk na drukarce \"%1\". Nic nie zostało wydrukowane."_s.arg(
+        Queue);
+  return {};
+}
+
+}  // namespace blankor::print

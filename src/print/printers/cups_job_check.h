@@ -1,0 +1,19 @@
+// What the print system made of a job: Qt's CUPS engine hands the document
+// over when its painter ends and keeps the answer to itself, so a queue that
+// refuses jobs, or one removed meanwhile, would pass for printed.
+#pragma once
+
+#include <QString>
+
+namespace blankor::print {
+
+// The newest of this user's jobs on the queue, finished ones included; 0
+// for none. Taken before a job, it tells the job from earlier ones.
+int NewestCupsJob(const QString& Queue);
+
+// After the document was handed over: empty when CUPS took it; otherwise
+// the Polish text telling the user that nothing printed. A job made after
+// JobBefore that CUPS cancelled or aborted at once counts as refused.
+QString CupsRefusal(const QString& Queue, int JobBefore);
+
+}  // namespace blankor::print
