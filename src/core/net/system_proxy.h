@@ -11,9 +11,8 @@ namespace blankor::core {
 // not taken, the proxy login asks for them.
 THTTPAddress ReadSystemProxy();
 
-// The readers of the texts the system gives, apart for the fuzz target. A
-// port that is no number from 1 to 65535 is left empty, as a port that is
-// not a number gives port 0.
+// The two readers of ReadSystemProxy, open to the fuzz target. A port that
+// is no number from 1 to 65535 is left empty, and so gives port 0.
 // From the two proxy URLs of the environment or of KDE.
 THTTPAddress SystemProxyFromUrls(const QString& http, const QString& https);
 // From GNOME's hosts and ports as gsettings prints them.
