@@ -21,12 +21,25 @@ namespace {
 constexpr la_int64_t kMaxMemberSize = la_int64_t{256} << 20;
 constexpr la_int64_t kMaxArchiveSize = la_int64_t{256} << 20;
 constexpr int kMaxArchiveMembers = 256;
+// A module packs to a fifth or so; a file that unpacks to more than a
+// hundred times what it took is a bomb. 7-Zip keeps no packed size per file:
+// the archive's whole size stands for it, which is never less.
+constexpr la_int64_t kMaxPackingRatio = 100;
+constexpr la_int64_t kRatioFreeSize = la_int64_t{1} << 20;
 
 // What the files unpacked so far came to.
 struct TUnpacked {
   int members = 0;
   la_int64_t bytes = 0;
 };
+
+bool PastPackingRatio(la_int64_t unpacked, la_int64_t archiveSize) {
+  return unpacked > kRatioFreeSize && unpacked / kMaxPackingRatio > archiveSize;
+}
+
+QString PackingRatioFailure(const QString& name) {
+  return u"plik %1 jest ponad %2 razy większy od archiwum"_s.arg(name).arg(kMaxPackingRatio);
+}
 
 bool IsModuleFile(const QString& name) {
   return QFileInfo(name).suffix().compare(u"KXF"_s, Qt::CaseInsensitive) == 0;
@@ -77,7 +90,7 @@ QString MemberName(archive_entry* entry) {
 // Walks the entries; `onMember` gets each accepted one. False with the
 // failure's text when the archive is damaged or passes a bound.
 template <class OnMember>
-bool Walk(archive* reader, QString& failure, OnMember onMember) {
+bool Walk(archive* reader, la_int64_t archiveSize, QString& failure, OnMember onMember) {
   archive_entry* entry = nullptr;
   TUnpacked declared;
   for (;;) {
@@ -101,6 +114,10 @@ bool Walk(archive* reader, QString& failure, OnMember onMember) {
         failure = u"plik %1 jest zbyt duży"_s.arg(name);
         return false;
       }
+      if (PastPackingRatio(size, archiveSize)) {
+        failure = PackingRatioFailure(name);
+        return false;
+      }
       declared.bytes += size;
       if (declared.bytes > kMaxArchiveSize) {
         failure = u"zawartość archiwum przekracza %1 MB"_s.arg(kMaxArchiveSize >> 20);
@@ -113,8 +130,8 @@ bool Walk(archive* reader, QString& failure, OnMember onMember) {
 }
 
 // The member's data, within its own bound and the archive's.
-bool WriteMember(archive* reader, const QString& name, const QString& path, TUnpacked& unpacked,
-                 QString& failure) {
+bool WriteMember(archive* reader, const QString& name, const QString& path, la_int64_t archiveSize,
+                 TUnpacked& unpacked, QString& failure) {
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     failure = out.errorString();
@@ -136,6 +153,10 @@ bool WriteMember(archive* reader, const QString& name, const QString& path, TUnp
       failure = u"plik %1 jest zbyt duży"_s.arg(name);
       return false;
     }
+    if (PastPackingRatio(total, archiveSize)) {
+      failure = PackingRatioFailure(name);
+      return false;
+    }
     if (unpacked.bytes > kMaxArchiveSize) {
       failure = u"zawartość archiwum przekracza %1 MB"_s.arg(kMaxArchiveSize >> 20);
       return false;
@@ -147,10 +168,10 @@ bool WriteMember(archive* reader, const QString& name, const QString& path, TUnp
   }
 }
 
-std::optional<QStringList> ListOpened(archive* reader) {
+std::optional<QStringList> ListOpened(archive* reader, la_int64_t archiveSize) {
   QStringList names;
   QString failure;
-  const bool whole = Walk(reader, failure, [&](const QString& name, QString&) {
+  const bool whole = Walk(reader, archiveSize, failure, [&](const QString& name, QString&) {
     names << name;
     return true;
   });
@@ -205,7 +226,7 @@ std::optional<QStringList> ListArchive(const QString& archivePath) {
       ArchiveLibrary().OpenFilename(reader.get(), QFile::encodeName(archivePath).constData(),
                                     64 * 1024) != ARCHIVE_OK)
     return std::nullopt;
-  return ListOpened(reader.get());
+  return ListOpened(reader.get(), QFileInfo(archivePath).size());
 }
 
 std::optional<QStringList> ListArchiveData(const QByteArray& data) {
@@ -213,7 +234,7 @@ std::optional<QStringList> ListArchiveData(const QByteArray& data) {
   if (!reader ||
       ArchiveLibrary().OpenMemory(reader.get(), data.constData(), data.size()) != ARCHIVE_OK)
     return std::nullopt;
-  return ListOpened(reader.get());
+  return ListOpened(reader.get(), data.size());
 }
 
 TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& destFolder,
@@ -240,11 +261,14 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
     return result;
   }
   TUnpacked written;
-  const bool whole = Walk(reader.get(), result.failure, [&](const QString& name, QString& failure) {
-    names.removeAll(name);
-    names << name;
-    return WriteMember(reader.get(), name, unpacked.filePath(name), written, failure);
-  });
+  const la_int64_t archiveSize = QFileInfo(archivePath).size();
+  const bool whole =
+      Walk(reader.get(), archiveSize, result.failure, [&](const QString& name, QString& failure) {
+        names.removeAll(name);
+        names << name;
+        return WriteMember(reader.get(), name, unpacked.filePath(name), archiveSize, written,
+                           failure);
+      });
   if (!whole)
     return result;
   result.ok = true;

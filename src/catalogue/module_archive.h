@@ -47,7 +47,8 @@ bool MoveModuleFile(const QString& from, const QString& to, QString& error);
 
 // Unpacks into `tempFolder` (the system's when empty), then moves each file
 // into `destFolder`. A damaged archive, or one past the bounds of a module
-// archive (its size, its number of files, the size of each), stays in place
+// archive (its size, its number of files, the size of each and how far each
+// is packed), stays in place
 // and moves nothing, and what it unpacked is removed; with `deleteArchive` a
 // whole one is deleted afterwards. With a check, the files that are no
 // modules are moved only beside a module that passed it.

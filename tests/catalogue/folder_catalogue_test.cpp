@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include "catalogue/module_archive.h"
 #include "catalogue/module_cache.h"
@@ -201,21 +202,35 @@ TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten
   for (int i = 0; i < 300; ++i)
     many.push_back({u"POMOC%1.HTM"_s.arg(i), "x"});
   const QByteArray big(129 << 20, '\0');
-  const std::vector<std::vector<std::pair<QString, QByteArray>>> archives = {
-      many,
-      {{u"A.KXF"_s, module}, {u"DUZY1.PDF"_s, big}, {u"DUZY2.PDF"_s, big}},
-      {{u"A.KXF"_s, module}, {u"A.KOR"_s, QByteArray(2 << 20, 'k')}}};
-  for (const auto& members : archives) {
+  // Random bytes do not pack: beside them the big files keep within the
+  // packing ratio and meet the bound of the whole.
+  QByteArray noise(2 << 20, '\0');
+  QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+  const struct {
+    std::vector<std::pair<QString, QByteArray>> members;
+    QString reason;
+  } archives[] = {
+      {many, u"archiwum zawiera ponad 256 plików"_s},
+      {{{u"A.KXF"_s, module}, {u"SZUM.PDF"_s, noise}, {u"DUZY1.PDF"_s, big}, {u"DUZY2.PDF"_s, big}},
+       u"zawartość archiwum przekracza 256 MB"_s},
+      {{{u"A.KXF"_s, module}, {u"A.KOR"_s, QByteArray(2 << 20, 'k')}},
+       u"plik A.KOR jest zbyt duży"_s},
+      {{{u"A.KXF"_s, module}, {u"ZERA.PDF"_s, QByteArray(64 << 20, '\0')}},
+       u"plik ZERA.PDF jest ponad 100 razy większy od archiwum"_s},
+  };
+  for (const auto& [members, reason] : archives) {
     WriteFile(QDir(Folder()).filePath(u"PACK.KXZ"_s), MakeArchive(members));
     auto manager = Manager();
     Reload(*manager);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{u"PACK.KXZ"_s})
-        << members.size() << " members";
+        << reason.toStdString();
     EXPECT_TRUE(
         QDir(dir.filePath(u"temp"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     const QStringList errors = Errors(*manager);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(u"Nie można rozpakować archiwum PACK.KXZ"_s))
+    EXPECT_EQ(errors[0],
+              u"Nie można rozpakować archiwum PACK.KXZ (%1). Archiwum zostaje w folderze "
+              u"formularzy."_s.arg(reason))
         << errors[0].toStdString();
   }
 }

@@ -1,5 +1,7 @@
 #include "core/net/system_proxy.h"
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -14,6 +16,14 @@ struct THostPort {
   bool Empty() const { return host.isEmpty(); }
   friend bool operator==(const THostPort&, const THostPort&) = default;
 };
+
+QString CheckedPort(const QString& text) {
+  const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+    return c.isDigit() && c.unicode() < 0x80;
+  });
+  const uint port = digits ? text.toUInt() : 0;
+  return port >= 1 && port <= 65535 ? QString::number(port) : QString();
+}
 
 // "http://user:password@host:3128/", "host:3128" or KDE's "http://host 3128".
 THostPort FromProxyUrl(QString text) {
@@ -32,7 +42,7 @@ THostPort FromProxyUrl(QString text) {
   if (!url.isValid() || url.host().isEmpty())
     return {};
   const int port = url.port();
-  return {url.host(), port > 0 ? QString::number(port) : spacedPort};
+  return {url.host(), port > 0 ? QString::number(port) : CheckedPort(spacedPort)};
 }
 
 THTTPAddress FromPair(const THostPort& http, const THostPort& https) {
@@ -58,42 +68,58 @@ THTTPAddress KdeProxy() {
   kioslaverc.beginGroup(QStringLiteral("Proxy Settings"));
   if (kioslaverc.value(QStringLiteral("ProxyType")).toInt() != 1)
     return {};
-  return FromPair(FromProxyUrl(kioslaverc.value(QStringLiteral("httpProxy")).toString()),
-                  FromProxyUrl(kioslaverc.value(QStringLiteral("httpsProxy")).toString()));
+  return SystemProxyFromUrls(kioslaverc.value(QStringLiteral("httpProxy")).toString(),
+                             kioslaverc.value(QStringLiteral("httpsProxy")).toString());
 }
 
+// What gsettings printed: a text in single quotes, a number bare.
 QString GSetting(const QString& gsettings, const QString& schema, const QString& key) {
   QProcess process;
   process.start(gsettings, {QStringLiteral("get"), schema, key});
   if (!process.waitForFinished(2000) || process.exitCode() != 0)
     return QString();
-  QString value = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-  if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString Unquoted(const QString& printed) {
+  QString value = printed.trimmed();
+  if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
     value = value.mid(1, value.size() - 2);
   return value;
 }
 
-THostPort GnomeHostPort(const QString& gsettings, const QString& schema) {
-  const QString host = GSetting(gsettings, schema, QStringLiteral("host"));
-  const QString port = GSetting(gsettings, schema, QStringLiteral("port"));
-  return {host, port == u"0" ? QString() : port};
+THostPort GnomeHostPort(const QString& host, const QString& port) {
+  return {Unquoted(host), CheckedPort(Unquoted(port))};
 }
 
 THTTPAddress GnomeProxy() {
   const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-  if (gsettings.isEmpty() || GSetting(gsettings, QStringLiteral("org.gnome.system.proxy"),
-                                      QStringLiteral("mode")) != u"manual")
+  const QString http = QStringLiteral("org.gnome.system.proxy.http");
+  const QString https = QStringLiteral("org.gnome.system.proxy.https");
+  const QString host = QStringLiteral("host");
+  const QString port = QStringLiteral("port");
+  if (gsettings.isEmpty() || Unquoted(GSetting(gsettings, QStringLiteral("org.gnome.system.proxy"),
+                                               QStringLiteral("mode"))) != u"manual")
     return {};
-  return FromPair(GnomeHostPort(gsettings, QStringLiteral("org.gnome.system.proxy.http")),
-                  GnomeHostPort(gsettings, QStringLiteral("org.gnome.system.proxy.https")));
+  return SystemProxyFromGSettings(GSetting(gsettings, http, host), GSetting(gsettings, http, port),
+                                  GSetting(gsettings, https, host),
+                                  GSetting(gsettings, https, port));
 }
 
 }  // namespace
 
+THTTPAddress SystemProxyFromUrls(const QString& http, const QString& https) {
+  return FromPair(FromProxyUrl(http), FromProxyUrl(https));
+}
+
+THTTPAddress SystemProxyFromGSettings(const QString& httpHost, const QString& httpPort,
+                                      const QString& httpsHost, const QString& httpsPort) {
+  return FromPair(GnomeHostPort(httpHost, httpPort), GnomeHostPort(httpsHost, httpsPort));
+}
+
 THTTPAddress ReadSystemProxy() {
-  const THTTPAddress environment =
-      FromPair(FromProxyUrl(Environment("http_proxy", "HTTP_PROXY")),
-               FromProxyUrl(Environment("https_proxy", "HTTPS_PROXY")));
+  const THTTPAddress environment = SystemProxyFromUrls(Environment("http_proxy", "HTTP_PROXY"),
+                                                       Environment("https_proxy", "HTTPS_PROXY"));
   if (environment.FEnable)
     return environment;
   const THTTPAddress kde = KdeProxy();

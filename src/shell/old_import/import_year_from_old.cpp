@@ -32,7 +32,9 @@ QString AmountsEntry(const QString& value, const QString& amounts) {
   for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
     const QString amount =
         lines[i + 1].isEmpty() ? QString() : ToDataSeparators(lines[i + 1], u',', u' ', u'.');
-    pairs.append(u'"' + amount + u'=' + lines[i] + u'"');
+    // A quote inside is doubled, as the adder's comma text reads it.
+    const QString pair = amount + u'=' + lines[i];
+    pairs.append(u'"' + QString(pair).replace(u'"', u"\"\""_s) + u'"');
   }
   return pairs.isEmpty() ? QString() : u"I="_s + value + u"=SUM("_s + pairs.join(u',') + u')';
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/net/http_client.h"
+#include "core/net/system_proxy.h"
 #include "core/text/packed_text.h"
 
 namespace blankor::core {
@@ -153,6 +154,36 @@ TEST_F(InternetSettingsTest, TheSystemProxyComesFromTheEnvironmentPerProtocol) {
   EXPECT_TRUE(settings.SysProxy().FSameSettings);
   EXPECT_TRUE(CreateHTTPClient(&settings, true)->ProxyParams.ProxyPassword.isEmpty())
       << "a login in the proxy's address is not taken";
+}
+
+TEST_F(InternetSettingsTest, ASystemProxyPortIsANumberFromOneTo65535OrNone) {
+  const struct {
+    QByteArray url;
+    QString proxy;
+  } cases[] = {
+      {"http://proxy.firma.pl 3128", QStringLiteral("proxy.firma.pl:3128")},
+      {"http://proxy.firma.pl 65535", QStringLiteral("proxy.firma.pl:65535")},
+      {"http://proxy.firma.pl:8080/ 3128", QStringLiteral("proxy.firma.pl:8080")},
+      {"http://proxy.firma.pl 65536", QStringLiteral("proxy.firma.pl")},
+      {"http://proxy.firma.pl 0", QStringLiteral("proxy.firma.pl")},
+      {"http://proxy.firma.pl -1", QStringLiteral("proxy.firma.pl")},
+      {"http://proxy.firma.pl +80", QStringLiteral("proxy.firma.pl")},
+      {"http://proxy.firma.pl 31x8", QStringLiteral("proxy.firma.pl")},
+      {"http://proxy.firma.pl 1;https=obcy:1", QStringLiteral("proxy.firma.pl")},
+      {"http://proxy.firma.pl 99999999999999999999", QStringLiteral("proxy.firma.pl")},
+  };
+  TKemoLIBInternetSettings settings;
+  for (const auto& [url, proxy] : cases) {
+    TScopedEnv http("http_proxy", url);
+    TScopedEnv https("https_proxy", url);
+    const THTTPAddress system = settings.SysProxy();
+    EXPECT_TRUE(system.FEnable) << url.constData();
+    EXPECT_EQ(HTTPAddressToText(system).toStdString(), proxy.toStdString()) << url.constData();
+  }
+  const THTTPAddress gnome =
+      SystemProxyFromGSettings(QStringLiteral("'a'\n"), QStringLiteral("70000\n"),
+                               QStringLiteral("'b'\n"), QStringLiteral("443\n"));
+  EXPECT_EQ(HTTPAddressToText(gnome).toStdString(), "http=a;https=b:443");
 }
 
 TEST_F(InternetSettingsTest, TheDesktopsManualProxyServesWithoutAnEnvironmentProxy) {

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "calc/doc/formul3_fields.h"
+#include "calc/fields/amount_fields.h"
+#include "calc/fields/field_text.h"
 #include "main_docs_fixture.h"
 #include "old_data_folder.h"
 #include "shell/old_import/import_year_from_old.h"
@@ -135,6 +138,27 @@ TEST_F(OldYearImportTest, AYearBecomesStoredDocumentsWithTheirValuesLinksAndAppr
   EXPECT_TRUE(later->ImportData(false, old_ + u"DANE0001.OBS"_s, {kMember}, 2023));
   ASSERT_NE(Stored(kMember), nullptr);
   EXPECT_EQ(Stored(kMember)->GetParentDataDocsID(), kMain);
+}
+
+TEST(OldFieldEntries, AnAmountListKeepsEveryDescriptionWhateverItHolds) {
+  const IntfPtr<calc::TFormul3Fields> doc = core::New<calc::TFormul3Fields>();
+  const IntfPtr<calc::TKwotaField> field = core::New<calc::TKwotaField>(doc.get());
+  field->SetnrPola(10);
+  doc->AddField(field.get());
+  for (const QString& description :
+       {u"Premia \"świąteczna\""_s, u"\""_s, u"a, \"b\", c"_s, u"x=y"_s, u"zwykła"_s}) {
+    const TOldFieldValue old{
+        u"1 500,00"_s,
+        u"Pensja"_s + kMark + u"1 000,00"_s + kMark + description + kMark + u"500,00"_s,
+        {},
+        {}};
+    field->SetAsString(calc::JoinFieldTextItems(OldFieldEntries(*field, old, u',', u' ')));
+    const IntfPtr<calc::IPelvor_DataFieldAdder> adder = field->GetAdder();
+    ASSERT_EQ(adder->Count(), 2) << description.toStdString();
+    EXPECT_EQ(adder->GetItems(0)->GetText(), u"Pensja"_s);
+    EXPECT_EQ(adder->GetItems(1)->GetText(), description);
+    EXPECT_EQ(adder->GetItems(1)->GetValue(), 500) << description.toStdString();
+  }
 }
 
 TEST_F(OldYearImportTest, NewerStoredDocumentsStayAndABreakStopsTheRun) {
