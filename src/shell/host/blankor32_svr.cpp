@@ -1,6 +1,7 @@
 #include "shell/host/blankor32_svr.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -63,14 +64,60 @@ bool EveryWindowMayClose() {
   return true;
 }
 
-void FreeEveryWindow() {
-  std::vector<TDocumentsForm*> windows = DocumentsWindowsNow();
-  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-    delete *window;
+TBlankorSvrForm_* HostWindow(QWidget* window) {
+  return dynamic_cast<TBlankorSvrForm_*>(window);
 }
 
-TBlankorSvrForm_* HostWindow(TDocumentsForm* window) {
-  return dynamic_cast<TBlankorSvrForm_*>(window);
+// A host window whose destructor runs already (its calling program may call
+// in from there) is left to it.
+bool Going(QWidget* window) {
+  const TBlankorSvrForm_* host = HostWindow(window);
+  return host != nullptr && host->Destroying();
+}
+
+void FreeEveryWindow() {
+  std::vector<QPointer<TDocumentsForm>> windows;
+  for (TDocumentsForm* window : DocumentsWindowsNow())
+    windows.emplace_back(window);
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+    if (*window && !Going(*window))
+      delete window->data();
+}
+
+// Whether the object's class is this module's own: its table of virtual
+// functions lies in the module that holds this code. A calling program's
+// windows and the toolkit's plain boxes are not.
+bool ClassOfThisModule(const QObject* object) {
+  Dl_info own{};
+  Dl_info its{};
+  return dladdr(reinterpret_cast<void*>(&ClassOfThisModule), &own) != 0 &&
+         dladdr(*reinterpret_cast<void* const*>(object), &its) != 0 &&
+         own.dli_fbase == its.dli_fbase;
+}
+
+// The forms the application owns: the program's windows without an owner
+// window. One shown modally runs its own loop, perhaps on the stack of its
+// caller, and ends with it.
+std::vector<QPointer<QWidget>> ApplicationForms() {
+  std::vector<QPointer<QWidget>> forms;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->parentWidget() == nullptr && ClassOfThisModule(widget) &&
+        !(widget->isModal() && widget->isVisible()))
+      forms.emplace_back(widget);
+  return forms;
+}
+
+// Frees the application's main form, then its other forms but `except`,
+// from the last to the first.
+void FreeApplicationForms(const QWidget* except) {
+  if (QWidget* main = core::GetMainForm(); main && main != except && !Going(main)) {
+    core::SetMainForm(nullptr);
+    delete main;
+  }
+  std::vector<QPointer<QWidget>> forms = ApplicationForms();
+  for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+    if (*form && form->data() != except && !Going(*form))
+      delete form->data();
 }
 
 }  // namespace
@@ -189,8 +236,16 @@ IBlankorSvrWindow* TBlankor32SvrMain::NewWindowAsChild(IBlankorSvrWindowEvents* 
 
 void TBlankor32SvrMain::WindowDestroyed(TBlankorSvrForm* Sender) {
   std::erase(FFormsList, Sender);
-  if (FFormsList.empty() && QApplication::instance() != nullptr)
-    MarkApplicationTerminated();
+  if (!FFormsList.empty() || QApplication::instance() == nullptr)
+    return;
+  FreeApplicationForms(Sender->BlankorSvrForm());
+  MarkApplicationTerminated();
+}
+
+void TBlankor32SvrMain::ReleaseEvents() {
+  for (TBlankorSvrForm* window : FFormsList)
+    window->SetSvrEvents(nullptr);
+  FEvents = nullptr;
 }
 
 bool TBlankor32SvrMain::CloseQueryAll() {
@@ -207,6 +262,9 @@ WordBool TBlankor32SvrMain::CloseWindowsAll() {
 HRESULT TBlankor32SvrMain::Terminate() noexcept {
   try {
     FreeEveryWindow();
+    if (QApplication::instance() != nullptr)
+      FreeApplicationForms(nullptr);
+    ReleaseEvents();
     MarkApplicationTerminated();
     if (Host().Single == this && !FEndArranged) {
       FEndArranged = true;

@@ -72,6 +72,9 @@ class TBlankor32SvrMain : public IBlankorSvrMain {
   int32_t WindowCount() override { return static_cast<int32_t>(FFormsList.size()); }
 
   bool CloseQueryAll();
+  // The calling program ends the host: the events object it gave is let
+  // go, by this object and its windows; the windows made later get none.
+  void ReleaseEvents();
   // FileNames: comma text of document files. False when no window took them.
   bool OpenFormsRequest(const QString& FileNames, TBlankor32SvrMain_OpenFormsEvent_Action Action,
                         uintptr_t DefaultWindowHandle);

@@ -7,9 +7,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/app/window_routines.h"
+#include "dialogs/save_query_form.h"
 #include "platform/wide_text.h"
 #include "shell/host/blankor32_svr.h"
 #include "shell/host/blankor_svr_form.h"
+#include "shell/start/start_window.h"
 #include "shell/viewer/documents_forms_list.h"
 #include "shell/viewer/viewer_state.h"
 #include "shell/viewer/viewer_window_fixture.h"
@@ -146,6 +149,31 @@ TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
   QTimer::singleShot(0, [&modal] { Of(*modal).hide(); });
   EXPECT_EQ(modal->ShowModal(0), S_OK);
   EXPECT_EQ(modal->WindowHandle(), 0u) << "freed when the modal showing ended";
+}
+
+// The host's end takes the application's forms with it: its main form and
+// the program's windows without owner, not the calling program's.
+TEST_F(HostTest, TheHostsEndFreesTheApplicationsForms) {
+  const struct {
+    const char* what;
+    std::function<void(IBlankorSvrWindow&)> end;
+  } cases[] = {
+      {"the last window destroyed",
+       [](IBlankorSvrWindow& window) { static_cast<TBlankorSvrForm&>(window).FreeWindow(); }},
+      {"Terminate", [this](IBlankorSvrWindow&) { EXPECT_EQ(host_->Terminate(), S_OK); }},
+  };
+  for (const auto& c : cases) {
+    const IntfPtr<IBlankorSvrWindow> window = Window();
+    const QPointer<QWidget> main = new TStartWindow;
+    core::SetMainForm(main);
+    const QPointer<QWidget> owned = dialogs::TSaveQueryForm::GetSaveQueryFormForWindow(0);
+    const std::unique_ptr<QWidget> callers = std::make_unique<QWidget>();
+    c.end(*window);
+    EXPECT_FALSE(main) << c.what;
+    EXPECT_EQ(core::GetMainForm(), nullptr) << c.what;
+    EXPECT_FALSE(owned) << c.what;
+    EXPECT_EQ(window->WindowHandle(), 0u) << c.what;
+  }
 }
 
 // ShowWindow makes its own host object with one shown window and returns
@@ -352,7 +380,8 @@ TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
         u"symbol: PIT-PROBNY"_s, u"nazwa: Zeznanie w pliku"_s, u"pole w danych: V=4321·00,"_s,
         u"pierwsze zamknięcie: nie\nokna: 1"_s, u"pytanie o zapis: "_s + id + u" tryb 0"_s,
         u"zapisane u wywołującego: "_s + id, u"pole w zapisanych danych: V=4321·00,"_s,
-        u"zamknięcie wszystkich: tak\nokna: 0"_s, u"okno zamknięte: tak"_s, u"koniec: tak"_s})
+        u"zamknięcie wszystkich: tak\nokna: 0"_s, u"okno zamknięte: tak"_s,
+        u"ostatnie zamknięcie: tak\nzdarzenia w programie: 0"_s, u"koniec: tak"_s})
     EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
   EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
       << output.toStdString();
