@@ -1,7 +1,6 @@
 #include "shell/host/blankor32_svr.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -84,26 +83,16 @@ void FreeEveryWindow() {
       delete window->data();
 }
 
-// Whether the object's class is this module's own: its table of virtual
-// functions lies in the module that holds this code. A calling program's
-// windows and the toolkit's plain boxes are not.
-bool ClassOfThisModule(const QObject* object) {
-  Dl_info own{};
-  Dl_info its{};
-  return dladdr(reinterpret_cast<void*>(&ClassOfThisModule), &own) != 0 &&
-         dladdr(*reinterpret_cast<void* const*>(object), &its) != 0 &&
-         own.dli_fbase == its.dli_fbase;
-}
-
-// The forms the application owns: the program's windows without an owner
-// window. One shown modally runs its own loop, perhaps on the stack of its
-// caller, and ends with it.
+// The forms the application owns: its documents windows and the forms
+// given to it. One shown modally runs its own loop, perhaps on the stack of
+// its caller, and ends with it.
 std::vector<QPointer<QWidget>> ApplicationForms() {
   std::vector<QPointer<QWidget>> forms;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->parentWidget() == nullptr && ClassOfThisModule(widget) &&
-        !(widget->isModal() && widget->isVisible()))
-      forms.emplace_back(widget);
+  for (TDocumentsForm* window : DocumentsWindowsNow())
+    forms.emplace_back(window);
+  for (QWidget* form : core::ApplicationOwnedForms())
+    if (!(form->isModal() && form->isVisible()))
+      forms.emplace_back(form);
   return forms;
 }
 

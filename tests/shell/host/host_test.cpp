@@ -151,8 +151,9 @@ TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
   EXPECT_EQ(modal->WindowHandle(), 0u) << "freed when the modal showing ended";
 }
 
-// The host's end takes the application's forms with it: its main form and
-// the program's windows without owner, not the calling program's.
+// The host's end takes the application's forms with it: its main form, its
+// documents windows, also one made outside the host object, and the forms
+// it keeps between uses; not the calling program's.
 TEST_F(HostTest, TheHostsEndFreesTheApplicationsForms) {
   const struct {
     const char* what;
@@ -164,6 +165,8 @@ TEST_F(HostTest, TheHostsEndFreesTheApplicationsForms) {
   };
   for (const auto& c : cases) {
     const IntfPtr<IBlankorSvrWindow> window = Window();
+    const auto outside = IntfPtr<IBlankorSvrWindow>::Attach(blankor::NewWindow(false));
+    ASSERT_TRUE(outside);
     const QPointer<QWidget> main = new TStartWindow;
     core::SetMainForm(main);
     const QPointer<QWidget> owned = dialogs::TSaveQueryForm::GetSaveQueryFormForWindow(0);
@@ -173,6 +176,7 @@ TEST_F(HostTest, TheHostsEndFreesTheApplicationsForms) {
     EXPECT_EQ(core::GetMainForm(), nullptr) << c.what;
     EXPECT_FALSE(owned) << c.what;
     EXPECT_EQ(window->WindowHandle(), 0u) << c.what;
+    EXPECT_EQ(outside->WindowHandle(), 0u) << c.what;
   }
 }
 
