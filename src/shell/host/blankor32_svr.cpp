@@ -153,7 +153,7 @@ void TBlankor32SvrMain_Window::Listen() {
 }
 
 TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events) {
-  Host().Single = this;
+  TBlankor32SvrMain* previous = std::exchange(Host().Single, this);
   // A new host object's loop runs until its own end.
   Host().Terminated = false;
   if (QApplication::instance() == nullptr)
@@ -161,7 +161,13 @@ TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events
   // The shell runs already when the program itself made the object.
   if (!GlobalRec()) {
     InstallProgramWindows();
-    StartProgramBody();
+    try {
+      StartProgramBody();
+    } catch (...) {
+      // No half-made object stays the single one.
+      Host().Single = previous;
+      throw;
+    }
     FStartedBody = true;
   }
   FSvrForm = std::make_unique<TBlankor32SvrMain_Window>();

@@ -246,8 +246,10 @@ int main(int argc, char** argv) {
   {
     TSvrEvents svrEvents;
     main = getMainIntf(&svrEvents);
-    if (main == nullptr)
+    if (main == nullptr) {
+      Print("obiekt programu", u"brak"_s);
       return 4;
+    }
     Print("ten sam obiekt", getMainIntf(nullptr) == main ? u"tak"_s : u"nie"_s);
 
     const QString field = QString::fromLocal8Bit(argv[3]);

@@ -93,6 +93,29 @@ class HostTest : public ViewerWindowTest {
     return document ? document->GetDaneDokumentu() : nullptr;
   }
 
+  // The calling program of host_program.cpp on the program body, in the
+  // home folder and registry given, with `arguments` after the library.
+  void RunHostProgram(QProcess& program, const QTemporaryDir& home, const QString& registry,
+                      const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] :
+         {std::pair{u"XDG_RUNTIME_DIR"_s, runtime_.path()},
+          {u"BLANKOR_REGISTRY_DIR"_s, registry},
+          {u"HOME"_s, home.path()},
+          {u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s)},
+          {u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s)},
+          {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(home.path())},
+          {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}})
+      environment.insert(name, value);
+    host_.reset();  // the runtime folder is the calling program's now
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(HOST_PROGRAM),
+                  QStringList{QStringLiteral(PROGRAM_BODY)} + arguments);
+    EXPECT_TRUE(program.waitForFinished(120000));
+  }
+
   QTemporaryDir runtime_;
   IntfPtr<TWindowEvents> events_{core::New<TWindowEvents>()};
   std::unique_ptr<TBlankor32SvrMain> host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
@@ -355,25 +378,8 @@ TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
         .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
     platform::SetRegistryLocations(saved);
   }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const auto& [name, value] :
-       {std::pair{u"XDG_RUNTIME_DIR"_s, runtime_.path()},
-        {u"BLANKOR_REGISTRY_DIR"_s, registry},
-        {u"HOME"_s, home.path()},
-        {u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s)},
-        {u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s)},
-        {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(home.path())},
-        {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}})
-    environment.insert(name, value);
-  host_.reset();  // the runtime folder is the calling program's now
-
   QProcess program;
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(home.path());
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(QStringLiteral(HOST_PROGRAM),
-                QStringList{QStringLiteral(PROGRAM_BODY), file, u"10"_s, u"4321"_s} + where);
-  ASSERT_TRUE(program.waitForFinished(120000));
+  RunHostProgram(program, home, registry, QStringList{file, u"10"_s, u"4321"_s} + where);
   const QString output = QString::fromUtf8(program.readAll());
   EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
   // The loaded document's identifier, as the window gave it.
@@ -390,6 +396,26 @@ TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
   EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
       << output.toStdString();
   EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
+}
+
+// A host that cannot start, on a registry that cannot be written, gives
+// the calling program no host object, not an exception through the export.
+TEST_F(HostTest, AHostThatCannotStartGivesTheCallingProgramNone) {
+  QTemporaryDir home;
+  const QString registry = home.filePath(u"registry"_s);
+  QDir().mkpath(registry);
+  for (const QString& hive : {u"machine"_s, u"user"_s}) {
+    QFile file(registry + u'/' + hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << "a file where a folder must be";
+  }
+  QProcess program;
+  RunHostProgram(
+      program, home, registry,
+      {home.filePath(u"brak.BLANKOR"_s), u"10"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s});
+  const QString output = QString::fromUtf8(program.readAll());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+  EXPECT_EQ(program.exitCode(), 4) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"obiekt programu: brak"_s)) << output.toStdString();
 }
 
 // The hidden window's place: 0 in a window, 1 in a new one, anything else
