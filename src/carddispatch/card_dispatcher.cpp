@@ -10,6 +10,7 @@
 #include "core/version/version_info.h"
 #include "platform/library_loading.h"
 #include "platform/library_symbols.h"
+#include "platform/thrown_message.h"
 #include "platform/wide_text.h"
 
 using namespace Qt::StringLiterals;
@@ -27,15 +28,9 @@ T Export(void* library, const char* name) {
 
 // What a provider's function threw, named by the library and the function.
 QString ThrownIn(const QString& path, const char* function, const std::exception_ptr& thrown) {
-  QString what;
-  try {
-    std::rethrow_exception(thrown);
-  } catch (const std::exception& error) {
-    what = u": "_s + QString::fromLocal8Bit(error.what());
-  } catch (...) {
-  }
-  return u"Biblioteka \"%1\" zgłosiła wyjątek w %2%3"_s.arg(path, QLatin1StringView(function),
-                                                            what);
+  const QString message = platform::ThrownMessage(thrown);
+  return u"Biblioteka \"%1\" zgłosiła wyjątek w %2%3"_s.arg(
+      path, QLatin1StringView(function), message.isEmpty() ? QString() : u": "_s + message);
 }
 
 bool IsDispatcherItself(const QString& path) {

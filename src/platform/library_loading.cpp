@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <dlfcn.h>
-#include <exception>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include "platform/thrown_message.h"
 
 namespace blankor::platform {
 
@@ -31,14 +32,9 @@ TOpenedLibrary Threw(const QString& reason) {
 }
 
 QString ReasonOf(const std::exception_ptr& thrown) {
-  QString reason = u"inicjalizacja biblioteki zgłosiła wyjątek"_s;
-  try {
-    std::rethrow_exception(thrown);
-  } catch (const std::exception& error) {
-    reason += u": "_s + QString::fromLocal8Bit(error.what());
-  } catch (...) {
-  }
-  return reason;
+  const QString message = ThrownMessage(thrown);
+  return u"inicjalizacja biblioteki zgłosiła wyjątek"_s +
+         (message.isEmpty() ? QString() : u": "_s + message);
 }
 
 }  // namespace

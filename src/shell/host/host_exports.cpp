@@ -8,7 +8,7 @@
 #include <blankor/host_api.h>
 
 #include "core/app/message_report_list.h"
-#include "platform/exceptions.h"
+#include "platform/thrown_message.h"
 #include "platform/wide_text.h"
 #include "shell/host/blankor32_svr.h"
 #include "shell/host/blankor_svr_form.h"
@@ -24,16 +24,9 @@ namespace {
 
 void Report(const std::exception_ptr& thrown) noexcept {
   try {
-    QString message = u"Błąd w funkcji programu wywołanej przez inny program."_s;
-    try {
-      std::rethrow_exception(thrown);
-    } catch (const platform::Exception& error) {
-      message = error.Message();
-    } catch (const std::exception& error) {
-      message = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-    }
-    core::AddRaportMessage(message);
+    const QString message = platform::ThrownMessage(thrown);
+    core::AddRaportMessage(
+        message.isEmpty() ? u"Błąd w funkcji programu wywołanej przez inny program."_s : message);
   } catch (...) {
   }
 }
