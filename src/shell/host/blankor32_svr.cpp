@@ -154,6 +154,16 @@ void TBlankor32SvrMain_Window::Listen() {
 
 TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events) {
   TBlankor32SvrMain* previous = std::exchange(Host().Single, this);
+  try {
+    Start();
+  } catch (...) {
+    // No half-made object stays the single one.
+    Host().Single = previous;
+    throw;
+  }
+}
+
+void TBlankor32SvrMain::Start() {
   // A new host object's loop runs until its own end.
   Host().Terminated = false;
   if (QApplication::instance() == nullptr)
@@ -161,13 +171,7 @@ TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events
   // The shell runs already when the program itself made the object.
   if (!GlobalRec()) {
     InstallProgramWindows();
-    try {
-      StartProgramBody();
-    } catch (...) {
-      // No half-made object stays the single one.
-      Host().Single = previous;
-      throw;
-    }
+    StartProgramBody();
     FStartedBody = true;
   }
   FSvrForm = std::make_unique<TBlankor32SvrMain_Window>();

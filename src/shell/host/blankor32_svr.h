@@ -80,6 +80,8 @@ class TBlankor32SvrMain : public IBlankorSvrMain {
                         uintptr_t DefaultWindowHandle);
 
  private:
+  // The application object, the program body and the hidden window.
+  void Start();
   // The new window joins this object's windows; null when none was made.
   IBlankorSvrWindow* Adopt(TBlankorSvrForm* Window, IBlankorSvrWindowEvents* Events);
   void WindowDestroyed(TBlankorSvrForm* Sender);

@@ -5,6 +5,9 @@
 #include <exception>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QDebug>
+
 #include <blankor/host_api.h>
 
 #include "core/app/message_report_list.h"
@@ -24,9 +27,14 @@ namespace {
 
 void Report(const std::exception_ptr& thrown) noexcept {
   try {
-    const QString message = platform::ThrownMessage(thrown);
-    core::AddRaportMessage(
-        message.isEmpty() ? u"Błąd w funkcji programu wywołanej przez inny program."_s : message);
+    QString message = platform::ThrownMessage(thrown);
+    if (message.isEmpty())
+      message = u"Błąd w funkcji programu wywołanej przez inny program."_s;
+    // Without an application object nothing would ever show the report.
+    if (QCoreApplication::instance() != nullptr)
+      core::AddRaportMessage(message);
+    else
+      qWarning().noquote() << message;
   } catch (...) {
   }
 }

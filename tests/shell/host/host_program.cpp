@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
     main = getMainIntf(&svrEvents);
     if (main == nullptr) {
       Print("obiekt programu", u"brak"_s);
+      Print("przy drugim wywołaniu", getMainIntf(nullptr) ? u"jest"_s : u"brak"_s);
       return 4;
     }
     Print("ten sam obiekt", getMainIntf(nullptr) == main ? u"tak"_s : u"nie"_s);

@@ -415,7 +415,8 @@ TEST_F(HostTest, AHostThatCannotStartGivesTheCallingProgramNone) {
   const QString output = QString::fromUtf8(program.readAll());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
   EXPECT_EQ(program.exitCode(), 4) << output.toStdString();
-  EXPECT_TRUE(output.contains(u"obiekt programu: brak"_s)) << output.toStdString();
+  for (const QString& line : {u"obiekt programu: brak"_s, u"przy drugim wywołaniu: brak"_s})
+    EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
 }
 
 // The hidden window's place: 0 in a window, 1 in a new one, anything else
