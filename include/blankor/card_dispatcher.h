@@ -11,7 +11,12 @@
 // On Linux the providers are the files "XJQDataBase*.so" beside the
 // dispatcher, and the absolute paths of the values of section "DBs" under
 // "Software\Mervant\DLLs" in the registry; each is loaded by its absolute
-// path only.
+// path only. They are looked for at the first call of an export.
+//
+// No exception leaves an export: a provider that fails to load or throws
+// is passed over. GetLastError asks the loaded providers first; when none
+// answers, it gives the dispatcher's reason why the last interface request
+// gave nothing, if it knows one, and false before any request.
 #pragma once
 
 #include <cstdint>

@@ -10,8 +10,10 @@
 //   result interface is the function value, with one reference for the
 //   caller, or null.
 // - The original's safecall members return an HRESULT, S_OK on success; an
-//   exception inside becomes E_UNEXPECTED. The other members let a failure
-//   pass as a C++ exception derived from std::exception.
+//   exception inside becomes E_UNEXPECTED. The other interface members let
+//   a failure pass as a C++ exception derived from std::exception. No
+//   exception leaves an exported function: its message joins the program's
+//   reports to the user and the export answers false or null.
 // - A text argument is `const char16_t*`, lent for the call; an out text is
 //   a BSTR* that the callee fills with a text it allocated and the caller
 //   frees. The original's one-byte Booleans are `bool`, its 16-bit ones
@@ -129,7 +131,11 @@ extern "C" {
 using TCloseAppProc = bool (*)();
 using TNewWindowProc = IBlankorSvrWindow* (*)(bool Show);
 using TShowWindowProc = void (*)();
-// Events is kept by the single host object made on the first call.
+// The single host object, made on the first call, holds one reference to
+// Events and lends it to its windows until the calling program ends the
+// host: CloseApp answering true, or Terminate. Events must live until then;
+// afterwards the program neither calls nor releases it, so an object on the
+// calling program's stack may go at the end of its scope.
 using TGetMainIntfProc = IBlankorSvrMain* (*)(IBlankorSvrEvents* Events);
 // The import interface of the current documents window, lent; null without.
 using TImportTarnexProc = IImportManager_Intf* (*)();

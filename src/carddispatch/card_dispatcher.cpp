@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <dlfcn.h>
+#include <exception>
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include "core/version/version_info.h"
 #include "platform/library_loading.h"
 #include "platform/library_symbols.h"
+#include "platform/thrown_message.h"
 #include "platform/wide_text.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,13 @@ constexpr int32_t kMaxDatabasesOfProvider = 10000;
 template <class T>
 T Export(void* library, const char* name) {
   return reinterpret_cast<T>(platform::OwnSymbol(library, name));
+}
+
+// What a provider's function threw, named by the library and the function.
+QString ThrownIn(const QString& path, const char* function, const std::exception_ptr& thrown) {
+  const QString message = platform::ThrownMessage(thrown);
+  return u"Biblioteka \"%1\" zgłosiła wyjątek w %2%3"_s.arg(
+      path, QLatin1StringView(function), message.isEmpty() ? QString() : u": "_s + message);
 }
 
 bool IsDispatcherItself(const QString& path) {
@@ -72,54 +81,53 @@ void TCardDispatcher::ScanProviders(const QString& OwnFolder, const QStringList&
   Unload();
   FOwnFolder = OwnFolder;
   for (const TRFilesList& candidate : Candidates(OwnFolder, RegistryValues)) {
-    void* library = LoadProviderLibrary(candidate.Path);
-    if (library == nullptr)
-      continue;
-    ListDatabasesOf(candidate, library);
-    dlclose(library);
+    QString reason;
+    if (void* library = LoadProviderLibrary(candidate.Path, reason)) {
+      reason = ListDatabasesOf(candidate, library);
+      dlclose(library);
+    }
+    if (!reason.isEmpty())
+      FScanErrors.append(reason);
   }
 }
 
-void TCardDispatcher::ListDatabasesOf(const TRFilesList& Candidate, void* Library) {
+QString TCardDispatcher::ListDatabasesOf(const TRFilesList& Candidate, void* Library) {
   const auto count = Export<TDBListCount>(Library, kDBListCount);
   const auto item = Export<TProviderDBListItem>(Library, kDBListItem);
-  if (count == nullptr || item == nullptr) {
-    NoteError(u"Biblioteka \"%1\" nie udostępnia funkcji listy baz danych"_s.arg(Candidate.Path));
-    return;
-  }
-  const int32_t databases = count();
-  if (databases < 0 || databases > kMaxDatabasesOfProvider) {
-    NoteError(u"Biblioteka \"%1\" podała nieprawidłową liczbę baz danych: %2"_s.arg(Candidate.Path)
-                  .arg(databases));
-    return;
-  }
+  if (count == nullptr || item == nullptr)
+    return u"Biblioteka \"%1\" nie udostępnia funkcji listy baz danych"_s.arg(Candidate.Path);
   std::vector<TDBListItemRecord> listed;
-  for (int32_t index = 0; index < databases; ++index) {
-    BSTR symbol = nullptr;
-    BSTR caption = nullptr;
-    const bool enabled = item(index, &symbol, &caption) != 0;
-    TDBListItemRecord record{platform::TakeBSTR(symbol), platform::TakeBSTR(caption),
-                             Candidate.name, Candidate.Path, enabled};
-    if (record.DBSymbol.trimmed().isEmpty()) {
-      NoteError(u"Biblioteka \"%1\" podała bazę danych bez symbolu"_s.arg(Candidate.Path));
-      return;
+  const char* called = kDBListCount;
+  try {
+    const int32_t databases = count();
+    if (databases < 0 || databases > kMaxDatabasesOfProvider)
+      return u"Biblioteka \"%1\" podała nieprawidłową liczbę baz danych: %2"_s.arg(Candidate.Path)
+          .arg(databases);
+    called = kDBListItem;
+    for (int32_t index = 0; index < databases; ++index) {
+      BSTR symbol = nullptr;
+      BSTR caption = nullptr;
+      const bool enabled = item(index, &symbol, &caption) != 0;
+      TDBListItemRecord record{platform::TakeBSTR(symbol), platform::TakeBSTR(caption),
+                               Candidate.name, Candidate.Path, enabled};
+      if (record.DBSymbol.trimmed().isEmpty())
+        return u"Biblioteka \"%1\" podała bazę danych bez symbolu"_s.arg(Candidate.Path);
+      listed.push_back(std::move(record));
     }
-    listed.push_back(std::move(record));
+  } catch (...) {
+    return ThrownIn(Candidate.Path, called, std::current_exception());
   }
   FDBList.insert(FDBList.end(), listed.begin(), listed.end());
+  return {};
 }
 
-void* TCardDispatcher::LoadProviderLibrary(const QString& Path) {
+void* TCardDispatcher::LoadProviderLibrary(const QString& Path, QString& Reason) {
   const platform::TOpenedLibrary opened = platform::OpenLibraryByPath(Path);
   if (opened.Handle == nullptr && opened.Error != ENOENT && opened.Error != ENOTDIR)
-    NoteError(
+    Reason =
         u"Wystąpił błąd nr %1 w otwarciu biblioteki: \"%2\" o treści: \"%3\""_s.arg(opened.Error)
-            .arg(Path, opened.Reason));
+            .arg(Path, opened.Reason);
   return opened.Handle;
-}
-
-void TCardDispatcher::NoteError(const QString& Text) {
-  FLastError = Text;
 }
 
 bool TCardDispatcher::DBListItem(int32_t Index, QString& DBSymbol, QString& Caption) const {
@@ -142,24 +150,44 @@ TRLibs TCardDispatcher::FindProviderLib(const QString& Symbol) {
       continue;
     // Only the first entry of the symbol is tried; a failed load is tried
     // again on the next request.
-    void* library = LoadProviderLibrary(record.DLLPath);
+    void* library = LoadProviderLibrary(record.DLLPath, FRequestError);
     if (library == nullptr)
       return {};
     FLibs.push_back({Symbol, Export<TGetLastError>(library, kGetLastError), library});
     return FLibs.back();
   }
+  // The provider of the symbol may be one the scan skipped.
+  FRequestError = FScanErrors.join(u'\n');
+  return {};
+}
+
+QString TCardDispatcher::ProviderPath(const QString& Symbol) const {
+  for (const TDBListItemRecord& record : FDBList)
+    if (record.DBSymbol.compare(Symbol, Qt::CaseInsensitive) == 0)
+      return record.DLLPath;
   return {};
 }
 
 IInterface* TCardDispatcher::GetIntf(const char* Export_, const QString& DataBaseID) {
+  FRequestError.clear();
   const TRLibs provider = FindProviderLib(DataBaseID);
-  if (provider.lib == nullptr)
-    return nullptr;
-  const auto getter = Export<TGetDBIntf>(provider.lib, Export_);
+  return provider.lib == nullptr ? nullptr : CallGetter(provider, Export_, DataBaseID);
+}
+
+IInterface* TCardDispatcher::CallGetter(const TRLibs& Provider, const char* Export_,
+                                        const QString& DataBaseID) {
+  const auto getter = Export<TGetDBIntf>(Provider.lib, Export_);
   if (getter == nullptr)
     return nullptr;
   IInterface* intf = nullptr;
-  getter(reinterpret_cast<const char16_t*>(DataBaseID.utf16()), &intf);
+  try {
+    getter(reinterpret_cast<const char16_t*>(DataBaseID.utf16()), &intf);
+  } catch (...) {
+    // What a failing getter left in the variable is not trusted with a
+    // release: it is dropped.
+    FRequestError = ThrownIn(ProviderPath(Provider.DBSymbol), Export_, std::current_exception());
+    return nullptr;
+  }
   return intf;
 }
 
@@ -172,19 +200,21 @@ bool TCardDispatcher::GetLastError(int32_t ErrCode, const QString& DataBaseID, Q
       continue;
     BSTR text = nullptr;
     BSTR link = nullptr;
-    const LongBool answered = cached.GetLastError(
-        ErrCode, reinterpret_cast<const char16_t*>(DataBaseID.utf16()), &text, &link);
+    LongBool answered = 0;
+    try {
+      answered = cached.GetLastError(ErrCode, reinterpret_cast<const char16_t*>(DataBaseID.utf16()),
+                                     &text, &link);
+    } catch (...) {
+      answered = 0;
+    }
     Text = platform::TakeBSTR(text);
     Link = platform::TakeBSTR(link);
     if (answered != 0)
       return true;
   }
-  Text.clear();
+  Text = FRequestError;
   Link.clear();
-  if (FLastError.isEmpty())
-    return false;
-  Text = FLastError;
-  return true;
+  return !Text.isEmpty();
 }
 
 void TCardDispatcher::Unload() {
@@ -193,7 +223,8 @@ void TCardDispatcher::Unload() {
   FLibs.clear();
   FDBList.clear();
   FOwnFolder.clear();
-  FLastError.clear();
+  FScanErrors.clear();
+  FRequestError.clear();
 }
 
 }  // namespace blankor::carddispatch

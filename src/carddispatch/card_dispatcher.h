@@ -65,6 +65,8 @@ class TCardDispatcher {
   bool DBListItem(int32_t Index, QString& DBSymbol, QString& Caption) const;
   // Calls the provider's export of that name; null when there is none.
   IInterface* GetIntf(const char* Export, const QString& DataBaseID);
+  // The loaded providers first; then why the last interface request gave
+  // nothing, when a reason is known.
   bool GetLastError(int32_t ErrCode, const QString& DataBaseID, QString& Text, QString& Link);
 
   const std::vector<TDBListItemRecord>& DBList() const { return FDBList; }
@@ -74,15 +76,21 @@ class TCardDispatcher {
 
  private:
   TRLibs FindProviderLib(const QString& Symbol);
-  // No handle on failure; the reason is kept for GetLastError.
-  void* LoadProviderLibrary(const QString& Path);
-  void ListDatabasesOf(const TRFilesList& Candidate, void* Library);
-  void NoteError(const QString& Text);
+  // No handle on failure, with the reason; a missing file has none.
+  static void* LoadProviderLibrary(const QString& Path, QString& Reason);
+  // The reason of a provider that cannot serve; empty when it can.
+  QString ListDatabasesOf(const TRFilesList& Candidate, void* Library);
+  // The path of the first provider listed for the symbol.
+  QString ProviderPath(const QString& Symbol) const;
+  IInterface* CallGetter(const TRLibs& Provider, const char* Export, const QString& DataBaseID);
 
   QString FOwnFolder;
   std::vector<TDBListItemRecord> FDBList;
   std::vector<TRLibs> FLibs;
-  QString FLastError;
+  // Why providers of the scan were skipped, and why the last interface
+  // request gave nothing.
+  QStringList FScanErrors;
+  QString FRequestError;
 };
 
 }  // namespace blankor::carddispatch

@@ -1,5 +1,8 @@
-// The exports of libXJQDataBase.so. The scan runs once, before the first
-// export is served; the providers go when the library is unloaded.
+// The exports of libXJQDataBase.so. The scan runs once, when the first
+// export is called: at the library's load its static objects (the registry
+// reader's among them) may not exist yet. The providers go when the library
+// is unloaded. No exception leaves an export: a failure gives the export's
+// nothing-answer.
 #include <dlfcn.h>
 
 #include <QFileInfo>
@@ -26,29 +29,39 @@ QString OwnFolder() {
   return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + u'/';
 }
 
+// A registry that cannot be read leaves the providers of the folder.
 QStringList RegistryProviders() {
-  core::TRegIniFile registry(u"Software\\Mervant\\DLLs"_s, platform::KEY_READ);
-  platform::TStringList values;
-  registry.ReadSectionValues(u"DBs"_s, values);
   QStringList paths;
-  for (qsizetype i = 0; i < values.Count(); ++i)
-    paths.append(values.ValueFromIndex(i));
+  try {
+    core::TRegIniFile registry(u"Software\\Mervant\\DLLs"_s, platform::KEY_READ);
+    platform::TStringList values;
+    registry.ReadSectionValues(u"DBs"_s, values);
+    for (qsizetype i = 0; i < values.Count(); ++i)
+      paths.append(values.ValueFromIndex(i));
+  } catch (...) {
+    paths.clear();
+  }
   return paths;
 }
 
 TCardDispatcher& Dispatcher() {
   static TCardDispatcher dispatcher;
   static const bool scanned = [] {
-    try {
-      dispatcher.ScanProviders(OwnFolder(), RegistryProviders());
-    } catch (...) {
-      // A registry that cannot be read leaves the providers of the folder.
-      dispatcher.ScanProviders(OwnFolder(), {});
-    }
+    dispatcher.ScanProviders(OwnFolder(), RegistryProviders());
     return true;
   }();
   (void)scanned;
   return dispatcher;
+}
+
+// Runs an export's body; what it throws gives `nothing`.
+template <class TResult, class TBody>
+TResult Served(TResult nothing, TBody body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return nothing;
+  }
 }
 
 void SetOut(BSTR* out, const QString& value) {
@@ -56,17 +69,13 @@ void SetOut(BSTR* out, const QString& value) {
     *out = value.isEmpty() ? nullptr : platform::ToBSTR(value);
 }
 
-void GetIntf(const char* name, const char16_t* DataBaseID, IInterface** Intf) {
+void GetIntf(const char* name, const char16_t* DataBaseID, IInterface** Intf) noexcept {
   if (Intf == nullptr)
     return;
   if (IInterface* held = std::exchange(*Intf, nullptr))
     held->_Release();
-  *Intf = Dispatcher().GetIntf(name, platform::FromWide(DataBaseID));
-}
-
-// Scanned at load, as the library's initialisation.
-[[gnu::constructor]] void ScanAtLoad() {
-  Dispatcher();
+  *Intf = Served<IInterface*>(
+      nullptr, [&] { return Dispatcher().GetIntf(name, platform::FromWide(DataBaseID)); });
 }
 
 }  // namespace
@@ -75,10 +84,11 @@ extern "C" {
 
 LongBool GetLastError(int32_t ErrCode, const char16_t* DataBaseID, BSTR* Text, BSTR* Link) {
   QString text, link;
-  const bool answered =
-      Dispatcher().GetLastError(ErrCode, platform::FromWide(DataBaseID), text, link);
-  SetOut(Text, text);
-  SetOut(Link, link);
+  const bool answered = Served(false, [&] {
+    return Dispatcher().GetLastError(ErrCode, platform::FromWide(DataBaseID), text, link);
+  });
+  SetOut(Text, answered ? text : QString());
+  SetOut(Link, answered ? link : QString());
   return answered ? kLongTrue : 0;
 }
 
@@ -104,13 +114,13 @@ void GetBlankorIntf(const char16_t* DataBaseID, IInterface** Intf) {
 
 LongBool DBListItem(int32_t Index, BSTR* DBSymbol, BSTR* Caption) {
   QString symbol, caption;
-  const bool own = Dispatcher().DBListItem(Index, symbol, caption);
+  const bool own = Served(false, [&] { return Dispatcher().DBListItem(Index, symbol, caption); });
   SetOut(DBSymbol, symbol);
   SetOut(Caption, caption);
   return own ? kLongTrue : 0;
 }
 
 int32_t DBListCount() {
-  return Dispatcher().DBListCount();
+  return Served(0, [] { return Dispatcher().DBListCount(); });
 }
 }

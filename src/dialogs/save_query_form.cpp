@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/message_boxes.h"
+#include "core/app/window_routines.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/wybor_kontekstu_form.h"
 #include "platform/message_box.h"
@@ -132,8 +133,10 @@ TSaveQueryForm* TSaveQueryForm::GetSaveQueryForm(QWidget* ParentForm) {
 }
 
 TSaveQueryForm* TSaveQueryForm::GetSaveQueryFormForWindow(uintptr_t ParentWindowHandle) {
-  if (!Instance())
+  if (!Instance()) {
     Instance() = new TSaveQueryForm;
+    core::OwnByApplication(Instance());
+  }
   Instance()->FParentWindowHandle = ParentWindowHandle;
   return Instance();
 }

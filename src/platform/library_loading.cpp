@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
+
+#include "platform/thrown_message.h"
 
 namespace blankor::platform {
 
@@ -19,16 +21,20 @@ namespace {
 // pointer, which the compiler cannot see through, it reaches the caller.
 void* (*volatile OpenLibrary)(const char*, int) = &dlopen;
 
-// Libraries whose initialisation threw, by their real path.
-QSet<QString>& HalfMadeLibraries() {
-  static QSet<QString> libraries;
+// Libraries whose initialisation threw, by their real path, with the reason.
+QHash<QString, QString>& HalfMadeLibraries() {
+  static QHash<QString, QString> libraries;
   return libraries;
 }
 
-TOpenedLibrary Threw() {
-  TOpenedLibrary refused;
-  refused.InitialisationThrew = true;
-  return refused;
+TOpenedLibrary Threw(const QString& reason) {
+  return {nullptr, ENOEXEC, reason, true};
+}
+
+QString ReasonOf(const std::exception_ptr& thrown) {
+  const QString message = ThrownMessage(thrown);
+  return u"inicjalizacja biblioteki zgłosiła wyjątek"_s +
+         (message.isEmpty() ? QString() : u": "_s + message);
 }
 
 }  // namespace
@@ -37,16 +43,18 @@ TOpenedLibrary OpenLibraryByPath(const QString& path) {
   if (!QDir::isAbsolutePath(path))
     return {nullptr, EINVAL, u"not an absolute path"_s, false};
   const QString identity = QFileInfo(path).canonicalFilePath();
-  if (HalfMadeLibraries().contains(identity))
-    return Threw();
+  if (const auto halfMade = HalfMadeLibraries().constFind(identity);
+      halfMade != HalfMadeLibraries().cend())
+    return Threw(*halfMade);
   errno = 0;
   dlerror();
   void* handle = nullptr;
   try {
     handle = OpenLibrary(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
   } catch (...) {
-    HalfMadeLibraries().insert(identity);
-    return Threw();
+    const QString reason = ReasonOf(std::current_exception());
+    HalfMadeLibraries().insert(identity, reason);
+    return Threw(reason);
   }
   if (handle != nullptr)
     return {handle, 0, {}, false};

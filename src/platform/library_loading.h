@@ -15,8 +15,9 @@ struct TOpenedLibrary {
   // not absolute) and its text, without the file name in front.
   int32_t Error = 0;
   QString Reason;
-  // The library's initialisation threw. Such a library stays with the
-  // system half made, so it is refused again without a new attempt.
+  // The library's initialisation threw (Error ENOEXEC, Reason what it
+  // threw). Such a library stays with the system half made, so it is
+  // refused again, with the same reason, without a new attempt.
   bool InitialisationThrew = false;
 };
 

@@ -93,10 +93,7 @@ TModuleLibrary LoadModuleLibrary(const QString& path) {
   const platform::TOpenedLibrary opened = platform::OpenLibraryByPath(path);
   if (opened.Handle != nullptr)
     return {opened.Handle, path};
-  if (opened.InitialisationThrew)
-    ShowLoadError(path, ENOEXEC, u"inicjalizacja biblioteki zgłosiła wyjątek"_s);
-  else
-    ShowLoadError(path, opened.Error, opened.Reason);
+  ShowLoadError(path, opened.Error, opened.Reason);
   return {};
 }
 

@@ -106,8 +106,17 @@ IntfPtr<IInterface> TDriverSlot::CallDriver(const QString& DLLName, const QStrin
 }
 
 IntfPtr<IInterface> TDriverSlot::Get() {
-  if (FManager)
+  if (FManager || FFailed)
     return FManager;
+  try {
+    return Make();
+  } catch (...) {
+    FFailed = FKind.FailureLasts;
+    throw;
+  }
+}
+
+IntfPtr<IInterface> TDriverSlot::Make() {
   if (FProc == nullptr) {
     BindBuiltIn();
     const QString name = FCalls.ModuleName();
@@ -225,6 +234,7 @@ void TDriverSlot::Scan(const QStringList& candidates, TDLLsList& list) {
 }
 
 void TDriverSlot::Free() {
+  FFailed = false;
   FProc = nullptr;
   FProcEx = nullptr;
   FManager = nullptr;

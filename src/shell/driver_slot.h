@@ -42,6 +42,10 @@ struct TDriverKind {
   // The built-in manager serves alone when no driver entry is chosen, and a
   // missing manager is an error.
   bool BuiltInServesAlone = true;
+  // A configured library that fails is tried once: the first call raises,
+  // later ones answer no manager until the slot is freed. Otherwise every
+  // call tries again.
+  bool FailureLasts = false;
 };
 
 struct TDriverCalls {
@@ -77,6 +81,7 @@ class TDriverSlot {
 
  private:
   void BindBuiltIn();
+  IntfPtr<IInterface> Make();
   TModuleLibrary LoadDriverLibrary(const QString& name) const;
   void ChooseEntry(const TModuleLibrary& lib, const QString& symbol);
   void MakeBuiltIn();
@@ -102,6 +107,7 @@ class TDriverSlot {
   IntfPtr<IInterface> FManagerInt;
   TModuleLibrary FLib;
   TModuleLibrary FLib2;
+  bool FFailed = false;
 };
 
 }  // namespace blankor::shell

@@ -61,7 +61,8 @@ TDriverKind DBKind() {
           u"Nie znaleziono modułu sterownika bazy danych: %1."_s,
           u"Program wymaga modułu bazy danych %1 w wersji nie mniejszej od %2."_s,
           u"Nie znaleziono interfejsu modułu sterownika bazy danych."_s,
-          true};
+          true,
+          false};
 }
 
 TDriverKind KartKind() {
@@ -73,7 +74,8 @@ TDriverKind KartKind() {
           u"Nie znaleziono modułu dostępu do kartotek: %1."_s,
           u"Program wymaga modułu dostępu do kartotek %1 w wersji nie mniejszej od %2."_s,
           u"Nie znaleziono interfejsu modułu dostępu do kartotek."_s,
-          false};
+          false,
+          true};
 }
 
 // Both user IDs of this program are empty.

@@ -55,7 +55,8 @@ class TGlobalRec {
   // it back.
   IntfPtr<IInterface> ReplaceDBManager(IntfPtr<IInterface> Manager);
   IntfPtr<IInterface> OpenDBManagerFor(const QString& DLLName, const QString& DBSymbol);
-  // Null when no card-file library is configured.
+  // Null when no card-file library is configured. A configured library
+  // that fails raises once; later calls answer null until KartManagerFree.
   IntfPtr<IKartManager_Intf> GetKartManager();
   IntfPtr<IKartManager_Intf> OpenKartManagerFor(const QString& DLLName, const QString& KartSymbol);
   bool KartManagerLoaded() const { return FKart.Loaded(); }

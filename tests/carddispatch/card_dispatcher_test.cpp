@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include "card_providers/test_provider_intf.h"
+#include "core/ini/registry.h"
+#include "platform/registry_hives.h"
 #include "platform/wide_text.h"
 
 using namespace Qt::StringLiterals;
@@ -124,6 +126,8 @@ TEST_F(CardDispatcherTest, TakesOnlyRegistryPathsOfProvidersThatExist) {
   EXPECT_EQ(ServedBy(kGetKartotekaIntf, u"KONTRAHENCI"_s), 2);
 }
 
+// The scan's reasons wait for a request they may explain: before any
+// interface request GetLastError has nothing to say.
 TEST_F(CardDispatcherTest, SkipsBrokenProvidersWithTheirErrorForGetLastError) {
   QString text, link;
   const struct {
@@ -140,6 +144,12 @@ TEST_F(CardDispatcherTest, SkipsBrokenProvidersWithTheirErrorForGetLastError) {
          damaged.write("to nie jest biblioteka");
        },
        u"Wystąpił błąd nr"_s},
+      {"an initialisation that throws", [&] { Put(u"throws"_s, u"XJQDataBaseAwariaStartu.so"_s); },
+       u"Wystąpił błąd nr 8 w otwarciu biblioteki: \""_s + Own() +
+           u"XJQDataBaseAwariaStartu.so\" o treści: \"inicjalizacja biblioteki zgłosiła "
+           u"wyjątek: awaria dostawcy w load\""_s},
+      {"a count that throws", [&] { Put(u"throws"_s, u"XJQDataBaseAwariaListy.so"_s); },
+       u"zgłosiła wyjątek w DBListCount: awaria dostawcy w count"_s},
   };
   for (const auto& c : cases) {
     for (const QString& file : QDir(own_.path()).entryList(QDir::Files))
@@ -148,9 +158,28 @@ TEST_F(CardDispatcherTest, SkipsBrokenProvidersWithTheirErrorForGetLastError) {
     c.put();
     dispatcher_.ScanProviders(Own(), {});
     EXPECT_EQ(Symbols(), QStringList{u"KONTRAHENCI"_s}) << c.what;
-    EXPECT_TRUE(dispatcher_.GetLastError(1, u"KONTRAHENCI"_s, text, link)) << c.what;
+    EXPECT_FALSE(dispatcher_.GetLastError(1, u"BRAK"_s, text, link)) << c.what;
+    EXPECT_TRUE(text.isEmpty() && link.isEmpty()) << c.what;
+    EXPECT_EQ(ServedBy(kGetKartotekaIntf, u"BRAK"_s), 0) << c.what;
+    EXPECT_TRUE(dispatcher_.GetLastError(1, u"BRAK"_s, text, link)) << c.what;
     EXPECT_TRUE(text.contains(c.named)) << c.what << ": " << text.toStdString();
+    EXPECT_EQ(ServedBy(kGetKartotekaIntf, u"KONTRAHENCI"_s), 2) << c.what;
+    EXPECT_FALSE(dispatcher_.GetLastError(1, u"KONTRAHENCI"_s, text, link))
+        << c.what << ": a request that was served has no reason";
   }
+}
+
+TEST_F(CardDispatcherTest, AGetterThatThrowsGivesNoInterfaceAndItsReason) {
+  const QString path = Put(u"throws"_s, u"XJQDataBaseAwariaInterfejsu.so"_s);
+  dispatcher_.ScanProviders(Own(), {});
+  ASSERT_EQ(Symbols(), QStringList{u"INTERFEJS"_s});
+  EXPECT_EQ(ServedBy(kGetKartotekaIntf, u"INTERFEJS"_s), 0);
+  QString text, link;
+  // Its own GetLastError throws too: it is passed over.
+  EXPECT_TRUE(dispatcher_.GetLastError(7, u"INTERFEJS"_s, text, link));
+  EXPECT_EQ(text, u"Biblioteka \""_s + path +
+                      u"\" zgłosiła wyjątek w GetKartotekaIntf: awaria dostawcy w getter"_s);
+  EXPECT_TRUE(link.isEmpty());
 }
 
 TEST_F(CardDispatcherTest, GetLastErrorAsksTheLoadedProviders) {
@@ -166,44 +195,153 @@ TEST_F(CardDispatcherTest, GetLastErrorAsksTheLoadedProviders) {
   EXPECT_FALSE(dispatcher_.GetLastError(1, u"FIRMY"_s, text, link)) << "an error it does not know";
 }
 
-// The deliverable itself, loaded as a calling program loads it, with two
-// providers beside it.
-TEST(XJQDataBaseLibrary, ListsAndForwardsThroughItsExports) {
-  QTemporaryDir folder, registry;
-  qputenv("BLANKOR_REGISTRY_DIR", QFile::encodeName(registry.path()));
-  const QString library = folder.filePath(u"libXJQDataBase.so"_s);
-  ASSERT_TRUE(QFile::copy(QStringLiteral(XJQDATABASE_SO), library));
-  ASSERT_TRUE(QFile::copy(Provider(u"a"_s, kFirmy), folder.filePath(kFirmy)));
-  ASSERT_TRUE(QFile::copy(Provider(u"b"_s, kKontrahenci), folder.filePath(kKontrahenci)));
+// The deliverable itself, loaded as a calling program loads it, from a
+// folder of its own with providers beside it and a registry of the test's.
+class XJQDataBaseLibrary : public ::testing::Test {
+ protected:
+  XJQDataBaseLibrary() {
+    qputenv("BLANKOR_REGISTRY_DIR", QFile::encodeName(registry_.path()));
+    platform::SetRegistryLocations(
+        {registry_.filePath(u"machine"_s), registry_.filePath(u"user"_s), false});
+  }
+  ~XJQDataBaseLibrary() override {
+    for (void* handle : handles_)
+      dlclose(handle);
+    platform::SetRegistryLocations(saved_);
+    qunsetenv("BLANKOR_REGISTRY_DIR");
+  }
 
-  void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_TRUE(handle) << dlerror();
-  const auto count = reinterpret_cast<TDBListCount>(dlsym(handle, kDBListCount));
-  const auto item = reinterpret_cast<TDispatcherDBListItem>(dlsym(handle, kDBListItem));
-  const auto kartoteka = reinterpret_cast<TGetDBIntf>(dlsym(handle, kGetKartotekaIntf));
-  const auto lastError = reinterpret_cast<TGetLastError>(dlsym(handle, kGetLastError));
-  ASSERT_TRUE(count && item && kartoteka && lastError);
+  // Beside the library in `folder`; answers its path.
+  static QString Beside(const QTemporaryDir& folder, const QString& from, const QString& name) {
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(QFile::copy(Provider(from, name), path)) << path.toStdString();
+    return path;
+  }
+  // The registry's list of providers.
+  static void ListInRegistry(const QStringList& paths) {
+    core::TRegIniFile registry(u"Software\\Mervant\\DLLs"_s);
+    registry.EraseSection(u"DBs"_s);
+    for (qsizetype i = 0; i < paths.size(); ++i)
+      registry.WriteString(u"DBs"_s, u"Dostawca"_s + QString::number(i), paths[i]);
+  }
+  // The library copied into `folder` and loaded from there.
+  void* Load(const QTemporaryDir& folder) {
+    const QString library = folder.filePath(u"libXJQDataBase.so"_s);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(XJQDATABASE_SO), library));
+    void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_TRUE(handle) << dlerror();
+    if (handle != nullptr)
+      handles_.push_back(handle);
+    return handle;
+  }
+  template <class T>
+  static T Fn(void* handle, const char* name) {
+    return reinterpret_cast<T>(dlsym(handle, name));
+  }
+  // The symbols the library lists, each with its DBListItem answer.
+  static QStringList Listed(void* handle) {
+    const auto count = Fn<TDBListCount>(handle, kDBListCount);
+    const auto item = Fn<TDispatcherDBListItem>(handle, kDBListItem);
+    QStringList listed;
+    for (int32_t i = 0; i < count(); ++i) {
+      BSTR symbol = nullptr, caption = nullptr;
+      const bool own = item(i, &symbol, &caption) != 0;
+      listed.append(platform::TakeBSTR(symbol) + (own ? u""_s : u" (obcy)"_s));
+      platform::TakeBSTR(caption);
+    }
+    return listed;
+  }
+  // The tag of the provider that served the symbol; 0 for none.
+  static int32_t ServedBy(void* handle, const char16_t* symbol) {
+    IInterface* intf = nullptr;
+    Fn<TGetDBIntf>(handle, kGetKartotekaIntf)(symbol, &intf);
+    if (intf == nullptr)
+      return 0;
+    const int32_t tag = static_cast<fixtures::ITestProviderIntf*>(intf)->ProviderTag();
+    intf->_Release();
+    return tag;
+  }
+  static std::pair<bool, QString> LastError(void* handle, int32_t code, const char16_t* symbol) {
+    BSTR text = nullptr, link = nullptr;
+    const bool answered = Fn<TGetLastError>(handle, kGetLastError)(code, symbol, &text, &link) != 0;
+    platform::TakeBSTR(link);
+    return {answered, platform::TakeBSTR(text)};
+  }
+
+  QTemporaryDir registry_;
+  const platform::TRegistryLocations saved_ = platform::RegistryLocations();
+  std::vector<void*> handles_;
+};
+
+TEST_F(XJQDataBaseLibrary, ListsAndForwardsThroughItsExports) {
+  QTemporaryDir folder;
+  Beside(folder, u"a"_s, kFirmy);
+  Beside(folder, u"b"_s, kKontrahenci);
+  void* handle = Load(folder);
+  ASSERT_TRUE(handle);
   EXPECT_EQ(dlsym(handle, "ScanProviders"), nullptr) << "only the exports are seen";
+  EXPECT_EQ(LastError(handle, 7, u"KONTRAHENCI"), std::pair(false, QString()))
+      << "before any interface request";
 
-  EXPECT_EQ(count(), 3);
-  BSTR symbol = nullptr, caption = nullptr;
-  EXPECT_EQ(item(2, &symbol, &caption), kLongTrue);
-  EXPECT_EQ(platform::TakeBSTR(symbol), u"KONTRAHENCI"_s);
-  EXPECT_EQ(platform::TakeBSTR(caption), u"Kontrahenci"_s);
-
+  EXPECT_EQ(Listed(handle), (QStringList{u"FIRMY"_s, u"PRACOWNICY"_s, u"KONTRAHENCI"_s}));
   IInterface* intf = nullptr;
-  kartoteka(u"KONTRAHENCI", &intf);
+  Fn<TGetDBIntf>(handle, kGetKartotekaIntf)(u"KONTRAHENCI", &intf);
   ASSERT_TRUE(intf);
   EXPECT_EQ(static_cast<fixtures::ITestProviderIntf*>(intf)->ProviderTag(), 2);
-  kartoteka(u"NIEZNANA", &intf);
+  Fn<TGetDBIntf>(handle, kGetKartotekaIntf)(u"NIEZNANA", &intf);
   EXPECT_EQ(intf, nullptr) << "the old interface released, none for an unknown symbol";
+  EXPECT_EQ(LastError(handle, 7, u"KONTRAHENCI"), std::pair(true, u"Błąd dostawcy B"_s));
+}
 
-  BSTR text = nullptr, link = nullptr;
-  EXPECT_EQ(lastError(7, u"KONTRAHENCI", &text, &link), kLongTrue);
-  EXPECT_EQ(platform::TakeBSTR(text), u"Błąd dostawcy B"_s);
-  platform::TakeBSTR(link);
-  dlclose(handle);
-  qunsetenv("BLANKOR_REGISTRY_DIR");
+// The registry's providers join those beside the library; of two of one
+// name the lower version serves, and one found only there is not the
+// library's own.
+TEST_F(XJQDataBaseLibrary, TakesTheRegistrysProviders) {
+  QTemporaryDir elsewhere;
+  const QString kontrahenci = Beside(elsewhere, u"b"_s, kKontrahenci);
+  const struct {
+    const char* what;
+    QString registryCopy;
+    int32_t servedBy;
+    QStringList listed;
+  } cases[] = {
+      {"a higher registry copy",
+       u"a_newer"_s,
+       1,
+       {u"FIRMY"_s, u"PRACOWNICY"_s, u"KONTRAHENCI (obcy)"_s}},
+      // A file of its name lies beside the library.
+      {"a lower registry copy", u"a_older"_s, 4, {u"FIRMY"_s, u"KONTRAHENCI (obcy)"_s}},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir folder, copy;
+    Beside(folder, u"a"_s, kFirmy);
+    ListInRegistry({Beside(copy, c.registryCopy, kFirmy), kontrahenci});
+    void* handle = Load(folder);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(Listed(handle), c.listed) << c.what;
+    EXPECT_EQ(ServedBy(handle, u"FIRMY"), c.servedBy) << c.what;
+    EXPECT_EQ(ServedBy(handle, u"KONTRAHENCI"), 2) << c.what;
+  }
+}
+
+// Nothing a provider throws leaves an export.
+TEST_F(XJQDataBaseLibrary, ProvidersThatThrowAreSkipped) {
+  QTemporaryDir folder;
+  Beside(folder, u"b"_s, kKontrahenci);
+  Beside(folder, u"throws"_s, u"XJQDataBaseAwariaListy.so"_s);
+  const QString getter = Beside(folder, u"throws"_s, u"XJQDataBaseAwariaInterfejsu.so"_s);
+  void* handle = Load(folder);
+  ASSERT_TRUE(handle);
+  QStringList listed = Listed(handle);
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{u"INTERFEJS"_s, u"KONTRAHENCI"_s}));
+  EXPECT_EQ(ServedBy(handle, u"INTERFEJS"), 0);
+  EXPECT_EQ(
+      LastError(handle, 7, u"INTERFEJS"),
+      std::pair(true, u"Biblioteka \""_s + getter +
+                          u"\" zgłosiła wyjątek w GetKartotekaIntf: awaria dostawcy w getter"_s));
+  EXPECT_EQ(ServedBy(handle, u"LISTA"), 0);
+  EXPECT_TRUE(LastError(handle, 1, u"LISTA").second.contains(u"w DBListCount: awaria dostawcy"_s));
 }
 
 }  // namespace

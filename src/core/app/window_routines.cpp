@@ -10,6 +10,7 @@ namespace blankor::core {
 namespace {
 
 QPointer<QWidget> mainForm;
+std::vector<QPointer<QWidget>> ownedForms;
 
 }  // namespace
 
@@ -50,6 +51,19 @@ QWidget* GetMainForm() {
 
 void SetMainForm(QWidget* form) {
   mainForm = form;
+}
+
+void OwnByApplication(QWidget* form) {
+  std::erase_if(ownedForms, [](const QPointer<QWidget>& owned) { return owned.isNull(); });
+  ownedForms.emplace_back(form);
+}
+
+std::vector<QWidget*> ApplicationOwnedForms() {
+  std::vector<QWidget*> forms;
+  for (const QPointer<QWidget>& owned : ownedForms)
+    if (owned)
+      forms.push_back(owned);
+  return forms;
 }
 
 }  // namespace blankor::core

@@ -2,6 +2,8 @@
 // program that hosts this one.
 #pragma once
 
+#include <vector>
+
 #include <QPoint>
 
 class QWidget;
@@ -23,5 +25,11 @@ void BringWindowToFront(QWindow* window);
 // The application's main form, or null when none is set (or it is gone).
 QWidget* GetMainForm();
 void SetMainForm(QWidget* form);
+
+// The forms the application owns besides its documents windows, kept
+// between uses without an owner window: the end of a host frees them. A
+// form leaves the list when it goes. In the order they were given.
+void OwnByApplication(QWidget* form);
+std::vector<QWidget*> ApplicationOwnedForms();
 
 }  // namespace blankor::core

@@ -63,14 +63,50 @@ bool EveryWindowMayClose() {
   return true;
 }
 
-void FreeEveryWindow() {
-  std::vector<TDocumentsForm*> windows = DocumentsWindowsNow();
-  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-    delete *window;
+TBlankorSvrForm_* HostWindow(QWidget* window) {
+  return dynamic_cast<TBlankorSvrForm_*>(window);
 }
 
-TBlankorSvrForm_* HostWindow(TDocumentsForm* window) {
-  return dynamic_cast<TBlankorSvrForm_*>(window);
+// A host window whose destructor runs already (its calling program may call
+// in from there) is left to it.
+bool Going(QWidget* window) {
+  const TBlankorSvrForm_* host = HostWindow(window);
+  return host != nullptr && host->Destroying();
+}
+
+void FreeEveryWindow() {
+  std::vector<QPointer<TDocumentsForm>> windows;
+  for (TDocumentsForm* window : DocumentsWindowsNow())
+    windows.emplace_back(window);
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+    if (*window && !Going(*window))
+      delete window->data();
+}
+
+// The forms the application owns: its documents windows and the forms
+// given to it. One shown modally runs its own loop, perhaps on the stack of
+// its caller, and ends with it.
+std::vector<QPointer<QWidget>> ApplicationForms() {
+  std::vector<QPointer<QWidget>> forms;
+  for (TDocumentsForm* window : DocumentsWindowsNow())
+    forms.emplace_back(window);
+  for (QWidget* form : core::ApplicationOwnedForms())
+    if (!(form->isModal() && form->isVisible()))
+      forms.emplace_back(form);
+  return forms;
+}
+
+// Frees the application's main form, then its other forms but `except`,
+// from the last to the first.
+void FreeApplicationForms(const QWidget* except) {
+  if (QWidget* main = core::GetMainForm(); main && main != except && !Going(main)) {
+    core::SetMainForm(nullptr);
+    delete main;
+  }
+  std::vector<QPointer<QWidget>> forms = ApplicationForms();
+  for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+    if (*form && form->data() != except && !Going(*form))
+      delete form->data();
 }
 
 }  // namespace
@@ -117,7 +153,17 @@ void TBlankor32SvrMain_Window::Listen() {
 }
 
 TBlankor32SvrMain::TBlankor32SvrMain(IBlankorSvrEvents* Events) : FEvents(Events) {
-  Host().Single = this;
+  TBlankor32SvrMain* previous = std::exchange(Host().Single, this);
+  try {
+    Start();
+  } catch (...) {
+    // No half-made object stays the single one.
+    Host().Single = previous;
+    throw;
+  }
+}
+
+void TBlankor32SvrMain::Start() {
   // A new host object's loop runs until its own end.
   Host().Terminated = false;
   if (QApplication::instance() == nullptr)
@@ -189,8 +235,16 @@ IBlankorSvrWindow* TBlankor32SvrMain::NewWindowAsChild(IBlankorSvrWindowEvents* 
 
 void TBlankor32SvrMain::WindowDestroyed(TBlankorSvrForm* Sender) {
   std::erase(FFormsList, Sender);
-  if (FFormsList.empty() && QApplication::instance() != nullptr)
-    MarkApplicationTerminated();
+  if (!FFormsList.empty() || QApplication::instance() == nullptr)
+    return;
+  FreeApplicationForms(Sender->BlankorSvrForm());
+  MarkApplicationTerminated();
+}
+
+void TBlankor32SvrMain::ReleaseEvents() {
+  for (TBlankorSvrForm* window : FFormsList)
+    window->SetSvrEvents(nullptr);
+  FEvents = nullptr;
 }
 
 bool TBlankor32SvrMain::CloseQueryAll() {
@@ -207,6 +261,9 @@ WordBool TBlankor32SvrMain::CloseWindowsAll() {
 HRESULT TBlankor32SvrMain::Terminate() noexcept {
   try {
     FreeEveryWindow();
+    if (QApplication::instance() != nullptr)
+      FreeApplicationForms(nullptr);
+    ReleaseEvents();
     MarkApplicationTerminated();
     if (Host().Single == this && !FEndArranged) {
       FEndArranged = true;

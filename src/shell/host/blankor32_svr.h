@@ -72,11 +72,16 @@ class TBlankor32SvrMain : public IBlankorSvrMain {
   int32_t WindowCount() override { return static_cast<int32_t>(FFormsList.size()); }
 
   bool CloseQueryAll();
+  // The calling program ends the host: the events object it gave is let
+  // go, by this object and its windows; the windows made later get none.
+  void ReleaseEvents();
   // FileNames: comma text of document files. False when no window took them.
   bool OpenFormsRequest(const QString& FileNames, TBlankor32SvrMain_OpenFormsEvent_Action Action,
                         uintptr_t DefaultWindowHandle);
 
  private:
+  // The application object, the program body and the hidden window.
+  void Start();
   // The new window joins this object's windows; null when none was made.
   IBlankorSvrWindow* Adopt(TBlankorSvrForm* Window, IBlankorSvrWindowEvents* Events);
   void WindowDestroyed(TBlankorSvrForm* Sender);

@@ -107,6 +107,7 @@ TDocumentsForm* MakeBlankorSvrForm() {
 TBlankorSvrForm_::TBlankorSvrForm_() = default;
 
 TBlankorSvrForm_::~TBlankorSvrForm_() {
+  FDestroying = true;
   if (FWindowEvents) {
     // A destructor cannot raise the calling program's failure code.
     (void)FWindowEvents->OnWindowDestroy(Window());

@@ -26,6 +26,8 @@ class TBlankorSvrForm_ : public TBlankorForm {
  public:
   TBlankorSvrForm_();
   ~TBlankorSvrForm_() override;
+  // From the first step of the destructor on.
+  bool Destroying() const { return FDestroying; }
 
   IBlankorSvrWindowEvents* Events() const { return FWindowEvents.get(); }
   void SetEvents(IBlankorSvrWindowEvents* Value) { FWindowEvents = Value; }
@@ -86,6 +88,7 @@ class TBlankorSvrForm_ : public TBlankorForm {
   TBlankorSvrForm* FBlankorSvrForm = nullptr;
   IntfPtr<IBlankorSvrEvents> FSvrEvents;
   bool FChildMode = false;
+  bool FDestroying = false;
 };
 
 // Lives as long as it is referenced; its window holds one reference while

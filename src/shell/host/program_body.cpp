@@ -1,6 +1,9 @@
 // The program body's entry, which the thin executable Blankor32Pro calls.
 #include "shell/host/program_body.h"
 
+#include <cstdio>
+#include <exception>
+
 #include <blankor/host_api.h>
 
 #include "dialogs/data_folder_form.h"
@@ -21,7 +24,16 @@ void InstallProgramWindows() {
 
 }  // namespace blankor::shell
 
+// What the start or the end throws ends the program with its reason and
+// code 1, not with an exception in the executable.
 extern "C" int Blankor32ProMain(int argc, char** argv) {
-  blankor::shell::InstallProgramWindows();
-  return blankor::shell::ProgramMain(argc, argv);
+  try {
+    blankor::shell::InstallProgramWindows();
+    return blankor::shell::ProgramMain(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Blankor32Pro: program przerwany: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "Blankor32Pro: program przerwany nieznanym błędem\n");
+  }
+  return 1;
 }

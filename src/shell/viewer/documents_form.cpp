@@ -436,8 +436,7 @@ void TDocumentsForm::FinishFormInitialize() {
   FRestOfInitializePending = false;
   // On a first start this writes the store's new identities to disk.
   GetParametryAplikacji()->SetUniqueID(MakeUniqueID());
-  if (!ConnectKartManager())
-    return;
+  ConnectKartManager();
   AfterFormInitialize();
   LoadQueuedFiles();
   FFormInitialized = true;
@@ -491,18 +490,19 @@ void TDocumentsForm::ShowStoreProblem(const QString& Detail) {
                       u"UWAGA!"_s, platform::MB_ICONERROR);
 }
 
-bool TDocumentsForm::ConnectKartManager() {
+void TDocumentsForm::ConnectKartManager() {
   TGlobalRec* rec = GlobalRec();
   if (!rec || rec->KartManagerLoaded())
-    return true;
+    return;
   try {
     const IntfPtr<IKartManager_Intf> manager = rec->GetKartManager();
     if (manager) {
       ShowFastInfo(u"Proszę czekać - Trwa łączenie z kartoteką."_s, true, 0);
       manager->Connect();
+      // The menus that the card file offers.
+      UpdateMenu();
     }
     HideFastInfoPanel(true, false);
-    return true;
   } catch (const platform::Exception& error) {
     HideFastInfoPanel(true, false);
     show();
@@ -510,8 +510,6 @@ bool TDocumentsForm::ConnectKartManager() {
     core::AppMessageBox(u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s +
                             error.Message() + u'"',
                         u"UWAGA!"_s, platform::MB_ICONERROR);
-    close();
-    return false;
   }
 }
 

@@ -665,7 +665,9 @@ class TDocumentsForm : public QMainWindow {
   void AktualizujTekstyWDokumentachTimerTimer();
   bool OpenStore();
   void ShowStoreProblem(const QString& Detail);
-  bool ConnectKartManager();
+  // A card file that cannot be opened is said once; the program goes on
+  // without it.
+  void ConnectKartManager();
   void LoginChanged(void* Sender);
   void KartManagerChanged(void* Sender);
   void SubscribeToManagers(bool Subscribe);

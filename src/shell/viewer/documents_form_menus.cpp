@@ -433,8 +433,11 @@ void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
   const bool canUndo = FUndoManager->CanUndo();
   const bool canRedo = FUndoManager->CanRedo();
   const bool clipboard = ClipboardHoldsDocuments();
+  // The window's first set-up opens the card file and says why it cannot;
+  // until then the menus offer nothing of it.
   TGlobalRec* rec = GlobalRec();
-  const IntfPtr<IKartManager_Intf> kart = rec ? rec->GetKartManager() : nullptr;
+  const IntfPtr<IKartManager_Intf> kart =
+      rec && rec->KartManagerLoaded() ? rec->GetKartManager() : nullptr;
   const TCloseCounts counts = CountCloseUnits(v);
   const bool notes = vEditable || SomeDocumentHasNotes(v);
   const bool attachments =

@@ -7,7 +7,8 @@
 // <blankor/host_api.h> and what its user sees: the field is clicked where
 // it stands on the first page (the page's size and the field's centre in
 // page units). What it sees is printed one "name: value" line each, for the
-// test that runs it.
+// test that runs it. Its events object for the host lives on its stack,
+// in a scope that ends before the host's object does.
 //   host_program <libBlankor32Pro.so> <document file> <field symbol> <value>
 //                <page width> <page height> <field x> <field y>
 #include <atomic>
@@ -119,6 +120,39 @@ class TWindowEvents final : public IBlankorSvrWindowEvents {
   int refusals_ = 0;
 };
 
+// The calling program's side of the host object, kept on its stack: the
+// program must hold it no longer than until the host is ended.
+class TSvrEvents final : public IBlankorSvrEvents {
+ public:
+  ~TSvrEvents() { gone_ = true; }
+
+  HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override {
+    *obj = iid == IInterface::IID ? this : nullptr;
+    if (*obj == nullptr)
+      return E_NOINTERFACE;
+    _AddRef();
+    return S_OK;
+  }
+  int32_t _AddRef() noexcept override { return ++count_; }
+  int32_t _Release() noexcept override {
+    if (gone_) {
+      Print("błąd", u"zdarzenia zwolnione po ich końcu"_s);
+      std::_Exit(9);
+    }
+    return --count_;
+  }
+  IBlankorSvrWindow* OnNewWindow(WordBool& Handled) override {
+    Handled = 0;
+    return nullptr;
+  }
+  // The references the program holds.
+  int32_t Held() const { return count_ - 1; }
+
+ private:
+  static inline bool gone_ = false;
+  std::atomic<int32_t> count_{1};
+};
+
 // Answers the program's questions as its user would, by what they say:
 // nothing fetched from the internet, every document of the file opened.
 void AnswerQuestions() {
@@ -206,51 +240,62 @@ int main(int argc, char** argv) {
   }
   const auto getMainIntf = reinterpret_cast<TGetMainIntfProc>(dlsym(library, kGetMainIntf));
   const auto closeApp = reinterpret_cast<TCloseAppProc>(dlsym(library, kCloseApp));
-  IBlankorSvrMain* main = getMainIntf ? getMainIntf(nullptr) : nullptr;
-  if (main == nullptr || closeApp == nullptr)
+  if (getMainIntf == nullptr || closeApp == nullptr)
     return 4;
-  Print("ten sam obiekt", getMainIntf(nullptr) == main ? u"tak"_s : u"nie"_s);
+  IBlankorSvrMain* main = nullptr;
+  {
+    TSvrEvents svrEvents;
+    main = getMainIntf(&svrEvents);
+    if (main == nullptr) {
+      Print("obiekt programu", u"brak"_s);
+      Print("przy drugim wywołaniu", getMainIntf(nullptr) ? u"jest"_s : u"brak"_s);
+      return 4;
+    }
+    Print("ten sam obiekt", getMainIntf(nullptr) == main ? u"tak"_s : u"nie"_s);
 
-  const QString field = QString::fromLocal8Bit(argv[3]);
-  const QString value = QString::fromLocal8Bit(argv[4]);
-  const QSizeF pageSize(std::atof(argv[5]), std::atof(argv[6]));
-  const QPointF spot(std::atof(argv[7]), std::atof(argv[8]));
-  TWindowEvents events(field);
-  IBlankorSvrWindow* window = main->NewWindow(&events, kWordTrue);
-  if (window == nullptr)
-    return 5;
-  Print("okna", QString::number(main->WindowCount()));
-  QTimer questions;
-  QObject::connect(&questions, &QTimer::timeout, &AnswerQuestions);
-  questions.start(20);
+    const QString field = QString::fromLocal8Bit(argv[3]);
+    const QString value = QString::fromLocal8Bit(argv[4]);
+    const QSizeF pageSize(std::atof(argv[5]), std::atof(argv[6]));
+    const QPointF spot(std::atof(argv[7]), std::atof(argv[8]));
+    TWindowEvents events(field);
+    IBlankorSvrWindow* window = main->NewWindow(&events, kWordTrue);
+    if (window == nullptr)
+      return 5;
+    Print("okna", QString::number(main->WindowCount()));
+    QTimer questions;
+    QObject::connect(&questions, &QTimer::timeout, &AnswerQuestions);
+    questions.start(20);
 
-  const QString file = QString::fromLocal8Bit(argv[2]);
-  BSTR ids = nullptr;
-  const bool loaded =
-      window->LoadFormsFromFiles(reinterpret_cast<const char16_t*>(file.utf16()), &ids) != 0;
-  const QString id = Take(ids);
-  Print("wczytane", loaded ? u"tak"_s : u"nie"_s);
-  Print("dokument", id);
-  Print("pole wypełnione", FillField(*window, pageSize, spot, value) ? u"tak"_s : u"nie"_s);
+    const QString file = QString::fromLocal8Bit(argv[2]);
+    BSTR ids = nullptr;
+    const bool loaded =
+        window->LoadFormsFromFiles(reinterpret_cast<const char16_t*>(file.utf16()), &ids) != 0;
+    const QString id = Take(ids);
+    Print("wczytane", loaded ? u"tak"_s : u"nie"_s);
+    Print("dokument", id);
+    Print("pole wypełnione", FillField(*window, pageSize, spot, value) ? u"tak"_s : u"nie"_s);
 
-  BSTR symbol = nullptr, alias = nullptr, parents = nullptr, name = nullptr, signature = nullptr;
-  const std::u16string formID = id.toStdU16String();
-  window->GetDataInfo(formID.c_str(), &symbol, &alias, &parents, &name, &signature);
-  Print("symbol", Take(symbol));
-  Take(alias);
-  Take(parents);
-  Print("nazwa", Take(name));
-  Print("podpis", Take(signature));
-  BSTR data = nullptr;
-  window->GetData(formID.c_str(), &data);
-  Print("pole w danych", FieldInData(Take(data), field));
+    BSTR symbol = nullptr, alias = nullptr, parents = nullptr, name = nullptr, signature = nullptr;
+    const std::u16string formID = id.toStdU16String();
+    window->GetDataInfo(formID.c_str(), &symbol, &alias, &parents, &name, &signature);
+    Print("symbol", Take(symbol));
+    Take(alias);
+    Take(parents);
+    Print("nazwa", Take(name));
+    Print("podpis", Take(signature));
+    BSTR data = nullptr;
+    window->GetData(formID.c_str(), &data);
+    Print("pole w danych", FieldInData(Take(data), field));
 
-  Print("pierwsze zamknięcie", closeApp() ? u"tak"_s : u"nie"_s);
-  Print("okna", QString::number(main->WindowCount()));
-  Print("zamknięcie wszystkich", main->CloseWindowsAll() != 0 ? u"tak"_s : u"nie"_s);
-  Print("okna", QString::number(main->WindowCount()));
-  window->_Release();
-  questions.stop();
+    Print("pierwsze zamknięcie", closeApp() ? u"tak"_s : u"nie"_s);
+    Print("okna", QString::number(main->WindowCount()));
+    Print("zamknięcie wszystkich", main->CloseWindowsAll() != 0 ? u"tak"_s : u"nie"_s);
+    Print("okna", QString::number(main->WindowCount()));
+    window->_Release();
+    Print("ostatnie zamknięcie", closeApp() ? u"tak"_s : u"nie"_s);
+    Print("zdarzenia w programie", QString::number(svrEvents.Held()));
+    questions.stop();
+  }
   main->Terminate();
   dlclose(library);
   Print("koniec", u"tak"_s);

@@ -7,9 +7,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/app/window_routines.h"
+#include "dialogs/save_query_form.h"
 #include "platform/wide_text.h"
 #include "shell/host/blankor32_svr.h"
 #include "shell/host/blankor_svr_form.h"
+#include "shell/start/start_window.h"
 #include "shell/viewer/documents_forms_list.h"
 #include "shell/viewer/viewer_state.h"
 #include "shell/viewer/viewer_window_fixture.h"
@@ -90,6 +93,29 @@ class HostTest : public ViewerWindowTest {
     return document ? document->GetDaneDokumentu() : nullptr;
   }
 
+  // The calling program of host_program.cpp on the program body, in the
+  // home folder and registry given, with `arguments` after the library.
+  void RunHostProgram(QProcess& program, const QTemporaryDir& home, const QString& registry,
+                      const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] :
+         {std::pair{u"XDG_RUNTIME_DIR"_s, runtime_.path()},
+          {u"BLANKOR_REGISTRY_DIR"_s, registry},
+          {u"HOME"_s, home.path()},
+          {u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s)},
+          {u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s)},
+          {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(home.path())},
+          {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}})
+      environment.insert(name, value);
+    host_.reset();  // the runtime folder is the calling program's now
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(HOST_PROGRAM),
+                  QStringList{QStringLiteral(PROGRAM_BODY)} + arguments);
+    EXPECT_TRUE(program.waitForFinished(120000));
+  }
+
   QTemporaryDir runtime_;
   IntfPtr<TWindowEvents> events_{core::New<TWindowEvents>()};
   std::unique_ptr<TBlankor32SvrMain> host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
@@ -146,6 +172,35 @@ TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
   QTimer::singleShot(0, [&modal] { Of(*modal).hide(); });
   EXPECT_EQ(modal->ShowModal(0), S_OK);
   EXPECT_EQ(modal->WindowHandle(), 0u) << "freed when the modal showing ended";
+}
+
+// The host's end takes the application's forms with it: its main form, its
+// documents windows, also one made outside the host object, and the forms
+// it keeps between uses; not the calling program's.
+TEST_F(HostTest, TheHostsEndFreesTheApplicationsForms) {
+  const struct {
+    const char* what;
+    std::function<void(IBlankorSvrWindow&)> end;
+  } cases[] = {
+      {"the last window destroyed",
+       [](IBlankorSvrWindow& window) { static_cast<TBlankorSvrForm&>(window).FreeWindow(); }},
+      {"Terminate", [this](IBlankorSvrWindow&) { EXPECT_EQ(host_->Terminate(), S_OK); }},
+  };
+  for (const auto& c : cases) {
+    const IntfPtr<IBlankorSvrWindow> window = Window();
+    const auto outside = IntfPtr<IBlankorSvrWindow>::Attach(blankor::NewWindow(false));
+    ASSERT_TRUE(outside);
+    const QPointer<QWidget> main = new TStartWindow;
+    core::SetMainForm(main);
+    const QPointer<QWidget> owned = dialogs::TSaveQueryForm::GetSaveQueryFormForWindow(0);
+    const std::unique_ptr<QWidget> callers = std::make_unique<QWidget>();
+    c.end(*window);
+    EXPECT_FALSE(main) << c.what;
+    EXPECT_EQ(core::GetMainForm(), nullptr) << c.what;
+    EXPECT_FALSE(owned) << c.what;
+    EXPECT_EQ(window->WindowHandle(), 0u) << c.what;
+    EXPECT_EQ(outside->WindowHandle(), 0u) << c.what;
+  }
 }
 
 // ShowWindow makes its own host object with one shown window and returns
@@ -323,25 +378,8 @@ TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
         .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
     platform::SetRegistryLocations(saved);
   }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const auto& [name, value] :
-       {std::pair{u"XDG_RUNTIME_DIR"_s, runtime_.path()},
-        {u"BLANKOR_REGISTRY_DIR"_s, registry},
-        {u"HOME"_s, home.path()},
-        {u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s)},
-        {u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s)},
-        {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(home.path())},
-        {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}})
-    environment.insert(name, value);
-  host_.reset();  // the runtime folder is the calling program's now
-
   QProcess program;
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(home.path());
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(QStringLiteral(HOST_PROGRAM),
-                QStringList{QStringLiteral(PROGRAM_BODY), file, u"10"_s, u"4321"_s} + where);
-  ASSERT_TRUE(program.waitForFinished(120000));
+  RunHostProgram(program, home, registry, QStringList{file, u"10"_s, u"4321"_s} + where);
   const QString output = QString::fromUtf8(program.readAll());
   EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
   // The loaded document's identifier, as the window gave it.
@@ -352,11 +390,33 @@ TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
         u"symbol: PIT-PROBNY"_s, u"nazwa: Zeznanie w pliku"_s, u"pole w danych: V=4321·00,"_s,
         u"pierwsze zamknięcie: nie\nokna: 1"_s, u"pytanie o zapis: "_s + id + u" tryb 0"_s,
         u"zapisane u wywołującego: "_s + id, u"pole w zapisanych danych: V=4321·00,"_s,
-        u"zamknięcie wszystkich: tak\nokna: 0"_s, u"okno zamknięte: tak"_s, u"koniec: tak"_s})
+        u"zamknięcie wszystkich: tak\nokna: 0"_s, u"okno zamknięte: tak"_s,
+        u"ostatnie zamknięcie: tak\nzdarzenia w programie: 0"_s, u"koniec: tak"_s})
     EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
   EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
       << output.toStdString();
   EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
+}
+
+// A host that cannot start, on a registry that cannot be written, gives
+// the calling program no host object, not an exception through the export.
+TEST_F(HostTest, AHostThatCannotStartGivesTheCallingProgramNone) {
+  QTemporaryDir home;
+  const QString registry = home.filePath(u"registry"_s);
+  QDir().mkpath(registry);
+  for (const QString& hive : {u"machine"_s, u"user"_s}) {
+    QFile file(registry + u'/' + hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << "a file where a folder must be";
+  }
+  QProcess program;
+  RunHostProgram(
+      program, home, registry,
+      {home.filePath(u"brak.BLANKOR"_s), u"10"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s});
+  const QString output = QString::fromUtf8(program.readAll());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+  EXPECT_EQ(program.exitCode(), 4) << output.toStdString();
+  for (const QString& line : {u"obiekt programu: brak"_s, u"przy drugim wywołaniu: brak"_s})
+    EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
 }
 
 // The hidden window's place: 0 in a window, 1 in a new one, anything else

@@ -119,5 +119,37 @@ TEST_F(ProgramEndToEnd, AnExitInsideTheLoopEndsCleanly) {
             forms_ + u'/');
 }
 
+// A card-file driver that is gone, too old or whose entry throws: the
+// program says so once and goes on without a card file.
+TEST_F(ProgramEndToEnd, ACardFileDriverThatCannotServeIsSaidOnceAndTheProgramGoesOn) {
+  const QString missing = home_.filePath(u"odinstalowany.so"_s);
+  const QString old = QStringLiteral(FIXTURE_DRIVER_OLD);
+  const QString throwing = QStringLiteral(FIXTURE_DRIVER_THROWS_IN_ENTRY);
+  const struct {
+    QString driver;
+    QString said;
+  } cases[] = {
+      {missing, u"Nie znaleziono modułu dostępu do kartotek: "_s + missing + u'.'},
+      {old, u"Program wymaga modułu dostępu do kartotek "_s + old +
+                u" w wersji nie mniejszej od 1.2.3."_s},
+      {throwing, u"Błąd w bibliotece \""_s + throwing + u"\": wejście sterownika zawiodło."_s},
+  };
+  for (const auto& c : cases) {
+    {
+      const TTestRegistry registry(registry_);
+      core::TRegistryIniFile params(kParamsKey);
+      params.WriteString(u"Modules"_s, u"KartManagerDLL"_s, c.driver);
+      params.WriteString(u"Modules"_s, u"KartManagerSymbol"_s, u"KART_A"_s);
+    }
+    const QString output = Start("GoesOnWithoutItsCardFile", 0);
+    EXPECT_TRUE(
+        output.contains(u"komunikat: Wystąpił problem z otwarciem modułu dostępu do "
+                        u"kartotek: \n\n\""_s +
+                        c.said + u'"'))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace blankor::shell

@@ -9,6 +9,9 @@
 //                               folder
 //   ExitsInTheLoop              calls exit() with the store open, as the
 //                               toolkit does when the display goes
+//   GoesOnWithoutItsCardFile    started with a card-file driver that cannot
+//                               serve: its box stays open a while, the
+//                               window goes on and says nothing more
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -279,6 +284,54 @@ TEST(Program, FindsTheSavedDocument) {
         window->close();
       },
       {"/SPECOUT=" + QDir::home().filePath(u"specyfikacja.xml"_s).toStdString()});
+  EXPECT_EQ(code, 0);
+}
+
+// Every message box shown, each printed and answered once it has been open
+// for a second, as a user reads it.
+class TBoxReader : public QObject {
+ public:
+  TBoxReader() {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] { Look(); });
+    poll->start(10);
+  }
+  int Shown() const { return FShown; }
+
+ private:
+  void Look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr)
+      return;
+    if (box != FOpen) {
+      FOpen = box;
+      FOpenFor.start();
+      ++FShown;
+      std::printf("komunikat: %s\n", box->text().toUtf8().constData());
+      std::fflush(stdout);
+    } else if (FOpenFor.elapsed() > 1000) {
+      box->defaultButton() ? box->defaultButton()->click() : box->reject();
+    }
+  }
+
+  QPointer<QMessageBox> FOpen;
+  QElapsedTimer FOpenFor;
+  int FShown = 0;
+};
+
+TEST(Program, GoesOnWithoutItsCardFile) {
+  const int code = RunProgram([] {
+    const TBoxReader boxes;
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window) << "the window goes on";
+    window->UpdateMenu();
+    QTest::qWait(1500);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(boxes.Shown(), 1) << "the card file's failure is said once";
+    EXPECT_FALSE(GlobalRec()->KartManagerLoaded());
+    EXPECT_FALSE(GlobalRec()->GetKartManager()) << "and not tried again";
+    window->close();
+  });
   EXPECT_EQ(code, 0);
 }
 

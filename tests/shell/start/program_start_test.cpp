@@ -170,6 +170,31 @@ TEST_F(ProgramProcessTest, AStartAfterAKilledOneRunsAsTheFirst) {
   EXPECT_TRUE(WaitForOutput(next, u"/x.BLANKOR"_s).contains(u"/x.BLANKOR"_s));
 }
 
+// A registry that cannot be written ends the start with its reason, not
+// with an exception out of the program body.
+TEST_F(ProgramProcessTest, AStartThatFailsEndsWithItsReason) {
+  const QString registry = home_.filePath(u"registry"_s);
+  QDir().mkpath(registry);
+  for (const QString& hive : {u"machine"_s, u"user"_s}) {
+    QFile file(registry + u'/' + hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << "a file where a folder must be";
+  }
+  // Only the application object's end frees fontconfig's configuration.
+  QFile suppressions(home_.filePath(u"start_leaks.supp"_s));
+  ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
+  suppressions.write("leak:libfontconfig.so\n");
+  suppressions.close();
+  const QString options = environment_.value(u"LSAN_OPTIONS"_s);
+  environment_.insert(u"LSAN_OPTIONS"_s, (options.isEmpty() ? QString() : options + u':') +
+                                             u"suppressions="_s + suppressions.fileName());
+  QProcess* program = Start({});
+  ASSERT_TRUE(program->waitForFinished(20000));
+  const QString output = QString::fromUtf8(program->readAll());
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << output.toStdString();
+  EXPECT_EQ(program->exitCode(), 1) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"Blankor32Pro: program przerwany: "_s)) << output.toStdString();
+}
+
 // The program ends with its last documents window, once it has started.
 bool LoopEndsWhenTheWindowCloses(bool started) {
   // As the program runs: no window is the toolkit's last one.

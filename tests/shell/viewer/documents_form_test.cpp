@@ -206,17 +206,24 @@ TEST_F(DocumentsFormLife, WithoutTheParametersWindowTheStoreProblemSaysItIsNotAv
   SetDatabaseFailed(false);
 }
 
-TEST_F(DocumentsFormLife, ACardFileThatCannotBeOpenedIsReportedAndTheWindowCloses) {
+// The user can still reach the parameters that name the card file.
+TEST_F(DocumentsFormLife, ACardFileThatCannotBeOpenedIsReportedOnceAndTheWindowGoesOn) {
   FreeGlobalRec();
   services_.kartDLL = dir_.filePath(u"brak_kartoteki.so"_s);
   StartShell();
   QPointer<TDocumentsForm> form = new TDocumentsForm;
   form->FormInitialize(false, false, true);
-  ASSERT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); })) << "the window closed itself";
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return form && form->FormInitialized(); }))
+      << "the window is set up";
+  form->UpdateMenu();
+  QTest::qWait(300);
+  EXPECT_FALSE(GlobalRec()->GetKartManager()) << "not tried again";
+  EXPECT_TRUE(form) << "the window stays";
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_TRUE(boxes_.shown()[0].text.startsWith(
       u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s));
   EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  delete form;
 }
 
 TEST_F(DocumentsFormLife, AMissingHelpFileIsReported) {
