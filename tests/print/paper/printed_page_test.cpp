@@ -26,6 +26,7 @@
 #include "docview/model/definition_registry.h"
 #include "docview/model/form_definition.h"
 #include "docview/view/dokument.h"
+#include "docview/view/field_state.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/text_shapes.h"
@@ -119,6 +120,9 @@ class PrintedPageTest : public testing::ModelTest {
     docview::GetDefinicjaFormularza(param.get(), doc_.get(), definition_);
     ASSERT_TRUE(definition_);
     data_ = core::New<docview::TGorv5DaneDokumentu>(doc_.get(), u"2024"_s, definition_.get());
+    // The edit font of a new user profile, as the viewer window gives it.
+    data_->SetFontNameForEdit(u"Arial"_s);
+    data_->SetFontColorForEdit(docview::AlphaColorToColor(0xFF000080));
     if (c.filled)
       for (const auto& [symbol, text] : kTyped) {
         const IntfPtr<calc::IPelvor_DataField> field =
