@@ -1,5 +1,7 @@
 #include "docview/view/shape_canvas.h"
 
+#include <cmath>
+
 #include "docview/view/text_metrics.h"
 
 namespace blankor::docview {
@@ -42,6 +44,10 @@ void TShapeCanvas::UseStroke() {
   QPen pen = FPen;
   if (FStrokeKind == TBrushKind::bkNone)
     pen.setStyle(Qt::NoPen);
+  // As on paper, no line is drawn thinner than one device pixel.
+  const qreal scale = std::sqrt(std::abs(FPainter.transform().determinant()));
+  if (pen.widthF() * scale < 1)
+    pen.setWidthF(0);
   FPainter.setPen(pen);
   FPainter.setBrush(Qt::NoBrush);
   FTextPenSet = false;
