@@ -161,11 +161,11 @@ TEST(GraphicShapes, BatchesTakeAbsolutePointsAndMakeThemRelative) {
   EXPECT_EQ(lines->Points()[1], QPointF(20, 5));
 }
 
-// A hairline of the form (a comb's separator) is drawn one pixel wide and
-// in its full colour at any zoom, as on paper.
+// A hairline of the form (a comb's separator) is drawn one pixel wide, black
+// and not smoothed into grey, at any zoom, as on paper.
 TEST(GraphicShapes, AHairlineIsAWholePixelWide) {
   for (const qreal zoom : {0.4, 1.0}) {
-    QImage image(40, 20, QImage::Format_ARGB32);
+    QImage image(100, 50, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QGraphicsRectItem page(0, 0, 100, 50);
     IntfPtr<TLines> lines(core::New<TLines>());
@@ -183,7 +183,7 @@ TEST(GraphicShapes, AHairlineIsAWholePixelWide) {
     int darkest = 255;
     for (int y = 0; y < image.height(); ++y)
       darkest = std::min(darkest, qGray(image.pixel(qRound(50 * zoom), y)));
-    EXPECT_LT(darkest, 96) << zoom;
+    EXPECT_LT(darkest, 32) << zoom;
   }
 }
 
