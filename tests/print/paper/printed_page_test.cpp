@@ -50,8 +50,8 @@ using testing::W;
 constexpr int kDotsPerInch = 100;
 // Anti-aliasing of the two renderers differs by less than this in a channel.
 constexpr int kTolerance = 64;
-// Of the sheet's pixels, in per cent.
-constexpr double kMostDiffering = 1.0;
+// Of the sheet's pixels, in per cent; the pages agree within some 0.15 %.
+constexpr double kMostDiffering = 0.3;
 
 // What the user types, by field: a NIP, names with Polish letters, dates in
 // combs and plain boxes, amounts and a signature; the fields left out stay
