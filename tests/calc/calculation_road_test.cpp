@@ -95,6 +95,25 @@ TEST_P(CalculationRoad, AnEditIsFollowedByItsDependentFieldsAndChecks) {
   EXPECT_TRUE(ErrorTexts(*Field(u"11"_s)).isEmpty());
 }
 
+// A tax identifier stands one character to a cell of its comb of 11: a NIP
+// typed with its dashes keeps its ten digits, and no valid identifier is
+// found too long or wrong.
+TEST_P(CalculationRoad, AValidTaxIdentifierStandsInItsCombWithoutAnError) {
+  const struct {
+    const char16_t* typed;
+    const char16_t* shown;
+  } cases[] = {{u"5260250274", u"5260250274"},
+               {u"526-025-02-74", u"5260250274"},
+               {u"85010112345", u"85010112345"}};
+  for (const auto& c : cases) {
+    Type(u"1"_s, QString::fromUtf16(c.typed));
+    doc->Calculate(nullptr, false, true, false, true);
+    EXPECT_EQ(Field(u"1"_s)->GetOutputText(), QString::fromUtf16(c.shown));
+    EXPECT_EQ(ErrorTexts(*Field(u"1"_s)), QStringList())
+        << QString::fromUtf16(c.typed).toStdString();
+  }
+}
+
 TEST_P(CalculationRoad, TheModulesChoiceTableGivesAFieldItsList) {
   IntfPtr<IPelvor_DataField> office = Field(u"7"_s);
   EXPECT_TRUE(office->ListOfTextsToChooseExists(QString()));

@@ -454,14 +454,16 @@ TEST_P(SampleModule, ChecksRaiseFieldErrors) {
 
 TEST_P(SampleModule, FormatsTheTaxIdentifier) {
   StartRun();
-  services->texts[1] = u"1234567890"_s;
+  services->texts[1] = u"123-456-78-90"_s;
   services->calls.clear();
   module->FormatujPole(services.get(), 1, 1);
-  EXPECT_EQ(services->calls, (QStringList{u"GetTekst(1)"_s, u"Set_WynikTekst(123-456-78-90)"_s}));
-  services->texts[1] = u"90010112345"_s;  // a PESEL stays as it is
-  services->calls.clear();
-  module->FormatujPole(services.get(), 1, 1);
-  EXPECT_EQ(services->calls, QStringList{u"GetTekst(1)"_s});
+  EXPECT_EQ(services->calls, (QStringList{u"GetTekst(1)"_s, u"Set_WynikTekst(1234567890)"_s}));
+  for (const QString& kept : {u"1234567890"_s, u"90010112345"_s}) {  // digits stay as they are
+    services->texts[1] = kept;
+    services->calls.clear();
+    module->FormatujPole(services.get(), 1, 1);
+    EXPECT_EQ(services->calls, QStringList{u"GetTekst(1)"_s});
+  }
   services->calls.clear();
   module->FormatujPole(services.get(), 2, 2);
   EXPECT_TRUE(services->calls.isEmpty());

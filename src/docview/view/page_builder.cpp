@@ -192,7 +192,7 @@ void TPageBuilder::Run() {
     page.CreateRamkaPodpol();
   page.FTworzRysunek_Przebieg += 1;
   page.FBuilding = false;
-  page.ApplyScale();
+  page.KeepProportionsAfterBuild();
   page.BindFieldRectangles();
   if (page.FTworzRysunek_Przebieg > 1 && page.FWymaganeAktualizujTekstyElementow) {
     page.FWymaganeAktualizujTekstyElementow = false;

@@ -1,11 +1,14 @@
 #include "docview/view/rysownik.h"
 
+#include <utility>
+
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTimer>
 
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
@@ -591,13 +594,34 @@ void TFMRysownik::UpdateAllControlsPosition() {
   ForEachSubDrawingPage([](TFMRysownik& page) { page.UpdateAllControlsPosition(); });
 }
 
+void TFMRysownik::KeepProportionsAfterBuild() {
+  if (FWidth <= 0 || FOriginalWidth <= 0) {
+    ApplyScale();
+    return;
+  }
+  const qreal height = FWidth / FOriginalWidth * FOriginalHeight;
+  if (qFuzzyCompare(height, FHeight)) {
+    ApplyScale();
+    return;
+  }
+  FHeight = height;
+  FResizedByBuild = true;
+  ApplyScale();
+  // Builds run while the page paints: the pages are laid out once it is done.
+  QTimer::singleShot(0, this, [this] {
+    if (IFMEditorController* top = GetTopEditorControler(); top != this)
+      top->UpdateSizeWithPodrysownicy(true);
+  });
+}
+
 bool TFMRysownik::UpdateSizeWithPodrysownicy(bool /*fast*/) {
+  const bool resized = std::exchange(FResizedByBuild, false);
   QRectF size(0, 0, FOriginalWidthOrg, FOriginalHeightOrg);
   for (const TPodrysownik* sub : FPodrysownicy)
     if (sub->isVisible())
       size = size.united(sub->ParentedRectwithPodrysownicy());
   if (size.width() == FOriginalWidth && size.height() == FOriginalHeight)
-    return false;
+    return resized;
   FOriginalWidth = size.width();
   FOriginalHeight = size.height();
   ApplyScale();

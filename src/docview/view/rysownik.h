@@ -140,6 +140,10 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   qreal Width() const { return FWidth; }
   qreal Height() const { return FHeight; }
   void SetSize(qreal width, qreal height);
+  // After a build changed the page's unscaled size: the page keeps its
+  // width and its proportions, and asks its viewer to lay the pages out
+  // again.
+  void KeepProportionsAfterBuild();
 
   // Layers and filters.
   const QStringList& ActiveLayers() const { return FActiveLayers; }
@@ -260,6 +264,8 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   qreal FOriginalHeightOrg = 0;
   qreal FWidth = 0;
   qreal FHeight = 0;
+  // The build changed the page's proportions since the viewer sized it.
+  bool FResizedByBuild = false;
   // Right and bottom of what the build made, in page units.
   qreal FContentRight = 0;
   qreal FContentBottom = 0;

@@ -1,12 +1,26 @@
 #include "docview/view/shape_canvas.h"
 
+#include <cmath>
+
 #include "docview/view/text_metrics.h"
 
 namespace blankor::docview {
 
 TShapeCanvas::TShapeCanvas(QPainter& painter, const QRectF& dirty)
-    : FPainter(painter), FBase(painter.transform()), FDirty(dirty), FFillBrush(Qt::NoBrush) {
+    : FPainter(painter),
+      FSmooth(painter.testRenderHint(QPainter::Antialiasing)),
+      FBase(painter.transform()),
+      FDirty(dirty),
+      FFillBrush(Qt::NoBrush) {
   FPen.setStyle(Qt::NoPen);
+}
+
+TShapeCanvas::~TShapeCanvas() {
+  Smooth(true);
+}
+
+void TShapeCanvas::Smooth(bool on) {
+  FPainter.setRenderHint(QPainter::Antialiasing, FSmooth && on);
 }
 
 void TShapeCanvas::SetMatrix(const QTransform& matrix) {
@@ -42,18 +56,27 @@ void TShapeCanvas::UseStroke() {
   QPen pen = FPen;
   if (FStrokeKind == TBrushKind::bkNone)
     pen.setStyle(Qt::NoPen);
+  // As on paper, no line is drawn thinner than one device pixel, and such a
+  // hairline is not smoothed into two pixels of grey.
+  const qreal scale = std::sqrt(std::abs(FPainter.transform().determinant()));
+  const bool hairline = pen.widthF() * scale < 1;
+  if (hairline)
+    pen.setWidthF(0);
+  Smooth(!hairline);
   FPainter.setPen(pen);
   FPainter.setBrush(Qt::NoBrush);
   FTextPenSet = false;
 }
 
 void TShapeCanvas::UseFill() {
+  Smooth(true);
   FPainter.setPen(Qt::NoPen);
   FPainter.setBrush(FFillBrush);
   FTextPenSet = false;
 }
 
 void TShapeCanvas::FillRect(const QRectF& rect) {
+  Smooth(true);
   FPainter.fillRect(rect, FFillBrush);
 }
 
@@ -130,6 +153,7 @@ void TShapeCanvas::DrawPath(const QPainterPath& path) {
 }
 
 void TShapeCanvas::FillText(const QRectF& rect, const QString& text, int flags) {
+  Smooth(true);
   if (FFillKind != TBrushKind::bkNone)
     FillTextIn(rect, text, flags, ToQColor(FFillColor));
 }

@@ -18,6 +18,9 @@ namespace blankor::docview {
 class TShapeCanvas {
  public:
   TShapeCanvas(QPainter& painter, const QRectF& dirty);
+  ~TShapeCanvas();
+  TShapeCanvas(const TShapeCanvas&) = delete;
+  TShapeCanvas& operator=(const TShapeCanvas&) = delete;
 
   QPainter& Painter() { return FPainter; }
   const QRectF& Dirty() const { return FDirty; }
@@ -59,8 +62,11 @@ class TShapeCanvas {
  private:
   void UseStroke();
   void UseFill();
+  void Smooth(bool on);
 
   QPainter& FPainter;
+  // Whether the painter smooths edges outside hairlines.
+  const bool FSmooth;
   QTransform FBase;
   QTransform FMatrix;
   QRectF FDirty;

@@ -108,10 +108,9 @@ void TMainText::Paint(TShapeCanvas& Canvas) {
   if (measured.isEmpty()) {
     return;
   }
-  // A text narrower than its box keeps its proportions instead of being
-  // drawn out to the box's width.
+  // Fitted, the text fills its box exactly, as the printed label does.
+  const qreal sx = FWidth / measured.width();
   const qreal sy = FHeight / measured.height();
-  const qreal sx = std::min(FWidth / measured.width(), sy);
   const QTransform kept = Canvas.Matrix();
   Canvas.SetMatrix(QTransform::fromScale(sx, sy) * kept);
   Canvas.FillText(QRectF(0, 0, FWidth / sx, FHeight / sy), FText, Qt::AlignLeft | Qt::AlignVCenter);

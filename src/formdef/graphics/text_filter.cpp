@@ -17,10 +17,22 @@ TVariants TTextFilter::Values() const {
   return values;
 }
 
+// The form conversion writes its list of entries in quotes, which the
+// parameter reader takes as one value; its entries are the words of that
+// value, as the page view reads the same text.
 void TTextFilter::SetValues(const TVariants& values) {
   FEntries = QStringList();
-  for (const QVariant& value : values)
-    FEntries->append(value.toString());
+  for (const QVariant& value : values) {
+    const QString entry = value.toString();
+    if (!entry.contains(u',')) {
+      FEntries->append(entry);
+      continue;
+    }
+    platform::TStringList words;
+    words.SetCommaText(entry);
+    for (qsizetype i = 0; i < words.Count(); ++i)
+      FEntries->append(words.Strings(i));
+  }
 }
 
 QString TTextFilter::CommaText() const {

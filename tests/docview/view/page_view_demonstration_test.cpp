@@ -139,6 +139,28 @@ TEST_F(SampleOnTheViewer, ShowsBothPagesWithCaptionsAndFilledFields) {
   EXPECT_EQ(income->GraphicElements()[0]->GetText(), income->Text());
 }
 
+// A page drawn for the first time takes the size of what it holds: it keeps
+// its proportions at once, and the viewer lays the pages out again soon
+// after.
+TEST_F(SampleOnTheViewer, AFirstDrawnPageKeepsItsProportions) {
+  for (int32_t i = 0; i < viewer->RysownikCount(); ++i) {
+    TFMRysownik* page = viewer->GetRysownik(i);
+    page->TworzRysunek();
+    EXPECT_DOUBLE_EQ(page->transform().m11(), page->transform().m22()) << "page " << i + 1;
+  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] {
+        for (int32_t i = 1; i < viewer->RysownikCount(); ++i) {
+          const QRectF above = viewer->GetRysownik(i - 1)->sceneBoundingRect();
+          if (viewer->GetRysownik(i)->sceneBoundingRect().top() < above.bottom())
+            return false;
+        }
+        return true;
+      },
+      5000))
+      << "the pages are laid out again without overlapping";
+}
+
 // Closing a document keeps the captions of the pages that stay: each page
 // still has one caption item, with its own text, by either road of closing.
 TEST_F(SampleOnTheViewer, ClosingADocumentLeavesOneCaptionOnEachPageThatStays) {

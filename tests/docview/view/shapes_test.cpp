@@ -161,6 +161,32 @@ TEST(GraphicShapes, BatchesTakeAbsolutePointsAndMakeThemRelative) {
   EXPECT_EQ(lines->Points()[1], QPointF(20, 5));
 }
 
+// A hairline of the form (a comb's separator) is drawn one pixel wide, black
+// and not smoothed into grey, at any zoom, as on paper.
+TEST(GraphicShapes, AHairlineIsAWholePixelWide) {
+  for (const qreal zoom : {0.4, 1.0}) {
+    QImage image(100, 50, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QGraphicsRectItem page(0, 0, 100, 50);
+    IntfPtr<TLines> lines(core::New<TLines>());
+    lines->SetParent(&page);
+    lines->AddLine({10, 10.5}, {90, 10.5});
+    lines->Stroke().SetColor(0xFF000000);
+    lines->Stroke().SetThickness(0.2f);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.scale(zoom, zoom);
+      TShapeCanvas canvas(painter, QRectF(0, 0, 100, 50));
+      lines->PaintOn(canvas);
+    }
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+      darkest = std::min(darkest, qGray(image.pixel(qRound(50 * zoom), y)));
+    EXPECT_LT(darkest, 32) << zoom;
+  }
+}
+
 // Rectangles outside the dirty area are left alone.
 TEST(GraphicShapes, RectanglesPaintOnlyWhereTheCanvasIsDirty) {
   QImage image(40, 20, QImage::Format_ARGB32);

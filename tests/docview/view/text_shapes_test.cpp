@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "docview/view/shape_canvas.h"
 #include "docview/view/text_metrics.h"
 
 namespace blankor::docview {
@@ -63,6 +64,47 @@ TEST_F(OnAPage, HitTestingACombCellAnswersTheBoundaryNearestThePoint) {
   const QRectF caret = label->GetCharRect(0, 2);
   EXPECT_DOUBLE_EQ(caret.left(), 20);
   EXPECT_LT(caret.right(), 40);
+}
+
+// The columns [left, right) that hold ink of a dark colour.
+std::pair<int, int> InkColumns(const QImage& image) {
+  int left = image.width();
+  int right = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+  return {left, right};
+}
+
+// Fitted precisely, a caption fills its box from edge to edge whether its
+// text is narrower or wider than the box.
+TEST_F(OnAPage, AFittedTextFillsItsBoxExactly) {
+  for (const float width : {400.0f, 60.0f}) {
+    IntfPtr<TMainText> text(core::New<TMainText>());
+    text->SetParent(&page);
+    text->SetWidth(width);
+    text->SetHeight(20);
+    text->Font().SetSize(0.84f * 20);
+    text->Fill().SetColor(0xFF000000);
+    text->SetStretch(true);
+    text->SetText(u"HAMMER"_s);
+    QImage image(500, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      TShapeCanvas canvas(painter, QRectF(image.rect()));
+      canvas.SetMatrix(text->AbsoluteMatrix());
+      text->Painting(canvas);
+      text->Paint(canvas);
+    }
+    const auto [left, right] = InkColumns(image);
+    EXPECT_LE(left, 0.05 * width) << width;
+    EXPECT_GE(right, 0.95 * width) << width;
+    EXPECT_LE(right, width + 1) << width;
+  }
 }
 
 // Ink of a dark colour in the rows [top, bottom).

@@ -101,6 +101,24 @@ TEST_F(LabelElementTest, HideFilterHidesItsEntriesInAnyCase) {
   EXPECT_TRUE(Painted(label).isEmpty());
 }
 
+// The form conversion writes the markers of an empty field as one quoted
+// list; each of them hides the value as on the screen.
+TEST_F(LabelElementTest, AQuotedListOfMarkersHidesForEachOfThem) {
+  TGorv2LabelElement& label = Element<TGorv2LabelElement>(
+      uR"(<Label><RECT>0,0,2000,300</RECT><TEXT>x</TEXT><HIDEFILTER>"!!X,!!x,!!-,!!\,!!/"</HIDEFILTER></Label>)"_s);
+  EXPECT_EQ(label.HideFilter(), uR"(!!X,!!x,!!-,!!\,!!/)"_s);
+  struct Case {
+    const char16_t* text;
+    bool hidden;
+  };
+  for (const Case& c : {Case{u"!!x", true}, Case{u"!!/", true}, Case{u"!!\\", true},
+                        Case{u"!!-", true}, Case{u"12", false}, Case{u"", false}}) {
+    label.SetText(QString::fromUtf16(c.text));
+    EXPECT_EQ(label.State().testFlag(TGorv2BasicGraphState::bgs_hide), c.hidden)
+        << QString::fromUtf16(c.text).toStdString();
+  }
+}
+
 TEST_F(LabelElementTest, FooterTakesThePlaceOfTheImprintLine) {
   const QString footer = u"Wydruk z programu biura rachunkowego ABC"_s;
   TGorv2LabelElement& imprint = Label(u"1000,28000,5000,28300"_s, kImprint);

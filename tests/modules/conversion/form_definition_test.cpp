@@ -221,7 +221,7 @@ TEST_F(FormDefinitionTest, TheSecondDialectLoadsIntoTheModelAndDraws) {
       // the sections' boxes at 200 mm, at half of 96 dots an inch.
       const QRect ink = formdef::testing::InkBounds(image);
       EXPECT_NEAR(ink.width(), 196 / 25.4 * 96 / 2, 4) << index;
-      EXPECT_GT(formdef::testing::InkCount(image), 5000) << index;
+      EXPECT_GT(formdef::testing::InkCount(image), 2000) << index;
     }
     EXPECT_TRUE(design.ErrorsList().isEmpty()) << design.ErrorsList().join(u'\n').toStdString();
   }

@@ -85,14 +85,15 @@ class PreviewDrawingTest : public testing::ViewsTest {
   }
 
   // The smallest rectangle holding every dark pixel of the grab; the red
-  // frame of the printable area is not dark.
+  // frame of the printable area is not dark, nor is the small caption at
+  // the page's margin, whose grey changes with the scale.
   QRect Ink() {
     const QImage grab = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QRect ink;
     for (int y = 0; y < grab.height(); ++y)
       for (int x = 0; x < grab.width(); ++x) {
         const QColor c = grab.pixelColor(x, y);
-        if (c.red() < 128 && c.green() < 128 && c.blue() < 128)
+        if (c.red() < 96 && c.green() < 96 && c.blue() < 96)
           ink |= QRect(x, y, 1, 1);
       }
     return ink;
@@ -110,13 +111,19 @@ class PreviewDrawingTest : public testing::ViewsTest {
   std::unique_ptr<TGorv2VCLPrintDocumentViewer> preview;
 };
 
+// Moving the two fields makes some 190 pixels differ.
+constexpr int kAllowed = 40;
+
 TEST_F(PreviewDrawingTest, TheSampleSheetAloneAndInTwoPageModeWithMovedFields) {
   Show(false, testing::kSampleLayers);
   testing::ExpectLikeViewReference(preview->grab().toImage(), u"preview_single"_s);
   Show(true, u"dt"_s);
+  const QImage unmoved = preview->grab().toImage();
   MoveTwoFields();
   preview->UpdateAndRepaint(true);
-  testing::ExpectLikeViewReference(preview->grab().toImage(), u"preview_dual_corrected"_s);
+  // At full size: the sheet is small and its values a few pixels high.
+  testing::ExpectViewReferenceTellsApart(preview->grab().toImage(), unmoved,
+                                         u"preview_dual_corrected"_s, 1, kAllowed);
 }
 
 // A turned sheet shows the whole page, turned and not squashed, inside the

@@ -68,8 +68,13 @@ TEST_F(ViewsDrawingTest, TheSampleAtNaturalSizeTwiceAsLargeAndTurned) {
   testing::ExpectLikeViewReference(Grab(), u"viewer_turned"_s);
 }
 
+// The edits make some 290 pixels differ at full size.
+constexpr int kAllowed = 60;
+
 TEST_F(ViewsDrawingTest, AnAmountASwitchAndADateEditedInPlace) {
   ShowAt(100);
+  QApplication::processEvents();
+  const QImage before = Grab();
   TypeInto(54, u"1200+34,5"_s);
   EXPECT_EQ(Value(u"10"_s).GetValueVisible(0).replace(QChar(0xA0), u' '), u"1 234,50"_s);
   EXPECT_EQ(Value(u"10"_s).GetFormula(0), u"1200+34,5"_s);
@@ -86,7 +91,8 @@ TEST_F(ViewsDrawingTest, AnAmountASwitchAndADateEditedInPlace) {
   EXPECT_EQ(Value(u"4"_s).GetValue(0).toDate(), QDate(2020, 12, 31));
   EXPECT_TRUE(Value(u"4"_s).ErrTx().isEmpty());
   QApplication::processEvents();
-  testing::ExpectLikeViewReference(Grab(), u"editor_filled"_s);
+  // At full size: smaller, the typed values fade into the grey of the page.
+  testing::ExpectViewReferenceTellsApart(Grab(), before, u"editor_filled"_s, 1, kAllowed);
 }
 
 }  // namespace

@@ -85,4 +85,34 @@ inline void ExpectLikeViewReference(const QImage& grab, const QString& name) {
       small, name);
 }
 
+// A check of what an edit changed: the grab, at 1/Divisor of its size in
+// each direction, is like its reference within Allowed pixels, and Before,
+// the same view before the change, is not. BLANKOR_RENDER_OUT keeps both
+// pictures for a look; BLANKOR_UPDATE_REFERENCES makes the grab the
+// reference.
+inline void ExpectViewReferenceTellsApart(const QImage& grab, const QImage& before,
+                                          const QString& name, int divisor, int allowed) {
+  const auto scaled = [divisor](const QImage& image) {
+    return image.scaled(image.size() / divisor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage shown = scaled(grab);
+  const QImage unchanged = scaled(before);
+  const QDir references(
+      QDir(QStringLiteral(BLANKOR_PRINT_TESTS_DIR)).filePath(QStringLiteral("reference")));
+  const QString path = references.filePath(name + QStringLiteral(".png"));
+  if (qEnvironmentVariableIsSet("BLANKOR_RENDER_OUT")) {
+    const QDir out(qEnvironmentVariable("BLANKOR_RENDER_OUT"));
+    shown.save(out.filePath(name + QStringLiteral(".png")));
+    unchanged.save(out.filePath(name + QStringLiteral("_before.png")));
+  }
+  if (qEnvironmentVariableIsSet("BLANKOR_UPDATE_REFERENCES"))
+    shown.save(path);
+  const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(reference.size(), shown.size()) << path.toStdString();
+  EXPECT_LT(formdef::testing::DifferentPixels(reference, shown), allowed) << name.toStdString();
+  EXPECT_GT(formdef::testing::DifferentPixels(reference, unchanged), allowed)
+      << name.toStdString() << ": the check cannot tell the change";
+}
+
 }  // namespace blankor::print::testing

@@ -1,0 +1,285 @@
+// The printed page is the page the user typed into: every page of the
+// sample declaration, empty and filled, drawn by the page view at 100 dots an
+// inch and printed by the print module into a PDF that pdftoppm renders at
+// the same resolution, the shell's road between them. When a page differs,
+// or when BLANKOR_PRINT_IMAGES names a folder, the two pictures and their
+// difference are kept (in that folder, else in the build's
+// printed_page_differences).
+#include <gtest/gtest.h>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "../model_test_fixture.h"
+#include "../poppler.h"
+#include "../recording_host.h"
+#include "calc/doc/formul3_fields.h"
+#include "core/xml/simple_xml.h"
+#include "docview/catalogue_stand_ins.h"
+#include "docview/data/document_data.h"
+#include "docview/model/definition_registry.h"
+#include "docview/model/form_definition.h"
+#include "docview/view/dokument.h"
+#include "docview/view/field_state.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "docview/view/text_shapes.h"
+#include "formdef/drawing/selected_font.h"
+#include "modules/formul3_dll.h"
+#include "page_difference.h"
+#include "print/objects/print_exports.h"
+#include "print/objects/set_forms.h"
+#include "print/preview/preview_sheets.h"
+#include "print/printers/pdf_printer.h"
+#include "print/sheets/print_document.h"
+#include "shell/manager_feedbacks.h"
+#include "shell/viewer/printed_document.h"
+
+namespace blankor::print {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::W;
+
+constexpr int kDotsPerInch = 100;
+// Anti-aliasing of the two renderers differs by less than this in a channel.
+constexpr int kTolerance = 64;
+// Of the sheet's pixels, in per cent; the pages agree within some 0.15 %.
+constexpr double kMostDiffering = 0.3;
+
+// What the user types, by field: a NIP, names with Polish letters, dates in
+// combs and plain boxes, amounts and a signature; the fields left out stay
+// empty and are crossed out.
+const std::pair<const char16_t*, const char16_t*> kTyped[] = {{u"1", u"5260250274"},
+                                                              {u"2", u"ŻÓŁTOWSKA-GĘŚLA"},
+                                                              {u"3", u"Łucja"},
+                                                              {u"4", u"1985~01~15"},
+                                                              {u"5", u"2024"},
+                                                              {u"10", u"85000"},
+                                                              {u"11", u"3000"},
+                                                              {u"13", u"2000"},
+                                                              {u"27", u"1200"},
+                                                              {u"30", u"2025~03~14"},
+                                                              {u"31", u"Łucja Żółtowska"}};
+
+struct TCase {
+  const char* module;
+  const char16_t* name;
+  bool filled;
+};
+
+const TCase kCases[] = {{SAMPLE_DECLARATION_WIDE, u"wide", false},
+                        {SAMPLE_DECLARATION_WIDE, u"wide", true},
+                        {SAMPLE_DECLARATION_ANSI, u"ansi", false},
+                        {SAMPLE_DECLARATION_ANSI, u"ansi", true}};
+
+QString Squeezed(QString text) {
+  return text.remove(QRegularExpression(u"\\s"_s));
+}
+
+class PrintedPageTest : public testing::ModelTest {
+ protected:
+  static void SetUpTestSuite() {
+    core::StartSimpleXML();
+    formdef::InstallFontSubstitutions();
+  }
+  static void TearDownTestSuite() { core::ShutDownSimpleXML(); }
+
+  void TearDown() override {
+    Close();
+    ModelTest::TearDown();
+  }
+
+  void Close() {
+    viewer_.reset();
+    data_ = nullptr;
+    definition_ = nullptr;
+    doc_ = nullptr;
+    if (module_)
+      module_->SetActive(false);
+    module_ = nullptr;
+  }
+
+  // The document on the page view, as the viewer window opens it.
+  void Open(const TCase& c) {
+    module_ = core::New<modules::TFormul3DLL>();
+    module_->SetLibFileName(QString::fromUtf8(c.module));
+    module_->SetActive(true);
+    ASSERT_TRUE(module_->GetActive());
+    doc_ = core::New<calc::TFormul3Fields>();
+    doc_->SetFormul3DLL(module_.get());
+    doc_->InitValues();
+    const IntfPtr<docview::testing_support::TFormParamStandIn> param(
+        core::New<docview::testing_support::TFormParamStandIn>(u"PIT-PROBNY"_s));
+    docview::GetDefinicjaFormularza(param.get(), doc_.get(), definition_);
+    ASSERT_TRUE(definition_);
+    data_ = core::New<docview::TGorv5DaneDokumentu>(doc_.get(), u"2024"_s, definition_.get());
+    // The edit font of a new user profile, as the viewer window gives it.
+    data_->SetFontNameForEdit(u"Arial"_s);
+    data_->SetFontColorForEdit(docview::AlphaColorToColor(0xFF000080));
+    if (c.filled)
+      for (const auto& [symbol, text] : kTyped) {
+        const IntfPtr<calc::IPelvor_DataField> field =
+            data_->DataFieldBySymbol(QString::fromUtf16(symbol));
+        ASSERT_TRUE(field) << QString::fromUtf16(symbol).toStdString();
+        field->SetInputText(QString::fromUtf16(text));
+      }
+    data_->Calculate(nullptr, false, true, false, true);
+    viewer_ = std::make_unique<docview::TFMPagesViewer>();
+    viewer_->resize(900, 1200);
+    viewer_->SetFieldRectCreating(true);
+    viewer_->SetEditing(true);
+    docview::TFMDokument* shown = viewer_->DodajNowyDokument();
+    shown->SetDefFormularza(definition_.get());
+    shown->SetDaneDokumentu(data_.get());
+    viewer_->show();
+    viewer_->Realign();
+    QApplication::processEvents();
+  }
+
+  // The page as the page view paints it once its texts are fitted
+  // precisely, at the comparison's resolution.
+  QImage ScreenPage(int32_t index) {
+    docview::TFMRysownik* page = viewer_->GetRysownik(index);
+    page->OnAfterPaint = nullptr;
+    page->SetPreciseFitText(true);
+    page->TworzRysunek();
+    const double scale = kDotsPerInch / 254.0;  // page units are 0.1 mm
+    QImage image(qCeil(page->OriginalWidth() * scale), qCeil(page->OriginalHeight() * scale),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    page->scene()->render(&painter, QRectF(image.rect()), page->sceneBoundingRect());
+    return image;
+  }
+
+  // The texts the page view shows on a page.
+  QStringList ScreenTexts(int32_t index) {
+    QStringList texts;
+    for (const docview::TPaintEntry& entry : viewer_->GetRysownik(index)->PaintList()) {
+      auto* text = dynamic_cast<docview::ITextShape*>(entry.Shape.get());
+      if (text != nullptr && entry.Shape->GetVisible() && !text->GetText().trimmed().isEmpty())
+        texts.append(text->GetText());
+    }
+    return texts;
+  }
+
+  // The viewer's document printed as the shell hands it over, every sheet
+  // with the definition's default placement, into a PDF.
+  QString PrintedPdf() {
+    const IntfPtr<testing::THost> host = core::New<testing::THost>();
+    IMain_ver1_2* got = nullptr;
+    FormXJQMainInterface_ver1_2(host.get(), &got);
+    const IntfPtr<IMain_ver1_2> main = IntfPtr<IMain_ver1_2>::Attach(got);
+    const QString definition = shell::AdaptDefinitionForPrint(definition_->DefinitionByXML());
+    EXPECT_EQ(main->RegisterFormsDefinitionsFromData(W(definition)), 1);
+    const IntfPtr<ISetForms_ver1_2> set =
+        IntfPtr<ISetForms_ver1_2>::Attach(main->NewSetForms_ver1_2());
+    const IntfPtr<IForm_ver1_1> form = shell::AddPrintedDocument(*set, *viewer_->GetDokument(0));
+    EXPECT_TRUE(form);
+    TGorv2VCLFormuls& formuls =
+        static_cast<TSetForms_ver1_0*>(static_cast<TSetFormsEntries_ver1_2*>(set.get()))
+            ->VCLFormuls();
+    const int32_t sheets = GetMaxPageNum(&formuls, false, -1);
+    QList<int32_t> numbers;
+    TPagesToPrint list;
+    for (int32_t s = 0; s < sheets; ++s) {
+      numbers.append(s + 1);
+      list.append({s + 1, s, s, false, false});
+    }
+    TPagesSetup basic;
+    const std::unique_ptr<TPagesSetup> setup =
+        CreateOrgPagesSetup(basic, &formuls, false, -1, numbers);
+    EXPECT_TRUE(setup);
+    if (!setup)
+      return {};
+    auto* pdf = new TKEMOLIBPDFPrinter;
+    pdf->SetTempFolderPDF(false);
+    pdf->SetFolderPDF(folder_.path());
+    pdf->SetOpenFolderAfterSave(false);
+    TGorv2VCLPrintDocument document;
+    document.SetPrinter(pdf);
+    document.SetFormuls(&formuls);
+    document.SetPagesSetup(*setup);
+    document.SetPagesToPrint(list);
+    document.SetVisibleLayersSymbols(u"bg,cf,dt,im"_s);
+    EXPECT_TRUE(document.PrintPagesToPrinter());
+    return pdf->LastFileName();
+  }
+
+  QImage PaperPage(const QString& file, int page, const QString& prefix) {
+    testing::Poppler(u"pdftoppm"_s, {u"-r"_s, QString::number(kDotsPerInch), u"-png"_s, u"-f"_s,
+                                     QString::number(page), u"-l"_s, QString::number(page),
+                                     u"-singlefile"_s, file, prefix});
+    return QImage(prefix + u".png"_s);
+  }
+
+  QString PaperText(const QString& file, int page) {
+    return testing::Poppler(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, QString::number(page), u"-l"_s,
+                                             QString::number(page), file, u"-"_s});
+  }
+
+  IntfPtr<modules::TFormul3DLL> module_;
+  IntfPtr<calc::TFormul3Fields> doc_;
+  IntfPtr<docview::IGorv5DefinicjaFormularza> definition_;
+  IntfPtr<docview::TGorv5DaneDokumentu> data_;
+  std::unique_ptr<docview::TFMPagesViewer> viewer_;
+  QTemporaryDir folder_;
+};
+
+TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
+  const bool keepAll = qEnvironmentVariableIsSet("BLANKOR_PRINT_IMAGES");
+  const QString kept = keepAll ? qEnvironmentVariable("BLANKOR_PRINT_IMAGES")
+                               : QStringLiteral(PRINTED_PAGE_DIFFERENCES);
+  for (const TCase& c : kCases) {
+    Open(c);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = PrintedPdf();
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_EQ(testing::PdfInfo(file, u"Pages"_s).toInt(), viewer_->RysownikCount());
+    for (int32_t index = 0; index < viewer_->RysownikCount(); ++index) {
+      const QString name = u"%1-%2-%3"_s.arg(QString::fromUtf16(c.name))
+                               .arg(c.filled ? u"wypelniony"_s : u"pusty"_s)
+                               .arg(index + 1);
+      const QImage paper = PaperPage(file, index + 1, folder_.filePath(name));
+      ASSERT_FALSE(paper.isNull());
+      const QImage screen = ScreenPage(index);
+      const testing::TPageDifference difference = testing::ComparePages(paper, screen, kTolerance);
+      std::cout << name.toStdString() << ": " << difference.Differing << " of " << difference.Pixels
+                << " pixels differ (" << difference.Percent() << " %)\n";
+      const bool differs = difference.Percent() > kMostDiffering;
+      if (differs || keepAll) {
+        QDir().mkpath(kept);
+        const QDir folder(kept);
+        paper.save(folder.filePath(name + u"-papier.png"_s));
+        testing::PlacedOnSheet(screen, paper.size(), difference.Offset)
+            .save(folder.filePath(name + u"-ekran.png"_s));
+        difference.Picture.save(folder.filePath(name + u"-roznica.png"_s));
+        QFile text(folder.filePath(name + u"-tekst.txt"_s));
+        if (text.open(QIODevice::WriteOnly))
+          text.write(PaperText(file, index + 1).toUtf8());
+      }
+      EXPECT_FALSE(differs) << name.toStdString() << ": " << difference.Percent()
+                            << " % of the pixels differ; see " << kept.toStdString();
+
+      const QString printed = Squeezed(PaperText(file, index + 1));
+      EXPECT_FALSE(printed.contains(u"!!"_s)) << name.toStdString() << ": a marker is printed";
+      for (const QString& text : ScreenTexts(index)) {
+        EXPECT_TRUE(printed.contains(Squeezed(text)))
+            << name.toStdString() << ": \"" << text.toStdString() << "\" is not printed";
+      }
+    }
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace blankor::print
