@@ -1,7 +1,7 @@
 // Data files as damaged disks and other programs leave them: whatever the
-// table holds loads, every record that fails its check is reported, and a
-// save of a new document leaves every loaded record as it was, damaged ones
-// line for line.
+// table holds loads, every record that fails its check and a table that is
+// no INI text are reported, and a save of a new document leaves every
+// loaded record as it was, damaged ones line for line.
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -74,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool damaged = false;
     for (int32_t i = 0; i < file->DataDocCount(); ++i)
       damaged = damaged || file->GetDataDocs(i)->LastError() != store::TDataDocError::dderr_none;
-    Require(file->DataOK() == !damaged, "DataOK tells whether a record failed its check");
-    Require(file->GetErrors().isEmpty() == !damaged, "every damaged record is reported");
+    Require(file->DataOK() == (!damaged && file->TableSound()),
+            "DataOK tells whether a record failed its check or the table is damaged");
+    Require(file->GetErrors().isEmpty() == file->DataOK(), "all damage found is reported");
+    Require(file->TableSound() ||
+                file->GetErrors().contains(u"Plik danych \"%1\" jest uszkodzony"_s.arg(kTable)),
+            "a damaged table is named in the errors");
     before = Records(*file, dir);
     if (file->DataDocByID(kNewID) != nullptr)
       return 0;
