@@ -9,8 +9,9 @@
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ini/ini_escape.h"
 #include "fuzz_support.h"
-#include "platform/exceptions.h"
+#include "platform/codepage.h"
 #include "platform/string_list.h"
+#include "platform/text_encoding.h"
 #include "shell/send_queue.h"
 
 using namespace blankor;
@@ -32,6 +33,14 @@ shell::TSendSpecDocument DocumentOf(const QString& text) {
 QString Stored(const QString& path, const QString& section, const QString& key) {
   core::TFastMemIniFile ini(path);
   return core::UnescapeIni(ini.ReadString(section, key, u"<brak>"_s));
+}
+
+// A file without a byte-order mark keeps what the Windows-1250 code page
+// holds of a text.
+QString AsKept(const QString& path, const QString& text) {
+  core::TFastMemIniFile ini(path);
+  return ini.Encoding() == platform::TEncoding::Ansi ? platform::FromAnsi(platform::ToAnsi(text))
+                                                     : text;
 }
 
 }  // namespace
@@ -74,11 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     queue.Save();
   }
   const QString section = u"Form_"_s + kDataID;
-  Require(Stored(path, section, u"symbol"_s) == document.FormSymbol, "the symbol reads back");
-  Require(Stored(path, section, u"Alias"_s) == document.Alias, "the alias reads back");
-  Require(Stored(path, section, u"name"_s) == document.UserCaption, "the caption reads back");
+  const auto readsBack = [&](const QString& key, const QString& text) {
+    return Stored(path, section, key) == AsKept(path, text);
+  };
+  Require(readsBack(u"symbol"_s, document.FormSymbol), "the symbol reads back");
+  Require(readsBack(u"Alias"_s, document.Alias), "the alias reads back");
+  Require(readsBack(u"name"_s, document.UserCaption), "the caption reads back");
   if (!document.DigXName.isEmpty() && !document.PackID.isEmpty())
-    Require(Stored(path, section, u"PackID"_s) == document.DigXName + u'_' + document.PackID,
+    Require(readsBack(u"PackID"_s, document.DigXName + u'_' + document.PackID),
             "the pack reads back");
   shell::TSendQueue queue(path);
   std::map<QString, QString> expected = queued;

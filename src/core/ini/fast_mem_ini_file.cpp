@@ -69,14 +69,10 @@ class NamedList {
   TNameIndex index_;
 };
 
-bool HasLineBreak(QStringView text) {
-  return text.contains(u'\r') || text.contains(u'\n');
-}
-
 // A line break never starts a line of the file: a text that holds one is
 // kept as the store keeps its values.
 QString OnOneLine(const QString& text) {
-  return HasLineBreak(text) ? EscapeIniValue(text) : text;
+  return BreaksALine(text) ? EscapeIniValue(text) : text;
 }
 
 enum class TLineKind { Skip, Header, Content };
@@ -735,7 +731,7 @@ QString TFastMemIniFile::ReadString(const QString& section, const QString& ident
 void TFastMemIniFile::WriteString(const QString& section, const QString& ident,
                                   const QString& value) {
   for (const QString& name : {section, ident})
-    if (HasLineBreak(name))
+    if (BreaksALine(name))
       throw platform::Exception(
           u"Nie można zapisać w pliku \"%1\" nazwy \"%2\": nazwa sekcji ani klucza nie może "
           u"zawierać końca wiersza."_s.arg(FileName(), name));

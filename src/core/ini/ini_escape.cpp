@@ -9,13 +9,14 @@ namespace {
 
 // "%" itself comes first, so that a text with an escape in it reads back as
 // given.
-constexpr std::array<std::pair<char16_t, QStringView>, 6> kEscapes{{
+constexpr std::array<std::pair<char16_t, QStringView>, 7> kEscapes{{
     {u'%', u"%25"},
     {u'=', u"%3D"},
     {u'[', u"%5B"},
     {u';', u"%3B"},
     {u'\r', u"%0D"},
     {u'\n', u"%0A"},
+    {u'\0', u"%00"},
 }};
 
 const std::pair<char16_t, QStringView>* EscapeOfChar(QChar c) {
@@ -35,11 +36,20 @@ const std::pair<char16_t, QStringView>* EscapeAt(QStringView text, qsizetype at)
   return found == kEscapes.end() ? nullptr : &*found;
 }
 
+// Ends a line, or makes the reader take the file for a damaged one.
+bool EndsALine(QChar c) {
+  return c == u'\r' || c == u'\n' || c.isNull();
+}
+
 bool IsControl(QChar c) {
   return c.unicode() < u' ' || c.unicode() == 0x7F;
 }
 
 }  // namespace
+
+bool BreaksALine(QStringView text) {
+  return std::any_of(text.begin(), text.end(), EndsALine);
+}
 
 QString EscapeIniKey(QStringView key) {
   QString stored;
@@ -53,15 +63,15 @@ QString EscapeIniKey(QStringView key) {
 }
 
 QString EscapeIniValue(QStringView value) {
-  const bool plain = std::none_of(value.begin(), value.end(),
-                                  [](QChar c) { return c == u'\r' || c == u'\n' || c == u'%'; });
+  const bool plain =
+      std::none_of(value.begin(), value.end(), [](QChar c) { return EndsALine(c) || c == u'%'; });
   if (plain)
     return value.toString();
   QString stored;
   stored.reserve(value.size() + 8);
   for (qsizetype i = 0; i < value.size(); ++i) {
     const QChar c = value[i];
-    if (c == u'\r' || c == u'\n' || EscapeAt(value, i) != nullptr)
+    if (EndsALine(c) || EscapeAt(value, i) != nullptr)
       stored += EscapeOfChar(c)->second;
     else
       stored += c;

@@ -13,8 +13,11 @@ namespace blankor::core {
 // Every character that could not stand in a key escaped, "%" first, so that
 // any text reads back as given.
 QString EscapeIniKey(QStringView key);
-// CR and LF escaped, and a "%" only where it would otherwise read as an
-// escape: a value without line breaks or escapes is stored as it is.
+// Whether the text holds a CR, an LF or a NUL, which no line of an INI
+// text may hold.
+bool BreaksALine(QStringView text);
+// CR, LF and NUL escaped, and a "%" only where it would otherwise read as
+// an escape: a value without them or escapes is stored as it is.
 QString EscapeIniValue(QStringView value);
 // The text a key or a value stored by either of the above stands for; any
 // other stored text reads as it stands.

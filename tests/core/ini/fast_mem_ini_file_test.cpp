@@ -102,10 +102,11 @@ TEST_F(FastMemIniFileTest, ALineBreakNeverStartsALineOfTheFile) {
 TEST(IniEscape, KeysAndValuesReadBackAsGiven) {
   for (const QString& text :
        test::LineBreakValues() + QStringList{u"%"_s, u"%%0D"_s, u"%\r"_s, u"%0"_s, u"%25%"_s,
-                                             u"%3d%5b%3B"_s, u"bez zmian"_s}) {
+                                             u"%3d%5b%3B"_s, u"bez zmian"_s,
+                                             u"A"_s + QChar(0) + u"%00"_s}) {
     EXPECT_EQ(UnescapeIni(EscapeIniValue(text)), text) << text.left(40).toStdString();
     EXPECT_EQ(UnescapeIni(EscapeIniKey(text)), text) << text.left(40).toStdString();
-    EXPECT_FALSE(EscapeIniValue(text).contains(u'\r') || EscapeIniValue(text).contains(u'\n'));
+    EXPECT_FALSE(BreaksALine(EscapeIniValue(text))) << text.left(40).toStdString();
   }
   EXPECT_EQ(EscapeIniValue(u"50% i a=b [x] ;"_s), u"50% i a=b [x] ;"_s) << "stored as it is";
   for (const QString& bad : {u""_s, u"a=b"_s, u"[x"_s, u";x"_s, u" x"_s, u"x "_s, u"a\tb"_s})
