@@ -512,11 +512,12 @@ void TPelvor_DataFile::WriteDocList(const QString& table) {
   if (!FOrderChanged) {
     for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
       if (FImportMode || doc->Changed() || FAdded.contains(doc.get())) {
-        if (const auto listed = FListedAs.constFind(doc.get()); listed != FListedAs.cend())
+        if (const auto listed = FListedAs.constFind(doc.get()); listed != FListedAs.cend()) {
           FIniDB->DeleteKey(table, kDocList, listed.value());
+          FListedAs.erase(listed);
+        }
         FIniDB->WriteString(table, kDocList, doc->GetID(), doc->GetFormulSymbol());
       }
-    FListedAs.clear();
     return;
   }
   TStringList lines;

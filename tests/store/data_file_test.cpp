@@ -599,25 +599,32 @@ TEST_F(DataFileTest, ADocumentIDThatCannotNameItsRecordIsRefused) {
 // end names the record the reader finds, whose section name it trims.
 TEST_F(DataFileTest, DocListKeysNameTheRecordsTheReaderFinds) {
   Store(kTable,
-        "\xEF\xBB\xBF[DocList]\r\nD1=PIT-37\r\nBEZ_ZNAKU\r\nD2 =PIT-37\r\n\r\n"
+        "\xEF\xBB\xBF[DocList]\r\nD1=PIT-37\r\nBEZ_ZNAKU\r\nD2 =PIT-37\r\nD4\t=PIT-37\r\n\r\n"
         "[Doc_D1]\r\nID=D1\r\nSymbol=PIT-37\r\nName=Pierwszy\r\n\r\n"
-        "[Doc_D2 ]\r\nID=D2 \r\nSymbol=PIT-37\r\nName=Drugi\r\n\r\n");
+        "[Doc_D2 ]\r\nID=D2 \r\nSymbol=PIT-37\r\nName=Drugi\r\n\r\n"
+        "[Doc_D4]\r\nID=D4\r\nSymbol=PIT-37\r\nName=Czwarty\r\n\r\n");
   {
     const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
-    ASSERT_EQ(file->DataDocCount(), 2);
+    ASSERT_EQ(file->DataDocCount(), 3);
     EXPECT_EQ(file->DataDocByID(u"D2"_s)->GetUserCaption(), u"Drugi"_s);
+    EXPECT_EQ(file->DataDocByID(u"D4"_s)->GetUserCaption(), u"Czwarty"_s);
     file->DataDocByID(u"D2"_s)->SetUserCaption(u"Zmieniony"_s);
     AddDoc(*file, u"D3"_s, u"3"_s);
     file->Post(false);
+    file->DataDocByID(u"D4"_s)->SetUserCaption(u"Później"_s);
+    file->Post(false);
   }
   const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
-  ASSERT_EQ(file->DataDocCount(), 3);
+  EXPECT_TRUE(file->DataOK()) << file->GetErrors().toStdString();
+  ASSERT_EQ(file->DataDocCount(), 4);
   EXPECT_EQ(file->DataDocByID(u"D1"_s)->GetUserCaption(), u"Pierwszy"_s);
   EXPECT_EQ(file->DataDocByID(u"D2"_s)->GetUserCaption(), u"Zmieniony"_s);
+  EXPECT_EQ(file->DataDocByID(u"D4"_s)->GetUserCaption(), u"Później"_s);
   EXPECT_EQ(SectionLines(*Open(), kTable, u"DocList"_s),
-            (QStringList{u"D1=PIT-37"_s, u"BEZ_ZNAKU"_s, u"D2=PIT-37"_s, u"D3=PIT-37"_s}));
+            (QStringList{u"D1=PIT-37"_s, u"BEZ_ZNAKU"_s, u"D2=PIT-37"_s, u"D3=PIT-37"_s,
+                         u"D4=PIT-37"_s}));
   file->RemoveDataDoc(file->DataDocByID(u"D2"_s).get());
-  EXPECT_EQ(OpenFile(Open())->DataDocCount(), 2);
+  EXPECT_EQ(OpenFile(Open())->DataDocCount(), 3);
 }
 
 // A save killed between the table and the index: the listing of the index

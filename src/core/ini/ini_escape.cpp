@@ -41,6 +41,12 @@ bool EndsALine(QChar c) {
   return c == u'\r' || c == u'\n' || c.isNull();
 }
 
+// Nothing of the value needs an escape.
+bool StoredAsItIs(QStringView value) {
+  return std::none_of(value.begin(), value.end(),
+                      [](QChar c) { return EndsALine(c) || c == u'%'; });
+}
+
 bool IsControl(QChar c) {
   return c.unicode() < u' ' || c.unicode() == 0x7F;
 }
@@ -63,9 +69,7 @@ QString EscapeIniKey(QStringView key) {
 }
 
 QString EscapeIniValue(QStringView value) {
-  const bool plain =
-      std::none_of(value.begin(), value.end(), [](QChar c) { return EndsALine(c) || c == u'%'; });
-  if (plain)
+  if (StoredAsItIs(value))
     return value.toString();
   QString stored;
   stored.reserve(value.size() + 8);
@@ -93,6 +97,14 @@ QString UnescapeIni(QStringView stored) {
     }
   }
   return text;
+}
+
+QString EscapeIniValue(const QString& value) {
+  return StoredAsItIs(value) ? value : EscapeIniValue(QStringView(value));
+}
+
+QString UnescapeIni(const QString& stored) {
+  return stored.contains(u'%') ? UnescapeIni(QStringView(stored)) : stored;
 }
 
 bool IsPlainIniName(QStringView name) {

@@ -19,9 +19,13 @@ bool BreaksALine(QStringView text);
 // CR, LF and NUL escaped, and a "%" only where it would otherwise read as
 // an escape: a value without them or escapes is stored as it is.
 QString EscapeIniValue(QStringView value);
+// The same, sharing the text when nothing of it is escaped.
+QString EscapeIniValue(const QString& value);
 // The text a key or a value stored by either of the above stands for; any
 // other stored text reads as it stands.
 QString UnescapeIni(QStringView stored);
+// The same, sharing the stored text when it holds no escape.
+QString UnescapeIni(const QString& stored);
 
 // A key or section name that reads back as written: not empty, no control
 // character, no "=", no "[" or ";" first and no blank at either end.
