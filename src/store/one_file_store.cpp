@@ -62,6 +62,7 @@ TPelvorOneFile_DBManager::TPelvorOneFile_DBManager(IntfPtr<core::IIniDataBase> A
       FFileName(std::move(AFileName)),
       FStoreKey(std::move(AStoreKey)),
       FToSave(ToSave),
+      FFoundStamp(ToSave ? platform::FileStamp(FStoreKey) : platform::TFileStamp{}),
       FMainDBManager(std::move(AMainDBManager)) {}
 
 TPelvorOneFile_DBManagerForReadMultipleFiles::TPelvorOneFile_DBManagerForReadMultipleFiles(
@@ -164,7 +165,9 @@ bool TPelvorOneFile_DBManager::ImportFrom(IPelvor_DBManager* Source,
 
 // A file nothing was written to stays as it is, byte for byte.
 void TPelvorOneFile_DBManager::Flush() {
-  if (FToSave && FDBIniData->TableChanged(FFileName) && IsDataFileValid() &&
+  const bool written =
+      FDBIniData->TableChanged(FFileName) || platform::FileStamp(FStoreKey) != FFoundStamp;
+  if (FToSave && written && IsDataFileValid() &&
       FDBIniData->ReadInteger(FFileName, kParams, u"Version"_s, 0) != kDataFileIndexVersion)
     FDBIniData->WriteInteger(FFileName, kParams, u"Version"_s, kDataFileIndexVersion);
   if (!FDBIniData->UpdateFiles() && FToSave)

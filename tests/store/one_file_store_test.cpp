@@ -57,6 +57,7 @@ class OneFileStoreTest : public testing::Test {
 
 TEST_F(OneFileStoreTest, DocumentsOfDifferentFormsShareTheOneFile) {
   SaveTwoForms(u"deklaracje.BLANKOR"_s);
+  EXPECT_TRUE(Bytes(u"deklaracje.BLANKOR"_s).contains("Version=6")) << "the format is named";
   const IntfPtr<TPelvorOneFile_DBManager> store = OpenFile(u"deklaracje.BLANKOR"_s, false);
   EXPECT_TRUE(store->IsDataFileValid());
   EXPECT_EQ(store->CheckDataFile(), QString());
