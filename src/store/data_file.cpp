@@ -221,6 +221,8 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
   const QString docID = (*found)->GetID();
   const QString table = GetTableName();
+  const uint64_t outside = FIniDB->OutsideChanges(table);
+  const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
   if (FTwinFreeIDs && !FAdded.contains(found->get()))
     FTwinFreeIDs->remove(docID.toCaseFolded());
   FAdded.remove(found->get());
@@ -235,7 +237,8 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   DropTableStamp(*FIniDB, table, FIndexTableName);
   FAsLoaded = false;
   WriteToDisk();
-  RecordTableStamp(*FIniDB, table, FIndexTableName);
+  if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
+    RecordTableStamp(*FIniDB, table, FIndexTableName);
   return index;
 }
 
@@ -463,6 +466,7 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   const bool asLoaded =
       !UseDocDates && TableSound() && FIniDB->TableVersion(table) == FTableVersion;
   const uint64_t outside = FIniDB->OutsideChanges(table);
+  const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
   std::vector<TPelvor_DataDoc*> written;
   WriteDocList(table);
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
@@ -477,7 +481,8 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
   DropTableStamp(*FIniDB, table, FIndexTableName);
   WriteToDisk();
-  RecordTableStamp(*FIniDB, table, FIndexTableName);
+  if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
+    RecordTableStamp(*FIniDB, table, FIndexTableName);
   if (asLoaded && FIniDB->OutsideChanges(table) == outside &&
       std::all_of(FAdded.begin(), FAdded.end(), [&](const TPelvor_DataDoc* doc) {
         return std::find(written.begin(), written.end(), doc) != written.end();

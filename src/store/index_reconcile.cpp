@@ -132,15 +132,8 @@ std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& t
 // Looked at without the locks, mended under both, from the files as they
 // are then, so that a save of another program is never half taken for a gap.
 bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString& index) {
-  if (index.compare(table, Qt::CaseInsensitive) == 0)
+  if (index.compare(table, Qt::CaseInsensitive) == 0 || FindIndexGaps(db, table, index).Empty())
     return true;
-  // Taken before the table is looked at: a change made meanwhile makes the
-  // next listing look again.
-  const QString stamp = StampText(TablePath(db, table));
-  if (FindIndexGaps(db, table, index).Empty()) {
-    KeepStamp(db, table, index, stamp);
-    return true;
-  }
   if (!db.Lock(table))
     return false;
   const TLockHeld tableLock{db, table};
@@ -162,12 +155,16 @@ bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString&
                     !read(u"PID"_s).isEmpty(), db.ReadDateTime(table, section, u"DateCreate"_s, 0),
                     db.ReadDateTime(table, section, u"DateModify"_s, 0)});
   }
-  KeepStamp(db, table, index, stamp);
   if (!db.UpdateFiles()) {
     qWarning().noquote() << "Index of" << table << "not mended:" << db.GetLastError();
     return false;
   }
   return true;
+}
+
+bool TableStampAgrees(core::IIniDataBase& db, const QString& table, const QString& index) {
+  return index.compare(table, Qt::CaseInsensitive) != 0 &&
+         db.ReadString(index, kTableStamps, table, {}) == StampText(TablePath(db, table));
 }
 
 void RecordTableStamp(core::IIniDataBase& db, const QString& table, const QString& index) {
@@ -191,14 +188,20 @@ void ReconcileChangedTables(core::IIniDataBase& db, const QString& index) {
     if (!tables.contains(named.Strings(i), Qt::CaseInsensitive) &&
         !FormOfTable(named.Strings(i)).isEmpty())
       tables.append(named.Strings(i));
-  bool lookedAt = false;
-  for (const QString& table : std::as_const(tables)) {
-    if (db.ReadString(index, kTableStamps, table, {}) == StampText(TablePath(db, table)))
-      continue;
-    ReconcileIndex(db, table, index);
-    lookedAt = true;
-  }
-  if (lookedAt && !db.UpdateFiles())
+  std::vector<std::pair<QString, QString>> changed;  // table, stamp
+  for (const QString& table : std::as_const(tables))
+    if (QString stamp = StampText(TablePath(db, table));
+        db.ReadString(index, kTableStamps, table, {}) != stamp)
+      changed.emplace_back(table, std::move(stamp));
+  if (changed.empty())
+    return;
+  // What is looked at is the files as they are now; a stamp taken before is
+  // older at worst, and the next listing looks again.
+  db.Refresh(true);
+  for (const auto& [table, stamp] : changed)
+    if (ReconcileIndex(db, table, index))
+      KeepStamp(db, table, index, stamp);
+  if (!db.UpdateFiles())
     qWarning().noquote() << "Index stamps not written:" << db.GetLastError();
 }
 

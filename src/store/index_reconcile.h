@@ -43,12 +43,15 @@ struct TListedDoc {
 std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& table);
 
 // Mends, under the locks of both, what the index lacks of the table and the
-// rows of the table's form that the table does not hold; writes them and
-// records the table's stamp. False when the locks or the write failed.
+// rows of the table's form that the table does not hold, as the database
+// reads them, and writes them. False when the locks or the write failed.
 bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString& index);
 
-// The table's file stamp is what the index agreed with; a stamp is dropped
-// before a save writes the table and recorded once it is written.
+// The index keeps the stamp of the table file it last agreed with. A save
+// drops it before it writes the table and records the new one only when the
+// index agreed with the file before and the save took in nobody else's
+// changes, so that a stamp never covers a gap.
+bool TableStampAgrees(core::IIniDataBase& db, const QString& table, const QString& index);
 void RecordTableStamp(core::IIniDataBase& db, const QString& table, const QString& index);
 void DropTableStamp(core::IIniDataBase& db, const QString& table, const QString& index);
 // Mends the data files of the database's folder whose stamp differs from

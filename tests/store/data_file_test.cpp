@@ -651,6 +651,18 @@ TEST_F(DataFileTest, TheIndexListsWhatTheTablesHoldAfterAKill) {
   EXPECT_EQ(Listed(listing->GetDocsNames({}, 0, 0, 0, false)).keys(),
             (QStringList{u"D2"_s, u"D3"_s}));
   EXPECT_EQ(listing->GetFormSymbol(u"D3"_s), u"PIT-37"_s);
+
+  // The same in a program that read the table before: what it lists is the
+  // table as the other program left it, not the copy it read.
+  const QByteArray agreed = Bytes(kDataFileIndexTable);
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    AddDoc(*other, u"D4"_s, u"4"_s);
+    other->Post(false);
+  }
+  Store(kDataFileIndexTable, agreed);
+  EXPECT_EQ(Listed(listing->GetDocsNames({}, 0, 0, 0, false)).keys(),
+            (QStringList{u"D2"_s, u"D3"_s, u"D4"_s}));
 }
 
 class DamagedTableTest : public DataFileTest,
