@@ -1,8 +1,9 @@
 // The document store's two everyday paths: saving one document into the
 // data file of its form (the file already loaded, as the store keeps it)
 // while the file holds 1,000 to 50,000 documents, and listing the document
-// index of 1,000 to 50,000 documents. Each document carries a data text of
-// 40 fields, packed as the store keeps it.
+// index of 1,000 to 50,000 documents, also right after another program
+// saved a document. Each document carries a data text of 40 fields, packed
+// as the store keeps it.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -142,6 +143,25 @@ void BM_ListIndex(benchmark::State& state) {
     benchmark::DoNotOptimize(index->GetDocsNames(symbols, 0, 0, 0, state.range(1) != 0)->Count());
 }
 
+// The first listing after another program saved a document of the form:
+// the index looks again at that form's table, which it reads in first.
+void BM_ListIndexAfterAnotherSave(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const QString dir = TheStore(count).dir.path();
+  const IntfPtr<store::TPelvor_DataFile> other = OpenFile(OpenDataBase(dir));
+  const IntfPtr<store::IPelvor_DataDoc> doc = other->GetDataDocs(count / 3);
+  int edit = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc->SetData(DocumentData(-1'000'000 - ++edit));
+    other->Post(false);
+    const IntfPtr<store::TPelvor_DataFileIndex> index(
+        core::New<store::TPelvor_DataFileIndex>(QString(), u"*"_s, OpenDataBase(dir)));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(index->GetDocsNames({}, 0, 0, 0, false)->Count());
+  }
+}
+
 BENCHMARK(BM_SaveOneDocument)
     ->ArgNames({"documents"})
     ->ArgsProduct({kDocumentCounts})
@@ -164,6 +184,12 @@ BENCHMARK(BM_OpenOneDocument)
 BENCHMARK(BM_ListIndex)
     ->ArgNames({"documents", "filtered"})
     ->ArgsProduct({kDocumentCounts, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ListIndexAfterAnotherSave)
+    ->ArgNames({"documents"})
+    ->Args({1'000})
+    ->Args({10'000})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Data files as damaged disks and other programs leave them: whatever the
-// table holds loads, every record that fails its check is reported, and a
-// save of a new document leaves every loaded record as it was, damaged ones
-// line for line.
+// table holds loads, every record that fails its check and a table that is
+// no INI text are reported, and a save of a new document leaves every
+// loaded record as it was, damaged ones line for line, while its own texts
+// read back as they were given.
 #include <QDir>
 #include <QFile>
 #include <QMap>
 
 #include "core/ini/ini_database.h"
 #include "fuzz_support.h"
+#include "platform/exceptions.h"
 #include "store/data_file.h"
 
 using namespace blankor;
@@ -55,6 +57,11 @@ QMap<QString, TRecord> Records(store::IPelvor_DataFile& file, const QString& dir
   return records;
 }
 
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,18 +75,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
 
+  // The input's text is also the new document's caption and alias.
+  const QString caption =
+      fuzz::Utf8Text(QByteArrayView(data, static_cast<qsizetype>(size))).left(4'000);
   QMap<QString, TRecord> before;
   {
     const IntfPtr<store::TPelvor_DataFile> file = OpenFile(dir);
     bool damaged = false;
     for (int32_t i = 0; i < file->DataDocCount(); ++i)
       damaged = damaged || file->GetDataDocs(i)->LastError() != store::TDataDocError::dderr_none;
-    Require(file->DataOK() == !damaged, "DataOK tells whether a record failed its check");
-    Require(file->GetErrors().isEmpty() == !damaged, "every damaged record is reported");
+    Require(file->DataOK() == (!damaged && file->TableSound()),
+            "DataOK tells whether a record failed its check or the table is damaged");
+    Require(file->GetErrors().isEmpty() == file->DataOK(), "all damage found is reported");
+    Require(file->TableSound() || file->GetErrors().contains(u"Plik danych \"%1\""_s.arg(kTable)),
+            "a damaged table is named in the errors");
     before = Records(*file, dir);
     if (file->DataDocByID(kNewID) != nullptr)
       return 0;
-    file->NewDataDoc(kNewID, u"PIT-37"_s)->SetData(u"#DataVersion=1\r\nP1=V=1"_s);
+    const IntfPtr<store::IPelvor_DataDoc> doc = file->NewDataDoc(kNewID, u"PIT-37"_s);
+    doc->SetData(u"#DataVersion=1\r\nP1=V=1"_s);
+    doc->SetUserCaption(caption);
+    doc->SetAlias(caption);
+    // Two documents whose IDs differ only in case would share one record.
+    if (file->GetErrors().contains(u"różnią się tylko wielkością liter"_s)) {
+      const QByteArray stored = Bytes(dir + kTable);
+      bool refused = false;
+      try {
+        file->Post(false);
+      } catch (const platform::Exception&) {
+        refused = true;
+      }
+      Require(refused && Bytes(dir + kTable) == stored, "a table of case twins is not saved");
+      return 0;
+    }
     Require(file->Post(false), "a save of a loaded table succeeds");
   }
 
@@ -88,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(added != nullptr && added->GetData() == u"#DataVersion=1\r\nP1=V=1"_s &&
               added->LastError() == store::TDataDocError::dderr_none,
           "the saved document loads again");
+  Require(added->GetUserCaption() == caption && added->GetAlias() == caption,
+          "the caption and the alias read back as saved");
   const QMap<QString, TRecord> after = Records(*file, dir);
   for (auto record = before.cbegin(); record != before.cend(); ++record) {
     const auto found = after.find(record.key());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace blankor::platform {
@@ -158,6 +159,23 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QFileDevice::File
     file.cancelWriting();
   }
   return written;
+}
+
+void RemoveLeftoverReplacements(const QString& folder, const QString& suffix) {
+  if (folder.isEmpty())
+    return;
+  const QDir dir(folder);
+  const QRegularExpression leftover(
+      QStringLiteral("^(.+%1)\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(suffix)),
+      QRegularExpression::CaseInsensitiveOption);
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+    const QRegularExpressionMatch match = leftover.match(name);
+    if (!match.hasMatch())
+      continue;
+    TFileWriteLock lock(dir.filePath(match.captured(1)));
+    if (lock.Acquire(std::chrono::milliseconds(0)))
+      QFile::remove(dir.filePath(name));
+  }
 }
 
 }  // namespace blankor::platform

@@ -72,4 +72,9 @@ bool WriteAndFlush(QFileDevice& file, const QByteArray& bytes);
 bool ReplaceFile(const QString& path, const QByteArray& bytes,
                  QFileDevice::FileError* error = nullptr);
 
+// Removes from the folder the temporary files that a ReplaceFile of a file
+// ending in `suffix` left when its program was killed ("<file>.XXXXXX", six
+// letters or digits), each only while no writer holds its file's lock.
+void RemoveLeftoverReplacements(const QString& folder, const QString& suffix);
+
 }  // namespace blankor::platform

@@ -1,6 +1,10 @@
 #include "shell/send_queue.h"
 
+#include <QDebug>
+
 #include "core/ini/fast_mem_ini_file.h"
+#include "core/ini/ini_escape.h"
+#include "platform/exceptions.h"
 #include "platform/string_list.h"
 
 namespace blankor::shell {
@@ -40,6 +44,37 @@ bool ResultsDone(const QString& States) {
   return false;
 }
 
+// A queue section is named by an ID, which must read back as written.
+void CheckQueueID(const QString& id) {
+  if (!core::IsPlainIniName(id))
+    throw platform::Exception(
+        u"Nie można dodać dokumentu do kolejki: identyfikator \"%1\" nie może być pusty, "
+        u"zawierać znaku \"=\" ani znaków sterujących, zaczynać się od \"[\" lub \";\" ani "
+        u"zaczynać się lub kończyć spacją."_s.arg(id));
+}
+
+// The answer's name=value lines whose names stand as written, values
+// escaped; a line that would start a section, hide itself or name another
+// key is left out.
+platform::TStringList ResultLines(const QString& answer) {
+  platform::TStringList lines;
+  lines.SetText(answer);
+  platform::TStringList kept;
+  for (qsizetype i = 0; i < lines.Count(); ++i) {
+    const QString& line = lines.Strings(i);
+    if (line.trimmed().isEmpty())
+      continue;
+    const qsizetype separator = line.indexOf(u'=');
+    const QString name = separator < 0 ? line : line.left(separator);
+    if (!core::IsPlainIniName(name)) {
+      qWarning().noquote() << "Sending answer line left out of the queue:" << line;
+      continue;
+    }
+    kept.Add(separator < 0 ? line : name + u'=' + core::EscapeIniValue(line.mid(separator + 1)));
+  }
+  return kept;
+}
+
 }  // namespace
 
 bool SendFinished(const QString& States) {
@@ -65,18 +100,24 @@ QString TSendQueue::FileName() const {
 }
 
 void TSendQueue::AddToSendSpec(const TSendSpecDocument& Document, TSendNames* Names) {
+  CheckQueueID(Document.DataID);
+  CheckQueueID(Document.CalcID);
   const QString section = u"Form_"_s + Document.DataID;
   core::TFastMemIniFile& ini = *FIni;
+  // Every text on its own line, as the store keeps its values.
+  const auto write = [&](const QString& key, const QString& value) {
+    ini.WriteString(section, key, core::EscapeIniValue(value));
+  };
   ini.EraseSection(section);
-  ini.WriteString(section, u"symbol"_s, Document.FormSymbol);
-  ini.WriteString(section, kID, Document.CalcID);
-  ini.WriteString(section, u"Alias"_s, Document.Alias);
-  ini.WriteString(section, u"ToSend"_s, u"1"_s);
-  ini.WriteString(section, u"Edit"_s, u"1"_s);
-  ini.WriteString(section, u"Calc"_s, u"0"_s);
+  write(u"symbol"_s, Document.FormSymbol);
+  write(kID, Document.CalcID);
+  write(u"Alias"_s, Document.Alias);
+  write(u"ToSend"_s, u"1"_s);
+  write(u"Edit"_s, u"1"_s);
+  write(u"Calc"_s, u"0"_s);
   if (!Document.DigXName.isEmpty() && !Document.PackID.isEmpty()) {
-    ini.WriteString(section, u"PackID"_s, Document.DigXName + u'_' + Document.PackID);
-    ini.WriteString(section, u"DigXNameZ"_s, Document.DigXName + u'Z');
+    write(u"PackID"_s, Document.DigXName + u'_' + Document.PackID);
+    write(u"DigXNameZ"_s, Document.DigXName + u'Z');
   }
   QString name = Document.UserCaption;
   if (Names != nullptr) {
@@ -84,15 +125,12 @@ void TSendQueue::AddToSendSpec(const TSendSpecDocument& Document, TSendNames* Na
     if (count > 1)
       name += u" (%1)"_s.arg(count);
   }
-  ini.WriteString(section, u"name"_s, name);
-  ini.WriteString(section, u"Type"_s, u"01"_s);
+  write(u"name"_s, name);
+  write(u"Type"_s, u"01"_s);
   const QString results = kEDeklaracjePrefix + Document.CalcID;
   ini.EraseSection(results);
-  if (!Document.EDeklaracje.isEmpty()) {
-    platform::TStringList lines;
-    lines.SetText(Document.EDeklaracje);
+  if (const platform::TStringList lines = ResultLines(Document.EDeklaracje); lines.Count() > 0)
     ini.WriteSectionValues(results, lines);
-  }
   ini.WriteString(kFerlinPrefix + Document.CalcID, kID, Document.CalcID);
 }
 
@@ -105,8 +143,8 @@ void TSendQueue::SetStatus(const QString& DataID, int32_t Status) {
 std::map<QString, QString> TSendQueue::QueuedIDs() {
   std::map<QString, QString> ids;
   for (const QString& section : SectionsStartingWith(kFormPrefix)) {
-    const QString id = FIni->ReadString(section, kID, {});
-    const QString sentAs = FIni->ReadString(kFerlinPrefix + id, kID, {});
+    const QString id = core::UnescapeIni(FIni->ReadString(section, kID, {}));
+    const QString sentAs = core::UnescapeIni(FIni->ReadString(kFerlinPrefix + id, kID, {}));
     ids[section] = sentAs.isEmpty() ? id : sentAs;
   }
   return ids;
@@ -118,19 +156,19 @@ void TSendQueue::Remove(const QString& FormSection, const QString& ID) {
 }
 
 QString TSendQueue::States(const QString& ID) {
-  return FIni->ReadString(kEDeklaracjePrefix + ID, u"States"_s, {});
+  return core::UnescapeIni(FIni->ReadString(kEDeklaracjePrefix + ID, u"States"_s, {}));
 }
 
 void TSendQueue::CleanSendQueue() {
   for (const QString& section : SectionsStartingWith(kFormPrefix)) {
-    const QString id = FIni->ReadString(section, kID, {});
+    const QString id = core::UnescapeIni(FIni->ReadString(section, kID, {}));
     if (id.isEmpty() || !SendFinished(States(id)))
       continue;
     Remove(section, id);
     FIni->EraseSection(kEDeklaracjePrefix + id);
   }
   for (const QString& section : SectionsStartingWith(kEDeklaracjePrefix))
-    if (ResultsDone(FIni->ReadString(section, u"States"_s, {})))
+    if (ResultsDone(core::UnescapeIni(FIni->ReadString(section, u"States"_s, {}))))
       FIni->EraseSection(section);
 }
 

@@ -10,12 +10,14 @@
 
 #include "core/app/message_boxes.h"
 #include "core/ini/fast_mem_ini_file.h"
+#include "core/ini/ini_escape.h"
 #include "core/text/hex_text.h"
 #include "core/text/packed_text.h"
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
+#include "store/index_reconcile.h"
 #include "store/record_check.h"
 
 namespace blankor::store {
@@ -25,7 +27,7 @@ using namespace Qt::StringLiterals;
 using platform::TStringList;
 
 const QString kParams = u"Params"_s;
-const QString kDocList = u"DocList"_s;
+const QString& kDocList = kDocListSection;
 const QString kDateCreate = u"DateCreate"_s;
 const QString kDateModify = u"DateModify"_s;
 const QString kDataExNames = u"DataExNames"_s;
@@ -54,6 +56,16 @@ TStringList StrictCommaList() {
 
 QString HexByte(uint32_t value, int digits) {
   return u"%1"_s.arg(value, digits, 16, QChar(u'0')).toUpper();
+}
+
+// A record's texts are stored escaped, so that a line break stays in its
+// value.
+QString Stored(const QString& text) {
+  return core::EscapeIniValue(text);
+}
+
+QString TextOf(const QString& stored) {
+  return core::UnescapeIni(stored);
 }
 
 QString Packed(const QString& text) {
@@ -209,16 +221,24 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
   const QString docID = (*found)->GetID();
   const QString table = GetTableName();
+  const uint64_t outside = FIniDB->OutsideChanges(table);
+  const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
   if (FTwinFreeIDs && !FAdded.contains(found->get()))
     FTwinFreeIDs->remove(docID.toCaseFolded());
   FAdded.remove(found->get());
+  if (const auto listed = FListedAs.constFind(found->get()); listed != FListedAs.cend())
+    FIniDB->DeleteKey(table, kDocList, listed.value());
+  FListedAs.remove(found->get());
   FIniDB->DeleteKey(table, kDocList, docID);
   FIniDB->EraseSection(table, DocSection(docID));
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
   FDataDocs.erase(found);
-  DeleteIndexRows(docID);
+  DeleteIndexRows(*FIniDB, FIndexTableName, docID);
+  DropTableStamp(*FIniDB, table, FIndexTableName);
   FAsLoaded = false;
   WriteToDisk();
+  if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
+    RecordTableStamp(*FIniDB, table, FIndexTableName);
   return index;
 }
 
@@ -264,7 +284,7 @@ void TPelvor_DataFile::Refresh() {
   if (changedOnDisk || FIniDB->TableVersion(FTableName) != FTableVersion) {
     Load();
   } else if (FIniDB->TableVersion(FIndexTableName) != FIndexVersion) {
-    ReconcileIndex(FTableName);
+    ReconcileIndex(*FIniDB, FTableName, FIndexTableName);
     FIndexVersion = FIniDB->TableVersion(FIndexTableName);
   }
 }
@@ -282,16 +302,17 @@ void TPelvor_DataFile::Load() {
   FTwinFreeIDs.reset();
   FDataDocs.clear();
   FLoaded.clear();
+  FListedAs.clear();
   FTableErrors.clear();
   FIniDB->Refresh(false);
   // The ID that [Params] holds may name another table, or none: later saves
   // still go to the table that was opened.
   const QString table = GetTableName();
   FTableName = table;
-  TStringList lines;
-  FIniDB->ReadSectionValues(table, kDocList, lines);
-  for (qsizetype i = 0; i < lines.Count(); ++i) {
-    TPelvor_DataDoc& doc = LoadDocument(lines.Names(i), table);
+  for (const TListedDoc& listed : ListedDocuments(*FIniDB, table)) {
+    TPelvor_DataDoc& doc = LoadDocument(listed.id, table);
+    if (listed.key != listed.id)
+      FListedAs.insert(&doc, listed.key);
     FLoaded.push_back({&doc, doc.GetUserCaption()});
   }
   if (FIniDB->IsDamaged(table)) {
@@ -305,7 +326,7 @@ void TPelvor_DataFile::Load() {
   ReadParams(table);
   MarkUnchanged();
   FPartlyLoaded = false;
-  ReconcileIndex(table);
+  ReconcileIndex(*FIniDB, table, FIndexTableName);
   FTableVersion = FIniDB->TableVersion(table);
   FIndexVersion = FIniDB->TableVersion(FIndexTableName);
   FAsLoaded = true;
@@ -314,7 +335,7 @@ void TPelvor_DataFile::Load() {
 void TPelvor_DataFile::ReadParams(const QString& table) {
   if (const QString id = FIniDB->ReadString(table, kParams, u"ID"_s, {}); !id.isEmpty())
     FID = id;
-  FTitle = FIniDB->ReadString(table, kParams, u"Title"_s, FTitle);
+  FTitle = TextOf(FIniDB->ReadString(table, kParams, u"Title"_s, Stored(FTitle)));
   FDateCreate = FIniDB->ReadDateTime(table, kParams, kDateCreate, 0);
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
 }
@@ -346,18 +367,21 @@ void TPelvor_DataFile::ReadDocument(TPelvor_DataDoc& doc, const QString& docID,
   QString notes;
   core::UnpackText(read(u"Notes"_s), notes);
   doc.SetNotes(notes);
-  doc.SetParentDataDocsID(read(u"PID"_s));
-  doc.SetChildDataDocsID(read(u"CID"_s));
-  doc.SetDataAreaID(read(u"DataArea"_s));
-  doc.SetAlias(read(u"Alias"_s));
-  doc.SetUserCaption(read(u"Name"_s));
+  const auto readText = [&](const QString& key, const QString& fallback = {}) {
+    return TextOf(read(key, Stored(fallback)));
+  };
+  doc.SetParentDataDocsID(readText(u"PID"_s));
+  doc.SetChildDataDocsID(readText(u"CID"_s));
+  doc.SetDataAreaID(readText(u"DataArea"_s));
+  doc.SetAlias(readText(u"Alias"_s));
+  doc.SetUserCaption(readText(u"Name"_s));
   doc.SetDateSeparator(db.ReadChar(table, section, u"DateSep"_s, doc.GetDateSeparator()));
-  doc.SetDateFormat(read(u"DateFormat"_s, doc.GetDateFormat()));
+  doc.SetDateFormat(readText(u"DateFormat"_s, doc.GetDateFormat()));
   doc.SetDecimalSeparator(db.ReadChar(table, section, u"DecSep"_s, doc.GetDecimalSeparator()));
   doc.SetThousandSeparator(db.ReadChar(table, section, u"ThSep"_s, doc.GetThousandSeparator()));
   doc.SetUpperCaseOutputText(
       db.ReadBool(table, section, u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText()));
-  doc.SetFontName(read(u"FontName"_s, doc.GetFontName()));
+  doc.SetFontName(readText(u"FontName"_s, doc.GetFontName()));
   doc.SetFontStyles(TFontStyles::fromInt(static_cast<uint8_t>(
       core::HexToInt64Def(read(u"FontStyles"_s, HexByte(doc.GetFontStyles().toInt(), 2)), 0))));
   doc.SetFontColor(static_cast<TAlphaColor>(core::HexToInt64Def(
@@ -400,7 +424,7 @@ std::optional<QString> TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QS
 bool TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const QString& section,
                                   const QString& table) {
   TStringList names = StrictCommaList();
-  names.SetDelimitedText(FIniDB->ReadString(table, section, kDataExNames, {}));
+  names.SetDelimitedText(TextOf(FIniDB->ReadString(table, section, kDataExNames, {})));
   bool unpacked = true;
   for (qsizetype i = 0; i < names.Count(); ++i) {
     QString block;
@@ -427,6 +451,11 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
         u"zostanie zapisany, aby nie nadpisać zapisanych dokumentów."_s.arg(table));
   if (const QStringList twins = FindCaseTwins(); !twins.isEmpty())
     throw platform::Exception(CaseTwinsMessage(table, twins));
+  // New documents only: a loaded one is named as its table names it.
+  for (const TPelvor_DataDoc* doc : FAdded) {
+    CheckDocumentID(const_cast<TPelvor_DataDoc*>(doc)->GetID());
+    CheckFormSymbol(const_cast<TPelvor_DataDoc*>(doc)->GetFormulSymbol());
+  }
   const TDateTime saveTime = Now();
   if (!FIniDB->Lock(table))
     throw platform::Exception(
@@ -437,6 +466,7 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   const bool asLoaded =
       !UseDocDates && TableSound() && FIniDB->TableVersion(table) == FTableVersion;
   const uint64_t outside = FIniDB->OutsideChanges(table);
+  const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
   std::vector<TPelvor_DataDoc*> written;
   WriteDocList(table);
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
@@ -445,11 +475,14 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
       written.push_back(doc.get());
     }
   FIniDB->WriteString(table, kParams, u"ID"_s, GetID());
-  FIniDB->WriteString(table, kParams, u"Title"_s, GetTitle());
+  FIniDB->WriteString(table, kParams, u"Title"_s, Stored(GetTitle()));
   if (!FIniDB->ValueExists(table, kParams, kDateCreate))
     FIniDB->WriteDateTime(table, kParams, kDateCreate, saveTime);
   FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
+  DropTableStamp(*FIniDB, table, FIndexTableName);
   WriteToDisk();
+  if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
+    RecordTableStamp(*FIniDB, table, FIndexTableName);
   if (asLoaded && FIniDB->OutsideChanges(table) == outside &&
       std::all_of(FAdded.begin(), FAdded.end(), [&](const TPelvor_DataDoc* doc) {
         return std::find(written.begin(), written.end(), doc) != written.end();
@@ -483,22 +516,26 @@ void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
 void TPelvor_DataFile::WriteDocList(const QString& table) {
   if (!FOrderChanged) {
     for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
-      if (FImportMode || doc->Changed() || FAdded.contains(doc.get()))
+      if (FImportMode || doc->Changed() || FAdded.contains(doc.get())) {
+        if (const auto listed = FListedAs.constFind(doc.get()); listed != FListedAs.cend()) {
+          FIniDB->DeleteKey(table, kDocList, listed.value());
+          FListedAs.erase(listed);
+        }
         FIniDB->WriteString(table, kDocList, doc->GetID(), doc->GetFormulSymbol());
+      }
     return;
   }
-  TStringList current;
-  FIniDB->ReadSectionValues(table, kDocList, current);
   TStringList lines;
   QSet<QString> known;
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs) {
     lines.Add(doc->GetID() + u'=' + doc->GetFormulSymbol());
     known.insert(doc->GetID().toCaseFolded());
   }
-  for (qsizetype i = 0; i < current.Count(); ++i)
-    if (!known.contains(current.Names(i).toCaseFolded()))
-      lines.Add(current.Strings(i));
+  for (const TListedDoc& listed : ListedDocuments(*FIniDB, table))
+    if (!known.contains(listed.id.toCaseFolded()))
+      lines.Add(listed.key + u'=' + listed.symbol);
   FIniDB->WriteSectionValues(table, kDocList, lines);
+  FListedAs.clear();
 }
 
 void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
@@ -516,17 +553,17 @@ void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table,
   };
   write(u"Symbol"_s, doc.GetFormulSymbol());
   write(u"ID"_s, doc.GetID());
-  write(u"DataArea"_s, doc.GetDataAreaID());
-  writeIf(u"PID"_s, !doc.GetParentDataDocsID().isEmpty(), doc.GetParentDataDocsID());
-  writeIf(u"CID"_s, !doc.GetChildDataDocsID().isEmpty(), doc.GetChildDataDocsID());
-  write(u"Name"_s, doc.GetUserCaption());
-  writeIf(u"Alias"_s, !doc.GetAlias().isEmpty(), doc.GetAlias());
+  write(u"DataArea"_s, Stored(doc.GetDataAreaID()));
+  writeIf(u"PID"_s, !doc.GetParentDataDocsID().isEmpty(), Stored(doc.GetParentDataDocsID()));
+  writeIf(u"CID"_s, !doc.GetChildDataDocsID().isEmpty(), Stored(doc.GetChildDataDocsID()));
+  write(u"Name"_s, Stored(doc.GetUserCaption()));
+  writeIf(u"Alias"_s, !doc.GetAlias().isEmpty(), Stored(doc.GetAlias()));
   db.WriteChar(table, section, u"DateSep"_s, doc.GetDateSeparator());
-  write(u"DateFormat"_s, doc.GetDateFormat());
+  write(u"DateFormat"_s, Stored(doc.GetDateFormat()));
   db.WriteChar(table, section, u"DecSep"_s, doc.GetDecimalSeparator());
   db.WriteChar(table, section, u"ThSep"_s, doc.GetThousandSeparator());
   writeIf(u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText(), u"1"_s);
-  write(u"FontName"_s, doc.GetFontName());
+  write(u"FontName"_s, Stored(doc.GetFontName()));
   write(u"FontStyles"_s, HexByte(doc.GetFontStyles().toInt(), 2));
   write(u"FontColor"_s, HexByte(doc.GetFontColor(), 8));
   writeIf(u"Al0VisibleInCurrRes"_s, doc.GetAlwaysNullVisibleInCurrencyResult(), u"1"_s);
@@ -545,7 +582,7 @@ void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table,
     names.Add(name);
   }
   if (names.Count() > 0 || db.ValueExists(table, section, kDataExNames))
-    write(kDataExNames, names.DelimitedText());
+    write(kDataExNames, Stored(names.DelimitedText()));
   TStringList hidden;
   hidden.SetText(doc.HiddenInfoIDs()->GetAsString());
   db.WriteSectionValues(table, HiddenInfoSection(doc.GetID()), hidden);
@@ -579,91 +616,9 @@ void TPelvor_DataFile::WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& s
 }
 
 void TPelvor_DataFile::WriteIndex(TPelvor_DataDoc& doc, const QString& table) {
-  WriteIndexRows(table, doc.GetID(), doc.GetFormulSymbol(), doc.GetUserCaption(),
-                 doc.GetDataAreaID(), doc.ParentDataDocIDCount() > 0, doc.GetDateCreate(),
-                 doc.GetDateModify());
-}
-
-void TPelvor_DataFile::WriteIndexRows(const QString& table, const QString& docID,
-                                      const QString& symbol, const QString& name,
-                                      const QString& dataArea, bool hasParents, TDateTime created,
-                                      TDateTime modified) {
-  core::IIniDataBase& db = *FIniDB;
-  const QString& index = FIndexTableName;
-  db.WriteString(index, u"Symbols"_s, docID, symbol);
-  db.WriteString(index, u"Names"_s, docID, name);
-  db.WriteString(index, u"DataAreas"_s, docID, dataArea);
-  db.WriteDateTime(index, u"CreationDates"_s, docID, created);
-  db.WriteDateTime(index, u"ModificationDates"_s, docID, modified);
-  if (hasParents)
-    db.WriteBool(index, u"Parents"_s, docID, true);
-  else
-    db.DeleteKey(index, u"Parents"_s, docID);
-  db.WriteString(index, u"ShortNames"_s, symbol, GetTitle());
-  db.WriteString(index, u"DocIndex"_s, table, symbol);
-}
-
-void TPelvor_DataFile::DeleteIndexRows(const QString& docID) {
-  for (const QString& section :
-       {u"Symbols"_s, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
-    FIniDB->DeleteKey(FIndexTableName, section, docID);
-}
-
-// What the index lacks of the table, or names of this form that the table
-// does not hold: a save killed between the table and the index leaves both.
-TPelvor_DataFile::TIndexGaps TPelvor_DataFile::FindIndexGaps(const QString& table) {
-  TIndexGaps gaps;
-  TStringList listed;
-  FIniDB->ReadSectionValues(table, kDocList, listed);
-  QSet<QString> held;
-  for (qsizetype i = 0; i < listed.Count(); ++i) {
-    const QString docID = listed.Names(i);
-    held.insert(docID.toCaseFolded());
-    if (FIniDB->ReadString(FIndexTableName, u"Symbols"_s, docID, {}).isEmpty() &&
-        FIniDB->SectionExists(table, DocSection(docID)))
-      gaps.unlisted.append(docID);
-  }
-  // The form whose documents this table holds, as its name says: the ID in
-  // [Params] may name another.
-  if (!table.startsWith(u"D_"_s) || !table.endsWith(u".dta"_s))
-    return gaps;
-  const QString form = table.sliced(2, table.size() - 6);
-  TStringList symbols;
-  FIniDB->ReadSectionValues(FIndexTableName, u"Symbols"_s, symbols);
-  for (qsizetype i = 0; i < symbols.Count(); ++i)
-    if (symbols.ValueFromIndex(i) == form && !held.contains(symbols.Names(i).toCaseFolded()))
-      gaps.orphans.append(symbols.Names(i));
-  return gaps;
-}
-
-// Looked at without the locks, mended under both, from the files as they
-// are then, so that a save of another program is never half taken for a gap.
-void TPelvor_DataFile::ReconcileIndex(const QString& table) {
-  if (FIndexTableName.compare(table, Qt::CaseInsensitive) == 0 || FindIndexGaps(table).Empty())
-    return;
-  if (!FIniDB->Lock(table))
-    return;
-  const TTableLock tableLock{*FIniDB, table};
-  if (!FIniDB->Lock(FIndexTableName))
-    return;
-  const TTableLock indexLock{*FIniDB, FIndexTableName};
-  FIniDB->Refresh(true);
-  const TIndexGaps gaps = FindIndexGaps(table);
-  for (const QString& docID : gaps.orphans)
-    DeleteIndexRows(docID);
-  for (const QString& docID : gaps.unlisted) {
-    const QString section = DocSection(docID);
-    const auto read = [&](const QString& key) {
-      return FIniDB->ReadString(table, section, key, {});
-    };
-    const QString listed = FIniDB->ReadString(table, kDocList, docID, {});
-    WriteIndexRows(table, docID, listed.isEmpty() ? read(u"Symbol"_s) : listed, read(u"Name"_s),
-                   read(u"DataArea"_s), !read(u"PID"_s).isEmpty(),
-                   FIniDB->ReadDateTime(table, section, kDateCreate, 0),
-                   FIniDB->ReadDateTime(table, section, kDateModify, 0));
-  }
-  if (!FIniDB->UpdateFiles())
-    qWarning().noquote() << "Index of" << table << "not mended:" << FIniDB->GetLastError();
+  WriteIndexRows(*FIniDB, FIndexTableName, table, GetTitle(),
+                 {doc.GetID(), doc.GetFormulSymbol(), doc.GetUserCaption(), doc.GetDataAreaID(),
+                  doc.ParentDataDocIDCount() > 0, doc.GetDateCreate(), doc.GetDateModify()});
 }
 
 void TPelvor_DataFile::WriteToDisk() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -94,17 +95,6 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
                           TDateTime saveTime, bool UseDocDates);
   void WriteIndex(TPelvor_DataDoc& doc, const QString& table);
-  void WriteIndexRows(const QString& table, const QString& docID, const QString& symbol,
-                      const QString& name, const QString& dataArea, bool hasParents,
-                      TDateTime created, TDateTime modified);
-  void DeleteIndexRows(const QString& docID);
-  struct TIndexGaps {
-    QStringList unlisted;  // held by the table, not in the index
-    QStringList orphans;   // in the index under this form, not held
-    bool Empty() const { return unlisted.isEmpty() && orphans.isEmpty(); }
-  };
-  TIndexGaps FindIndexGaps(const QString& table);
-  void ReconcileIndex(const QString& table);
   void WriteToDisk();
   void MarkUnchanged();
   void ReportOnce(const QString& message);
@@ -118,6 +108,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   bool FOrderChanged = false;  // by MoveTo since the last save
   // Made by NewDataDoc since the last save, changed or not.
   QSet<const TPelvor_DataDoc*> FAdded;
+  // The [DocList] keys that name a document otherwise than its ID (a blank
+  // at the end), until a save writes the document's line anew.
+  QHash<const TPelvor_DataDoc*, QString> FListedAs;
   // The case-folded IDs of the documents a save found without case twins,
   // so that the next save looks only at the documents added since; none
   // until then, and after a load.

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QSet>
 
+#include "core/ini/ini_escape.h"
 #include "core/objects/string_list_intf.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "store/data_file.h"
+#include "store/index_reconcile.h"
 
 namespace blankor::store {
 namespace {
@@ -24,6 +26,14 @@ const QString kDataAreas = u"DataAreas"_s;
 const QString kParents = u"Parents"_s;
 const QString kCreationDates = u"CreationDates"_s;
 const QString kModificationDates = u"ModificationDates"_s;
+
+// Name=value lines with their values as the index's texts hold them.
+void UnescapeValues(TStringList& lines) {
+  for (qsizetype i = 0; i < lines.Count(); ++i)
+    if (const QString& line = lines.Strings(i); line.contains(u'%'))
+      if (const qsizetype separator = line.indexOf(u'='); separator >= 0)
+        lines.SetStrings(i, line.left(separator + 1) + core::UnescapeIni(line.mid(separator + 1)));
+}
 
 IntfPtr<IStringList> ListOf(const TStringList& lines) {
   auto* list = core::New<core::TStringList_>();
@@ -50,16 +60,22 @@ TPelvor_DataFileIndex::TPelvor_DataFileIndex(const QString& AUserID, const QStri
     : FIniDB(std::move(AIniDB)),
       FUserID(AUserID),
       FDataAreaID(ADataAreaID),
-      FIndexTableName(AIndexTableName.isEmpty() ? kDataFileIndexTable
-                                                : std::move(AIndexTableName)) {
+      FIndexTableName(AIndexTableName.isEmpty() ? kDataFileIndexTable : std::move(AIndexTableName)),
+      FMendsTables(ARepairOld) {
   platform::Assert(FIniDB != nullptr, u"UPelvor_DataFileIndex",
                    u"Brak bazy danych indeksu dokumentów.");
   if (ARepairOld && FIniDB->ReadInteger(FIndexTableName, kParams, u"Version"_s, 0) < kIndexVersion)
     Repair();
 }
 
-IntfPtr<IStringList> TPelvor_DataFileIndex::GetAllFormSymbols() {
+void TPelvor_DataFileIndex::Refresh() {
   FIniDB->Refresh(false);
+  if (FMendsTables)
+    ReconcileChangedTables(*FIniDB, FIndexTableName);
+}
+
+IntfPtr<IStringList> TPelvor_DataFileIndex::GetAllFormSymbols() {
+  Refresh();
   TStringList lines;
   FIniDB->ReadSectionValues(FIndexTableName, kDocIndex, lines);
   TStringList symbols;
@@ -72,13 +88,14 @@ IntfPtr<IStringList> TPelvor_DataFileIndex::GetAllFormShortTitles() {
   FIniDB->Refresh(false);
   TStringList lines;
   FIniDB->ReadSectionValues(FIndexTableName, kShortNames, lines);
+  UnescapeValues(lines);
   return ListOf(lines);
 }
 
 IntfPtr<IStringList> TPelvor_DataFileIndex::GetDocsNames(const QStringList& Symbols,
                                                          TDateTime DateFrom, TDateTime DateTo,
                                                          uint8_t DateKind, bool SkipChildren) {
-  FIniDB->Refresh(false);
+  Refresh();
   TStringList lines;
   if (!Symbols.isEmpty()) {
     QSet<QString> wanted;
@@ -104,6 +121,7 @@ IntfPtr<IStringList> TPelvor_DataFileIndex::GetDocsNames(const QStringList& Symb
     for (qsizetype i = lines.Count() - 1; i >= 0; --i)
       if (FIniDB->ValueExists(FIndexTableName, kParents, lines.Names(i)))
         lines.Delete(i);
+  UnescapeValues(lines);
   return ListOf(lines);
 }
 
@@ -124,7 +142,8 @@ void TPelvor_DataFileIndex::KeepDataArea(TStringList& lines) {
   TStringList kept;
   kept.BeginUpdate();
   for (qsizetype i = 0; i < lines.Count(); ++i)
-    if (InDataArea(FIniDB->ReadString(FIndexTableName, kDataAreas, lines.Names(i), {})))
+    if (InDataArea(
+            core::UnescapeIni(FIniDB->ReadString(FIndexTableName, kDataAreas, lines.Names(i), {}))))
       kept.Add(lines.Strings(i));
   kept.EndUpdate();
   lines.Clear();
@@ -156,7 +175,7 @@ QString TPelvor_DataFileIndex::GetFormSymbol(const QString& DocID) {
 
 QString TPelvor_DataFileIndex::GetFormDataArea(const QString& DocID) {
   FIniDB->Refresh(false);
-  return FIniDB->ReadString(FIndexTableName, kDataAreas, DocID, {});
+  return core::UnescapeIni(FIniDB->ReadString(FIndexTableName, kDataAreas, DocID, {}));
 }
 
 bool TPelvor_DataFileIndex::ParentsExists(const QString& DocID) {
@@ -182,15 +201,14 @@ void TPelvor_DataFileIndex::Repair() {
   for (const QString& table : tables) {
     if (!db.SectionExists(table, u"DocList"_s))
       continue;
-    TStringList docs;
-    db.ReadSectionValues(table, u"DocList"_s, docs);
+    const std::vector<TListedDoc> docs = ListedDocuments(db, table);
     QString symbol;
     const QString title = db.ReadString(table, kParams, u"Title"_s, {});
-    for (qsizetype i = 0; i < docs.Count(); ++i) {
-      const QString docID = docs.Names(i);
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+      const QString& docID = docs[i].id;
       const QString section = u"Doc_"_s + docID;
       if (i == 0) {
-        symbol = docs.ValueFromIndex(0);
+        symbol = docs[0].symbol;
         if (symbol.isEmpty())
           symbol = db.ReadString(table, section, u"Symbol"_s, {});
         if (symbol.isEmpty())

@@ -42,6 +42,9 @@ class TPelvor_DataFileIndex
                         bool ARepairOld);
 
  private:
+  // Re-reads what changed on disk and mends the index for the data files
+  // changed since it agreed with them.
+  void Refresh();
   bool InDataArea(const QString& areas) const;
   void KeepDataArea(platform::TStringList& lines);
   void KeepDates(platform::TStringList& lines, TDateTime from, TDateTime to, uint8_t kind);
@@ -50,6 +53,7 @@ class TPelvor_DataFileIndex
   QString FUserID;
   QString FDataAreaID;
   QString FIndexTableName;
+  bool FMendsTables;  // a document file is its own index
 };
 
 }  // namespace blankor::store

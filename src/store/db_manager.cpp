@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/files/path_policy.h"
+#include "core/ini/ini_escape.h"
 #include "platform/exceptions.h"
+#include "platform/shared_file.h"
 #include "store/app_tables.h"
 #include "store/data_file.h"
 #include "store/data_file_index.h"
@@ -98,6 +100,9 @@ IntfPtr<core::TINIDataBase> TPelvor_DBManager::NewDataBase(const QString& path,
   db->SetDataBaseName(name);
   db->SetMemoryMode(FOptions.dataInMemory);
   db->SetDir(core::AddPathDelimiter(core::AddPathDelimiter(path) + name));
+  // What a write killed before its end left beside the tables.
+  if (!FOptions.dataInMemory)
+    platform::RemoveLeftoverReplacements(db->GetDir(), u".dta"_s);
   return db;
 }
 
@@ -213,7 +218,7 @@ int32_t TPelvor_DBManager::DataAreaIDCount(const QString& /*AUserID*/) {
   platform::TStringList parts;
   parts.SetStrictDelimiter(true);
   for (qsizetype i = 0; i < lines.Count(); ++i) {
-    parts.SetDelimitedText(lines.ValueFromIndex(i));
+    parts.SetDelimitedText(core::UnescapeIni(lines.ValueFromIndex(i)));
     for (qsizetype j = 0; j < parts.Count(); ++j)
       if (!parts.Strings(j).isEmpty())
         FDataAreas.Add(parts.Strings(j));

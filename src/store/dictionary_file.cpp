@@ -1,9 +1,8 @@
 #include "store/dictionary_file.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
+#include "core/ini/ini_escape.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "store/table_lines.h"
@@ -17,50 +16,15 @@ using platform::TStringList;
 const QString kDictionaryTable = u"Slownik.dta"_s;
 const QString kWordValue = u"=1"_s;
 
-// The characters that would end a word's name, make its line a comment or a
-// section header, or split it, kept as "%" and two hexadecimal digits. "%"
-// itself comes first, so that a word typed with an escape in it reads back
-// as typed; anything else of a stored name, older words included, reads as
-// it stands.
-constexpr std::array<std::pair<char16_t, QStringView>, 6> kEscapes{{
-    {u'%', u"%25"},
-    {u'=', u"%3D"},
-    {u'[', u"%5B"},
-    {u';', u"%3B"},
-    {u'\r', u"%0D"},
-    {u'\n', u"%0A"},
-}};
-
+// A word is a key of its section: what would end, split or hide its line
+// is escaped (anything else of a stored name, older words included, reads
+// as it stands).
 QString WordKey(QStringView word) {
-  QString key;
-  key.reserve(word.size());
-  for (const QChar c : word) {
-    const auto escape = std::find_if(kEscapes.begin(), kEscapes.end(),
-                                     [c](const auto& e) { return e.first == c.unicode(); });
-    if (escape == kEscapes.end())
-      key += c;
-    else
-      key += escape->second;
-  }
-  return key;
+  return core::EscapeIniKey(word);
 }
 
 QString WordOf(QStringView key) {
-  QString word;
-  word.reserve(key.size());
-  for (qsizetype i = 0; i < key.size(); ++i) {
-    const QStringView code = key.sliced(i, std::min<qsizetype>(3, key.size() - i));
-    const auto escape = std::find_if(kEscapes.begin(), kEscapes.end(), [code](const auto& e) {
-      return code.compare(e.second, Qt::CaseInsensitive) == 0;
-    });
-    if (escape == kEscapes.end()) {
-      word += key[i];
-    } else {
-      word += QChar(escape->first);
-      i += 2;
-    }
-  }
-  return word;
+  return core::UnescapeIni(key);
 }
 
 TStringList StreamLines(IPelvor_DataStreamFile* streams, const QString& symbol) {

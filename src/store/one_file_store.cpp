@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/exceptions.h"
+#include "platform/string_list.h"
 #include "store/read_only_ini_database.h"
 #include "store/store_copy.h"
 
@@ -61,6 +62,7 @@ TPelvorOneFile_DBManager::TPelvorOneFile_DBManager(IntfPtr<core::IIniDataBase> A
       FFileName(std::move(AFileName)),
       FStoreKey(std::move(AStoreKey)),
       FToSave(ToSave),
+      FFoundStamp(ToSave ? platform::FileStamp(FStoreKey) : platform::TFileStamp{}),
       FMainDBManager(std::move(AMainDBManager)) {}
 
 TPelvorOneFile_DBManagerForReadMultipleFiles::TPelvorOneFile_DBManagerForReadMultipleFiles(
@@ -69,8 +71,14 @@ TPelvorOneFile_DBManagerForReadMultipleFiles::TPelvorOneFile_DBManagerForReadMul
           core::New<TIniDataBaseForReadOnly>(), AbsolutePaths(AFileNames).join(u'\n'),
           AbsolutePaths(AFileNames).join(u'\n'), false, std::move(AMainDBManager)) {}
 
+// Its [DocList] may have no lines: the last document was deleted.
 bool TPelvorOneFile_DBManager::IsDataFileValid() {
-  return FDBIniData->SectionExists(FFileName, kDocList);
+  platform::TStringList sections;
+  FDBIniData->ReadSections(FFileName, sections);
+  for (qsizetype i = 0; i < sections.Count(); ++i)
+    if (sections.Strings(i).compare(kDocList, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
 }
 
 QString TPelvorOneFile_DBManager::CheckDataFile() {
@@ -155,8 +163,12 @@ bool TPelvorOneFile_DBManager::ImportFrom(IPelvor_DBManager* Source,
   return Source && CopyStore(*this, *Source, ImportProgress);
 }
 
+// A file nothing was written to stays as it is, byte for byte.
 void TPelvorOneFile_DBManager::Flush() {
-  if (FToSave && IsDataFileValid())
+  const bool written =
+      FDBIniData->TableChanged(FFileName) || platform::FileStamp(FStoreKey) != FFoundStamp;
+  if (FToSave && written && IsDataFileValid() &&
+      FDBIniData->ReadInteger(FFileName, kParams, u"Version"_s, 0) != kDataFileIndexVersion)
     FDBIniData->WriteInteger(FFileName, kParams, u"Version"_s, kDataFileIndexVersion);
   if (!FDBIniData->UpdateFiles() && FToSave)
     throw platform::Exception(

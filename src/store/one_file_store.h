@@ -12,6 +12,7 @@
 
 #include "core/ini/ini_database.h"
 #include "core/objects/interfaced_object.h"
+#include "platform/shared_file.h"
 #include "store/data_file.h"
 #include "store/data_file_index.h"
 #include "store/live_objects.h"
@@ -104,6 +105,9 @@ class TPelvorOneFile_DBManager
   QString FFileName;
   QString FStoreKey;
   bool FToSave;
+  // The file as the store found it: a Flush writes the format version only
+  // into a file that a save wrote.
+  platform::TFileStamp FFoundStamp;
   IntfPtr<IPelvor_DBManager> FMainDBManager;
   IntfPtr<IPelvor_DataFileIndex> FDataFileIndex;
   int32_t FBuffered = 0;

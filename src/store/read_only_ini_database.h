@@ -77,6 +77,7 @@ class TIniDataBaseForReadOnly
   QString GetDirTemp() override { return {}; }
   QString GetDataBaseName() override { return {}; }
   bool IsDamaged(const QString&) override { return false; }
+  bool TableChanged(const QString&) override { return false; }
   // Read afresh at every look: never the same twice.
   uint64_t TableVersion(const QString&) override { return ++FVersion; }
   uint64_t OutsideChanges(const QString&) override { return ++FVersion; }

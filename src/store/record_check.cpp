@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 
+#include "core/ini/ini_escape.h"
 #include "core/text/crc32.h"
 #include "platform/codepage.h"
 #include "platform/exceptions.h"
@@ -28,15 +29,30 @@ bool IsSafeFormSymbol(QStringView symbol) {
   const bool badCharacter = std::any_of(symbol.begin(), symbol.end(), [](QChar c) {
     return c.unicode() < u' ' || c.unicode() == 0x7F || c == u'/' || c == u'\\';
   });
-  return !badCharacter && !symbol.contains(u"..");
+  return !badCharacter && !symbol.contains(u"..") &&
+         (symbol.isEmpty() || core::IsPlainIniName(symbol));
 }
 
 void CheckFormSymbol(const QString& symbol) {
   if (!IsSafeFormSymbol(symbol))
     throw platform::Exception(
         QStringLiteral("Nieprawidłowy symbol formularza \"%1\": symbol nie może zawierać "
-                       "ukośników, \"..\" ani znaków sterujących.")
+                       "ukośników, \"..\", znaku \"=\" ani znaków sterujących, zaczynać się "
+                       "od \"[\" lub \";\" ani zaczynać się lub kończyć spacją.")
             .arg(symbol));
+}
+
+bool IsStorableDocumentID(QStringView id) {
+  return core::IsPlainIniName(id);
+}
+
+void CheckDocumentID(const QString& id) {
+  if (!IsStorableDocumentID(id))
+    throw platform::Exception(
+        QStringLiteral("Nieprawidłowy identyfikator dokumentu \"%1\": identyfikator nie może "
+                       "być pusty, zawierać znaku \"=\" ani znaków sterujących, zaczynać się "
+                       "od \"[\" lub \";\" ani zaczynać się lub kończyć spacją.")
+            .arg(id));
 }
 
 }  // namespace blankor::store

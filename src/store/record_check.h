@@ -1,6 +1,9 @@
 // What guards a stored document record: the check value over its dates and
-// data, and the rule for form symbols that become part of a table's file
-// name.
+// data, and the store's rules for the names that its tables use as keys and
+// section names: document IDs and form symbols. These are refused when they
+// break a rule, never escaped; every other text of a record (names, aliases,
+// data areas, titles) may hold anything and is stored escaped
+// (core::EscapeIniValue), so that a line break stays inside its value.
 #pragma once
 
 #include <QString>
@@ -14,9 +17,17 @@ QString DocumentCheckValue(QStringView dateCreateText, QStringView dateModifyTex
                            QStringView data);
 
 // A symbol naming a table file holds no path separator, no ".." and no
-// control character, so that it names no file outside the store's folder.
+// control character, so that it names no file outside the store's folder;
+// as a key of the index it is a plain INI name (core::IsPlainIniName) or
+// empty.
 bool IsSafeFormSymbol(QStringView symbol);
 // Raises Exception with a Polish message for a symbol that is not safe.
 void CheckFormSymbol(const QString& symbol);
+
+// A document ID keys its [DocList] line and the index and names its
+// sections: a plain INI name.
+bool IsStorableDocumentID(QStringView id);
+// Raises Exception with a Polish message for an ID that is not storable.
+void CheckDocumentID(const QString& id);
 
 }  // namespace blankor::store

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/ini/fast_mem_ini_file.h"
+#include "core/ini/ini_escape.h"
+#include "platform/exceptions.h"
 #include "platform/string_list.h"
+#include "support/line_break_values.h"
 
 namespace blankor::shell {
 namespace {
@@ -75,6 +79,52 @@ TEST_F(SendQueueTest, WithANameListRepeatedIDsAndCaptionsAreCounted) {
   EXPECT_EQ(Read(u"Form_DA1"_s, u"name"_s), u"Zeznanie Żółć"_s);
   EXPECT_EQ(Read(u"Form_other"_s, u"name"_s), u"Zeznanie Żółć (2)"_s);
   EXPECT_EQ(Read(u"Form_third"_s, u"name"_s), u"Zeznanie Żółć"_s) << "another ID";
+}
+
+// A caption or an answer of the sender holding line breaks and INI syntax
+// reads back as written and adds no entry, no section and no ID.
+TEST_F(SendQueueTest, TextsWithLineBreaksStayInsideTheirEntry) {
+  for (const QString& value : test::LineBreakValues()) {
+    QFile::remove(FileName());
+    {
+      TSendQueue queue(FileName());
+      TSendSpecDocument document = Document(u"A1"_s);
+      document.UserCaption = value;
+      document.Alias = value;
+      document.EDeklaracje = u"States=301\r\nOpis="_s + value.section(u'\n', 0, 0);
+      queue.AddToSendSpec(document, nullptr);
+      document.DataID = u"DA2"_s;
+      document.CalcID = u"A2"_s;
+      document.EDeklaracje =
+          u"States=301\r\n[FERLIN_FORM_A2]\r\nID=PODMIENIONE\r\n[Form_FAKE]\r\nID=FAKE"_s;
+      queue.AddToSendSpec(document, nullptr);
+    }
+    const std::string shown = value.left(40).toStdString();
+    core::TFastMemIniFile ini(FileName());
+    platform::TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 6) << shown;
+    EXPECT_EQ(core::UnescapeIni(Read(u"Form_DA1"_s, u"name"_s)), value) << shown;
+    EXPECT_EQ(core::UnescapeIni(Read(u"Form_DA1"_s, u"Alias"_s)), value) << shown;
+    EXPECT_EQ(core::UnescapeIni(Read(u"EDEKLARACJE_A1"_s, u"Opis"_s)),
+              value.section(u'\n', 0, 0).section(u'\r', 0, 0))
+        << shown;
+    TSendQueue queue(FileName());
+    EXPECT_EQ(queue.QueuedIDs(),
+              (std::map<QString, QString>{{u"Form_DA1"_s, u"A1"_s}, {u"Form_DA2"_s, u"A2"_s}}))
+        << shown;
+  }
+}
+
+TEST_F(SendQueueTest, AnIDThatCannotNameASectionIsRefused) {
+  TSendQueue queue(FileName());
+  for (const QString& id : {u"A\r\n[Form_X]"_s, u"A]"_s.prepend(u'['), u"A "_s, u""_s}) {
+    TSendSpecDocument document = Document(u"A1"_s);
+    document.CalcID = id;
+    EXPECT_THROW(queue.AddToSendSpec(document, nullptr), platform::Exception) << id.toStdString();
+  }
+  queue.Save();
+  EXPECT_FALSE(QFile::exists(FileName()));
 }
 
 TEST_F(SendQueueTest, CleaningDropsTheDocumentsWhoseSendingEnded) {

@@ -5,12 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
+#include "core/objects/string_list_intf.h"
 #include "core/text/packed_text.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
+#include "store/data_file_index.h"
 #include "store/record_check.h"
 #include "store_fixture.h"
+#include "support/line_break_values.h"
 #include "support/string_list_lines.h"
 
 namespace blankor::store {
@@ -34,6 +38,17 @@ IntfPtr<IPelvor_DataDoc> AddDoc(IPelvor_DataFile& file, const QString& id, const
   return doc;
 }
 
+// Document ID -> name, as the index lists them.
+QMap<QString, QString> Listed(const IntfPtr<IStringList>& list) {
+  QMap<QString, QString> listed;
+  for (int32_t i = 0; i < list->Count(); ++i) {
+    const OwnedBSTR line(list->GetStrings(i));
+    const QString text = QString::fromUtf16(line.data(), line.size());
+    listed.insert(text.section(u'=', 0, 0), text.section(u'=', 1));
+  }
+  return listed;
+}
+
 QStringList SectionLines(core::IIniDataBase& db, const QString& table, const QString& section) {
   platform::TStringList lines;
   db.ReadSectionValues(table, section, lines);
@@ -48,7 +63,8 @@ TEST(DocumentCheckValue, IsTheReversedRegisterOfTheAnsiBytes) {
 
 TEST(FormSymbol, OnlySymbolsThatStayInsideTheFolderNameATable) {
   for (const QString& bad :
-       {u"../PIT"_s, u".."_s, u"a/b"_s, u"a\\b"_s, u"PIT\n37"_s, u"PIT\u0000"_s, u"x..y"_s})
+       {u"../PIT"_s, u".."_s, u"a/b"_s, u"a\\b"_s, u"PIT\n37"_s, u"PIT\u0000"_s, u"x..y"_s,
+        u"PIT=37"_s, u"[PIT"_s, u";PIT"_s, u"PIT "_s})
     EXPECT_FALSE(IsSafeFormSymbol(bad)) << bad.toStdString();
   for (const QString& good : {u"PIT-37"_s, u"VAT-7(22)"_s, u"ZAP-3.1"_s, u"ŻÓŁW"_s})
     EXPECT_TRUE(IsSafeFormSymbol(good)) << good.toStdString();
@@ -510,6 +526,143 @@ TEST_F(DataFileTest, LoadingATableMendsTheIndexRowsOfItsForm) {
   EXPECT_EQ(db->ReadString(kDataFileIndexTable, u"Names"_s, u"D2"_s, {}), u"Zeznanie D2"_s);
   EXPECT_TRUE(db->ReadBool(kDataFileIndexTable, u"Parents"_s, u"D2"_s, false));
   EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Names"_s, u"Usuniety"_s));
+}
+
+// Every text of a record may hold line breaks and INI syntax: it loads as
+// saved, and neither the other records nor the table's own lines change.
+TEST_F(DataFileTest, TextsWithLineBreaksLoadAsSavedAndTouchNothingElse) {
+  const QStringList values = blankor::test::LineBreakValues()
+                             << u"X\r\n[DocList]\r\nFAKE-DOC=PIT-37\r\n"
+                                u"[Params]\r\nTitle=ZLE]"_s;
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"Sasiad"_s, u"1"_s);
+    file->Post(false);
+  }
+  for (const QString& value : values) {
+    {
+      const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+      file->SetTitle(value);
+      IntfPtr<IPelvor_DataDoc> doc = AddDoc(*file, u"D"_s, u"2"_s);
+      for (const auto set : {&IPelvor_DataDoc::SetUserCaption, &IPelvor_DataDoc::SetAlias,
+                             &IPelvor_DataDoc::SetDataAreaID, &IPelvor_DataDoc::SetParentDataDocsID,
+                             &IPelvor_DataDoc::SetChildDataDocsID, &IPelvor_DataDoc::SetFontName,
+                             &IPelvor_DataDoc::SetDateFormat})
+        ((*doc).*set)(value);
+      file->Post(false);
+    }
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    const std::string shown = value.left(40).toStdString();
+    ASSERT_EQ(file->DataDocCount(), 2) << shown;
+    EXPECT_EQ(file->GetTitle(), value) << shown;
+    EXPECT_EQ(file->DataDocByID(u"Sasiad"_s)->GetUserCaption(), u"Zeznanie Sasiad"_s) << shown;
+    const IntfPtr<IPelvor_DataDoc> doc = file->DataDocByID(u"D"_s);
+    ASSERT_NE(doc, nullptr) << shown;
+    for (const QString& read :
+         {doc->GetUserCaption(), doc->GetAlias(), doc->GetDataAreaID(), doc->GetParentDataDocsID(),
+          doc->GetChildDataDocsID(), doc->GetFontName(), doc->GetDateFormat()})
+      EXPECT_EQ(read, value) << shown;
+    EXPECT_EQ(doc->LastError(), TDataDocError::dderr_none) << shown;
+    const IntfPtr<TPelvor_DataFileIndex> index(
+        core::New<TPelvor_DataFileIndex>(QString(), u"*"_s, Open()));
+    EXPECT_EQ(Listed(index->GetDocsNames({}, 0, 0, 0, false)).value(u"D"_s), value) << shown;
+    EXPECT_EQ(index->GetFormDataArea(u"D"_s), value) << shown;
+    file->RemoveDataDoc(doc.get());
+  }
+}
+
+// IDs name [DocList] lines, index rows and sections: one that would not
+// read back as written is refused before anything is written.
+TEST_F(DataFileTest, ADocumentIDThatCannotNameItsRecordIsRefused) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    file->Post(false);
+  }
+  const QByteArray stored = Bytes(kTable);
+  for (const QString& id : {u""_s, u"A=B"_s, u"[X]"_s, u";X"_s, u"X "_s, u" X"_s, u"A\rB"_s,
+                            u"A\nB"_s, u"A\r\n[Params]"_s}) {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, id, u"2"_s);
+    try {
+      file->Post(false);
+      ADD_FAILURE() << "saved " << id.toStdString();
+    } catch (const platform::Exception& e) {
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr("Nieprawidłowy identyfikator dokumentu"));
+    }
+    EXPECT_EQ(Bytes(kTable), stored) << id.toStdString();
+    file->RemoveDataDoc(file->DataDocByID(id).get());
+  }
+}
+
+// A [DocList] line without "=" names no document; a key with a blank at its
+// end names the record the reader finds, whose section name it trims.
+TEST_F(DataFileTest, DocListKeysNameTheRecordsTheReaderFinds) {
+  Store(kTable,
+        "\xEF\xBB\xBF[DocList]\r\nD1=PIT-37\r\nBEZ_ZNAKU\r\nD2 =PIT-37\r\nD4\t=PIT-37\r\n\r\n"
+        "[Doc_D1]\r\nID=D1\r\nSymbol=PIT-37\r\nName=Pierwszy\r\n\r\n"
+        "[Doc_D2 ]\r\nID=D2 \r\nSymbol=PIT-37\r\nName=Drugi\r\n\r\n"
+        "[Doc_D4]\r\nID=D4\r\nSymbol=PIT-37\r\nName=Czwarty\r\n\r\n");
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    ASSERT_EQ(file->DataDocCount(), 3);
+    EXPECT_EQ(file->DataDocByID(u"D2"_s)->GetUserCaption(), u"Drugi"_s);
+    EXPECT_EQ(file->DataDocByID(u"D4"_s)->GetUserCaption(), u"Czwarty"_s);
+    file->DataDocByID(u"D2"_s)->SetUserCaption(u"Zmieniony"_s);
+    AddDoc(*file, u"D3"_s, u"3"_s);
+    file->Post(false);
+    file->DataDocByID(u"D4"_s)->SetUserCaption(u"Później"_s);
+    file->Post(false);
+  }
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  EXPECT_TRUE(file->DataOK()) << file->GetErrors().toStdString();
+  ASSERT_EQ(file->DataDocCount(), 4);
+  EXPECT_EQ(file->DataDocByID(u"D1"_s)->GetUserCaption(), u"Pierwszy"_s);
+  EXPECT_EQ(file->DataDocByID(u"D2"_s)->GetUserCaption(), u"Zmieniony"_s);
+  EXPECT_EQ(file->DataDocByID(u"D4"_s)->GetUserCaption(), u"Później"_s);
+  EXPECT_EQ(SectionLines(*Open(), kTable, u"DocList"_s),
+            (QStringList{u"D1=PIT-37"_s, u"BEZ_ZNAKU"_s, u"D2=PIT-37"_s, u"D3=PIT-37"_s,
+                         u"D4=PIT-37"_s}));
+  file->RemoveDataDoc(file->DataDocByID(u"D2"_s).get());
+  EXPECT_EQ(OpenFile(Open())->DataDocCount(), 3);
+}
+
+// A save killed between the table and the index: the listing of the index
+// shows what the tables hold, before any table is opened.
+TEST_F(DataFileTest, TheIndexListsWhatTheTablesHoldAfterAKill) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    AddDoc(*file, u"D2"_s, u"2"_s);
+    file->Post(false);
+  }
+  // An index of the current version, which opening does not rebuild.
+  IntfPtr<TPelvor_DataFileIndex>(core::New<TPelvor_DataFileIndex>(QString(), u"*"_s, Open()));
+  const QByteArray index = Bytes(kDataFileIndexTable);
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    file->RemoveDataDoc(file->DataDocByID(u"D1"_s).get());
+    AddDoc(*file, u"D3"_s, u"3"_s);
+    file->Post(false);
+  }
+  Store(kDataFileIndexTable, index);
+  const IntfPtr<TPelvor_DataFileIndex> listing(
+      core::New<TPelvor_DataFileIndex>(QString(), u"*"_s, Open()));
+  EXPECT_EQ(Listed(listing->GetDocsNames({}, 0, 0, 0, false)).keys(),
+            (QStringList{u"D2"_s, u"D3"_s}));
+  EXPECT_EQ(listing->GetFormSymbol(u"D3"_s), u"PIT-37"_s);
+
+  // The same in a program that read the table before: what it lists is the
+  // table as the other program left it, not the copy it read.
+  const QByteArray agreed = Bytes(kDataFileIndexTable);
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    AddDoc(*other, u"D4"_s, u"4"_s);
+    other->Post(false);
+  }
+  Store(kDataFileIndexTable, agreed);
+  EXPECT_EQ(Listed(listing->GetDocsNames({}, 0, 0, 0, false)).keys(),
+            (QStringList{u"D2"_s, u"D3"_s, u"D4"_s}));
 }
 
 class DamagedTableTest : public DataFileTest,

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "core/ini/fast_mem_ini_file.h"
 #include "platform/exceptions.h"
+#include "platform/shared_file.h"
 #include "store/builtin_db_driver.h"
 #include "store/data_file.h"
 
@@ -39,6 +41,26 @@ class DBManagerTest : public testing::Test {
 
   QTemporaryDir dir_;
 };
+
+// Only the temporary files of the tables' own writes, and only those whose
+// table no writer holds.
+TEST_F(DBManagerTest, TemporaryFilesThatAKilledWriteLeftGoAtTheNextStart) {
+  ASSERT_TRUE(QDir().mkpath(Dir(u"Dane"_s)));
+  const QStringList leftovers{u"D_PIT-37.dta.aB3xYz"_s, u"DIndex.DTA.Qw12Er"_s};
+  const QStringList kept{u"D_VAT-7.dta.Zx98Cv"_s, u"notatki.txt.aB3xYz"_s, u"D_PIT-37.dta.aB3xY"_s,
+                         u"D_PIT-37.dta"_s, u"D_PIT-37.dta.uszkodzony"_s};
+  for (const QString& name : leftovers + kept) {
+    QFile file(Dir(u"Dane/"_s) + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  platform::TFileWriteLock writer(Dir(u"Dane/D_VAT-7.dta"_s));
+  ASSERT_TRUE(writer.Acquire());
+  OpenStore(Dir(), u"Profil"_s);
+  for (const QString& name : leftovers)
+    EXPECT_FALSE(QFile::exists(Dir(u"Dane/"_s) + name)) << name.toStdString();
+  for (const QString& name : kept)
+    EXPECT_TRUE(QFile::exists(Dir(u"Dane/"_s) + name)) << name.toStdString();
+}
 
 TEST_F(DBManagerTest, EqualFolderAndNamePairsShareOneDatabase) {
   const IntfPtr<TPelvor_DBManager> shared = OpenSharedStore();

@@ -57,6 +57,7 @@ class OneFileStoreTest : public testing::Test {
 
 TEST_F(OneFileStoreTest, DocumentsOfDifferentFormsShareTheOneFile) {
   SaveTwoForms(u"deklaracje.BLANKOR"_s);
+  EXPECT_TRUE(Bytes(u"deklaracje.BLANKOR"_s).contains("Version=6")) << "the format is named";
   const IntfPtr<TPelvorOneFile_DBManager> store = OpenFile(u"deklaracje.BLANKOR"_s, false);
   EXPECT_TRUE(store->IsDataFileValid());
   EXPECT_EQ(store->CheckDataFile(), QString());
@@ -105,6 +106,32 @@ TEST_F(OneFileStoreTest, FilesThatAreNoDocumentFilesGetAClearMessage) {
   EXPECT_EQ(Bytes(u"obcy.BLANKOR"_s), "to nie jest plik dokumentów\r\n");
 }
 
+TEST_F(OneFileStoreTest, AFileWhoseLastDocumentWasDeletedIsStillADocumentFile) {
+  SaveTwoForms(u"a.BLANKOR"_s);
+  {
+    const IntfPtr<TPelvorOneFile_DBManager> store = OpenFile(u"a.BLANKOR"_s, true);
+    const IntfPtr<IPelvor_DataFile> file = store->GetDataFile({}, {}, {});
+    while (file->DataDocCount() > 0)
+      file->RemoveDataDoc(file->GetDataDocs(0).get());
+    store->Flush();
+  }
+  EXPECT_EQ(OpenFile(u"a.BLANKOR"_s, false)->CheckDataFile(), QString());
+}
+
+// Nothing was written: the file keeps its bytes, its line ends included.
+TEST_F(OneFileStoreTest, ARefusedSaveLeavesTheFileAsItWas) {
+  const QByteArray stored = "[DocList]\rD1=PIT-37\r\r[Doc_D1]\rID=D1\rSymbol=PIT-37\r";
+  Write(u"a.BLANKOR"_s, stored);
+  const IntfPtr<TPelvorOneFile_DBManager> store = OpenFile(u"a.BLANKOR"_s, true);
+  {
+    const IntfPtr<IPelvor_DataFile> file = store->GetDataFile({}, {}, {});
+    file->NewDataDoc(u"d1"_s, u"PIT-37"_s)->SetData(u"P1=1"_s);
+    EXPECT_THROW(file->Post(false), platform::Exception) << "IDs that differ only in case";
+  }
+  store->Flush();
+  EXPECT_EQ(Bytes(u"a.BLANKOR"_s), stored);
+}
+
 // A file where the folder should be: no user, not even root, writes there.
 TEST_F(OneFileStoreTest, AFolderThatCannotBeWrittenFailsTheSaveWithAMessage) {
   Write(u"plik"_s, "dane");
@@ -119,8 +146,13 @@ TEST_F(OneFileStoreTest, AFolderThatCannotBeWrittenFailsTheSaveWithAMessage) {
   ASSERT_TRUE(QFile::rename(Path(u"a.BLANKOR"_s), Path(u"d/a.BLANKOR"_s)));
   const IntfPtr<TPelvorOneFile_DBManager> saving = OpenFile(u"d/a.BLANKOR"_s, true);
   ASSERT_TRUE(saving->IsDataFileValid());
-  ASSERT_TRUE(QDir(Path(u"d"_s)).removeRecursively());
-  Write(u"d"_s, "dane");
+  const IntfPtr<IPelvor_DataFile> docs = saving->GetDataFile({}, {}, {});
+  // The file's place taken by a folder: what the failed save left to write
+  // fails again.
+  ASSERT_TRUE(QFile::remove(Path(u"d/a.BLANKOR"_s)));
+  ASSERT_TRUE(QDir().mkpath(Path(u"d/a.BLANKOR"_s)));
+  docs->NewDataDoc(u"D3"_s, u"PIT-37"_s)->SetData(u"P1=3"_s);
+  EXPECT_THROW(docs->Post(false), platform::Exception);
   try {
     saving->Flush();
     ADD_FAILURE() << "a failed write reported as done";

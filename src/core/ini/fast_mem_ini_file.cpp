@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include "core/ini/fast_string_list.h"
+#include "core/ini/ini_escape.h"
 #include "platform/codepage.h"
 #include "platform/date_time_text.h"
 #include "platform/exceptions.h"
@@ -67,6 +68,12 @@ class NamedList {
   std::vector<Section> sections_;
   TNameIndex index_;
 };
+
+// A line break never starts a line of the file: a text that holds one is
+// kept as the store keeps its values.
+QString OnOneLine(const QString& text) {
+  return BreaksALine(text) ? EscapeIniValue(text) : text;
+}
 
 enum class TLineKind { Skip, Header, Content };
 
@@ -733,11 +740,16 @@ QString TFastMemIniFile::ReadString(const QString& section, const QString& ident
 
 void TFastMemIniFile::WriteString(const QString& section, const QString& ident,
                                   const QString& value) {
+  for (const QString& name : {section, ident})
+    if (BreaksALine(name))
+      throw platform::Exception(
+          u"Nie można zapisać w pliku \"%1\" nazwy \"%2\": nazwa sekcji ani klucza nie może "
+          u"zawierać końca wiersza."_s.arg(FileName(), name));
   ++d_->edits;
   if (d_->IsErased(section))
     UpdateSections();
   TFastStringList& lines = d_->PendingCopy(section);
-  const QString line = ident + u'=' + value;
+  const QString line = ident + u'=' + OnOneLine(value);
   if (const qsizetype i = lines.IndexOfName(ident); i >= 0)
     lines.SetStrings(i, line);
   else
@@ -885,7 +897,7 @@ void TFastMemIniFile::WriteSectionValues(const QString& section, const TStringLi
   TFastStringList& lines = d_->PendingCopy(section);
   lines.Clear();
   for (qsizetype i = 0; i < strings.Count(); ++i) {
-    const QString& line = strings.Strings(i);
+    const QString line = OnOneLine(strings.Strings(i));
     if (const qsizetype at = lines.IndexOfName(TFastStringList::NameOf(line)); at >= 0)
       lines.SetStrings(at, line);
     else

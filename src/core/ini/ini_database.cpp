@@ -429,6 +429,11 @@ bool TINIDataBase::IsDamaged(const QString& name) {
   return file != nullptr && file->Damaged();
 }
 
+bool TINIDataBase::TableChanged(const QString& name) {
+  const TTable* table = FindTable(name);
+  return table != nullptr && Changed(*table);
+}
+
 uint64_t TINIDataBase::TableVersion(const QString& name) {
   const TFastMemIniFile* file = GetTable(name).File();
   return file != nullptr ? file->Generation() : ++FRegistryVersion;

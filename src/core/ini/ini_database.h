@@ -119,6 +119,8 @@ class IIniDataBase : public IInterface {
   // Grows when the table took in what others wrote: its file read again or
   // changes merged into it by another database of this process.
   virtual uint64_t OutsideChanges(const QString& name) = 0;
+  // The table holds changes that the next UpdateFiles writes.
+  virtual bool TableChanged(const QString& name) = 0;
   // Why the last UpdateFiles failed and whether the changes were parked;
   // empty after one that succeeded.
   virtual QString GetLastError() = 0;
@@ -232,6 +234,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString GetDirTemp() override;
   QString GetDataBaseName() override { return FDataBaseName; }
   bool IsDamaged(const QString& name) override;
+  bool TableChanged(const QString& name) override;
   // A registry table is never the same twice.
   uint64_t TableVersion(const QString& name) override;
   uint64_t OutsideChanges(const QString& name) override;

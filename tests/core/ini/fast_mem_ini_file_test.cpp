@@ -14,10 +14,12 @@
 #include <QTemporaryDir>
 
 #include "core/ini/fast_string_list.h"
+#include "core/ini/ini_escape.h"
 #include "platform/codepage.h"
 #include "platform/date_time.h"
 #include "platform/exceptions.h"
 #include "platform/shared_file.h"
+#include "support/line_break_values.h"
 
 namespace blankor::core {
 namespace {
@@ -65,6 +67,51 @@ QByteArray EncodeAs(TEncoding encoding, const QString& text) {
       break;
   }
   return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE).encode(text);
+}
+
+// Whoever writes the file, a line break in a value stays inside it, escaped
+// as the store keeps its values; a name that would need one is refused.
+TEST_F(FastMemIniFileTest, ALineBreakNeverStartsALineOfTheFile) {
+  const QString path = Path(u"a.ini"_s);
+  for (const QString& value : test::LineBreakValues()) {
+    QFile::remove(path);
+    {
+      TFastMemIniFile ini(path);
+      ini.WriteString(u"S"_s, u"K"_s, value);
+      TStringList lines;
+      lines.Add(u"L="_s + value);
+      ini.WriteSectionValues(u"T"_s, lines);
+    }
+    TFastMemIniFile ini(path);
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 2) << value.left(40).toStdString();
+    // Texts without a line break stay as they were given.
+    const bool broken = value.contains(u'\r') || value.contains(u'\n');
+    for (const auto& [section, key] : {std::pair{u"S"_s, u"K"_s}, {u"T"_s, u"L"_s}}) {
+      const QString stored = ini.ReadString(section, key, {});
+      EXPECT_EQ(broken ? UnescapeIni(stored) : stored, value) << value.left(40).toStdString();
+    }
+  }
+  TFastMemIniFile ini(path);
+  for (const auto& [section, key] : {std::pair{u"S\r\n[X]"_s, u"K"_s}, {u"S"_s, u"K\nX=1"_s}})
+    EXPECT_THROW(ini.WriteString(section, key, u"v"_s), platform::Exception);
+}
+
+// Any text, escapes and near-escapes included, reads back as it was given.
+TEST(IniEscape, KeysAndValuesReadBackAsGiven) {
+  for (const QString& text :
+       test::LineBreakValues() + QStringList{u"%"_s, u"%%0D"_s, u"%\r"_s, u"%0"_s, u"%25%"_s,
+                                             u"%3d%5b%3B"_s, u"bez zmian"_s,
+                                             u"A"_s + QChar(0) + u"%00"_s}) {
+    EXPECT_EQ(UnescapeIni(EscapeIniValue(text)), text) << text.left(40).toStdString();
+    EXPECT_EQ(UnescapeIni(EscapeIniKey(text)), text) << text.left(40).toStdString();
+    EXPECT_FALSE(BreaksALine(EscapeIniValue(text))) << text.left(40).toStdString();
+  }
+  EXPECT_EQ(EscapeIniValue(u"50% i a=b [x] ;"_s), u"50% i a=b [x] ;"_s) << "stored as it is";
+  for (const QString& bad : {u""_s, u"a=b"_s, u"[x"_s, u";x"_s, u" x"_s, u"x "_s, u"a\tb"_s})
+    EXPECT_FALSE(IsPlainIniName(bad)) << bad.toStdString();
+  EXPECT_TRUE(IsPlainIniName(u"Doc_D1 [x];y"_s));
 }
 
 TEST_F(FastMemIniFileTest, TheByteOrderMarkChoosesTheEncodingAndIsKeptOnSave) {

@@ -1,0 +1,208 @@
+#include "store/index_reconcile.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QSet>
+
+#include "core/ini/ini_escape.h"
+#include "platform/shared_file.h"
+#include "platform/string_list.h"
+
+namespace blankor::store {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::TStringList;
+
+const QString kSymbols = u"Symbols"_s;
+const QString kTableStamps = u"TableStamps"_s;
+const QString kParams = u"Params"_s;
+
+QString DocSection(const QString& docID) {
+  return u"Doc_"_s + docID;
+}
+
+QString Stored(const QString& text) {
+  return core::EscapeIniValue(text);
+}
+
+// Releases a table's writers' lock however the mending ends.
+struct TLockHeld {
+  core::IIniDataBase& db;
+  const QString& table;
+  ~TLockHeld() { db.Unlock(table); }
+};
+
+struct TIndexGaps {
+  QStringList unlisted;  // held by the table, not in the index
+  QStringList orphans;   // in the index under this table's form, not held
+  bool Empty() const { return unlisted.isEmpty() && orphans.isEmpty(); }
+};
+
+// The form whose documents the table holds, as its name says: the ID in
+// [Params] may name another. Empty for a table of no form.
+QString FormOfTable(const QString& table) {
+  if (!table.startsWith(u"D_"_s, Qt::CaseInsensitive) ||
+      !table.endsWith(u".dta"_s, Qt::CaseInsensitive) || table.size() <= 6)
+    return {};
+  return table.sliced(2, table.size() - 6);
+}
+
+TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QString& index) {
+  TIndexGaps gaps;
+  QSet<QString> held;
+  for (const TListedDoc& listed : ListedDocuments(db, table)) {
+    held.insert(listed.id.toCaseFolded());
+    if (db.ReadString(index, kSymbols, listed.id, {}).isEmpty() &&
+        db.SectionExists(table, DocSection(listed.id)))
+      gaps.unlisted.append(listed.id);
+  }
+  const QString form = FormOfTable(table);
+  if (form.isEmpty())
+    return gaps;
+  TStringList symbols;
+  db.ReadSectionValues(index, kSymbols, symbols);
+  for (qsizetype i = 0; i < symbols.Count(); ++i)
+    if (symbols.ValueFromIndex(i) == form && !held.contains(symbols.Names(i).toCaseFolded()))
+      gaps.orphans.append(symbols.Names(i));
+  return gaps;
+}
+
+QString StampText(const QString& path) {
+  const platform::TFileStamp stamp = platform::FileStamp(path);
+  if (!stamp.exists)
+    return u"-"_s;
+  return u"%1,%2,%3"_s.arg(stamp.size).arg(stamp.inode).arg(stamp.modifiedNs);
+}
+
+QString TablePath(core::IIniDataBase& db, const QString& table) {
+  return db.GetDir() + table;
+}
+
+void KeepStamp(core::IIniDataBase& db, const QString& table, const QString& index,
+               const QString& stamp) {
+  if (db.ReadString(index, kTableStamps, table, {}) != stamp)
+    db.WriteString(index, kTableStamps, table, stamp);
+}
+
+}  // namespace
+
+void WriteIndexRows(core::IIniDataBase& db, const QString& index, const QString& table,
+                    const QString& title, const TIndexRow& row) {
+  db.WriteString(index, kSymbols, row.docID, row.symbol);
+  db.WriteString(index, u"Names"_s, row.docID, Stored(row.name));
+  db.WriteString(index, u"DataAreas"_s, row.docID, Stored(row.dataArea));
+  db.WriteDateTime(index, u"CreationDates"_s, row.docID, row.created);
+  db.WriteDateTime(index, u"ModificationDates"_s, row.docID, row.modified);
+  if (row.hasParents)
+    db.WriteBool(index, u"Parents"_s, row.docID, true);
+  else
+    db.DeleteKey(index, u"Parents"_s, row.docID);
+  db.WriteString(index, u"ShortNames"_s, row.symbol, Stored(title));
+  db.WriteString(index, u"DocIndex"_s, table, row.symbol);
+}
+
+void DeleteIndexRows(core::IIniDataBase& db, const QString& index, const QString& docID) {
+  for (const QString& section :
+       {kSymbols, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
+    db.DeleteKey(index, section, docID);
+}
+
+std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& table) {
+  TStringList lines;
+  db.ReadSectionValues(table, kDocListSection, lines);
+  std::vector<TListedDoc> listed;
+  listed.reserve(static_cast<std::size_t>(lines.Count()));
+  for (qsizetype i = 0; i < lines.Count(); ++i) {
+    const QString& line = lines.Strings(i);
+    const qsizetype separator = line.indexOf(u'=');
+    if (separator <= 0)
+      continue;
+    QString key = line.left(separator);
+    qsizetype end = key.size();
+    while (end > 0 && key[end - 1].unicode() <= u' ')
+      --end;
+    if (end == 0)
+      continue;
+    listed.push_back({key.left(end), std::move(key), line.mid(separator + 1)});
+  }
+  return listed;
+}
+
+// Looked at without the locks, mended under both, from the files as they
+// are then, so that a save of another program is never half taken for a gap.
+bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString& index) {
+  if (index.compare(table, Qt::CaseInsensitive) == 0 || FindIndexGaps(db, table, index).Empty())
+    return true;
+  if (!db.Lock(table))
+    return false;
+  const TLockHeld tableLock{db, table};
+  if (!db.Lock(index))
+    return false;
+  const TLockHeld indexLock{db, index};
+  db.Refresh(true);
+  const TIndexGaps gaps = FindIndexGaps(db, table, index);
+  for (const QString& docID : gaps.orphans)
+    DeleteIndexRows(db, index, docID);
+  const QString title = core::UnescapeIni(db.ReadString(table, kParams, u"Title"_s, {}));
+  for (const QString& docID : gaps.unlisted) {
+    const QString section = DocSection(docID);
+    const auto read = [&](const QString& key) { return db.ReadString(table, section, key, {}); };
+    const QString listed = db.ReadString(table, kDocListSection, docID, {});
+    WriteIndexRows(db, index, table, title,
+                   {docID, listed.isEmpty() ? read(u"Symbol"_s) : listed,
+                    core::UnescapeIni(read(u"Name"_s)), core::UnescapeIni(read(u"DataArea"_s)),
+                    !read(u"PID"_s).isEmpty(), db.ReadDateTime(table, section, u"DateCreate"_s, 0),
+                    db.ReadDateTime(table, section, u"DateModify"_s, 0)});
+  }
+  if (!db.UpdateFiles()) {
+    qWarning().noquote() << "Index of" << table << "not mended:" << db.GetLastError();
+    return false;
+  }
+  return true;
+}
+
+bool TableStampAgrees(core::IIniDataBase& db, const QString& table, const QString& index) {
+  return index.compare(table, Qt::CaseInsensitive) != 0 &&
+         db.ReadString(index, kTableStamps, table, {}) == StampText(TablePath(db, table));
+}
+
+void RecordTableStamp(core::IIniDataBase& db, const QString& table, const QString& index) {
+  if (index.compare(table, Qt::CaseInsensitive) != 0)
+    KeepStamp(db, table, index, StampText(TablePath(db, table)));
+}
+
+void DropTableStamp(core::IIniDataBase& db, const QString& table, const QString& index) {
+  if (index.compare(table, Qt::CaseInsensitive) != 0 && db.ValueExists(index, kTableStamps, table))
+    db.DeleteKey(index, kTableStamps, table);
+}
+
+void ReconcileChangedTables(core::IIniDataBase& db, const QString& index) {
+  const QString folder = db.GetDir();
+  if (folder.isEmpty())
+    return;
+  QStringList tables = QDir(folder).entryList({u"D_*.dta"_s}, QDir::Files);
+  TStringList named;
+  db.ReadSection(index, u"DocIndex"_s, named);
+  for (qsizetype i = 0; i < named.Count(); ++i)
+    if (!tables.contains(named.Strings(i), Qt::CaseInsensitive) &&
+        !FormOfTable(named.Strings(i)).isEmpty())
+      tables.append(named.Strings(i));
+  std::vector<std::pair<QString, QString>> changed;  // table, stamp
+  for (const QString& table : std::as_const(tables))
+    if (QString stamp = StampText(TablePath(db, table));
+        db.ReadString(index, kTableStamps, table, {}) != stamp)
+      changed.emplace_back(table, std::move(stamp));
+  if (changed.empty())
+    return;
+  // What is looked at is the files as they are now; a stamp taken before is
+  // older at worst, and the next listing looks again.
+  db.Refresh(true);
+  for (const auto& [table, stamp] : changed)
+    if (ReconcileIndex(db, table, index))
+      KeepStamp(db, table, index, stamp);
+  if (!db.UpdateFiles())
+    qWarning().noquote() << "Index stamps not written:" << db.GetLastError();
+}
+
+}  // namespace blankor::store
