@@ -8,9 +8,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "calc/fields/amount_fields.h"
+#include "calc/fields/text_field.h"
 #include "core/ini/mem_ini_text.h"
+#include "dialogs/clipboard_import_lists.h"
 #include "dialogs/import_clipboard_form.h"
 #include "dialogs/window_grab.h"
+#include "document_fixture.h"
 #include "shell/viewer/clipboard_data_text.h"
 #include "shell/viewer/clipboard_paste_matching.h"
 #include "shell/viewer/find_tool_bar.h"
@@ -45,6 +49,76 @@ TEST(ClipboardSectionName, CaptionItemsFollowTheDocumentsKindAndTabCaption) {
     EXPECT_EQ(ClipboardSectionName(header, true), QString::fromUtf16(c.name));
   }
   EXPECT_FALSE(ClipboardSectionName({u"7"_s, u"PIT"_s}, false).contains(u"EXT"_s));
+}
+
+// A value of text field 3, also its note, and what comes back of it: every
+// line break as CR LF, the line break of values. Amount 2 stands beside it
+// for what a line in a value must not reach.
+struct TLineBreakCase {
+  QString value;
+  QString back;
+};
+
+std::vector<TLineBreakCase> LineBreakCases() {
+  QString longText;
+  QString longBack;
+  while (longText.size() < 100000) {
+    longText += u"wiersz;a=b\n"_s;
+    longBack += u"wiersz;a=b\r\n"_s;
+  }
+  return {
+      {u"ANNA\rMARIA"_s, u"ANNA\r\nMARIA"_s},
+      {u"ANNA\nMARIA"_s, u"ANNA\r\nMARIA"_s},
+      {u"ANNA\r\nMARIA"_s, u"ANNA\r\nMARIA"_s},
+      {u"[x]"_s, u"[x]"_s},
+      {u"a=b"_s, u"a=b"_s},
+      {u";"_s, u";"_s},
+      {u"A\n2=V=666\nB"_s, u"A\r\n2=V=666\r\nB"_s},
+      {u"ANNA\n2=V=INTRUZ\nB"_s, u"ANNA\r\n2=V=INTRUZ\r\nB"_s},
+      {u"x\r[ID=9,SYM=X]\r2=V=1"_s, u"x\r\n[ID=9,SYM=X]\r\n2=V=1"_s},
+      {longText, longBack},
+  };
+}
+
+struct TLineBreakDocument {
+  TLineBreakDocument() {
+    amount->SetAsKwota(5);
+    data = core::New<docview::TGorv5DaneDokumentu>(&d.Doc(), u""_s, nullptr);
+  }
+  calc::testing_support::TestDocument d;
+  IntfPtr<calc::TKwotaField> amount = d.Add<calc::TKwotaField>(2);
+  IntfPtr<calc::TTekstField> text = d.Add<calc::TTekstField>(3);
+  IntfPtr<docview::IGorv5DaneDokumentu> data;
+};
+
+// The data text a document is stored in, and the clipboard text of "Kopiuj
+// dane do schowka" as "Wklej dane" reads it.
+TEST(LineBreakRule, EveryValueComesBackThroughTheDataTextAndTheClipboardText) {
+  const auto throughDataText = [](TLineBreakDocument& source) {
+    return source.data->GetAsString({}, {});
+  };
+  const auto throughClipboard = [](TLineBreakDocument& source) {
+    core::TMemIniText ini;
+    GetDataToIni(*source.data, {u"7"_s, u"PIT"_s}, ini, true);
+    const dialogs::TClipboardDocuments read = dialogs::ReadClipboardDocuments(ini.Text(), {});
+    EXPECT_EQ(read.Ini.Sections(), ini.Sections()) << "no section from a value";
+    return read.Ini.SectionLines(ini.Sections().value(0)).join(u"\r\n"_s);
+  };
+  for (const auto& [road, carry] :
+       {std::pair{"data text", +throughDataText}, std::pair{"clipboard text", +throughClipboard}})
+    for (const TLineBreakCase& c : LineBreakCases()) {
+      TLineBreakDocument source;
+      source.text->SetAsTekst(c.value);
+      source.text->SetNotes(c.value);
+      const QString written = source.data->GetAsString({}, {});
+      TLineBreakDocument copy;
+      copy.data->SetAsString({}, {}, carry(source));
+      const std::string label = road + (u": "_s + c.value.left(40)).toStdString();
+      EXPECT_EQ(copy.text->AsTekst(), c.back) << label;
+      EXPECT_EQ(copy.text->GetNotes(), c.back) << label;
+      EXPECT_EQ(copy.amount->AsKwota(), 5) << label;
+      EXPECT_EQ(copy.data->GetAsString({}, {}), written) << label << ": nothing else changed";
+    }
 }
 
 TEST(MemIniText, SectionsKeepTheirOrderAndReadBackFromTheirText) {
