@@ -23,8 +23,11 @@ struct TClipboardDocuments {
   QStringList sectionsOut;
 };
 
-// A clipboard text without a line beginning "[ID=" adds nothing.
+// A clipboard text without a document's section adds nothing.
 TClipboardDocuments ReadClipboardDocuments(const QString& ClipboardText, const QString& DataDok);
+// A document's section: the first item of its name's comma text is the
+// "ID" item, whether or not the ID put it in quotes.
+bool IsDocumentSection(const QString& SectionName);
 
 struct TListRow {
   QString Text;

@@ -179,9 +179,9 @@ void TImportClipboardForm::UpdateControls() {
     SelectSource(0);
   } else if (FDocs.JestTakzeWSchowku.size() == 1 && cbZFormularza->currentIndex() < 0) {
     // Only while nothing is chosen: the user's own choice stays.
-    const QString mark = u"ID="_s + FDocs.JestTakzeWSchowku[0] + u',';
     for (int i = 0; i < cbZFormularza->count(); ++i)
-      if (FDocs.sectionsIn[cbZFormularza->itemData(i).toInt()].contains(mark)) {
+      if (CommaItem(FDocs.sectionsIn[cbZFormularza->itemData(i).toInt()], u"ID"_s) ==
+          FDocs.JestTakzeWSchowku[0]) {
         SelectSource(i);
         break;
       }

@@ -119,26 +119,33 @@ TEST(ImportClipboardForm, FixedDataTurnsOffPastingInOrderAndANewEmptyFormIsAsked
   EXPECT_EQ(window.EditingDokID(), QString());
 }
 
+// Document 2, both in the clipboard and open, also under an ID that its
+// section name puts in quotes.
 TEST(ImportClipboardForm, TheEditedDocumentBecomesTheTargetAndItsFieldTheFirstToFill) {
-  QApplication::clipboard()->setText(kClipboard);
-  TImportClipboardForm window;
-  window.SetEditingDokID(u"3"_s);
-  window.SetEditingFieldSymbol(u"1"_s);
-  window.SetDataDok(kOpen);
-  EXPECT_EQ(window.cbDoFormularza->currentText(), u"otwarty: PIT-37 - \"Anna\""_s);
-  window.cIgnorujNumert->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->count() == 1; }));
-  window.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->currentIndex() == 0; }));
-  EXPECT_EQ(window.ItemsOut(), u"1"_s);
+  for (const QString& idItem : {u"ID=2"_s, u"\"ID=2 b\""_s}) {
+    const auto withId = [&](QString text) {
+      return text.replace(u"[ID=2,"_s, u'[' + idItem + u',');
+    };
+    QApplication::clipboard()->setText(withId(kClipboard));
+    TImportClipboardForm window;
+    window.SetEditingDokID(u"3"_s);
+    window.SetEditingFieldSymbol(u"1"_s);
+    window.SetDataDok(withId(kOpen));
+    EXPECT_EQ(window.cbDoFormularza->currentText(), u"otwarty: PIT-37 - \"Anna\""_s);
+    window.cIgnorujNumert->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->count() == 1; }));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->currentIndex() == 0; }));
+    EXPECT_EQ(window.ItemsOut(), u"1"_s);
 
-  EXPECT_EQ(window.cbZFormularza->currentText(), u"schowek: VAT-7 - \"Firma\""_s)
-      << "the one document both in the clipboard and open";
-  window.lb_dane->selectAll();
-  window.BitBtn1->click();
-  EXPECT_EQ(window.result(), QDialog::Accepted);
-  EXPECT_EQ(window.SelectedData().split(u"\r\n"_s).value(1), u"1=V=otwarty,US=1"_s);
-  EXPECT_EQ(window.EditingDokID(), u"3"_s);
+    EXPECT_EQ(window.cbZFormularza->currentText(), u"schowek: VAT-7 - \"Firma\""_s)
+        << "the one document both in the clipboard and open: " << idItem.toStdString();
+    window.lb_dane->selectAll();
+    window.BitBtn1->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.SelectedData().split(u"\r\n"_s).value(1), u"1=V=otwarty,US=1"_s);
+    EXPECT_EQ(window.EditingDokID(), u"3"_s);
+  }
 
   QApplication::clipboard()->clear();
   TImportClipboardForm empty;

@@ -51,6 +51,22 @@ TEST(ClipboardSectionName, CaptionItemsFollowTheDocumentsKindAndTabCaption) {
   EXPECT_FALSE(ClipboardSectionName({u"7"_s, u"PIT"_s}, false).contains(u"EXT"_s));
 }
 
+// The clipboard text of a document, as the window reads it both from the
+// clipboard and from its open documents.
+TEST(ClipboardSectionName, EveryDocumentIDReadsBackFromTheClipboardText) {
+  for (const QString& id : {u"7"_s, u" x"_s, u"x "_s, u"a\u0001b"_s, u"a\tb"_s, u"a\u001Fb"_s,
+                            u"a,b"_s, u"a\"b"_s, u"a]b"_s, u"\"ID=1\""_s}) {
+    core::TMemIniText ini;
+    ini.WriteString(ClipboardSectionName({id, u"PIT"_s}, true), u"#DataVersion"_s, u"1"_s);
+    const QString text = ini.Text();
+    const std::string label = text.toStdString();
+    EXPECT_EQ(dialogs::ReadClipboardDocuments(text, {}).ZeSchowkaList, QStringList{id}) << label;
+    const dialogs::TClipboardDocuments both = dialogs::ReadClipboardDocuments(text, text);
+    EXPECT_EQ(both.JestTakzeWSchowku, QStringList{id}) << label;
+    EXPECT_TRUE(both.ZeSchowkaList.isEmpty()) << label;
+  }
+}
+
 // A value of text field 3, also its note, and what comes back of it: every
 // line break as CR LF, the line break of values. Amount 2 stands beside it
 // for what a line in a value must not reach.
@@ -92,16 +108,19 @@ struct TLineBreakDocument {
 };
 
 // The data text a document is stored in, and the clipboard text of "Kopiuj
-// dane do schowka" as "Wklej dane" reads it.
+// dane do schowka" as "Wklej dane" reads it; there the value is also the
+// document's caption and the field's, which keep to their lines.
 TEST(LineBreakRule, EveryValueComesBackThroughTheDataTextAndTheClipboardText) {
-  const auto throughDataText = [](TLineBreakDocument& source) {
+  const auto throughDataText = [](TLineBreakDocument& source, const QString&) {
     return source.data->GetAsString({}, {});
   };
-  const auto throughClipboard = [](TLineBreakDocument& source) {
+  const auto throughClipboard = [](TLineBreakDocument& source, const QString& value) {
     core::TMemIniText ini;
-    GetDataToIni(*source.data, {u"7"_s, u"PIT"_s}, ini, true);
+    source.text->SetOpisPola(value);
+    GetDataToIni(*source.data, {u"7"_s, u"PIT"_s, u"PIT-37"_s, value}, ini, true);
     const dialogs::TClipboardDocuments read = dialogs::ReadClipboardDocuments(ini.Text(), {});
     EXPECT_EQ(read.Ini.Sections(), ini.Sections()) << "no section from a value";
+    EXPECT_EQ(read.ZeSchowkaList, QStringList{u"7"_s});
     return read.Ini.SectionLines(ini.Sections().value(0)).join(u"\r\n"_s);
   };
   for (const auto& [road, carry] :
@@ -112,7 +131,7 @@ TEST(LineBreakRule, EveryValueComesBackThroughTheDataTextAndTheClipboardText) {
       source.text->SetNotes(c.value);
       const QString written = source.data->GetAsString({}, {});
       TLineBreakDocument copy;
-      copy.data->SetAsString({}, {}, carry(source));
+      copy.data->SetAsString({}, {}, carry(source, c.value));
       const std::string label = road + (u": "_s + c.value.left(40)).toStdString();
       EXPECT_EQ(copy.text->AsTekst(), c.back) << label;
       EXPECT_EQ(copy.text->GetNotes(), c.back) << label;
@@ -170,40 +189,45 @@ TEST_F(ClipboardCopy, TheDocumentsFieldsGoToTheClipboardWithTheirDescriptions) {
           << "a link section stands right before its document";
 }
 
+// Also a target whose ID its section name puts in quotes.
 TEST_F(ClipboardPaste, ADocumentCopiedInOneWindowFillsTheEmptyFieldsOfAnotherOne) {
-  TTestWindow& first = NewWindow();
-  const IntfPtr<TMojDokument> source = first.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
-  ASSERT_TRUE(source) << first.LastErrorText().toStdString();
-  source->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
-  source->GetDaneDokumentu()->DataFieldBySymbol(u"11"_s)->SetInputText(u"5000"_s);
-  first.mClipBrdCopyClick();
+  for (const QString& idTail : {QString(), u" kopia"_s}) {
+    TTestWindow& first = NewWindow();
+    const IntfPtr<TMojDokument> source = first.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+    ASSERT_TRUE(source) << first.LastErrorText().toStdString();
+    source->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
+    source->GetDaneDokumentu()->DataFieldBySymbol(u"11"_s)->SetInputText(u"5000"_s);
+    first.mClipBrdCopyClick();
 
-  TTestWindow& second = NewWindow();
-  const IntfPtr<TMojDokument> target = second.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
-  ASSERT_TRUE(target);
-  const IntfPtr<docview::IGorv5DaneDokumentu> data = target->GetDaneDokumentu();
-  data->DataFieldBySymbol(u"11"_s)->SetInputText(u"3000"_s);
-  data->SetIsModified(false);
-  const QString kept = Value(*data, u"11"_s);
-  ASSERT_NE(kept, Value(*source->GetDaneDokumentu(), u"11"_s));
-  bool shown = false;
-  dialogs::testing_support::OnModal<dialogs::TImportClipboardForm>(
-      [&](dialogs::TImportClipboardForm& window) {
-        shown = true;
-        EXPECT_EQ(window.EditingDokID(), data->GetID()) << "the one document of the viewer";
-        EXPECT_TRUE(window.cbZFormularza->currentText().startsWith(u"schowek: "_s))
-            << "the other source than the target itself";
-        window.lb_dane->selectAll();
-        window.BitBtn1->click();
-      });
-  second.mClipBrdPasteClick();
-  Settle();
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(Value(*data, u"10"_s), Value(*source->GetDaneDokumentu(), u"10"_s));
-  EXPECT_EQ(Value(*data, u"11"_s), kept) << "a filled field keeps its value";
-  EXPECT_TRUE(data->GetIsModified());
-  EXPECT_FALSE(data->GetPelvor_Doc()->GetSysValues());
-  EXPECT_FALSE(data->GetTrwaWpisywanieDanych());
+    TTestWindow& second = NewWindow();
+    const IntfPtr<TMojDokument> target =
+        second.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+    ASSERT_TRUE(target);
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = target->GetDaneDokumentu();
+    data->SetID(data->GetID() + idTail);
+    data->DataFieldBySymbol(u"11"_s)->SetInputText(u"3000"_s);
+    data->SetIsModified(false);
+    const QString kept = Value(*data, u"11"_s);
+    ASSERT_NE(kept, Value(*source->GetDaneDokumentu(), u"11"_s));
+    bool shown = false;
+    dialogs::testing_support::OnModal<dialogs::TImportClipboardForm>(
+        [&](dialogs::TImportClipboardForm& window) {
+          shown = true;
+          EXPECT_EQ(window.EditingDokID(), data->GetID()) << "the one document of the viewer";
+          EXPECT_TRUE(window.cbZFormularza->currentText().startsWith(u"schowek: "_s))
+              << "the other source than the target itself";
+          window.lb_dane->selectAll();
+          window.BitBtn1->click();
+        });
+    second.mClipBrdPasteClick();
+    Settle();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Value(*data, u"10"_s), Value(*source->GetDaneDokumentu(), u"10"_s));
+    EXPECT_EQ(Value(*data, u"11"_s), kept) << "a filled field keeps its value";
+    EXPECT_TRUE(data->GetIsModified());
+    EXPECT_FALSE(data->GetPelvor_Doc()->GetSysValues());
+    EXPECT_FALSE(data->GetTrwaWpisywanieDanych());
+  }
 }
 
 TEST_F(ClipboardPaste, CancellingTheWindowChangesNothing) {
