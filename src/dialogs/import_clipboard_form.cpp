@@ -223,11 +223,15 @@ void TImportClipboardForm::WypelnijListeDanych() {
   FLista = FDocs.Ini.SectionLines(name);
   FListaSekcjiDanych = FDocs.Ini.SectionLines(u"SECTIONS_"_s + name);
   lb_dane->clear();
-  for (const TListRow& row : FieldRows(FLista, FListaSekcjiDanych,
-                                       {false, cDaneStale->isChecked(), cNotEmpty->isChecked()})) {
-    auto* item = new QListWidgetItem(row.Text, lb_dane);
-    item->setData(kIndexRole, row.Index);
-  }
+  const std::vector<TListRow> rows = FieldRows(
+      FLista, FListaSekcjiDanych, {false, cDaneStale->isChecked(), cNotEmpty->isChecked()});
+  QStringList texts;
+  for (const TListRow& row : rows)
+    texts << row.Text;
+  // All rows at once: added one by one, each would take longer the longer the list.
+  lb_dane->addItems(texts);
+  for (int i = 0; i < lb_dane->count(); ++i)
+    lb_dane->item(i)->setData(kIndexRole, rows[static_cast<size_t>(i)].Index);
   UpdateControls();
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,14 +32,19 @@ class TMemIniText {
   void EraseSection(const QString& section);
 
  private:
+  // Lines and sections are found by their names' folded forms, so that a
+  // long text reads in time linear in its length.
   struct Section {
     QString Name;
     std::vector<std::pair<QString, QString>> Lines;
+    QHash<QString, size_t> LineIndex;
   };
+  static void Write(Section& section, const QString& name, const QString& value);
   const Section* Find(const QString& section) const;
   Section& FindOrAdd(const QString& section);
 
   std::vector<Section> FSections;
+  QHash<QString, size_t> FSectionIndex;
 };
 
 }  // namespace blankor::core
