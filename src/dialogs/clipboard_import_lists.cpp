@@ -128,10 +128,18 @@ bool IsDocumentSection(const QString& SectionName) {
 
 // Both texts are read alike, as they are written: a section name reads back
 // whatever its ID or caption holds.
-TClipboardDocuments ReadClipboardDocuments(const QString& ClipboardText, const QString& DataDok) {
+TClipboardDocuments ReadClipboardDocuments(
+    const QString& ClipboardText, const QString& DataDok,
+    const std::function<void(qsizetype read, qsizetype size)>& progress) {
+  const qsizetype size = ClipboardText.size() + DataDok.size();
+  const auto readOf = [&](qsizetype before) -> std::function<void(qsizetype)> {
+    if (!progress)
+      return {};
+    return [&progress, before, size](qsizetype read) { progress(before + read, size); };
+  };
   TClipboardDocuments d;
   core::TMemIniText clipboard;
-  clipboard.SetText(ClipboardText);
+  clipboard.SetText(ClipboardText, readOf(0));
   const QStringList clipboardSections = clipboard.Sections();
   if (std::any_of(clipboardSections.begin(), clipboardSections.end(), IsDocumentSection)) {
     d.Ini = std::move(clipboard);
@@ -139,7 +147,7 @@ TClipboardDocuments ReadClipboardDocuments(const QString& ClipboardText, const Q
       if (const QString id = IdOf(section); !id.isEmpty())
         d.ZeSchowkaList << id;
   }
-  d.Open.SetText(DataDok);
+  d.Open.SetText(DataDok, readOf(ClipboardText.size()));
   for (const QString& section : d.Open.Sections()) {
     d.sectionsOut << section;
     const QString id = IsDocumentSection(section) ? IdOf(section) : QString();

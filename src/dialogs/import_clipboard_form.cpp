@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/message_boxes.h"
+#include "core/ui/progress_window.h"
 #include "platform/message_box.h"
 
 namespace blankor::dialogs {
@@ -122,7 +123,10 @@ void TImportClipboardForm::FillCombo(QComboBox& combo, const std::vector<TListRo
 void TImportClipboardForm::SetDataDok(const QString& ADataDok) {
   FDataDok = ADataDok;
   try {
-    FDocs = ReadClipboardDocuments(QApplication::clipboard()->text(), ADataDok);
+    core::TLateProgress progress(parentWidget(), u"Wczytywanie danych ze schowka..."_s);
+    FDocs = ReadClipboardDocuments(
+        QApplication::clipboard()->text(), ADataDok,
+        [&progress](qsizetype read, qsizetype size) { progress.Step(read, size); });
   } catch (...) {
     // What was read stays; a damaged clipboard offers the open documents.
   }

@@ -90,6 +90,24 @@ TEST(ClipboardDocuments, AnOpenDocumentAlsoInTheClipboardIsListedOnceWithItsOpen
   EXPECT_TRUE(plain.ZeSchowkaList.isEmpty());
 }
 
+// Both texts, each of many lines, the clipboard's first.
+TEST(ClipboardDocuments, ReadingTellsHowFarItGotThroughBothTexts) {
+  QString clipboard = kClipboard;
+  QString open = kOpen;
+  for (int i = 0; i < 10000; ++i) {
+    clipboard += u"%1=V=x\r\n"_s.arg(i);
+    open += u"%1=V=y\r\n"_s.arg(i);
+  }
+  std::vector<qsizetype> told;
+  ReadClipboardDocuments(clipboard, open, [&](qsizetype read, qsizetype size) {
+    EXPECT_EQ(size, clipboard.size() + open.size());
+    told.push_back(read);
+  });
+  ASSERT_GT(told.size(), 2u) << "now and then, not only at the end";
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.back(), clipboard.size() + open.size());
+}
+
 TEST(ImportClipboardForm, FixedDataTurnsOffPastingInOrderAndANewEmptyFormIsAsked) {
   QApplication::clipboard()->setText(kClipboard);
   TImportClipboardForm window;

@@ -3,6 +3,8 @@
 namespace blankor::core {
 namespace {
 
+constexpr qsizetype kLinesPerProgress = 4096;
+
 // Names differ only in letter case when their folded forms are equal.
 QString Folded(const QString& name) {
   return name.toCaseFolded();
@@ -10,11 +12,16 @@ QString Folded(const QString& name) {
 
 }  // namespace
 
-void TMemIniText::SetText(const QString& text) {
+void TMemIniText::SetText(const QString& text, const std::function<void(qsizetype)>& progress) {
   FSections.clear();
   FSectionIndex.clear();
   Section* open = nullptr;
+  qsizetype read = 0;
+  qsizetype lines = 0;
   for (const QString& raw : text.split(QChar(u'\n'))) {
+    read += raw.size() + 1;
+    if (progress && ++lines % kLinesPerProgress == 0)
+      progress(read);
     const QString line = QString(raw).remove(QChar(u'\r')).trimmed();
     if (line.isEmpty())
       continue;
@@ -29,6 +36,8 @@ void TMemIniText::SetText(const QString& text) {
     const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
     Write(*open, name, value);
   }
+  if (progress)
+    progress(text.size());
 }
 
 QString TMemIniText::Text() const {

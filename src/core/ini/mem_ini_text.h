@@ -4,6 +4,7 @@
 // to a file.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QHash>
@@ -16,8 +17,9 @@ class TMemIniText {
  public:
   // "[name]" lines open sections; other lines of an open section are split
   // at their first "=" (a line without one is a name with an empty value);
-  // empty lines and lines before the first section are left out.
-  void SetText(const QString& text);
+  // empty lines and lines before the first section are left out. `progress`
+  // is told, now and then, how many characters have been read.
+  void SetText(const QString& text, const std::function<void(qsizetype)>& progress = {});
   // "[name]", the lines, an empty line; CR LF after each line.
   QString Text() const;
 
