@@ -425,12 +425,13 @@ void TFormul3Field_::MirrorToDuplicates(Write write) {
   std::vector<IntfPtr<TFormul3Field>> fields;
   for (TFormul3Field* other : FFormul3Fields->PolaFormul().FieldsByUserSymbol(symbol))
     fields.emplace_back(other);
-  for (const IntfPtr<TFormul3Field>& other : fields) {
-    if (other.get() == this || !other->GetIsDuplicateField() || typeid(*other) != typeid(*this))
+  for (const IntfPtr<TFormul3Field>& listed : fields) {
+    TFormul3Field& other = *listed;
+    if (&other == this || !other.GetIsDuplicateField() || typeid(other) != typeid(*this))
       continue;
-    other->SetIsDuplicateField(false);
-    write(*other);
-    other->SetIsDuplicateField(true);
+    other.SetIsDuplicateField(false);
+    write(other);
+    other.SetIsDuplicateField(true);
   }
 }
 
