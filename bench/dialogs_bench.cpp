@@ -1,16 +1,19 @@
 // The saved-documents chooser over a store of 1,000 and 10,000 documents:
 // opening it (the store's index read, the lists built and shown) and one
-// keystroke of a search typed into it (the list filtered and rebuilt).
+// keystroke of a search typed into it (the list filtered and rebuilt). The
+// clipboard import window reading clipboard texts of 0.25 to 2 M characters.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "dialogs/import_clipboard_form.h"
 #include "dialogs/wybor_danych_form.h"
 #include "platform/date_time.h"
 #include "platform/registry_hives.h"
@@ -136,6 +139,36 @@ void BM_SearchEmptied(benchmark::State& state) {
   state.counters["listed"] = static_cast<double>(window.DatasListBox->count());
 }
 BENCHMARK(BM_SearchEmptied)->ArgsProduct({kDocumentCounts})->Unit(benchmark::kMillisecond);
+
+// One copied document of as many fields as make `size` characters, in the
+// extended form the viewer copies.
+QString ClipboardText(qsizetype size) {
+  QString text =
+      u"[ID=1,SYM=PIT,SCAPT=PIT-37,\"CAPT=\"\"Jan Kowalski\"\"\",EXT=1]\r\n"
+      u"#DataVersion=1\r\n"_s;
+  for (int field = 1; text.size() < size; ++field)
+    text += u"%1=V=Wartość pola %1,VT=5,\"CPT=%1. Opis pola\",US=%1\r\n"_s.arg(field);
+  return text;
+}
+
+// Each iteration is the window reading the clipboard: "Wklej dane" up to
+// the window's showing.
+void BM_ReadClipboardData(benchmark::State& state) {
+  QApplication::clipboard()->setText(ClipboardText(state.range(0)));
+  for (auto _ : state) {
+    dialogs::TImportClipboardForm window;
+    window.SetDataDok({});
+    benchmark::DoNotOptimize(window.lb_dane->count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadClipboardData)
+    ->Arg(250'000)
+    ->Arg(500'000)
+    ->Arg(1'000'000)
+    ->Arg(2'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

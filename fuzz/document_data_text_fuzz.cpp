@@ -1,12 +1,15 @@
 // Document data texts of stored documents: whatever a stored document holds
 // is read into a field set without harm, also merged into one that has
 // values, leaves it out of system-values mode, and what the field set then
-// writes is a data text that reads back to itself.
+// writes is a data text that reads back to itself. The same input as a text
+// field's value and note comes back through the data text, line breaks and
+// all.
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/amount_fields.h"
 #include "calc/fields/date_field.h"
 #include "calc/fields/switch_fields.h"
 #include "calc/fields/text_field.h"
+#include "calc/values/engine_types.h"
 #include "fuzz_support.h"
 
 using namespace blankor;
@@ -52,6 +55,39 @@ QString ReadAndWrite(const QString& text) {
   return doc->GetAsString({}, {});
 }
 
+// The value as the data text gives it back: each line break, and each
+// substitute for one that the value held, as CR LF; spaces as no-break
+// spaces in a field that converts them.
+QString ComesBack(const QString& value, bool noBreakSpaces) {
+  QString back;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value[i];
+    if (c == u'\r' || c == u'\n' || c == LineBreakSubstitute) {
+      back += u"\r\n"_s;
+      if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
+        ++i;
+    } else {
+      back += noBreakSpaces && c == u' ' ? QChar(0x00A0) : c;
+    }
+  }
+  return back;
+}
+
+// A value ends at a NUL, as the field text is read.
+void CheckValueComesBack(const QString& text) {
+  const QString value = text.left(text.indexOf(QChar(0)));
+  const IntfPtr<TFormul3Fields> doc = NewDocument();
+  TFormul3Field& field = *doc->PolaFormul().FieldBySymbol(u"2"_s);
+  field.SetAsTekst(value);
+  field.SetNotes(value);
+  const IntfPtr<TFormul3Fields> copy = NewDocument();
+  copy->SetAsString({}, {}, doc->GetAsString({}, {}));
+  TFormul3Field& read = *copy->PolaFormul().FieldBySymbol(u"2"_s);
+  Require(read.AsTekst() == ComesBack(value, read.Convert32To160()), "a value comes back", value);
+  Require(read.GetNotes() == ComesBack(value, false), "a note comes back", value);
+  Require(copy->GetAsString({}, {}) == doc->GetAsString({}, {}), "nothing else changes", value);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   merged->SetAsString({}, {}, written);
   merged->AddAsString(text);
   Require(!merged->GetSysValues(), "merging leaves system-values mode", text);
-  const QString copied = ReadAndWrite(written);
-  Require(ReadAndWrite(copied) == copied, "a written data text reads back to itself", copied);
+  Require(ReadAndWrite(written) == written, "a written data text reads back to itself", written);
+  CheckValueComesBack(text);
   return 0;
 }

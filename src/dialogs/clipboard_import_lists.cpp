@@ -120,35 +120,44 @@ QString CommaItem(const QString& CommaText, const QString& Name) {
   return items.Values(Name);
 }
 
-TClipboardDocuments ReadClipboardDocuments(const QString& ClipboardText, const QString& DataDok) {
+bool IsDocumentSection(const QString& SectionName) {
+  platform::TStringList items;
+  items.SetCommaText(SectionName);
+  return items.Count() > 0 && items.Names(0) == u"ID"_s;
+}
+
+// Both texts are read alike, as they are written: a section name reads back
+// whatever its ID or caption holds.
+TClipboardDocuments ReadClipboardDocuments(
+    const QString& ClipboardText, const QString& DataDok,
+    const std::function<void(qsizetype read, qsizetype size)>& progress) {
+  const qsizetype size = ClipboardText.size() + DataDok.size();
+  const auto readOf = [&](qsizetype before) -> std::function<void(qsizetype)> {
+    if (!progress)
+      return {};
+    return [&progress, before, size](qsizetype read) { progress(before + read, size); };
+  };
   TClipboardDocuments d;
-  const QStringList clipboardLines = ClipboardText.split(u'\n');
-  if (std::any_of(clipboardLines.begin(), clipboardLines.end(),
-                  [](const QString& line) { return line.trimmed().startsWith(u"[ID="_s); })) {
-    d.Ini.SetText(ClipboardText);
-    for (const QString& section : d.Ini.Sections())
+  core::TMemIniText clipboard;
+  clipboard.SetText(ClipboardText, readOf(0));
+  const QStringList clipboardSections = clipboard.Sections();
+  if (std::any_of(clipboardSections.begin(), clipboardSections.end(), IsDocumentSection)) {
+    d.Ini = std::move(clipboard);
+    for (const QString& section : clipboardSections)
       if (const QString id = IdOf(section); !id.isEmpty())
         d.ZeSchowkaList << id;
   }
-  QString open;
-  for (QString line : DataDok.split(u'\n')) {
-    if (line.endsWith(u'\r'))
-      line.chop(1);
-    if (line.startsWith(u'[')) {
-      const qsizetype close = line.indexOf(u']');
-      open = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-      d.sectionsOut << open;
-      const QString id = open.startsWith(u"ID="_s) ? IdOf(open) : QString();
-      if (!id.isEmpty() && d.ZeSchowkaList.removeAll(id) > 0)
-        d.JestTakzeWSchowku << id;
-      continue;
-    }
-    if (open.isNull() || line.isEmpty())
-      continue;
+  d.Open.SetText(DataDok, readOf(ClipboardText.size()));
+  for (const QString& section : d.Open.Sections()) {
+    d.sectionsOut << section;
+    const QString id = IsDocumentSection(section) ? IdOf(section) : QString();
+    if (!id.isEmpty() && d.ZeSchowkaList.removeAll(id) > 0)
+      d.JestTakzeWSchowku << id;
     QString name, value;
-    SplitLine(line, name, value);
-    d.Ini.WriteString(open, name, value);
-    d.Open.WriteString(open, name, value);
+    for (const QString& line : d.Open.SectionLines(section)) {
+      SplitLine(line, name, value);
+      d.Ini.WriteString(section, name, value);
+    }
   }
   d.sectionsIn = d.Ini.Sections();
   return d;

@@ -3,6 +3,7 @@
 // rows of one document, as the user picks sources, fields and targets.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -23,8 +24,14 @@ struct TClipboardDocuments {
   QStringList sectionsOut;
 };
 
-// A clipboard text without a line beginning "[ID=" adds nothing.
-TClipboardDocuments ReadClipboardDocuments(const QString& ClipboardText, const QString& DataDok);
+// A clipboard text without a document's section adds nothing. `progress`
+// is told, now and then, how many characters of both texts have been read.
+TClipboardDocuments ReadClipboardDocuments(
+    const QString& ClipboardText, const QString& DataDok,
+    const std::function<void(qsizetype read, qsizetype size)>& progress = {});
+// A document's section: the first item of its name's comma text is the
+// "ID" item, whether or not the ID put it in quotes.
+bool IsDocumentSection(const QString& SectionName);
 
 struct TListRow {
   QString Text;

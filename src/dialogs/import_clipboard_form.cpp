@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/message_boxes.h"
+#include "core/ui/progress_window.h"
 #include "platform/message_box.h"
 
 namespace blankor::dialogs {
@@ -122,7 +123,10 @@ void TImportClipboardForm::FillCombo(QComboBox& combo, const std::vector<TListRo
 void TImportClipboardForm::SetDataDok(const QString& ADataDok) {
   FDataDok = ADataDok;
   try {
-    FDocs = ReadClipboardDocuments(QApplication::clipboard()->text(), ADataDok);
+    core::TLateProgress progress(parentWidget(), u"Wczytywanie danych ze schowka..."_s);
+    FDocs = ReadClipboardDocuments(
+        QApplication::clipboard()->text(), ADataDok,
+        [&progress](qsizetype read, qsizetype size) { progress.Step(read, size); });
   } catch (...) {
     // What was read stays; a damaged clipboard offers the open documents.
   }
@@ -179,9 +183,9 @@ void TImportClipboardForm::UpdateControls() {
     SelectSource(0);
   } else if (FDocs.JestTakzeWSchowku.size() == 1 && cbZFormularza->currentIndex() < 0) {
     // Only while nothing is chosen: the user's own choice stays.
-    const QString mark = u"ID="_s + FDocs.JestTakzeWSchowku[0] + u',';
     for (int i = 0; i < cbZFormularza->count(); ++i)
-      if (FDocs.sectionsIn[cbZFormularza->itemData(i).toInt()].contains(mark)) {
+      if (CommaItem(FDocs.sectionsIn[cbZFormularza->itemData(i).toInt()], u"ID"_s) ==
+          FDocs.JestTakzeWSchowku[0]) {
         SelectSource(i);
         break;
       }
@@ -223,11 +227,15 @@ void TImportClipboardForm::WypelnijListeDanych() {
   FLista = FDocs.Ini.SectionLines(name);
   FListaSekcjiDanych = FDocs.Ini.SectionLines(u"SECTIONS_"_s + name);
   lb_dane->clear();
-  for (const TListRow& row : FieldRows(FLista, FListaSekcjiDanych,
-                                       {false, cDaneStale->isChecked(), cNotEmpty->isChecked()})) {
-    auto* item = new QListWidgetItem(row.Text, lb_dane);
-    item->setData(kIndexRole, row.Index);
-  }
+  const std::vector<TListRow> rows = FieldRows(
+      FLista, FListaSekcjiDanych, {false, cDaneStale->isChecked(), cNotEmpty->isChecked()});
+  QStringList texts;
+  for (const TListRow& row : rows)
+    texts << row.Text;
+  // All rows at once: added one by one, each would take longer the longer the list.
+  lb_dane->addItems(texts);
+  for (int i = 0; i < lb_dane->count(); ++i)
+    lb_dane->item(i)->setData(kIndexRole, rows[static_cast<size_t>(i)].Index);
   UpdateControls();
 }
 

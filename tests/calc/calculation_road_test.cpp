@@ -151,6 +151,21 @@ TEST_P(CalculationRoad, TheDataTextGivesAnotherDocumentTheSameValuesAndErrors) {
   EXPECT_FALSE(ErrorTexts(*copy->DataFieldBySymbol(u"11"_s)).isEmpty());
 }
 
+// The sample's group 26 has one switch, which shares the group's user symbol.
+TEST_P(CalculationRoad, WritingAndReadingGiveBackEverySavedFieldsShownText) {
+  Type(u"10"_s, u"5000"_s);
+  const QString text = doc->GetAsString({}, {});
+  IntfPtr<TFormul3Fields> copy = NewDocument(module.get());
+  copy->SetAsString({}, {}, text);
+  for (const IntfPtr<TFormul3Field>& field : doc->PolaFormul().Fields()) {
+    if (field->ValueType() == TPelvor_ValueType::vt_Bool)
+      continue;  // a switch travels in its group's line
+    EXPECT_EQ(copy->DataFieldBySymbol(field->Symbol())->GetOutputText(), field->GetOutputText())
+        << field->Symbol().toStdString();
+  }
+  EXPECT_EQ(copy->GetAsString({}, {}).toStdString(), text.toStdString());
+}
+
 // A check comparing two fields follows every edit of either, whichever way
 // the comparison turns.
 TEST_P(CalculationRoad, ACheckFollowsEveryEditOfTheFieldsItCompares) {

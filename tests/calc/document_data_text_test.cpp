@@ -116,6 +116,28 @@ TEST(DocumentDataText, EveryKindOfLineEndReadsAlike) {
   }
 }
 
+// Texts from outside, read and written once: the written text reads back to
+// itself. Amount 1, percent 4 and number 5 take an empty value as a shown
+// text set empty; group 6 has two switches.
+TEST(DocumentDataText, AWrittenTextReadsBackToItself) {
+  const auto readAndWrite = [](const QString& text) {
+    TestDocument d;
+    d.Add<TKwotaField>(1);
+    d.Add<TTekstField>(2);
+    d.Add<TDataField>(3);
+    d.Add<TProcentField>(4);
+    d.Add<TNumerField>(5);
+    AddSwitchGroup(d, 6);
+    d.Doc().SetAsString({}, {}, text);
+    return d.Doc().GetAsString({}, {});
+  };
+  for (const QString& line : {u"1=I"_s, u"1=IT"_s, u"1=V="_s, u"1=V=0"_s, u"4=I="_s, u"5=V=00"_s,
+                              u"1=V=,OT"_s, u"2=V=,OT"_s, u"3=I"_s, u"6=O=00"_s, u"6=V=0"_s}) {
+    const QString written = readAndWrite(u"#DataVersion=1\r\n"_s + line);
+    EXPECT_EQ(readAndWrite(written).toStdString(), written.toStdString()) << line.toStdString();
+  }
+}
+
 TEST(DocumentDataText, AnUnknownSymbolIsRecordedOncePerText) {
   TestDocument d;
   d.Doc().SetAsString({}, {}, u"#DataVersion=1\r\nabc=V=1\r\nabc=V=2\r\nxyz=V=3"_s);

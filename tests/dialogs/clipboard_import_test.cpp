@@ -90,6 +90,24 @@ TEST(ClipboardDocuments, AnOpenDocumentAlsoInTheClipboardIsListedOnceWithItsOpen
   EXPECT_TRUE(plain.ZeSchowkaList.isEmpty());
 }
 
+// Both texts, each of many lines, the clipboard's first.
+TEST(ClipboardDocuments, ReadingTellsHowFarItGotThroughBothTexts) {
+  QString clipboard = kClipboard;
+  QString open = kOpen;
+  for (int i = 0; i < 10000; ++i) {
+    clipboard += u"%1=V=x\r\n"_s.arg(i);
+    open += u"%1=V=y\r\n"_s.arg(i);
+  }
+  std::vector<qsizetype> told;
+  ReadClipboardDocuments(clipboard, open, [&](qsizetype read, qsizetype size) {
+    EXPECT_EQ(size, clipboard.size() + open.size());
+    told.push_back(read);
+  });
+  ASSERT_GT(told.size(), 2u) << "now and then, not only at the end";
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.back(), clipboard.size() + open.size());
+}
+
 TEST(ImportClipboardForm, FixedDataTurnsOffPastingInOrderAndANewEmptyFormIsAsked) {
   QApplication::clipboard()->setText(kClipboard);
   TImportClipboardForm window;
@@ -119,26 +137,33 @@ TEST(ImportClipboardForm, FixedDataTurnsOffPastingInOrderAndANewEmptyFormIsAsked
   EXPECT_EQ(window.EditingDokID(), QString());
 }
 
+// Document 2, both in the clipboard and open, also under an ID that its
+// section name puts in quotes.
 TEST(ImportClipboardForm, TheEditedDocumentBecomesTheTargetAndItsFieldTheFirstToFill) {
-  QApplication::clipboard()->setText(kClipboard);
-  TImportClipboardForm window;
-  window.SetEditingDokID(u"3"_s);
-  window.SetEditingFieldSymbol(u"1"_s);
-  window.SetDataDok(kOpen);
-  EXPECT_EQ(window.cbDoFormularza->currentText(), u"otwarty: PIT-37 - \"Anna\""_s);
-  window.cIgnorujNumert->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->count() == 1; }));
-  window.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->currentIndex() == 0; }));
-  EXPECT_EQ(window.ItemsOut(), u"1"_s);
+  for (const QString& idItem : {u"ID=2"_s, u"\"ID=2 b\""_s}) {
+    const auto withId = [&](QString text) {
+      return text.replace(u"[ID=2,"_s, u'[' + idItem + u',');
+    };
+    QApplication::clipboard()->setText(withId(kClipboard));
+    TImportClipboardForm window;
+    window.SetEditingDokID(u"3"_s);
+    window.SetEditingFieldSymbol(u"1"_s);
+    window.SetDataDok(withId(kOpen));
+    EXPECT_EQ(window.cbDoFormularza->currentText(), u"otwarty: PIT-37 - \"Anna\""_s);
+    window.cIgnorujNumert->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->count() == 1; }));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.cbOdPola->currentIndex() == 0; }));
+    EXPECT_EQ(window.ItemsOut(), u"1"_s);
 
-  EXPECT_EQ(window.cbZFormularza->currentText(), u"schowek: VAT-7 - \"Firma\""_s)
-      << "the one document both in the clipboard and open";
-  window.lb_dane->selectAll();
-  window.BitBtn1->click();
-  EXPECT_EQ(window.result(), QDialog::Accepted);
-  EXPECT_EQ(window.SelectedData().split(u"\r\n"_s).value(1), u"1=V=otwarty,US=1"_s);
-  EXPECT_EQ(window.EditingDokID(), u"3"_s);
+    EXPECT_EQ(window.cbZFormularza->currentText(), u"schowek: VAT-7 - \"Firma\""_s)
+        << "the one document both in the clipboard and open: " << idItem.toStdString();
+    window.lb_dane->selectAll();
+    window.BitBtn1->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.SelectedData().split(u"\r\n"_s).value(1), u"1=V=otwarty,US=1"_s);
+    EXPECT_EQ(window.EditingDokID(), u"3"_s);
+  }
 
   QApplication::clipboard()->clear();
   TImportClipboardForm empty;

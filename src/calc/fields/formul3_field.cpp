@@ -676,6 +676,10 @@ void TFormul3Field_::SetAsString(const QString& Value) {
   if (shown) {
     SetTekstWyswietlany(converted(*shown));
     SetJestTekstWyswietlany(true);
+  } else {
+    // Only a shown item marks the shown text set: an empty value, which the
+    // number kinds take as a shown text set empty, was written without one.
+    SetJestTekstWyswietlany(false);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include <QString>
@@ -326,7 +327,9 @@ class TFormul3Field_ : public TFormul3Field {
   void TakeEmptyText();
   // The moving order must be built again.
   void NoteLayoutChange();
-  // Mirrors a change into the other fields of the same user symbol.
+  // Mirrors a change into the other fields of the same user symbol and kind,
+  // the kind by which they were marked duplicates: a switch group and a
+  // switch of its own that share a symbol do not take each other's texts.
   template <class Write>
   void MirrorToDuplicates(Write write);
   // While the document reads and writes its data text.
@@ -422,12 +425,13 @@ void TFormul3Field_::MirrorToDuplicates(Write write) {
   std::vector<IntfPtr<TFormul3Field>> fields;
   for (TFormul3Field* other : FFormul3Fields->PolaFormul().FieldsByUserSymbol(symbol))
     fields.emplace_back(other);
-  for (const IntfPtr<TFormul3Field>& other : fields) {
-    if (other.get() == this || !other->GetIsDuplicateField())
+  for (const IntfPtr<TFormul3Field>& listed : fields) {
+    TFormul3Field& other = *listed;
+    if (&other == this || !other.GetIsDuplicateField() || typeid(other) != typeid(*this))
       continue;
-    other->SetIsDuplicateField(false);
-    write(*other);
-    other->SetIsDuplicateField(true);
+    other.SetIsDuplicateField(false);
+    write(other);
+    other.SetIsDuplicateField(true);
   }
 }
 

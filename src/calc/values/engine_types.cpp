@@ -29,7 +29,9 @@ bool IsCrossMark(const QString& text) {
 }
 
 QString EncodeLineBreaks(QString text) {
-  return text.replace(u"\r\n"_s, QString(LineBreakSubstitute));
+  return text.replace(u"\r\n"_s, QString(LineBreakSubstitute))
+      .replace(u'\r', LineBreakSubstitute)
+      .replace(u'\n', LineBreakSubstitute);
 }
 
 QString DecodeLineBreaks(QString text) {

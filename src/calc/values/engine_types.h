@@ -84,13 +84,17 @@ inline constexpr QChar EngineDecimalSeparator{0x00B7};
 inline constexpr QChar EngineThousandSeparator{0x00A0};
 inline constexpr QChar EngineDateSeparator{u'~'};
 inline const QString EngineDateFormat = QStringLiteral("yyyy-MM-dd");
-// Stands for each CR LF inside one field's text, so that a field stays on one line.
+// Stands for each line break inside one field's text, so that a field stays on one line.
 inline constexpr QChar LineBreakSubstitute{0x02D9};
 
 // A text of exactly one of "-", "/", "X", "\", "x" crosses the field out.
 bool IsCrossMark(const QString& text);
 
-// CR LF pairs to LineBreakSubstitute and back.
+// Every line break of a value, CR LF, a lone CR or a lone LF, becomes one
+// LineBreakSubstitute, so that no value starts a new line of a line-based
+// text. Stored texts have only ever held the substitute for CR LF, so a
+// substitute reads back as CR LF, the line break of the program's values:
+// a lone CR or LF comes back as CR LF.
 QString EncodeLineBreaks(QString text);
 QString DecodeLineBreaks(QString text);
 

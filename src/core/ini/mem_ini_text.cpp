@@ -1,20 +1,27 @@
 #include "core/ini/mem_ini_text.h"
 
-#include <algorithm>
-
 namespace blankor::core {
 namespace {
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
+constexpr qsizetype kLinesPerProgress = 4096;
+
+// Names differ only in letter case when their folded forms are equal.
+QString Folded(const QString& name) {
+  return name.toCaseFolded();
 }
 
 }  // namespace
 
-void TMemIniText::SetText(const QString& text) {
+void TMemIniText::SetText(const QString& text, const std::function<void(qsizetype)>& progress) {
   FSections.clear();
+  FSectionIndex.clear();
   Section* open = nullptr;
+  qsizetype read = 0;
+  qsizetype lines = 0;
   for (const QString& raw : text.split(QChar(u'\n'))) {
+    read += raw.size() + 1;
+    if (progress && ++lines % kLinesPerProgress == 0)
+      progress(read);
     const QString line = QString(raw).remove(QChar(u'\r')).trimmed();
     if (line.isEmpty())
       continue;
@@ -27,8 +34,10 @@ void TMemIniText::SetText(const QString& text) {
     const qsizetype eq = line.indexOf(u'=');
     const QString name = eq < 0 ? line : line.left(eq).trimmed();
     const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
-    WriteString(open->Name, name, value);
+    Write(*open, name, value);
   }
+  if (progress)
+    progress(text.size());
 }
 
 QString TMemIniText::Text() const {
@@ -63,38 +72,48 @@ QStringList TMemIniText::SectionLines(const QString& section) const {
 
 QString TMemIniText::ReadString(const QString& section, const QString& name,
                                 const QString& fallback) const {
-  if (const Section* found = Find(section))
-    for (const auto& [key, value] : found->Lines)
-      if (SameName(key, name))
-        return value;
-  return fallback;
+  const Section* found = Find(section);
+  if (!found)
+    return fallback;
+  const auto line = found->LineIndex.constFind(Folded(name));
+  return line == found->LineIndex.constEnd() ? fallback : found->Lines[*line].second;
 }
 
 void TMemIniText::WriteString(const QString& section, const QString& name, const QString& value) {
-  Section& target = FindOrAdd(section);
-  for (auto& [key, old] : target.Lines)
-    if (SameName(key, name)) {
-      old = value;
-      return;
-    }
-  target.Lines.emplace_back(name, value);
+  Write(FindOrAdd(section), name, value);
 }
 
 void TMemIniText::EraseSection(const QString& section) {
-  std::erase_if(FSections, [&](const Section& s) { return SameName(s.Name, section); });
+  const auto found = FSectionIndex.constFind(Folded(section));
+  if (found == FSectionIndex.constEnd())
+    return;
+  FSections.erase(FSections.begin() + *found);
+  FSectionIndex.clear();
+  for (size_t i = 0; i < FSections.size(); ++i)
+    FSectionIndex.insert(Folded(FSections[i].Name), i);
+}
+
+void TMemIniText::Write(Section& section, const QString& name, const QString& value) {
+  const QString key = Folded(name);
+  if (const auto line = section.LineIndex.constFind(key); line != section.LineIndex.constEnd()) {
+    section.Lines[*line].second = value;
+    return;
+  }
+  section.LineIndex.insert(key, section.Lines.size());
+  section.Lines.emplace_back(name, value);
 }
 
 const TMemIniText::Section* TMemIniText::Find(const QString& section) const {
-  const auto found = std::find_if(FSections.begin(), FSections.end(),
-                                  [&](const Section& s) { return SameName(s.Name, section); });
-  return found == FSections.end() ? nullptr : &*found;
+  const auto found = FSectionIndex.constFind(Folded(section));
+  return found == FSectionIndex.constEnd() ? nullptr : &FSections[*found];
 }
 
 TMemIniText::Section& TMemIniText::FindOrAdd(const QString& section) {
-  for (Section& s : FSections)
-    if (SameName(s.Name, section))
-      return s;
-  FSections.push_back({section, {}});
+  const QString key = Folded(section);
+  if (const auto found = FSectionIndex.constFind(key); found != FSectionIndex.constEnd())
+    return FSections[*found];
+  FSectionIndex.insert(key, FSections.size());
+  FSections.push_back({section, {}, {}});
   return FSections.back();
 }
 

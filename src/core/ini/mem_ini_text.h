@@ -4,8 +4,10 @@
 // to a file.
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,9 @@ class TMemIniText {
  public:
   // "[name]" lines open sections; other lines of an open section are split
   // at their first "=" (a line without one is a name with an empty value);
-  // empty lines and lines before the first section are left out.
-  void SetText(const QString& text);
+  // empty lines and lines before the first section are left out. `progress`
+  // is told, now and then, how many characters have been read.
+  void SetText(const QString& text, const std::function<void(qsizetype)>& progress = {});
   // "[name]", the lines, an empty line; CR LF after each line.
   QString Text() const;
 
@@ -31,14 +34,19 @@ class TMemIniText {
   void EraseSection(const QString& section);
 
  private:
+  // Lines and sections are found by their names' folded forms, so that a
+  // long text reads in time linear in its length.
   struct Section {
     QString Name;
     std::vector<std::pair<QString, QString>> Lines;
+    QHash<QString, size_t> LineIndex;
   };
+  static void Write(Section& section, const QString& name, const QString& value);
   const Section* Find(const QString& section) const;
   Section& FindOrAdd(const QString& section);
 
   std::vector<Section> FSections;
+  QHash<QString, size_t> FSectionIndex;
 };
 
 }  // namespace blankor::core

@@ -15,6 +15,7 @@ namespace blankor::core {
 namespace {
 
 constexpr int kSpacing = 5;
+constexpr int32_t kLateProgressSteps = 1000;
 constexpr int kClientWidth = 360;
 
 qsizetype LineCount(const QString& text) {
@@ -208,6 +209,29 @@ void TProgressbarFMXForm::UpdateLayout() {
     y += button.height() + kSpacing;
   }
   setFixedSize(width, y);
+}
+
+TLateProgress::TLateProgress(QWidget* owner, QString text, std::chrono::milliseconds delay)
+    : FOwner(owner), FText(std::move(text)), FDelay(delay) {
+  FClock.start();
+}
+
+TLateProgress::~TLateProgress() = default;
+
+void TLateProgress::Step(qsizetype done, qsizetype total) {
+  if (!FWindow) {
+    if (FClock.elapsed() < FDelay.count())
+      return;
+    FWindow = std::make_unique<TProgressbarFMXForm>(FOwner);
+    FWindow->setWindowModality(Qt::ApplicationModal);
+    FWindow->SetNoBreak(true);
+    FWindow->SetText(FText);
+    FWindow->SetMaxA(kLateProgressSteps);
+    FWindow->SetMaxB(0);
+    FWindow->show();
+  }
+  FWindow->SetValueA(total <= 0 ? kLateProgressSteps
+                                : static_cast<int32_t>(done * kLateProgressSteps / total));
 }
 
 }  // namespace blankor::core

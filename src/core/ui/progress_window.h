@@ -2,10 +2,13 @@
 // stop button, and the question whether to go on when errors are reported.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
@@ -93,6 +96,30 @@ class TProgressbarFMXForm : public QDialog, public IKemoLIBProgress {
   bool FIsBreak = false;
   bool FNoBreak = false;
   QString FErrors;
+};
+
+// The progress window of a piece of work that is mostly short: it shows
+// itself over `owner`, without a stop button and keeping the other windows
+// from input, only once the work has taken `delay`, and goes with this
+// object.
+class TLateProgress {
+ public:
+  TLateProgress(QWidget* owner, QString text,
+                std::chrono::milliseconds delay = std::chrono::seconds(1));
+  TLateProgress(const TLateProgress&) = delete;
+  TLateProgress& operator=(const TLateProgress&) = delete;
+  ~TLateProgress();
+
+  void Step(qsizetype done, qsizetype total);
+  // The window, once shown.
+  TProgressbarFMXForm* Window() const { return FWindow.get(); }
+
+ private:
+  QWidget* FOwner;
+  QString FText;
+  std::chrono::milliseconds FDelay;
+  QElapsedTimer FClock;
+  std::unique_ptr<TProgressbarFMXForm> FWindow;
 };
 
 }  // namespace blankor::core

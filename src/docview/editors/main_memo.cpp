@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTextBlock>
 
 namespace blankor::docview {
@@ -145,6 +146,20 @@ void TMainMemo::HideCaret() {
 
 void TMainMemo::ShowCaretProc() {
   setCursorWidth(kCaretWidth);
+}
+
+void TMainMemo::insertFromMimeData(const QMimeData* source) {
+  if (!FNoEnterBreak || !source->hasText()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  QString text = source->text().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  for (QChar& c : text)
+    if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      c = u' ';
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
 }
 
 bool TMainMemo::DialogKey(const QKeyEvent& event) {

@@ -112,6 +112,9 @@ class TMainMemo : public QPlainTextEdit {
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A memo without line breaks takes every line break of a pasted or
+  // dropped text as a space, as it shows those of a loaded one.
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void Change();

@@ -11,10 +11,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// Names and captions are shown, not kept: each of their line breaks becomes
+// one space, as a caption's CR LF does, so that none starts a line.
+QString OnOneLine(QString text) {
+  return text.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 QString CommaTextOf(const QStringList& items) {
   platform::TStringList list;
   for (const QString& item : items)
-    list.Add(item);
+    list.Add(OnOneLine(item));
   return list.CommaText();
 }
 
@@ -51,8 +57,7 @@ QString ClipboardSectionName(const TClipboardDocumentHeader& Header, bool Ext) {
 QString ExtendedFieldValue(calc::IPelvor_DataField& Field, const QString& Value) {
   const IntfPtr<calc::IPelvor_Value> value = Field.GetFieldValue();
   const int type = value ? int(value->ValueType()) & 127 : 0;
-  QStringList items{u"VT="_s + QString::number(type),
-                    u"CPT="_s + QString(Field.Caption()).replace(u"\r\n"_s, u" "_s)};
+  QStringList items{u"VT="_s + QString::number(type), u"CPT="_s + Field.Caption()};
   if (const IntfPtr<calc::IPelvor_DataLink> link = Field.DefaultDataLink();
       link && !link->GetSectionID().isEmpty()) {
     items << u"SID="_s + link->GetSectionID();
@@ -83,7 +88,8 @@ void GetDataToIni(docview::IGorv5DaneDokumentu& Data, const TClipboardDocumentHe
       value = ExtendedFieldValue(*field, value);
       if (const IntfPtr<calc::IPelvor_DataLink> link = field->DefaultDataLink();
           link && !link->GetSectionID().isEmpty())
-        Ini.WriteString(u"SECTIONS_"_s + section, link->GetSectionID(), link->GetSectionName());
+        Ini.WriteString(u"SECTIONS_"_s + section, OnOneLine(link->GetSectionID()),
+                        OnOneLine(link->GetSectionName()));
     }
     lines.emplace_back(std::move(name), std::move(value));
   }

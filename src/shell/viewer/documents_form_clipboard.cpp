@@ -46,10 +46,14 @@ bool HoldsDocument(docview::TFMPagesViewer& viewer, const QString& id) {
   return false;
 }
 
-// The lines of the first section whose name begins with `prefix`.
-QStringList LinesOfSection(const core::TMemIniText& ini, const QString& prefix) {
+bool IsLinkSection(const QString& section) {
+  return section.startsWith(u"SECTIONS_"_s);
+}
+
+// The lines of the first section that `is` picks.
+QStringList LinesOfSection(const core::TMemIniText& ini, bool (*is)(const QString&)) {
   for (const QString& section : ini.Sections())
-    if (section.startsWith(prefix))
+    if (is(section))
       return ini.SectionLines(section);
   return {};
 }
@@ -166,9 +170,9 @@ void TDocumentsForm::PasteLines(IMojDokument& Target, QStringList Lines,
 
   core::TMemIniText own;
   WriteForPaste(Target, own);
-  const QStringList targetLines = LinesOfSection(own, u"ID="_s);
+  const QStringList targetLines = LinesOfSection(own, dialogs::IsDocumentSection);
   if (Window.cDaneStale->isChecked())
-    RenameThroughDataSections(Lines, targetLines, LinesOfSection(own, u"SECTIONS_"_s),
+    RenameThroughDataSections(Lines, targetLines, LinesOfSection(own, IsLinkSection),
                               Window.ListaSekcjiIn().split(u"\r\n"_s));
   else if (Window.cIgnorujNumert->isChecked())
     RenameInUserOrder(Lines, Window.ItemsOut());

@@ -9,19 +9,7 @@
 #include "shell/viewer/documents_form.h"
 
 namespace blankor::shell {
-namespace {
-
 using namespace Qt::StringLiterals;
-
-QString NotesFromStore(QString notes) {
-  return notes.replace(calc::LineBreakSubstitute, u"\r\n"_s);
-}
-
-QString NotesToStore(QString notes) {
-  return notes.replace(u"\r\n"_s, QString(calc::LineBreakSubstitute));
-}
-
-}  // namespace
 
 bool IsExtDataNameExcluded(const QString& name, const QStringList& ExcludeExtDataNames) {
   if (ExcludeExtDataNames.isEmpty())
@@ -69,7 +57,7 @@ void TDocumentsForm::LoadFromDataDoc(docview::IGorv5DaneDokumentu* ADaneDokument
   data.SetDateModify(record.GetDateModify());
   if (OnlyDates)
     return;
-  data.SetNotes(NotesFromStore(record.GetNotes()));
+  data.SetNotes(calc::DecodeLineBreaks(record.GetNotes()));
   data.SetHideErrorList(true, record.HiddenInfoIDs()->GetAsString());
   for (int32_t i = 0; i < record.DataExCount(); ++i) {
     const QString name = record.GetDataExName(i);
@@ -86,7 +74,7 @@ void TDocumentsForm::SaveToDataDoc(docview::IGorv5DaneDokumentu* ADaneDokumentu,
   store::IPelvor_DataDoc& record = *ADataDoc;
   record.SetData(data.GetAsString({}, {}));
   record.SetUserCaption(data.GetUserCaption());
-  record.SetNotes(NotesToStore(data.GetNotes()));
+  record.SetNotes(calc::EncodeLineBreaks(data.GetNotes()));
   record.HiddenInfoIDs()->SetAsString(data.GetHideErrorList(true));
 
   record.SetDecimalSeparator(data.GetDecimalChar());

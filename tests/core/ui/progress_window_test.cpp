@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -129,6 +130,27 @@ TEST(ProgressWindow, ValuesPumpMessagesAtMostEveryTenthOfASecondAndAtTheMaximum)
   form.SetValueA(100);
   EXPECT_EQ(form.pumps, 2);
   EXPECT_EQ(form.ValueA(), 100);
+}
+
+// A short piece of work shows no window; one that has run past the delay
+// shows how far it got, without a stop button, and takes the window along.
+TEST(LateProgress, TheWindowComesOnlyPastTheDelayAndGoesWithTheWork) {
+  TLateProgress quick(nullptr, QStringLiteral("Wczytywanie"), std::chrono::hours(1));
+  quick.Step(1, 2);
+  EXPECT_EQ(quick.Window(), nullptr);
+  QPointer<TProgressbarFMXForm> shown;
+  {
+    TLateProgress slow(nullptr, QStringLiteral("Wczytywanie"), std::chrono::milliseconds(0));
+    slow.Step(250, 1000);
+    shown = slow.Window();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->isModal());
+    EXPECT_TRUE(shown->NoBreak());
+    EXPECT_EQ(shown->Text(), QStringLiteral("Wczytywanie"));
+    EXPECT_EQ(shown->ValueA() * 4, shown->MaxA());
+  }
+  EXPECT_TRUE(shown.isNull());
 }
 
 TEST(ProgressWindow, LooksRight) {

@@ -307,6 +307,21 @@ TEST_F(EditorsOnTheSample, PastedClipboardTextReachesTheFieldAndAHugePasteIsKept
   EXPECT_EQ(Field(u"2"_s)->GetInputText().size(), huge.size()) << "nothing typed is lost";
 }
 
+// Field 2 has one line: a line break pasted into it is a space, as a line
+// break of its value is shown there.
+TEST_F(EditorsOnTheSample, ALineBreakPastedIntoAOneLineFieldIsASpace) {
+  for (const QString& pasted : {u"ANNA\r\nMARIA"_s, u"ANNA\nMARIA"_s, u"ANNA\rMARIA"_s}) {
+    TMainTextEditor* editor = OpenEmptied<TMainTextEditor>(u"2"_s);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->Memo()->NoEnterBreak());
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(viewer.get(), Qt::Key_V, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(viewer->StopEditor(false));
+    EXPECT_EQ(Field(u"2"_s)->GetInputText(), u"ANNA MARIA"_s) << pasted.toStdString();
+  }
+}
+
 TEST_F(EditorsOnTheSample, AmountsGroupTheirThousandsWhileTypingWithTheCaretAfterTheLastDigit) {
   auto* editor = OpenEmptied<TMainCurrencyEditor>(u"10"_s);
   ASSERT_TRUE(editor);

@@ -8,9 +8,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "calc/fields/amount_fields.h"
+#include "calc/fields/text_field.h"
 #include "core/ini/mem_ini_text.h"
+#include "dialogs/clipboard_import_lists.h"
 #include "dialogs/import_clipboard_form.h"
 #include "dialogs/window_grab.h"
+#include "document_fixture.h"
 #include "shell/viewer/clipboard_data_text.h"
 #include "shell/viewer/clipboard_paste_matching.h"
 #include "shell/viewer/find_tool_bar.h"
@@ -45,6 +49,95 @@ TEST(ClipboardSectionName, CaptionItemsFollowTheDocumentsKindAndTabCaption) {
     EXPECT_EQ(ClipboardSectionName(header, true), QString::fromUtf16(c.name));
   }
   EXPECT_FALSE(ClipboardSectionName({u"7"_s, u"PIT"_s}, false).contains(u"EXT"_s));
+}
+
+// The clipboard text of a document, as the window reads it both from the
+// clipboard and from its open documents.
+TEST(ClipboardSectionName, EveryDocumentIDReadsBackFromTheClipboardText) {
+  for (const QString& id : {u"7"_s, u" x"_s, u"x "_s, u"a\u0001b"_s, u"a\tb"_s, u"a\u001Fb"_s,
+                            u"a,b"_s, u"a\"b"_s, u"a]b"_s, u"\"ID=1\""_s}) {
+    core::TMemIniText ini;
+    ini.WriteString(ClipboardSectionName({id, u"PIT"_s}, true), u"#DataVersion"_s, u"1"_s);
+    const QString text = ini.Text();
+    const std::string label = text.toStdString();
+    EXPECT_EQ(dialogs::ReadClipboardDocuments(text, {}).ZeSchowkaList, QStringList{id}) << label;
+    const dialogs::TClipboardDocuments both = dialogs::ReadClipboardDocuments(text, text);
+    EXPECT_EQ(both.JestTakzeWSchowku, QStringList{id}) << label;
+    EXPECT_TRUE(both.ZeSchowkaList.isEmpty()) << label;
+  }
+}
+
+// A value of text field 3, also its note, and what comes back of it: every
+// line break as CR LF, the line break of values. Amount 2 stands beside it
+// for what a line in a value must not reach.
+struct TLineBreakCase {
+  QString value;
+  QString back;
+};
+
+std::vector<TLineBreakCase> LineBreakCases() {
+  QString longText;
+  QString longBack;
+  while (longText.size() < 100000) {
+    longText += u"wiersz;a=b\n"_s;
+    longBack += u"wiersz;a=b\r\n"_s;
+  }
+  return {
+      {u"ANNA\rMARIA"_s, u"ANNA\r\nMARIA"_s},
+      {u"ANNA\nMARIA"_s, u"ANNA\r\nMARIA"_s},
+      {u"ANNA\r\nMARIA"_s, u"ANNA\r\nMARIA"_s},
+      {u"[x]"_s, u"[x]"_s},
+      {u"a=b"_s, u"a=b"_s},
+      {u";"_s, u";"_s},
+      {u"A\n2=V=666\nB"_s, u"A\r\n2=V=666\r\nB"_s},
+      {u"ANNA\n2=V=INTRUZ\nB"_s, u"ANNA\r\n2=V=INTRUZ\r\nB"_s},
+      {u"x\r[ID=9,SYM=X]\r2=V=1"_s, u"x\r\n[ID=9,SYM=X]\r\n2=V=1"_s},
+      {longText, longBack},
+  };
+}
+
+struct TLineBreakDocument {
+  TLineBreakDocument() {
+    amount->SetAsKwota(5);
+    data = core::New<docview::TGorv5DaneDokumentu>(&d.Doc(), u""_s, nullptr);
+  }
+  calc::testing_support::TestDocument d;
+  IntfPtr<calc::TKwotaField> amount = d.Add<calc::TKwotaField>(2);
+  IntfPtr<calc::TTekstField> text = d.Add<calc::TTekstField>(3);
+  IntfPtr<docview::IGorv5DaneDokumentu> data;
+};
+
+// The data text a document is stored in, and the clipboard text of "Kopiuj
+// dane do schowka" as "Wklej dane" reads it; there the value is also the
+// document's caption and the field's, which keep to their lines.
+TEST(LineBreakRule, EveryValueComesBackThroughTheDataTextAndTheClipboardText) {
+  const auto throughDataText = [](TLineBreakDocument& source, const QString&) {
+    return source.data->GetAsString({}, {});
+  };
+  const auto throughClipboard = [](TLineBreakDocument& source, const QString& value) {
+    core::TMemIniText ini;
+    source.text->SetOpisPola(value);
+    GetDataToIni(*source.data, {u"7"_s, u"PIT"_s, u"PIT-37"_s, value}, ini, true);
+    const dialogs::TClipboardDocuments read = dialogs::ReadClipboardDocuments(ini.Text(), {});
+    EXPECT_EQ(read.Ini.Sections(), ini.Sections()) << "no section from a value";
+    EXPECT_EQ(read.ZeSchowkaList, QStringList{u"7"_s});
+    return read.Ini.SectionLines(ini.Sections().value(0)).join(u"\r\n"_s);
+  };
+  for (const auto& [road, carry] :
+       {std::pair{"data text", +throughDataText}, std::pair{"clipboard text", +throughClipboard}})
+    for (const TLineBreakCase& c : LineBreakCases()) {
+      TLineBreakDocument source;
+      source.text->SetAsTekst(c.value);
+      source.text->SetNotes(c.value);
+      const QString written = source.data->GetAsString({}, {});
+      TLineBreakDocument copy;
+      copy.data->SetAsString({}, {}, carry(source, c.value));
+      const std::string label = road + (u": "_s + c.value.left(40)).toStdString();
+      EXPECT_EQ(copy.text->AsTekst(), c.back) << label;
+      EXPECT_EQ(copy.text->GetNotes(), c.back) << label;
+      EXPECT_EQ(copy.amount->AsKwota(), 5) << label;
+      EXPECT_EQ(copy.data->GetAsString({}, {}), written) << label << ": nothing else changed";
+    }
 }
 
 TEST(MemIniText, SectionsKeepTheirOrderAndReadBackFromTheirText) {
@@ -96,40 +189,45 @@ TEST_F(ClipboardCopy, TheDocumentsFieldsGoToTheClipboardWithTheirDescriptions) {
           << "a link section stands right before its document";
 }
 
+// Also a target whose ID its section name puts in quotes.
 TEST_F(ClipboardPaste, ADocumentCopiedInOneWindowFillsTheEmptyFieldsOfAnotherOne) {
-  TTestWindow& first = NewWindow();
-  const IntfPtr<TMojDokument> source = first.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
-  ASSERT_TRUE(source) << first.LastErrorText().toStdString();
-  source->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
-  source->GetDaneDokumentu()->DataFieldBySymbol(u"11"_s)->SetInputText(u"5000"_s);
-  first.mClipBrdCopyClick();
+  for (const QString& idTail : {QString(), u" kopia"_s}) {
+    TTestWindow& first = NewWindow();
+    const IntfPtr<TMojDokument> source = first.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+    ASSERT_TRUE(source) << first.LastErrorText().toStdString();
+    source->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
+    source->GetDaneDokumentu()->DataFieldBySymbol(u"11"_s)->SetInputText(u"5000"_s);
+    first.mClipBrdCopyClick();
 
-  TTestWindow& second = NewWindow();
-  const IntfPtr<TMojDokument> target = second.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
-  ASSERT_TRUE(target);
-  const IntfPtr<docview::IGorv5DaneDokumentu> data = target->GetDaneDokumentu();
-  data->DataFieldBySymbol(u"11"_s)->SetInputText(u"3000"_s);
-  data->SetIsModified(false);
-  const QString kept = Value(*data, u"11"_s);
-  ASSERT_NE(kept, Value(*source->GetDaneDokumentu(), u"11"_s));
-  bool shown = false;
-  dialogs::testing_support::OnModal<dialogs::TImportClipboardForm>(
-      [&](dialogs::TImportClipboardForm& window) {
-        shown = true;
-        EXPECT_EQ(window.EditingDokID(), data->GetID()) << "the one document of the viewer";
-        EXPECT_TRUE(window.cbZFormularza->currentText().startsWith(u"schowek: "_s))
-            << "the other source than the target itself";
-        window.lb_dane->selectAll();
-        window.BitBtn1->click();
-      });
-  second.mClipBrdPasteClick();
-  Settle();
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(Value(*data, u"10"_s), Value(*source->GetDaneDokumentu(), u"10"_s));
-  EXPECT_EQ(Value(*data, u"11"_s), kept) << "a filled field keeps its value";
-  EXPECT_TRUE(data->GetIsModified());
-  EXPECT_FALSE(data->GetPelvor_Doc()->GetSysValues());
-  EXPECT_FALSE(data->GetTrwaWpisywanieDanych());
+    TTestWindow& second = NewWindow();
+    const IntfPtr<TMojDokument> target =
+        second.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+    ASSERT_TRUE(target);
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = target->GetDaneDokumentu();
+    data->SetID(data->GetID() + idTail);
+    data->DataFieldBySymbol(u"11"_s)->SetInputText(u"3000"_s);
+    data->SetIsModified(false);
+    const QString kept = Value(*data, u"11"_s);
+    ASSERT_NE(kept, Value(*source->GetDaneDokumentu(), u"11"_s));
+    bool shown = false;
+    dialogs::testing_support::OnModal<dialogs::TImportClipboardForm>(
+        [&](dialogs::TImportClipboardForm& window) {
+          shown = true;
+          EXPECT_EQ(window.EditingDokID(), data->GetID()) << "the one document of the viewer";
+          EXPECT_TRUE(window.cbZFormularza->currentText().startsWith(u"schowek: "_s))
+              << "the other source than the target itself";
+          window.lb_dane->selectAll();
+          window.BitBtn1->click();
+        });
+    second.mClipBrdPasteClick();
+    Settle();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Value(*data, u"10"_s), Value(*source->GetDaneDokumentu(), u"10"_s));
+    EXPECT_EQ(Value(*data, u"11"_s), kept) << "a filled field keeps its value";
+    EXPECT_TRUE(data->GetIsModified());
+    EXPECT_FALSE(data->GetPelvor_Doc()->GetSysValues());
+    EXPECT_FALSE(data->GetTrwaWpisywanieDanych());
+  }
 }
 
 TEST_F(ClipboardPaste, CancellingTheWindowChangesNothing) {

@@ -97,6 +97,19 @@ TEST_F(DataDocTransfer, EveryFieldTravelsToTheRecordAndBack) {
   EXPECT_EQ(b.GetDataEx(u"UserSets"_s), u"DocApproved=0"_s);
 }
 
+// The record keeps its notes on one line, whatever line breaks they hold.
+TEST_F(DataDocTransfer, EveryLineBreakOfTheNotesStaysOffTheRecordsLines) {
+  for (const QString& notes : {u"a\r\nb"_s, u"a\nb"_s, u"a\rb"_s}) {
+    const SampleDocument source = NewSample();
+    source.data->SetNotes(notes);
+    const IntfPtr<store::IPelvor_DataDoc> record = NewRecord();
+    form->SaveToDataDoc(source.data.get(), record.get(), false);
+    EXPECT_EQ(record->GetNotes(), u"a\u02D9b"_s) << notes.toStdString();
+    const SampleDocument target = NewSample(u"inny"_s);
+    form->LoadFromDataDoc(target.data.get(), record.get(), false, {}, {}, {});
+    EXPECT_EQ(target.data->GetNotes(), u"a\r\nb"_s) << notes.toStdString();
+  }
+}
 TEST_F(DataDocTransfer, OnlyDatesChangesNothingButTheTwoDates) {
   const SampleDocument source = NewSample();
   FillEverything(source);
