@@ -66,11 +66,10 @@ bool HasControl(const QString& text) {
                      [](QChar c) { return c.unicode() < u' ' || c.unicode() == 0x7F; });
 }
 
-// A document ID is a key of the table's list and names the record's
-// sections; the lists of parents and children are divided by ";".
-bool IsStorableDocumentID(const QString& id) {
-  return !id.isEmpty() && !HasControl(id) && id.trimmed() == id &&
-         !std::any_of(id.begin(), id.end(), [](QChar c) { return u"[]=;\""_s.contains(c); });
+// The store's rule, and an ID also stands in the lists of parents and
+// children, which are divided by ";".
+bool IsStorableLinkedID(const QString& id) {
+  return IsStorableDocumentID(id) && !id.contains(u';');
 }
 
 // A field symbol comes before the first "=" of its line of the data text.
@@ -82,7 +81,7 @@ bool IsStorableFieldSymbol(const QString& symbol) {
 QString RefusalOf(const TDataFormRW& form) {
   if (!IsSafeFormSymbol(form.FormSymbol))
     return u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol);
-  if (!IsStorableDocumentID(form.ID))
+  if (!IsStorableLinkedID(form.ID))
     return u"Nieprawidłowy identyfikator dokumentu \"%1\" formularza o symbolu %2."_s.arg(
         form.ID, form.FormSymbol);
   for (int32_t i = 0; i < form.DataFieldCount(); ++i)
