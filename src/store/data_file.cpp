@@ -32,10 +32,6 @@ const QString kDateCreate = u"DateCreate"_s;
 const QString kDateModify = u"DateModify"_s;
 const QString kDataExNames = u"DataExNames"_s;
 
-QString DocSection(const QString& docID) {
-  return u"Doc_"_s + docID;
-}
-
 QString HiddenInfoSection(const QString& docID) {
   return u"HiddenInfo_"_s + docID;
 }

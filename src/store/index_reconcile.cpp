@@ -18,10 +18,6 @@ const QString kSymbols = u"Symbols"_s;
 const QString kTableStamps = u"TableStamps"_s;
 const QString kParams = u"Params"_s;
 
-QString DocSection(const QString& docID) {
-  return u"Doc_"_s + docID;
-}
-
 QString Stored(const QString& text) {
   return core::EscapeIniValue(text);
 }

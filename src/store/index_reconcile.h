@@ -16,6 +16,10 @@
 namespace blankor::store {
 
 inline const QString kDocListSection = QStringLiteral("DocList");
+// The section of a table that holds the document's record.
+inline QString DocSection(const QString& docID) {
+  return QStringLiteral("Doc_") + docID;
+}
 
 // The index rows of one document; texts as the document holds them.
 struct TIndexRow {

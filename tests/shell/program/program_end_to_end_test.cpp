@@ -12,6 +12,7 @@
 
 #include "core/ini/registry.h"
 #include "platform/registry_hives.h"
+#include "support/toolkit_leaks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,15 +103,7 @@ TEST_F(ProgramEndToEnd, AFormFilledAndSavedIsThereAtTheNextStart) {
 // program's shut-down never runs, yet the end touches nothing freed and the
 // parameters' registry key stays whole.
 TEST_F(ProgramEndToEnd, AnExitInsideTheLoopEndsCleanly) {
-  // Only the application object's end frees fontconfig's configuration, and
-  // exit() skips it: that leak is the toolkit's.
-  QFile suppressions(home_.filePath(u"exit_leaks.supp"_s));
-  ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
-  suppressions.write("leak:libfontconfig.so\n");
-  suppressions.close();
-  const QString options = environment_.value(u"LSAN_OPTIONS"_s);
-  environment_.insert(u"LSAN_OPTIONS"_s, (options.isEmpty() ? QString() : options + u':') +
-                                             u"suppressions="_s + suppressions.fileName());
+  blankor::test::SuppressFontconfigLeak(environment_, home_.filePath(u"exit_leaks.supp"_s));
 
   const QString output = Start("ExitsInTheLoop", 3);
   EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();

@@ -26,6 +26,7 @@
 #include "shell/start/start_window.h"
 #include "shell/start/start_windows.h"
 #include "shell/viewer/viewer_state.h"
+#include "support/toolkit_leaks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -179,14 +180,7 @@ TEST_F(ProgramProcessTest, AStartThatFailsEndsWithItsReason) {
     QFile file(registry + u'/' + hive);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << "a file where a folder must be";
   }
-  // Only the application object's end frees fontconfig's configuration.
-  QFile suppressions(home_.filePath(u"start_leaks.supp"_s));
-  ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
-  suppressions.write("leak:libfontconfig.so\n");
-  suppressions.close();
-  const QString options = environment_.value(u"LSAN_OPTIONS"_s);
-  environment_.insert(u"LSAN_OPTIONS"_s, (options.isEmpty() ? QString() : options + u':') +
-                                             u"suppressions="_s + suppressions.fileName());
+  blankor::test::SuppressFontconfigLeak(environment_, home_.filePath(u"start_leaks.supp"_s));
   QProcess* program = Start({});
   ASSERT_TRUE(program->waitForFinished(20000));
   const QString output = QString::fromUtf8(program->readAll());
