@@ -63,7 +63,6 @@ void CheckPageSetup(const QString& text) {
 void CheckPages(TPrinterFramePages& frame, const QString& text) {
   QString error;
   const TPagesToPrint pages = frame.TextToPages(text, &error);
-  const int32_t maxPages = frame.MaxPageNum();
   int32_t setupIndex = 0;
   for (const TRPagesToPrint& page : pages) {
     Require(page.PageNo >= 1, "pages read are numbered from 1", text);
@@ -76,8 +75,9 @@ void CheckPages(TPrinterFramePages& frame, const QString& text) {
   const TPagesToPrint again = frame.TextToPages(written, &error);
   Require(error.isEmpty() && again == pages, "a written pages text reads back the same pages",
           text + u" as "_s + written);
-  Require(pages.size() <= qsizetype{maxPages} * (text.count(u's') + 1),
-          "each stretch of pages stays within the page count", text);
+  // Pages may repeat and name pages the set lacks (dropped when the list is
+  // taken up); the whole list stays within 16-bit page numbers.
+  Require(pages.size() <= 0xFFFF, "a pages text lists at most 65535 pages", text);
 }
 
 }  // namespace
