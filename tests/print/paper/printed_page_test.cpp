@@ -91,6 +91,19 @@ int64_t InkOutside(const QImage& sheet, const QRect& box) {
   return ink;
 }
 
+// How wide the ink inside the box is, in pixels.
+int InkWidth(const QImage& picture, const QRect& box) {
+  int left = box.right() + 1;
+  int right = box.left() - 1;
+  for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
+    for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x)
+      if (qGray(picture.pixel(x, y)) < 160) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return std::max(0, right - left + 1);
+}
+
 QString Squeezed(QString text) {
   return text.remove(QRegularExpression(u"\\s"_s));
 }
@@ -209,6 +222,22 @@ class PrintedPageTest : public testing::ModelTest {
     return cells;
   }
 
+  // The boxes in pixels of the screen's picture of the values typed in
+  // plain boxes.
+  std::vector<std::pair<QRect, QString>> ScreenValues(int32_t index) {
+    const double scale = kDotsPerInch / 254.0;
+    std::vector<std::pair<QRect, QString>> values;
+    for (const docview::TPaintEntry& entry : viewer_->GetRysownik(index)->PaintList()) {
+      auto* memo = dynamic_cast<docview::TMemoLabel*>(entry.Shape.get());
+      if (memo != nullptr && memo->GetVisible() && !memo->GetText().trimmed().isEmpty()) {
+        const QRectF box = memo->GetRect();
+        values.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
+                            memo->GetText());
+      }
+    }
+    return values;
+  }
+
   // The viewer's document printed as the shell hands it over, every sheet
   // with the definition's default placement, into a PDF.
   QString PrintedPdf() {
@@ -325,6 +354,12 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
       for (const QString& text : ScreenTexts(index)) {
         EXPECT_TRUE(printed.contains(Squeezed(text)))
             << name.toStdString() << ": \"" << text.toStdString() << "\" is not printed";
+      }
+      // A typed value is as wide on the screen as on paper.
+      for (const auto& [box, text] : ScreenValues(index)) {
+        const int onScreen = InkWidth(screen, box);
+        EXPECT_NEAR(InkWidth(paper, box.translated(difference.Offset)), onScreen, 1)
+            << name.toStdString() << ": \"" << text.toStdString() << "\"";
       }
       // Each character of a comb stands in the cell the screen has it in.
       for (const auto& [cell, shown] : ScreenCells(index)) {
