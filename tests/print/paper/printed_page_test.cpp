@@ -208,7 +208,14 @@ class PrintedPageTest : public testing::ModelTest {
         continue;
       const QString text = comb->GetText();
       const auto count = static_cast<qsizetype>(comb->CellPositions().size());
-      const qsizetype free = std::max<qsizetype>(0, count - text.size());
+      if (text.size() > count) {
+        // Squeezed into the row, the text has no cell of its own to a character.
+        const QRectF box = comb->GetRect();
+        cells.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
+                           Squeezed(text));
+        continue;
+      }
+      const qsizetype free = count - text.size();
       const qsizetype first = comb->Align() == 1 ? free : comb->Align() == 2 ? free / 2 : 0;
       for (qsizetype i = 0; i < count; ++i) {
         const QRectF box(comb->GetRect().topLeft() + comb->CellPositions()[i],
