@@ -261,6 +261,11 @@ TEST(DateTexts, PicturesReducedToTheParts) {
   EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'-', sd_dzien | sd_mies), u"dd-mm"_s);
   EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'-', sd_mies | sd_rok | sd_rok2), u"mm-yy"_s);
   EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'-', sd_rok | sd_rok1), u"y"_s);
+  // A module's picture carries "-" for its own separator.
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'.', sd_mies), u"mm"_s);
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd-mm-yyyy"_s, u'.', sd_mies | sd_rok), u"mm-yyyy"_s);
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"yyyy-mm-dd"_s, u'.', sd_rok | sd_dzien), u"yyyy-dd"_s);
+  EXPECT_EQ(FormatDatyWgSkladnikow(u"dd.mm.yyyy"_s, u'.', sd_dzien), u"dd"_s);
 }
 
 TEST(DateTexts, PartialDatesAreCompleted) {

@@ -110,11 +110,23 @@ QString WithSeparator(const QString& picture, QChar sep) {
   return result;
 }
 
-void RemoveSeparatorsAtEnds(QString& text, QChar sep) {
-  while (text.startsWith(sep))
+// Every character of a picture that is not a date letter stands for the
+// separator (WithSeparator): the module's pictures carry "-" whatever their
+// separator is.
+void RemoveSeparatorsAtEnds(QString& text) {
+  while (!text.isEmpty() && !IsDateLetter(text.front()))
     text.remove(0, 1);
-  while (text.endsWith(sep))
+  while (!text.isEmpty() && !IsDateLetter(text.back()))
     text.chop(1);
+}
+
+void CollapseFirstDoubledSeparator(QString& text) {
+  for (qsizetype at = 1; at < text.size(); ++at) {
+    if (!IsDateLetter(text[at - 1]) && !IsDateLetter(text[at])) {
+      text.remove(at, 1);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -328,10 +340,9 @@ QString FormatDatyWgSkladnikow(const QString& picture, QChar sep, tSkladnikiDaty
       result.replace(two, 2, u"y"_s);
   }
   if (!sep.isNull()) {
-    RemoveSeparatorsAtEnds(result, sep);
-    if (const qsizetype doubled = result.indexOf(QString(2, sep)); doubled >= 0)
-      result.remove(doubled, 1);
-    RemoveSeparatorsAtEnds(result, sep);
+    RemoveSeparatorsAtEnds(result);
+    CollapseFirstDoubledSeparator(result);
+    RemoveSeparatorsAtEnds(result);
   }
   return result;
 }

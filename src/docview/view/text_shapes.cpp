@@ -332,13 +332,17 @@ void TMemoLabel::WriteText(const QString& Text) {
     Repaint();
 }
 
+// The printed value's font has the given height, or the height of a line of
+// the box, as its cell, ascent and descent together; the page view sizes its
+// font the same way, so that a value is as wide on the screen as on paper.
 QFont TMemoLabel::GetFont() {
-  float size = FDefFontHeight;
-  if (size <= 0) {
-    const float h = FHeight;
-    size = FDefLinesCount < 2 ? h - h / 8 : (h - h / 8) / FDefLinesCount;
-  }
-  Font().SetSize(size);
+  float cell = FDefFontHeight;
+  if (cell <= 0)
+    cell = FHeight / static_cast<float>(std::max(1, FDefLinesCount));
+  Font().SetSize(cell);
+  const QFontMetricsF metrics(Font().Font());
+  if (const qreal full = metrics.ascent() + metrics.descent(); full > 0)
+    Font().SetSize(static_cast<float>(cell * Font().Font().pixelSize() / full));
   return Font().Font();
 }
 

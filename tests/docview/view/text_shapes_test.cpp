@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPainter>
@@ -155,15 +156,23 @@ TEST(MemoText, DecimalPositionScansBackFromANumbersEnd) {
     EXPECT_EQ(DecimalPosition(c.text, u',', u' '), c.position) << c.text.toStdString();
 }
 
-TEST_F(OnAPage, MemoFontSizeComesFromTheBoxWithoutADesignedHeight) {
-  IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
-  memo->SetHeight(16);
-  memo->SetDefLinesCount(1);
-  EXPECT_DOUBLE_EQ(PageFontSize(memo->GetFont()), 14);
-  memo->SetDefLinesCount(2);
-  EXPECT_DOUBLE_EQ(PageFontSize(memo->GetFont()), 7);
-  memo->SetDefFontHeight(5);
-  EXPECT_DOUBLE_EQ(PageFontSize(memo->GetFont()), 5);
+// As on paper, the designed height, or else one line of the box, is the
+// font's cell: its ascent and descent together.
+TEST_F(OnAPage, MemoFontCellIsTheDesignedHeightOrALineOfTheBox) {
+  struct TCase {
+    int32_t lines;
+    float designed;
+    qreal cell;
+  };
+  for (const TCase& c : {TCase{1, 0, 16}, TCase{2, 0, 8}, TCase{2, 5, 5}, TCase{1, 35, 35}}) {
+    IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
+    memo->SetHeight(16);
+    memo->SetDefLinesCount(c.lines);
+    memo->SetDefFontHeight(c.designed);
+    const QFontMetricsF metrics(memo->GetFont());
+    EXPECT_NEAR((metrics.ascent() + metrics.descent()) / kFontScale, c.cell, 0.05)
+        << c.lines << " lines, designed " << c.designed;
+  }
 }
 
 TEST_F(OnAPage, DecimalAlignmentPutsTheCommaAtTheMargin) {

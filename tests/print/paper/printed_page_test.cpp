@@ -1,10 +1,11 @@
 // The printed page is the page the user typed into: every page of the
 // sample declaration, empty and filled, drawn by the page view at 100 dots an
 // inch and printed by the print module into a PDF that pdftoppm renders at
-// the same resolution, the shell's road between them. When a page differs,
-// or when BLANKOR_PRINT_IMAGES names a folder, the two pictures and their
-// difference are kept (in that folder, else in the build's
-// printed_page_differences).
+// the same resolution, the shell's road between them. Its page 2 holds a
+// month in a comb of two cells and corner marks at the foot of the sheet.
+// When a page differs, or when BLANKOR_PRINT_IMAGES names a folder, the two
+// pictures and their difference are kept (in that folder, else in the
+// build's printed_page_differences).
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -55,7 +56,7 @@ constexpr double kMostDiffering = 0.3;
 
 // What the user types, by field: a NIP, names with Polish letters, dates in
 // combs and plain boxes, amounts and a signature; the fields left out stay
-// empty and are crossed out.
+// empty and are crossed out. The month stands in a comb of two cells.
 const std::pair<const char16_t*, const char16_t*> kTyped[] = {{u"1", u"5260250274"},
                                                               {u"2", u"ŻÓŁTOWSKA-GĘŚLA"},
                                                               {u"3", u"Łucja"},
@@ -66,7 +67,8 @@ const std::pair<const char16_t*, const char16_t*> kTyped[] = {{u"1", u"526025027
                                                               {u"13", u"2000"},
                                                               {u"27", u"1200"},
                                                               {u"30", u"2025~03~14"},
-                                                              {u"31", u"Łucja Żółtowska"}};
+                                                              {u"31", u"Łucja Żółtowska"},
+                                                              {u"32", u"07"}};
 
 struct TCase {
   const char* module;
@@ -78,6 +80,29 @@ const TCase kCases[] = {{SAMPLE_DECLARATION_WIDE, u"wide", false},
                         {SAMPLE_DECLARATION_WIDE, u"wide", true},
                         {SAMPLE_DECLARATION_ANSI, u"ansi", false},
                         {SAMPLE_DECLARATION_ANSI, u"ansi", true}};
+
+// Dark pixels of the sheet outside the box.
+int64_t InkOutside(const QImage& sheet, const QRect& box) {
+  int64_t ink = 0;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x)
+      if (!box.contains(x, y) && qGray(sheet.pixel(x, y)) < 128)
+        ++ink;
+  return ink;
+}
+
+// How wide the ink inside the box is, in pixels.
+int InkWidth(const QImage& picture, const QRect& box) {
+  int left = box.right() + 1;
+  int right = box.left() - 1;
+  for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
+    for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x)
+      if (qGray(picture.pixel(x, y)) < 160) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return std::max(0, right - left + 1);
+}
 
 QString Squeezed(QString text) {
   return text.remove(QRegularExpression(u"\\s"_s));
@@ -172,6 +197,54 @@ class PrintedPageTest : public testing::ModelTest {
     return texts;
   }
 
+  // What each cell of the page view's combs shows, with the cell's box in
+  // pixels of the screen's picture.
+  std::vector<std::pair<QRect, QString>> ScreenCells(int32_t index) {
+    const double scale = kDotsPerInch / 254.0;
+    std::vector<std::pair<QRect, QString>> cells;
+    for (const docview::TPaintEntry& entry : viewer_->GetRysownik(index)->PaintList()) {
+      auto* comb = dynamic_cast<docview::TCellLabel*>(entry.Shape.get());
+      if (comb == nullptr || !comb->GetVisible() || comb->GetText().trimmed().isEmpty())
+        continue;
+      const QString text = comb->GetText();
+      const auto count = static_cast<qsizetype>(comb->CellPositions().size());
+      if (text.size() > count) {
+        // Squeezed into the row, the text has no cell of its own to a character.
+        const QRectF box = comb->GetRect();
+        cells.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
+                           Squeezed(text));
+        continue;
+      }
+      const qsizetype free = count - text.size();
+      const qsizetype first = comb->Align() == 1 ? free : comb->Align() == 2 ? free / 2 : 0;
+      for (qsizetype i = 0; i < count; ++i) {
+        const QRectF box(comb->GetRect().topLeft() + comb->CellPositions()[i],
+                         QSizeF(comb->CellSize().x(), comb->CellSize().y()));
+        const qsizetype at = i - first;
+        const QString shown = at >= 0 && at < text.size() ? QString(text[at]) : QString();
+        cells.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
+                           shown.trimmed());
+      }
+    }
+    return cells;
+  }
+
+  // The boxes in pixels of the screen's picture of the values typed in
+  // plain boxes.
+  std::vector<std::pair<QRect, QString>> ScreenValues(int32_t index) {
+    const double scale = kDotsPerInch / 254.0;
+    std::vector<std::pair<QRect, QString>> values;
+    for (const docview::TPaintEntry& entry : viewer_->GetRysownik(index)->PaintList()) {
+      auto* memo = dynamic_cast<docview::TMemoLabel*>(entry.Shape.get());
+      if (memo != nullptr && memo->GetVisible() && !memo->GetText().trimmed().isEmpty()) {
+        const QRectF box = memo->GetRect();
+        values.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
+                            memo->GetText());
+      }
+    }
+    return values;
+  }
+
   // The viewer's document printed as the shell hands it over, every sheet
   // with the definition's default placement, into a PDF.
   QString PrintedPdf() {
@@ -222,6 +295,15 @@ class PrintedPageTest : public testing::ModelTest {
     return QImage(prefix + u".png"_s);
   }
 
+  // The printed text inside a box given in pixels of the rendered sheet.
+  QString PaperTextIn(const QString& file, int page, const QRect& box) {
+    return Squeezed(testing::Poppler(
+        u"pdftotext"_s, {u"-r"_s, QString::number(kDotsPerInch), u"-x"_s, QString::number(box.x()),
+                         u"-y"_s, QString::number(box.y()), u"-W"_s, QString::number(box.width()),
+                         u"-H"_s, QString::number(box.height()), u"-f"_s, QString::number(page),
+                         u"-l"_s, QString::number(page), file, u"-"_s}));
+  }
+
   QString PaperText(const QString& file, int page) {
     return testing::Poppler(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, QString::number(page), u"-l"_s,
                                              QString::number(page), file, u"-"_s});
@@ -245,6 +327,7 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
     const QString file = PrintedPdf();
     ASSERT_FALSE(file.isEmpty());
     ASSERT_EQ(testing::PdfInfo(file, u"Pages"_s).toInt(), viewer_->RysownikCount());
+    QStringList shown;
     for (int32_t index = 0; index < viewer_->RysownikCount(); ++index) {
       const QString name = u"%1-%2-%3"_s.arg(QString::fromUtf16(c.name))
                                .arg(c.filled ? u"wypelniony"_s : u"pusty"_s)
@@ -252,9 +335,12 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
       const QImage paper = PaperPage(file, index + 1, folder_.filePath(name));
       ASSERT_FALSE(paper.isNull());
       const QImage screen = ScreenPage(index);
+      shown += ScreenTexts(index);
       const testing::TPageDifference difference = testing::ComparePages(paper, screen, kTolerance);
       std::cout << name.toStdString() << ": " << difference.Differing << " of " << difference.Pixels
                 << " pixels differ (" << difference.Percent() << " %)\n";
+      EXPECT_EQ(InkOutside(paper, QRect(difference.Offset, screen.size())), 0)
+          << name.toStdString() << ": the paper prints beyond the page the screen shows";
       const bool differs = difference.Percent() > kMostDiffering;
       if (differs || keepAll) {
         QDir().mkpath(kept);
@@ -276,6 +362,21 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
         EXPECT_TRUE(printed.contains(Squeezed(text)))
             << name.toStdString() << ": \"" << text.toStdString() << "\" is not printed";
       }
+      // A typed value is as wide on the screen as on paper.
+      for (const auto& [box, text] : ScreenValues(index)) {
+        const int onScreen = InkWidth(screen, box);
+        EXPECT_NEAR(InkWidth(paper, box.translated(difference.Offset)), onScreen, 1)
+            << name.toStdString() << ": \"" << text.toStdString() << "\"";
+      }
+      // Each character of a comb stands in the cell the screen has it in.
+      for (const auto& [cell, shown] : ScreenCells(index)) {
+        EXPECT_EQ(PaperTextIn(file, index + 1, cell.translated(difference.Offset)), shown)
+            << name.toStdString() << ": the cell at " << cell.x() << "," << cell.y();
+      }
+    }
+    // The month keeps its zero: one digit to each cell of its comb.
+    if (c.filled) {
+      EXPECT_TRUE(shown.contains(u"07"_s)) << QString::fromUtf16(c.name).toStdString();
     }
     Close();
   }
