@@ -14,6 +14,7 @@
 #include "catalogue/main_form_xjq_man.h"
 #include "catalogue/off_line_files.h"
 #include "core/objects/interfaced_object.h"
+#include "platform/heap_policy.h"
 
 using namespace blankor;
 using namespace blankor::modules;
@@ -149,7 +150,9 @@ BENCHMARK(BM_FullScanFromCacheText)
 
 }  // namespace
 
+// The heap keeps freed memory as the program's start-up tells it to.
 int main(int argc, char** argv) {
+  blankor::platform::KeepFreedHeapForReuse();
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,5 @@
 // Loading the fifth-generation definition of a generated form of 6 pages and
-// 500 fields (250 and 1000 for the growth) into the document model, against
+// 500 fields (250 to 5000 for the growth) into the document model, against
 // the simple XML parse of the same text: the object model should cost no
 // more than the parse again.
 #include <benchmark/benchmark.h>
@@ -112,7 +112,13 @@ void BM_SimpleXMLParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
 // 500 fields is the form of the goal; the others show how the cost grows.
-BENCHMARK(BM_SimpleXMLParse)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimpleXMLParse)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadDefinition(benchmark::State& state) {
   const int fields = static_cast<int>(state.range(0));
@@ -128,7 +134,13 @@ void BM_LoadDefinition(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
-BENCHMARK(BM_LoadDefinition)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefinition)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blankor::docview

@@ -6,8 +6,10 @@
 // user pays for it; the same value stored by the editor alone, without keys
 // and painting, for information; and one more document opened and closed
 // again with the texts of all documents refreshed after each, as the
-// window's refresh timer does.
+// window's refresh timer does; and one more document opened with the event
+// loop run until the window is idle again, its page painted (CPU time).
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -59,6 +61,23 @@ struct TWindowWithDocuments {
   void Settle() {
     QCoreApplication::sendPostedEvents();
     window.PagesViewer()->scene()->items(QRectF(0, 0, 1, 1));
+  }
+  // Turns of the event loop until one of 5 ms finds next to nothing to do:
+  // the window's deferred refreshes (1 ms timers) have run and what they
+  // changed is painted.
+  void RunUntilIdle() {
+    constexpr int64_t kIdleNs = 300'000;
+    for (int turn = 0; turn < 200; ++turn) {
+      const int64_t before = ThreadCpuNs();
+      QTest::qWait(5);
+      if (ThreadCpuNs() - before < kIdleNs)
+        return;
+    }
+  }
+  static int64_t ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
   }
   bool Open() {
     return window.AddNewFormul({catalogue.Symbol(), QString()}, QString(), {.Silent = true}) !=
@@ -167,6 +186,36 @@ void BM_OpeningAndClosingWithDocumentsOpen(benchmark::State& state) {
   state.counters["documents"] = shown.window.MojeDokumentyCount();
 }
 BENCHMARK(BM_OpeningAndClosingWithDocumentsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
+
+// What opening one more document costs the user: the window's CPU from the
+// open until its event loop is idle and the new page is painted. The close
+// that makes room for the next measurement is not counted.
+void BM_OpeningOneMoreUntilIdleWithDocumentsOpen(benchmark::State& state) {
+  TWindowWithDocuments shown(state.range(0));
+  if (!shown.opened) {
+    state.SkipWithError("the form did not open");
+    return;
+  }
+  shown.RunUntilIdle();
+  for (auto _ : state) {
+    if (!shown.Open()) {
+      state.SkipWithError("the form did not open");
+      return;
+    }
+    shown.RunUntilIdle();
+    state.PauseTiming();
+    shown.CloseLast();
+    shown.RunUntilIdle();
+    state.ResumeTiming();
+  }
+  state.counters["documents"] = shown.window.MojeDokumentyCount();
+}
+BENCHMARK(BM_OpeningOneMoreUntilIdleWithDocumentsOpen)
     ->Arg(1)
     ->Arg(10)
     ->Arg(25)

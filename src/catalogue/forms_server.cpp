@@ -211,8 +211,10 @@ struct TListedModule {
 std::vector<TListedModule> ReadFormsList(const QString& answer) {
   std::vector<TListedModule> listed;
   const platform::TStringList lines = Lines(answer);
+  listed.reserve(lines.Count());
+  // One list for every line keeps its room from line to line.
+  platform::TStringList items;
   for (qsizetype i = 1; i < lines.Count(); ++i) {
-    platform::TStringList items;
     items.SetCommaText(lines.Strings(i));
     if (items.Count() < 6)
       continue;
@@ -221,6 +223,7 @@ std::vector<TListedModule> ReadFormsList(const QString& answer) {
     // A name that would leave the forms folder is no module of it.
     if (!IsBareModuleFileName(module.fileName))
       continue;
+    module.items.reserve(items.Count());
     for (qsizetype k = 0; k < items.Count(); ++k)
       module.items << items.Strings(k);
     if (items.Count() > 10) {

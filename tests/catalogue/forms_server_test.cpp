@@ -101,6 +101,26 @@ TEST_F(FormsServer, FormsListAddsAnnouncedModulesAndRefusesNamesOutsideTheFolder
   EXPECT_EQ(form->GetSectionCount(), 1);
 }
 
+// Each line is read on its own: a short line after a full one takes none of
+// its times, dates, state or sections.
+TEST_F(FormsServer, FormsListLinesTakeNothingFromTheLineBefore) {
+  const QByteArray list =
+      "naglowek\r\n"
+      "PIT-99,PIT,\"Nowy formularz\",pliki/pit99,x,PIT99,1545666560,23329,0,3,<SE>Podatki</SE>\r\n"
+      "VAT-7,VAT,\"Deklaracja\",pliki/vat7,x,VAT7\r\n";
+  server.Route(Target(FormsListQuestion(u"ID1"_s)), blankor::test::TResponse{.body = Packed(list)});
+  auto manager = Manager();
+  Reload(*manager, TUpdateType::ut_now, TUpdateType::ut_now);
+  const auto form = manager->Get_FormBySymbol(u"VAT-7"_s);
+  ASSERT_TRUE(form) << Errors(*manager).join(u'\n').toStdString();
+  EXPECT_EQ(form->GetModuleName(), u"VAT7"_s);
+  EXPECT_EQ(form->GetNewModuleTime(), 0);
+  EXPECT_EQ(form->GetDateStart(), 0);
+  EXPECT_FALSE(form->GetTestVersion());
+  EXPECT_EQ(form->GetSectionCount(), 0);
+  EXPECT_EQ(manager->Get_FormBySymbol(u"PIT-99"_s)->GetSectionCount(), 1);
+}
+
 TEST_F(FormsServer, DamagedFormsListIsReportedAndTheFolderStillRead) {
   server.Route(Target(FormsListQuestion(u"ID1"_s)), blankor::test::TResponse{.body = "not zlib"});
   Copy(SampleModules()[0].second, u"A.KXF"_s);

@@ -280,6 +280,9 @@ QString& TFormul3Fields::NewNotes(TFormul3Field* AField) {
 }
 
 const QString* TFormul3Fields::FindNotes(TFormul3Field* AField) {
+  // A field's symbol is made afresh; most documents have no notes at all.
+  if (FNotesList->empty())
+    return nullptr;
   const auto found = FNotesList->find(AField->Symbol());
   return found == FNotesList->end() ? nullptr : &found->second;
 }

@@ -302,7 +302,10 @@ void TFieldRectangle::UpdateColors() {
   TFill& fill = fillRect.Fill();
   const TFieldFill before{fill.Color(), fill.Kind()};
   const TBrushKind strokeBefore = fillRect.Stroke().Kind();
-  const TFieldColourState state{FEditing, FSelected, FHovered, IsFocused(),
+  // The editor's focus counts for the selected field alone; asking for it
+  // climbs to the page.
+  const bool editorFocused = FEditing && FSelected && IsFocused();
+  const TFieldColourState state{FEditing, FSelected, FHovered, editorFocused,
                                 PageViewSettings().ColorizeFieldsEnabled};
   const TFieldFill after = FieldStateFill(*FDataField, state, before);
   const bool highlighted =
@@ -432,6 +435,9 @@ void TFieldRectangle::UpdateButtonsPanel() {
 void TFieldRectangle::UpdatePanelsPosition() {
   if (FSelected)
     UpdateInfoPanel();
+  // Most fields have no panel; the scene transform climbs to the root.
+  if (!FInfoPanel && !FButtonsPanel)
+    return;
   const QTransform m = sceneTransform();
   for (const bool infoPanel : {true, false}) {
     IFieldPanel* panel = infoPanel ? FInfoPanel.get() : FButtonsPanel.get();

@@ -333,8 +333,9 @@ void TFMPagesViewer::Realign() {
 }
 
 void TFMPagesViewer::UpdateallControlPositionAndVisible() {
-  for (int32_t i = 0; i < RysownikCount(); ++i)
-    GetRysownik(i)->UpdateAllControlsPosition();
+  for (const std::unique_ptr<TFMDokument>& document : FDokumenty)
+    for (int32_t p = 0; p < document->RysownikCount(); ++p)
+      document->GetRysownik(p)->UpdateAllControlsPosition();
 }
 
 bool TFMPagesViewer::UpdateSizeWithPodrysownicy(bool fast) {

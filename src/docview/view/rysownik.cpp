@@ -1,5 +1,6 @@
 #include "docview/view/rysownik.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QCursor>
@@ -518,8 +519,22 @@ void TFMRysownik::ApplyScale() {
   prepareGeometryChange();
 }
 
+// A viewer hidden on purpose (the viewers of the tabs not chosen) hides its
+// pages as a hidden parent would; its show event runs what waited.
+bool TFMRysownik::IsShown() const {
+  if (!isVisible())
+    return false;
+  const QGraphicsScene* owner = scene();
+  if (owner == nullptr)
+    return true;
+  const QList<QGraphicsView*> views = owner->views();
+  return views.isEmpty() || std::any_of(views.begin(), views.end(), [](const QGraphicsView* view) {
+           return !view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+         });
+}
+
 void TFMRysownik::AktualizujTekstyElementow(bool Force) {
-  if (!isVisible()) {
+  if (!IsShown()) {
     FAktualizujTekstyElementowGdyVisible = true;
     FAktualizujTekstyElementowForce = FAktualizujTekstyElementowForce || Force;
     return;
@@ -549,7 +564,7 @@ void TFMRysownik::AktualizujTekstyElementow(bool Force) {
 }
 
 void TFMRysownik::UpdateFillRect() {
-  if (!isVisible()) {
+  if (!IsShown()) {
     FUpdateFillRectGdyVisible = true;
     return;
   }

@@ -161,6 +161,8 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   // Runs what waited while the page was hidden; its viewer calls it when
   // it shows again.
   void RefreshWhenShown();
+  // Neither the page, a parent item nor its viewer is hidden.
+  bool IsShown() const;
   // Panels and the editor placed again over the fields.
   void UpdateAllControlsPosition();
   virtual void FieldRectangleClick(TFieldRectangle* AFieldRectangle);

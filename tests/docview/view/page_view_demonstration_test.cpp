@@ -420,6 +420,27 @@ TEST_F(SampleOnTheViewer, AHiddenPageRefreshesItsFieldsOnceItShowsAgain) {
   EXPECT_FALSE(page->RefreshWaitsForVisibility());
 }
 
+// The viewer of a tab not chosen is hidden: its pages wait as a hidden page
+// does, and the viewer's showing runs what waited.
+TEST_F(SampleOnTheViewer, PagesOfAHiddenViewerRefreshOnceTheViewerShows) {
+  TFMRysownik* page = viewer->GetRysownik(0);
+  page->TworzRysunek();
+  TFieldRectangle* surname = FieldOnFirstPage(u"2"_s);
+  ASSERT_NE(surname, nullptr);
+  const QString before = surname->Text();
+
+  viewer->hide();
+  data->DataFieldBySymbol(u"2"_s)->SetInputText(u"NOWAK"_s);
+  page->AktualizujTekstyElementow(true);
+  page->UpdateFillRect();
+  EXPECT_EQ(surname->Text(), before);
+  EXPECT_TRUE(page->RefreshWaitsForVisibility());
+
+  viewer->show();
+  EXPECT_EQ(surname->Text(), u"NOWAK"_s);
+  EXPECT_FALSE(page->RefreshWaitsForVisibility());
+}
+
 // A sub-drawing of a page, as a sub-field frame is, that stands out of it
 // makes the page grow: at once, or a second after a closing frame.
 TEST_F(SampleOnTheViewer, PagesGrowOverTheDrawingsThatStandOutOfThem) {
