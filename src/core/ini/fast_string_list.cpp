@@ -9,6 +9,9 @@ namespace blankor::core {
 bool SameName(QStringView a, QStringView b) {
   if (a.size() != b.size())
     return false;
+  // Names are mostly read as they were written, in the same case.
+  if (a == b)
+    return true;
   // Most names are ASCII: compare those letters directly and leave Qt only
   // the rest of a name from its first non-ASCII character.
   for (qsizetype i = 0; i < a.size(); ++i) {
@@ -69,12 +72,13 @@ size_t TNameIndex::FoldedHash(QStringView name) {
   size_t hash = 14695981039346656037ULL;  // FNV-1a over case-folded code points
   for (qsizetype i = 0; i < name.size(); ++i) {
     char32_t c = name[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
-      c = QChar::surrogateToUcs4(static_cast<char16_t>(c), name[++i].unicode());
-    if (c < 0x80)
+    if (c < 0x80) {
       c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-    else
+    } else {
+      if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), name[++i].unicode());
       c = QChar::toCaseFolded(c);
+    }
     hash = (hash ^ c) * 1099511628211ULL;
   }
   // The table takes the low bits, which FNV mixes least.
