@@ -136,7 +136,25 @@ void TFastStringList::Clear() {
 }
 
 qsizetype TFastStringList::IndexOfName(QStringView name) const {
+  if (Count() <= TNameIndex::kSearchedListSize)
+    return LastOfName(name);
   return index_.Find(name, Count(), [this](qsizetype i) { return Names(i); });
+}
+
+// A line holds the name when the name's size of its text is the name and an
+// "=" or the line's end follows; a line's name never holds an "=", which no
+// other character folds to.
+qsizetype TFastStringList::LastOfName(QStringView name) const {
+  if (name.contains(u'='))
+    return -1;
+  const qsizetype size = name.size();
+  for (qsizetype i = Count() - 1; i >= 0; --i) {
+    const QStringView line = Strings(i);
+    if (line.size() >= size && (line.size() == size || line[size] == u'=') &&
+        SameName(line.first(size), name))
+      return i;
+  }
+  return -1;
 }
 
 bool operator==(const TFastStringList& a, const TFastStringList& b) {

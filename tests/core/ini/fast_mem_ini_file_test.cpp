@@ -670,6 +670,20 @@ TEST(FastStringList, NamesCompareWithoutRegardToLetterCase) {
         << QString::fromUtf16(c.a).toStdString() << " " << QString::fromUtf16(c.b).toStdString();
 }
 
+// A line's name is its text before the first "=", or the whole line.
+TEST(FastStringList, ANameIsFoundOnlyAsTheWholeTextBeforeTheFirstEquals) {
+  TFastStringList list;
+  for (const char16_t* line : {u"Kwota2=5", u"Kwota", u"Ab=c=d", u"=pusta", u"ŁÓDŹ=1", u"x=1"})
+    list.Add(line);
+  const struct {
+    const char16_t* name;
+    qsizetype index;
+  } cases[] = {{u"kwota", 1}, {u"Kwota2", 0}, {u"Kwot", -1}, {u"Ab", 2},   {u"Ab=c", -1},
+               {u"", 3},      {u"łódź", 4},   {u"X", 5},     {u"x=1", -1}, {u"Kwota2=5", -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(list.IndexOfName(c.name), c.index) << QString::fromUtf16(c.name).toStdString();
+}
+
 TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
   auto shared = std::make_shared<TSharedLines>();
   shared->text = u"a=1|B=2|a=3|c"_s;
