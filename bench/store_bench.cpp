@@ -140,13 +140,14 @@ void BM_OpenOneDocument(benchmark::State& state) {
 }
 
 // The first document opened in a session: the store opened and the document
-// read in a fresh process, its files in the system's cache. Prints its
-// seconds and the data's size.
+// read in a fresh process, its files in the system's cache; the store stays
+// open, as in the session. Prints its seconds and the data's size.
 const QString kFirstOpening = u"first-opening"_s;
 int FirstOpening(const QStringList& args) {
   QElapsedTimer clock;
   clock.start();
-  const QString data = OpenDocument(*OpenStore(args.value(0)), args.value(1).toInt());
+  const IntfPtr<store::TPelvor_DBManager> db = OpenStore(args.value(0));
+  const QString data = OpenDocument(*db, args.value(1).toInt());
   const qint64 nanoseconds = clock.nsecsElapsed();
   QTextStream(stdout) << nanoseconds * 1e-9 << u' ' << data.size() << Qt::endl;
   return 0;
