@@ -145,7 +145,7 @@ qsizetype TFastStringList::IndexOfName(QStringView name) const {
 // "=" or the line's end follows; a line's name never holds an "=", which no
 // other character folds to.
 qsizetype TFastStringList::LastOfName(QStringView name) const {
-  if (name.contains(u'='))
+  if (NameOf(name).size() != name.size())
     return -1;
   const qsizetype size = name.size();
   for (qsizetype i = Count() - 1; i >= 0; --i) {
