@@ -146,19 +146,20 @@ void BM_QSettingsLoad(benchmark::State& state) {
 }
 
 void BM_WriteTheFileOnce(benchmark::State& state) {
-  const Table& table = TheTable();
+  const Table& table = TheTable(static_cast<int>(state.range(0)));
   for (auto _ : state)
     blankor::platform::ReplaceFile(table.path, table.bytes);
   state.SetBytesProcessed(state.iterations() * table.bytes.size());
 }
 
 void BM_ChangeOneValueAndMerge(benchmark::State& state) {
-  const Table& table = TheTable();
+  const Table& table = TheTable(static_cast<int>(state.range(0)));
   table.Restore();
   TFastMemIniFile ini(table.path, false, blankor::platform::TEncoding::UTF8);
+  const QString middle = table.names[table.names.size() / 2];
   int round = 0;
   for (auto _ : state) {
-    ini.WriteString(u"Dokument 02500"_s, u"Status"_s, QString::number(++round % 2));
+    ini.WriteString(middle, u"Status"_s, QString::number(++round % 2));
     ini.UpdateFile();
   }
   state.SetBytesProcessed(state.iterations() * table.bytes.size());
@@ -180,8 +181,14 @@ BENCHMARK(BM_ReadOneKeyOfEverySection)
     ->ArgsProduct({kTableSizes, {kCrLf, kLf, kCr, kMixed}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSettingsLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteTheFileOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChangeOneValueAndMerge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteTheFileOnce)
+    ->ArgName("sections")
+    ->ArgsProduct({kTableSizes})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeOneValueAndMerge)
+    ->ArgName("sections")
+    ->ArgsProduct({kTableSizes})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

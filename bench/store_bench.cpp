@@ -2,14 +2,20 @@
 // data file of its form (the file already loaded, as the store keeps it)
 // while the file holds 1,000 to 50,000 documents, and listing the document
 // index of 1,000 to 50,000 documents, also right after another program
-// saved a document. Each document carries a data text of 40 fields, packed
-// as the store keeps it.
+// saved a document; and opening one saved document, the first of a session
+// and again. Each document carries a data text of 40 fields, packed as the
+// store keeps it.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTextStream>
 
+#include "child_run.h"
 #include "core/ini/ini_database.h"
 #include "platform/heap_policy.h"
 #include "store/data_file.h"
@@ -112,24 +118,59 @@ IntfPtr<store::TPelvor_DBManager> OpenStore(const QString& dir) {
 }
 
 // As the program opens one saved document: the store hands its form's data
-// file out in a buffered call and the document's data is read. again 0: a
-// new store each time, the first opening in a process; 1: one store, the
-// file loaded already.
+// file out in a buffered call and the document's data is read.
+QString OpenDocument(store::TPelvor_DBManager& db, int count) {
+  db.BeginBuffered();
+  const QString data =
+      db.GetDataFile(u"PIT-37"_s, {}, {})->DataDocByID(u"DOC%1"_s.arg(count / 2))->GetData();
+  db.EndBuffered();
+  return data;
+}
+
+// again 0: a new store each time, the first opening in a process whose code
+// and heap have served earlier openings; 1: one store, the file loaded
+// already.
 void BM_OpenOneDocument(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const QString dir = TheStore(count).dir.path();
   IntfPtr<store::TPelvor_DBManager> kept = OpenStore(dir);
-  const auto open = [&](store::TPelvor_DBManager& db) {
-    db.BeginBuffered();
-    const QString data =
-        db.GetDataFile(u"PIT-37"_s, {}, {})->DataDocByID(u"DOC%1"_s.arg(count / 2))->GetData();
-    db.EndBuffered();
-    return data;
-  };
-  const QString expected = open(*kept);
+  const QString expected = OpenDocument(*kept, count);
   for (auto _ : state)
-    if (open(state.range(1) == 0 ? *OpenStore(dir) : *kept) != expected)
+    if (OpenDocument(state.range(1) == 0 ? *OpenStore(dir) : *kept, count) != expected)
       state.SkipWithError("another document was read");
+}
+
+// The first document opened in a session: the store opened and the document
+// read in a fresh process, its files in the system's cache; the store stays
+// open, as in the session. Prints its seconds and the data's size.
+const QString kFirstOpening = u"first-opening"_s;
+int FirstOpening(const QStringList& args) {
+  QElapsedTimer clock;
+  clock.start();
+  const IntfPtr<store::TPelvor_DBManager> db = OpenStore(args.value(0));
+  const QString data = OpenDocument(*db, args.value(1).toInt());
+  const qint64 nanoseconds = clock.nsecsElapsed();
+  QTextStream(stdout) << nanoseconds * 1e-9 << u' ' << data.size() << Qt::endl;
+  return 0;
+}
+const bool kFirstOpeningRegistered = bench::RegisterChildRun(kFirstOpening, FirstOpening);
+
+void BM_FirstOpeningInAProcess(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const QString dir = TheStore(count).dir.path();
+  const qsizetype expected = OpenDocument(*OpenStore(dir), count).size();
+  for (auto _ : state) {
+    const std::optional<QByteArray> answer =
+        bench::StartChildRun(kFirstOpening, {dir, QString::number(count)});
+    const QList<QByteArray> figures = answer ? answer->trimmed().split(' ') : QList<QByteArray>();
+    bool ok = figures.size() == 2 && figures[1].toLongLong() == expected;
+    const double seconds = ok ? figures[0].toDouble(&ok) : 0;
+    if (!ok) {
+      state.SkipWithError("the document was not read");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
 }
 
 // All documents of every area, then the documents of one form that are not
@@ -180,6 +221,12 @@ BENCHMARK(BM_OpenOneDocument)
     ->ArgNames({"documents", "again"})
     ->ArgsProduct({kDocumentCounts, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOpeningInAProcess)
+    ->ArgNames({"documents"})
+    ->ArgsProduct({kDocumentCounts})
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 // filtered 0: every area; 1: one form, one area, no attachments.
 BENCHMARK(BM_ListIndex)
     ->ArgNames({"documents", "filtered"})
@@ -195,10 +242,13 @@ BENCHMARK(BM_ListIndexAfterAnotherSave)
 }  // namespace
 
 // Every store is made before the first measurement, so that none pays for
-// making one. The heap keeps freed memory as the program's start-up tells it
-// to.
+// making one; a child run makes none. The heap keeps freed memory as the
+// program's start-up tells it to.
 int main(int argc, char** argv) {
   blankor::platform::KeepFreedHeapForReuse();
+  QCoreApplication app(argc, argv);
+  if (const std::optional<int> child = blankor::bench::RunChildIfAsked(app.arguments()))
+    return *child;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

@@ -1,8 +1,9 @@
 #include "platform/text_encoding.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -71,22 +72,23 @@ QByteArray EncodeText(QStringView text, TEncoding encoding, bool writeMark) {
 }
 
 qsizetype LineEndAfter(QStringView text, qsizetype from) {
-  // Four characters at a time pass while none is at or below CR, of which
-  // text has few: a lane below 0x0E borrows into its top bit.
-  constexpr std::uint64_t kLanes = 0x0001000100010001;
-  constexpr std::uint64_t kTopBits = 0x8000800080008000;
   const char16_t* chars = text.utf16();
   const qsizetype size = text.size();
-  for (qsizetype i = from; i < size;) {
-    for (std::uint64_t four; i + 4 <= size; i += 4) {
-      std::memcpy(&four, chars + i, sizeof four);
-      if (((four - kLanes * 0x0E) & ~four & kTopBits) != 0)
-        break;
-    }
-    for (const qsizetype end = std::min(i + 4, size); i < end; ++i)
-      if (chars[i] == u'\r' || chars[i] == u'\n')
-        return i;
+  qsizetype i = from;
+#if defined(__SSE2__)
+  // Eight characters at a time, each compared with CR and with LF.
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  for (; i + 8 <= size; i += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(eight, cr), _mm_cmpeq_epi16(eight, lf));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends)); mask != 0)
+      return i + std::countr_zero(mask) / 2;
   }
+#endif
+  for (; i < size; ++i)
+    if (chars[i] == u'\r' || chars[i] == u'\n')
+      return i;
   return size;
 }
 

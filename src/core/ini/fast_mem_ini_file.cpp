@@ -265,7 +265,10 @@ class TChunkedEncoder {
 
  private:
   static constexpr qsizetype kChunkSize = 64 * 1024;
+  // Stored sections come encoded already, most with no text between them.
   void Flush() {
+    if (chunk_.isEmpty())
+      return;
     bytes_ += platform::EncodeText(chunk_, encoding_, false);
     chunk_.resize(0);
   }
@@ -367,9 +370,11 @@ void Parse(IniContent& content, const QByteArray& bytes) {
   };
   bool gap = false;
   content.damaged = false;
+  // One look over the whole text spares looking into each line of a sound file.
+  const bool holdsNul = shared->text.contains(QChar(0));
   platform::ForEachLine(QStringView(shared->text), [&](QStringView line, bool crlf) {
     // No INI text holds a NUL: such a line is what is left of a damaged file.
-    if (line.contains(QChar(0))) {
+    if (holdsNul && line.contains(QChar(0))) {
       content.damaged = true;
       gap = true;
       return;

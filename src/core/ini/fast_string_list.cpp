@@ -9,6 +9,9 @@ namespace blankor::core {
 bool SameName(QStringView a, QStringView b) {
   if (a.size() != b.size())
     return false;
+  // Names are mostly read as they were written, in the same case.
+  if (a == b)
+    return true;
   // Most names are ASCII: compare those letters directly and leave Qt only
   // the rest of a name from its first non-ASCII character.
   for (qsizetype i = 0; i < a.size(); ++i) {
@@ -69,12 +72,13 @@ size_t TNameIndex::FoldedHash(QStringView name) {
   size_t hash = 14695981039346656037ULL;  // FNV-1a over case-folded code points
   for (qsizetype i = 0; i < name.size(); ++i) {
     char32_t c = name[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
-      c = QChar::surrogateToUcs4(static_cast<char16_t>(c), name[++i].unicode());
-    if (c < 0x80)
+    if (c < 0x80) {
       c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-    else
+    } else {
+      if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), name[++i].unicode());
       c = QChar::toCaseFolded(c);
+    }
     hash = (hash ^ c) * 1099511628211ULL;
   }
   // The table takes the low bits, which FNV mixes least.
@@ -132,7 +136,25 @@ void TFastStringList::Clear() {
 }
 
 qsizetype TFastStringList::IndexOfName(QStringView name) const {
+  if (Count() <= TNameIndex::kSearchedListSize)
+    return LastOfName(name);
   return index_.Find(name, Count(), [this](qsizetype i) { return Names(i); });
+}
+
+// A line holds the name when the name's size of its text is the name and an
+// "=" or the line's end follows; a line's name never holds an "=", which no
+// other character folds to.
+qsizetype TFastStringList::LastOfName(QStringView name) const {
+  if (NameOf(name).size() != name.size())
+    return -1;
+  const qsizetype size = name.size();
+  for (qsizetype i = Count() - 1; i >= 0; --i) {
+    const QStringView line = Strings(i);
+    if (line.size() >= size && (line.size() == size || line[size] == u'=') &&
+        SameName(line.first(size), name))
+      return i;
+  }
+  return -1;
 }
 
 bool operator==(const TFastStringList& a, const TFastStringList& b) {

@@ -147,6 +147,8 @@ class TFastStringList {
 
  private:
   const TLine& LineAt(qsizetype index) const { return shared_->lines[first_ + index]; }
+  // A short list's search, without finding each line's name first.
+  qsizetype LastOfName(QStringView name) const;
   // Makes the text the list's alone before a change; answers the shared
   // lines it leaves, for the caller to keep while a line it was given may
   // view them.

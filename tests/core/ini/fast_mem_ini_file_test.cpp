@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -219,6 +220,36 @@ TEST_F(FastMemIniFileTest, LinesEndWithCrLfCrOrLfMixedAsTheyCome) {
     ini.WriteString(u"B"_s, u"w"_s, u"4"_s);
     ini.UpdateFile();
     EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\nw=4\r\n\r\n");
+  }
+}
+
+// A NUL is never part of an INI text: the lines holding one are what is
+// left of a damaged file, which is set aside before the first write.
+TEST_F(FastMemIniFileTest, LinesHoldingANulAreDroppedAndTheDamagedFileIsSetAside) {
+  using namespace std::string_view_literals;
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    bool damaged;
+  } files[] = {
+      {"sound", "[A]\r\nx=1\r\n[B]\r\nz=3\r\n"sv, false},
+      {"NUL in a line", "[A]\r\nx=1\r\ny\0=2\r\n[B]\r\nz=3\r\n"sv, true},
+      {"cut", "[A]\r\nx=1\r\n[B]\r\nz=3\r\n\0\0\0\0"sv, true},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const QString path = Path(QString::fromLatin1(file.name) + u".ini"_s);
+    const QByteArray bytes(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
+    WriteBytes(path, bytes);
+    TFastMemIniFile ini(path);
+    EXPECT_EQ(ini.Damaged(), file.damaged);
+    TStringList lines;
+    ini.ReadSectionValues(u"A"_s, lines);
+    EXPECT_EQ(Items(lines), QStringList{u"x=1"_s});
+    ini.WriteString(u"B"_s, u"w"_s, u"4"_s);
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\nw=4\r\n\r\n");
+    EXPECT_EQ(Bytes(DamagedCopyName(path)), file.damaged ? bytes : QByteArray());
   }
 }
 
@@ -684,6 +715,20 @@ TEST(FastStringList, NamesCompareWithoutRegardToLetterCase) {
   for (const auto& c : cases)
     EXPECT_EQ(SameName(c.a, c.b), c.same)
         << QString::fromUtf16(c.a).toStdString() << " " << QString::fromUtf16(c.b).toStdString();
+}
+
+// A line's name is its text before the first "=", or the whole line.
+TEST(FastStringList, ANameIsFoundOnlyAsTheWholeTextBeforeTheFirstEquals) {
+  TFastStringList list;
+  for (const char16_t* line : {u"Kwota2=5", u"Kwota", u"Ab=c=d", u"=pusta", u"ŁÓDŹ=1", u"x=1"})
+    list.Add(line);
+  const struct {
+    const char16_t* name;
+    qsizetype index;
+  } cases[] = {{u"kwota", 1}, {u"Kwota2", 0}, {u"Kwot", -1}, {u"Ab", 2},   {u"Ab=c", -1},
+               {u"", 3},      {u"łódź", 4},   {u"X", 5},     {u"x=1", -1}, {u"Kwota2=5", -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(list.IndexOfName(c.name), c.index) << QString::fromUtf16(c.name).toStdString();
 }
 
 TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
