@@ -1,11 +1,12 @@
 #include "print/printers/pdf_mail.h"
 
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 #include <utility>
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,25 +111,48 @@ QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,
   return nullptr;
 }
 
-QString MailedPdfFolder() {
+namespace {
+
+QString MailFoldersRoot() {
   return QDir(QDir::tempPath()).filePath(u"Blankor32Pro-poczta-%1"_s.arg(getuid()));
 }
 
-void MakeMailedPdfFolder() {
-  const QString folder = MailedPdfFolder();
+void MakeUsersOwnFolder(const QString& folder) {
   QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   if (QFileInfo(folder).ownerId() != getuid())
     throw platform::Exception(
         u"Folder \"%1\" na pliki PDF do wysłania należy do innego użytkownika."_s.arg(folder));
 }
 
+// A folder named by the number of a process that has ended.
+bool LeftByAnEndedRun(const QFileInfo& entry) {
+  bool number = false;
+  const pid_t pid = entry.fileName().toInt(&number);
+  return number && pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+// Each run has a folder of its own, so that one run's start never takes
+// away the attachments another running one has handed to the mail program.
+QString MailedPdfFolder() {
+  return QDir(MailFoldersRoot()).filePath(QString::number(getpid()));
+}
+
+void MakeMailedPdfFolder() {
+  MakeUsersOwnFolder(MailFoldersRoot());
+  MakeUsersOwnFolder(MailedPdfFolder());
+}
+
 void DeleteMailedPdfsOfEarlierRuns() {
-  const QDateTime start = QDateTime::currentDateTime();
-  const QDir folder(MailedPdfFolder());
-  for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
-    // Only files of this user's own: the folder's name could be taken.
-    if (file.ownerId() == getuid() && file.lastModified() <= start)
-      QFile::remove(file.filePath());
+  const QDir root(MailFoldersRoot());
+  for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                   QDir::Hidden | QDir::NoSymLinks)) {
+    // Only what is this user's own: the root's name could be taken.
+    if (entry.ownerId() != getuid())
+      continue;
+    if (entry.isDir() && LeftByAnEndedRun(entry))
+      QDir(entry.filePath()).removeRecursively();
   }
 }
 

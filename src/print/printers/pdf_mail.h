@@ -24,13 +24,14 @@ int32_t MailCodeOfExit(int32_t ExitCode);
 QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,
                                const QString& FileName);
 
-// Where PDF files made only for a mail are written: a folder of the user's
-// own in the temporary folder, readable by the user alone.
+// Where PDF files made only for a mail are written: this run's folder in a
+// folder of the user's own in the temporary folder, readable by the user
+// alone.
 QString MailedPdfFolder();
-// Makes it for the user alone when missing; fails with a Polish message when
-// it belongs to someone else.
+// Makes both for the user alone when missing; fails with a Polish message
+// when the user's folder belongs to someone else.
 void MakeMailedPdfFolder();
-// Removes the files earlier runs left in it: the mail program reads an
+// Removes the folders of runs that have ended: the mail program reads an
 // attachment after xdg-email has returned, at its own pace, so a file stays
 // until the program starts again. The program body calls it at its start.
 void DeleteMailedPdfsOfEarlierRuns();

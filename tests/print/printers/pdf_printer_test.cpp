@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -331,8 +332,21 @@ TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheNextStart) {
                              QGuiApplication::applicationDisplayName()),
                          u"--attach"_s, file}));
   EXPECT_TRUE(QFileInfo::exists(file));  // the mail program may still read it
+
+  // A later start takes away what ended runs left, never a running one's.
+  QProcess ended;
+  ended.start(u"/bin/sh"_s, {u"-c"_s, u"exit 0"_s});
+  ASSERT_TRUE(ended.waitForStarted());
+  const qint64 endedPid = ended.processId();
+  ASSERT_TRUE(ended.waitForFinished());
+  const QString earlier = QFileInfo(MailedPdfFolder()).dir().filePath(QString::number(endedPid));
+  ASSERT_TRUE(QDir().mkpath(earlier));
+  QFile left(earlier + u"/Zeznanie.PDF"_s);
+  ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+  left.close();
   DeleteMailedPdfsOfEarlierRuns();
-  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_FALSE(QFileInfo::exists(earlier));
+  EXPECT_TRUE(QFileInfo::exists(file));
   EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
