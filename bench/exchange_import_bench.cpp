@@ -5,6 +5,7 @@
 // peak memory of reading a 60 MB file, measured in a fresh process.
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <QCoreApplication>
@@ -46,7 +47,12 @@ IntfPtr<store::IPelvor_DBManager> NewStore(const QString& dir) {
       u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
 }
 
-void BM_ImportExchangeFile(benchmark::State& state) {
+// Each round reads the exchange file of `state.range(0)` forms and hands
+// them to `into`, with an empty store of its own; `into` answers how many
+// forms it stored.
+using TStoreForms =
+    std::function<std::size_t(store::TDataFormReadWrite&, store::IPelvor_DBManager&)>;
+void MeasureIntoEmptyStores(benchmark::State& state, const TStoreForms& into) {
   const int count = static_cast<int>(state.range(0));
   QTemporaryDir source;
   const QString path = WriteExchangeFile(source.path(), count);
@@ -57,16 +63,22 @@ void BM_ImportExchangeFile(benchmark::State& state) {
     state.ResumeTiming();
     store::TDataFormReadWrite reader;
     reader.LoadFromFile(path);
-    const store::TExchangeImportResult result =
-        store::ImportDataFormsToStore({&reader}, db.get(), QString(), false, {}, {});
-    benchmark::DoNotOptimize(result.ImportedIDs.size());
-    if (result.ImportedIDs.size() != count)
-      state.SkipWithError("not every form was imported");
+    if (into(reader, *db) != static_cast<std::size_t>(count))
+      state.SkipWithError("not every form was stored");
     state.PauseTiming();
     core::TakeUnsavedIniChanges();
     state.ResumeTiming();
   }
   state.SetComplexityN(count);
+}
+
+void BM_ImportExchangeFile(benchmark::State& state) {
+  MeasureIntoEmptyStores(
+      state, [](store::TDataFormReadWrite& reader, store::IPelvor_DBManager& db) {
+        const store::TExchangeImportResult result =
+            store::ImportDataFormsToStore({&reader}, &db, QString(), false, {}, {});
+        return static_cast<std::size_t>(result.ImportedIDs.size());
+      });
 }
 BENCHMARK(BM_ImportExchangeFile)
     ->Arg(100)
@@ -79,36 +91,25 @@ BENCHMARK(BM_ImportExchangeFile)
 // The anchor: the same forms read, made documents as the import makes them
 // and saved with one Post per table.
 void BM_StoreFormsOnePostPerTable(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  QTemporaryDir source;
-  const QString path = WriteExchangeFile(source.path(), count);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto target = std::make_unique<QTemporaryDir>();
-    const IntfPtr<store::IPelvor_DBManager> db = NewStore(target->path());
-    state.ResumeTiming();
-    store::TDataFormReadWrite reader;
-    reader.LoadFromFile(path);
-    std::map<QString, IntfPtr<store::IPelvor_DataFile>> files;
-    for (int32_t i = 0; i < reader.FormCount(); ++i) {
-      const store::TDataFormRW& form = *reader.GetForms(i);
-      IntfPtr<store::IPelvor_DataFile>& file = files[form.FormSymbol];
-      if (!file)
-        file = db->GetDataFile(form.FormSymbol, QString(), u"*"_s);
-      const IntfPtr<store::IPelvor_DataDoc> doc = file->NewDataDoc(form.ID, form.FormSymbol);
-      doc->SetDateCreate(form.CreationDate);
-      doc->SetDateModify(form.CreationDate);
-      doc->SetDataAreaID(form.TxID);
-      doc->SetUserCaption(form.UserCaption);
-      doc->SetData(store::ExchangeFormDataText(form));
-    }
-    for (const auto& [symbol, file] : files)
-      file->Post(true);
-    state.PauseTiming();
-    core::TakeUnsavedIniChanges();
-    state.ResumeTiming();
-  }
-  state.SetComplexityN(count);
+  MeasureIntoEmptyStores(
+      state, [](store::TDataFormReadWrite& reader, store::IPelvor_DBManager& db) {
+        std::map<QString, IntfPtr<store::IPelvor_DataFile>> files;
+        for (int32_t i = 0; i < reader.FormCount(); ++i) {
+          const store::TDataFormRW& form = *reader.GetForms(i);
+          IntfPtr<store::IPelvor_DataFile>& file = files[form.FormSymbol];
+          if (!file)
+            file = db.GetDataFile(form.FormSymbol, QString(), u"*"_s);
+          const IntfPtr<store::IPelvor_DataDoc> doc = file->NewDataDoc(form.ID, form.FormSymbol);
+          doc->SetDateCreate(form.CreationDate);
+          doc->SetDateModify(form.CreationDate);
+          doc->SetDataAreaID(form.TxID);
+          doc->SetUserCaption(form.UserCaption);
+          doc->SetData(store::ExchangeFormDataText(form));
+        }
+        for (const auto& [symbol, file] : files)
+          file->Post(true);
+        return static_cast<std::size_t>(reader.FormCount());
+      });
 }
 BENCHMARK(BM_StoreFormsOnePostPerTable)
     ->Arg(100)

@@ -18,6 +18,7 @@
 #include "shell/viewer/clipboard_data_text.h"
 #include "shell/viewer/clipboard_paste_matching.h"
 #include "shell/viewer/find_tool_bar.h"
+#include "support/line_break_values.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -75,25 +76,19 @@ struct TLineBreakCase {
   QString back;
 };
 
+QString WithCrLfBreaks(QString text) {
+  return text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u"\n"_s, u"\r\n"_s);
+}
+
+// The texts every line-based writer is tested with, and the data text's own
+// injections: lines that would set another field or start a document.
 std::vector<TLineBreakCase> LineBreakCases() {
-  QString longText;
-  QString longBack;
-  while (longText.size() < 100000) {
-    longText += u"wiersz;a=b\n"_s;
-    longBack += u"wiersz;a=b\r\n"_s;
-  }
-  return {
-      {u"ANNA\rMARIA"_s, u"ANNA\r\nMARIA"_s},
-      {u"ANNA\nMARIA"_s, u"ANNA\r\nMARIA"_s},
-      {u"ANNA\r\nMARIA"_s, u"ANNA\r\nMARIA"_s},
-      {u"[x]"_s, u"[x]"_s},
-      {u"a=b"_s, u"a=b"_s},
-      {u";"_s, u";"_s},
-      {u"A\n2=V=666\nB"_s, u"A\r\n2=V=666\r\nB"_s},
-      {u"ANNA\n2=V=INTRUZ\nB"_s, u"ANNA\r\n2=V=INTRUZ\r\nB"_s},
-      {u"x\r[ID=9,SYM=X]\r2=V=1"_s, u"x\r\n[ID=9,SYM=X]\r\n2=V=1"_s},
-      {longText, longBack},
-  };
+  QStringList values = test::LineBreakValues();
+  values << u"A\n2=V=666\nB"_s << u"ANNA\n2=V=INTRUZ\nB"_s << u"x\r[ID=9,SYM=X]\r2=V=1"_s;
+  std::vector<TLineBreakCase> cases;
+  for (const QString& value : values)
+    cases.push_back({value, WithCrLfBreaks(value)});
+  return cases;
 }
 
 struct TLineBreakDocument {
