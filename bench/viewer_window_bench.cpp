@@ -220,6 +220,7 @@ BENCHMARK(BM_OpeningOneMoreUntilIdleWithDocumentsOpen)
     ->Arg(10)
     ->Arg(25)
     ->Arg(50)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
