@@ -177,8 +177,8 @@ TEST(CacheText, LinesThatNameNoFileAreNoEntriesAndTheRestReadsBack) {
 TEST(CacheText, FormsListMergedIntoTheCacheGivesTheKnownText) {
   TOffLineFiles cache;
   cache.SetAsString(
-      u"PIT37.KXF=SY=PIT-37,OL=1,FS=100,FT=5,FE=1,IV=25,TV=1,TI=Stary,NC=1,SE=<SE>Stare</"
-      u"SE>,MV=3\r\n"
+      u"PIT37.KXF=SY=PIT-37,OL=1,FS=100,FT=5,FE=1,IV=25,TV=1,TI=Stary,NC=1,"
+      u"SE=<SE>Stare</SE>,MV=3\r\n"
       u"FORMK.KXF=SY=K\r\n"
       u"\U00010400.KXF=SY=D\r\n"
       u"DUP.KXF=SY=PIERWSZY\r\n"
