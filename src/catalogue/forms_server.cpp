@@ -80,20 +80,20 @@ platform::TStringList Lines(const QString& text) {
   return lines;
 }
 
-int32_t Number(const QString& text) {
+int32_t Number(QStringView text) {
   bool ok = false;
   const int32_t value = text.trimmed().toInt(&ok);
   return ok ? value : 0;
 }
 
-platform::TDateTime DosDate(const QString& text) {
+platform::TDateTime DosDate(QStringView text) {
   const int32_t value = Number(text);
   return value == 0 ? 0 : DosDateToDateTime(value).value_or(0);
 }
 
 // 0 not current, 1 current, 2 and 3 the same of a test version; -1 for
 // any other text, which changes nothing.
-int State(const QString& text) {
+int State(QStringView text) {
   bool ok = false;
   const int state = text.trimmed().toInt(&ok);
   return ok && state >= 0 && state <= 3 ? state : -1;
@@ -158,12 +158,12 @@ bool IsServerAddress(const QUrl& address) {
 }
 
 bool IsBareModuleFileName(const QString& name) {
-  if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
-      name.contains(u".."_s))
-    return false;
-  for (QChar c : name) {
-    if (c.unicode() < 0x20)
+  // No folder separator, drive colon, control character or "..".
+  QChar before;
+  for (const QChar c : name) {
+    if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || (c == u'.' && before == u'.'))
       return false;
+    before = c;
   }
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot <= 0)
@@ -293,7 +293,7 @@ QHash<TNoCaseName, TROffLineFile*> NameIndex(
   QHash<TNoCaseName, TROffLineFile*> index;
   index.reserve(static_cast<qsizetype>(entries.size()));
   for (const auto& entry : entries) {
-    TROffLineFile*& slot = index[TNoCaseName{entry->FFileName}];
+    TROffLineFile*& slot = index[TNoCaseName(entry->FFileName)];
     if (slot == nullptr)
       slot = entry.get();
   }
@@ -319,15 +319,14 @@ void TOffLineFiles::ApplyFormsList(const QString& answer) {
     std::optional<TListedModule> module = ReadListedModule(items);
     if (!module)
       return;
-    if (const auto found = byName.constFind(TNoCaseName{module->fileName});
-        found != byName.cend()) {
-      updates.emplace_back(*found, std::move(*module));
+    // A new entry shares the name's text, which the key views.
+    TROffLineFile*& entry = byName[TNoCaseName(module->fileName)];
+    if (entry != nullptr) {
+      updates.emplace_back(entry, std::move(*module));
       return;
     }
-    TROffLineFile* entry =
-        added.emplace_back(std::make_unique<TROffLineFile>(module->sections)).get();
+    entry = added.emplace_back(std::make_unique<TROffLineFile>(module->sections)).get();
     entry->FFileName = module->fileName;
-    byName.insert(TNoCaseName{entry->FFileName}, entry);
     ApplyListedModule(*entry, std::move(*module));
   });
   List.insert(List.end(), std::make_move_iterator(added.begin()),

@@ -1,6 +1,7 @@
 #include "catalogue/no_case_name.h"
 
 #include <QChar>
+#include <QHashSeed>
 
 namespace blankor::modules {
 
@@ -16,25 +17,29 @@ char32_t Folded(char16_t unit, char16_t before) noexcept {
   return QChar::toCaseFolded(char32_t{unit});
 }
 
-}  // namespace
-
-bool operator==(TNoCaseName a, TNoCaseName b) noexcept {
-  // Folding keeps the number of units, so names of other lengths differ.
-  return a.name.size() == b.name.size() && a.name.compare(b.name, Qt::CaseInsensitive) == 0;
-}
-
-std::size_t qHash(TNoCaseName key, std::size_t seed) noexcept {
-  // FNV-1a over the folded units, then mixed so that the low bits the
-  // table uses depend on every bit.
+// FNV-1a over the folded units, then mixed so that the low bits a table
+// uses depend on every bit.
+std::size_t FoldedHash(QStringView name, std::size_t seed) noexcept {
   std::size_t hash = seed ^ 0xcbf29ce484222325U;
   char16_t before = 0;
-  for (const QChar c : key.name) {
+  for (const QChar c : name) {
     hash = (hash ^ Folded(c.unicode(), before)) * 0x100000001b3U;
     before = c.unicode();
   }
   hash ^= hash >> 33;
   hash *= 0xff51afd7ed558ccdU;
   return hash ^ (hash >> 33);
+}
+
+}  // namespace
+
+TNoCaseName::TNoCaseName(QStringView name) noexcept
+    : name_(name), hash_(FoldedHash(name, QHashSeed::globalSeed())) {}
+
+bool operator==(const TNoCaseName& a, const TNoCaseName& b) noexcept {
+  // Folding keeps the number of units, so names of other lengths differ.
+  return a.hash_ == b.hash_ && a.name_.size() == b.name_.size() &&
+         a.name_.compare(b.name_, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace blankor::modules
