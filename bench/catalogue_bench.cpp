@@ -134,6 +134,7 @@ BENCHMARK(BM_FormsListMerge)
     ->Arg(2000)
     ->Arg(4000)
     ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_SectionTextParse)

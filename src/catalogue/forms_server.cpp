@@ -1,20 +1,25 @@
 #include "catalogue/forms_server.h"
 
 #include <functional>
-#include <map>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 
 #include "catalogue/dos_date_time.h"
 #include "catalogue/module_signature.h"
+#include "catalogue/no_case_name.h"
 #include "catalogue/off_line_files.h"
 #include "core/net/http_client.h"
 #include "core/text/zlib_inflate.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
+#include "platform/text_encoding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,21 +80,27 @@ platform::TStringList Lines(const QString& text) {
   return lines;
 }
 
-int32_t Number(const QString& text) {
+int32_t Number(QStringView text) {
   bool ok = false;
   const int32_t value = text.trimmed().toInt(&ok);
   return ok ? value : 0;
 }
 
-platform::TDateTime DosDate(const QString& text) {
+platform::TDateTime DosDate(QStringView text) {
   const int32_t value = Number(text);
   return value == 0 ? 0 : DosDateToDateTime(value).value_or(0);
 }
 
-void ApplyState(TROffLineFile& entry, const QString& text) {
+// 0 not current, 1 current, 2 and 3 the same of a test version; -1 for
+// any other text, which changes nothing.
+int State(QStringView text) {
   bool ok = false;
   const int state = text.trimmed().toInt(&ok);
-  if (!ok || state < 0 || state > 3)
+  return ok && state >= 0 && state <= 3 ? state : -1;
+}
+
+void ApplyState(TROffLineFile& entry, int state) {
+  if (state < 0)
     return;
   entry.FIsNotCurrent = state == 0 || state == 2;
   entry.FTestVersion = state >= 2 ? (entry.FTestVersion | 1) : (entry.FTestVersion & ~1);
@@ -147,12 +158,12 @@ bool IsServerAddress(const QUrl& address) {
 }
 
 bool IsBareModuleFileName(const QString& name) {
-  if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
-      name.contains(u".."_s))
-    return false;
-  for (QChar c : name) {
-    if (c.unicode() < 0x20)
+  // No folder separator, drive colon, control character or "..".
+  QChar before;
+  for (const QChar c : name) {
+    if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || (c == u'.' && before == u'.'))
       return false;
+    before = c;
   }
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot <= 0)
@@ -201,58 +212,65 @@ QString InflateAnswer(const QByteArray& answer) {
 
 namespace {
 
-// One line of a forms list, read whole before anything is merged.
+// What one line of a forms list sets in the entry of its file.
 struct TListedModule {
+  qsizetype positions = 0;
   QString fileName;
-  QStringList items;
+  QString symbol;
+  QString groupSymbol;
+  QString title;
+  QString url;
+  int32_t serverFileTime = 0;
+  platform::TDateTime dateStart = 0;
+  platform::TDateTime dateEnd = 0;
+  int state = -1;
   IntfPtr<TFormSection_ver1_0> sections;
 };
 
-std::vector<TListedModule> ReadFormsList(const QString& answer) {
-  std::vector<TListedModule> listed;
-  const platform::TStringList lines = Lines(answer);
-  listed.reserve(lines.Count());
-  // One list for every line keeps its room from line to line.
-  platform::TStringList items;
-  for (qsizetype i = 1; i < lines.Count(); ++i) {
-    items.SetCommaText(lines.Strings(i));
-    if (items.Count() < 6)
-      continue;
-    TListedModule module;
-    module.fileName = items.Strings(5) + u".kxf"_s;
-    // A name that would leave the forms folder is no module of it.
-    if (!IsBareModuleFileName(module.fileName))
-      continue;
-    module.items.reserve(items.Count());
-    for (qsizetype k = 0; k < items.Count(); ++k)
-      module.items << items.Strings(k);
-    if (items.Count() > 10) {
-      module.sections = core::New<TFormSection_ver1_0>();
-      module.sections->ParseSectionText(items.Strings(10));
-    }
-    listed.push_back(std::move(module));
+// Nothing for a line of fewer than six items or one whose file name would
+// leave the forms folder.
+std::optional<TListedModule> ReadListedModule(const platform::TStringList& items) {
+  if (items.Count() < 6)
+    return std::nullopt;
+  TListedModule module;
+  module.fileName = items.Strings(5) + u".kxf"_s;
+  if (!IsBareModuleFileName(module.fileName))
+    return std::nullopt;
+  module.positions = items.Count();
+  module.symbol = items.Strings(0).isEmpty() ? items.Strings(5) : items.Strings(0);
+  module.groupSymbol = items.Strings(1);
+  module.title = items.Strings(2);
+  module.url = items.Strings(3) + u".kxf"_s;
+  if (items.Count() > 6)
+    module.serverFileTime = Number(items.Strings(6));
+  if (items.Count() > 7)
+    module.dateStart = DosDate(items.Strings(7));
+  if (items.Count() > 8)
+    module.dateEnd = DosDate(items.Strings(8));
+  if (items.Count() > 9)
+    module.state = State(items.Strings(9));
+  if (items.Count() > 10) {
+    module.sections = core::New<TFormSection_ver1_0>();
+    module.sections->ParseSectionText(items.Strings(10));
   }
-  return listed;
+  return module;
 }
 
-void ApplyListedModule(TROffLineFile& entry, const TListedModule& module) {
-  const QStringList& items = module.items;
-  entry.FSymbol = items[0];
-  entry.FGroupSymbol = items[1];
-  entry.FTitle = items[2];
-  entry.FURL = items[3] + u".kxf"_s;
-  if (entry.FSymbol.isEmpty())
-    entry.FSymbol = items[5];
-  if (items.size() > 6)
-    entry.FActualFileTime = Number(items[6]);
-  if (items.size() > 7)
-    entry.FDateStart = DosDate(items[7]);
-  if (items.size() > 8)
-    entry.FDateEnd = DosDate(items[8]);
-  if (items.size() > 9)
-    ApplyState(entry, items[9]);
+void ApplyListedModule(TROffLineFile& entry, TListedModule&& module) {
+  entry.FSymbol = std::move(module.symbol);
+  entry.FGroupSymbol = std::move(module.groupSymbol);
+  entry.FTitle = std::move(module.title);
+  entry.FURL = std::move(module.url);
+  if (module.positions > 6)
+    entry.FActualFileTime = module.serverFileTime;
+  if (module.positions > 7)
+    entry.FDateStart = module.dateStart;
+  if (module.positions > 8)
+    entry.FDateEnd = module.dateEnd;
+  if (module.positions > 9)
+    ApplyState(entry, module.state);
   if (module.sections)
-    entry.FSections = module.sections;
+    entry.FSections = std::move(module.sections);
 }
 
 // A question to the server; false, with its failure's message, when it
@@ -269,32 +287,52 @@ bool Succeeds(const std::function<void()>& question, QString& failure) {
   return false;
 }
 
-struct TNoCaseLess {
-  bool operator()(const QString& a, const QString& b) const {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+// Every entry by its name, the first of equal names as a lookup finds it.
+QHash<TNoCaseName, TROffLineFile*> NameIndex(
+    const std::vector<std::unique_ptr<TROffLineFile>>& entries) {
+  QHash<TNoCaseName, TROffLineFile*> index;
+  index.reserve(static_cast<qsizetype>(entries.size()));
+  for (const auto& entry : entries) {
+    TROffLineFile*& slot = index[TNoCaseName(entry->FFileName)];
+    if (slot == nullptr)
+      slot = entry.get();
   }
-};
+  return index;
+}
 
 }  // namespace
 
 void TOffLineFiles::ApplyFormsList(const QString& answer) {
-  const std::vector<TListedModule> listed = ReadFormsList(answer);
-  EnsureSortLists();
-  // The entries this list adds, found apart from the sorted ones until the
-  // next lookup sorts all once.
-  std::map<QString, TROffLineFile*, TNoCaseLess> added;
-  for (const TListedModule& module : listed) {
-    TROffLineFile* entry = FindByName(module.fileName);
-    if (entry == nullptr) {
-      TROffLineFile*& slot = added[module.fileName];
-      if (slot == nullptr) {
-        slot = List.emplace_back(std::make_unique<TROffLineFile>()).get();
-        slot->FFileName = module.fileName;
-      }
-      entry = slot;
+  QHash<TNoCaseName, TROffLineFile*> byName = NameIndex(List);
+  // The whole list is read before a held entry changes. A new file's entry
+  // is filled from its line at once, while the line is at hand, and joins
+  // the cache at the end; a later line of the same file updates it then.
+  std::vector<std::unique_ptr<TROffLineFile>> added;
+  std::vector<std::pair<TROffLineFile*, TListedModule>> updates;
+  // One list for every line keeps its room from line to line.
+  platform::TStringList items;
+  bool header = true;
+  platform::ForEachLine(QStringView(answer), [&](QStringView line, bool) {
+    if (std::exchange(header, false))
+      return;
+    items.SetCommaText(line.toString());
+    std::optional<TListedModule> module = ReadListedModule(items);
+    if (!module)
+      return;
+    // A new entry shares the name's text, which the key views.
+    TROffLineFile*& entry = byName[TNoCaseName(module->fileName)];
+    if (entry != nullptr) {
+      updates.emplace_back(entry, std::move(*module));
+      return;
     }
-    ApplyListedModule(*entry, module);
-  }
+    entry = added.emplace_back(std::make_unique<TROffLineFile>(module->sections)).get();
+    entry->FFileName = module->fileName;
+    ApplyListedModule(*entry, std::move(*module));
+  });
+  List.insert(List.end(), std::make_move_iterator(added.begin()),
+              std::make_move_iterator(added.end()));
+  for (auto& [entry, module] : updates)
+    ApplyListedModule(*entry, std::move(module));
   // Symbols may have changed.
   FSortListsValid = false;
 }

@@ -172,7 +172,9 @@ void ReadEntryItem(TROffLineFile& e, const QString& key, const QString& value) {
 
 }  // namespace
 
-TROffLineFile::TROffLineFile() : FSections(core::New<TFormSection_ver1_0>()) {}
+TROffLineFile::TROffLineFile(IntfPtr<TFormSection_ver1_0> sections)
+    : FSections(sections ? std::move(sections)
+                         : IntfPtr<TFormSection_ver1_0>(core::New<TFormSection_ver1_0>())) {}
 
 TOffLineFiles::~TOffLineFiles() {
   Clear();

@@ -25,7 +25,8 @@ namespace blankor::modules {
 
 class TROffLineFile {
  public:
-  TROffLineFile();
+  // Without sections the entry gets an empty root of its own.
+  explicit TROffLineFile(IntfPtr<TFormSection_ver1_0> sections = {});
 
   int32_t FModuleVersion = 0;
   int32_t FActualFileTime = 0;

@@ -37,16 +37,20 @@ QString ExtractQuoted(QStringView text, qsizetype& p, QChar quote) {
   QString result;
   ++p;
   while (p < text.size()) {
-    if (text[p] == quote) {
-      if (p + 1 < text.size() && text[p + 1] == quote) {
-        result += quote;
-        p += 2;
-        continue;
-      }
-      ++p;
+    // The run up to the next quote in one piece, not character by character.
+    const qsizetype at = text.indexOf(quote, p);
+    const qsizetype end = at < 0 ? text.size() : at;
+    result += text.sliced(p, end - p);
+    p = end;
+    if (p == text.size())
       break;
+    if (p + 1 < text.size() && text[p + 1] == quote) {
+      result += quote;
+      p += 2;
+      continue;
     }
-    result += text[p++];
+    ++p;
+    break;
   }
   return result;
 }

@@ -171,6 +171,48 @@ TEST(CacheText, LinesThatNameNoFileAreNoEntriesAndTheRestReadsBack) {
   EXPECT_EQ(read.AsString(), cache.AsString());
 }
 
+// Lines of the server's forms list update the entry of their file, found
+// without regard to letter case as the cache compares names (the first of
+// two equal names), or add one; lines end with CR LF, LF or CR.
+TEST(CacheText, FormsListMergedIntoTheCacheGivesTheKnownText) {
+  TOffLineFiles cache;
+  cache.SetAsString(
+      u"PIT37.KXF=SY=PIT-37,OL=1,FS=100,FT=5,FE=1,IV=25,TV=1,TI=Stary,NC=1,"
+      u"SE=<SE>Stare</SE>,MV=3\r\n"
+      u"FORMK.KXF=SY=K\r\n"
+      u"\U00010400.KXF=SY=D\r\n"
+      u"DUP.KXF=SY=PIERWSZY\r\n"
+      u"dup.kxf=SY=DRUGI\r\n"_s);
+  ASSERT_NE(cache.DataOfFileName(u"pit37.kxf"_s), nullptr);
+  cache.ApplyFormsList(
+      u"naglowek\r\n"
+      u"PIT-37,PIT,\"Zeznanie roczne\",pliki/pit37,x,pit37,1545666560,23329,0,1,"
+      u"<SE>Podatki<SE>Roczne</SE></SE>\r\n"
+      u"NEW-1,NOWE,Nowy,pliki/new1,x,NEW1,0,0,23329,2\n"
+      u",RODZ,\"Bez symbolu\",pliki/nosym,x,NOSYM\r"
+      u"NEW-1B,NOWE,Drugi,pliki/new1b,x,new1,7,0,0,5,<SE>Inne</SE>\r\n"
+      u"\r\n"
+      u"FK,K,Kelvin,pliki/fk,x,FORM\u212A,1\r\n"
+      u"DS,D,Deseret,pliki/ds,x,\U00010428\r\n"
+      u"DUPX,D,Dup,pliki/dup,x,Dup\r\n"
+      u"SHORT,PIT,a,b,c\r\n"
+      u"EVIL,PIT,a,b,c,../evil\r\n"_s);
+  EXPECT_EQ(cache.AsString(),
+            u"PIT37.KXF=SY=PIT-37,OL=1,FS=100,FT=5,AFT=1545666560,FE=1,IV=25,GN=,GS=PIT,"
+            u"\"TI=Zeznanie roczne\",ST=,DS=2025-09-01,SE=<SE>Podatki<SE>Roczne</SE></SE>,MV=3\r\n"
+            u"FORMK.KXF=SY=FK,FS=0,FT=0,AFT=1,FE=0,IV=0,GN=,GS=K,TI=Kelvin,ST=,SE=,MV=0\r\n"
+            u"\U00010400.KXF=SY=DS,FS=0,FT=0,AFT=0,FE=0,IV=0,GN=,GS=D,TI=Deseret,ST=,SE=,MV=0\r\n"
+            u"DUP.KXF=SY=DUPX,FS=0,FT=0,AFT=0,FE=0,IV=0,GN=,GS=D,TI=Dup,ST=,SE=,MV=0\r\n"
+            u"dup.kxf=SY=DRUGI,FS=0,FT=0,AFT=0,FE=0,IV=0,GN=,GS=,TI=,ST=,SE=,MV=0\r\n"
+            u"NEW1.kxf=SY=NEW-1B,FS=0,FT=0,AFT=7,FE=0,IV=0,TV=1,GN=,GS=NOWE,TI=Drugi,ST=,NC=1,"
+            u"SE=<SE>Inne</SE>,MV=0\r\n"
+            u"NOSYM.kxf=SY=NOSYM,FS=0,FT=0,AFT=0,FE=0,IV=0,GN=,GS=RODZ,\"TI=Bez symbolu\",ST=,SE=,"
+            u"MV=0\r\n"_s)
+      << cache.AsString().toStdString();
+  EXPECT_EQ(cache.GetItems(5)->FURL, u"pliki/new1b.kxf"_s);
+  EXPECT_EQ(cache.DataOfFileName(u"NEW1.KXF"_s), cache.GetItems(5));
+}
+
 TEST(CacheText, TextEqualToTheCurrentOneChangesNothing) {
   TOffLineFiles cache;
   cache.AddEntry(u"A.KXF"_s)->FSymbol = u"A"_s;
