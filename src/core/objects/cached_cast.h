@@ -26,17 +26,15 @@ T* CachedCast(From* object) {
     const std::type_info* type = nullptr;
     std::ptrdiff_t offset = kNotOfThisKind;
   };
-  struct TOffsets {
-    std::array<TKnown, 64> recent;
-    std::unordered_map<const std::type_info*, std::ptrdiff_t> all;
-  };
-  thread_local TOffsets offsets;
+  // The table is initialised as a constant, so reaching it takes no test
+  // of whether the thread has made it yet; the map only behind a miss.
+  thread_local std::array<TKnown, 64> recentCasts;
   const auto* whole = static_cast<const char*>(dynamic_cast<const void*>(object));
   const std::type_info* type = &typeid(*object);
-  TKnown& recent =
-      offsets.recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % offsets.recent.size()];
+  TKnown& recent = recentCasts[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentCasts.size()];
   if (recent.type != type) {
-    const auto [known, added] = offsets.all.try_emplace(type, kNotOfThisKind);
+    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> allCasts;
+    const auto [known, added] = allCasts.try_emplace(type, kNotOfThisKind);
     if (added) {
       if (T* cast = dynamic_cast<T*>(object))
         known->second = reinterpret_cast<const char*>(cast) - whole;

@@ -258,7 +258,7 @@ QString ElementValue(xmlNodePtr element) {
 
 // `text` into `into`, whose block is written over where no other string
 // shares it; the values of a definition are nearly all ASCII and short, so
-// they are widened in place while they prove ASCII.
+// they are widened in place and then checked to be ASCII, in one pass.
 void ReadText(QByteArrayView text, QString& into) {
   // A string that keeps the value may get the block with room to spare,
   // never much.
@@ -267,14 +267,14 @@ void ReadText(QByteArrayView text, QString& into) {
       into.capacity() <= std::max(kSpareRoom, 2 * text.size())) {
     into.resize(text.size());
     char16_t* const out = reinterpret_cast<char16_t*>(into.data());
+    unsigned char seen = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
       const auto c = static_cast<unsigned char>(text[i]);
-      if (c >= 0x80) {
-        into = QString::fromUtf8(text);
-        return;
-      }
+      seen |= c;
       out[i] = c;
     }
+    if (seen >= 0x80)
+      into = QString::fromUtf8(text);
     return;
   }
   const QLatin1StringView ascii(text.data(), text.size());

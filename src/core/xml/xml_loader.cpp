@@ -131,7 +131,7 @@ TKemoLibXMLStructureNode* RegisterXMLStructureNode(TKemoLibInterfacedObjectForSt
 TKemoLibXMLLoader::TKemoLibXMLLoader(IntfPtr<IKemoLIBSimpleXMLParser> xmlParser)
     : FXMLParser(std::move(xmlParser)) {
   // Room for the longest lists of numbers a definition mostly has.
-  FConvertedText.reserve(200);
+  FValue.reserve(200);
 }
 
 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadFromXML(
@@ -159,19 +159,30 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadNode(
     return nullptr;
   // The node keeps its document alive for the walk; the names of a walk cut
   // short by an exception go here.
-  FNamedKinds.clear();
-  FAttributeNames.clear();
+  ForgetNames();
   const TSimpleXMLElementCursor element(*xmlNode);
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result =
       LoadElement(parent, element, NamedKind(element, xmlStructure), xmlStructure);
-  FNamedKinds.clear();
-  FAttributeNames.clear();
+  ForgetNames();
   return result;
 }
 
-const TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
+void TKemoLibXMLLoader::ForgetNames() {
+  FRecentNames.fill({});
+  FNamedKinds.clear();
+  FAttributeNames.clear();
+  FLastText = QString();
+}
+
+TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
     const TSimpleXMLElementCursor& element, const TKemoLibXMLStructure* xmlStructure) {
-  const auto [known, added] = FNamedKinds.try_emplace({xmlStructure, element.NameKey()});
+  const void* const key = element.NameKey();
+  TRecentName& recent = FRecentNames[((reinterpret_cast<std::uintptr_t>(key) >> 3) ^
+                                      (reinterpret_cast<std::uintptr_t>(xmlStructure) >> 4)) %
+                                     FRecentNames.size()];
+  if (recent.named != nullptr && recent.key == key && recent.level == xmlStructure)
+    return *recent.named;
+  const auto [known, added] = FNamedKinds.try_emplace({xmlStructure, key});
   if (added) {
     known->second.name = element.GetName();
     known->second.kind =
@@ -179,7 +190,24 @@ const TKemoLibXMLLoader::TNamedKind& TKemoLibXMLLoader::NamedKind(
     known->second.convertsText =
         known->second.kind != nullptr && ConvertsItsText(known->second.kind->ObjectClass());
   }
+  recent = {xmlStructure, key, &known->second};
   return known->second;
+}
+
+const QString& TKemoLibXMLLoader::SharedText(TNamedKind& own) {
+  const auto same = [this](const QString& text) {
+    return text.size() == FValue.size() && std::equal(text.cbegin(), text.cend(), FValue.cbegin());
+  };
+  if (same(FLastText))
+    return FLastText;
+  if (same(own.lastText)) {
+    FLastText = own.lastText;
+    return FLastText;
+  }
+  // A block of its size, while FValue keeps its own for the next text.
+  own.lastText = QString(FValue.constData(), FValue.size());
+  FLastText = own.lastText;
+  return FLastText;
 }
 
 const TKemoLibXMLLoader::TAttributeName& TKemoLibXMLLoader::AttributeName(
@@ -192,32 +220,22 @@ const TKemoLibXMLLoader::TAttributeName& TKemoLibXMLLoader::AttributeName(
   return known->second;
 }
 
-IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::NewObject(
-    TKemoLibInterfacedObjectForStructureXMLClass cls) {
-  for (auto& [spareClass, spare] : FSpareHolders) {
-    if (spareClass == cls && spare != nullptr)
-      return std::exchange(spare, nullptr);
-  }
-  return IntfPtr<IKemoLIBInterfacedObjectForStructureXML>::Attach(cls());
+IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::NewObject(TNamedKind& named) {
+  if (named.spare != nullptr)
+    return std::exchange(named.spare, nullptr);
+  return IntfPtr<IKemoLIBInterfacedObjectForStructureXML>::Attach(named.kind->ObjectClass()());
 }
 
-void TKemoLibXMLLoader::KeepSpare(TKemoLibInterfacedObjectForStructureXMLClass cls,
+void TKemoLibXMLLoader::KeepSpare(TNamedKind& named,
                                   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> child) {
-  if (child == nullptr || child->MainObject()->RefCount() != 1 ||
-      !RenewValueHolder(cls, *child->MainObject()))
-    return;
-  for (auto& [spareClass, spare] : FSpareHolders) {
-    if (spareClass == cls) {
-      spare = std::move(child);
-      return;
-    }
-  }
-  FSpareHolders.emplace_back(cls, std::move(child));
+  if (child != nullptr && child->MainObject()->RefCount() == 1 &&
+      RenewValueHolder(named.kind->ObjectClass(), *child->MainObject()))
+    named.spare = std::move(child);
 }
 
 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
     TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
-    const TNamedKind& named, TKemoLibXMLStructure* xmlStructure) {
+    TNamedKind& named, TKemoLibXMLStructure* xmlStructure) {
   if (named.kind == nullptr) {
     if (named.name.toLower() != u"root") {
       AddError(QStringLiteral("Nieznana nazwa \"%1\".").arg(element.GetFullName()));
@@ -231,7 +249,7 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
     return LoadElement(parent, first, NamedKind(first, xmlStructure), xmlStructure);
   }
   // Not const, so that the return moves the reference instead of counting a copy.
-  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = NewObject(named.kind->ObjectClass());
+  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> result = NewObject(named);
   TKemoLibInterfacedObjectForStructureXML* object = result->MainObject();
   object->FParent = parent;
   LoadContent(*object, result, element, named);
@@ -241,41 +259,39 @@ IntfPtr<IKemoLIBInterfacedObjectForStructureXML> TKemoLibXMLLoader::LoadElement(
 void TKemoLibXMLLoader::LoadContent(
     TKemoLibInterfacedObjectForStructureXML& object,
     const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-    const TSimpleXMLElementCursor& element, const TNamedKind& own) {
+    const TSimpleXMLElementCursor& element, TNamedKind& own) {
   const QString& name = own.name;
   const TKemoLibXMLStructureNode& kind = *own.kind;
-  // A refused text is no fault worth a message. The text of a holder that
-  // converts it goes into a block of the loader's own with room to spare,
-  // used again for the next such text; a text that may be kept gets a block
-  // of its size instead.
-  QString& text = own.convertsText ? FConvertedText : FValue;
-  element.ReadValue(text);
-  if (!text.isEmpty())
-    object.AddValue(text);
+  // A refused text is no fault worth a message. The text is read into a
+  // block of the loader's own, used again for the next one; a holder that
+  // converts it takes it from there, any other gets a string of its own.
+  element.ReadValue(FValue);
+  if (!FValue.isEmpty())
+    object.AddValue(own.convertsText ? FValue : SharedText(own));
 
   for (TSimpleXMLAttributeCursor attribute = element.FirstAttribute(); attribute;
        attribute = attribute.Next()) {
     const TAttributeName& named = AttributeName(attribute);
-    attribute.ReadValue(FValue);
-    if (!object.AddAttribute(named.upper, FValue))
+    attribute.ReadValue(FAttributeValue);
+    if (!object.AddAttribute(named.upper, FAttributeValue))
       AddError(QStringLiteral("Nieznany atrybut \"%1\" w gałęzi \"%2\".")
                    .arg(named.name, element.GetFullName()));
   }
 
   for (TSimpleXMLElementCursor child = element.FirstChild(); child; child = child.NextSibling()) {
-    const TNamedKind& named = NamedKind(child, kind.XMLStructure());
+    TNamedKind& named = NamedKind(child, kind.XMLStructure());
     const QString& childName = named.name;
     // A leaf may stand for an attribute of its parent.
     if (kind.XMLAttributeExists(childName)) {
-      child.ReadValue(FValue);
-      if (object.AddAttribute(UpperCaseAscii(childName), FValue))
+      child.ReadValue(FAttributeValue);
+      if (object.AddAttribute(UpperCaseAscii(childName), FAttributeValue))
         continue;
     }
     IntfPtr<IKemoLIBInterfacedObjectForStructureXML> loaded =
         LoadElement(&object, child, named, kind.XMLStructure());
     const int32_t code = AttachChild(objectIntf, loaded, childName);
     if (named.kind != nullptr)
-      KeepSpare(named.kind->ObjectClass(), std::move(loaded));
+      KeepSpare(named, std::move(loaded));
     if (code == -1)
       AddError(
           QStringLiteral("Niezdefiniowana gałąź \"%1\" w elemencie \"%2\".").arg(childName, name));

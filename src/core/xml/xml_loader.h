@@ -4,6 +4,7 @@
 // message in the loader's list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -233,10 +234,18 @@ class TKemoLibXMLLoader {
     const TKemoLibXMLStructureNode* kind;
     // Whether the kind's holder converts its text (ConvertsItsText).
     bool convertsText;
+    // The text last read for an element of this name and level.
+    QString lastText;
+    // A value holder of the kind that nothing kept, for the next element.
+    IntfPtr<IKemoLIBInterfacedObjectForStructureXML> spare;
   };
   // Stays in place for the walk.
-  const TNamedKind& NamedKind(const TSimpleXMLElementCursor& element,
-                              const TKemoLibXMLStructure* xmlStructure);
+  TNamedKind& NamedKind(const TSimpleXMLElementCursor& element,
+                        const TKemoLibXMLStructure* xmlStructure);
+  // FValue as an element of `own` hands it over, in a block of its own: a
+  // text equal to the one handed over last, or to the last one of the same
+  // name, comes as that string, so that whoever keeps it shares the block.
+  const QString& SharedText(TNamedKind& own);
   // An attribute's name as written and upper-cased, which the objects take.
   struct TAttributeName {
     QString name;
@@ -244,21 +253,21 @@ class TKemoLibXMLLoader {
   };
   // Stays in place for the walk.
   const TAttributeName& AttributeName(const TSimpleXMLAttributeCursor& attribute);
-  // A spare holder of the class when there is one, otherwise a new object.
-  IntfPtr<IKemoLIBInterfacedObjectForStructureXML> NewObject(
-      TKemoLibInterfacedObjectForStructureXMLClass cls);
-  // A single-value holder that nothing kept becomes the spare of its class.
-  void KeepSpare(TKemoLibInterfacedObjectForStructureXMLClass cls,
-                 IntfPtr<IKemoLIBInterfacedObjectForStructureXML> child);
+  // The spare holder of the kind when there is one, otherwise a new object.
+  static IntfPtr<IKemoLIBInterfacedObjectForStructureXML> NewObject(TNamedKind& named);
+  // A single-value holder that nothing kept becomes the spare of its kind.
+  static void KeepSpare(TNamedKind& named, IntfPtr<IKemoLIBInterfacedObjectForStructureXML> child);
+  // Forgets the names of a walk, the spares with them.
+  void ForgetNames();
   // `named` is the element's, read once for the lookup, the attach step and
   // the messages.
   IntfPtr<IKemoLIBInterfacedObjectForStructureXML> LoadElement(
       TKemoLibInterfacedObjectForStructureXML* parent, const TSimpleXMLElementCursor& element,
-      const TNamedKind& named, TKemoLibXMLStructure* xmlStructure);
+      TNamedKind& named, TKemoLibXMLStructure* xmlStructure);
   // `own` is the element's name and kind, which it has.
   void LoadContent(TKemoLibInterfacedObjectForStructureXML& object,
                    const IntfPtr<IKemoLIBInterfacedObjectForStructureXML>& objectIntf,
-                   const TSimpleXMLElementCursor& element, const TNamedKind& own);
+                   const TSimpleXMLElementCursor& element, TNamedKind& own);
 
   using TNameAtLevel = std::pair<const TKemoLibXMLStructure*, const void*>;
   struct TNameAtLevelHash {
@@ -270,17 +279,24 @@ class TKemoLibXMLLoader {
   // the name, so that each is converted and looked up once. Its entries stay
   // in place while it grows.
   std::unordered_map<TNameAtLevel, TNamedKind, TNameAtLevelHash> FNamedKinds;
+  // The entries met last, by a few bits of the name's record: most lookups
+  // of a walk end here, without hashing.
+  struct TRecentName {
+    const TKemoLibXMLStructure* level = nullptr;
+    const void* key = nullptr;
+    TNamedKind* named = nullptr;
+  };
+  std::array<TRecentName, 64> FRecentNames{};
   // The same for the attribute names, at every level alike.
   std::unordered_map<const void*, TAttributeName> FAttributeNames;
-  // Most leaves are single values taken by copy: their holders are used again.
-  std::vector<std::pair<TKemoLibInterfacedObjectForStructureXMLClass,
-                        IntfPtr<IKemoLIBInterfacedObjectForStructureXML>>>
-      FSpareHolders;
-  // The text of the element or attribute at hand, read into the same block
-  // again and again.
+  // The text of the element at hand, read into the same block again and
+  // again.
   QString FValue;
-  // The same for the texts of the holders that convert them.
-  QString FConvertedText;
+  // The text last handed over from FValue, for SharedText.
+  QString FLastText;
+  // The values of attributes, in a block of their own: an object that keeps
+  // one costs the next element's text no new block.
+  QString FAttributeValue;
   QStringList FErrors;
   QSet<QString> FErrorKeys;  // the lines case-folded, so that none is added twice
   IntfPtr<IKemoLIBSimpleXMLParser> FXMLParser;

@@ -127,11 +127,14 @@ QList<int32_t> TGorv5DefinicjaPolaDanych::LinkGraphicElements(
 }
 
 void TGorv5DefinicjaPolaDanych::MakeMissingFieldRectangle() {
+  // Looked for before any box is measured: most fields have their own.
+  if (std::ranges::any_of(FListaSkojarzonychElementow, [](const auto& element) {
+        return core::CachedCast<TGorv5FieldRectangle>(element.get()) != nullptr;
+      }))
+    return;
   TRect united;
   TGorv5ElementGraficznyZlozony* parent = nullptr;
   for (const IntfPtr<TGorv5ElementGraficzny>& element : FListaSkojarzonychElementow) {
-    if (core::CachedCast<TGorv5FieldRectangle>(element.get()) != nullptr)
-      return;
     const TRect rect = element->GetRect();
     if (rect.IsEmpty())
       continue;

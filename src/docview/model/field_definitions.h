@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include "docview/model/form_element.h"
 #include "docview/model/graphic_element.h"
@@ -121,7 +122,8 @@ class TGorv5DefinicjaPolaDanych
   QString FDataLinkSymbols;
   QString FDataSectionSymbol;
   QString FDefaultText;
-  QList<IntfPtr<TGorv5ElementGraficzny>> FListaSkojarzonychElementow;
+  // A field is mostly shown by a few elements, kept without a block of their own.
+  QVarLengthArray<IntfPtr<TGorv5ElementGraficzny>, 4> FListaSkojarzonychElementow;
   QSet<const TGorv5ElementGraficzny*> FSkojarzone;
   bool FNoEdit = false;
   QString FSymbol;

@@ -213,24 +213,46 @@ int32_t TGorv5DefinicjaFormularza::AddElement(TGorv5ElementFormularza* Item) {
   return Register(Item, Item->GetID());
 }
 
+QSet<const TGorv5ElementFormularza*>& TGorv5DefinicjaFormularza::FlatMembers() {
+  if (FFlatMembersStale) {
+    FFlatMembers.clear();
+    FFlatMembers.reserve(FListaWszystkichElementowFormularza.size());
+    for (const TGorv5ElementRef& element : FListaWszystkichElementowFormularza)
+      FFlatMembers.insert(element.get());
+    FFlatMembersStale = false;
+  }
+  return FFlatMembers;
+}
+
 int32_t TGorv5DefinicjaFormularza::Register(TGorv5ElementRef item, int32_t id) {
   TGorv5ElementFormularza* element = item.get();
-  const qsizetype members = FFlatMembers.size();
-  FFlatMembers.insert(element);
-  if (FFlatMembers.size() == members) {
+  QSet<const TGorv5ElementFormularza*>& members = FlatMembers();
+  const qsizetype count = members.size();
+  members.insert(element);
+  if (members.size() == count) {
     for (qsizetype i = 0; i < FListaWszystkichElementowFormularza.size(); ++i) {
       if (FListaWszystkichElementowFormularza[i].get() == element)
         return static_cast<int32_t>(i);
     }
   }
-  if (id != 0)
-    FListaSzybkiegoSzukaniaByID[id].append(element);
-  FListaWszystkichElementowFormularza.append(std::move(item));
+  RegisterNew(std::move(item), id);
   return static_cast<int32_t>(FListaWszystkichElementowFormularza.size() - 1);
 }
 
+void TGorv5DefinicjaFormularza::RegisterNew(TGorv5ElementRef item, int32_t id) {
+  if (id != 0)
+    FListaSzybkiegoSzukaniaByID[id].append(item.get());
+  FListaWszystkichElementowFormularza.append(std::move(item));
+}
+
 QList<int32_t> TGorv5DefinicjaFormularza::AddElements(QList<TIdentifiedElement> items) {
-  FFlatMembers.reserve(FFlatMembers.size() + items.size());
+  // Into an empty list, elements that come once are all new: the set of
+  // members waits until something asks it.
+  const bool allNew = FListaWszystkichElementowFormularza.isEmpty();
+  if (allNew)
+    FFlatMembersStale = true;
+  else
+    FlatMembers().reserve(FFlatMembers.size() + items.size());
   FListaWszystkichElementowFormularza.reserve(FListaWszystkichElementowFormularza.size() +
                                               items.size());
   FListaSzybkiegoSzukaniaByID.reserve(FListaSzybkiegoSzukaniaByID.size() + items.size());
@@ -239,7 +261,10 @@ QList<int32_t> TGorv5DefinicjaFormularza::AddElements(QList<TIdentifiedElement> 
   QList<int32_t> repeated;
   for (TIdentifiedElement& item : items) {
     const TGorv5ElementFormularza* element = item.element.get();
-    Register(std::move(item.element), item.id);
+    if (allNew)
+      RegisterNew(std::move(item.element), item.id);
+    else
+      Register(std::move(item.element), item.id);
     if (item.id != 0 && FirstElementByID(item.id) != element)
       repeated.append(item.id);
   }
@@ -283,7 +308,7 @@ int32_t TGorv5DefinicjaFormularza::RemoveElement(TGorv5ElementFormularza* AEleme
   // out of every list.
   const TGorv5ElementRef keep(AElement);
   const int32_t result = TGorv5ElementZlozony::RemoveElement(AElement);
-  if (FFlatMembers.remove(AElement)) {
+  if (FlatMembers().remove(AElement)) {
     FListaWszystkichElementowFormularza.removeOne(keep);
     const auto found = FListaSzybkiegoSzukaniaByID.find(AElement->GetID());
     if (found != FListaSzybkiegoSzukaniaByID.end()) {

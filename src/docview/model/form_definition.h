@@ -129,7 +129,7 @@ class TGorv5DefinicjaFormularza
   // Registers each in turn, as AddElement does, keeping the references
   // given; the IDs of those that are not the first under their ID, in turn.
   // The elements themselves are not read again: a large form's no longer
-  // fit the cache by then.
+  // fit the cache by then. Each element comes once.
   QList<int32_t> AddElements(QList<TIdentifiedElement> items);
   int32_t ElementyCount() const override { return TGorv5ElementZlozony::ElementyCount(); }
   TGorv5ElementFormularza* GetElementy(int32_t Index) const override {
@@ -216,7 +216,13 @@ class TGorv5DefinicjaFormularza
   QList<TGorv5ElementRef> FListaWszystkichElementowFormularza;
   // AddElement with the reference the flat list keeps and the element's ID.
   int32_t Register(TGorv5ElementRef item, int32_t id);
+  // Enters an element that is in neither list yet.
+  void RegisterNew(TGorv5ElementRef item, int32_t id);
+  // The elements of the flat list, made again first when AddElements left it out.
+  QSet<const TGorv5ElementFormularza*>& FlatMembers();
   QSet<const TGorv5ElementFormularza*> FFlatMembers;
+  // The loader's thousands of new elements need no set while it loads.
+  bool FFlatMembersStale = false;
   int32_t FMaxID = 0;
   QString FShortCaption;
   QString FSymbol;

@@ -105,10 +105,9 @@ void TGorv5XMLLoader::AfterLoad() {
         AddError(QStringLiteral("Pole \"%1\" wskazuje element graficzny o ID %2, którego nie ma.")
                      .arg(field->GetSymbol())
                      .arg(id));
-    }
-    for (int32_t i = 0, count = fields->ElementyCount(); i < count; ++i) {
-      if (TGorv5DefinicjaPolaDanych* field = fields->GetField(i))
-        field->MakeMissingFieldRectangle();
+      // In the same pass: what a field's rectangle is made of is its own
+      // elements, which the linking of the fields after it does not change.
+      field->MakeMissingFieldRectangle();
     }
   }
   ReportLoadedDefinition(repeatedIDs);

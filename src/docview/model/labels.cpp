@@ -23,9 +23,12 @@ int32_t TakeAlign(const TXMLObject& element, std::initializer_list<TAlignWord> w
   const std::optional<QString> text = HolderValue<IKemoLIBString>(element);
   if (!text)
     return ValueRefused;
-  const QString upper = text->toUpper();
+  // An ASCII text, as the words are written, compares without an upper-case copy.
+  const bool ascii = QtPrivate::isAscii(*text);
+  const QString upper = ascii ? QString() : text->toUpper();
   for (const TAlignWord& word : words) {
-    if (upper == QStringView(word.word)) {
+    if (ascii ? text->compare(QStringView(word.word), Qt::CaseInsensitive) == 0
+              : upper == QStringView(word.word)) {
       align = word.align;
       return ValueTaken;
     }

@@ -52,6 +52,10 @@ class TForm : public TKemoLibInterfacedObjectForStructureXML {
       pages.append(element);
       return static_cast<int32_t>(pages.size() - 1);
     }
+    if (name == u"NOTE") {
+      notes.append(dynamic_cast<TKemoLIBString&>(*element->MainObject()).GetValue());
+      return 0;
+    }
     return name == u"LOCKED" ? -2 : -1;
   }
 
@@ -59,6 +63,7 @@ class TForm : public TKemoLibInterfacedObjectForStructureXML {
   QString symbol;
   ObjectPtr caption;
   QList<ObjectPtr> pages;
+  QStringList notes;  // copied out of their holders
 };
 
 // Counts its calls so that tests see the overridable steps run.
@@ -87,6 +92,7 @@ class XMLLoader : public testing::Test {
     form->AddXMLStructureNode(StructureXMLClassOf<TKemoLIBString>, {u"CAPTION"_s, u"CAP"_s}, 0, 1);
     form->AddXMLStructureNode(StructureXMLClassOf<TPage>, {u"PAGE"_s, u"PG"_s}, 1, 99);
     form->AddXMLStructureNode(StructureXMLClassOf<TKemoLIBBoolean>, {u"LOCKED"_s}, 0, 1);
+    form->AddXMLStructureNode(StructureXMLClassOf<TKemoLIBString>, {u"NOTE"_s}, 0, 99);
   }
 
   ObjectPtr Load(const QString& xml) {
@@ -204,6 +210,21 @@ TEST_F(XMLLoader, TextOfAnElementWithChildrenIsNotOffered) {
   EXPECT_EQ(dynamic_cast<TKemoLIBString&>(*form.caption->MainObject()).GetValue(), u""_s);
   EXPECT_EQ(Errors(), QStringList({u"Nieznana nazwa \"/root/FDEF/CAP/PG\"."_s,
                                    u"Niezdefiniowana gałąź \"PG\" w elemencie \"CAP\"."_s}));
+}
+
+TEST_F(XMLLoader, RepeatedTextsComeAsOneStringAndEveryTextAsWritten) {
+  const ObjectPtr result = Load(
+      u"<FDEF><NOTE>a</NOTE><NOTE>a</NOTE><CAP>b</CAP><NOTE>b</NOTE><NOTE>a</NOTE>"
+      "<NOTE>ab</NOTE><NOTE>zażółć</NOTE><NOTE>zażółć</NOTE><NOTE>\"a\"</NOTE><NOTE/>"
+      "<PG NR=\"1\"/><NOTE>1</NOTE></FDEF>"_s);
+  const TForm& form = AsForm(result);
+  EXPECT_EQ(form.notes, QStringList({u"a"_s, u"a"_s, u"b"_s, u"a"_s, u"ab"_s, u"zażółć"_s,
+                                     u"zażółć"_s, u"a"_s, QString(), u"1"_s}));
+  EXPECT_EQ(dynamic_cast<TKemoLIBString&>(*form.caption->MainObject()).GetValue(), u"b"_s);
+  // Equal texts, in a row or under the same name, share one block.
+  EXPECT_EQ(form.notes[0].constData(), form.notes[1].constData());
+  EXPECT_EQ(form.notes[0].constData(), form.notes[3].constData());
+  EXPECT_EQ(form.notes[5].constData(), form.notes[6].constData());
 }
 
 TEST_F(XMLLoader, FailuresOfTheParserReachTheCaller) {

@@ -51,6 +51,22 @@ TEST(DefinitionModel, RemovalKeepsEveryOtherIDAnswering) {
   EXPECT_EQ(definition->Definition()->FlatElementCount(), 3);
 }
 
+TEST(DefinitionModel, ALoadedElementAddedAgainKeepsItsPlace) {
+  const auto definition = Load(TwoUnderOneID);
+  TGorv5DefinicjaFormularza& model = *definition->Definition();
+  const qsizetype count = model.FlatElementCount();
+  // Entered as loaded: the polylines in turn, then the page and the drawing.
+  EXPECT_EQ(model.AddElement(definition->ElementByID(6)), 2);
+  EXPECT_EQ(model.AddElement(definition->ElementByID(1)), 3);
+  EXPECT_EQ(model.FlatElementCount(), count);
+  IntfPtr<TGorv5PolyLine> added(core::New<TGorv5PolyLine>());
+  added->SetID(8);
+  EXPECT_EQ(model.AddElement(added.get()), count);
+  EXPECT_EQ(model.AddElement(added.get()), count);
+  EXPECT_EQ(definition->ElementByID(8), added.get());
+  EXPECT_EQ(model.FlatElementCount(), count + 1);
+}
+
 TEST(DefinitionModel, DrawingGivesUpItsListsToTheDefinition) {
   const auto definition = Load(
       Definition(u"<GRAPHICS><PD ID=\"1\"/></GRAPHICS><FIELDSDEF><SF><S>a</S></SF></FIELDSDEF>"_s));

@@ -120,6 +120,31 @@ TEST(GraphicElements, CellLabelTakesItsFirstPointAsTheCellSize) {
   EXPECT_EQ(cells->GetAlign(), TGorv5LabelAlign::la_Right);
 }
 
+TEST(GraphicElements, AlignWordsInAnyLetterCase) {
+  struct TCase {
+    QString word;
+    TGorv5LabelAlign cells;
+    TGorv5LabelAlign memo;
+  };
+  // A dotless i is an I in upper case; an unknown word leaves the left.
+  const TCase cases[] = {
+      {u"Center"_s, TGorv5LabelAlign::la_Center, TGorv5LabelAlign::la_Center},
+      {u"LEFT"_s, TGorv5LabelAlign::la_Left, TGorv5LabelAlign::la_Left},
+      {u"r\u0131ght"_s, TGorv5LabelAlign::la_Right, TGorv5LabelAlign::la_Right},
+      {u"justify"_s, TGorv5LabelAlign::la_Left, TGorv5LabelAlign::la_Justify},
+      {u"centre"_s, TGorv5LabelAlign::la_Left, TGorv5LabelAlign::la_Left},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.word.toStdString());
+    const auto definition = LoadPage(
+        u"<ML ID=\"3\"><AL>center</AL></ML>"
+        "<CL ID=\"2\"><XY>5,5,0,0</XY><AL>"_s +
+        c.word + u"</AL></CL><ML ID=\"4\"><AL>"_s + c.word + u"</AL></ML>"_s);
+    EXPECT_EQ(ElementAs<TGorv5CellLabel>(*definition, 2)->GetAlign(), c.cells);
+    EXPECT_EQ(ElementAs<TGorv5MemoLabel>(*definition, 4)->GetAlign(), c.memo);
+  }
+}
+
 TEST(GraphicElements, MemoLabelValuesAndTheDefinitionsDecimalChar) {
   const auto definition = LoadPage(
       u"<ML ID=\"2\"><R>0,0,9,9</R><AL>DECIMAL</AL><MGRT>MFX</MGRT><MGLT>SIDEWAYS</MGLT>"
