@@ -927,7 +927,16 @@ void TFMPagesViewer::mouseReleaseEvent(QMouseEvent* event) {
   FMouseMoveMode = false;
 }
 
+void TFMPagesViewer::RefreshPagesInSight() {
+  for (const std::unique_ptr<TFMDokument>& document : FDokumenty)
+    for (int32_t p = 0; p < document->RysownikCount(); ++p)
+      if (TFMRysownik* page = document->GetRysownik(p);
+          page->RefreshWaitsForVisibility() && page->InSightOf(*this))
+        page->RefreshWhenShown();
+}
+
 void TFMPagesViewer::paintEvent(QPaintEvent* event) {
+  RefreshPagesInSight();
   FPaintClock.start();
   // A pending refit waits until painting has been quiet.
   if (!FPreciseFitText || Timer1.isActive())

@@ -154,6 +154,8 @@ class TFMPagesViewer : public QGraphicsView, public IFMEditorController {
   void ApplyPageItems(const std::vector<PageLayoutItem>& items,
                       const std::vector<TFMRysownik*>& pages);
   void OnAfterPaintRysownik(TFMRysownik* page);
+  // What waited on the pages the viewer is about to show runs first.
+  void RefreshPagesInSight();
   void Timer1Timer();
   int32_t IndexOfRysownik(const TFMRysownik* page) const;
   TFMDokument* DokumentOf(const TFMRysownik* page) const;

@@ -533,6 +533,36 @@ bool TFMRysownik::IsShown() const {
          });
 }
 
+bool TFMRysownik::InSightOf(const QGraphicsView& view) const {
+  return view.mapToScene(view.viewport()->rect()).boundingRect().intersects(sceneBoundingRect());
+}
+
+bool TFMRysownik::EditsWithin() const {
+  return FFieldEditor != nullptr || std::any_of(FFigures.begin(), FFigures.end(),
+                                                [](const std::unique_ptr<TFMFigura>& figure) {
+                                                  return figure->EditsWithin();
+                                                });
+}
+
+// Fills show nothing but colours within the page's own area, so a page no
+// view on screen reaches waits for its viewer's paint. A page that edits
+// (the editor reloads with its fills) or shows sub-drawings, which may
+// stand out of it, does not wait; nor does a page no view shows at all.
+bool TFMRysownik::OutOfSight() const {
+  const QGraphicsScene* owner = scene();
+  if (owner == nullptr || parentItem() != nullptr || EditsWithin() || !SubDrawingPages().empty())
+    return false;
+  bool onScreen = false;
+  for (const QGraphicsView* view : owner->views()) {
+    if (!view->isVisible())
+      continue;
+    if (InSightOf(*view))
+      return false;
+    onScreen = true;
+  }
+  return onScreen;
+}
+
 void TFMRysownik::AktualizujTekstyElementow(bool Force) {
   if (!IsShown()) {
     FAktualizujTekstyElementowGdyVisible = true;
@@ -564,7 +594,7 @@ void TFMRysownik::AktualizujTekstyElementow(bool Force) {
 }
 
 void TFMRysownik::UpdateFillRect() {
-  if (!IsShown()) {
+  if (!IsShown() || OutOfSight()) {
     FUpdateFillRectGdyVisible = true;
     return;
   }

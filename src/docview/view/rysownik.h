@@ -25,6 +25,8 @@
 #include "docview/view/suggestion_words.h"
 #include "docview/view/view_seams.h"
 
+class QGraphicsView;
+
 namespace blankor::docview {
 
 class IGorv5DaneDokumentu;
@@ -152,17 +154,20 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   int32_t VisibleElement(bool AVisible, int32_t AID);
 
   // Texts and fills of the field overlays; asked while the page is hidden,
-  // they wait until it shows.
+  // they wait until it shows. Fills also wait while the page lies outside
+  // what its viewer on screen shows, until the viewer paints it.
   void AktualizujTekstyElementow(bool Force);
   void UpdateFillRect();
   bool RefreshWaitsForVisibility() const {
     return FAktualizujTekstyElementowGdyVisible || FUpdateFillRectGdyVisible;
   }
-  // Runs what waited while the page was hidden; its viewer calls it when
-  // it shows again.
+  // Runs what waited while the page was hidden or out of sight; its viewer
+  // calls it when it shows again and before it paints the page.
   void RefreshWhenShown();
   // Neither the page, a parent item nor its viewer is hidden.
   bool IsShown() const;
+  // The view's visible area reaches the page.
+  bool InSightOf(const QGraphicsView& view) const;
   // Panels and the editor placed again over the fields.
   void UpdateAllControlsPosition();
   virtual void FieldRectangleClick(TFieldRectangle* AFieldRectangle);
@@ -241,6 +246,9 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   bool CreateFieldEditor(TFieldRectangle* AFieldRectangle, bool StartByMouse, bool OpenContextMenu);
   void ForEachNestedPage(const std::function<void(TFMRysownik&)>& visit);
   void ForEachSubDrawingPage(const std::function<void(TFMRysownik&)>& visit);
+  // An editor is open on the page or on a drawing nested in it.
+  bool EditsWithin() const;
+  bool OutOfSight() const;
 
   QStringList FActiveLayers{QStringLiteral("All")};
   bool FCanMouseMove = false;

@@ -206,11 +206,15 @@ void TDocumentsForm::FillErrorBox(bool AlwaysUpdateHeight) {
     docview::IGorv5DefinicjaFormularza* definition = shown->DefFormularza();
     docview::FillErrorBoxForDocument(definition, data, *ErrorBox, true, readOnly);
     const IntfPtr<calc::IPelvor_Doc> doc = data->GetPelvor_Doc();
-    for (int32_t i = 0; i < doc->DataFieldCount(); ++i) {
+    // Most fields have neither errors nor notes: those are passed over
+    // before their value is asked for.
+    const int32_t fields = doc->DataFieldCount();
+    for (int32_t i = 0; i < fields; ++i) {
       const IntfPtr<calc::IPelvor_DataField> field = doc->GetDataFields(i);
+      if (field->ErrorCount() == 0 && field->GetNotes().isEmpty())
+        continue;
       const IntfPtr<calc::IPelvor_Value> value = field->GetFieldValue();
-      if ((value && value->ValueType() == calc::TPelvor_ValueType::vt_Bool) ||
-          (field->ErrorCount() == 0 && field->GetNotes().isEmpty()))
+      if (value && value->ValueType() == calc::TPelvor_ValueType::vt_Bool)
         continue;
       docview::FillErrorBoxForField(definition, data, *ErrorBox, field.get(), true, true, readOnly);
     }

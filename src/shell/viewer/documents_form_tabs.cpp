@@ -13,7 +13,6 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QToolBar>
@@ -350,9 +349,10 @@ bool TDocumentsForm::DropTabsOfViewersGone() {
 
 void TDocumentsForm::UpdateTabControl() {
   TimerUpdateTabsCaption.stop();
+  // Qt paints the strip once for all the changes below; switching its
+  // updates off and on again would repaint it, and the window behind it,
+  // even when no tab changed.
   const QSignalBlocker quiet(TabControl);
-  TabControl->setUpdatesEnabled(false);
-  const auto batchEnd = qScopeGuard([this] { TabControl->setUpdatesEnabled(true); });
   const bool existed = !FTabItems.empty();
   const int32_t previous = TabControl->currentIndex();
   bool reuse = static_cast<int32_t>(FTabItems.size()) == PagesViewerCount() + 1 &&

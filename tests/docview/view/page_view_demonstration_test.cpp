@@ -441,6 +441,60 @@ TEST_F(SampleOnTheViewer, PagesOfAHiddenViewerRefreshOnceTheViewerShows) {
   EXPECT_FALSE(page->RefreshWaitsForVisibility());
 }
 
+// Fills are only seen on screen: a page of a shown viewer that lies out of
+// its sight waits, as a hidden page does, and the viewer's paint of the page
+// runs what waited, on a page never painted as on one painted before.
+TEST_F(SampleOnTheViewer, APageOutOfSightRefreshesItsFillsOnceScrolledTo) {
+  TFMRysownik* second = viewer->GetRysownik(1);
+  TFieldRectangle* near = FieldOnFirstPage(u"2"_s);
+  TFieldRectangle* far = FieldOnPage(1, u"21"_s);
+  ASSERT_TRUE(near && far);
+  second->TworzRysunek();
+  viewer->resize(640, 300);
+  for (const QString& note : {u"Do sprawdzenia."_s, QString()}) {
+    SCOPED_TRACE(note.isEmpty() ? "the note taken away" : "a note written");
+    viewer->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_FALSE(second->InSightOf(*viewer));
+    const TAlphaColor nearBefore = near->BackgroundColor();
+    const TAlphaColor farBefore = far->BackgroundColor();
+    for (const QString& symbol : {u"2"_s, u"21"_s})
+      Field(symbol)->SetNotes(note);
+    viewer->GetDokument(0)->UpdateFillRect();
+    EXPECT_NE(near->BackgroundColor(), nearBefore) << "the page in sight at once";
+    EXPECT_EQ(far->BackgroundColor(), farBefore);
+    EXPECT_TRUE(second->RefreshWaitsForVisibility());
+
+    viewer->ScrollToRysownik(second);
+    const QImage shown = Shot();
+    const TAlphaColor refreshed = far->BackgroundColor();
+    EXPECT_NE(refreshed, farBefore);
+    far->UpdateColors();
+    EXPECT_EQ(far->BackgroundColor(), refreshed) << "as a refresh in sight gives";
+    EXPECT_FALSE(second->RefreshWaitsForVisibility());
+    second->update();
+    EXPECT_EQ(shown, Shot()) << "the page shows no fill of before";
+  }
+}
+
+// The editor of a page reloads with its fills, so its page never waits.
+TEST_F(SampleOnTheViewer, APageOutOfSightWithAnOpenEditorRefreshesAtOnce) {
+  InstallFieldEditors();
+  TFMRysownik* second = viewer->GetRysownik(1);
+  TFieldRectangle* far = FieldOnPage(1, u"21"_s);
+  ASSERT_TRUE(far);
+  ASSERT_TRUE(viewer->StartEditor(FieldOnPage(1, u"25"_s), false, false));
+  viewer->resize(640, 300);
+  viewer->Realign();
+  viewer->verticalScrollBar()->setValue(0);
+  ASSERT_FALSE(second->InSightOf(*viewer));
+  const TAlphaColor before = far->BackgroundColor();
+  Field(u"21"_s)->SetNotes(u"Do sprawdzenia."_s);
+  viewer->GetDokument(0)->UpdateFillRect();
+  EXPECT_NE(far->BackgroundColor(), before);
+  EXPECT_FALSE(second->RefreshWaitsForVisibility());
+}
+
 // A sub-drawing of a page, as a sub-field frame is, that stands out of it
 // makes the page grow: at once, or a second after a closing frame.
 TEST_F(SampleOnTheViewer, PagesGrowOverTheDrawingsThatStandOutOfThem) {
