@@ -16,4 +16,8 @@ inline constexpr qsizetype kMaxDateFields = 3;
 qsizetype SplitDateFields(QStringView text, QChar separator,
                           std::array<QStringView, kMaxDateFields>& fields);
 
+// A field's number as QStringView::toInt reads it; the plain digits the
+// program writes are read without it.
+int FieldNumber(QStringView field, bool& ok);
+
 }  // namespace blankor::platform

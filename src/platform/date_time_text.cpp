@@ -54,7 +54,7 @@ QString TimeField(QChar letter, qsizetype count, QTime time) {
 
 bool ReadNumber(QStringView part, int limit, int& value) {
   bool ok = false;
-  value = part.trimmed().toInt(&ok);
+  value = FieldNumber(part.trimmed(), ok);
   return ok && value >= 0 && value < limit;
 }
 

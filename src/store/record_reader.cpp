@@ -1,0 +1,62 @@
+#include "store/record_reader.h"
+
+#include "core/ini/fast_string_list.h"
+#include "platform/date_time_text.h"
+#include "platform/number_conversion.h"
+
+namespace blankor::store {
+
+TRecordReader::TRecordReader(core::IIniDataBase& db, const QString& table, const QString& section,
+                             const platform::TFormatSettings& settings)
+    : FDB(db), FTable(table), FSection(section), FSettings(settings) {
+  constexpr std::size_t kUsualKeys = 32;
+  FLines.reserve(kUsualKeys);
+  FWhole = FDB.ReadSectionLines(FTable, FSection, [this](QStringView name, QStringView value) {
+    FLines.push_back({name, value});
+  });
+}
+
+const TRecordReader::TLine* TRecordReader::Find(const QString& key) const {
+  for (auto line = FLines.rbegin(); line != FLines.rend(); ++line)
+    if (line->name.size() == key.size() && core::SameName(line->name, key))
+      return &*line;
+  return nullptr;
+}
+
+QString TRecordReader::String(const QString& key, const QString& fallback) const {
+  if (!FWhole)
+    return FDB.ReadString(FTable, FSection, key, fallback);
+  const TLine* line = Find(key);
+  return line != nullptr ? line->value.toString() : fallback;
+}
+
+QChar TRecordReader::Char(const QString& key, QChar fallback) const {
+  if (!FWhole)
+    return FDB.ReadChar(FTable, FSection, key, fallback);
+  const TLine* line = Find(key);
+  return line != nullptr ? core::IniChar(line->value) : core::IniChar(QString(fallback));
+}
+
+// A file table's Boolean is its text as an integer, not 0.
+bool TRecordReader::Bool(const QString& key, bool fallback) const {
+  if (!FWhole)
+    return FDB.ReadBool(FTable, FSection, key, fallback);
+  const TLine* line = Find(key);
+  return platform::StrToIntDef(line != nullptr ? line->value : QStringView(), fallback ? 1 : 0) !=
+         0;
+}
+
+// A file table's date that does not read in its settings gives the fallback.
+platform::TDateTime TRecordReader::DateTime(const QString& key,
+                                            platform::TDateTime fallback) const {
+  if (!FWhole)
+    return FDB.ReadDateTime(FTable, FSection, key, fallback);
+  const TLine* line = Find(key);
+  platform::TDateTime value = 0;
+  return line != nullptr && !line->value.isEmpty() &&
+                 platform::TryStrToDateTime(line->value, value, FSettings)
+             ? value
+             : fallback;
+}
+
+}  // namespace blankor::store
