@@ -189,6 +189,8 @@ struct TSavedStore {
       doc->SetUserCaption(u"Zeznanie %1"_s.arg(i));
     }
     file->Post(false);
+    // The index of the current version, so that listing it repairs nothing.
+    db->GetDataFileIndex(QString(), u"*"_s);
   }
 
   QTemporaryDir dir;
@@ -248,6 +250,11 @@ struct TSessionAtChooser {
     }
     bench::RunUntilIdle();
   }
+  // Out of line, so that a profile can be limited to it.
+  [[gnu::noinline]] void PressOkUntilIdle() {
+    window->ChooserOk(chooser);
+    bench::RunUntilIdle();
+  }
   ~TSessionAtChooser() {
     window.reset();
     shell::FreeDocumentsFormsList();
@@ -271,8 +278,7 @@ int FirstSavedOpening(const QStringList& args) {
   QElapsedTimer clock;
   clock.start();
   const int64_t cpuBefore = bench::ThreadCpuNs();
-  session.window->ChooserOk(session.chooser);
-  bench::RunUntilIdle();
+  session.PressOkUntilIdle();
   const int64_t cpu = bench::ThreadCpuNs() - cpuBefore;
   const qint64 wall = clock.nsecsElapsed();
   if (session.window->MojeDokumentyCount() != 1 ||
