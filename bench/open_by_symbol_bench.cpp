@@ -23,6 +23,7 @@
 #include "docview/panels/page_view_install.h"
 #include "docview/view/pages_viewer.h"
 #include "event_loop_idle.h"
+#include "platform/heap_policy.h"
 #include "platform/registry_hives.h"
 #include "shell/builtin_store_entry.h"
 #include "shell/global_rec.h"
@@ -273,6 +274,8 @@ struct TSessionAtChooser {
 // of the document opened.
 const QString kFirstSavedOpening = u"first-saved-opening"_s;
 int FirstSavedOpening(const QStringList& args) {
+  // As the program's start-up sets its heap.
+  platform::KeepFreedHeapForReuse();
   const QString id = SavedID(args.value(1).toInt());
   TSessionAtChooser session(args.value(0), id, args.value(2) == u"1"_s);
   QElapsedTimer clock;

@@ -15,12 +15,17 @@ constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
 
 using TDateOrder = std::array<char16_t, kMaxDateFields>;
 
+// ASCII letters need no case table.
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
 // Day, month and year positions as the short date format orders them.
 TDateOrder DateOrder(const QString& picture) {
   TDateOrder order{};
   std::size_t found = 0;
   for (QChar c : picture) {
-    const char16_t letter = c.toLower().unicode();
+    const char16_t letter = c.unicode() < 0x80 ? AsciiLower(c.unicode()) : c.toLower().unicode();
     if ((letter == u'd' || letter == u'm' || letter == u'y') &&
         std::find(order.begin(), order.begin() + found, letter) == order.begin() + found)
       order[found++] = letter;

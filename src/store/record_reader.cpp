@@ -16,9 +16,31 @@ TRecordReader::TRecordReader(core::IIniDataBase& db, const QString& table, const
   });
 }
 
+namespace {
+
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
+// Names that differ in size or in an ASCII first letter are never the same;
+// the rest are compared as the database compares them.
+bool SameName(QStringView a, QStringView b) {
+  if (a.size() != b.size())
+    return false;
+  if (!a.isEmpty()) {
+    const char16_t x = a.front().unicode();
+    const char16_t y = b.front().unicode();
+    if (x < 0x80 && y < 0x80 && AsciiLower(x) != AsciiLower(y))
+      return false;
+  }
+  return core::SameName(a, b);
+}
+
+}  // namespace
+
 const TRecordReader::TLine* TRecordReader::Find(const QString& key) const {
   for (auto line = FLines.rbegin(); line != FLines.rend(); ++line)
-    if (line->name.size() == key.size() && core::SameName(line->name, key))
+    if (SameName(line->name, key))
       return &*line;
   return nullptr;
 }
