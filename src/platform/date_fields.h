@@ -11,6 +11,10 @@ namespace blankor::platform {
 
 inline constexpr qsizetype kMaxDateFields = 3;
 
+// As QStringView::trimmed; a field with no blank at either end, as the
+// program writes them, is answered without it.
+QStringView TrimmedField(QStringView field);
+
 // The fields between the separators, empty ones kept: how many there are,
 // at most kMaxDateFields + 1, the first kMaxDateFields of them in `fields`.
 qsizetype SplitDateFields(QStringView text, QChar separator,

@@ -119,31 +119,40 @@ int FieldNumber(QStringView field, bool& ok) {
   return number;
 }
 
+QStringView TrimmedField(QStringView field) {
+  const auto printable = [](QChar c) { return c > u' ' && c < u'\x7f'; };
+  if (!field.isEmpty() && printable(field.front()) && printable(field.back()))
+    return field;
+  return field.trimmed();
+}
+
 qsizetype SplitDateFields(QStringView text, QChar separator,
                           std::array<QStringView, kMaxDateFields>& fields) {
   qsizetype count = 0;
   qsizetype start = 0;
-  for (;;) {
-    const qsizetype end = text.indexOf(separator, start);
+  for (qsizetype i = 0;; ++i) {
+    if (i < text.size() && text[i] != separator)
+      continue;
     if (count < kMaxDateFields)
-      fields[static_cast<std::size_t>(count)] =
-          text.sliced(start, (end < 0 ? text.size() : end) - start);
+      fields[static_cast<std::size_t>(count)] = text.sliced(start, i - start);
     ++count;
-    if (end < 0 || count > kMaxDateFields)
+    if (i == text.size() || count > kMaxDateFields)
       return count;
-    start = end + 1;
+    start = i + 1;
   }
 }
 
 bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& settings) {
   std::array<QStringView, kMaxDateFields> parts;
-  const qsizetype count = SplitDateFields(text.trimmed(), settings.DateSeparator, parts);
+  const qsizetype count = SplitDateFields(TrimmedField(text), settings.DateSeparator, parts);
   if (count < 2 || count > 3)
     return false;
   std::array<int, kMaxDateFields> numbers{};
   for (qsizetype i = 0; i < count; ++i) {
+    QStringView& part = parts[static_cast<std::size_t>(i)];
+    part = TrimmedField(part);
     bool ok = false;
-    const int number = FieldNumber(parts[static_cast<std::size_t>(i)].trimmed(), ok);
+    const int number = FieldNumber(part, ok);
     if (!ok || number < 0)
       return false;
     numbers[static_cast<std::size_t>(i)] = number;
@@ -165,7 +174,7 @@ bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& set
     if (field == u'y' && count == 2)
       continue;
     const auto at = static_cast<std::size_t>(index++);
-    const bool shortYear = parts[at].trimmed().size() <= 2;
+    const bool shortYear = parts[at].size() <= 2;
     const int number = numbers[at];
     if (field == u'd')
       day = number;

@@ -50,6 +50,8 @@ TEST(DateTimeText, TimesAndDateTimesReadBackInTheSettingsForms) {
   TDateTime value = 0;
   ASSERT_TRUE(TryStrToDateTime(u"31-12-2024 23:59:58", value, settings));
   EXPECT_DOUBLE_EQ(value, moment);
+  ASSERT_TRUE(TryStrToDateTime(u"\u00A031-12-2024 23:59:58 ", value, settings));
+  EXPECT_DOUBLE_EQ(value, moment);
   ASSERT_TRUE(TryStrToTime(u"7:05", value, settings));
   EXPECT_DOUBLE_EQ(value, (7 * 60 + 5) / 1440.0);
   for (const char16_t* refused : {u"24:00", u"12", u"12:60", u"1:2:3:4", u"ab:cd"})
@@ -72,6 +74,9 @@ TEST(DateTimeText, DateFieldsAreReadInTheOrderOfTheShortDateFormat) {
       {u"m.d.yyyy", u"1.5.2024", QDate(2024, 1, 5)},
       {u"hh:nn", u"5.1.2024", QDate(2024, 1, 5)},
       {u"dd.mm.yyyy", u"+5. 1 .2024", QDate(2024, 1, 5)},
+      {u"dd.mm.yyyy", u"5 .1. 2024", QDate(2024, 1, 5)},
+      {u"dd.mm.yyyy", u"\u00A05.1.2024\u3000", QDate(2024, 1, 5)},  // Unicode blanks
+      {u"dd.mm.yy", u"5.1. 24 ", QDate(2024, 1, 5)},                // two digits once trimmed
       {u"dd.mm.yyyy", u"5.1.0000002024", QDate(2024, 1, 5)},
       {u"dd.mm.yyyy", u"31.12.9999", QDate(9999, 12, 31)},
   };
@@ -84,8 +89,8 @@ TEST(DateTimeText, DateFieldsAreReadInTheOrderOfTheShortDateFormat) {
         << QString::fromUtf16(c.text).toStdString();
   }
   settings.ShortDateFormat = u"dd.mm.yyyy"_s;
-  for (const char16_t* refused :
-       {u"5.1.20x4", u"5.-1.2024", u"5..2024", u"5.1.2024.1", u"5.13.2024", u"5.1.99999999999"}) {
+  for (const char16_t* refused : {u"5.1.20x4", u"5.-1.2024", u"5..2024", u"5.1.", u".5.1",
+                                  u"5.1.2024.1", u"5.13.2024", u"5.1.99999999999"}) {
     TDateTime value = 0;
     EXPECT_FALSE(TryStrToDate(refused, value, settings))
         << QString::fromUtf16(refused).toStdString();
