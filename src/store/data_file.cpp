@@ -14,6 +14,7 @@
 #include "core/ini/ini_escape.h"
 #include "core/text/hex_text.h"
 #include "core/text/packed_text.h"
+#include "core/text/text_utils.h"
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
@@ -104,8 +105,9 @@ QString DamagedTableMessage(const QString& table) {
 // share one record: the first pair met, or nothing.
 QStringList CaseTwins(const std::vector<IntfPtr<TPelvor_DataDoc>>& docs) {
   QHash<QString, QString> seen;
+  seen.reserve(static_cast<qsizetype>(docs.size()));
   for (const IntfPtr<TPelvor_DataDoc>& doc : docs) {
-    const QString folded = doc->GetID().toCaseFolded();
+    const QString folded = core::CaseFolded(doc->GetID());
     if (const auto twin = seen.constFind(folded); twin != seen.cend())
       return {twin.value(), doc->GetID()};
     seen.insert(folded, doc->GetID());

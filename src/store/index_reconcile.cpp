@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "core/ini/ini_escape.h"
+#include "core/text/text_utils.h"
 #include "platform/shared_file.h"
 #include "platform/string_list.h"
 
@@ -60,8 +61,9 @@ TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QSt
                          const std::vector<TListedDoc>& listedDocs) {
   TIndexGaps gaps;
   QSet<QString> held;
+  held.reserve(static_cast<qsizetype>(listedDocs.size()));
   for (const TListedDoc& listed : listedDocs) {
-    held.insert(listed.id.toCaseFolded());
+    held.insert(core::CaseFolded(listed.id));
     if (db.ReadString(index, kSymbols, listed.id, {}).isEmpty() &&
         db.SectionExists(table, DocSection(listed.id)))
       gaps.unlisted.append(listed.id);
@@ -70,7 +72,7 @@ TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QSt
   if (form.isEmpty())
     return gaps;
   ForEachLine(db, index, kSymbols, [&](QStringView docID, QStringView symbol) {
-    if (symbol == form && !held.contains(docID.toString().toCaseFolded()))
+    if (symbol == form && !held.contains(core::CaseFolded(docID.toString())))
       gaps.orphans.append(docID.toString());
   });
   return gaps;
