@@ -6,42 +6,46 @@
 
 namespace blankor::store {
 
+namespace {
+
+constexpr char16_t kNotAscii = 0xFFFF;
+
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
+// The first letter of a name as an ASCII letter matches it whatever its
+// case; other names are compared whole.
+char16_t FirstLetter(QStringView name) {
+  if (name.isEmpty() || name.front().unicode() >= 0x80)
+    return kNotAscii;
+  return AsciiLower(name.front().unicode());
+}
+
+}  // namespace
+
 TRecordReader::TRecordReader(core::IIniDataBase& db, const QString& table, const QString& section,
                              const platform::TFormatSettings& settings)
     : FDB(db), FTable(table), FSection(section), FSettings(settings) {
   constexpr std::size_t kUsualKeys = 32;
   FLines.reserve(kUsualKeys);
   FWhole = FDB.ReadSectionLines(FTable, FSection, [this](QStringView name, QStringView value) {
-    FLines.push_back({name, value});
+    FLines.push_back({name, value, FirstLetter(name)});
   });
-}
-
-namespace {
-
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
 }
 
 // Names that differ in size or in an ASCII first letter are never the same;
 // the rest are compared as the database compares them.
-bool SameName(QStringView a, QStringView b) {
-  if (a.size() != b.size())
-    return false;
-  if (!a.isEmpty()) {
-    const char16_t x = a.front().unicode();
-    const char16_t y = b.front().unicode();
-    if (x < 0x80 && y < 0x80 && AsciiLower(x) != AsciiLower(y))
-      return false;
-  }
-  return core::SameName(a, b);
-}
-
-}  // namespace
-
 const TRecordReader::TLine* TRecordReader::Find(const QString& key) const {
-  for (auto line = FLines.rbegin(); line != FLines.rend(); ++line)
-    if (SameName(line->name, key))
+  const qsizetype size = key.size();
+  const char16_t letter = FirstLetter(key);
+  for (auto line = FLines.rbegin(); line != FLines.rend(); ++line) {
+    if (line->name.size() != size ||
+        (line->letter != letter && line->letter != kNotAscii && letter != kNotAscii))
+      continue;
+    if (core::SameName(line->name, key))
       return &*line;
+  }
   return nullptr;
 }
 

@@ -35,6 +35,7 @@ class TRecordReader {
   struct TLine {
     QStringView name;
     QStringView value;
+    char16_t letter;  // as FirstLetter gives it
   };
   // The last line of that name, as the database finds a key; null when none.
   const TLine* Find(const QString& key) const;
