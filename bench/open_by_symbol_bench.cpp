@@ -4,17 +4,34 @@
 // pages. The first opening in a process converts the module's pages; it is
 // timed in a fresh process of this program for every iteration. Later
 // openings find the module open in the catalogue and its pages in the page
-// cache.
+// cache. And the first saved document opened in a session: the program's
+// main window over its built-in store of 1,000 to 50,000 documents of the
+// form on 6 pages, one document ticked in the saved-documents chooser and
+// OK pressed, until its page is painted and the window is idle.
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "child_run.h"
+#include "docview/panels/page_view_install.h"
 #include "docview/view/pages_viewer.h"
+#include "event_loop_idle.h"
+#include "platform/heap_policy.h"
+#include "platform/registry_hives.h"
+#include "shell/builtin_store_entry.h"
+#include "shell/global_rec.h"
+#include "shell/main/blankor_form.h"
 #include "shell/viewer/documents_form.h"
+#include "shell/viewer/documents_forms_list.h"
+#include "shell/viewer/moj_dokument.h"
+#include "store/db_manager.h"
 #include "warm_catalogue.h"
 
 namespace {
@@ -103,5 +120,213 @@ void BM_OpeningBySymbol(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpeningBySymbol)->ArgName("pages")->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The first saved document of a session.
+
+constexpr int kSavedPages = 6;
+constexpr int kSavedFields = 40;
+
+// The program's store, as its start-up hands the built-in store its folder.
+class TStoreServices : public shell::IShellServices {
+ public:
+  explicit TStoreServices(QString folder) : folder_(std::move(folder)) {}
+
+  QString ProgramDir() override { return folder_ + u"/program"_s; }
+  QString ApplicationSymbol() override { return u"BLANKOR"_s; }
+  QString DBManagerModuleName() override { return {}; }
+  QString DBManagerModuleDataBaseSymbol() override { return shell::BuiltInStoreEntry().ProcParams; }
+  QString KartManagerModuleName() override { return {}; }
+  QString KartManagerModuleSymbol() override { return {}; }
+  shell::TDataBaseArgs DataBaseArgs() override {
+    return {u"Dane.DTA"_s, folder_, u"App.DTA"_s, folder_, u"User.DTA"_s,
+            folder_,       false,   false,        false};
+  }
+  QString ParametryBazyDanych(const QString&) override { return {}; }
+  void SetParametryBazyDanych(const QString&, const QString&) override {}
+  QString ParametryKartoteki(const QString&) override { return {}; }
+  void SetParametryKartoteki(const QString&, const QString&) override {}
+  IntfPtr<store::IPelvor_UserProfile> DefaultUserProfile(IInterface* manager) override {
+    return static_cast<store::IPelvor_DBManager*>(manager)->GetUserProfile(QString());
+  }
+  IntfPtr<store::IPelvor_DBManager> OpenStore() {
+    const shell::TDataBaseArgs args = DataBaseArgs();
+    return IntfPtr<store::IPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
+        args.DataBaseName, args.DataPath, args.SysDataBaseName, args.SysDataPath,
+        args.UserProfileBaseName, args.UserProfilePath, false, false, false));
+  }
+
+ private:
+  QString folder_;
+};
+
+QString SavedSymbol() {
+  return u"BENCH-%1-%2"_s.arg(kFields).arg(kSavedPages);
+}
+
+QString SavedID(int document) {
+  return u"DOC%1"_s.arg(document);
+}
+
+// 40 amounts typed, none of them a sum, different in each document.
+QString SavedData(int document) {
+  QString data = u"#DataVersion=1"_s;
+  for (int field = 1; field <= kSavedFields; ++field)
+    data += u"\r\n%1=V=%2,IT"_s.arg(field + (field - 1) / 9).arg(document * 37 + field);
+  return data;
+}
+
+QString FirstAmountOf(int document) {
+  return QString::number(document * 37 + 1);
+}
+
+// A store of `count` saved documents of the form, with their index.
+struct TSavedStore {
+  explicit TSavedStore(int count) : services(dir.path()) {
+    const IntfPtr<store::IPelvor_DBManager> db = services.OpenStore();
+    const IntfPtr<store::IPelvor_DataFile> file = db->GetDataFile(SavedSymbol(), {}, {});
+    for (int i = 0; i < count; ++i) {
+      const IntfPtr<store::IPelvor_DataDoc> doc = file->NewDataDoc(SavedID(i), SavedSymbol());
+      doc->SetData(SavedData(i));
+      doc->SetUserCaption(u"Zeznanie %1"_s.arg(i));
+    }
+    file->Post(false);
+    // The index of the current version, so that listing it repairs nothing.
+    db->GetDataFileIndex(QString(), u"*"_s);
+  }
+
+  QTemporaryDir dir;
+  TStoreServices services;
+};
+
+TSavedStore& TheSavedStore(int count) {
+  static std::map<int, std::unique_ptr<TSavedStore>> stores;
+  std::unique_ptr<TSavedStore>& store = stores[count];
+  if (!store)
+    store = std::make_unique<TSavedStore>(count);
+  return *store;
+}
+
+class TMainWindow : public shell::TBlankorForm {
+ public:
+  using TBlankorForm::DBManager;
+  // The user pressing OK in the chooser.
+  void ChooserOk(dialogs::TWyborDanychForm* chooser) {
+    WyborDanychUserAction(chooser, dialogs::TWyborDanychForm::TUserAction::ua_OkClick);
+  }
+};
+
+// The program as it stands after its start with the saved-documents chooser
+// listing the store, one document ticked; in the viewer part, the store has
+// loaded that document's table before.
+struct TSessionAtChooser {
+  TSessionAtChooser(const QString& folder, const QString& id, bool storeReady)
+      : services(folder), catalogue(kFields, kSavedPages) {
+    platform::SetRegistryLocations(
+        {registry.filePath(u"machine"_s), registry.filePath(u"user"_s), false});
+    docview::InstallPageViewWindows();
+    shell::TBuiltInEntries entries;
+    entries.DB.push_back(shell::BuiltInStoreEntry());
+    shell::StartGlobalRec(services, std::move(entries));
+    window = std::make_unique<TMainWindow>();
+    window->SetCloseAction(shell::TCloseAction::caNone);
+    window->FormInitialize(false, false, false);
+    window->UserProfile()->SetDownloadFormMissing(false);
+    window->UserProfile()->SetDownloadCurrentVersionForm(false);
+    window->resize(1280, 1024);
+    window->show();
+    bench::RunUntilIdle();
+    chooser = window->EnsureDataChooser();
+    chooser->SetDatasList({});
+    chooser->SetOpenMode(shell::TBlankorForm::TOpenMode::om_Open);
+    chooser->SetDataArea(window->CurrentDataArea());
+    // "wszystkie lata": every document is listed.
+    chooser->cb_lata->setCurrentIndex(1);
+    chooser->show();
+    chooser->AddSelectedID(id);
+    if (storeReady) {
+      store::IPelvor_DBManager* db = TMainWindow::DBManager();
+      db->BeginBuffered();
+      db->GetDataFile(SavedSymbol(), {}, {})->DataDocByID(id);
+      db->EndBuffered();
+    }
+    bench::RunUntilIdle();
+  }
+  // Out of line, so that a profile can be limited to it.
+  [[gnu::noinline]] void PressOkUntilIdle() {
+    window->ChooserOk(chooser);
+    bench::RunUntilIdle();
+  }
+  ~TSessionAtChooser() {
+    window.reset();
+    shell::FreeDocumentsFormsList();
+    shell::FreeGlobalRec();
+  }
+
+  QTemporaryDir registry;
+  TStoreServices services;
+  bench::TWarmCatalogue catalogue;
+  std::unique_ptr<TMainWindow> window;
+  dialogs::TWyborDanychForm* chooser = nullptr;
+};
+
+// In the fresh process: OK timed until the window is idle, on the main
+// thread's CPU clock and on the wall clock; prints both and the first amount
+// of the document opened.
+const QString kFirstSavedOpening = u"first-saved-opening"_s;
+int FirstSavedOpening(const QStringList& args) {
+  // As the program's start-up sets its heap.
+  platform::KeepFreedHeapForReuse();
+  const QString id = SavedID(args.value(1).toInt());
+  TSessionAtChooser session(args.value(0), id, args.value(2) == u"1"_s);
+  QElapsedTimer clock;
+  clock.start();
+  const int64_t cpuBefore = bench::ThreadCpuNs();
+  session.PressOkUntilIdle();
+  const int64_t cpu = bench::ThreadCpuNs() - cpuBefore;
+  const qint64 wall = clock.nsecsElapsed();
+  if (session.window->MojeDokumentyCount() != 1 ||
+      session.window->PagesViewer()->RysownikCount() != kSavedPages)
+    return 1;
+  const IntfPtr<docview::IGorv5DaneDokumentu> data =
+      session.window->GetMojeDokumenty(0)->GetDaneDokumentu();
+  if (data->GetID() != id)
+    return 1;
+  QTextStream(stdout) << cpu * 1e-9 << u' ' << wall * 1e-9 << u' '
+                      << data->DataFieldBySymbol(u"1"_s)->GetInputText() << Qt::endl;
+  return 0;
+}
+const bool kFirstSavedOpeningRegistered =
+    bench::RegisterChildRun(kFirstSavedOpening, FirstSavedOpening);
+
+// viewer_part 0: the whole road, the document's table loaded by the store
+// on the way; 1: the table loaded before, so that the viewer's part alone is
+// timed. The time is the main thread's CPU; wall_ms counts the wall clock,
+// in steps of the 5 ms turns that find the window idle.
+void BM_FirstOpeningOfASavedDocument(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int document = count / 2;
+  const QString folder = TheSavedStore(count).dir.path();
+  double wall = 0;
+  for (auto _ : state) {
+    const std::optional<QByteArray> answer = bench::StartChildRun(
+        kFirstSavedOpening, {folder, QString::number(document), QString::number(state.range(1))});
+    const QList<QByteArray> figures = answer ? answer->trimmed().split(' ') : QList<QByteArray>();
+    bool ok = figures.size() == 3 && figures[2] == FirstAmountOf(document).toUtf8();
+    const double seconds = ok ? figures[0].toDouble(&ok) : 0;
+    if (!ok) {
+      state.SkipWithError("the saved document did not open");
+      return;
+    }
+    wall += figures[1].toDouble();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstOpeningOfASavedDocument)
+    ->ArgNames({"documents", "viewer_part"})
+    ->ArgsProduct({{1'000, 10'000, 50'000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,6 @@
 // window's refresh timer does; and one more document opened with the event
 // loop run until the window is idle again, its page painted (CPU time).
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -20,6 +19,7 @@
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/view_seams.h"
+#include "event_loop_idle.h"
 #include "shell/viewer/documents_form.h"
 #include "warm_catalogue.h"
 
@@ -61,23 +61,6 @@ struct TWindowWithDocuments {
   void Settle() {
     QCoreApplication::sendPostedEvents();
     window.PagesViewer()->scene()->items(QRectF(0, 0, 1, 1));
-  }
-  // Turns of the event loop until one of 5 ms finds next to nothing to do:
-  // the window's deferred refreshes (1 ms timers) have run and what they
-  // changed is painted.
-  void RunUntilIdle() {
-    constexpr int64_t kIdleNs = 300'000;
-    for (int turn = 0; turn < 200; ++turn) {
-      const int64_t before = ThreadCpuNs();
-      QTest::qWait(5);
-      if (ThreadCpuNs() - before < kIdleNs)
-        return;
-    }
-  }
-  static int64_t ThreadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
   }
   bool Open() {
     return window.AddNewFormul({catalogue.Symbol(), QString()}, QString(), {.Silent = true}) !=
@@ -201,16 +184,16 @@ void BM_OpeningOneMoreUntilIdleWithDocumentsOpen(benchmark::State& state) {
     state.SkipWithError("the form did not open");
     return;
   }
-  shown.RunUntilIdle();
+  bench::RunUntilIdle();
   for (auto _ : state) {
     if (!shown.Open()) {
       state.SkipWithError("the form did not open");
       return;
     }
-    shown.RunUntilIdle();
+    bench::RunUntilIdle();
     state.PauseTiming();
     shown.CloseLast();
-    shown.RunUntilIdle();
+    bench::RunUntilIdle();
     state.ResumeTiming();
   }
   state.counters["documents"] = shown.window.MojeDokumentyCount();

@@ -1,5 +1,6 @@
 #include "platform/date_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -12,15 +13,24 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
 
+using TDateOrder = std::array<char16_t, kMaxDateFields>;
+
+// ASCII letters need no case table.
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
 // Day, month and year positions as the short date format orders them.
-QString DateOrder(const QString& picture) {
-  QString order;
+TDateOrder DateOrder(const QString& picture) {
+  TDateOrder order{};
+  std::size_t found = 0;
   for (QChar c : picture) {
-    const QChar letter = c.toLower();
-    if ((letter == u'd' || letter == u'm' || letter == u'y') && !order.contains(letter))
-      order += letter;
+    const char16_t letter = c.unicode() < 0x80 ? AsciiLower(c.unicode()) : c.toLower().unicode();
+    if ((letter == u'd' || letter == u'm' || letter == u'y') &&
+        std::find(order.begin(), order.begin() + found, letter) == order.begin() + found)
+      order[found++] = letter;
   }
-  return order.size() == 3 ? order : QStringLiteral("dmy");
+  return found == order.size() ? order : TDateOrder{u'd', u'm', u'y'};
 }
 
 }  // namespace
@@ -95,36 +105,59 @@ int ExpandTwoDigitYear(int year, int window, int currentYear) {
   return expanded;
 }
 
+int FieldNumber(QStringView field, bool& ok) {
+  constexpr qsizetype kPlainDigits = 9;  // never more than an int holds
+  if (field.isEmpty() || field.size() > kPlainDigits)
+    return field.toInt(&ok);
+  int number = 0;
+  for (const QChar c : field) {
+    if (c < u'0' || c > u'9')
+      return field.toInt(&ok);
+    number = number * 10 + (c.unicode() - u'0');
+  }
+  ok = true;
+  return number;
+}
+
+QStringView TrimmedField(QStringView field) {
+  const auto printable = [](QChar c) { return c > u' ' && c < u'\x7f'; };
+  if (!field.isEmpty() && printable(field.front()) && printable(field.back()))
+    return field;
+  return field.trimmed();
+}
+
 qsizetype SplitDateFields(QStringView text, QChar separator,
                           std::array<QStringView, kMaxDateFields>& fields) {
   qsizetype count = 0;
   qsizetype start = 0;
-  for (;;) {
-    const qsizetype end = text.indexOf(separator, start);
+  for (qsizetype i = 0;; ++i) {
+    if (i < text.size() && text[i] != separator)
+      continue;
     if (count < kMaxDateFields)
-      fields[static_cast<std::size_t>(count)] =
-          text.sliced(start, (end < 0 ? text.size() : end) - start);
+      fields[static_cast<std::size_t>(count)] = text.sliced(start, i - start);
     ++count;
-    if (end < 0 || count > kMaxDateFields)
+    if (i == text.size() || count > kMaxDateFields)
       return count;
-    start = end + 1;
+    start = i + 1;
   }
 }
 
 bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& settings) {
   std::array<QStringView, kMaxDateFields> parts;
-  const qsizetype count = SplitDateFields(text.trimmed(), settings.DateSeparator, parts);
+  const qsizetype count = SplitDateFields(TrimmedField(text), settings.DateSeparator, parts);
   if (count < 2 || count > 3)
     return false;
   std::array<int, kMaxDateFields> numbers{};
   for (qsizetype i = 0; i < count; ++i) {
+    QStringView& part = parts[static_cast<std::size_t>(i)];
+    part = TrimmedField(part);
     bool ok = false;
-    const int number = parts[static_cast<std::size_t>(i)].trimmed().toInt(&ok);
+    const int number = FieldNumber(part, ok);
     if (!ok || number < 0)
       return false;
     numbers[static_cast<std::size_t>(i)] = number;
   }
-  const QString order = DateOrder(settings.ShortDateFormat);
+  const TDateOrder order = DateOrder(settings.ShortDateFormat);
   // Asked only of a text that leaves the year to it: the clock is slow.
   std::optional<int> thisYear;
   const auto currentYear = [&] {
@@ -134,14 +167,14 @@ bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& set
   };
   int day = 0;
   int month = 0;
-  int year = count == 3 && order.contains(u'y') ? 0 : currentYear();
+  int year = count == 3 ? 0 : currentYear();
   // Without a year, the two numbers keep the order of day and month.
   qsizetype index = 0;
-  for (QChar field : order) {
+  for (const char16_t field : order) {
     if (field == u'y' && count == 2)
       continue;
     const auto at = static_cast<std::size_t>(index++);
-    const bool shortYear = parts[at].trimmed().size() <= 2;
+    const bool shortYear = parts[at].size() <= 2;
     const int number = numbers[at];
     if (field == u'd')
       day = number;

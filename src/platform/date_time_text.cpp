@@ -54,7 +54,7 @@ QString TimeField(QChar letter, qsizetype count, QTime time) {
 
 bool ReadNumber(QStringView part, int limit, int& value) {
   bool ok = false;
-  value = part.trimmed().toInt(&ok);
+  value = FieldNumber(TrimmedField(part), ok);
   return ok && value >= 0 && value < limit;
 }
 
@@ -118,7 +118,7 @@ QString DateTimeToStr(TDateTime value, const TFormatSettings& settings) {
 
 bool TryStrToTime(QStringView text, TDateTime& value, const TFormatSettings& settings) {
   std::array<QStringView, kMaxDateFields> parts;
-  const qsizetype count = SplitDateFields(text.trimmed(), settings.TimeSeparator, parts);
+  const qsizetype count = SplitDateFields(TrimmedField(text), settings.TimeSeparator, parts);
   if (count < 2 || count > 3)
     return false;
   int hour = 0;
@@ -132,8 +132,8 @@ bool TryStrToTime(QStringView text, TDateTime& value, const TFormatSettings& set
 }
 
 bool TryStrToDateTime(QStringView text, TDateTime& value, const TFormatSettings& settings) {
-  const QStringView trimmed = text.trimmed();
-  const qsizetype blank = trimmed.indexOf(u' ');
+  const QStringView trimmed = TrimmedField(text);
+  const qsizetype blank = trimmed.indexOf(QChar(u' '));
   if (blank < 0)
     return TryStrToDate(trimmed, value, settings) || TryStrToTime(trimmed, value, settings);
   TDateTime date = 0;

@@ -1,6 +1,7 @@
 #include "store/data_file.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include <QDateTime>
@@ -13,12 +14,14 @@
 #include "core/ini/ini_escape.h"
 #include "core/text/hex_text.h"
 #include "core/text/packed_text.h"
+#include "core/text/text_utils.h"
 #include "core/text/unique_name.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
 #include "store/index_reconcile.h"
 #include "store/record_check.h"
+#include "store/record_reader.h"
 
 namespace blankor::store {
 namespace {
@@ -50,8 +53,19 @@ TStringList StrictCommaList() {
   return list;
 }
 
+// Upper-case hexadecimal digits, at least `digits` of them; made by the ten
+// thousand as the defaults of a load's reads.
 QString HexByte(uint32_t value, int digits) {
-  return u"%1"_s.arg(value, digits, 16, QChar(u'0')).toUpper();
+  constexpr int kMaxDigits = 8;
+  std::array<char16_t, kMaxDigits> text{};
+  int used = 0;
+  do {
+    text[kMaxDigits - 1 - used++] = u"0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  while (used < digits && used < kMaxDigits)
+    text[kMaxDigits - 1 - used++] = u'0';
+  return QString(reinterpret_cast<const QChar*>(text.data() + kMaxDigits - used), used);
 }
 
 // A record's texts are stored escaped, so that a line break stays in its
@@ -91,8 +105,9 @@ QString DamagedTableMessage(const QString& table) {
 // share one record: the first pair met, or nothing.
 QStringList CaseTwins(const std::vector<IntfPtr<TPelvor_DataDoc>>& docs) {
   QHash<QString, QString> seen;
+  seen.reserve(static_cast<qsizetype>(docs.size()));
   for (const IntfPtr<TPelvor_DataDoc>& doc : docs) {
-    const QString folded = doc->GetID().toCaseFolded();
+    const QString folded = core::CaseFolded(doc->GetID());
     if (const auto twin = seen.constFind(folded); twin != seen.cend())
       return {twin.value(), doc->GetID()};
     seen.insert(folded, doc->GetID());
@@ -305,8 +320,11 @@ void TPelvor_DataFile::Load() {
   // still go to the table that was opened.
   const QString table = GetTableName();
   FTableName = table;
-  for (const TListedDoc& listed : ListedDocuments(*FIniDB, table)) {
-    TPelvor_DataDoc& doc = LoadDocument(listed.id, table);
+  const platform::TFormatSettings settings = FIniDB->GetFormatSettings();
+  const uint64_t listedVersion = FIniDB->TableVersion(table);
+  const std::vector<TListedDoc> listedDocs = ListedDocuments(*FIniDB, table);
+  for (const TListedDoc& listed : listedDocs) {
+    TPelvor_DataDoc& doc = LoadDocument(listed.id, table, settings);
     if (listed.key != listed.id)
       FListedAs.insert(&doc, listed.key);
     FLoaded.push_back({&doc, doc.GetUserCaption()});
@@ -322,7 +340,12 @@ void TPelvor_DataFile::Load() {
   ReadParams(table);
   MarkUnchanged();
   FPartlyLoaded = false;
-  ReconcileIndex(*FIniDB, table, FIndexTableName);
+  // The list read first is the table's still unless a message shown
+  // meanwhile let the table take in changes.
+  if (FIniDB->TableVersion(table) == listedVersion)
+    ReconcileIndex(*FIniDB, table, FIndexTableName, listedDocs);
+  else
+    ReconcileIndex(*FIniDB, table, FIndexTableName);
   FTableVersion = FIniDB->TableVersion(table);
   FIndexVersion = FIniDB->TableVersion(FIndexTableName);
   FAsLoaded = true;
@@ -336,29 +359,25 @@ void TPelvor_DataFile::ReadParams(const QString& table) {
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
 }
 
-TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table) {
-  core::IIniDataBase& db = *FIniDB;
-  const QString section = DocSection(docID);
-  const auto read = [&](const QString& key, const QString& fallback = {}) {
-    return db.ReadString(table, section, key, fallback);
-  };
+TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table,
+                                                const platform::TFormatSettings& settings) {
+  const TRecordReader record(*FIniDB, table, DocSection(docID), settings);
   // The line names the record: an ID key that is missing or names another
   // document would have the next save write the record under another name.
-  const QString storedID = read(u"ID"_s, docID);
+  const QString storedID = record.String(u"ID"_s, docID);
   IntfPtr<TPelvor_DataDoc> loaded(core::New<TPelvor_DataDoc>(
-      storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID, read(u"Symbol"_s)));
+      storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID,
+      record.String(u"Symbol"_s)));
   FDataDocs.push_back(loaded);
-  ReadDocument(*loaded, docID, table);
+  ReadDocument(*loaded, docID, table, record);
   return *loaded;
 }
 
 // Everything but the ID and the form symbol, which name the document.
 void TPelvor_DataFile::ReadDocument(TPelvor_DataDoc& doc, const QString& docID,
-                                    const QString& table) {
-  core::IIniDataBase& db = *FIniDB;
-  const QString section = DocSection(docID);
+                                    const QString& table, const TRecordReader& record) {
   const auto read = [&](const QString& key, const QString& fallback = {}) {
-    return db.ReadString(table, section, key, fallback);
+    return record.String(key, fallback);
   };
   QString notes;
   core::UnpackText(read(u"Notes"_s), notes);
@@ -371,42 +390,39 @@ void TPelvor_DataFile::ReadDocument(TPelvor_DataDoc& doc, const QString& docID,
   doc.SetDataAreaID(readText(u"DataArea"_s));
   doc.SetAlias(readText(u"Alias"_s));
   doc.SetUserCaption(readText(u"Name"_s));
-  doc.SetDateSeparator(db.ReadChar(table, section, u"DateSep"_s, doc.GetDateSeparator()));
+  doc.SetDateSeparator(record.Char(u"DateSep"_s, doc.GetDateSeparator()));
   doc.SetDateFormat(readText(u"DateFormat"_s, doc.GetDateFormat()));
-  doc.SetDecimalSeparator(db.ReadChar(table, section, u"DecSep"_s, doc.GetDecimalSeparator()));
-  doc.SetThousandSeparator(db.ReadChar(table, section, u"ThSep"_s, doc.GetThousandSeparator()));
-  doc.SetUpperCaseOutputText(
-      db.ReadBool(table, section, u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText()));
+  doc.SetDecimalSeparator(record.Char(u"DecSep"_s, doc.GetDecimalSeparator()));
+  doc.SetThousandSeparator(record.Char(u"ThSep"_s, doc.GetThousandSeparator()));
+  doc.SetUpperCaseOutputText(record.Bool(u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText()));
   doc.SetFontName(readText(u"FontName"_s, doc.GetFontName()));
   doc.SetFontStyles(TFontStyles::fromInt(static_cast<uint8_t>(
       core::HexToInt64Def(read(u"FontStyles"_s, HexByte(doc.GetFontStyles().toInt(), 2)), 0))));
   doc.SetFontColor(static_cast<TAlphaColor>(core::HexToInt64Def(
       read(u"FontColor"_s, HexByte(doc.GetFontColor(), 8)), kDefaultFontColor)));
-  doc.SetAlwaysNullVisibleInCurrencyResult(
-      db.ReadBool(table, section, u"Al0VisibleInCurrRes"_s, false));
-  doc.SetAlwaysNullVisibleInNumbersResult(
-      db.ReadBool(table, section, u"Al0VisibleInNumRes"_s, false));
-  doc.SetUseThousandSeparator(db.ReadBool(table, section, u"UseThSep"_s, true));
-  doc.SetTerminatesAmountWithoutDecimal(
-      db.ReadBool(table, section, u"TermAmountWithoutDec"_s, false));
-  doc.SetDateCreate(db.ReadDateTime(table, section, kDateCreate, 0));
-  doc.SetDateModify(db.ReadDateTime(table, section, kDateModify, 0));
-  TPelvor_DataDoc::TStoredData stored{LoadData(doc, docID, table), read(kDateCreate),
+  doc.SetAlwaysNullVisibleInCurrencyResult(record.Bool(u"Al0VisibleInCurrRes"_s, false));
+  doc.SetAlwaysNullVisibleInNumbersResult(record.Bool(u"Al0VisibleInNumRes"_s, false));
+  doc.SetUseThousandSeparator(record.Bool(u"UseThSep"_s, true));
+  doc.SetTerminatesAmountWithoutDecimal(record.Bool(u"TermAmountWithoutDec"_s, false));
+  doc.SetDateCreate(record.DateTime(kDateCreate, 0));
+  doc.SetDateModify(record.DateTime(kDateModify, 0));
+  TPelvor_DataDoc::TStoredData stored{LoadData(doc, docID, table, record), read(kDateCreate),
                                       read(kDateModify), read(u"SK"_s)};
-  stored.blocksDamaged = !LoadDataEx(doc, section, table);
+  stored.blocksDamaged = !LoadDataEx(doc, record);
   doc.SetStoredData(std::move(stored));
   TStringList hidden;
-  db.ReadSectionValues(table, HiddenInfoSection(docID), hidden);
+  FIniDB->ReadSectionValues(table, HiddenInfoSection(docID), hidden);
   doc.HiddenInfoIDs()->SetAsString(hidden.Text());
 }
 
 // The packed data text, or none when an older record's own section held
 // the data, which is then set.
 std::optional<QString> TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QString& docID,
-                                                  const QString& table) {
+                                                  const QString& table,
+                                                  const TRecordReader& record) {
   const QString oldSection = OldDataSection(docID);
   if (!FIniDB->SectionExists(table, oldSection))
-    return FIniDB->ReadString(table, DocSection(docID), u"Data"_s, {});
+    return record.String(u"Data"_s);
   TStringList lines;
   FIniDB->ReadSectionValues(table, oldSection, lines);
   QStringList data;
@@ -417,15 +433,13 @@ std::optional<QString> TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QS
 }
 
 // False when a block did not unpack.
-bool TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const QString& section,
-                                  const QString& table) {
+bool TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const TRecordReader& record) {
   TStringList names = StrictCommaList();
-  names.SetDelimitedText(TextOf(FIniDB->ReadString(table, section, kDataExNames, {})));
+  names.SetDelimitedText(TextOf(record.String(kDataExNames)));
   bool unpacked = true;
   for (qsizetype i = 0; i < names.Count(); ++i) {
     QString block;
-    if (core::UnpackText(FIniDB->ReadString(table, section, DataExKey(names.Strings(i)), {}),
-                         block))
+    if (core::UnpackText(record.String(DataExKey(names.Strings(i))), block))
       doc.SetDataEx(names.Strings(i), block);
     else
       unpacked = false;
@@ -497,8 +511,10 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
 void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
                                          const std::vector<TPelvor_DataDoc*>& written) {
   ReadParams(table);
+  const platform::TFormatSettings settings = FIniDB->GetFormatSettings();
   for (TPelvor_DataDoc* doc : written)
-    ReadDocument(*doc, doc->GetID(), table);
+    ReadDocument(*doc, doc->GetID(), table,
+                 TRecordReader(*FIniDB, table, DocSection(doc->GetID()), settings));
   FLoaded.clear();
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
     FLoaded.push_back({doc, doc->GetUserCaption()});

@@ -21,6 +21,7 @@
 namespace blankor::store {
 
 class TPelvor_DBManager;
+class TRecordReader;
 
 inline const QString kDataFileIndexTable = QStringLiteral("DIndex.dta");
 
@@ -81,10 +82,13 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
  private:
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
   void Load();
-  TPelvor_DataDoc& LoadDocument(const QString& docID, const QString& table);
-  void ReadDocument(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
-  std::optional<QString> LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
-  bool LoadDataEx(TPelvor_DataDoc& doc, const QString& section, const QString& table);
+  TPelvor_DataDoc& LoadDocument(const QString& docID, const QString& table,
+                                const platform::TFormatSettings& settings);
+  void ReadDocument(TPelvor_DataDoc& doc, const QString& docID, const QString& table,
+                    const TRecordReader& record);
+  std::optional<QString> LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table,
+                                  const TRecordReader& record);
+  bool LoadDataEx(TPelvor_DataDoc& doc, const TRecordReader& record);
   QStringList LoadErrors();
   void ReadParams(const QString& table);
   void Save(bool UseDocDates);

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "core/ini/ini_escape.h"
+#include "core/text/text_utils.h"
 #include "platform/shared_file.h"
 #include "platform/string_list.h"
 
@@ -44,11 +45,25 @@ QString FormOfTable(const QString& table) {
   return table.sliced(2, table.size() - 6);
 }
 
-TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QString& index) {
+// Every line of the section as its name and its value, however the
+// database hands them over.
+void ForEachLine(core::IIniDataBase& db, const QString& table, const QString& section,
+                 const core::TSectionLineVisitor& each) {
+  if (db.ReadSectionLines(table, section, each))
+    return;
+  TStringList lines;
+  db.ReadSectionValues(table, section, lines);
+  for (qsizetype i = 0; i < lines.Count(); ++i)
+    each(lines.Names(i), lines.ValueFromIndex(i));
+}
+
+TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QString& index,
+                         const std::vector<TListedDoc>& listedDocs) {
   TIndexGaps gaps;
   QSet<QString> held;
-  for (const TListedDoc& listed : ListedDocuments(db, table)) {
-    held.insert(listed.id.toCaseFolded());
+  held.reserve(static_cast<qsizetype>(listedDocs.size()));
+  for (const TListedDoc& listed : listedDocs) {
+    held.insert(core::CaseFolded(listed.id));
     if (db.ReadString(index, kSymbols, listed.id, {}).isEmpty() &&
         db.SectionExists(table, DocSection(listed.id)))
       gaps.unlisted.append(listed.id);
@@ -56,11 +71,10 @@ TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QSt
   const QString form = FormOfTable(table);
   if (form.isEmpty())
     return gaps;
-  TStringList symbols;
-  db.ReadSectionValues(index, kSymbols, symbols);
-  for (qsizetype i = 0; i < symbols.Count(); ++i)
-    if (symbols.ValueFromIndex(i) == form && !held.contains(symbols.Names(i).toCaseFolded()))
-      gaps.orphans.append(symbols.Names(i));
+  ForEachLine(db, index, kSymbols, [&](QStringView docID, QStringView symbol) {
+    if (symbol == form && !held.contains(core::CaseFolded(docID.toString())))
+      gaps.orphans.append(docID.toString());
+  });
   return gaps;
 }
 
@@ -128,7 +142,14 @@ std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& t
 // Looked at without the locks, mended under both, from the files as they
 // are then, so that a save of another program is never half taken for a gap.
 bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString& index) {
-  if (index.compare(table, Qt::CaseInsensitive) == 0 || FindIndexGaps(db, table, index).Empty())
+  return index.compare(table, Qt::CaseInsensitive) == 0 ||
+         ReconcileIndex(db, table, index, ListedDocuments(db, table));
+}
+
+bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString& index,
+                    const std::vector<TListedDoc>& listed) {
+  if (index.compare(table, Qt::CaseInsensitive) == 0 ||
+      FindIndexGaps(db, table, index, listed).Empty())
     return true;
   if (!db.Lock(table))
     return false;
@@ -137,7 +158,7 @@ bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString&
     return false;
   const TLockHeld indexLock{db, index};
   db.Refresh(true);
-  const TIndexGaps gaps = FindIndexGaps(db, table, index);
+  const TIndexGaps gaps = FindIndexGaps(db, table, index, ListedDocuments(db, table));
   for (const QString& docID : gaps.orphans)
     DeleteIndexRows(db, index, docID);
   const QString title = core::UnescapeIni(db.ReadString(table, kParams, u"Title"_s, {}));

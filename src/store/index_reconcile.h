@@ -50,6 +50,10 @@ std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& t
 // rows of the table's form that the table does not hold, as the database
 // reads them, and writes them. False when the locks or the write failed.
 bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString& index);
+// The same, looking first at `listed`, the table's documents as the caller
+// has just read them.
+bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString& index,
+                    const std::vector<TListedDoc>& listed);
 
 // The index keeps the stamp of the table file it last agreed with. A save
 // drops it before it writes the table and records the new one only when the

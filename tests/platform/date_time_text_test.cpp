@@ -50,12 +50,54 @@ TEST(DateTimeText, TimesAndDateTimesReadBackInTheSettingsForms) {
   TDateTime value = 0;
   ASSERT_TRUE(TryStrToDateTime(u"31-12-2024 23:59:58", value, settings));
   EXPECT_DOUBLE_EQ(value, moment);
+  ASSERT_TRUE(TryStrToDateTime(u"\u00A031-12-2024 23:59:58 ", value, settings));
+  EXPECT_DOUBLE_EQ(value, moment);
   ASSERT_TRUE(TryStrToTime(u"7:05", value, settings));
   EXPECT_DOUBLE_EQ(value, (7 * 60 + 5) / 1440.0);
   for (const char16_t* refused : {u"24:00", u"12", u"12:60", u"1:2:3:4", u"ab:cd"})
     EXPECT_FALSE(TryStrToTime(refused, value, settings))
         << QString::fromUtf16(refused).toStdString();
   EXPECT_FALSE(TryStrToDateTime(u"31-12-2024 25:00", value, settings));
+}
+
+// The fields are numbers as the number conversion reads them, taken in the
+// order of the short date format's letters, whatever their case.
+TEST(DateTimeText, DateFieldsAreReadInTheOrderOfTheShortDateFormat) {
+  struct Case {
+    const char16_t* format;
+    const char16_t* text;
+    QDate date;
+  };
+  const Case cases[] = {
+      {u"dd.mm.yyyy", u"05.01.2024", QDate(2024, 1, 5)},
+      {u"YYYY.MM.DD", u"2024.01.05", QDate(2024, 1, 5)},
+      {u"m.d.yyyy", u"1.5.2024", QDate(2024, 1, 5)},
+      {u"hh:nn", u"5.1.2024", QDate(2024, 1, 5)},
+      {u"dd.mm.yyyy", u"+5. 1 .2024", QDate(2024, 1, 5)},
+      {u"dd.mm.yyyy", u"5 .1. 2024", QDate(2024, 1, 5)},
+      {u"dd.mm.yyyy", u"\u00A05.1.2024\u3000", QDate(2024, 1, 5)},  // Unicode blanks
+      {u"dd.mm.yy", u"5.1. 24 ", QDate(2024, 1, 5)},                // two digits once trimmed
+      {u"dd.mm.yyyy", u"5.1.0000002024", QDate(2024, 1, 5)},
+      {u"dd.mm.yyyy", u"31.12.9999", QDate(9999, 12, 31)},
+  };
+  TFormatSettings settings;
+  settings.DateSeparator = u'.';
+  for (const Case& c : cases) {
+    settings.ShortDateFormat = QString::fromUtf16(c.format);
+    TDateTime value = 0;
+    EXPECT_TRUE(TryStrToDate(c.text, value, settings) && value == DateToDateTime(c.date))
+        << QString::fromUtf16(c.text).toStdString();
+  }
+  settings.ShortDateFormat = u"dd.mm.yyyy"_s;
+  for (const char16_t* refused : {u"5.1.20x4", u"5.-1.2024", u"5..2024", u"5.1.", u".5.1",
+                                  u"5.1.2024.1", u"5.13.2024", u"5.1.99999999999"}) {
+    TDateTime value = 0;
+    EXPECT_FALSE(TryStrToDate(refused, value, settings))
+        << QString::fromUtf16(refused).toStdString();
+  }
+  TDateTime value = 0;
+  ASSERT_TRUE(TryStrToTime(u"+7: 05:09", value, settings));
+  EXPECT_DOUBLE_EQ(value, (7 * 3600 + 5 * 60 + 9) / 86400.0);
 }
 
 TEST(DateTimeText, ValuesAreRoundedToTheMillisecondAndKeptWithinTheCalendar) {

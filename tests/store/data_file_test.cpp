@@ -382,6 +382,12 @@ class TFailingDataBase : public core::TINIDataBase {
       throw platform::Exception(u"błąd odczytu"_s);
     return TINIDataBase::ReadString(name, section, ident, fallback);
   }
+  bool ReadSectionLines(const QString& name, const QString& section,
+                        const core::TSectionLineVisitor& each) override {
+    if (armed && section == u"Doc_D2"_s)
+      throw platform::Exception(u"błąd odczytu"_s);
+    return TINIDataBase::ReadSectionLines(name, section, each);
+  }
   bool Refresh(bool) override { return TINIDataBase::Refresh(true); }
 };
 

@@ -842,6 +842,13 @@ void TFastMemIniFile::ReadSectionValues(const QString& section, TStringList& str
   strings.EndUpdate();
 }
 
+void TFastMemIniFile::ReadSectionLines(
+    const QString& section, const std::function<void(QStringView, QStringView)>& each) const {
+  if (const TFastStringList* lines = d_->SectionLines(section))
+    for (qsizetype i = 0; i < lines->Count(); ++i)
+      each(lines->Names(i), lines->Values(i));
+}
+
 void TFastMemIniFile::EraseSection(const QString& section) {
   ++d_->edits;
   if (const qsizetype i = d_->pending.IndexOf(section); i >= 0)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,10 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   using TCustomIniFile::ReadSections;
   void ReadSections(platform::TStringList& strings) override;
   void ReadSectionValues(const QString& section, platform::TStringList& strings) override;
+  // Each line's name and value, in order, without copying them; the views
+  // last until the file is next changed or read again.
+  void ReadSectionLines(const QString& section,
+                        const std::function<void(QStringView, QStringView)>& each) const;
   void EraseSection(const QString& section) override;
   void DeleteKey(const QString& section, const QString& ident) override;
   // Merges the pending changes into the file under its writers' lock; raises

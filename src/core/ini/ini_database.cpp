@@ -462,12 +462,15 @@ QString TINIDataBase::ReadString(const QString& name, const QString& section, co
   return Ini(name).ReadString(section, ident, fallback);
 }
 
-QChar TINIDataBase::ReadChar(const QString& name, const QString& section, const QString& ident,
-                             QChar fallback) {
-  const QString text = ReadString(name, section, ident, QString(fallback));
+QChar IniChar(QStringView text) {
   if (text.isEmpty())
     return QChar(0);
   return text.size() == 3 ? text[1] : text[0];
+}
+
+QChar TINIDataBase::ReadChar(const QString& name, const QString& section, const QString& ident,
+                             QChar fallback) {
+  return IniChar(ReadString(name, section, ident, QString(fallback)));
 }
 
 void TINIDataBase::WriteChar(const QString& name, const QString& section, const QString& ident,
@@ -561,6 +564,15 @@ void TINIDataBase::ReadSections(const QString& name, TStringList& strings) {
 void TINIDataBase::ReadSectionValues(const QString& name, const QString& section,
                                      TStringList& strings) {
   Ini(name).ReadSectionValues(section, strings);
+}
+
+bool TINIDataBase::ReadSectionLines(const QString& name, const QString& section,
+                                    const TSectionLineVisitor& each) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  if (file == nullptr)
+    return false;
+  file->ReadSectionLines(section, each);
+  return true;
 }
 
 void TINIDataBase::WriteSectionValues(const QString& name, const QString& section,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -29,6 +30,12 @@
 #include "platform/string_list.h"
 
 namespace blankor::core {
+
+using TSectionLineVisitor = std::function<void(QStringView name, QStringView value)>;
+
+// A character kept between double quotes, as ReadChar reads it from the
+// text of its key; code 0 for an empty one.
+QChar IniChar(QStringView text);
 
 // Every operation names its table first. Handed over, never asked for.
 class IIniDataBase : public IInterface {
@@ -82,6 +89,15 @@ class IIniDataBase : public IInterface {
   virtual void ReadSections(const QString& name, platform::TStringList& strings) = 0;
   virtual void ReadSectionValues(const QString& name, const QString& section,
                                  platform::TStringList& strings) = 0;
+  // Hands each line of the section to `each` as its name and its value, in
+  // the table's order: the last line of a name holds what ReadString answers
+  // for it. False, and nothing handed, where ReadString answers otherwise (a
+  // registry table, several files under one name): read key by key then.
+  // The views last until the table is next changed.
+  virtual bool ReadSectionLines(const QString& /*name*/, const QString& /*section*/,
+                                const TSectionLineVisitor& /*each*/) {
+    return false;
+  }
   // A file table's section becomes exactly these lines; a registry table's
   // section keeps the values the lines do not name.
   virtual void WriteSectionValues(const QString& name, const QString& section,
@@ -213,6 +229,8 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   void ReadSections(const QString& name, platform::TStringList& strings) override;
   void ReadSectionValues(const QString& name, const QString& section,
                          platform::TStringList& strings) override;
+  bool ReadSectionLines(const QString& name, const QString& section,
+                        const TSectionLineVisitor& each) override;
   void WriteSectionValues(const QString& name, const QString& section,
                           const platform::TStringList& strings) override;
   void DeleteKey(const QString& name, const QString& section, const QString& ident) override;
