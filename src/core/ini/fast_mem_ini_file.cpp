@@ -5,6 +5,7 @@
 #include <map>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <QDebug>
 #include <QDir>
@@ -63,6 +64,7 @@ class NamedList {
     sections_.clear();
     index_.Invalidate();
   }
+  void Reserve(qsizetype count) { sections_.reserve(static_cast<std::size_t>(count)); }
 
  private:
   std::vector<Section> sections_;
@@ -90,9 +92,13 @@ QStringView TrimBlanks(QStringView text) {
 }
 
 // Empty lines (after trimming blanks and control characters) and comments
-// are skipped; "[" first and "]" last make a header.
-TLineKind Judge(QStringView line) {
-  if (std::all_of(line.begin(), line.end(), IsBlank) || line.front() == u';')
+// are skipped; "[" first and "]" last make a header. Inline: it judges every
+// line of a file.
+inline TLineKind Judge(QStringView line) {
+  // Most lines start with a letter: only a blank first one needs the whole line looked at.
+  if (line.isEmpty() || IsBlank(line.front()))
+    return std::all_of(line.begin(), line.end(), IsBlank) ? TLineKind::Skip : TLineKind::Content;
+  if (line.front() == u';')
     return TLineKind::Skip;
   return line.front() == u'[' && line.back() == u']' ? TLineKind::Header : TLineKind::Content;
 }
@@ -350,6 +356,28 @@ void AppendFileLines(TStringList& list, const NamedList<Section>& sections) {
   list.EndUpdate();
 }
 
+// A header the scan found. Its section is made once the scan has counted
+// them all, in a list that never grows again.
+struct TFoundHeader {
+  QStringView name;
+  qsizetype first;  // of the section's lines
+  bool clean;
+};
+
+// Each header's section takes the lines up to the next header.
+void MakeSections(NamedList<StoredSection>& sections, const std::vector<TFoundHeader>& headers,
+                  const std::shared_ptr<TSharedLines>& shared) {
+  sections.Clear();
+  sections.Reserve(static_cast<qsizetype>(headers.size()));
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    const TFoundHeader& header = headers[i];
+    const qsizetype end = i + 1 < headers.size() ? headers[i + 1].first
+                                                 : static_cast<qsizetype>(shared->lines.size());
+    const qsizetype count = end - header.first;
+    sections.Add({header.name, {}, TFastStringList(shared, header.first, count), header.clean, {}});
+  }
+}
+
 // One scan over the file's text finds the sections and their lines, which
 // stay places in that text.
 void Parse(IniContent& content, const QByteArray& bytes) {
@@ -358,50 +386,41 @@ void Parse(IniContent& content, const QByteArray& bytes) {
   const TEncoding encoding = platform::EncodingOfMark(bytes);
   auto shared = std::make_shared<TSharedLines>();
   shared->text = platform::DecodeText(bytes, encoding);
+  const QChar* const text = shared->text.constData();
   std::vector<TLine>& lines = shared->lines;
   lines.reserve(static_cast<std::size_t>(shared->text.size() / kUsualLineLength));
-  NamedList<StoredSection>& sections = content.sections;
-  sections.Clear();
-  qsizetype first = 0;  // the line that begins the last section
-  const auto endSection = [&] {
-    if (sections.Count() > 0)
-      sections.At(sections.Count() - 1).lines =
-          TFastStringList(shared, first, static_cast<qsizetype>(lines.size()) - first);
-  };
+  std::vector<TFoundHeader> headers;
   bool gap = false;
-  content.damaged = false;
-  // One look over the whole text spares looking into each line of a sound file.
-  const bool holdsNul = shared->text.contains(QChar(0));
-  platform::ForEachLine(QStringView(shared->text), [&](QStringView line, bool crlf) {
-    // No INI text holds a NUL: such a line is what is left of a damaged file.
-    if (holdsNul && line.contains(QChar(0))) {
-      content.damaged = true;
-      gap = true;
-      return;
-    }
-    switch (Judge(line)) {
-      case TLineKind::Skip:
-        gap = true;
-        break;
-      case TLineKind::Header:
-        endSection();
-        sections.Add({HeaderName(line), {}, {}, true});
-        first = static_cast<qsizetype>(lines.size());
-        gap = false;
-        break;
-      case TLineKind::Content:
-        if (sections.Count() == 0) {
-          content.damaged = true;
-          break;
+  bool damaged = false;
+  platform::ForEachLineNotingNul(
+      QStringView(shared->text), [&](QStringView line, bool crlf, bool holdsNul) {
+        // No INI text holds a NUL: such a line is what is left of a damaged file.
+        if (holdsNul) {
+          damaged = true;
+          gap = true;
+          return;
         }
-        StoredSection& section = sections.At(sections.Count() - 1);
-        section.clean = section.clean && crlf && !gap;
-        lines.push_back({line.data() - shared->text.constData(), line.size()});
-        gap = false;
-        break;
-    }
-  });
-  endSection();
+        switch (Judge(line)) {
+          case TLineKind::Skip:
+            gap = true;
+            break;
+          case TLineKind::Header:
+            headers.push_back({HeaderName(line), static_cast<qsizetype>(lines.size()), true});
+            gap = false;
+            break;
+          case TLineKind::Content:
+            if (headers.empty()) {
+              damaged = true;
+              break;
+            }
+            headers.back().clean = headers.back().clean && crlf && !gap;
+            lines.push_back({line.data() - text, line.size()});
+            gap = false;
+            break;
+        }
+      });
+  MakeSections(content.sections, headers, shared);
+  content.damaged = damaged;
   content.fileLines = std::move(shared);
   content.encoding = encoding;
   content.bytes = bytes;
