@@ -731,6 +731,34 @@ TEST(FastStringList, ANameIsFoundOnlyAsTheWholeTextBeforeTheFirstEquals) {
     EXPECT_EQ(list.IndexOfName(c.name), c.index) << QString::fromUtf16(c.name).toStdString();
 }
 
+// A list too long to be searched builds an index; whatever the case of a name
+// and wherever ASCII and other letters stand in it, the index finds what a
+// search of the whole list finds.
+TEST(FastStringList, TheIndexOfALongListFindsWhatASearchFinds) {
+  const QString stems[] = {u"Kwota"_s, u"Łódź"_s,     u"ab\u017Fcd"_s,
+                           u"x"_s,     u"NazwaŻ12"_s, u"\U0001040Ck"_s};
+  TFastStringList list;
+  for (int i = 0; i < 48; ++i)
+    list.Add(stems[i % 6] + QString::number(i / 6) + u'=' + QString::number(i));
+  list.Add(u"kwota0=again"_s);  // a later line of an equal name answers
+  QStringList probes;
+  for (int i = 0; i < 48; ++i) {
+    const QString name = stems[i % 6] + QString::number(i / 6);
+    probes << name << name.toUpper() << name.toLower()
+           << QString(name).replace(u'k', u'\u212A').replace(u'K', u'\u212A');
+  }
+  probes << u"kwota"_s << u"Kwota99"_s << u"ab\u017Fcd"_s << QString();
+  for (qsizetype p = 0; p < probes.size(); ++p) {
+    // Far apart, so that no lookup finds its name beside the one before.
+    const QString& probe = probes[(p * 37) % probes.size()];
+    qsizetype searched = -1;
+    for (qsizetype i = list.Count() - 1; i >= 0 && searched < 0; --i)
+      if (SameName(list.Names(i), probe))
+        searched = i;
+    EXPECT_EQ(list.IndexOfName(probe), searched) << probe.toStdString();
+  }
+}
+
 TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
   auto shared = std::make_shared<TSharedLines>();
   shared->text = u"a=1|B=2|a=3|c"_s;
