@@ -107,6 +107,12 @@ QStringView HeaderName(QStringView header) {
   return TrimBlanks(header.sliced(1, header.size() - 2));
 }
 
+// Where a section's bytes stand in the file as last written.
+struct TWrittenPlace {
+  qsizetype at = -1;  // none
+  qsizetype size = 0;
+};
+
 // A stored section read from the file keeps its name and lines as places in
 // the file's text, which the content holds; an untouched clean one goes back
 // to the file as it came.
@@ -115,12 +121,11 @@ struct StoredSection {
   QString ownName;   // of a section that a merge added
   TFastStringList lines;
   bool clean = false;  // read from the file, each line ended by CR LF, no line between them
-  // The section as it was last written, in that encoding; dropped by a change.
-  mutable QByteArray encoded;
-  mutable std::optional<TEncoding> encodedAs;
+  // In the content's bytes, while it is written as it stands there; dropped by a change.
+  TWrittenPlace written;
 
   static StoredSection Added(const QString& name, TFastStringList lines) {
-    StoredSection section{{}, name, std::move(lines), false, {}, std::nullopt};
+    StoredSection section{{}, name, std::move(lines), false, {}};
     section.name = section.ownName;
     return section;
   }
@@ -128,8 +133,7 @@ struct StoredSection {
   const TFastStringList& Lines() const { return lines; }
   TFastStringList& LinesToChange() {
     clean = false;
-    encoded.clear();
-    encodedAs.reset();
+    written = {};
     return lines;
   }
   // The section's lines with their line ends, as the file had them.
@@ -168,6 +172,9 @@ struct IniContent {
   TFileStamp stamp;                   // the file's stamp when `bytes` were taken
   bool known = false;                 // sections and bytes hold what the file holds
   std::optional<TEncoding> encoding;  // shown by the file's byte-order mark
+  // The encoding of `bytes` when this process wrote them and the sections
+  // know their places in them; none after a read.
+  std::optional<TEncoding> writtenAs;
   // The file is not an INI text (binary, cut, in an encoding its mark does
   // not show): the sections hold only what could be read from it.
   bool damaged = false;
@@ -264,10 +271,12 @@ class TChunkedEncoder {
     return std::move(bytes_);
   }
   // Bytes encoded already, after what was appended so far.
-  void AppendEncoded(const QByteArray& bytes) {
+  void AppendEncoded(QByteArrayView bytes) {
     Flush();
     bytes_ += bytes;
   }
+  // The size of what was appended so far, when the last append was encoded.
+  qsizetype EncodedSize() const { return bytes_.size(); }
 
  private:
   static constexpr qsizetype kChunkSize = 64 * 1024;
@@ -320,25 +329,53 @@ class TSectionEncoder {
   QString text_;
 };
 
-// A stored section is encoded once until it changes, so that a save that
-// changed a few sections does not encode the whole file again.
 template <class Section>
 QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, bool writeMark,
                      qsizetype sizeHint) {
   TChunkedEncoder out(encoding, writeMark, sizeHint);
-  for (const Section& section : sections) {
-    if constexpr (std::is_same_v<Section, StoredSection>) {
-      if (section.encodedAs != encoding) {
-        TSectionEncoder text;
-        AppendSection(text, section);
-        section.encoded = text.Take(encoding);
-        section.encodedAs = encoding;
+  for (const Section& section : sections)
+    AppendSection(out, section);
+  return out.Take();
+}
+
+// The stored sections as a file; each section learns its place in it. A
+// section unchanged since the last write is copied from the bytes written then
+// (`written`, null when they are in another encoding), neighbours there in
+// one run, so that a save that changed a few sections encodes only those.
+QByteArray StoredFileBytes(NamedList<StoredSection>& sections, TEncoding encoding, bool writeMark,
+                           qsizetype sizeHint, const QByteArray* written) {
+  TChunkedEncoder out(encoding, writeMark, sizeHint);
+  TWrittenPlace run;  // of `written`, not yet appended
+  const auto appendRun = [&] {
+    if (run.at >= 0)
+      out.AppendEncoded(QByteArrayView(*written).sliced(run.at, run.size));
+    run = {};
+  };
+  qsizetype next = out.EncodedSize();  // where the next section starts
+  for (qsizetype i = 0; i < sections.Count(); ++i) {
+    StoredSection& section = sections.At(i);
+    const TWrittenPlace was = section.written;
+    qsizetype size = 0;
+    if (written != nullptr && was.at >= 0 && was.at + was.size <= written->size()) {
+      if (run.at >= 0 && run.at + run.size == was.at) {
+        run.size += was.size;
+      } else {
+        appendRun();
+        run = was;
       }
-      out.AppendEncoded(section.encoded);
+      size = was.size;
     } else {
-      AppendSection(out, section);
+      appendRun();
+      TSectionEncoder text;
+      AppendSection(text, section);
+      const QByteArray bytes = text.Take(encoding);
+      out.AppendEncoded(bytes);
+      size = bytes.size();
     }
+    section.written = {next, size};
+    next += size;
   }
+  appendRun();
   return out.Take();
 }
 
@@ -424,12 +461,14 @@ void Parse(IniContent& content, const QByteArray& bytes) {
   content.fileLines = std::move(shared);
   content.encoding = encoding;
   content.bytes = bytes;
+  content.writtenAs.reset();
 }
 
 // Compared a piece at a time, so that a large file that nobody changed is not
 // read into a fresh copy of itself on every save.
 bool FileHolds(const QString& path, const QByteArray& bytes) {
-  constexpr qint64 kPieceSize = 1 << 20;
+  // A piece small enough to stay in the cache while it is compared.
+  constexpr qint64 kPieceSize = 64 * 1024;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
     return false;
@@ -465,6 +504,7 @@ bool Reload(IniContent& content, const QString& path) {
         content.sections.Clear();
         content.fileLines.reset();
         content.bytes.reset();
+        content.writtenAs.reset();
       }
       content.damaged = false;
       break;
@@ -895,9 +935,14 @@ void TFastMemIniFile::UpdateFile() {
   if (content.damaged && !d_->renamed)
     SetAside(content, d_->path, FileName());
   d_->ApplyChanges(content);
+  const TEncoding encoding = d_->Encoding().value_or(TEncoding::Ansi);
+  const bool placesHold = content.bytes && content.writtenAs == encoding;
+  // The sections' places become those in the new bytes, which hold only once written.
+  content.writtenAs.reset();
   // The file as read under the lock sizes the one it becomes.
-  const QByteArray bytes =
-      d_->Encoded(content.sections, content.bytes ? content.bytes->size() + 4096 : 0);
+  const QByteArray bytes = StoredFileBytes(content.sections, encoding, !d_->noWriteBOM,
+                                           content.bytes ? content.bytes->size() + 4096 : 0,
+                                           placesHold ? &*content.bytes : nullptr);
   const bool empty = content.sections.Count() == 0;
   QFileDevice::FileError error = QFileDevice::WriteError;
   const bool written = empty ? !QFile::exists(d_->path) || QFile::remove(d_->path)
@@ -907,6 +952,7 @@ void TFastMemIniFile::UpdateFile() {
     throw WriteError(FileName(), error);
   }
   content.bytes = empty ? std::nullopt : std::optional<QByteArray>(bytes);
+  content.writtenAs = encoding;
   content.stamp = platform::FileStamp(d_->path);
   content.known = true;
   d_->stamp = content.stamp;
