@@ -1,6 +1,5 @@
 #include "platform/text_encoding.h"
 
-#include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -71,25 +70,37 @@ QByteArray EncodeText(QStringView text, TEncoding encoding, bool writeMark) {
   return bytes;
 }
 
-qsizetype LineEndAfter(QStringView text, qsizetype from) {
-  const char16_t* chars = text.utf16();
-  const qsizetype size = text.size();
-  qsizetype i = from;
+TLineBits LineBitsAt(const char16_t* chars, qsizetype size) {
+  TLineBits bits;
+  qsizetype i = 0;
 #if defined(__SSE2__)
-  // Eight characters at a time, each compared with CR and with LF.
-  const __m128i cr = _mm_set1_epi16(u'\r');
-  const __m128i lf = _mm_set1_epi16(u'\n');
-  for (; i + 8 <= size; i += 8) {
-    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(eight, cr), _mm_cmpeq_epi16(eight, lf));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends)); mask != 0)
-      return i + std::countr_zero(mask) / 2;
+  if (size >= 64) {
+    // Sixteen characters a round: two compares of eight packed into one mask.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i < 64; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i + 8));
+      const __m128i endsA = _mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(a, lf));
+      const __m128i endsB = _mm_or_si128(_mm_cmpeq_epi16(b, cr), _mm_cmpeq_epi16(b, lf));
+      const __m128i nuls = _mm_packs_epi16(_mm_cmpeq_epi16(a, nul), _mm_cmpeq_epi16(b, nul));
+      bits.ends |= static_cast<uint64_t>(
+                       static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(endsA, endsB))))
+                   << i;
+      bits.nuls |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(nuls))) << i;
+    }
+    return bits;
   }
 #endif
-  for (; i < size; ++i)
+  for (; i < std::min<qsizetype>(size, 64); ++i) {
+    const uint64_t bit = uint64_t{1} << i;
     if (chars[i] == u'\r' || chars[i] == u'\n')
-      return i;
-  return size;
+      bits.ends |= bit;
+    else if (chars[i] == 0)
+      bits.nuls |= bit;
+  }
+  return bits;
 }
 
 }  // namespace blankor::platform

@@ -5,6 +5,7 @@
 #include <map>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <QDebug>
 #include <QDir>
@@ -63,6 +64,7 @@ class NamedList {
     sections_.clear();
     index_.Invalidate();
   }
+  void Reserve(qsizetype count) { sections_.reserve(static_cast<std::size_t>(count)); }
 
  private:
   std::vector<Section> sections_;
@@ -90,9 +92,13 @@ QStringView TrimBlanks(QStringView text) {
 }
 
 // Empty lines (after trimming blanks and control characters) and comments
-// are skipped; "[" first and "]" last make a header.
-TLineKind Judge(QStringView line) {
-  if (std::all_of(line.begin(), line.end(), IsBlank) || line.front() == u';')
+// are skipped; "[" first and "]" last make a header. Inline: it judges every
+// line of a file.
+inline TLineKind Judge(QStringView line) {
+  // Most lines start with a letter: only a blank first one needs the whole line looked at.
+  if (line.isEmpty() || IsBlank(line.front()))
+    return std::all_of(line.begin(), line.end(), IsBlank) ? TLineKind::Skip : TLineKind::Content;
+  if (line.front() == u';')
     return TLineKind::Skip;
   return line.front() == u'[' && line.back() == u']' ? TLineKind::Header : TLineKind::Content;
 }
@@ -100,6 +106,12 @@ TLineKind Judge(QStringView line) {
 QStringView HeaderName(QStringView header) {
   return TrimBlanks(header.sliced(1, header.size() - 2));
 }
+
+// Where a section's bytes stand in the file as last written.
+struct TWrittenPlace {
+  qsizetype at = -1;  // none
+  qsizetype size = 0;
+};
 
 // A stored section read from the file keeps its name and lines as places in
 // the file's text, which the content holds; an untouched clean one goes back
@@ -109,12 +121,11 @@ struct StoredSection {
   QString ownName;   // of a section that a merge added
   TFastStringList lines;
   bool clean = false;  // read from the file, each line ended by CR LF, no line between them
-  // The section as it was last written, in that encoding; dropped by a change.
-  mutable QByteArray encoded;
-  mutable std::optional<TEncoding> encodedAs;
+  // In the content's bytes, while it is written as it stands there; dropped by a change.
+  TWrittenPlace written;
 
   static StoredSection Added(const QString& name, TFastStringList lines) {
-    StoredSection section{{}, name, std::move(lines), false, {}, std::nullopt};
+    StoredSection section{{}, name, std::move(lines), false, {}};
     section.name = section.ownName;
     return section;
   }
@@ -122,8 +133,7 @@ struct StoredSection {
   const TFastStringList& Lines() const { return lines; }
   TFastStringList& LinesToChange() {
     clean = false;
-    encoded.clear();
-    encodedAs.reset();
+    written = {};
     return lines;
   }
   // The section's lines with their line ends, as the file had them.
@@ -162,6 +172,9 @@ struct IniContent {
   TFileStamp stamp;                   // the file's stamp when `bytes` were taken
   bool known = false;                 // sections and bytes hold what the file holds
   std::optional<TEncoding> encoding;  // shown by the file's byte-order mark
+  // The encoding of `bytes` when this process wrote them and the sections
+  // know their places in them; none after a read.
+  std::optional<TEncoding> writtenAs;
   // The file is not an INI text (binary, cut, in an encoding its mark does
   // not show): the sections hold only what could be read from it.
   bool damaged = false;
@@ -258,10 +271,12 @@ class TChunkedEncoder {
     return std::move(bytes_);
   }
   // Bytes encoded already, after what was appended so far.
-  void AppendEncoded(const QByteArray& bytes) {
+  void AppendEncoded(QByteArrayView bytes) {
     Flush();
     bytes_ += bytes;
   }
+  // The size of what was appended so far, when the last append was encoded.
+  qsizetype EncodedSize() const { return bytes_.size(); }
 
  private:
   static constexpr qsizetype kChunkSize = 64 * 1024;
@@ -314,25 +329,53 @@ class TSectionEncoder {
   QString text_;
 };
 
-// A stored section is encoded once until it changes, so that a save that
-// changed a few sections does not encode the whole file again.
 template <class Section>
 QByteArray FileBytes(const NamedList<Section>& sections, TEncoding encoding, bool writeMark,
                      qsizetype sizeHint) {
   TChunkedEncoder out(encoding, writeMark, sizeHint);
-  for (const Section& section : sections) {
-    if constexpr (std::is_same_v<Section, StoredSection>) {
-      if (section.encodedAs != encoding) {
-        TSectionEncoder text;
-        AppendSection(text, section);
-        section.encoded = text.Take(encoding);
-        section.encodedAs = encoding;
+  for (const Section& section : sections)
+    AppendSection(out, section);
+  return out.Take();
+}
+
+// The stored sections as a file; each section learns its place in it. A
+// section unchanged since the last write is copied from the bytes written then
+// (`written`, null when they are in another encoding), neighbours there in
+// one run, so that a save that changed a few sections encodes only those.
+QByteArray StoredFileBytes(NamedList<StoredSection>& sections, TEncoding encoding, bool writeMark,
+                           qsizetype sizeHint, const QByteArray* written) {
+  TChunkedEncoder out(encoding, writeMark, sizeHint);
+  TWrittenPlace run;  // of `written`, not yet appended
+  const auto appendRun = [&] {
+    if (run.at >= 0)
+      out.AppendEncoded(QByteArrayView(*written).sliced(run.at, run.size));
+    run = {};
+  };
+  qsizetype next = out.EncodedSize();  // where the next section starts
+  for (qsizetype i = 0; i < sections.Count(); ++i) {
+    StoredSection& section = sections.At(i);
+    const TWrittenPlace was = section.written;
+    qsizetype size = 0;
+    if (written != nullptr && was.at >= 0 && was.at + was.size <= written->size()) {
+      if (run.at >= 0 && run.at + run.size == was.at) {
+        run.size += was.size;
+      } else {
+        appendRun();
+        run = was;
       }
-      out.AppendEncoded(section.encoded);
+      size = was.size;
     } else {
-      AppendSection(out, section);
+      appendRun();
+      TSectionEncoder text;
+      AppendSection(text, section);
+      const QByteArray bytes = text.Take(encoding);
+      out.AppendEncoded(bytes);
+      size = bytes.size();
     }
+    section.written = {next, size};
+    next += size;
   }
+  appendRun();
   return out.Take();
 }
 
@@ -350,6 +393,28 @@ void AppendFileLines(TStringList& list, const NamedList<Section>& sections) {
   list.EndUpdate();
 }
 
+// A header the scan found. Its section is made once the scan has counted
+// them all, in a list that never grows again.
+struct TFoundHeader {
+  QStringView name;
+  qsizetype first;  // of the section's lines
+  bool clean;
+};
+
+// Each header's section takes the lines up to the next header.
+void MakeSections(NamedList<StoredSection>& sections, const std::vector<TFoundHeader>& headers,
+                  const std::shared_ptr<TSharedLines>& shared) {
+  sections.Clear();
+  sections.Reserve(static_cast<qsizetype>(headers.size()));
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    const TFoundHeader& header = headers[i];
+    const qsizetype end = i + 1 < headers.size() ? headers[i + 1].first
+                                                 : static_cast<qsizetype>(shared->lines.size());
+    const qsizetype count = end - header.first;
+    sections.Add({header.name, {}, TFastStringList(shared, header.first, count), header.clean, {}});
+  }
+}
+
 // One scan over the file's text finds the sections and their lines, which
 // stay places in that text.
 void Parse(IniContent& content, const QByteArray& bytes) {
@@ -358,59 +423,52 @@ void Parse(IniContent& content, const QByteArray& bytes) {
   const TEncoding encoding = platform::EncodingOfMark(bytes);
   auto shared = std::make_shared<TSharedLines>();
   shared->text = platform::DecodeText(bytes, encoding);
+  const QChar* const text = shared->text.constData();
   std::vector<TLine>& lines = shared->lines;
   lines.reserve(static_cast<std::size_t>(shared->text.size() / kUsualLineLength));
-  NamedList<StoredSection>& sections = content.sections;
-  sections.Clear();
-  qsizetype first = 0;  // the line that begins the last section
-  const auto endSection = [&] {
-    if (sections.Count() > 0)
-      sections.At(sections.Count() - 1).lines =
-          TFastStringList(shared, first, static_cast<qsizetype>(lines.size()) - first);
-  };
+  std::vector<TFoundHeader> headers;
   bool gap = false;
-  content.damaged = false;
-  // One look over the whole text spares looking into each line of a sound file.
-  const bool holdsNul = shared->text.contains(QChar(0));
-  platform::ForEachLine(QStringView(shared->text), [&](QStringView line, bool crlf) {
-    // No INI text holds a NUL: such a line is what is left of a damaged file.
-    if (holdsNul && line.contains(QChar(0))) {
-      content.damaged = true;
-      gap = true;
-      return;
-    }
-    switch (Judge(line)) {
-      case TLineKind::Skip:
-        gap = true;
-        break;
-      case TLineKind::Header:
-        endSection();
-        sections.Add({HeaderName(line), {}, {}, true});
-        first = static_cast<qsizetype>(lines.size());
-        gap = false;
-        break;
-      case TLineKind::Content:
-        if (sections.Count() == 0) {
-          content.damaged = true;
-          break;
+  bool damaged = false;
+  platform::ForEachLineNotingNul(
+      QStringView(shared->text), [&](QStringView line, bool crlf, bool holdsNul) {
+        // No INI text holds a NUL: such a line is what is left of a damaged file.
+        if (holdsNul) {
+          damaged = true;
+          gap = true;
+          return;
         }
-        StoredSection& section = sections.At(sections.Count() - 1);
-        section.clean = section.clean && crlf && !gap;
-        lines.push_back({line.data() - shared->text.constData(), line.size()});
-        gap = false;
-        break;
-    }
-  });
-  endSection();
+        switch (Judge(line)) {
+          case TLineKind::Skip:
+            gap = true;
+            break;
+          case TLineKind::Header:
+            headers.push_back({HeaderName(line), static_cast<qsizetype>(lines.size()), true});
+            gap = false;
+            break;
+          case TLineKind::Content:
+            if (headers.empty()) {
+              damaged = true;
+              break;
+            }
+            headers.back().clean = headers.back().clean && crlf && !gap;
+            lines.push_back({line.data() - text, line.size()});
+            gap = false;
+            break;
+        }
+      });
+  MakeSections(content.sections, headers, shared);
+  content.damaged = damaged;
   content.fileLines = std::move(shared);
   content.encoding = encoding;
   content.bytes = bytes;
+  content.writtenAs.reset();
 }
 
 // Compared a piece at a time, so that a large file that nobody changed is not
 // read into a fresh copy of itself on every save.
 bool FileHolds(const QString& path, const QByteArray& bytes) {
-  constexpr qint64 kPieceSize = 1 << 20;
+  // A piece small enough to stay in the cache while it is compared.
+  constexpr qint64 kPieceSize = 64 * 1024;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
     return false;
@@ -446,6 +504,7 @@ bool Reload(IniContent& content, const QString& path) {
         content.sections.Clear();
         content.fileLines.reset();
         content.bytes.reset();
+        content.writtenAs.reset();
       }
       content.damaged = false;
       break;
@@ -883,9 +942,14 @@ void TFastMemIniFile::UpdateFile() {
   if (content.damaged && !d_->renamed)
     SetAside(content, d_->path, FileName());
   d_->ApplyChanges(content);
+  const TEncoding encoding = d_->Encoding().value_or(TEncoding::Ansi);
+  const bool placesHold = content.bytes && content.writtenAs == encoding;
+  // The sections' places become those in the new bytes, which hold only once written.
+  content.writtenAs.reset();
   // The file as read under the lock sizes the one it becomes.
-  const QByteArray bytes =
-      d_->Encoded(content.sections, content.bytes ? content.bytes->size() + 4096 : 0);
+  const QByteArray bytes = StoredFileBytes(content.sections, encoding, !d_->noWriteBOM,
+                                           content.bytes ? content.bytes->size() + 4096 : 0,
+                                           placesHold ? &*content.bytes : nullptr);
   const bool empty = content.sections.Count() == 0;
   QFileDevice::FileError error = QFileDevice::WriteError;
   const bool written = empty ? !QFile::exists(d_->path) || QFile::remove(d_->path)
@@ -895,6 +959,7 @@ void TFastMemIniFile::UpdateFile() {
     throw WriteError(FileName(), error);
   }
   content.bytes = empty ? std::nullopt : std::optional<QByteArray>(bytes);
+  content.writtenAs = encoding;
   content.stamp = platform::FileStamp(d_->path);
   content.known = true;
   d_->stamp = content.stamp;

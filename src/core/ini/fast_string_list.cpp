@@ -1,6 +1,9 @@
 #include "core/ini/fast_string_list.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -9,8 +12,9 @@ namespace blankor::core {
 bool SameName(QStringView a, QStringView b) {
   if (a.size() != b.size())
     return false;
-  // Names are mostly read as they were written, in the same case.
-  if (a == b)
+  // Names are mostly read as they were written, in the same case: compared
+  // here, as short names are, without a call into the library.
+  if (std::equal(a.utf16(), a.utf16() + a.size(), b.utf16()))
     return true;
   // Most names are ASCII: compare those letters directly and leave Qt only
   // the rest of a name from its first non-ASCII character.
@@ -68,21 +72,52 @@ qsizetype TNameIndex::TTable::Lookup(size_t hash) const {
   }
 }
 
+// The case-folded code points, sixteen bits of each, go four to a word into a
+// multiplicative mix. Four ASCII characters are folded and mixed at once:
+// they make the word that folding them one by one makes.
 size_t TNameIndex::FoldedHash(QStringView name) {
-  size_t hash = 14695981039346656037ULL;  // FNV-1a over case-folded code points
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    char32_t c = name[i].unicode();
+  constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDULL;
+  uint64_t hash = 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(name.size());
+  const auto mix = [&hash](uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  };
+  const char16_t* chars = name.utf16();
+  const qsizetype size = name.size();
+  uint64_t word = 0;
+  int filled = 0;
+  for (qsizetype i = 0; i < size;) {
+    if constexpr (std::endian::native == std::endian::little) {
+      uint64_t four = 0;
+      if (filled == 0 && i + 4 <= size &&
+          (std::memcpy(&four, chars + i, sizeof four), four & 0xFF80FF80FF80FF80ULL) == 0) {
+        // Bit 7 of a lane marks 'A' to 'Z': at least 65 and below 91.
+        const uint64_t upper = (four + 0x003F003F003F003FULL) & ~(four + 0x0025002500250025ULL) &
+                               0x0080008000800080ULL;
+        mix(four | upper >> 2);
+        i += 4;
+        continue;
+      }
+    }
+    char32_t c = chars[i++];
     if (c < 0x80) {
       c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
     } else {
-      if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
-        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), name[++i].unicode());
+      if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(chars[i]))
+        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), chars[i++]);
       c = QChar::toCaseFolded(c);
     }
-    hash = (hash ^ c) * 1099511628211ULL;
+    word |= static_cast<uint64_t>(c & 0xFFFF) << (16 * filled);
+    if (++filled == 4) {
+      mix(word);
+      word = 0;
+      filled = 0;
+    }
   }
-  // The table takes the low bits, which FNV mixes least.
-  return hash ^ (hash >> 32);
+  if (filled > 0)
+    mix(word);
+  // The table takes the low bits.
+  return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
 QStringView TFastStringList::Values(qsizetype index) const {

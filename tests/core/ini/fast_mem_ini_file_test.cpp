@@ -1,8 +1,10 @@
 #include "core/ini/fast_mem_ini_file.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string_view>
+#include <utility>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include "platform/date_time.h"
 #include "platform/exceptions.h"
 #include "platform/shared_file.h"
+#include "platform/text_encoding.h"
 #include "support/line_break_values.h"
 
 namespace blankor::core {
@@ -501,6 +504,73 @@ TEST_F(FastMemIniFileTest, AChangeDeepInALargeFileIsNeverLost) {
   EXPECT_EQ(reader.ReadString(u"B"_s, u"k"_s, {}), u"2"_s);
 }
 
+// Each save after the first copies the sections it did not change from the
+// bytes it wrote before: whatever changed in between (values, erasures, new
+// sections, the encoding, another instance's or process's writes), the file
+// is the sections in their layout.
+TEST_F(FastMemIniFileTest, EverySaveWritesTheSectionsAsTheyStandWhateverWasSavedBefore) {
+  const QString path = Path(u"saves.ini"_s);
+  QByteArray bytes = "\xEF\xBB\xBF[ S0 ]\n";
+  for (int i = 1; i < 40; ++i)
+    bytes += "[S" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) +
+             (i % 7 == 0 ? "\r\n\r\nl=\xC5\x82\r\n" : "\r\nl=x\r\n");
+  WriteBytes(path, bytes);
+  TFastMemIniFile ini(path);
+  const auto expectLayout = [&](const char* step) {
+    TStringList lines;
+    ini.GetStrings(lines);
+    const QString text = Items(lines).join(u"\r\n"_s) + u"\r\n"_s;
+    EXPECT_EQ(Bytes(path), platform::EncodeText(text, ini.Encoding().value(), true)) << step;
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"first save", [&] { ini.WriteString(u"S20"_s, u"k"_s, u"dwadzieścia"_s); }},
+      {"middle again", [&] { ini.WriteString(u"S20"_s, u"k"_s, u"20"_s); }},
+      {"first and last",
+       [&] {
+         ini.WriteString(u"S0"_s, u"k"_s, u"0"_s);
+         ini.WriteString(u"S39"_s, u"nowy"_s, u"1"_s);
+       }},
+      {"erased and added",
+       [&] {
+         ini.EraseSection(u"S10"_s);
+         ini.WriteString(u"Nowa"_s, u"a"_s, u"ą"_s);
+       }},
+      {"other encoding",
+       [&] {
+         ini.SetEncoding(TEncoding::Unicode);
+         ini.WriteString(u"S1"_s, u"k"_s, u"jeden"_s);
+       }},
+      {"code page",
+       [&] {
+         ini.SetEncoding(TEncoding::Ansi);
+         ini.WriteString(u"S2"_s, u"k"_s, u"dwa"_s);
+       }},
+      {"another instance",
+       [&] {
+         TFastMemIniFile other(path, false, TEncoding::Ansi);
+         other.WriteString(u"S30"_s, u"k"_s, u"trzydzieści"_s);
+         other.EraseSection(u"S31"_s);
+         other.UpdateFile();
+         ini.WriteString(u"S32"_s, u"k"_s, u"32"_s);
+       }},
+      {"another process",
+       [&] {
+         QByteArray changed = Bytes(path);
+         changed.replace("[S5]\r\nk=5", "[S5]\r\nk=piec");
+         platform::ReplaceFile(path, changed);
+         ini.WriteString(u"S6"_s, u"k"_s, u"6"_s);
+       }},
+      {"once more", [&] { ini.WriteString(u"S38"_s, u"k"_s, u"38"_s); }},
+  };
+  for (const auto& [step, change] : steps) {
+    change();
+    ini.UpdateFile();
+    expectLayout(step);
+  }
+  EXPECT_EQ(ini.ReadString(u"S5"_s, u"k"_s, {}), u"piec"_s);
+  EXPECT_FALSE(ini.SectionExists(u"S31"_s));
+}
+
 TEST_F(FastMemIniFileTest, AFailedLoadNeverLetsThePendingSectionsAloneOverwriteTheFile) {
   const QString path = Path(u"unreadable.ini"_s);
   ASSERT_TRUE(QDir().mkpath(path));  // a folder cannot be read as a table
@@ -729,6 +799,34 @@ TEST(FastStringList, ANameIsFoundOnlyAsTheWholeTextBeforeTheFirstEquals) {
                {u"", 3},      {u"łódź", 4},   {u"X", 5},     {u"x=1", -1}, {u"Kwota2=5", -1}};
   for (const auto& c : cases)
     EXPECT_EQ(list.IndexOfName(c.name), c.index) << QString::fromUtf16(c.name).toStdString();
+}
+
+// A list too long to be searched builds an index; whatever the case of a name
+// and wherever ASCII and other letters stand in it, the index finds what a
+// search of the whole list finds.
+TEST(FastStringList, TheIndexOfALongListFindsWhatASearchFinds) {
+  const QString stems[] = {u"Kwota"_s, u"Łódź"_s,     u"ab\u017Fcd"_s,
+                           u"x"_s,     u"NazwaŻ12"_s, u"\U0001040Ck"_s};
+  TFastStringList list;
+  for (int i = 0; i < 48; ++i)
+    list.Add(stems[i % 6] + QString::number(i / 6) + u'=' + QString::number(i));
+  list.Add(u"kwota0=again"_s);  // a later line of an equal name answers
+  QStringList probes;
+  for (int i = 0; i < 48; ++i) {
+    const QString name = stems[i % 6] + QString::number(i / 6);
+    probes << name << name.toUpper() << name.toLower()
+           << QString(name).replace(u'k', u'\u212A').replace(u'K', u'\u212A');
+  }
+  probes << u"kwota"_s << u"Kwota99"_s << u"ab\u017Fcd"_s << QString();
+  for (qsizetype p = 0; p < probes.size(); ++p) {
+    // Far apart, so that no lookup finds its name beside the one before.
+    const QString& probe = probes[(p * 37) % probes.size()];
+    qsizetype searched = -1;
+    for (qsizetype i = list.Count() - 1; i >= 0 && searched < 0; --i)
+      if (SameName(list.Names(i), probe))
+        searched = i;
+    EXPECT_EQ(list.IndexOfName(probe), searched) << probe.toStdString();
+  }
 }
 
 TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
