@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QHashSeed>
 
+#include "platform/case_folding.h"
+
 namespace blankor::modules {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // a low surrogate after a high one, which stands for the folded code point.
 char32_t Folded(char16_t unit, char16_t before) noexcept {
   if (unit < 0x80)
-    return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+    return platform::AsciiLower(unit);
   if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(before))
     return QChar::toCaseFolded(QChar::surrogateToUcs4(before, unit));
   return QChar::toCaseFolded(char32_t{unit});

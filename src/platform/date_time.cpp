@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/case_folding.h"
 #include "platform/date_fields.h"
 #include "platform/exceptions.h"
 
@@ -14,11 +15,6 @@ const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
 
 using TDateOrder = std::array<char16_t, kMaxDateFields>;
-
-// ASCII letters need no case table.
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-}
 
 // Day, month and year positions as the short date format orders them.
 TDateOrder DateOrder(const QString& picture) {

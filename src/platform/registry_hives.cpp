@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include "platform/case_folding.h"
 #include "platform/shared_file.h"
 
 namespace blankor::platform {
@@ -29,10 +30,6 @@ constexpr uint32_t kWriteRights =
 const QString kFormatName = QStringLiteral("Blankor32Pro registry hive");
 constexpr int kFormatVersion = 1;
 
-char16_t AsciiFolded(char16_t unit) {
-  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
-
 // A plain ASCII name, compared with folded names as its folded form would
 // be, so that a lookup need not build that form.
 struct TAsciiName {
@@ -42,7 +39,7 @@ struct TAsciiName {
 int CompareFolded(TAsciiName ascii, const QString& folded) {
   const qsizetype common = std::min(ascii.name.size(), folded.size());
   for (qsizetype i = 0; i < common; ++i) {
-    const char16_t unit = AsciiFolded(ascii.name[i].unicode());
+    const char16_t unit = AsciiLower(ascii.name[i].unicode());
     if (unit != folded[i].unicode())
       return unit < folded[i].unicode() ? -1 : 1;
   }
@@ -680,17 +677,7 @@ QString RegErrorMessage(int32_t code) {
 }
 
 QString RegFoldName(const QString& name) {
-  if (!QtPrivate::isAscii(name))
-    return name.toCaseFolded();
-  const auto upper = std::find_if(name.begin(), name.end(),
-                                  [](QChar c) { return AsciiFolded(c.unicode()) != c.unicode(); });
-  if (upper == name.end())
-    return name;
-  QString folded = name;
-  QChar* units = folded.data();
-  for (qsizetype i = upper - name.begin(); i < folded.size(); ++i)
-    units[i] = QChar(AsciiFolded(units[i].unicode()));
-  return folded;
+  return CaseFolded(name);
 }
 
 bool RegNameFoldsTo(QStringView name, QStringView folded) {
@@ -698,7 +685,7 @@ bool RegNameFoldsTo(QStringView name, QStringView folded) {
     return name.toString().toCaseFolded() == folded;
   return name.size() == folded.size() &&
          std::equal(name.begin(), name.end(), folded.begin(),
-                    [](QChar a, QChar b) { return AsciiFolded(a.unicode()) == b.unicode(); });
+                    [](QChar a, QChar b) { return AsciiLower(a.unicode()) == b.unicode(); });
 }
 
 QByteArray RegStringData(const QString& text) {

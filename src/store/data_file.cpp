@@ -14,8 +14,8 @@
 #include "core/ini/ini_escape.h"
 #include "core/text/hex_text.h"
 #include "core/text/packed_text.h"
-#include "core/text/text_utils.h"
 #include "core/text/unique_name.h"
+#include "platform/case_folding.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
@@ -107,7 +107,7 @@ QStringList CaseTwins(const std::vector<IntfPtr<TPelvor_DataDoc>>& docs) {
   QHash<QString, QString> seen;
   seen.reserve(static_cast<qsizetype>(docs.size()));
   for (const IntfPtr<TPelvor_DataDoc>& doc : docs) {
-    const QString folded = core::CaseFolded(doc->GetID());
+    const QString folded = platform::CaseFolded(doc->GetID());
     if (const auto twin = seen.constFind(folded); twin != seen.cend())
       return {twin.value(), doc->GetID()};
     seen.insert(folded, doc->GetID());

@@ -5,7 +5,7 @@
 #include <QSet>
 
 #include "core/ini/ini_escape.h"
-#include "core/text/text_utils.h"
+#include "platform/case_folding.h"
 #include "platform/shared_file.h"
 #include "platform/string_list.h"
 
@@ -63,7 +63,7 @@ TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QSt
   QSet<QString> held;
   held.reserve(static_cast<qsizetype>(listedDocs.size()));
   for (const TListedDoc& listed : listedDocs) {
-    held.insert(core::CaseFolded(listed.id));
+    held.insert(platform::CaseFolded(listed.id));
     if (db.ReadString(index, kSymbols, listed.id, {}).isEmpty() &&
         db.SectionExists(table, DocSection(listed.id)))
       gaps.unlisted.append(listed.id);
@@ -72,7 +72,7 @@ TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QSt
   if (form.isEmpty())
     return gaps;
   ForEachLine(db, index, kSymbols, [&](QStringView docID, QStringView symbol) {
-    if (symbol == form && !held.contains(core::CaseFolded(docID.toString())))
+    if (symbol == form && !held.contains(platform::CaseFolded(docID.toString())))
       gaps.orphans.append(docID.toString());
   });
   return gaps;

@@ -1,6 +1,7 @@
 #include "store/record_reader.h"
 
 #include "core/ini/fast_string_list.h"
+#include "platform/case_folding.h"
 #include "platform/date_time_text.h"
 #include "platform/number_conversion.h"
 
@@ -10,16 +11,12 @@ namespace {
 
 constexpr char16_t kNotAscii = 0xFFFF;
 
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-}
-
 // The first letter of a name as an ASCII letter matches it whatever its
 // case; other names are compared whole.
 char16_t FirstLetter(QStringView name) {
   if (name.isEmpty() || name.front().unicode() >= 0x80)
     return kNotAscii;
-  return AsciiLower(name.front().unicode());
+  return platform::AsciiLower(name.front().unicode());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/case_folding.h"
+
 namespace blankor::core {
 
 bool SameName(QStringView a, QStringView b) {
@@ -25,9 +27,7 @@ bool SameName(QStringView a, QStringView b) {
       return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive) == 0;
     if (x == y)
       continue;
-    x = x >= u'A' && x <= u'Z' ? x + (u'a' - u'A') : x;
-    y = y >= u'A' && y <= u'Z' ? y + (u'a' - u'A') : y;
-    if (x != y)
+    if (platform::AsciiLower(x) != platform::AsciiLower(y))
       return false;
   }
   return true;
@@ -101,7 +101,7 @@ size_t TNameIndex::FoldedHash(QStringView name) {
     }
     char32_t c = chars[i++];
     if (c < 0x80) {
-      c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+      c = platform::AsciiLower(static_cast<char16_t>(c));
     } else {
       if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(chars[i]))
         c = QChar::surrogateToUcs4(static_cast<char16_t>(c), chars[i++]);

@@ -92,19 +92,6 @@ bool FindDifference(QStringView a, QStringView b, bool ignoreCase, qsizetype& st
   return false;
 }
 
-QString CaseFolded(QString text) {
-  const QStringView view(text);
-  if (std::any_of(view.begin(), view.end(), [](QChar c) { return c.unicode() >= 0x80; }))
-    return std::move(text).toCaseFolded();
-  const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
-  if (std::none_of(view.begin(), view.end(), upper))
-    return text;
-  for (QChar& c : text)
-    if (upper(c))
-      c = QChar(c.unicode() + (u'a' - u'A'));
-  return text;
-}
-
 QStringList MakeStringArray(std::initializer_list<QString> items) {
   return QStringList(items);
 }

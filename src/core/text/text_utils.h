@@ -34,10 +34,6 @@ QString ShortenText(const QString& text, qsizetype maxLength, qsizetype toleranc
 bool FindDifference(QStringView a, QStringView b, bool ignoreCase, qsizetype& start,
                     qsizetype& diff);
 
-// As QString::toCaseFolded; a text of ASCII characters, as document IDs
-// mostly are, is folded without Qt's case tables.
-QString CaseFolded(QString text);
-
 QStringList MakeStringArray(std::initializer_list<QString> items);
 QList<int32_t> MakeIntegerArray(std::initializer_list<int32_t> items);
 void AddVariant(const QVariant& value, QVariantList& array);

@@ -88,15 +88,6 @@ TEST(TextUtils, FindDifference) {
   }
 }
 
-TEST(TextUtils, CaseFoldedAsQt) {
-  for (const QString& text : {u""_s, u"doc12"_s, u"DOC12"_s, u"Doc_@[Z]`{"_s, u"ŁÓDŹ doc"_s,
-                              u"\u212Aelvin"_s, u"STRASSE \u00DF"_s, u"\U0001D400x"_s}) {
-    const QString shared = text;  // folding a copy leaves the original alone
-    EXPECT_EQ(CaseFolded(shared), text.toCaseFolded()) << text.toStdString();
-    EXPECT_EQ(shared, text);
-  }
-}
-
 TEST(TextUtils, ArrayBuildersKeepOrder) {
   EXPECT_EQ(MakeStringArray({u"b"_s, u"a"_s}), (QStringList{u"b"_s, u"a"_s}));
   EXPECT_EQ(MakeIntegerArray({3, -1, 3}), (QList<int32_t>{3, -1, 3}));
