@@ -36,12 +36,25 @@ const QString kDateCreate = u"DateCreate"_s;
 const QString kDateModify = u"DateModify"_s;
 const QString kDataExNames = u"DataExNames"_s;
 
+constexpr QStringView kHiddenInfoPrefix = u"HiddenInfo_";
+constexpr QStringView kOldDataPrefix = u"Data_";
+
+// Written over `name`, so that a load names the sections of ten thousand
+// documents in one buffer.
+const QString& SectionName(QString& name, QStringView prefix, const QString& docID) {
+  name.truncate(0);
+  name.append(prefix).append(docID);
+  return name;
+}
+
 QString HiddenInfoSection(const QString& docID) {
-  return u"HiddenInfo_"_s + docID;
+  QString name;
+  return SectionName(name, kHiddenInfoPrefix, docID);
 }
 
 QString OldDataSection(const QString& docID) {
-  return u"Data_"_s + docID;
+  QString name;
+  return SectionName(name, kOldDataPrefix, docID);
 }
 
 QString DataExKey(const QString& name) {
@@ -384,8 +397,9 @@ void TPelvor_DataFile::Load() {
   const uint64_t listedVersion = FIniDB->TableVersion(table);
   const std::vector<TListedDoc> listedDocs = ListedDocuments(*FIniDB, table);
   FLoaded.reserve(listedDocs.size());
+  TSectionNames names;
   for (const TListedDoc& listed : listedDocs) {
-    TLoadedDoc loaded = LoadDocument(listed.id, table, settings);
+    TLoadedDoc loaded = LoadDocument(listed, table, settings, names);
     if (listed.key != listed.id)
       FListedAs.insert(loaded.doc.get(), listed.key);
     FLoaded.push_back(std::move(loaded));
@@ -423,22 +437,27 @@ void TPelvor_DataFile::ReadParams(const QString& table) {
 // Only the ID, the form symbol and the name are read from a whole record;
 // the rest when the document is first used, from a copy of the record as
 // the load found it.
-TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const QString& docID,
+TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const TListedDoc& listed,
                                                             const QString& table,
-                                                            const TSharedSettings& settings) {
+                                                            const TSharedSettings& settings,
+                                                            TSectionNames& names) {
+  const QString& docID = listed.id;
   const TRecordReader record(*FIniDB, table, DocSection(docID), *settings);
   // The line names the record: an ID key that is missing or names another
   // document would have the next save write the record under another name.
-  const QString storedID = record.String(u"ID"_s, docID);
+  const QString storedID = record.String(u"ID"_s, docID, docID);
   IntfPtr<TPelvor_DataDoc> loaded(core::New<TPelvor_DataDoc>(
-      storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID,
-      record.String(u"Symbol"_s)));
+      storedID == docID || storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID,
+      record.String(u"Symbol"_s, {}, listed.symbol)));
   FDataDocs.push_back(loaded);
-  if (record.Whole() && !FIniDB->SectionExists(table, OldDataSection(docID))) {
-    loaded->SetRecordRead([kept = record.Kept(), hidden = HiddenInfoText(docID, table),
-                           settings](TPelvor_DataDoc& doc) {
-      ReadRecord(doc, TRecordReader(kept, *settings), true, hidden);
-    });
+  if (record.Whole() &&
+      !FIniDB->SectionExists(table, SectionName(names.oldData, kOldDataPrefix, docID))) {
+    loaded->SetRecordRead(
+        [kept = record.Kept(),
+         hidden = HiddenInfoText(SectionName(names.hiddenInfo, kHiddenInfoPrefix, docID), table),
+         settings](TPelvor_DataDoc& doc) {
+          ReadRecord(doc, TRecordReader(kept, *settings), true, hidden);
+        });
     return {loaded, TextOf(record.String(u"Name"_s))};
   }
   ReadDocument(*loaded, docID, table, record);
@@ -448,12 +467,12 @@ TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const QString& docID
 void TPelvor_DataFile::ReadDocument(TPelvor_DataDoc& doc, const QString& docID,
                                     const QString& table, const TRecordReader& record) {
   const bool dataInRecord = !LoadOldData(doc, docID, table);
-  ReadRecord(doc, record, dataInRecord, HiddenInfoText(docID, table));
+  ReadRecord(doc, record, dataInRecord, HiddenInfoText(HiddenInfoSection(docID), table));
 }
 
-QString TPelvor_DataFile::HiddenInfoText(const QString& docID, const QString& table) {
+QString TPelvor_DataFile::HiddenInfoText(const QString& section, const QString& table) {
   TStringList hidden;
-  FIniDB->ReadSectionValues(table, HiddenInfoSection(docID), hidden);
+  FIniDB->ReadSectionValues(table, section, hidden);
   return hidden.Text();
 }
 

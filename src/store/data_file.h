@@ -23,6 +23,7 @@ namespace blankor::store {
 
 class TPelvor_DBManager;
 class TRecordReader;
+struct TListedDoc;
 
 inline const QString kDataFileIndexTable = QStringLiteral("DIndex.dta");
 
@@ -88,14 +89,20 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   };
   // Shared by the documents of one load that read their records later.
   using TSharedSettings = std::shared_ptr<const platform::TFormatSettings>;
+  // The names of a document's other sections, written over for each
+  // document of a load.
+  struct TSectionNames {
+    QString hiddenInfo;
+    QString oldData;
+  };
 
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
   void Load();
-  TLoadedDoc LoadDocument(const QString& docID, const QString& table,
-                          const TSharedSettings& settings);
+  TLoadedDoc LoadDocument(const TListedDoc& listed, const QString& table,
+                          const TSharedSettings& settings, TSectionNames& names);
   void ReadDocument(TPelvor_DataDoc& doc, const QString& docID, const QString& table,
                     const TRecordReader& record);
-  QString HiddenInfoText(const QString& docID, const QString& table);
+  QString HiddenInfoText(const QString& section, const QString& table);
   bool LoadOldData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
   QStringList LoadErrors();
   void ReadParams(const QString& table);

@@ -91,6 +91,16 @@ QString TRecordReader::String(const QString& key, const QString& fallback) const
   return line != nullptr ? line->value.toString() : fallback;
 }
 
+QString TRecordReader::String(const QString& key, const QString& fallback,
+                              const QString& likely) const {
+  if (!FWhole)
+    return String(key, fallback);
+  const TLine* line = Find(key);
+  if (line == nullptr)
+    return fallback;
+  return line->value == likely ? likely : line->value.toString();
+}
+
 QChar TRecordReader::Char(const QString& key, QChar fallback) const {
   if (!FWhole)
     return FDB->ReadChar(*FTable, FSection, key, fallback);

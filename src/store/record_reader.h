@@ -33,6 +33,9 @@ class TRecordReader {
   QString Kept() const;
   // As ReadString, ReadChar, ReadBool and ReadDateTime of the database.
   QString String(const QString& key, const QString& fallback = {}) const;
+  // A text equal to `likely` is `likely` itself, shared rather than copied,
+  // as the texts that all records of a table hold alike.
+  QString String(const QString& key, const QString& fallback, const QString& likely) const;
   QChar Char(const QString& key, QChar fallback) const;
   bool Bool(const QString& key, bool fallback) const;
   platform::TDateTime DateTime(const QString& key, platform::TDateTime fallback) const;

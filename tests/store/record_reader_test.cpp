@@ -32,8 +32,10 @@ class RecordReaderTest : public test::StoreTest {
           u"Junk"_s, u"DateCreate"_s, u"BadDate"_s, u"Data"_s, u"ŁÓDŹ"_s, u"NoValue"_s,
           u"Pending"_s, u"Missing"_s, u"Flag=1"_s, u"kelvin"_s, u"Long"_s}) {
       const std::string where = (section + u'/' + key).toStdString();
-      EXPECT_EQ(record.String(key, u"brak"_s), db.ReadString(table, section, key, u"brak"_s))
-          << where;
+      const QString expected = db.ReadString(table, section, key, u"brak"_s);
+      EXPECT_EQ(record.String(key, u"brak"_s), expected) << where;
+      for (const QString& likely : {expected, u"PIT"_s})
+        EXPECT_EQ(record.String(key, u"brak"_s, likely), expected) << where;
       EXPECT_EQ(record.Char(key, u'#'), db.ReadChar(table, section, key, u'#')) << where;
       EXPECT_EQ(record.Char(key, QChar()), db.ReadChar(table, section, key, QChar())) << where;
       for (const bool fallback : {false, true})
