@@ -98,7 +98,8 @@ QString TFormul3Graph::IntegerParamsText(std::size_t first, std::size_t count) c
   for (std::size_t index = first; index < first + count; ++index) {
     if (index > first)
       text += u',';
-    const char* end = std::to_chars(digits.begin(), digits.end(), ParamInteger(index)).ptr;
+    const char* end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), ParamInteger(index)).ptr;
     text += QLatin1StringView(digits.data(), end - digits.data());
   }
   return text;
