@@ -69,13 +69,125 @@ void TPelvor_DataDoc::MarkUnchanged() {
     FHiddenInfoIDs->SetIsModified(false);
 }
 
+bool TPelvor_DataDoc::GetAlwaysNullVisibleInCurrencyResult() {
+  ReadRecord();
+  return FAl0VisibleInCurrRes;
+}
+
+bool TPelvor_DataDoc::GetAlwaysNullVisibleInNumbersResult() {
+  ReadRecord();
+  return FAl0VisibleInNumRes;
+}
+
+QString TPelvor_DataDoc::GetDateFormat() {
+  ReadRecord();
+  return FDateFormat;
+}
+
+QChar TPelvor_DataDoc::GetDateSeparator() {
+  ReadRecord();
+  return FDateSeparator;
+}
+
+QChar TPelvor_DataDoc::GetDecimalSeparator() {
+  ReadRecord();
+  return FDecimalSeparator;
+}
+
+TAlphaColor TPelvor_DataDoc::GetFontColor() {
+  ReadRecord();
+  return FFontColor;
+}
+
+QString TPelvor_DataDoc::GetFontName() {
+  ReadRecord();
+  return FFontName;
+}
+
+TFontStyles TPelvor_DataDoc::GetFontStyles() {
+  ReadRecord();
+  return FFontStyles;
+}
+
+QString TPelvor_DataDoc::GetNotes() {
+  ReadRecord();
+  return FNotes;
+}
+
+bool TPelvor_DataDoc::GetTerminatesAmountWithoutDecimal() {
+  ReadRecord();
+  return FTermAmountWithoutDec;
+}
+
+QChar TPelvor_DataDoc::GetThousandSeparator() {
+  ReadRecord();
+  return FThousandSeparator;
+}
+
+bool TPelvor_DataDoc::GetUpperCaseOutputText() {
+  ReadRecord();
+  return FUpperCaseOutputText;
+}
+
+bool TPelvor_DataDoc::GetUseThousandSeparator() {
+  ReadRecord();
+  return FUseThousandSeparator;
+}
+
+QString TPelvor_DataDoc::GetUserCaption() {
+  ReadRecord();
+  return FUserCaption;
+}
+
+QString TPelvor_DataDoc::GetDataAreaID() {
+  ReadRecord();
+  return FDataAreaID;
+}
+
+QString TPelvor_DataDoc::GetAlias() {
+  ReadRecord();
+  return FAlias;
+}
+
+TDateTime TPelvor_DataDoc::GetDateCreate() {
+  ReadRecord();
+  return FDateCreate;
+}
+
+TDateTime TPelvor_DataDoc::GetDateModify() {
+  ReadRecord();
+  return FDateModify;
+}
+
+int32_t TPelvor_DataDoc::DataExCount() {
+  ReadRecord();
+  return static_cast<int32_t>(FDataEx.size());
+}
+
 void TPelvor_DataDoc::SetStoredData(TStoredData Value) {
   FStoredData = std::move(Value);
+}
+
+void TPelvor_DataDoc::SetRecordRead(TRecordRead Value) {
+  FRecordRead = std::move(Value);
+}
+
+// The read sets what the record holds, which changes nothing a load would
+// not have set.
+void TPelvor_DataDoc::ReadRecordNow() {
+  const TRecordRead read = std::move(FRecordRead);
+  FRecordRead = nullptr;
+  const bool modified = FModified;
+  read(*this);
+  FModified = modified;
+  if (FHiddenInfoIDs)
+    FHiddenInfoIDs->SetIsModified(false);
 }
 
 // A block that does not unpack damages the record as a bad data text does;
 // a record without data and check value has nothing to check.
 void TPelvor_DataDoc::UnpackStoredData() {
+  ReadRecord();
   if (!FStoredData)
     return;
   const TStoredData stored = std::move(*FStoredData);
@@ -113,6 +225,7 @@ TDataDocError TPelvor_DataDoc::LoadError() {
 
 template <class T>
 void TPelvor_DataDoc::Change(T& field, const T& value) {
+  ReadRecord();
   if (field == value)
     return;
   field = value;
@@ -120,14 +233,17 @@ void TPelvor_DataDoc::Change(T& field, const T& value) {
 }
 
 QString TPelvor_DataDoc::GetParentDataDocsID() {
+  ReadRecord();
   return JoinIDs(FParentDataDocsID);
 }
 
 QString TPelvor_DataDoc::GetChildDataDocsID() {
+  ReadRecord();
   return JoinIDs(FChildDataDocsID);
 }
 
 IntfPtr<IPelvor_HiddenInfoIDs> TPelvor_DataDoc::HiddenInfoIDs() {
+  ReadRecord();
   if (!FHiddenInfoIDs)
     FHiddenInfoIDs = core::New<THiddenInfoIDS>();
   return FHiddenInfoIDs;
@@ -175,6 +291,7 @@ void TPelvor_DataDoc::SetNotes(const QString& Value) {
 }
 
 void TPelvor_DataDoc::SetIDList(TIDList& list, const QString& value) {
+  ReadRecord();
   if (value == JoinIDs(list))
     return;
   if (value.isEmpty())
@@ -222,6 +339,7 @@ void TPelvor_DataDoc::SetAlias(const QString& Value) {
 
 std::vector<std::pair<QString, QString>>::iterator TPelvor_DataDoc::FindDataEx(
     const QString& name) {
+  ReadRecord();
   return std::find_if(FDataEx.begin(), FDataEx.end(), [&](const auto& block) {
     return block.first.compare(name, Qt::CaseInsensitive) == 0;
   });
@@ -252,18 +370,22 @@ QString TPelvor_DataDoc::GetDataExName(int32_t index) {
 }
 
 QString TPelvor_DataDoc::GetChildDataDocID(int32_t index) {
+  ReadRecord();
   return ItemAt(FChildDataDocsID, index);
 }
 
 int32_t TPelvor_DataDoc::ChildDataDocIDCount() {
+  ReadRecord();
   return FChildDataDocsID ? static_cast<int32_t>(FChildDataDocsID->size()) : 0;
 }
 
 QString TPelvor_DataDoc::GetParentDataDocID(int32_t index) {
+  ReadRecord();
   return ItemAt(FParentDataDocsID, index);
 }
 
 int32_t TPelvor_DataDoc::ParentDataDocIDCount() {
+  ReadRecord();
   return FParentDataDocsID ? static_cast<int32_t>(FParentDataDocsID->size()) : 0;
 }
 

@@ -4,6 +4,7 @@
 // data blocks, the messages hidden for it and its dates.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,27 +41,33 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
     bool blocksDamaged = false;  // an extra data block did not unpack
   };
   void SetStoredData(TStoredData Value);
+  // What a load left to read until the document is first used beyond its ID
+  // and form symbol, as a load of ten thousand documents opens one of them;
+  // the read leaves the document unchanged.
+  using TRecordRead = std::function<void(TPelvor_DataDoc&)>;
+  void SetRecordRead(TRecordRead Value);
+  bool RecordUnread() const { return static_cast<bool>(FRecordRead); }
   // What the load's check found, whatever later saves make of LastError.
   TDataDocError LoadError();
 
-  bool GetAlwaysNullVisibleInCurrencyResult() override { return FAl0VisibleInCurrRes; }
-  bool GetAlwaysNullVisibleInNumbersResult() override { return FAl0VisibleInNumRes; }
+  bool GetAlwaysNullVisibleInCurrencyResult() override;
+  bool GetAlwaysNullVisibleInNumbersResult() override;
   QString GetData() override;
-  QString GetDateFormat() override { return FDateFormat; }
-  QChar GetDateSeparator() override { return FDateSeparator; }
-  QChar GetDecimalSeparator() override { return FDecimalSeparator; }
-  TAlphaColor GetFontColor() override { return FFontColor; }
-  QString GetFontName() override { return FFontName; }
-  TFontStyles GetFontStyles() override { return FFontStyles; }
+  QString GetDateFormat() override;
+  QChar GetDateSeparator() override;
+  QChar GetDecimalSeparator() override;
+  TAlphaColor GetFontColor() override;
+  QString GetFontName() override;
+  TFontStyles GetFontStyles() override;
   QString GetFormulSymbol() override { return FFormulSymbol; }
   QString GetID() override { return FID; }
-  QString GetNotes() override { return FNotes; }
+  QString GetNotes() override;
   QString GetParentDataDocsID() override;
   QString GetChildDataDocsID() override;
-  bool GetTerminatesAmountWithoutDecimal() override { return FTermAmountWithoutDec; }
-  QChar GetThousandSeparator() override { return FThousandSeparator; }
-  bool GetUpperCaseOutputText() override { return FUpperCaseOutputText; }
-  bool GetUseThousandSeparator() override { return FUseThousandSeparator; }
+  bool GetTerminatesAmountWithoutDecimal() override;
+  QChar GetThousandSeparator() override;
+  bool GetUpperCaseOutputText() override;
+  bool GetUseThousandSeparator() override;
   IntfPtr<IPelvor_HiddenInfoIDs> HiddenInfoIDs() override;
   void SetAlwaysNullVisibleInCurrencyResult(bool Value) override;
   void SetAlwaysNullVisibleInNumbersResult(bool Value) override;
@@ -78,23 +85,23 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   void SetThousandSeparator(QChar Value) override;
   void SetUpperCaseOutputText(bool Value) override;
   void SetUseThousandSeparator(bool Value) override;
-  QString GetUserCaption() override { return FUserCaption; }
+  QString GetUserCaption() override;
   void SetUserCaption(const QString& Value) override;
-  QString GetDataAreaID() override { return FDataAreaID; }
+  QString GetDataAreaID() override;
   void SetDataAreaID(const QString& Value) override;
-  QString GetAlias() override { return FAlias; }
+  QString GetAlias() override;
   void SetAlias(const QString& Value) override;
   QString GetDataEx(const QString& name) override;
   void SetDataEx(const QString& name, const QString& Value) override;
   QString GetDataExName(int32_t index) override;
-  int32_t DataExCount() override { return static_cast<int32_t>(FDataEx.size()); }
+  int32_t DataExCount() override;
   QString GetChildDataDocID(int32_t index) override;
   int32_t ChildDataDocIDCount() override;
   QString GetParentDataDocID(int32_t index) override;
   int32_t ParentDataDocIDCount() override;
   TDataDocError LastError() override;
-  TDateTime GetDateCreate() override { return FDateCreate; }
-  TDateTime GetDateModify() override { return FDateModify; }
+  TDateTime GetDateCreate() override;
+  TDateTime GetDateModify() override;
   void SetDateCreate(TDateTime Value) override;
   void SetDateModify(TDateTime Value) override;
 
@@ -106,6 +113,11 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   void SetIDList(TIDList& list, const QString& value);
   std::vector<std::pair<QString, QString>>::iterator FindDataEx(const QString& name);
   void UnpackStoredData();
+  void ReadRecord() {
+    if (FRecordRead)
+      ReadRecordNow();
+  }
+  void ReadRecordNow();
 
   bool FAl0VisibleInCurrRes = false;
   bool FAl0VisibleInNumRes = false;
@@ -132,6 +144,7 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   TDataDocError FLastError = TDataDocError::dderr_none;
   TDataDocError FLoadError = TDataDocError::dderr_none;
   std::optional<TStoredData> FStoredData;
+  TRecordRead FRecordRead;
   TDateTime FDateCreate = 0;
   TDateTime FDateModify = 0;
   QString FUserCaption;

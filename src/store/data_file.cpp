@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <memory>
 
 #include <QDateTime>
 #include <QDebug>
@@ -35,12 +36,25 @@ const QString kDateCreate = u"DateCreate"_s;
 const QString kDateModify = u"DateModify"_s;
 const QString kDataExNames = u"DataExNames"_s;
 
+constexpr QStringView kHiddenInfoPrefix = u"HiddenInfo_";
+constexpr QStringView kOldDataPrefix = u"Data_";
+
+// Written over `name`, so that a load names the sections of ten thousand
+// documents in one buffer.
+const QString& SectionName(QString& name, QStringView prefix, const QString& docID) {
+  name.truncate(0);
+  name.append(prefix).append(docID);
+  return name;
+}
+
 QString HiddenInfoSection(const QString& docID) {
-  return u"HiddenInfo_"_s + docID;
+  QString name;
+  return SectionName(name, kHiddenInfoPrefix, docID);
 }
 
 QString OldDataSection(const QString& docID) {
-  return u"Data_"_s + docID;
+  QString name;
+  return SectionName(name, kOldDataPrefix, docID);
 }
 
 QString DataExKey(const QString& name) {
@@ -119,6 +133,64 @@ QString CaseTwinsMessage(const QString& table, const QStringList& twins) {
   return u"Plik danych \"%1\" zawiera dokumenty \"%2\" i \"%3\", których identyfikatory "
          u"różnią się tylko wielkością liter, a w tabeli mają jeden zapis. Plik nie zostanie "
          u"zapisany, aby żaden z nich nie zginął."_s.arg(table, twins.value(0), twins.value(1));
+}
+
+// False when a block did not unpack.
+bool LoadDataEx(TPelvor_DataDoc& doc, const TRecordReader& record) {
+  TStringList names = StrictCommaList();
+  names.SetDelimitedText(TextOf(record.String(kDataExNames)));
+  bool unpacked = true;
+  for (qsizetype i = 0; i < names.Count(); ++i) {
+    QString block;
+    if (core::UnpackText(record.String(DataExKey(names.Strings(i))), block))
+      doc.SetDataEx(names.Strings(i), block);
+    else
+      unpacked = false;
+  }
+  return unpacked;
+}
+
+// Everything but the ID and the form symbol, which name the document, and
+// the data when an older record's own section held it; `hidden` is the text
+// of the record's hidden-message section.
+void ReadRecord(TPelvor_DataDoc& doc, const TRecordReader& record, bool dataInRecord,
+                const QString& hidden) {
+  const auto read = [&](const QString& key, const QString& fallback = {}) {
+    return record.String(key, fallback);
+  };
+  QString notes;
+  core::UnpackText(read(u"Notes"_s), notes);
+  doc.SetNotes(notes);
+  const auto readText = [&](const QString& key, const QString& fallback = {}) {
+    return TextOf(read(key, Stored(fallback)));
+  };
+  doc.SetParentDataDocsID(readText(u"PID"_s));
+  doc.SetChildDataDocsID(readText(u"CID"_s));
+  doc.SetDataAreaID(readText(u"DataArea"_s));
+  doc.SetAlias(readText(u"Alias"_s));
+  doc.SetUserCaption(readText(u"Name"_s));
+  doc.SetDateSeparator(record.Char(u"DateSep"_s, doc.GetDateSeparator()));
+  doc.SetDateFormat(readText(u"DateFormat"_s, doc.GetDateFormat()));
+  doc.SetDecimalSeparator(record.Char(u"DecSep"_s, doc.GetDecimalSeparator()));
+  doc.SetThousandSeparator(record.Char(u"ThSep"_s, doc.GetThousandSeparator()));
+  doc.SetUpperCaseOutputText(record.Bool(u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText()));
+  doc.SetFontName(readText(u"FontName"_s, doc.GetFontName()));
+  doc.SetFontStyles(TFontStyles::fromInt(static_cast<uint8_t>(
+      core::HexToInt64Def(read(u"FontStyles"_s, HexByte(doc.GetFontStyles().toInt(), 2)), 0))));
+  doc.SetFontColor(static_cast<TAlphaColor>(core::HexToInt64Def(
+      read(u"FontColor"_s, HexByte(doc.GetFontColor(), 8)), kDefaultFontColor)));
+  doc.SetAlwaysNullVisibleInCurrencyResult(record.Bool(u"Al0VisibleInCurrRes"_s, false));
+  doc.SetAlwaysNullVisibleInNumbersResult(record.Bool(u"Al0VisibleInNumRes"_s, false));
+  doc.SetUseThousandSeparator(record.Bool(u"UseThSep"_s, true));
+  doc.SetTerminatesAmountWithoutDecimal(record.Bool(u"TermAmountWithoutDec"_s, false));
+  doc.SetDateCreate(record.DateTime(kDateCreate, 0));
+  doc.SetDateModify(record.DateTime(kDateModify, 0));
+  TPelvor_DataDoc::TStoredData stored{
+      dataInRecord ? std::optional<QString>(read(u"Data"_s)) : std::nullopt, read(kDateCreate),
+      read(kDateModify), read(u"SK"_s)};
+  stored.blocksDamaged = !LoadDataEx(doc, record);
+  doc.SetStoredData(std::move(stored));
+  doc.HiddenInfoIDs()->SetAsString(hidden);
 }
 
 // In whole seconds, as the table keeps it, so that a saved document holds
@@ -320,14 +392,17 @@ void TPelvor_DataFile::Load() {
   // still go to the table that was opened.
   const QString table = GetTableName();
   FTableName = table;
-  const platform::TFormatSettings settings = FIniDB->GetFormatSettings();
+  const auto settings =
+      std::make_shared<const platform::TFormatSettings>(FIniDB->GetFormatSettings());
   const uint64_t listedVersion = FIniDB->TableVersion(table);
   const std::vector<TListedDoc> listedDocs = ListedDocuments(*FIniDB, table);
+  FLoaded.reserve(listedDocs.size());
+  TSectionNames names;
   for (const TListedDoc& listed : listedDocs) {
-    TPelvor_DataDoc& doc = LoadDocument(listed.id, table, settings);
+    TLoadedDoc loaded = LoadDocument(listed, table, settings, names);
     if (listed.key != listed.id)
-      FListedAs.insert(&doc, listed.key);
-    FLoaded.push_back({&doc, doc.GetUserCaption()});
+      FListedAs.insert(loaded.doc.get(), listed.key);
+    FLoaded.push_back(std::move(loaded));
   }
   if (FIniDB->IsDamaged(table)) {
     FTableErrors.append(DamagedTableMessage(table));
@@ -359,92 +434,62 @@ void TPelvor_DataFile::ReadParams(const QString& table) {
   FDateModify = FIniDB->ReadDateTime(table, kParams, kDateModify, 0);
 }
 
-TPelvor_DataDoc& TPelvor_DataFile::LoadDocument(const QString& docID, const QString& table,
-                                                const platform::TFormatSettings& settings) {
-  const TRecordReader record(*FIniDB, table, DocSection(docID), settings);
+// Only the ID, the form symbol and the name are read from a whole record;
+// the rest when the document is first used, from a copy of the record as
+// the load found it.
+TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const TListedDoc& listed,
+                                                            const QString& table,
+                                                            const TSharedSettings& settings,
+                                                            TSectionNames& names) {
+  const QString& docID = listed.id;
+  const TRecordReader record(*FIniDB, table, DocSection(docID), *settings);
   // The line names the record: an ID key that is missing or names another
   // document would have the next save write the record under another name.
-  const QString storedID = record.String(u"ID"_s, docID);
+  const QString storedID = record.String(u"ID"_s, docID, docID);
   IntfPtr<TPelvor_DataDoc> loaded(core::New<TPelvor_DataDoc>(
-      storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID,
-      record.String(u"Symbol"_s)));
+      storedID == docID || storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID,
+      record.String(u"Symbol"_s, {}, listed.symbol)));
   FDataDocs.push_back(loaded);
+  if (record.Whole() &&
+      !FIniDB->SectionExists(table, SectionName(names.oldData, kOldDataPrefix, docID))) {
+    loaded->SetRecordRead(
+        [kept = record.Kept(),
+         hidden = HiddenInfoText(SectionName(names.hiddenInfo, kHiddenInfoPrefix, docID), table),
+         settings](TPelvor_DataDoc& doc) {
+          ReadRecord(doc, TRecordReader(kept, *settings), true, hidden);
+        });
+    return {loaded, TextOf(record.String(u"Name"_s))};
+  }
   ReadDocument(*loaded, docID, table, record);
-  return *loaded;
+  return {loaded, loaded->GetUserCaption()};
 }
 
-// Everything but the ID and the form symbol, which name the document.
 void TPelvor_DataFile::ReadDocument(TPelvor_DataDoc& doc, const QString& docID,
                                     const QString& table, const TRecordReader& record) {
-  const auto read = [&](const QString& key, const QString& fallback = {}) {
-    return record.String(key, fallback);
-  };
-  QString notes;
-  core::UnpackText(read(u"Notes"_s), notes);
-  doc.SetNotes(notes);
-  const auto readText = [&](const QString& key, const QString& fallback = {}) {
-    return TextOf(read(key, Stored(fallback)));
-  };
-  doc.SetParentDataDocsID(readText(u"PID"_s));
-  doc.SetChildDataDocsID(readText(u"CID"_s));
-  doc.SetDataAreaID(readText(u"DataArea"_s));
-  doc.SetAlias(readText(u"Alias"_s));
-  doc.SetUserCaption(readText(u"Name"_s));
-  doc.SetDateSeparator(record.Char(u"DateSep"_s, doc.GetDateSeparator()));
-  doc.SetDateFormat(readText(u"DateFormat"_s, doc.GetDateFormat()));
-  doc.SetDecimalSeparator(record.Char(u"DecSep"_s, doc.GetDecimalSeparator()));
-  doc.SetThousandSeparator(record.Char(u"ThSep"_s, doc.GetThousandSeparator()));
-  doc.SetUpperCaseOutputText(record.Bool(u"UpperCaseOutputText"_s, doc.GetUpperCaseOutputText()));
-  doc.SetFontName(readText(u"FontName"_s, doc.GetFontName()));
-  doc.SetFontStyles(TFontStyles::fromInt(static_cast<uint8_t>(
-      core::HexToInt64Def(read(u"FontStyles"_s, HexByte(doc.GetFontStyles().toInt(), 2)), 0))));
-  doc.SetFontColor(static_cast<TAlphaColor>(core::HexToInt64Def(
-      read(u"FontColor"_s, HexByte(doc.GetFontColor(), 8)), kDefaultFontColor)));
-  doc.SetAlwaysNullVisibleInCurrencyResult(record.Bool(u"Al0VisibleInCurrRes"_s, false));
-  doc.SetAlwaysNullVisibleInNumbersResult(record.Bool(u"Al0VisibleInNumRes"_s, false));
-  doc.SetUseThousandSeparator(record.Bool(u"UseThSep"_s, true));
-  doc.SetTerminatesAmountWithoutDecimal(record.Bool(u"TermAmountWithoutDec"_s, false));
-  doc.SetDateCreate(record.DateTime(kDateCreate, 0));
-  doc.SetDateModify(record.DateTime(kDateModify, 0));
-  TPelvor_DataDoc::TStoredData stored{LoadData(doc, docID, table, record), read(kDateCreate),
-                                      read(kDateModify), read(u"SK"_s)};
-  stored.blocksDamaged = !LoadDataEx(doc, record);
-  doc.SetStoredData(std::move(stored));
-  TStringList hidden;
-  FIniDB->ReadSectionValues(table, HiddenInfoSection(docID), hidden);
-  doc.HiddenInfoIDs()->SetAsString(hidden.Text());
+  const bool dataInRecord = !LoadOldData(doc, docID, table);
+  ReadRecord(doc, record, dataInRecord, HiddenInfoText(HiddenInfoSection(docID), table));
 }
 
-// The packed data text, or none when an older record's own section held
-// the data, which is then set.
-std::optional<QString> TPelvor_DataFile::LoadData(TPelvor_DataDoc& doc, const QString& docID,
-                                                  const QString& table,
-                                                  const TRecordReader& record) {
+QString TPelvor_DataFile::HiddenInfoText(const QString& section, const QString& table) {
+  TStringList hidden;
+  FIniDB->ReadSectionValues(table, section, hidden);
+  return hidden.Text();
+}
+
+// An older record keeps its data in a section of its own; false when it
+// has none.
+bool TPelvor_DataFile::LoadOldData(TPelvor_DataDoc& doc, const QString& docID,
+                                   const QString& table) {
   const QString oldSection = OldDataSection(docID);
   if (!FIniDB->SectionExists(table, oldSection))
-    return record.String(u"Data"_s);
+    return false;
   TStringList lines;
   FIniDB->ReadSectionValues(table, oldSection, lines);
   QStringList data;
   for (qsizetype i = 0; i < lines.Count(); ++i)
     data.append(lines.Strings(i));
   doc.SetData(data.join(u"\r\n"_s));
-  return std::nullopt;
-}
-
-// False when a block did not unpack.
-bool TPelvor_DataFile::LoadDataEx(TPelvor_DataDoc& doc, const TRecordReader& record) {
-  TStringList names = StrictCommaList();
-  names.SetDelimitedText(TextOf(record.String(kDataExNames)));
-  bool unpacked = true;
-  for (qsizetype i = 0; i < names.Count(); ++i) {
-    QString block;
-    if (core::UnpackText(record.String(DataExKey(names.Strings(i))), block))
-      doc.SetDataEx(names.Strings(i), block);
-    else
-      unpacked = false;
-  }
-  return unpacked;
+  return true;
 }
 
 bool TPelvor_DataFile::Post(bool UseDocDates) {
@@ -515,9 +560,15 @@ void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
   for (TPelvor_DataDoc* doc : written)
     ReadDocument(*doc, doc->GetID(), table,
                  TRecordReader(*FIniDB, table, DocSection(doc->GetID()), settings));
+  // A document still unread has the name it was loaded with.
+  QHash<const TPelvor_DataDoc*, QString> unreadNames;
+  for (const TLoadedDoc& loaded : FLoaded)
+    if (loaded.doc->RecordUnread())
+      unreadNames.insert(loaded.doc.get(), loaded.caption);
   FLoaded.clear();
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
-    FLoaded.push_back({doc, doc->GetUserCaption()});
+    FLoaded.push_back(
+        {doc, doc->RecordUnread() ? unreadNames.value(doc.get()) : doc->GetUserCaption()});
   FTableVersion = FIniDB->TableVersion(table);
 }
 

@@ -5,6 +5,7 @@
 // date and guards each document's data with a check value.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace blankor::store {
 
 class TPelvor_DBManager;
 class TRecordReader;
+struct TListedDoc;
 
 inline const QString kDataFileIndexTable = QStringLiteral("DIndex.dta");
 
@@ -80,15 +82,28 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   ~TPelvor_DataFile() override;
 
  private:
+  // The documents as the last load found them, with their names then.
+  struct TLoadedDoc {
+    IntfPtr<TPelvor_DataDoc> doc;
+    QString caption;
+  };
+  // Shared by the documents of one load that read their records later.
+  using TSharedSettings = std::shared_ptr<const platform::TFormatSettings>;
+  // The names of a document's other sections, written over for each
+  // document of a load.
+  struct TSectionNames {
+    QString hiddenInfo;
+    QString oldData;
+  };
+
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
   void Load();
-  TPelvor_DataDoc& LoadDocument(const QString& docID, const QString& table,
-                                const platform::TFormatSettings& settings);
+  TLoadedDoc LoadDocument(const TListedDoc& listed, const QString& table,
+                          const TSharedSettings& settings, TSectionNames& names);
   void ReadDocument(TPelvor_DataDoc& doc, const QString& docID, const QString& table,
                     const TRecordReader& record);
-  std::optional<QString> LoadData(TPelvor_DataDoc& doc, const QString& docID, const QString& table,
-                                  const TRecordReader& record);
-  bool LoadDataEx(TPelvor_DataDoc& doc, const TRecordReader& record);
+  QString HiddenInfoText(const QString& section, const QString& table);
+  bool LoadOldData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
   QStringList LoadErrors();
   void ReadParams(const QString& table);
   void Save(bool UseDocDates);
@@ -123,11 +138,6 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   QString FUserID;
   // Until a load ends, the documents in memory are not all the table holds.
   bool FPartlyLoaded = true;
-  // The documents as the last load found them, with their names then.
-  struct TLoadedDoc {
-    IntfPtr<TPelvor_DataDoc> doc;
-    QString caption;
-  };
   std::vector<TLoadedDoc> FLoaded;
   QStringList FTableErrors;  // the table's own damage, found by the last load
   // The table's and the index's versions when last read whole.

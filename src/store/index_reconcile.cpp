@@ -119,23 +119,20 @@ void DeleteIndexRows(core::IIniDataBase& db, const QString& index, const QString
 }
 
 std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& table) {
-  TStringList lines;
-  db.ReadSectionValues(table, kDocListSection, lines);
   std::vector<TListedDoc> listed;
-  listed.reserve(static_cast<std::size_t>(lines.Count()));
-  for (qsizetype i = 0; i < lines.Count(); ++i) {
-    const QString& line = lines.Strings(i);
-    const qsizetype separator = line.indexOf(u'=');
-    if (separator <= 0)
-      continue;
-    QString key = line.left(separator);
-    qsizetype end = key.size();
-    while (end > 0 && key[end - 1].unicode() <= u' ')
+  QString symbol;  // mostly one for all the table's documents, kept once
+  ForEachLine(db, table, kDocListSection, [&](QStringView name, QStringView value) {
+    qsizetype end = name.size();
+    while (end > 0 && name[end - 1].unicode() <= u' ')
       --end;
-    if (end == 0)
-      continue;
-    listed.push_back({key.left(end), std::move(key), line.mid(separator + 1)});
-  }
+    if (value.isNull() || end == 0)
+      return;
+    if (value != symbol)
+      symbol = value.toString();
+    QString key = name.toString();
+    QString id = end == key.size() ? key : key.left(end);
+    listed.push_back({std::move(id), std::move(key), symbol});
+  });
   return listed;
 }
 

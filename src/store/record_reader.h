@@ -1,7 +1,8 @@
 // The keys of one record (a section of a table) as the database reads them:
 // where the table hands its section over in one go, the record is read once
 // and each key taken from it, which a load of ten thousand records needs;
-// elsewhere key by key.
+// elsewhere key by key. A whole record can be kept as one text and read later
+// as it stood, whatever became of its table meanwhile.
 #pragma once
 
 #include <vector>
@@ -21,12 +22,20 @@ class TRecordReader {
   // read dates in. Nothing may change the table while the reader is used.
   TRecordReader(core::IIniDataBase& db, const QString& table, const QString& section,
                 const platform::TFormatSettings& settings);
+  // Reads a record that Kept gave.
+  TRecordReader(const QString& kept, const platform::TFormatSettings& settings);
   TRecordReader(const TRecordReader&) = delete;
   TRecordReader& operator=(const TRecordReader&) = delete;
 
-  const QString& Section() const { return FSection; }
+  // The table handed the record over whole.
+  bool Whole() const { return FWhole; }
+  // The whole record's lines in one text, for the constructor above.
+  QString Kept() const;
   // As ReadString, ReadChar, ReadBool and ReadDateTime of the database.
   QString String(const QString& key, const QString& fallback = {}) const;
+  // A text equal to `likely` is `likely` itself, shared rather than copied,
+  // as the texts that all records of a table hold alike.
+  QString String(const QString& key, const QString& fallback, const QString& likely) const;
   QChar Char(const QString& key, QChar fallback) const;
   bool Bool(const QString& key, bool fallback) const;
   platform::TDateTime DateTime(const QString& key, platform::TDateTime fallback) const;
@@ -40,11 +49,14 @@ class TRecordReader {
   // The last line of that name, as the database finds a key; null when none.
   const TLine* Find(const QString& key) const;
 
-  core::IIniDataBase& FDB;
-  const QString& FTable;
+  // The record's table, read key by key unless the record is whole; none
+  // for a kept record.
+  core::IIniDataBase* FDB = nullptr;
+  const QString* FTable = nullptr;
   QString FSection;
   const platform::TFormatSettings& FSettings;
   bool FWhole = false;  // the lines below are the whole record
+  QString FKept;        // the text the lines of a kept record point into
   std::vector<TLine> FLines;
 };
 

@@ -443,6 +443,39 @@ TEST_F(DataFileTest, RefreshingKeepsChangesNotYetPosted) {
   EXPECT_EQ(saved->DataDocByID(u"D2"_s)->GetData(), u"cudze"_s);
 }
 
+// A loaded document reads its record when first used, as the load found it:
+// whatever became of the table meanwhile, it is what reading it at once would
+// have made it, and unchanged; a save of another document leaves it unread.
+TEST_F(DataFileTest, ADocumentFirstUsedLaterIsWhatItsTableHeldAtTheLoad) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"#DataVersion=1\r\nP1=V=100"_s)->HiddenInfoIDs()->Add(u"E7"_s);
+    AddDoc(*file, u"D2"_s, u"#DataVersion=1\r\nP1=V=200"_s);
+    file->Post(false);
+  }
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  file->DataDocByID(u"D2"_s)->SetData(u"#DataVersion=1\r\nP1=V=300"_s);
+  file->Post(false);
+  const IntfPtr<IPelvor_DataDoc> doc = file->DataDocByID(u"D1"_s);
+  auto& loaded = static_cast<TPelvor_DataDoc&>(*doc);
+  EXPECT_TRUE(loaded.RecordUnread());
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    const IntfPtr<IPelvor_DataDoc> changed = other->DataDocByID(u"D1"_s);
+    changed->SetUserCaption(u"Cudza zmiana"_s);
+    changed->SetData(u"#DataVersion=1\r\nP1=V=999"_s);
+    changed->HiddenInfoIDs()->Clear();
+    other->Post(false);
+  }
+  ASSERT_EQ(OpenFile(Open())->DataDocByID(u"D1"_s)->GetUserCaption(), u"Cudza zmiana"_s);
+  EXPECT_EQ(doc->GetUserCaption(), u"Zeznanie D1"_s);
+  EXPECT_EQ(doc->GetData(), u"#DataVersion=1\r\nP1=V=100"_s);
+  EXPECT_TRUE(doc->HiddenInfoIDs()->IsID(u"E7"_s));
+  EXPECT_EQ(doc->LastError(), TDataDocError::dderr_none);
+  EXPECT_FALSE(loaded.RecordUnread());
+  EXPECT_FALSE(loaded.Changed());
+}
+
 // A document that another program removed while this one had changes of
 // its own waiting stays removed: a save writes only this file's changes.
 TEST_F(DataFileTest, ADocumentRemovedElsewhereDoesNotComeBackWithTheNextSave) {

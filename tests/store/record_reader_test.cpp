@@ -16,18 +16,26 @@ const QString kTable = u"D_PIT-37.dta"_s;
 class RecordReaderTest : public test::StoreTest {
  protected:
   // Every key asked for, in each of the reads, with fallbacks a read of the
-  // key would not give.
+  // key would not give; a whole record's kept copy reads alike.
   static void ExpectReadsAsTheDataBase(core::IIniDataBase& db, const QString& table,
                                        const QString& section) {
     const platform::TFormatSettings settings = db.GetFormatSettings();
     const TRecordReader record(db, table, section, settings);
+    ExpectReads(record, db, table, section);
+    if (record.Whole())
+      ExpectReads(TRecordReader(record.Kept(), settings), db, table, section);
+  }
+  static void ExpectReads(const TRecordReader& record, core::IIniDataBase& db, const QString& table,
+                          const QString& section) {
     for (const QString& key :
          {u"Symbol"_s, u"SYMBOL"_s, u"DateSep"_s, u"DecSep"_s, u"ThSep"_s, u"Flag"_s, u"Zero"_s,
           u"Junk"_s, u"DateCreate"_s, u"BadDate"_s, u"Data"_s, u"ŁÓDŹ"_s, u"NoValue"_s,
-          u"Pending"_s, u"Missing"_s, u"Flag=1"_s, u"kelvin"_s}) {
+          u"Pending"_s, u"Missing"_s, u"Flag=1"_s, u"kelvin"_s, u"Long"_s}) {
       const std::string where = (section + u'/' + key).toStdString();
-      EXPECT_EQ(record.String(key, u"brak"_s), db.ReadString(table, section, key, u"brak"_s))
-          << where;
+      const QString expected = db.ReadString(table, section, key, u"brak"_s);
+      EXPECT_EQ(record.String(key, u"brak"_s), expected) << where;
+      for (const QString& likely : {expected, u"PIT"_s})
+        EXPECT_EQ(record.String(key, u"brak"_s, likely), expected) << where;
       EXPECT_EQ(record.Char(key, u'#'), db.ReadChar(table, section, key, u'#')) << where;
       EXPECT_EQ(record.Char(key, QChar()), db.ReadChar(table, section, key, QChar())) << where;
       for (const bool fallback : {false, true})
@@ -38,15 +46,18 @@ class RecordReaderTest : public test::StoreTest {
 };
 
 // The last of repeated names, names in any letter case, a name that starts
-// with a non-ASCII letter looked for by one of its size, changes not yet on
-// disk, an erased record and a missing one.
+// with a non-ASCII letter looked for by one of its size, a value longer than
+// a kept copy's sizes count in one character, changes not yet on disk, an
+// erased record and a missing one.
 TEST_F(RecordReaderTest, EveryKeyReadsAsTheDataBaseReadsIt) {
   const QString created = platform::DateTimeToStr(46007.25, Open()->GetFormatSettings());
   Store(kTable, (u"[Doc_A]\r\nSymbol=PIT\r\nsymbol=PIT-37\r\nDateSep=\".\"\r\nDecSep=,\r\n"
                  u"ThSep=\r\nFlag=1\r\nZero=0\r\nJunk=x\r\nDateCreate="_s +
                  created +
                  u"\r\nBadDate=32.13.2026\r\nData=a=b=c\r\nłódź=tak\r\nNoValue\r\n"
-                 u"\u212Aelvin=K\r\n"
+                 u"\u212Aelvin=K\r\nLong="_s +
+                 QString(70'000, u'x') +
+                 u"\r\n"
                  u"[Doc_B]\r\nSymbol=VAT-7\r\nFlag=7\r\n"_s)
                     .toUtf8());
   const IntfPtr<core::TINIDataBase> db = Open();

@@ -904,8 +904,10 @@ void TFastMemIniFile::ReadSectionValues(const QString& section, TStringList& str
 void TFastMemIniFile::ReadSectionLines(
     const QString& section, const std::function<void(QStringView, QStringView)>& each) const {
   if (const TFastStringList* lines = d_->SectionLines(section))
-    for (qsizetype i = 0; i < lines->Count(); ++i)
-      each(lines->Names(i), lines->Values(i));
+    for (qsizetype i = 0; i < lines->Count(); ++i) {
+      const auto [name, value] = lines->NameAndValue(i);
+      each(name, value);
+    }
 }
 
 void TFastMemIniFile::EraseSection(const QString& section) {

@@ -120,12 +120,6 @@ size_t TNameIndex::FoldedHash(QStringView name) {
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
-QStringView TFastStringList::Values(qsizetype index) const {
-  const QStringView line = Strings(index);
-  const qsizetype nameSize = NameOf(line).size();
-  return nameSize == line.size() ? QStringView() : line.sliced(nameSize + 1);
-}
-
 void TFastStringList::Add(QStringView line) {
   const auto left = MakeOwn();
   QString& text = shared_->text;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -127,8 +128,14 @@ class TFastStringList {
     return QStringView(shared_->text).sliced(line.start, line.size);
   }
   QStringView Names(qsizetype index) const { return NameOf(Strings(index)); }
-  // The text after the first "=", empty for a line without one.
-  QStringView Values(qsizetype index) const;
+  // The text after the first "=", null for a line without one.
+  QStringView Values(qsizetype index) const { return NameAndValue(index).second; }
+  // Both in one look at the line.
+  std::pair<QStringView, QStringView> NameAndValue(qsizetype index) const {
+    const QStringView line = Strings(index);
+    const QStringView name = NameOf(line);
+    return {name, name.size() == line.size() ? QStringView() : line.sliced(name.size() + 1)};
+  }
 
   void Add(QStringView line);
   void SetStrings(qsizetype index, QStringView line);

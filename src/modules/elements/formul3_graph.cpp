@@ -1,6 +1,8 @@
 #include "modules/elements/formul3_graph.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "platform/number_conversion.h"
@@ -57,7 +59,7 @@ QString TFormul3Graph::MakeKey(const QString& key) const {
 }
 
 QString TFormul3Graph::IdAttribute() const {
-  return FID == 0 ? QString() : QStringLiteral(" ID=\"%1\"").arg(FID);
+  return FID == 0 ? QString() : QStringLiteral(" ID=\"") + QString::number(FID) + u'"';
 }
 
 QString TFormul3Graph::PositiveIdAttribute() const {
@@ -88,12 +90,17 @@ int64_t TFormul3Graph::ParamInteger(std::size_t index) const {
   return param.toLongLong();
 }
 
+// Thousands of these make a page's XML: the digits are written in place.
 QString TFormul3Graph::IntegerParamsText(std::size_t first, std::size_t count) const {
+  std::array<char, 24> digits{};
   QString text;
+  text.reserve(static_cast<qsizetype>(count) * 6);
   for (std::size_t index = first; index < first + count; ++index) {
     if (index > first)
       text += u',';
-    text += QString::number(ParamInteger(index));
+    const char* end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), ParamInteger(index)).ptr;
+    text += QLatin1StringView(digits.data(), end - digits.data());
   }
   return text;
 }
