@@ -50,24 +50,24 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   // What the load's check found, whatever later saves make of LastError.
   TDataDocError LoadError();
 
-  bool GetAlwaysNullVisibleInCurrencyResult() override;
-  bool GetAlwaysNullVisibleInNumbersResult() override;
+  bool GetAlwaysNullVisibleInCurrencyResult() override { return Read(FAl0VisibleInCurrRes); }
+  bool GetAlwaysNullVisibleInNumbersResult() override { return Read(FAl0VisibleInNumRes); }
   QString GetData() override;
-  QString GetDateFormat() override;
-  QChar GetDateSeparator() override;
-  QChar GetDecimalSeparator() override;
-  TAlphaColor GetFontColor() override;
-  QString GetFontName() override;
-  TFontStyles GetFontStyles() override;
+  QString GetDateFormat() override { return Read(FDateFormat); }
+  QChar GetDateSeparator() override { return Read(FDateSeparator); }
+  QChar GetDecimalSeparator() override { return Read(FDecimalSeparator); }
+  TAlphaColor GetFontColor() override { return Read(FFontColor); }
+  QString GetFontName() override { return Read(FFontName); }
+  TFontStyles GetFontStyles() override { return Read(FFontStyles); }
   QString GetFormulSymbol() override { return FFormulSymbol; }
   QString GetID() override { return FID; }
-  QString GetNotes() override;
+  QString GetNotes() override { return Read(FNotes); }
   QString GetParentDataDocsID() override;
   QString GetChildDataDocsID() override;
-  bool GetTerminatesAmountWithoutDecimal() override;
-  QChar GetThousandSeparator() override;
-  bool GetUpperCaseOutputText() override;
-  bool GetUseThousandSeparator() override;
+  bool GetTerminatesAmountWithoutDecimal() override { return Read(FTermAmountWithoutDec); }
+  QChar GetThousandSeparator() override { return Read(FThousandSeparator); }
+  bool GetUpperCaseOutputText() override { return Read(FUpperCaseOutputText); }
+  bool GetUseThousandSeparator() override { return Read(FUseThousandSeparator); }
   IntfPtr<IPelvor_HiddenInfoIDs> HiddenInfoIDs() override;
   void SetAlwaysNullVisibleInCurrencyResult(bool Value) override;
   void SetAlwaysNullVisibleInNumbersResult(bool Value) override;
@@ -85,23 +85,23 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   void SetThousandSeparator(QChar Value) override;
   void SetUpperCaseOutputText(bool Value) override;
   void SetUseThousandSeparator(bool Value) override;
-  QString GetUserCaption() override;
+  QString GetUserCaption() override { return Read(FUserCaption); }
   void SetUserCaption(const QString& Value) override;
-  QString GetDataAreaID() override;
+  QString GetDataAreaID() override { return Read(FDataAreaID); }
   void SetDataAreaID(const QString& Value) override;
-  QString GetAlias() override;
+  QString GetAlias() override { return Read(FAlias); }
   void SetAlias(const QString& Value) override;
   QString GetDataEx(const QString& name) override;
   void SetDataEx(const QString& name, const QString& Value) override;
   QString GetDataExName(int32_t index) override;
-  int32_t DataExCount() override;
+  int32_t DataExCount() override { return static_cast<int32_t>(Read(FDataEx).size()); }
   QString GetChildDataDocID(int32_t index) override;
   int32_t ChildDataDocIDCount() override;
   QString GetParentDataDocID(int32_t index) override;
   int32_t ParentDataDocIDCount() override;
   TDataDocError LastError() override;
-  TDateTime GetDateCreate() override;
-  TDateTime GetDateModify() override;
+  TDateTime GetDateCreate() override { return Read(FDateCreate); }
+  TDateTime GetDateModify() override { return Read(FDateModify); }
   void SetDateCreate(TDateTime Value) override;
   void SetDateModify(TDateTime Value) override;
 
@@ -118,6 +118,12 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
       ReadRecordNow();
   }
   void ReadRecordNow();
+  // A property as the record gives it, read first if the load left it.
+  template <class T>
+  const T& Read(const T& field) {
+    ReadRecord();
+    return field;
+  }
 
   bool FAl0VisibleInCurrRes = false;
   bool FAl0VisibleInNumRes = false;
