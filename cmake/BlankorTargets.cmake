@@ -13,6 +13,15 @@ function(blankor_apply_warnings_and_sanitizers)
     if(BLANKOR_LINKER_PACKS_RELOCATIONS)
       add_link_options("LINKER:-z,pack-relative-relocs")
     endif()
+    # Debug sections of every test program and fuzz target, compressed: the
+    # build tree then fits on a small disk. Stack traces read them as they are.
+    include(CheckCXXCompilerFlag)
+    check_cxx_compiler_flag(-gz=zlib BLANKOR_COMPILER_COMPRESSES_DEBUG)
+    check_linker_flag(CXX "LINKER:--compress-debug-sections=zlib" BLANKOR_LINKER_COMPRESSES_DEBUG)
+    if(BLANKOR_COMPILER_COMPRESSES_DEBUG AND BLANKOR_LINKER_COMPRESSES_DEBUG)
+      add_compile_options(-gz=zlib)
+      add_link_options("LINKER:--compress-debug-sections=zlib")
+    endif()
   endif()
 endfunction()
 
