@@ -47,10 +47,15 @@ QString FormOfTable(const QString& table) {
 
 // Every line of the section as its name and its value, however the
 // database hands them over.
-void ForEachLine(core::IIniDataBase& db, const QString& table, const QString& section,
-                 const core::TSectionLineVisitor& each) {
-  if (db.ReadSectionLines(table, section, each))
+template <class Each>
+void ForEachLine(core::IIniDataBase& db, const QString& table, const QString& section, Each each) {
+  if (const std::optional<core::TFastStringList> lines = db.SectionSnapshot(table, section)) {
+    for (qsizetype i = 0; i < lines->Count(); ++i) {
+      const auto [name, value] = lines->NameAndValue(i);
+      each(name, value);
+    }
     return;
+  }
   TStringList lines;
   db.ReadSectionValues(table, section, lines);
   for (qsizetype i = 0; i < lines.Count(); ++i)
