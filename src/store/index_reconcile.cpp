@@ -62,14 +62,25 @@ void ForEachLine(core::IIniDataBase& db, const QString& table, const QString& se
     each(lines.Names(i), lines.ValueFromIndex(i));
 }
 
+// The index gives the document a form, as a read of its symbol would answer;
+// `symbols` is the index's section where the database hands it over.
+bool IndexGivesAForm(core::IIniDataBase& db, const QString& index,
+                     const std::optional<core::TFastStringList>& symbols, const QString& docID) {
+  if (!symbols)
+    return !db.ReadString(index, kSymbols, docID, {}).isEmpty();
+  const qsizetype line = symbols->IndexOfName(docID);
+  return line >= 0 && !symbols->Values(line).isEmpty();
+}
+
 TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QString& index,
                          const std::vector<TListedDoc>& listedDocs) {
   TIndexGaps gaps;
   QSet<QString> held;
   held.reserve(static_cast<qsizetype>(listedDocs.size()));
+  const std::optional<core::TFastStringList> symbols = db.SectionSnapshot(index, kSymbols);
   for (const TListedDoc& listed : listedDocs) {
     held.insert(platform::CaseFolded(listed.id));
-    if (db.ReadString(index, kSymbols, listed.id, {}).isEmpty() &&
+    if (!IndexGivesAForm(db, index, symbols, listed.id) &&
         db.SectionExists(table, DocSection(listed.id)))
       gaps.unlisted.append(listed.id);
   }
