@@ -75,11 +75,11 @@ bool IndexGivesAForm(core::IIniDataBase& db, const QString& index,
 TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QString& index,
                          const std::vector<TListedDoc>& listedDocs) {
   TIndexGaps gaps;
-  QSet<QString> held;
+  QSet<platform::TNoCaseName> held;
   held.reserve(static_cast<qsizetype>(listedDocs.size()));
   const std::optional<core::TFastStringList> symbols = db.SectionSnapshot(index, kSymbols);
   for (const TListedDoc& listed : listedDocs) {
-    held.insert(platform::CaseFolded(listed.id));
+    held.insert(platform::TNoCaseName(listed.id));
     if (!IndexGivesAForm(db, index, symbols, listed.id) &&
         db.SectionExists(table, DocSection(listed.id)))
       gaps.unlisted.append(listed.id);
@@ -88,7 +88,7 @@ TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QSt
   if (form.isEmpty())
     return gaps;
   ForEachLine(db, index, kSymbols, [&](QStringView docID, QStringView symbol) {
-    if (symbol == form && !held.contains(platform::CaseFolded(docID.toString())))
+    if (symbol == form && !held.contains(platform::TNoCaseName(docID)))
       gaps.orphans.append(docID.toString());
   });
   return gaps;
