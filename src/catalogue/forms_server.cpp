@@ -13,10 +13,10 @@
 
 #include "catalogue/dos_date_time.h"
 #include "catalogue/module_signature.h"
-#include "catalogue/no_case_name.h"
 #include "catalogue/off_line_files.h"
 #include "core/net/http_client.h"
 #include "core/text/zlib_inflate.h"
+#include "platform/case_folding.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "platform/text_encoding.h"
@@ -288,12 +288,12 @@ bool Succeeds(const std::function<void()>& question, QString& failure) {
 }
 
 // Every entry by its name, the first of equal names as a lookup finds it.
-QHash<TNoCaseName, TROffLineFile*> NameIndex(
+QHash<platform::TNoCaseName, TROffLineFile*> NameIndex(
     const std::vector<std::unique_ptr<TROffLineFile>>& entries) {
-  QHash<TNoCaseName, TROffLineFile*> index;
+  QHash<platform::TNoCaseName, TROffLineFile*> index;
   index.reserve(static_cast<qsizetype>(entries.size()));
   for (const auto& entry : entries) {
-    TROffLineFile*& slot = index[TNoCaseName(entry->FFileName)];
+    TROffLineFile*& slot = index[platform::TNoCaseName(entry->FFileName)];
     if (slot == nullptr)
       slot = entry.get();
   }
@@ -303,7 +303,7 @@ QHash<TNoCaseName, TROffLineFile*> NameIndex(
 }  // namespace
 
 void TOffLineFiles::ApplyFormsList(const QString& answer) {
-  QHash<TNoCaseName, TROffLineFile*> byName = NameIndex(List);
+  QHash<platform::TNoCaseName, TROffLineFile*> byName = NameIndex(List);
   // The whole list is read before a held entry changes. A new file's entry
   // is filled from its line at once, while the line is at hand, and joins
   // the cache at the end; a later line of the same file updates it then.
@@ -320,7 +320,7 @@ void TOffLineFiles::ApplyFormsList(const QString& answer) {
     if (!module)
       return;
     // A new entry shares the name's text, which the key views.
-    TROffLineFile*& entry = byName[TNoCaseName(module->fileName)];
+    TROffLineFile*& entry = byName[platform::TNoCaseName(module->fileName)];
     if (entry != nullptr) {
       updates.emplace_back(entry, std::move(*module));
       return;

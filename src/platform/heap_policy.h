@@ -1,6 +1,8 @@
 // How the program's heap gives memory back to the system.
 #pragma once
 
+#include <cstddef>
+
 namespace blankor::platform {
 
 // The program reads and drops texts and tables of several megabytes again
@@ -11,5 +13,12 @@ namespace blankor::platform {
 // freed heap are kept for reuse instead; blocks of 32 MiB and more still
 // come and go as mappings of their own. Called once at start-up.
 void KeepFreedHeapForReuse();
+
+// A block of `size` bytes about to be written whole, as a table read from
+// its file: its fresh pages are made in one call instead of by a fault at
+// the first write of each, which on a virtual machine costs about twice as
+// much. Blocks under a megabyte, and kernels before Linux 5.14, are left to
+// the faults.
+void PopulateForWriting(void* data, std::size_t size);
 
 }  // namespace blankor::platform

@@ -1,5 +1,6 @@
 #include "platform/shared_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include "platform/heap_policy.h"
 
 namespace blankor::platform {
 namespace {
@@ -136,8 +139,13 @@ TFileRead ReadWholeFile(const QString& path, QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return file.exists() ? TFileRead::Failed : TFileRead::Missing;
-  QByteArray contents = file.readAll();
-  if (file.error() != QFileDevice::NoError)
+  QByteArray contents(file.size(), Qt::Uninitialized);
+  PopulateForWriting(contents.data(), static_cast<std::size_t>(contents.size()));
+  const qint64 read = file.read(contents.data(), contents.size());
+  contents.truncate(std::max<qint64>(read, 0));
+  // What the file grew by since its size was taken.
+  contents += file.readAll();
+  if (read < 0 || file.error() != QFileDevice::NoError)
     return TFileRead::Failed;
   bytes = std::move(contents);
   return TFileRead::Read;

@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include "platform/codepage.h"
+#include "platform/heap_policy.h"
 
 namespace blankor::platform {
 namespace {
@@ -57,7 +58,10 @@ QString DecodeText(QByteArrayView bytes, TEncoding encoding) {
   if (bytes.startsWith(mark))
     bytes = bytes.sliced(mark.size());
   QStringDecoder decoder(ConverterOf(encoding), QStringConverter::Flag::ConvertInitialBom);
-  return decoder.decode(bytes);
+  QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+  PopulateForWriting(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+  text.truncate(decoder.appendToBuffer(text.data(), bytes) - text.constData());
+  return text;
 }
 
 QByteArray EncodeText(QStringView text, TEncoding encoding, bool writeMark) {

@@ -70,7 +70,7 @@ void TPelvor_DataDoc::MarkUnchanged() {
 }
 
 void TPelvor_DataDoc::SetStoredData(TStoredData Value) {
-  FStoredData = std::move(Value);
+  Props().FStoredData = std::move(Value);
 }
 
 void TPelvor_DataDoc::SetRecordRead(TRecordRead Value) {
@@ -91,60 +91,55 @@ void TPelvor_DataDoc::ReadRecordNow() {
 
 // A block that does not unpack damages the record as a bad data text does;
 // a record without data and check value has nothing to check.
-void TPelvor_DataDoc::UnpackStoredData() {
-  ReadRecord();
-  if (!FStoredData)
-    return;
-  const TStoredData stored = std::move(*FStoredData);
-  FStoredData.reset();
-  const bool unpacked = !stored.packed || core::UnpackText(*stored.packed, FData);
+TPelvor_DataDoc::TProperties& TPelvor_DataDoc::UnpackStoredData() {
+  TProperties& props = Props();
+  if (!props.FStoredData)
+    return props;
+  const TStoredData stored = std::move(*props.FStoredData);
+  props.FStoredData.reset();
+  const bool unpacked = !stored.packed || core::UnpackText(*stored.packed, props.FData);
   if (!unpacked || stored.blocksDamaged)
-    FLoadError = TDataDocError::dderr_DataError;
-  else if (!FData.isEmpty() || !stored.checkValue.isEmpty())
-    FLoadError =
-        DocumentCheckValue(stored.dateCreateText, stored.dateModifyText, FData) == stored.checkValue
-            ? TDataDocError::dderr_none
-            : TDataDocError::dderr_SKError;
-  FLastError = FLoadError;
+    props.FLoadError = TDataDocError::dderr_DataError;
+  else if (!props.FData.isEmpty() || !stored.checkValue.isEmpty())
+    props.FLoadError = DocumentCheckValue(stored.dateCreateText, stored.dateModifyText,
+                                          props.FData) == stored.checkValue
+                           ? TDataDocError::dderr_none
+                           : TDataDocError::dderr_SKError;
+  props.FLastError = props.FLoadError;
+  return props;
 }
 
 QString TPelvor_DataDoc::GetData() {
-  UnpackStoredData();
-  return FData;
+  return UnpackStoredData().FData;
 }
 
 TDataDocError TPelvor_DataDoc::LastError() {
-  UnpackStoredData();
-  return FLastError;
+  return UnpackStoredData().FLastError;
 }
 
 void TPelvor_DataDoc::SetLastError(TDataDocError Value) {
-  UnpackStoredData();
-  FLastError = Value;
+  UnpackStoredData().FLastError = Value;
 }
 
 TDataDocError TPelvor_DataDoc::LoadError() {
-  UnpackStoredData();
-  return FLoadError;
+  return UnpackStoredData().FLoadError;
 }
 
 template <class T>
-void TPelvor_DataDoc::Change(T& field, const T& value) {
-  ReadRecord();
-  if (field == value)
+void TPelvor_DataDoc::Change(T TProperties::*field, const T& value) {
+  T& current = Props().*field;
+  if (current == value)
     return;
-  field = value;
+  current = value;
   FModified = true;
 }
 
 QString TPelvor_DataDoc::GetParentDataDocsID() {
-  ReadRecord();
-  return JoinIDs(FParentDataDocsID);
+  return JoinIDs(Props().FParentDataDocsID);
 }
 
 QString TPelvor_DataDoc::GetChildDataDocsID() {
-  ReadRecord();
-  return JoinIDs(FChildDataDocsID);
+  return JoinIDs(Props().FChildDataDocsID);
 }
 
 IntfPtr<IPelvor_HiddenInfoIDs> TPelvor_DataDoc::HiddenInfoIDs() {
@@ -155,48 +150,48 @@ IntfPtr<IPelvor_HiddenInfoIDs> TPelvor_DataDoc::HiddenInfoIDs() {
 }
 
 void TPelvor_DataDoc::SetAlwaysNullVisibleInCurrencyResult(bool Value) {
-  Change(FAl0VisibleInCurrRes, Value);
+  Change(&TProperties::FAl0VisibleInCurrRes, Value);
 }
 
 void TPelvor_DataDoc::SetAlwaysNullVisibleInNumbersResult(bool Value) {
-  Change(FAl0VisibleInNumRes, Value);
+  Change(&TProperties::FAl0VisibleInNumRes, Value);
 }
 
 void TPelvor_DataDoc::SetData(const QString& Value) {
   UnpackStoredData();
-  Change(FData, Value);
+  Change(&TProperties::FData, Value);
 }
 
 void TPelvor_DataDoc::SetDateFormat(const QString& Value) {
-  Change(FDateFormat, Value);
+  Change(&TProperties::FDateFormat, Value);
 }
 
 void TPelvor_DataDoc::SetDateSeparator(QChar Value) {
-  Change(FDateSeparator, Value);
+  Change(&TProperties::FDateSeparator, Value);
 }
 
 void TPelvor_DataDoc::SetDecimalSeparator(QChar Value) {
-  Change(FDecimalSeparator, Value);
+  Change(&TProperties::FDecimalSeparator, Value);
 }
 
 void TPelvor_DataDoc::SetFontColor(TAlphaColor Value) {
-  Change(FFontColor, Value);
+  Change(&TProperties::FFontColor, Value);
 }
 
 void TPelvor_DataDoc::SetFontName(const QString& Value) {
-  Change(FFontName, Value);
+  Change(&TProperties::FFontName, Value);
 }
 
 void TPelvor_DataDoc::SetFontStyles(TFontStyles Value) {
-  Change(FFontStyles, Value);
+  Change(&TProperties::FFontStyles, Value);
 }
 
 void TPelvor_DataDoc::SetNotes(const QString& Value) {
-  Change(FNotes, Value);
+  Change(&TProperties::FNotes, Value);
 }
 
-void TPelvor_DataDoc::SetIDList(TIDList& list, const QString& value) {
-  ReadRecord();
+void TPelvor_DataDoc::SetIDList(TIDList TProperties::*field, const QString& value) {
+  TIDList& list = Props().*field;
   if (value == JoinIDs(list))
     return;
   if (value.isEmpty())
@@ -207,99 +202,98 @@ void TPelvor_DataDoc::SetIDList(TIDList& list, const QString& value) {
 }
 
 void TPelvor_DataDoc::SetParentDataDocsID(const QString& Value) {
-  SetIDList(FParentDataDocsID, Value);
+  SetIDList(&TProperties::FParentDataDocsID, Value);
 }
 
 void TPelvor_DataDoc::SetChildDataDocsID(const QString& Value) {
-  SetIDList(FChildDataDocsID, Value);
+  SetIDList(&TProperties::FChildDataDocsID, Value);
 }
 
 void TPelvor_DataDoc::SetTerminatesAmountWithoutDecimal(bool Value) {
-  Change(FTermAmountWithoutDec, Value);
+  Change(&TProperties::FTermAmountWithoutDec, Value);
 }
 
 void TPelvor_DataDoc::SetThousandSeparator(QChar Value) {
-  Change(FThousandSeparator, Value);
+  Change(&TProperties::FThousandSeparator, Value);
 }
 
 void TPelvor_DataDoc::SetUpperCaseOutputText(bool Value) {
-  Change(FUpperCaseOutputText, Value);
+  Change(&TProperties::FUpperCaseOutputText, Value);
 }
 
 void TPelvor_DataDoc::SetUseThousandSeparator(bool Value) {
-  Change(FUseThousandSeparator, Value);
+  Change(&TProperties::FUseThousandSeparator, Value);
 }
 
 void TPelvor_DataDoc::SetUserCaption(const QString& Value) {
-  Change(FUserCaption, Value);
+  Change(&TProperties::FUserCaption, Value);
 }
 
 void TPelvor_DataDoc::SetDataAreaID(const QString& Value) {
-  Change(FDataAreaID, Value.isEmpty() ? Value : NormalisedDataAreas(Value));
+  Change(&TProperties::FDataAreaID, Value.isEmpty() ? Value : NormalisedDataAreas(Value));
 }
 
 void TPelvor_DataDoc::SetAlias(const QString& Value) {
-  Change(FAlias, Value);
+  Change(&TProperties::FAlias, Value);
 }
 
-std::vector<std::pair<QString, QString>>::iterator TPelvor_DataDoc::FindDataEx(
-    const QString& name) {
-  ReadRecord();
-  return std::find_if(FDataEx.begin(), FDataEx.end(), [&](const auto& block) {
+TPelvor_DataDoc::TDataExBlocks::iterator TPelvor_DataDoc::FindDataEx(const QString& name) {
+  TDataExBlocks& blocks = Props().FDataEx;
+  return std::find_if(blocks.begin(), blocks.end(), [&](const auto& block) {
     return block.first.compare(name, Qt::CaseInsensitive) == 0;
   });
 }
 
 QString TPelvor_DataDoc::GetDataEx(const QString& name) {
   const auto found = FindDataEx(name);
-  return found != FDataEx.end() ? found->second : QString();
+  return found != FProps->FDataEx.end() ? found->second : QString();
 }
 
 void TPelvor_DataDoc::SetDataEx(const QString& name, const QString& Value) {
   const auto found = FindDataEx(name);
-  const QString current = found != FDataEx.end() ? found->second : QString();
+  TDataExBlocks& blocks = FProps->FDataEx;
+  const QString current = found != blocks.end() ? found->second : QString();
   if (Value == current)
     return;
   if (Value.isEmpty())
-    FDataEx.erase(found);
-  else if (found != FDataEx.end())
+    blocks.erase(found);
+  else if (found != blocks.end())
     found->second = Value;
   else
-    FDataEx.emplace_back(name, Value);
+    blocks.emplace_back(name, Value);
   FModified = true;
 }
 
 QString TPelvor_DataDoc::GetDataExName(int32_t index) {
-  return index >= 0 && index < DataExCount() ? FDataEx[static_cast<std::size_t>(index)].first
-                                             : QString();
+  return index >= 0 && index < DataExCount()
+             ? FProps->FDataEx[static_cast<std::size_t>(index)].first
+             : QString();
 }
 
 QString TPelvor_DataDoc::GetChildDataDocID(int32_t index) {
-  ReadRecord();
-  return ItemAt(FChildDataDocsID, index);
+  return ItemAt(Props().FChildDataDocsID, index);
 }
 
 int32_t TPelvor_DataDoc::ChildDataDocIDCount() {
-  ReadRecord();
-  return FChildDataDocsID ? static_cast<int32_t>(FChildDataDocsID->size()) : 0;
+  const TIDList& ids = Props().FChildDataDocsID;
+  return ids ? static_cast<int32_t>(ids->size()) : 0;
 }
 
 QString TPelvor_DataDoc::GetParentDataDocID(int32_t index) {
-  ReadRecord();
-  return ItemAt(FParentDataDocsID, index);
+  return ItemAt(Props().FParentDataDocsID, index);
 }
 
 int32_t TPelvor_DataDoc::ParentDataDocIDCount() {
-  ReadRecord();
-  return FParentDataDocsID ? static_cast<int32_t>(FParentDataDocsID->size()) : 0;
+  const TIDList& ids = Props().FParentDataDocsID;
+  return ids ? static_cast<int32_t>(ids->size()) : 0;
 }
 
 void TPelvor_DataDoc::SetDateCreate(TDateTime Value) {
-  Change(FDateCreate, Value);
+  Change(&TProperties::FDateCreate, Value);
 }
 
 void TPelvor_DataDoc::SetDateModify(TDateTime Value) {
-  Change(FDateModify, Value);
+  Change(&TProperties::FDateModify, Value);
 }
 
 }  // namespace blankor::store

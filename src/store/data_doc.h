@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,24 +51,24 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   // What the load's check found, whatever later saves make of LastError.
   TDataDocError LoadError();
 
-  bool GetAlwaysNullVisibleInCurrencyResult() override { return Read(FAl0VisibleInCurrRes); }
-  bool GetAlwaysNullVisibleInNumbersResult() override { return Read(FAl0VisibleInNumRes); }
+  bool GetAlwaysNullVisibleInCurrencyResult() override { return Props().FAl0VisibleInCurrRes; }
+  bool GetAlwaysNullVisibleInNumbersResult() override { return Props().FAl0VisibleInNumRes; }
   QString GetData() override;
-  QString GetDateFormat() override { return Read(FDateFormat); }
-  QChar GetDateSeparator() override { return Read(FDateSeparator); }
-  QChar GetDecimalSeparator() override { return Read(FDecimalSeparator); }
-  TAlphaColor GetFontColor() override { return Read(FFontColor); }
-  QString GetFontName() override { return Read(FFontName); }
-  TFontStyles GetFontStyles() override { return Read(FFontStyles); }
+  QString GetDateFormat() override { return Props().FDateFormat; }
+  QChar GetDateSeparator() override { return Props().FDateSeparator; }
+  QChar GetDecimalSeparator() override { return Props().FDecimalSeparator; }
+  TAlphaColor GetFontColor() override { return Props().FFontColor; }
+  QString GetFontName() override { return Props().FFontName; }
+  TFontStyles GetFontStyles() override { return Props().FFontStyles; }
   QString GetFormulSymbol() override { return FFormulSymbol; }
   QString GetID() override { return FID; }
-  QString GetNotes() override { return Read(FNotes); }
+  QString GetNotes() override { return Props().FNotes; }
   QString GetParentDataDocsID() override;
   QString GetChildDataDocsID() override;
-  bool GetTerminatesAmountWithoutDecimal() override { return Read(FTermAmountWithoutDec); }
-  QChar GetThousandSeparator() override { return Read(FThousandSeparator); }
-  bool GetUpperCaseOutputText() override { return Read(FUpperCaseOutputText); }
-  bool GetUseThousandSeparator() override { return Read(FUseThousandSeparator); }
+  bool GetTerminatesAmountWithoutDecimal() override { return Props().FTermAmountWithoutDec; }
+  QChar GetThousandSeparator() override { return Props().FThousandSeparator; }
+  bool GetUpperCaseOutputText() override { return Props().FUpperCaseOutputText; }
+  bool GetUseThousandSeparator() override { return Props().FUseThousandSeparator; }
   IntfPtr<IPelvor_HiddenInfoIDs> HiddenInfoIDs() override;
   void SetAlwaysNullVisibleInCurrencyResult(bool Value) override;
   void SetAlwaysNullVisibleInNumbersResult(bool Value) override;
@@ -85,76 +86,83 @@ class TPelvor_DataDoc : public core::Implements<core::TKemoLibInterfacedObject, 
   void SetThousandSeparator(QChar Value) override;
   void SetUpperCaseOutputText(bool Value) override;
   void SetUseThousandSeparator(bool Value) override;
-  QString GetUserCaption() override { return Read(FUserCaption); }
+  QString GetUserCaption() override { return Props().FUserCaption; }
   void SetUserCaption(const QString& Value) override;
-  QString GetDataAreaID() override { return Read(FDataAreaID); }
+  QString GetDataAreaID() override { return Props().FDataAreaID; }
   void SetDataAreaID(const QString& Value) override;
-  QString GetAlias() override { return Read(FAlias); }
+  QString GetAlias() override { return Props().FAlias; }
   void SetAlias(const QString& Value) override;
   QString GetDataEx(const QString& name) override;
   void SetDataEx(const QString& name, const QString& Value) override;
   QString GetDataExName(int32_t index) override;
-  int32_t DataExCount() override { return static_cast<int32_t>(Read(FDataEx).size()); }
+  int32_t DataExCount() override { return static_cast<int32_t>(Props().FDataEx.size()); }
   QString GetChildDataDocID(int32_t index) override;
   int32_t ChildDataDocIDCount() override;
   QString GetParentDataDocID(int32_t index) override;
   int32_t ParentDataDocIDCount() override;
   TDataDocError LastError() override;
-  TDateTime GetDateCreate() override { return Read(FDateCreate); }
-  TDateTime GetDateModify() override { return Read(FDateModify); }
+  TDateTime GetDateCreate() override { return Props().FDateCreate; }
+  TDateTime GetDateModify() override { return Props().FDateModify; }
   void SetDateCreate(TDateTime Value) override;
   void SetDateModify(TDateTime Value) override;
 
  private:
   using TIDList = std::optional<QStringList>;
+  using TDataExBlocks = std::vector<std::pair<QString, QString>>;
+  struct TProperties;
 
   template <class T>
-  void Change(T& field, const T& value);
-  void SetIDList(TIDList& list, const QString& value);
-  std::vector<std::pair<QString, QString>>::iterator FindDataEx(const QString& name);
-  void UnpackStoredData();
+  void Change(T TProperties::*field, const T& value);
+  void SetIDList(TIDList TProperties::*field, const QString& value);
+  TDataExBlocks::iterator FindDataEx(const QString& name);
+  TProperties& UnpackStoredData();
   void ReadRecord() {
     if (FRecordRead)
       ReadRecordNow();
   }
   void ReadRecordNow();
-  // A property as the record gives it, read first if the load left it.
-  template <class T>
-  const T& Read(const T& field) {
+  // The properties a record gives, read first if the load left it; an
+  // unread document of a load holds none, as most of ten thousand stay.
+  struct TProperties {
+    bool FAl0VisibleInCurrRes = false;
+    bool FAl0VisibleInNumRes = false;
+    QString FData;
+    TDataExBlocks FDataEx;
+    QString FAlias;
+    QString FDateFormat;
+    QChar FDateSeparator;
+    QChar FDecimalSeparator;
+    TAlphaColor FFontColor = kDefaultFontColor;
+    QString FFontName = QStringLiteral("Arial");
+    TFontStyles FFontStyles;
+    QString FNotes;
+    TIDList FParentDataDocsID;
+    TIDList FChildDataDocsID;
+    bool FTermAmountWithoutDec = false;
+    QChar FThousandSeparator;
+    bool FUpperCaseOutputText = false;
+    bool FUseThousandSeparator = true;
+    TDataDocError FLastError = TDataDocError::dderr_none;
+    TDataDocError FLoadError = TDataDocError::dderr_none;
+    std::optional<TStoredData> FStoredData;
+    TDateTime FDateCreate = 0;
+    TDateTime FDateModify = 0;
+    QString FUserCaption;
+    QString FDataAreaID;
+  };
+  TProperties& Props() {
     ReadRecord();
-    return field;
+    if (!FProps)
+      FProps = std::make_unique<TProperties>();
+    return *FProps;
   }
 
-  bool FAl0VisibleInCurrRes = false;
-  bool FAl0VisibleInNumRes = false;
-  QString FData;
-  std::vector<std::pair<QString, QString>> FDataEx;
-  QString FAlias;
-  QString FDateFormat;
-  QChar FDateSeparator;
-  QChar FDecimalSeparator;
-  TAlphaColor FFontColor = kDefaultFontColor;
-  QString FFontName = QStringLiteral("Arial");
-  TFontStyles FFontStyles;
   QString FFormulSymbol;
-  IntfPtr<IPelvor_HiddenInfoIDs> FHiddenInfoIDs;
   QString FID;
   bool FModified = false;
-  QString FNotes;
-  TIDList FParentDataDocsID;
-  TIDList FChildDataDocsID;
-  bool FTermAmountWithoutDec = false;
-  QChar FThousandSeparator;
-  bool FUpperCaseOutputText = false;
-  bool FUseThousandSeparator = true;
-  TDataDocError FLastError = TDataDocError::dderr_none;
-  TDataDocError FLoadError = TDataDocError::dderr_none;
-  std::optional<TStoredData> FStoredData;
+  IntfPtr<IPelvor_HiddenInfoIDs> FHiddenInfoIDs;
   TRecordRead FRecordRead;
-  TDateTime FDateCreate = 0;
-  TDateTime FDateModify = 0;
-  QString FUserCaption;
-  QString FDataAreaID;
+  std::unique_ptr<TProperties> FProps;
 };
 
 }  // namespace blankor::store

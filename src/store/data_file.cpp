@@ -118,13 +118,17 @@ QString DamagedTableMessage(const QString& table) {
 // Sections and names of a table ignore letter case, so such documents would
 // share one record: the first pair met, or nothing.
 QStringList CaseTwins(const std::vector<IntfPtr<TPelvor_DataDoc>>& docs) {
-  QHash<QString, QString> seen;
-  seen.reserve(static_cast<qsizetype>(docs.size()));
-  for (const IntfPtr<TPelvor_DataDoc>& doc : docs) {
-    const QString folded = platform::CaseFolded(doc->GetID());
-    if (const auto twin = seen.constFind(folded); twin != seen.cend())
-      return {twin.value(), doc->GetID()};
-    seen.insert(folded, doc->GetID());
+  std::vector<QString> ids;
+  ids.reserve(docs.size());
+  for (const IntfPtr<TPelvor_DataDoc>& doc : docs)
+    ids.push_back(doc->GetID());
+  QHash<platform::TNoCaseName, std::size_t> seen;
+  seen.reserve(static_cast<qsizetype>(ids.size()));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const platform::TNoCaseName name(ids[i]);
+    if (const auto twin = seen.constFind(name); twin != seen.cend())
+      return {ids[twin.value()], ids[i]};
+    seen.insert(name, i);
   }
   return {};
 }

@@ -47,24 +47,40 @@ QString FormOfTable(const QString& table) {
 
 // Every line of the section as its name and its value, however the
 // database hands them over.
-void ForEachLine(core::IIniDataBase& db, const QString& table, const QString& section,
-                 const core::TSectionLineVisitor& each) {
-  if (db.ReadSectionLines(table, section, each))
+template <class Each>
+void ForEachLine(core::IIniDataBase& db, const QString& table, const QString& section, Each each) {
+  if (const std::optional<core::TFastStringList> lines = db.SectionSnapshot(table, section)) {
+    for (qsizetype i = 0; i < lines->Count(); ++i) {
+      const auto [name, value] = lines->NameAndValue(i);
+      each(name, value);
+    }
     return;
+  }
   TStringList lines;
   db.ReadSectionValues(table, section, lines);
   for (qsizetype i = 0; i < lines.Count(); ++i)
     each(lines.Names(i), lines.ValueFromIndex(i));
 }
 
+// The index gives the document a form, as a read of its symbol would answer;
+// `symbols` is the index's section where the database hands it over.
+bool IndexGivesAForm(core::IIniDataBase& db, const QString& index,
+                     const std::optional<core::TFastStringList>& symbols, const QString& docID) {
+  if (!symbols)
+    return !db.ReadString(index, kSymbols, docID, {}).isEmpty();
+  const qsizetype line = symbols->IndexOfName(docID);
+  return line >= 0 && !symbols->Values(line).isEmpty();
+}
+
 TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QString& index,
                          const std::vector<TListedDoc>& listedDocs) {
   TIndexGaps gaps;
-  QSet<QString> held;
+  QSet<platform::TNoCaseName> held;
   held.reserve(static_cast<qsizetype>(listedDocs.size()));
+  const std::optional<core::TFastStringList> symbols = db.SectionSnapshot(index, kSymbols);
   for (const TListedDoc& listed : listedDocs) {
-    held.insert(platform::CaseFolded(listed.id));
-    if (db.ReadString(index, kSymbols, listed.id, {}).isEmpty() &&
+    held.insert(platform::TNoCaseName(listed.id));
+    if (!IndexGivesAForm(db, index, symbols, listed.id) &&
         db.SectionExists(table, DocSection(listed.id)))
       gaps.unlisted.append(listed.id);
   }
@@ -72,7 +88,7 @@ TIndexGaps FindIndexGaps(core::IIniDataBase& db, const QString& table, const QSt
   if (form.isEmpty())
     return gaps;
   ForEachLine(db, index, kSymbols, [&](QStringView docID, QStringView symbol) {
-    if (symbol == form && !held.contains(platform::CaseFolded(docID.toString())))
+    if (symbol == form && !held.contains(platform::TNoCaseName(docID)))
       gaps.orphans.append(docID.toString());
   });
   return gaps;

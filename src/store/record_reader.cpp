@@ -1,6 +1,6 @@
 #include "store/record_reader.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "core/ini/fast_string_list.h"
 #include "platform/case_folding.h"
@@ -12,7 +12,6 @@ namespace blankor::store {
 namespace {
 
 constexpr char16_t kNotAscii = 0xFFFF;
-constexpr std::size_t kUsualKeys = 32;
 
 // The first letter of a name as an ASCII letter matches it whatever its
 // case; other names are compared whole.
@@ -22,51 +21,29 @@ char16_t FirstLetter(QStringView name) {
   return platform::AsciiLower(name.front().unicode());
 }
 
-// A kept record is each line's name and value, each after its size in two
-// characters, as the texts may hold any character.
-char16_t* PutSized(char16_t* out, QStringView part) {
-  const auto size = static_cast<uint32_t>(part.size());
-  *out++ = static_cast<char16_t>(size & 0xFFFF);
-  *out++ = static_cast<char16_t>(size >> 16);
-  return std::copy(part.utf16(), part.utf16() + part.size(), out);
-}
-
-QStringView TakeSized(QStringView& rest) {
-  const qsizetype size = rest[0].unicode() | qsizetype{rest[1].unicode()} << 16;
-  const QStringView part = rest.sliced(2, size);
-  rest = rest.sliced(2 + size);
-  return part;
-}
-
 }  // namespace
 
 TRecordReader::TRecordReader(core::IIniDataBase& db, const QString& table, const QString& section,
                              const platform::TFormatSettings& settings)
     : FDB(&db), FTable(&table), FSection(section), FSettings(settings) {
-  FLines.reserve(kUsualKeys);
-  FWhole = db.ReadSectionLines(table, FSection, [this](QStringView name, QStringView value) {
-    FLines.push_back({name, value, FirstLetter(name)});
-  });
-}
-
-TRecordReader::TRecordReader(const QString& kept, const platform::TFormatSettings& settings)
-    : FSettings(settings), FWhole(true), FKept(kept) {
-  FLines.reserve(kUsualKeys);
-  for (QStringView rest = FKept; !rest.isEmpty();) {
-    const QStringView name = TakeSized(rest);
-    FLines.push_back({name, TakeSized(rest), FirstLetter(name)});
+  if (std::optional<core::TFastStringList> lines = db.SectionSnapshot(table, FSection)) {
+    FWhole = true;
+    FKept = std::move(*lines);
+    TakeLines();
   }
 }
 
-QString TRecordReader::Kept() const {
-  qsizetype size = 0;
-  for (const TLine& line : FLines)
-    size += 4 + line.name.size() + line.value.size();
-  QString kept(size, Qt::Uninitialized);
-  auto* out = reinterpret_cast<char16_t*>(kept.data());
-  for (const TLine& line : FLines)
-    out = PutSized(PutSized(out, line.name), line.value);
-  return kept;
+TRecordReader::TRecordReader(core::TFastStringList kept, const platform::TFormatSettings& settings)
+    : FSettings(settings), FWhole(true), FKept(std::move(kept)) {
+  TakeLines();
+}
+
+void TRecordReader::TakeLines() {
+  FLines.reserve(static_cast<std::size_t>(FKept.Count()));
+  for (qsizetype i = 0; i < FKept.Count(); ++i) {
+    const auto [name, value] = FKept.NameAndValue(i);
+    FLines.push_back({name, value, FirstLetter(name)});
+  }
 }
 
 // Names that differ in size or in an ASCII first letter are never the same;

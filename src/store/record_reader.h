@@ -1,8 +1,8 @@
 // The keys of one record (a section of a table) as the database reads them:
 // where the table hands its section over in one go, the record is read once
 // and each key taken from it, which a load of ten thousand records needs;
-// elsewhere key by key. A whole record can be kept as one text and read later
-// as it stood, whatever became of its table meanwhile.
+// elsewhere key by key. A whole record can be kept, sharing its table's
+// text, and read later as it stood, whatever became of its table meanwhile.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/ini/fast_string_list.h"
 #include "core/ini/ini_database.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
@@ -23,14 +24,14 @@ class TRecordReader {
   TRecordReader(core::IIniDataBase& db, const QString& table, const QString& section,
                 const platform::TFormatSettings& settings);
   // Reads a record that Kept gave.
-  TRecordReader(const QString& kept, const platform::TFormatSettings& settings);
+  TRecordReader(core::TFastStringList kept, const platform::TFormatSettings& settings);
   TRecordReader(const TRecordReader&) = delete;
   TRecordReader& operator=(const TRecordReader&) = delete;
 
   // The table handed the record over whole.
   bool Whole() const { return FWhole; }
-  // The whole record's lines in one text, for the constructor above.
-  QString Kept() const;
+  // The whole record's lines, for the constructor above.
+  const core::TFastStringList& Kept() const { return FKept; }
   // As ReadString, ReadChar, ReadBool and ReadDateTime of the database.
   QString String(const QString& key, const QString& fallback = {}) const;
   // A text equal to `likely` is `likely` itself, shared rather than copied,
@@ -46,6 +47,7 @@ class TRecordReader {
     QStringView value;
     char16_t letter;  // as FirstLetter gives it
   };
+  void TakeLines();
   // The last line of that name, as the database finds a key; null when none.
   const TLine* Find(const QString& key) const;
 
@@ -55,8 +57,8 @@ class TRecordReader {
   const QString* FTable = nullptr;
   QString FSection;
   const platform::TFormatSettings& FSettings;
-  bool FWhole = false;  // the lines below are the whole record
-  QString FKept;        // the text the lines of a kept record point into
+  bool FWhole = false;          // the lines below are the whole record
+  core::TFastStringList FKept;  // of a whole record, which the lines point into
   std::vector<TLine> FLines;
 };
 

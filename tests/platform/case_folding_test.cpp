@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 namespace blankor::platform {
 namespace {
 
@@ -14,6 +16,25 @@ TEST(CaseFolding, FoldsAsQt) {
     EXPECT_EQ(CaseFolded(shared), text.toCaseFolded()) << text.toStdString();
     EXPECT_EQ(shared, text);
   }
+}
+
+// Names are the same exactly when their folded texts are, and the same ones
+// hash alike: ASCII against a sign that folds to an ASCII letter, final and
+// other sigma, letters outside the basic plane, other lengths.
+TEST(CaseFolding, NamesMatchAsTheirFoldedTexts) {
+  const QStringList names = {
+      u"doc12"_s,       u"DOC12"_s,      u"Doc13"_s,  u"doc1"_s,   u"kelvin"_s,
+      u"\u212Aelvin"_s, u"\u03C3"_s,     u"\u03C2"_s, u"\u03A3"_s, u"\U0001D400"_s,
+      u"\U00010400"_s,  u"\U00010428"_s, u"\u00DF"_s, u"ss"_s,     u""_s};
+  for (const QString& a : names)
+    for (const QString& b : names) {
+      const bool same = a.toCaseFolded() == b.toCaseFolded();
+      const std::string pair = (a + u'|' + b).toStdString();
+      EXPECT_EQ(TNoCaseName(a) == TNoCaseName(b), same) << pair;
+      if (same) {
+        EXPECT_EQ(qHash(TNoCaseName(a), 0), qHash(TNoCaseName(b), 0)) << pair;
+      }
+    }
 }
 
 }  // namespace

@@ -53,6 +53,22 @@ TEST(SharedFile, AReplacedFileShowsANewStampAndAFailedReplaceKeepsTheOldOne) {
   EXPECT_FALSE(FileStamp(dir.filePath(u"missing"_s)).exists);
 }
 
+// A table of megabytes is read in one piece; a file whose size the system
+// does not know is read to its end.
+TEST(SharedFile, AWholeFileReadsWhateverItsSize) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"large.ini"_s);
+  QByteArray large(3 * 1024 * 1024 + 17, 'x');
+  for (qsizetype i = 0; i < large.size(); i += 4093)
+    large[i] = static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(ReplaceFile(path, large));
+  QByteArray bytes;
+  ASSERT_EQ(ReadWholeFile(path, bytes), TFileRead::Read);
+  EXPECT_TRUE(bytes == large);
+  ASSERT_EQ(ReadWholeFile(u"/proc/self/status"_s, bytes), TFileRead::Read);
+  EXPECT_TRUE(bytes.startsWith("Name:")) << bytes.left(40).toStdString();
+}
+
 TEST(SharedFile, AWriteThatFailsOnlyAtItsFlushIsAFailure) {
   QFile full(u"/dev/full"_s);
   ASSERT_TRUE(full.open(QIODevice::WriteOnly));

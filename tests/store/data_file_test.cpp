@@ -382,11 +382,11 @@ class TFailingDataBase : public core::TINIDataBase {
       throw platform::Exception(u"błąd odczytu"_s);
     return TINIDataBase::ReadString(name, section, ident, fallback);
   }
-  bool ReadSectionLines(const QString& name, const QString& section,
-                        const core::TSectionLineVisitor& each) override {
+  std::optional<core::TFastStringList> SectionSnapshot(const QString& name,
+                                                       const QString& section) override {
     if (armed && section == u"Doc_D2"_s)
       throw platform::Exception(u"błąd odczytu"_s);
-    return TINIDataBase::ReadSectionLines(name, section, each);
+    return TINIDataBase::SectionSnapshot(name, section);
   }
   bool Refresh(bool) override { return TINIDataBase::Refresh(true); }
 };

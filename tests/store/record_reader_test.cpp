@@ -46,9 +46,8 @@ class RecordReaderTest : public test::StoreTest {
 };
 
 // The last of repeated names, names in any letter case, a name that starts
-// with a non-ASCII letter looked for by one of its size, a value longer than
-// a kept copy's sizes count in one character, changes not yet on disk, an
-// erased record and a missing one.
+// with a non-ASCII letter looked for by one of its size, a long value,
+// changes not yet on disk, an erased record and a missing one.
 TEST_F(RecordReaderTest, EveryKeyReadsAsTheDataBaseReadsIt) {
   const QString created = platform::DateTimeToStr(46007.25, Open()->GetFormatSettings());
   Store(kTable, (u"[Doc_A]\r\nSymbol=PIT\r\nsymbol=PIT-37\r\nDateSep=\".\"\r\nDecSep=,\r\n"
@@ -80,6 +79,26 @@ TEST_F(RecordReaderTest, AKeyOfSeveralFilesComesFromTheFirstThatHoldsIt) {
   ExpectReadsAsTheDataBase(*db, table, u"Doc_A"_s);
   const platform::TFormatSettings settings = db->GetFormatSettings();
   EXPECT_TRUE(TRecordReader(*db, table, u"Doc_A"_s, settings).Bool(u"Flag"_s, false));
+}
+
+// A kept record shares its table's text: changes of the table after it was
+// kept, in place (a value of the same size) or by a reload, leave it as it was.
+TEST_F(RecordReaderTest, AKeptRecordReadsAsItStoodWhenKept) {
+  Store(kTable, "[Doc_A]\r\nFlag=1\r\nSymbol=PIT\r\n");
+  const IntfPtr<core::TINIDataBase> db = Open();
+  const platform::TFormatSettings settings = db->GetFormatSettings();
+  db->WriteString(kTable, u"Doc_A"_s, u"Pending"_s, u"tak"_s);
+  const core::TFastStringList kept = TRecordReader(*db, kTable, u"Doc_A"_s, settings).Kept();
+  db->WriteString(kTable, u"Doc_A"_s, u"Flag"_s, u"0"_s);
+  db->WriteString(kTable, u"Doc_A"_s, u"Pending"_s, u"nie"_s);
+  ASSERT_TRUE(db->UpdateFiles());
+  Store(kTable, "[Doc_A]\r\nFlag=7\r\n");
+  db->Refresh(true);
+  ASSERT_EQ(db->ReadString(kTable, u"Doc_A"_s, u"Flag"_s, {}), u"7"_s);
+  const TRecordReader record(kept, settings);
+  EXPECT_EQ(record.String(u"Flag"_s), u"1"_s);
+  EXPECT_EQ(record.String(u"Pending"_s), u"tak"_s);
+  EXPECT_EQ(record.String(u"Symbol"_s), u"PIT"_s);
 }
 
 }  // namespace

@@ -901,13 +901,9 @@ void TFastMemIniFile::ReadSectionValues(const QString& section, TStringList& str
   strings.EndUpdate();
 }
 
-void TFastMemIniFile::ReadSectionLines(
-    const QString& section, const std::function<void(QStringView, QStringView)>& each) const {
-  if (const TFastStringList* lines = d_->SectionLines(section))
-    for (qsizetype i = 0; i < lines->Count(); ++i) {
-      const auto [name, value] = lines->NameAndValue(i);
-      each(name, value);
-    }
+TFastStringList TFastMemIniFile::SectionSnapshot(const QString& section) const {
+  const TFastStringList* lines = d_->SectionLines(section);
+  return lines != nullptr ? *lines : TFastStringList();
 }
 
 void TFastMemIniFile::EraseSection(const QString& section) {

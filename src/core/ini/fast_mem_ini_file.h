@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/ini/fast_string_list.h"
 #include "platform/custom_ini_file.h"
 #include "platform/format_settings.h"
 #include "platform/string_list.h"
@@ -60,10 +61,9 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   using TCustomIniFile::ReadSections;
   void ReadSections(platform::TStringList& strings) override;
   void ReadSectionValues(const QString& section, platform::TStringList& strings) override;
-  // Each line's name and value, in order, without copying them; the views
-  // last until the file is next changed or read again.
-  void ReadSectionLines(const QString& section,
-                        const std::function<void(QStringView, QStringView)>& each) const;
+  // The section's lines, sharing the file's text: what they hold stays
+  // whatever becomes of the file; none for a missing section.
+  TFastStringList SectionSnapshot(const QString& section) const;
   void EraseSection(const QString& section) override;
   void DeleteKey(const QString& section, const QString& ident) override;
   // Merges the pending changes into the file under its writers' lock; raises

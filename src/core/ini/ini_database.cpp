@@ -566,13 +566,12 @@ void TINIDataBase::ReadSectionValues(const QString& name, const QString& section
   Ini(name).ReadSectionValues(section, strings);
 }
 
-bool TINIDataBase::ReadSectionLines(const QString& name, const QString& section,
-                                    const TSectionLineVisitor& each) {
+std::optional<TFastStringList> TINIDataBase::SectionSnapshot(const QString& name,
+                                                             const QString& section) {
   const TFastMemIniFile* file = GetTable(name).File();
   if (file == nullptr)
-    return false;
-  file->ReadSectionLines(section, each);
-  return true;
+    return std::nullopt;
+  return file->SectionSnapshot(section);
 }
 
 void TINIDataBase::WriteSectionValues(const QString& name, const QString& section,

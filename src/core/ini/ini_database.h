@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include <QChar>
@@ -30,8 +30,6 @@
 #include "platform/string_list.h"
 
 namespace blankor::core {
-
-using TSectionLineVisitor = std::function<void(QStringView name, QStringView value)>;
 
 // A character kept between double quotes, as ReadChar reads it from the
 // text of its key; code 0 for an empty one.
@@ -89,14 +87,14 @@ class IIniDataBase : public IInterface {
   virtual void ReadSections(const QString& name, platform::TStringList& strings) = 0;
   virtual void ReadSectionValues(const QString& name, const QString& section,
                                  platform::TStringList& strings) = 0;
-  // Hands each line of the section to `each` as its name and its value, in
-  // the table's order: the last line of a name holds what ReadString answers
-  // for it. False, and nothing handed, where ReadString answers otherwise (a
-  // registry table, several files under one name): read key by key then.
-  // The views last until the table is next changed.
-  virtual bool ReadSectionLines(const QString& /*name*/, const QString& /*section*/,
-                                const TSectionLineVisitor& /*each*/) {
-    return false;
+  // The section's lines in the table's order, the last line of a name
+  // holding what ReadString answers for it; they share the table's text and
+  // keep what they hold whatever becomes of the table. None where ReadString
+  // answers otherwise (a registry table, several files under one name): read
+  // key by key then.
+  virtual std::optional<TFastStringList> SectionSnapshot(const QString& /*name*/,
+                                                         const QString& /*section*/) {
+    return std::nullopt;
   }
   // A file table's section becomes exactly these lines; a registry table's
   // section keeps the values the lines do not name.
@@ -229,8 +227,8 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   void ReadSections(const QString& name, platform::TStringList& strings) override;
   void ReadSectionValues(const QString& name, const QString& section,
                          platform::TStringList& strings) override;
-  bool ReadSectionLines(const QString& name, const QString& section,
-                        const TSectionLineVisitor& each) override;
+  std::optional<TFastStringList> SectionSnapshot(const QString& name,
+                                                 const QString& section) override;
   void WriteSectionValues(const QString& name, const QString& section,
                           const platform::TStringList& strings) override;
   void DeleteKey(const QString& name, const QString& section, const QString& ident) override;

@@ -24,8 +24,10 @@ size_t qHash(const TStaticKey& key, size_t seed) {
 }
 
 // Texts laid out once per font: shaping a text costs more than drawing it.
-// The cache starts afresh when it grows past its bound.
-const QStaticText& StaticText(const QFont& font, const QString& text) {
+// Each is prepared for the transform it is first drawn with, which a draw
+// under another transform would lay out again. The cache starts afresh when
+// it grows past its bound.
+const QStaticText& StaticText(const QFont& font, const QString& text, const QTransform& drawnWith) {
   static QHash<TStaticKey, QStaticText> cache;
   constexpr qsizetype kBound = 16384;
   TStaticKey key{font, text};
@@ -36,7 +38,7 @@ const QStaticText& StaticText(const QFont& font, const QString& text) {
   QStaticText laidOut(text);
   laidOut.setTextFormat(Qt::PlainText);
   laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-  laidOut.prepare(QTransform(), font);
+  laidOut.prepare(drawnWith, font);
   return *cache.insert(std::move(key), std::move(laidOut));
 }
 
@@ -76,10 +78,25 @@ qreal FontLineHeight(const QFont& font) {
 
 namespace {
 
+// The painter's transform as a static text compares it: a move alone never
+// lays a text out again.
+QTransform WithoutMove(const QTransform& transform) {
+  return {transform.m11(),
+          transform.m12(),
+          transform.m13(),
+          transform.m21(),
+          transform.m22(),
+          transform.m23(),
+          0,
+          0,
+          transform.m33()};
+}
+
 // One line at the height y, in the font's scaled units.
 void DrawPageLine(QPainter& painter, const QRectF& scaled, int flags, const QString& line,
                   qreal y) {
-  const QStaticText& laidOut = StaticText(painter.font(), line);
+  const QStaticText& laidOut =
+      StaticText(painter.font(), line, WithoutMove(painter.combinedTransform()));
   qreal x = scaled.left();
   if (flags & (Qt::AlignHCenter | Qt::AlignRight)) {
     const qreal free = scaled.width() - laidOut.size().width();
