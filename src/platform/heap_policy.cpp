@@ -21,8 +21,15 @@ void PopulateForWriting(void* data, std::size_t size) {
   const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
   const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kPage - 1);
   // Only whole pages of the block: its neighbours' are theirs to touch.
-  if (end > begin)
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  if (end <= begin)
+    return;
+  // A block the heap gives again has its pages already, up to its end; a
+  // populate would only walk them.
+  unsigned char lastResident = 0;
+  if (mincore(reinterpret_cast<void*>(end - kPage), kPage, &lastResident) == 0 &&
+      (lastResident & 1) != 0)
+    return;
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 }  // namespace blankor::platform

@@ -17,8 +17,9 @@ void KeepFreedHeapForReuse();
 // A block of `size` bytes about to be written whole, as a table read from
 // its file: its fresh pages are made in one call instead of by a fault at
 // the first write of each, which on a virtual machine costs about twice as
-// much. Blocks under a megabyte, and kernels before Linux 5.14, are left to
-// the faults.
+// much. Blocks under a megabyte, blocks whose pages are in place already (as
+// when the heap gives a freed block again) and kernels before Linux 5.14
+// are left as they are.
 void PopulateForWriting(void* data, std::size_t size);
 
 }  // namespace blankor::platform

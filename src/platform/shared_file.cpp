@@ -1,6 +1,5 @@
 #include "platform/shared_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -139,13 +138,19 @@ TFileRead ReadWholeFile(const QString& path, QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return file.exists() ? TFileRead::Failed : TFileRead::Missing;
-  QByteArray contents(file.size(), Qt::Uninitialized);
-  PopulateForWriting(contents.data(), static_cast<std::size_t>(contents.size()));
-  const qint64 read = file.read(contents.data(), contents.size());
-  contents.truncate(std::max<qint64>(read, 0));
-  // What the file grew by since its size was taken.
-  contents += file.readAll();
-  if (read < 0 || file.error() != QFileDevice::NoError)
+  QByteArray contents;
+  if (const qint64 size = file.size(); size > 0) {
+    contents = QByteArray(size, Qt::Uninitialized);
+    PopulateForWriting(contents.data(), static_cast<std::size_t>(size));
+    const qint64 read = file.read(contents.data(), size);
+    if (read < 0)
+      return TFileRead::Failed;
+    contents.truncate(read);
+  } else {
+    // A file whose size the system does not give is read to its end.
+    contents = file.readAll();
+  }
+  if (file.error() != QFileDevice::NoError)
     return TFileRead::Failed;
   bytes = std::move(contents);
   return TFileRead::Read;
