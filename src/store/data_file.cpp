@@ -439,8 +439,8 @@ void TPelvor_DataFile::ReadParams(const QString& table) {
 }
 
 // Only the ID, the form symbol and the name are read from a whole record;
-// the rest when the document is first used, from a copy of the record as
-// the load found it.
+// the rest when the document is first used, from the record's lines as the
+// load found them.
 TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const TListedDoc& listed,
                                                             const QString& table,
                                                             const TSharedSettings& settings,
