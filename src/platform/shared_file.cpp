@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -21,9 +22,16 @@ namespace {
 
 // Read access is enough for flock, so a lock file made by another user
 // serves everyone who may write the folder's files.
+// The error number is that of making the file when it is not there either.
 int OpenLockFile(const QByteArray& path) {
   const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  return fd >= 0 ? fd : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0)
+    return fd;
+  const int made = errno;
+  const int opened = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (opened < 0 && errno == ENOENT)
+    errno = made;
+  return opened;
 }
 
 // The signal that ends a lock wait at its deadline; its handler does
@@ -66,17 +74,23 @@ bool LockWithin(int fd, std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
   const itimerspec arm{Timespec(std::chrono::milliseconds(5)), Timespec(wait)};
   bool locked = false;
+  int failure = errno;
   if (::timer_settime(timer, 0, &arm, nullptr) == 0) {
     for (;;) {
       if (::flock(fd, LOCK_EX) == 0) {
         locked = true;
         break;
       }
+      // Interrupted at the deadline: the holder kept the lock all along.
+      failure = errno == EINTR ? EWOULDBLOCK : errno;
       if (errno != EINTR || std::chrono::steady_clock::now() >= deadline)
         break;
     }
+  } else {
+    failure = errno;
   }
   ::timer_delete(timer);
+  errno = failure;
   return locked;
 }
 
@@ -85,6 +99,66 @@ int64_t Nanoseconds(const timespec& time) {
 }
 
 }  // namespace
+
+TFileFault FileFaultOf(int error) {
+  switch (error) {
+    case 0:
+      return TFileFault::None;
+    case EWOULDBLOCK:
+      return TFileFault::Locked;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return TFileFault::NoSpace;
+    case EROFS:
+      return TFileFault::ReadOnly;
+    case EACCES:
+    case EPERM:
+      return TFileFault::Denied;
+    case ENAMETOOLONG:
+      return TFileFault::NameTooLong;
+    case ENOENT:
+    case ENOTDIR:
+      return TFileFault::NoFolder;
+    default:
+      return TFileFault::Other;
+  }
+}
+
+TFileFault FaultOfPlace(const QString& path) {
+  const QFileInfo file(path);
+  const QByteArray folder = QFile::encodeName(file.absolutePath());
+  struct stat info {};
+  if (::stat(folder.constData(), &info) != 0)
+    return errno == ENAMETOOLONG ? TFileFault::NameTooLong : TFileFault::NoFolder;
+  if (!S_ISDIR(info.st_mode))
+    return TFileFault::NoFolder;
+  const long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
+  if (nameMax > 0 && QFile::encodeName(file.fileName()).size() > nameMax)
+    return TFileFault::NameTooLong;
+  struct statvfs disk {};
+  const bool measured = ::statvfs(folder.constData(), &disk) == 0;
+  if (measured && (disk.f_flag & ST_RDONLY) != 0)
+    return TFileFault::ReadOnly;
+  if (::access(folder.constData(), W_OK) != 0)
+    return FileFaultOf(errno);
+  if (const QByteArray name = QFile::encodeName(file.absoluteFilePath());
+      ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
+    return FileFaultOf(errno);
+  if (measured && disk.f_bavail == 0)
+    return TFileFault::NoSpace;
+  return TFileFault::Other;
+}
+
+qsizetype LongestFileName(const QString& folder) {
+  constexpr qsizetype kUsual = 255;
+  QFileInfo place(folder);
+  while (!place.isDir() && !place.isRoot() && place.absolutePath() != place.absoluteFilePath())
+    place = QFileInfo(place.absolutePath());
+  const long longest =
+      ::pathconf(QFile::encodeName(place.absoluteFilePath()).constData(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<qsizetype>(longest) : kUsual;
+}
 
 TFileWriteLock::TFileWriteLock(QString filePath)
     : lockPath_(std::move(filePath) + QStringLiteral(".lock")) {}
@@ -96,15 +170,21 @@ TFileWriteLock::~TFileWriteLock() {
 bool TFileWriteLock::Acquire(std::chrono::milliseconds wait) {
   if (Held())
     return true;
-  if (!QDir().mkpath(QFileInfo(lockPath_).absolutePath()))
+  fault_ = TFileFault::None;
+  if (!QDir().mkpath(QFileInfo(lockPath_).absolutePath())) {
+    fault_ = FaultOfPlace(lockPath_);
     return false;
+  }
   const int fd = OpenLockFile(QFile::encodeName(lockPath_));
-  if (fd < 0)
+  if (fd < 0) {
+    fault_ = FileFaultOf(errno);
     return false;
+  }
   if (LockWithin(fd, wait)) {
     fd_ = fd;
     return true;
   }
+  fault_ = FileFaultOf(errno);
   ::close(fd);
   return false;
 }

@@ -15,6 +15,19 @@ namespace blankor::platform {
 // How long a writer waits for a busy file.
 inline constexpr std::chrono::milliseconds kFileLockWait{5000};
 
+// Why a file could not be written or its lock not taken.
+enum class TFileFault { None, Locked, NoSpace, ReadOnly, Denied, NameTooLong, NoFolder, Other };
+
+// The fault that an error number of the system stands for.
+TFileFault FileFaultOf(int error);
+// Why a write of `path` fails, as its place tells: its name too long for
+// the file system, its folder missing, read-only, closed to this user, or
+// full. Other when the place shows nothing wrong.
+TFileFault FaultOfPlace(const QString& path);
+// The most bytes the file system gives a file name in `folder`, or in its
+// nearest existing parent while it does not exist yet.
+qsizetype LongestFileName(const QString& folder);
+
 // The writers' lock of one file: an advisory lock on the companion file
 // "<file>.lock" beside it. The lock belongs to its open file description, so
 // two holders in one process exclude each other as two processes do, and the
@@ -33,10 +46,13 @@ class TFileWriteLock {
   bool Acquire(std::chrono::milliseconds wait = kFileLockWait);
   void Release();
   bool Held() const { return fd_ >= 0; }
+  // Why the last Acquire failed: Locked when another holder kept the lock.
+  TFileFault Fault() const { return fault_; }
 
  private:
   QString lockPath_;
   int fd_ = -1;
+  TFileFault fault_ = TFileFault::None;
 };
 
 // What a file looked like when last seen. A rewrite through ReplaceFile gives

@@ -1,5 +1,3 @@
-#include "store/data_file.h"
-
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -20,6 +18,7 @@
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
+#include "store/data_file.h"
 #include "store/index_reconcile.h"
 #include "store/record_check.h"
 #include "store/record_reader.h"
@@ -228,7 +227,7 @@ TPelvor_DataFile::TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID,
       FIndexTableName(AIndexTableName.isEmpty() ? kDataFileIndexTable : std::move(AIndexTableName)),
       FTableName(std::move(ATableName)) {
   platform::Assert(FIniDB != nullptr, u"UPelvor_DataFile", u"Brak bazy danych pliku danych.");
-  CheckFormSymbol(FID);
+  CheckFormSymbol(FID, FIniDB->GetDir());
   Load();
 }
 
@@ -245,7 +244,7 @@ TPelvor_DataFile::~TPelvor_DataFile() {
 QString TPelvor_DataFile::GetTableName() {
   if (!FTableName.isEmpty())
     return FTableName;
-  return u"D_"_s + GetID() + u".dta"_s;
+  return DataFileTableName(GetID());
 }
 
 QString TPelvor_DataFile::GetID() {
@@ -513,12 +512,11 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   // New documents only: a loaded one is named as its table names it.
   for (const TPelvor_DataDoc* doc : FAdded) {
     CheckDocumentID(const_cast<TPelvor_DataDoc*>(doc)->GetID());
-    CheckFormSymbol(const_cast<TPelvor_DataDoc*>(doc)->GetFormulSymbol());
+    CheckFormSymbol(const_cast<TPelvor_DataDoc*>(doc)->GetFormulSymbol(), FIniDB->GetDir());
   }
   const TDateTime saveTime = Now();
   if (!FIniDB->Lock(table))
-    throw platform::Exception(
-        u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(table));
+    throw platform::Exception(FIniDB->LockError(table));
   const TTableLock lock{*FIniDB, table};
   // With document dates the documents may hold what the table's text does
   // not, so a save of them is never taken for a load.

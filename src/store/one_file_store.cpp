@@ -170,7 +170,10 @@ void TPelvorOneFile_DBManager::Flush() {
   if (FToSave && written && IsDataFileValid() &&
       FDBIniData->ReadInteger(FFileName, kParams, u"Version"_s, 0) != kDataFileIndexVersion)
     FDBIniData->WriteInteger(FFileName, kParams, u"Version"_s, kDataFileIndexVersion);
-  if (!FDBIniData->UpdateFiles() && FToSave)
+  // A write of the file that failed before and has nothing new since is
+  // not tried again by UpdateFiles, and still is not done.
+  const bool saved = FDBIniData->UpdateFiles() && !FDBIniData->TableChanged(FFileName);
+  if (!saved && FToSave)
     throw platform::Exception(
         u"Nie można zapisać pliku „%1”. Sprawdź, czy folder pozwala na zapis i czy na dysku "
         u"jest miejsce."_s.arg(FStoreKey));

@@ -42,6 +42,14 @@ bool TIniDataBaseForReadOnly::Unlock(const QString& name) {
   return unlocked;
 }
 
+QString TIniDataBaseForReadOnly::LockError(const QString& name) {
+  QStringList errors;
+  for (const QString& file : Files(name))
+    if (const QString error = FInner->LockError(file); !error.isEmpty())
+      errors.append(error);
+  return errors.join(u' ');
+}
+
 bool TIniDataBaseForReadOnly::SectionExists(const QString& name, const QString& section) {
   for (const QString& file : Files(name))
     if (FInner->SectionExists(file, section))

@@ -18,6 +18,7 @@ class TIniDataBaseForReadOnly
 
   bool Lock(const QString& name) override;
   bool Unlock(const QString& name) override;
+  QString LockError(const QString& name) override;
   bool SectionExists(const QString& name, const QString& section) override;
   bool ValueExists(const QString& name, const QString& section, const QString& ident) override;
   QString ReadString(const QString& name, const QString& section, const QString& ident,

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 
+#include "core/ini/ini_database.h"
 #include "core/ini/ini_escape.h"
 #include "core/text/crc32.h"
 #include "platform/codepage.h"
@@ -25,6 +26,10 @@ QString DocumentCheckValue(QStringView dateCreateText, QStringView dateModifyTex
   return digits;
 }
 
+QString DataFileTableName(const QString& id) {
+  return QStringLiteral("D_") + id + QStringLiteral(".dta");
+}
+
 bool IsSafeFormSymbol(QStringView symbol) {
   const bool badCharacter = std::any_of(symbol.begin(), symbol.end(), [](QChar c) {
     return c.unicode() < u' ' || c.unicode() == 0x7F || c == u'/' || c == u'\\';
@@ -33,7 +38,14 @@ bool IsSafeFormSymbol(QStringView symbol) {
          (symbol.isEmpty() || core::IsPlainIniName(symbol));
 }
 
-void CheckFormSymbol(const QString& symbol) {
+void CheckFormSymbol(const QString& symbol, const QString& folder) {
+  if (!folder.isEmpty() && !core::TableNameFits(folder, DataFileTableName(symbol))) {
+    constexpr qsizetype kShown = 40;
+    throw platform::Exception(
+        QStringLiteral("Nieprawidłowy symbol formularza \"%1\": symbol jest za długi, by "
+                       "nazwać plik danych w folderze \"%2\".")
+            .arg(symbol.size() > kShown ? symbol.left(kShown) + u'…' : symbol, folder));
+  }
   if (!IsSafeFormSymbol(symbol))
     throw platform::Exception(
         QStringLiteral("Nieprawidłowy symbol formularza \"%1\": symbol nie może zawierać "

@@ -16,13 +16,19 @@ namespace blankor::store {
 QString DocumentCheckValue(QStringView dateCreateText, QStringView dateModifyText,
                            QStringView data);
 
+// The table of a data file's documents: "D_" + ID + ".dta"; the ID is the
+// form symbol.
+QString DataFileTableName(const QString& id);
+
 // A symbol naming a table file holds no path separator, no ".." and no
 // control character, so that it names no file outside the store's folder;
 // as a key of the index it is a plain INI name (core::IsPlainIniName) or
 // empty.
 bool IsSafeFormSymbol(QStringView symbol);
-// Raises Exception with a Polish message for a symbol that is not safe.
-void CheckFormSymbol(const QString& symbol);
+// Raises Exception with a Polish message for a symbol that is not safe, or
+// whose data file could not be named in the store's `folder` (none: names
+// are full paths).
+void CheckFormSymbol(const QString& symbol, const QString& folder);
 
 // A document ID keys its [DocList] line and the index and names its
 // sections: a plain INI name.

@@ -1,5 +1,4 @@
-#include "store/data_file.h"
-
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,9 +10,11 @@
 #include "core/text/packed_text.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
+#include "store/data_file.h"
 #include "store/data_file_index.h"
 #include "store/record_check.h"
 #include "store_fixture.h"
+#include "support/full_disk.h"
 #include "support/line_break_values.h"
 #include "support/string_list_lines.h"
 
@@ -81,6 +82,79 @@ TEST_F(DataFileTest, AFormSymbolThatLeavesTheFolderIsRefusedBeforeAnyFileIsNamed
     EXPECT_THAT(e.Message().toStdString(), HasSubstr("Nieprawidłowy symbol formularza"));
   }
   EXPECT_FALSE(QDir(Dir() + u"../.."_s).exists(u"D_"_s));
+}
+
+// A symbol whose data file, with the files made beside it, the file system
+// could not name is refused before anything is written: as the symbol of a
+// data file and as a document's form. Its bytes count, not its letters.
+TEST_F(DataFileTest, ASymbolTooLongToNameItsDataFileIsRefusedBeforeAnythingIsWritten) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    file->Post(false);
+  }
+  const QStringList before = QDir(Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  const QByteArray stored = Bytes(kTable);
+  const struct {
+    QString symbol;
+    bool fits;
+  } cases[] = {{QString(300, u'x'), false},
+               {QString(240, u'x'), false},
+               {QString(120, u'Ż'), false},
+               {QString(200, u'x'), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.symbol.size());
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    file->NewDataDoc(u"N1"_s, c.symbol)->SetData(u"2"_s);
+    if (c.fits) {
+      EXPECT_NO_THROW(file->Post(false));
+      EXPECT_NO_THROW(OpenFile(Open(), c.symbol));
+      continue;
+    }
+    for (const auto& open : {std::function<void()>([&] { file->Post(false); }),
+                             std::function<void()>([&] { OpenFile(Open(), c.symbol); })}) {
+      try {
+        open();
+        ADD_FAILURE() << "a symbol of " << c.symbol.size() << " letters was taken";
+      } catch (const platform::Exception& e) {
+        EXPECT_THAT(e.Message().toStdString(), HasSubstr("symbol jest za długi"));
+      }
+    }
+    EXPECT_EQ(Bytes(kTable), stored);
+    EXPECT_EQ(QDir(Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    file->RemoveDataDoc(file->DataDocByID(u"N1"_s).get());
+  }
+}
+
+// A store folder that cannot be written says so when a save takes the
+// table's lock, and not that something holds the table.
+TEST_F(DataFileTest, ASaveIntoAReadOnlyFolderSaysSo) {
+  const std::optional<QString> failure = blankor::test::OnReadOnlyDisk(
+      [](const QString& dir) {
+        const IntfPtr<TPelvor_DataFile> file = OpenFile(test::OpenDataBase(dir + u"/Dane/"_s));
+        AddDoc(*file, u"D1"_s, u"1"_s);
+        file->Post(false);
+      },
+      [](const QString& dir) -> QString {
+        QStringList wrong;
+        for (const QString& form : {u"PIT-37"_s, u"VAT-7"_s}) {
+          const IntfPtr<TPelvor_DataFile> file =
+              OpenFile(test::OpenDataBase(dir + u"/Dane/"_s), form);
+          AddDoc(*file, u"D2"_s + form, u"2"_s);
+          try {
+            file->Post(false);
+            wrong.append(form + u" saved"_s);
+          } catch (const platform::Exception& e) {
+            if (!e.Message().contains(u"jest tylko do odczytu"_s) ||
+                e.Message().contains(u"zablokowany"_s))
+              wrong.append(form + u": "_s + e.Message());
+          }
+        }
+        return wrong.join(u"; "_s);
+      });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a read-only filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 TEST_F(DataFileTest, EveryPropertyOfASavedDocumentLoadsAgain) {

@@ -1,6 +1,7 @@
-// A small filesystem that is full, made in a private mount namespace of a
-// child process, so that writes meet a real "no space left on device"; and,
-// needing no mount, a process whose files cannot grow.
+// A small filesystem that is full or read-only, made in a private mount
+// namespace of a child process, so that writes meet a real "no space left on
+// device" or "read-only file system"; and, needing no mount, a process whose
+// files cannot grow.
 #pragma once
 
 #include <csignal>
@@ -35,10 +36,11 @@ inline void FillDisk(const QString& dir) {
   }
 }
 
-// Runs `body` in a child process over an empty tmpfs folder of 256 KB; the
-// body prepares its files, calls FillDisk and returns what went wrong (empty
-// when all held). Nothing when the system does not allow a mount namespace.
-inline std::optional<QString> OnFullDisk(const std::function<QString(const QString& dir)>& body) {
+// Runs `body` in a child process over an empty tmpfs folder of 256 KB,
+// mounted in a private mount namespace; the body returns what went wrong
+// (empty when all held). Nothing when the system does not allow that.
+inline std::optional<QString> OverPrivateTmpfs(
+    const std::function<QString(const QString& dir)>& body) {
   QTemporaryDir mountPoint;
   int report[2];
   if (!mountPoint.isValid() || ::pipe(report) != 0)
@@ -69,6 +71,25 @@ inline std::optional<QString> OnFullDisk(const std::function<QString(const QStri
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return QStringLiteral("the child failed");
   return QString::fromUtf8(failure);
+}
+
+// The body prepares its files, calls FillDisk and returns what went wrong.
+inline std::optional<QString> OnFullDisk(const std::function<QString(const QString& dir)>& body) {
+  return OverPrivateTmpfs(body);
+}
+
+// `prepare` fills the folder, which then becomes read-only, for root too,
+// before `body` runs over it.
+inline std::optional<QString> OnReadOnlyDisk(
+    const std::function<void(const QString& dir)>& prepare,
+    const std::function<QString(const QString& dir)>& body) {
+  return OverPrivateTmpfs([&](const QString& dir) {
+    prepare(dir);
+    const QByteArray point = QFile::encodeName(dir);
+    if (::mount(nullptr, point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return QStringLiteral("the folder could not be made read-only");
+    return body(dir);
+  });
 }
 
 // While it lives no file of this process can grow by a byte: each write to a

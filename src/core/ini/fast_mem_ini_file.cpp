@@ -545,33 +545,17 @@ void MergeKeys(TFastStringList& current, const TFastStringList& base, const TFas
   }
 }
 
-platform::Exception LockedError(const QString& fileName) {
-  return platform::Exception(
-      u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(fileName));
-}
-
-// The lock is taken in the file's folder: without a folder there is no lock to wait for.
-platform::Exception LockError(const QString& path, const QString& fileName) {
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QFileInfo(folder).isDir())
-    return platform::Exception(
-        u"Nie można zapisać pliku \"%1\": folder \"%2\" nie istnieje i nie można go utworzyć."_s
-            .arg(fileName, folder));
-  return LockedError(fileName);
-}
-
-platform::Exception WriteError(const QString& fileName, QFileDevice::FileError error) {
-  switch (error) {
-    case QFileDevice::ResourceError:
-      return platform::Exception(
-          u"Nie można zapisać pliku \"%1\": brak miejsca na dysku."_s.arg(fileName));
-    case QFileDevice::PermissionsError:
-      return platform::Exception(
-          u"Nie można zapisać pliku \"%1\": brak uprawnień do zapisu."_s.arg(fileName));
-    default:
-      return platform::Exception(
-          u"Nie można zapisać pliku \"%1\": błąd zapisu na dysku."_s.arg(fileName));
+// A write that failed for no reason its place shows keeps the one the
+// system gave.
+platform::Exception WriteError(const QString& fileName, const QString& path,
+                               QFileDevice::FileError error) {
+  platform::TFileFault fault = platform::TFileFault::NoSpace;
+  if (error != QFileDevice::ResourceError) {
+    fault = platform::FaultOfPlace(path);
+    if (fault == platform::TFileFault::Other && error == QFileDevice::PermissionsError)
+      fault = platform::TFileFault::Denied;
   }
+  return platform::Exception(FileFaultMessage(fileName, path, fault));
 }
 
 // A damaged file is never written over: what could not be read from it stays
@@ -589,6 +573,32 @@ void SetAside(IniContent& content, const QString& path, const QString& fileName)
 }
 
 }  // namespace
+
+QString FileFaultMessage(const QString& fileName, const QString& path, platform::TFileFault fault) {
+  using platform::TFileFault;
+  const QString folder = QFileInfo(path).absolutePath();
+  switch (fault) {
+    case TFileFault::Locked:
+      return u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(fileName);
+    case TFileFault::NoSpace:
+      return u"Nie można zapisać pliku \"%1\": brak miejsca na dysku."_s.arg(fileName);
+    case TFileFault::ReadOnly:
+      return u"Nie można zapisać pliku \"%1\": folder \"%2\" jest tylko do odczytu."_s.arg(fileName,
+                                                                                           folder);
+    case TFileFault::Denied:
+      return u"Nie można zapisać pliku \"%1\": brak uprawnień do zapisu."_s.arg(fileName);
+    case TFileFault::NameTooLong:
+      return u"Nie można zapisać pliku \"%1\": nazwa pliku jest za długa dla systemu plików."_s.arg(
+          fileName);
+    case TFileFault::NoFolder:
+      return u"Nie można zapisać pliku \"%1\": folder \"%2\" nie istnieje i nie można go "
+             u"utworzyć."_s.arg(fileName, folder);
+    case TFileFault::None:
+    case TFileFault::Other:
+      break;
+  }
+  return u"Nie można zapisać pliku \"%1\": błąd zapisu na dysku."_s.arg(fileName);
+}
 
 QString DamagedCopyName(const QString& fileName) {
   return fileName + u".uszkodzony"_s;
@@ -927,7 +937,7 @@ void TFastMemIniFile::UpdateFile() {
   if (!Modified() || d_->memoryMode)
     return;
   if (!d_->AcquireLock())
-    throw LockError(d_->path, FileName());
+    throw platform::Exception(LockError());
   struct LockScope {
     Private& d;
     ~LockScope() { d.ReleaseUnlessLocked(); }
@@ -936,7 +946,9 @@ void TFastMemIniFile::UpdateFile() {
   // Under the lock the file is read again whatever its stamp says, so the
   // merge starts from what is on disk now.
   if (!d_->renamed && !Reload(content, d_->path))
-    throw LockedError(FileName());
+    throw platform::Exception(
+        u"Nie można zapisać pliku \"%1\": nie udało się go odczytać przed zapisem."_s.arg(
+            FileName()));
   if (content.damaged && !d_->renamed)
     SetAside(content, d_->path, FileName());
   d_->ApplyChanges(content);
@@ -954,7 +966,7 @@ void TFastMemIniFile::UpdateFile() {
                              : platform::ReplaceFile(d_->path, bytes, &error);
   if (!written) {
     content.known = false;  // memory holds the merge, the file does not
-    throw WriteError(FileName(), error);
+    throw WriteError(FileName(), d_->path, error);
   }
   content.bytes = empty ? std::nullopt : std::optional<QByteArray>(bytes);
   content.writtenAs = encoding;
@@ -1031,6 +1043,12 @@ bool TFastMemIniFile::Unlock() {
 
 bool TFastMemIniFile::Locked() const {
   return d_->locked;
+}
+
+QString TFastMemIniFile::LockError() const {
+  const platform::TFileFault fault = d_->lock ? d_->lock->Fault() : platform::TFileFault::None;
+  return fault == platform::TFileFault::None ? QString()
+                                             : FileFaultMessage(FileName(), d_->path, fault);
 }
 
 bool TFastMemIniFile::Damaged() const {

@@ -18,6 +18,7 @@
 #include "core/ini/fast_string_list.h"
 #include "platform/custom_ini_file.h"
 #include "platform/format_settings.h"
+#include "platform/shared_file.h"
 #include "platform/string_list.h"
 
 namespace blankor::core {
@@ -92,6 +93,8 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   bool Lock();
   bool Unlock();
   bool Locked() const;
+  // Why the last Lock or UpdateFile could not take the lock, in Polish.
+  QString LockError() const;
   bool Modified() const;
   // The file on disk is not an INI text; the next UpdateFile first moves it
   // aside to DamagedCopyName and writes only what could be read from it.
@@ -136,6 +139,9 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   struct Private;
   std::unique_ptr<Private> d_;
 };
+
+// Why `fileName` (at `path`) could not be written, in Polish.
+QString FileFaultMessage(const QString& fileName, const QString& path, platform::TFileFault fault);
 
 // Where a damaged file is kept (a number follows when that name is taken).
 QString DamagedCopyName(const QString& fileName);

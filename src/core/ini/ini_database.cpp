@@ -88,6 +88,14 @@ QString ExistingName(const QString& folder, const QString& name) {
 
 }  // namespace
 
+bool TableNameFits(const QString& folder, const QString& name) {
+  // ".<process id>.TEMP.erased" with the ".XXXXXX" of its write.
+  constexpr qsizetype kLongestProcessID = 7;
+  const qsizetype companion =
+      1 + kLongestProcessID + kPendingSuffix.size() + PendingErasedFileName(QString()).size() + 7;
+  return QFile::encodeName(name).size() + companion <= platform::LongestFileName(folder);
+}
+
 void TUseRegistryDefList::Add(const QString& dbName, const QString& keyName) {
   FList.SetValues(dbName, keyName);
 }
@@ -220,30 +228,44 @@ bool TINIDataBase::Changed(const TTable& table) {
   return file != nullptr && file->Modified() && !file->MemoryMode();
 }
 
-// Every changed table is locked before any is written; every lock, also one
+bool TINIDataBase::ToWrite(const TTable& table, bool retryFailed) {
+  return Changed(table) &&
+         (retryFailed || !table.failedAt || *table.failedAt != table.File()->Generation());
+}
+
+// Each table stands alone: one that cannot be locked or written is told in
+// the error and keeps its changes, the others are written all the same.
+// Every table to write is locked before any is written; every lock, also one
 // a caller took, is released at the end.
-bool TINIDataBase::WriteAllChanged() {
-  bool written = false;
-  try {
-    const auto busy = std::find_if(FTabeleBazy.begin(), FTabeleBazy.end(), [](TTable& table) {
-      return Changed(table) && !table.File()->Lock();
-    });
-    if (busy != FTabeleBazy.end()) {
-      FLastError = u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(busy->name);
-    } else {
-      for (TTable& table : FTabeleBazy)
-        if (Changed(table))
-          table.File()->UpdateFile();
-      written = true;
+bool TINIDataBase::WriteAllChanged(bool retryFailed) {
+  QStringList errors;
+  const auto failed = [&](TTable& table, const QString& error) {
+    errors.append(error);
+    table.failedAt = table.File()->Generation();
+  };
+  std::vector<TTable*> toWrite;
+  for (TTable& table : FTabeleBazy) {
+    if (!ToWrite(table, retryFailed))
+      continue;
+    if (table.File()->Lock())
+      toWrite.push_back(&table);
+    else
+      failed(table, table.File()->LockError());
+  }
+  for (TTable* table : toWrite) {
+    try {
+      table->File()->UpdateFile();
+      table->failedAt.reset();
+    } catch (const std::exception& e) {
+      failed(*table, QString::fromUtf8(e.what()));
+      qWarning().noquote() << "INI table" << table->name << "not saved:" << e.what();
     }
-  } catch (const std::exception& e) {
-    FLastError = QString::fromUtf8(e.what());
-    qWarning().noquote() << "INI database" << FDataBaseName << "not saved:" << e.what();
   }
   for (TTable& table : FTabeleBazy)
     if (table.File() != nullptr && table.File()->Locked())
       table.File()->Unlock();
-  return written;
+  FLastError = errors.join(u' ');
+  return errors.isEmpty();
 }
 
 // The own file holds all the table's changes, those it took from a leftover
@@ -293,10 +315,16 @@ void TINIDataBase::SaveOrPark(TTable& table) {
 }
 
 bool TINIDataBase::UpdateFiles() {
+  return WriteChangedTables(false);
+}
+
+// A table whose write failed is left to the recovery check and to its own
+// next changes, so that it never fails the saves of other tables.
+bool TINIDataBase::WriteChangedTables(bool retryFailed) {
   FLastError.clear();
   if (FMemoryMode)
     return true;
-  if (!WriteAllChanged()) {
+  if (!WriteAllChanged(retryFailed)) {
     SetTemporaryMode(true);
     bool parked = true;
     for (TTable& table : FTabeleBazy)
@@ -309,14 +337,14 @@ bool TINIDataBase::UpdateFiles() {
     return false;
   }
   for (TTable& table : FTabeleBazy)
-    if (!table.heldPendingFiles.isEmpty())
+    if (!Changed(table) && !table.heldPendingFiles.isEmpty())
       DeletePendingFiles(table);
   if (FTemporaryMode)
-    CheckTempFiles();
+    CheckTempFiles(false);
   return true;
 }
 
-void TINIDataBase::CheckTempFiles() {
+void TINIDataBase::CheckTempFiles(bool retryFailed) {
   // Tables of a database without a folder are full paths, which the name of
   // a pending-changes file cannot lead back to.
   if (FCheckingTempFiles || FDir.isEmpty())
@@ -335,7 +363,7 @@ void TINIDataBase::CheckTempFiles() {
     return;
   for (const QString& leftover : leftovers)
     TakeLeftover(leftover);
-  if (UpdateFiles())
+  if (WriteChangedTables(retryFailed))
     SetTemporaryMode(!PendingFileNames(folder).isEmpty());
 }
 
@@ -371,14 +399,14 @@ void TINIDataBase::StartRecovery() {
   if (FDir.isEmpty() || FDataBaseName.isEmpty())
     return;
   StartTimer(kIdleCheckInterval);
-  CheckTempFiles();
+  CheckTempFiles(true);
 }
 
 void TINIDataBase::StartTimer(uint32_t interval) {
   if (!TempTimer) {
     TempTimer = std::make_unique<TMKTimer>();
     TempTimer->SetEnabled(false);
-    TempTimer->SetOnTimer([this](TMKTimer*) { CheckTempFiles(); });
+    TempTimer->SetOnTimer([this](TMKTimer*) { CheckTempFiles(true); });
   }
   TempTimer->SetEnabled(false);
   TempTimer->SetInterval(interval);
@@ -422,6 +450,11 @@ QString TINIDataBase::GetDirTemp() {
 bool TINIDataBase::Lock(const QString& name) {
   TFastMemIniFile* file = GetTable(name).File();
   return file == nullptr || file->Lock();
+}
+
+QString TINIDataBase::LockError(const QString& name) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return file != nullptr ? file->LockError() : QString();
 }
 
 bool TINIDataBase::IsDamaged(const QString& name) {

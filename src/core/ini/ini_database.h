@@ -138,6 +138,8 @@ class IIniDataBase : public IInterface {
   // Why the last UpdateFiles failed and whether the changes were parked;
   // empty after one that succeeded.
   virtual QString GetLastError() = 0;
+  // Why the last Lock of the table failed, in Polish; empty when it did not.
+  virtual QString LockError(const QString& name) = 0;
 
  protected:
   ~IIniDataBase() = default;
@@ -184,6 +186,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
 
   bool Lock(const QString& name) override;
   bool Unlock(const QString& name) override;
+  QString LockError(const QString& name) override;
   bool SectionExists(const QString& name, const QString& section) override;
   bool ValueExists(const QString& name, const QString& section, const QString& ident) override;
   QString ReadString(const QString& name, const QString& section, const QString& ident,
@@ -268,6 +271,8 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
     // Pending-changes files that hold nothing the table does not, so they
     // go once the table is written.
     QStringList heldPendingFiles;
+    // The file's generation when its last write failed.
+    std::optional<uint64_t> failedAt;
 
     platform::TCustomIniFile& Ini() const;
     TFastMemIniFile* File() const;
@@ -283,13 +288,17 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString LeftoverOf(const TTable& table);
   // A file table that has changes to write to disk.
   static bool Changed(const TTable& table);
-  bool WriteAllChanged();
+  // A changed table that did not fail since it last changed, or any changed
+  // one when `retryFailed`.
+  static bool ToWrite(const TTable& table, bool retryFailed);
+  bool WriteAllChanged(bool retryFailed);
+  bool WriteChangedTables(bool retryFailed);
   bool ParkPendingChanges(TTable& table);
   void DeletePendingFiles(TTable& table);
   void SaveOrPark(TTable& table);
   void StartRecovery();
   void StartTimer(uint32_t interval);
-  void CheckTempFiles();
+  void CheckTempFiles(bool retryFailed);
   void TakeLeftover(const QString& leftover);
 
   std::deque<TTable> FTabeleBazy;
@@ -309,6 +318,10 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString FLastError;
   uint64_t FRegistryVersion = 0;
 };
+
+// A table's file and the files made beside it (its lock, the temporary file
+// of a write, its parked changes) can all be named in `folder`.
+bool TableNameFits(const QString& folder, const QString& name);
 
 // The unit's end: raises EAssertionFailed while databases are still alive.
 void ShutDownIniDataBases();

@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <blankor/intf_ptr.h>
@@ -18,6 +20,7 @@
 #include "platform/exceptions.h"
 #include "platform/registry_hives.h"
 #include "platform/shared_file.h"
+#include "support/full_disk.h"
 
 namespace blankor::core {
 namespace {
@@ -218,27 +221,82 @@ TEST_F(IniDataBaseTest, AFailedSaveIsParkedAndTheTimerWritesItOnceTheTableIsFree
   EXPECT_EQ(db->RecoveryTimer()->Interval(), 60'000u);
 }
 
-TEST_F(IniDataBaseTest, WhileAnotherHolderHasOneTableLockedNoTableIsWrittenAndAllAreParked) {
-  IntfPtr<TINIDataBase> db = Open();
-  db->WriteString(u"A.dta"_s, u"S"_s, u"a"_s, u"1"_s);
-  db->WriteString(u"B.dta"_s, u"S"_s, u"b"_s, u"2"_s);
-  platform::TFileWriteLock other(Table(u"A.dta"_s));
-  ASSERT_TRUE(other.Acquire());
+// A table that cannot be written fails its own save and says why; the
+// others are written all the same, and later saves of theirs neither wait
+// for it nor fail with its error. Its own next changes try it again.
+TEST_F(IniDataBaseTest, ATableThatCannotBeWrittenNeverStopsTheOthers) {
+  const struct {
+    const char* fault;
+    QString table;
+    bool locked;  // by another program, until it ends
+    const char* told;
+  } cases[] = {
+      {"name too long", QString(300, u'x') + u".dta"_s, false,
+       "nazwa pliku jest za długa dla systemu plików"},
+      {"locked by another program", u"Zajeta.dta"_s, true, "ponieważ jest zablokowany!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    IntfPtr<TINIDataBase> db = Open();
+    db->WriteString(c.table, u"S"_s, u"k"_s, u"1"_s);
+    db->WriteString(u"B.dta"_s, u"S"_s, u"b"_s, u"1"_s);
+    QProcess holder;
+    if (c.locked) {
+      holder.start(QCoreApplication::applicationDirPath() + u"/ini_lock_holder"_s,
+                   {Table(c.table), u"7000"_s, u"Inny"_s, u"x"_s, u"1"_s});
+      ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.errorString().toStdString();
+      ASSERT_EQ(holder.readLine().trimmed(), "locked");
+    }
 
-  EXPECT_FALSE(db->UpdateFiles());  // waits out the five seconds once
-  EXPECT_TRUE(db->GetTemporaryMode());
-  EXPECT_FALSE(QFile::exists(Table(u"A.dta"_s)));
-  EXPECT_FALSE(QFile::exists(Table(u"B.dta"_s)));
-  EXPECT_EQ(Bytes(Pending(u"A.dta"_s)), kMark + "[S]\r\na=1\r\n\r\n");
-  EXPECT_EQ(Bytes(Pending(u"B.dta"_s)), kMark + "[S]\r\nb=2\r\n\r\n");
+    EXPECT_FALSE(db->UpdateFiles());
+    EXPECT_THAT(db->GetLastError().toStdString(), HasSubstr(c.told));
+    EXPECT_EQ(Bytes(Table(u"B.dta"_s)), kMark + "[S]\r\nb=1\r\n\r\n");
 
-  other.Release();
-  Tick(*db);
-  EXPECT_EQ(Bytes(Table(u"A.dta"_s)), kMark + "[S]\r\na=1\r\n\r\n");
-  EXPECT_EQ(Bytes(Table(u"B.dta"_s)), kMark + "[S]\r\nb=2\r\n\r\n");
-  EXPECT_FALSE(QFile::exists(Pending(u"A.dta"_s)));
-  EXPECT_FALSE(QFile::exists(Pending(u"B.dta"_s)));
-  EXPECT_FALSE(db->GetTemporaryMode());
+    db->WriteString(u"B.dta"_s, u"S"_s, u"b"_s, u"2"_s);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(db->UpdateFiles()) << db->GetLastError().toStdString();
+    EXPECT_LT(elapsed.elapsed(), 2000) << "the table that failed was waited for again";
+    EXPECT_EQ(db->GetLastError(), QString());
+    EXPECT_EQ(Bytes(Table(u"B.dta"_s)), kMark + "[S]\r\nb=2\r\n\r\n");
+    EXPECT_TRUE(db->TableChanged(c.table)) << "its changes are kept";
+
+    if (c.locked)
+      ASSERT_TRUE(holder.waitForFinished(10000));
+    db->WriteString(c.table, u"S"_s, u"k"_s, u"2"_s);
+    EXPECT_EQ(db->UpdateFiles(), c.locked);
+    if (c.locked)
+      EXPECT_EQ(Bytes(Table(c.table)), kMark + "[Inny]\r\nx=1\r\n\r\n[S]\r\nk=2\r\n\r\n");
+    else
+      EXPECT_THAT(db->GetLastError().toStdString(), HasSubstr(c.told));
+  }
+}
+
+// A table in a read-only folder says so, whether or not its file was there,
+// and not that something holds it.
+TEST_F(IniDataBaseTest, ATableInAReadOnlyFolderSaysSo) {
+  const std::optional<QString> failure = test::OnReadOnlyDisk(
+      [](const QString& dir) {
+        IntfPtr<TINIDataBase> db = Open(dir + u"/Dane/"_s);
+        db->WriteString(u"Stary.dta"_s, u"S"_s, u"k"_s, u"1"_s);
+        db->UpdateFiles();
+      },
+      [](const QString& dir) {
+        IntfPtr<TINIDataBase> db = Open(dir + u"/Dane/"_s);
+        QStringList wrong;
+        for (const QString& table : {u"Stary.dta"_s, u"Nowy.dta"_s}) {
+          db->WriteString(table, u"S"_s, u"k"_s, u"2"_s);
+          const bool written = db->UpdateFiles();
+          const QString told = db->GetLastError();
+          if (written || !told.contains(u"\"%1/Dane\" jest tylko do odczytu"_s.arg(dir)) ||
+              told.contains(u"zablokowany"_s))
+            wrong.append(table + u": "_s + told);
+        }
+        return wrong.join(u"; "_s);
+      });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a read-only filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 TEST_F(IniDataBaseTest, LeftoversOfAnEarlierRunAreWrittenWhenTheDatabaseIsSetUp) {
