@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "platform/exceptions.h"
 #include "store/data_file.h"
+#include "store/record_check.h"
 
 using namespace blankor;
 using namespace Qt::StringLiterals;
@@ -60,6 +61,50 @@ QMap<QString, TRecord> Records(store::IPelvor_DataFile& file, const QString& dir
 QByteArray Bytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList IDs(store::IPelvor_DataFile& file) {
+  QStringList ids;
+  for (int32_t i = 0; i < file.DataDocCount(); ++i)
+    ids.append(file.GetDataDocs(i)->GetID());
+  return ids;
+}
+
+qsizetype IndexLines(const QString& dir, const QString& section) {
+  IntfPtr<core::TINIDataBase> db(core::New<core::TINIDataBase>());
+  db->SetDir(dir);
+  platform::TStringList lines;
+  db->ReadSectionValues(u"DIndex.dta"_s, section, lines);
+  return lines.Count();
+}
+
+// A loaded document changed and saved keeps its place and its one line in
+// the list, so that the table saves again and again; a symbol read from its
+// record that breaks the rule of symbols refuses the save and changes
+// nothing; the index grows by nothing.
+void ChangeTheFirstDocumentTwice(const QString& dir, const QString& caption) {
+  qsizetype shortNames = -1;
+  for (int round = 1; round <= 2; ++round) {
+    const IntfPtr<store::TPelvor_DataFile> file = OpenFile(dir);
+    const QStringList ids = IDs(*file);
+    const IntfPtr<store::IPelvor_DataDoc> doc = file->GetDataDocs(0);
+    doc->SetUserCaption(caption + QString::number(round));
+    const QByteArray stored = Bytes(dir + kTable);
+    try {
+      file->Post(false);
+    } catch (const platform::Exception&) {
+      Require(!store::IsSafeFormSymbol(doc->GetFormulSymbol()) && Bytes(dir + kTable) == stored,
+              "only a record whose symbol breaks the rule refuses its save");
+      return;
+    }
+    const IntfPtr<store::TPelvor_DataFile> again = OpenFile(dir);
+    Require(IDs(*again) == ids, "a save keeps the documents and their order");
+    Require(!again->GetErrors().contains(u"różnią się tylko wielkością liter"_s),
+            "a save never lists a document twice");
+    const qsizetype now = IndexLines(dir, u"ShortNames"_s);
+    Require(shortNames < 0 || now == shortNames, "a save of the same form adds no short name");
+    shortNames = now;
+  }
 }
 
 }  // namespace
@@ -127,5 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record->error != store::TDataDocError::dderr_none)
       Require(found->lines == record->lines, "a damaged record stays line for line", record.key());
   }
+  ChangeTheFirstDocumentTwice(dir, caption);
   return 0;
 }

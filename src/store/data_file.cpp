@@ -1,3 +1,5 @@
+#include "store/data_file.h"
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -18,7 +20,6 @@
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
-#include "store/data_file.h"
 #include "store/index_reconcile.h"
 #include "store/record_check.h"
 #include "store/record_reader.h"
@@ -510,10 +511,13 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   if (const QStringList twins = FindCaseTwins(); !twins.isEmpty())
     throw platform::Exception(CaseTwinsMessage(table, twins));
   // New documents only: a loaded one is named as its table names it.
-  for (const TPelvor_DataDoc* doc : FAdded) {
+  for (const TPelvor_DataDoc* doc : FAdded)
     CheckDocumentID(const_cast<TPelvor_DataDoc*>(doc)->GetID());
-    CheckFormSymbol(const_cast<TPelvor_DataDoc*>(doc)->GetFormulSymbol(), FIniDB->GetDir());
-  }
+  // The symbol of every record written keys the index, whether it is new or
+  // was read from the record.
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    if (doc->Changed() || FAdded.contains(doc.get()))
+      CheckFormSymbol(doc->GetFormulSymbol(), FIniDB->GetDir());
   const TDateTime saveTime = Now();
   if (!FIniDB->Lock(table))
     throw platform::Exception(FIniDB->LockError(table));
@@ -579,17 +583,71 @@ void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
 // stay as it left them, unless this file changed them. A new order rewrites
 // the list, others' documents after this file's.
 void TPelvor_DataFile::WriteDocList(const QString& table) {
-  if (!FOrderChanged) {
-    for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
-      if (FImportMode || doc->Changed() || FAdded.contains(doc.get())) {
-        if (const auto listed = FListedAs.constFind(doc.get()); listed != FListedAs.cend()) {
-          FIniDB->DeleteKey(table, kDocList, listed.value());
-          FListedAs.erase(listed);
-        }
-        FIniDB->WriteString(table, kDocList, doc->GetID(), doc->GetFormulSymbol());
-      }
+  if (FOrderChanged) {
+    RewriteDocList(table);
     return;
   }
+  std::vector<TPelvor_DataDoc*> toList;
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    if (FImportMode || doc->Changed() || FAdded.contains(doc.get()))
+      toList.push_back(doc.get());
+  if (!ListedOnlyByTheirIDs(table, toList)) {
+    MendDocList(table, toList);
+    return;
+  }
+  for (TPelvor_DataDoc* doc : toList)
+    FIniDB->WriteString(table, kDocList, doc->GetID(), doc->GetFormulSymbol());
+}
+
+// Each document's line is the one its ID names: no key with a blank at its
+// end, and no line without "=" that a write of the ID would take for it.
+bool TPelvor_DataFile::ListedOnlyByTheirIDs(const QString& table,
+                                            const std::vector<TPelvor_DataDoc*>& docs) {
+  if (std::any_of(docs.begin(), docs.end(),
+                  [&](const TPelvor_DataDoc* doc) { return FListedAs.contains(doc); }))
+    return false;
+  const std::optional<core::TFastStringList> lines = FIniDB->SectionSnapshot(table, kDocList);
+  return !lines || std::none_of(docs.begin(), docs.end(), [&](TPelvor_DataDoc* doc) {
+    const qsizetype line = lines->IndexOfName(doc->GetID());
+    return line >= 0 && !lines->Strings(line).contains(u'=');
+  });
+}
+
+// The list in its order, each line of a document written becoming
+// "ID=symbol" in its place; a line without "=" naming one of them goes, as
+// does a second line of it. Documents not listed yet come at the end.
+void TPelvor_DataFile::MendDocList(const QString& table,
+                                   const std::vector<TPelvor_DataDoc*>& docs) {
+  QHash<QString, TPelvor_DataDoc*> written;
+  for (TPelvor_DataDoc* doc : docs)
+    written.insert(doc->GetID().toCaseFolded(), doc);
+  TStringList stored;
+  FIniDB->ReadSectionValues(table, kDocList, stored);
+  TStringList lines;
+  QSet<const TPelvor_DataDoc*> listed;
+  for (qsizetype i = 0; i < stored.Count(); ++i) {
+    const QString& line = stored.Strings(i);
+    const qsizetype equals = line.indexOf(u'=');
+    TPelvor_DataDoc* doc =
+        written.value(ListedID(QStringView(line).first(equals < 0 ? line.size() : equals))
+                          .toString()
+                          .toCaseFolded());
+    if (doc == nullptr)
+      lines.Add(line);
+    else if (equals >= 0 && !listed.contains(doc))
+      lines.Add(doc->GetID() + u'=' + doc->GetFormulSymbol());
+    if (doc != nullptr && equals >= 0)
+      listed.insert(doc);
+  }
+  for (TPelvor_DataDoc* doc : docs) {
+    if (!listed.contains(doc))
+      lines.Add(doc->GetID() + u'=' + doc->GetFormulSymbol());
+    FListedAs.remove(doc);
+  }
+  FIniDB->WriteSectionValues(table, kDocList, lines);
+}
+
+void TPelvor_DataFile::RewriteDocList(const QString& table) {
   TStringList lines;
   QSet<QString> known;
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs) {

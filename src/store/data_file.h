@@ -109,6 +109,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void Save(bool UseDocDates);
   void TakeSavedAsLoaded(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocList(const QString& table);
+  bool ListedOnlyByTheirIDs(const QString& table, const std::vector<TPelvor_DataDoc*>& docs);
+  void MendDocList(const QString& table, const std::vector<TPelvor_DataDoc*>& docs);
+  void RewriteDocList(const QString& table);
   void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
                      bool UseDocDates);
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,

@@ -9,6 +9,7 @@
 #include "platform/string_list.h"
 #include "store/data_file.h"
 #include "store/index_reconcile.h"
+#include "store/record_check.h"
 
 namespace blankor::store {
 namespace {
@@ -208,11 +209,12 @@ void TPelvor_DataFileIndex::Repair() {
       const QString& docID = docs[i].id;
       const QString section = u"Doc_"_s + docID;
       if (i == 0) {
-        symbol = docs[0].symbol;
-        if (symbol.isEmpty())
-          symbol = db.ReadString(table, section, u"Symbol"_s, {});
-        if (symbol.isEmpty())
-          symbol = db.ReadString(table, kParams, u"ID"_s, {});
+        // The first of them that keeps the rule of symbols.
+        symbol.clear();
+        for (const QString& read : {docs[0].symbol, db.ReadString(table, section, u"Symbol"_s, {}),
+                                    db.ReadString(table, kParams, u"ID"_s, {})})
+          if (symbol.isEmpty() && IsSafeFormSymbol(read))
+            symbol = read;
         write(kDocIndex, table, symbol);
         write(kShortNames, symbol, title);
       }

@@ -8,6 +8,7 @@
 #include "platform/case_folding.h"
 #include "platform/shared_file.h"
 #include "platform/string_list.h"
+#include "store/record_check.h"
 
 namespace blankor::store {
 namespace {
@@ -124,7 +125,10 @@ void WriteIndexRows(core::IIniDataBase& db, const QString& index, const QString&
     db.WriteBool(index, u"Parents"_s, row.docID, true);
   else
     db.DeleteKey(index, u"Parents"_s, row.docID);
-  db.WriteString(index, u"ShortNames"_s, row.symbol, Stored(title));
+  // A symbol read from a record may break the rule new ones keep: as a key
+  // it would name no line, and each save would add one.
+  if (IsSafeFormSymbol(row.symbol))
+    db.WriteString(index, u"ShortNames"_s, row.symbol, Stored(title));
   db.WriteString(index, u"DocIndex"_s, table, row.symbol);
 }
 
@@ -138,9 +142,7 @@ std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& t
   std::vector<TListedDoc> listed;
   QString symbol;  // mostly one for all the table's documents, kept once
   ForEachLine(db, table, kDocListSection, [&](QStringView name, QStringView value) {
-    qsizetype end = name.size();
-    while (end > 0 && name[end - 1].unicode() <= u' ')
-      --end;
+    const qsizetype end = ListedID(name).size();
     if (value.isNull() || end == 0)
       return;
     if (value != symbol)
@@ -150,6 +152,13 @@ std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& t
     listed.push_back({std::move(id), std::move(key), symbol});
   });
   return listed;
+}
+
+QStringView ListedID(QStringView key) {
+  qsizetype end = key.size();
+  while (end > 0 && key[end - 1].unicode() <= u' ')
+    --end;
+  return key.first(end);
 }
 
 // Looked at without the locks, mended under both, from the files as they

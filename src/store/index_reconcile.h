@@ -45,6 +45,8 @@ struct TListedDoc {
   QString symbol;
 };
 std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& table);
+// The ID a [DocList] key names: the key without blanks at its end.
+QStringView ListedID(QStringView key);
 
 // Mends, under the locks of both, what the index lacks of the table and the
 // rows of the table's form that the table does not hold, as the database

@@ -1,3 +1,5 @@
+#include "store/data_file.h"
+
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include "core/text/packed_text.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
-#include "store/data_file.h"
 #include "store/data_file_index.h"
 #include "store/record_check.h"
 #include "store_fixture.h"
@@ -709,7 +710,8 @@ TEST_F(DataFileTest, ADocumentIDThatCannotNameItsRecordIsRefused) {
 }
 
 // A [DocList] line without "=" names no document; a key with a blank at its
-// end names the record the reader finds, whose section name it trims.
+// end names the record the reader finds, whose section name it trims, and a
+// save writes the document's line in its place.
 TEST_F(DataFileTest, DocListKeysNameTheRecordsTheReaderFinds) {
   Store(kTable,
         "\xEF\xBB\xBF[DocList]\r\nD1=PIT-37\r\nBEZ_ZNAKU\r\nD2 =PIT-37\r\nD4\t=PIT-37\r\n\r\n"
@@ -734,10 +736,63 @@ TEST_F(DataFileTest, DocListKeysNameTheRecordsTheReaderFinds) {
   EXPECT_EQ(file->DataDocByID(u"D2"_s)->GetUserCaption(), u"Zmieniony"_s);
   EXPECT_EQ(file->DataDocByID(u"D4"_s)->GetUserCaption(), u"Później"_s);
   EXPECT_EQ(SectionLines(*Open(), kTable, u"DocList"_s),
-            (QStringList{u"D1=PIT-37"_s, u"BEZ_ZNAKU"_s, u"D2=PIT-37"_s, u"D3=PIT-37"_s,
-                         u"D4=PIT-37"_s}));
+            (QStringList{u"D1=PIT-37"_s, u"BEZ_ZNAKU"_s, u"D2=PIT-37"_s, u"D4=PIT-37"_s,
+                         u"D3=PIT-37"_s}));
   file->RemoveDataDoc(file->DataDocByID(u"D2"_s).get());
   EXPECT_EQ(OpenFile(Open())->DataDocCount(), 3);
+}
+
+// A save writes the line of each document it saves in its place and leaves
+// the others as they were: a line without "=" that the next write of the ID
+// would take for the document's goes, and the list never holds it twice.
+TEST_F(DataFileTest, ASaveKeepsTheListInItsOrderWithOneLineForEachDocument) {
+  const struct {
+    QByteArray list;
+    QString changed;
+    QStringList saved;
+  } cases[] = {
+      {"[DocList]\r1=\r1", u"1"_s, {u"1="_s}},
+      {"[DocList]\r\nA =\r\nB=\r\n", u"A"_s, {u"A="_s, u"B="_s}},
+      {"[DocList]\r\nA=\r\nB =\r\nC\r\nC=\r\nC\r\n", u"C"_s, {u"A="_s, u"B ="_s, u"C="_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list.toStdString());
+    Store(kTable, c.list);
+    platform::ScriptedMessageBoxes boxes;
+    for (int save = 1; save <= 2; ++save) {
+      const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+      EXPECT_TRUE(file->DataOK()) << file->GetErrors().toStdString();
+      ASSERT_NE(file->DataDocByID(c.changed), nullptr);
+      file->DataDocByID(c.changed)->SetUserCaption(u"Zapis %1"_s.arg(save));
+      EXPECT_NO_THROW(file->Post(false));
+    }
+    EXPECT_EQ(SectionLines(*Open(), kTable, u"DocList"_s), c.saved);
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    ASSERT_EQ(file->DataDocCount(), c.saved.size());
+    for (int32_t i = 0; i < file->DataDocCount(); ++i)
+      EXPECT_EQ(file->GetDataDocs(i)->GetID(), c.saved[i].section(u'=', 0, 0).trimmed());
+    EXPECT_EQ(file->DataDocByID(c.changed)->GetUserCaption(), u"Zapis 2"_s);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().front().text.toStdString();
+  }
+}
+
+// A symbol read from a record keeps the rule of new ones: a record saved
+// with a symbol that cannot key the index is refused, and the index gains no
+// line for it, however often the table is opened and saved.
+TEST_F(DataFileTest, ASymbolReadFromARecordKeepsTheRuleOfNewOnes) {
+  Store(kTable, "[DocList]\r\nD1==\r\n\r\n[Doc_D1]\r\nID=D1\r\nSymbol==\r\n\r\n");
+  for (int save = 1; save <= 3; ++save) {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    file->DataDocByID(u"D1"_s)->SetUserCaption(u"Zapis %1"_s.arg(save));
+    try {
+      file->Post(false);
+      ADD_FAILURE() << "a record of the symbol \"=\" was saved";
+    } catch (const platform::Exception& e) {
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr("Nieprawidłowy symbol formularza \"=\""));
+    }
+  }
+  for (const QString& line : SectionLines(*Open(), u"DIndex.dta"_s, u"ShortNames"_s))
+    EXPECT_FALSE(line.startsWith(u'=')) << line.toStdString();
 }
 
 // A save killed between the table and the index: the listing of the index
