@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include "core/app/reported_call.h"
@@ -668,9 +669,17 @@ void TParametryAplikacji::DropRepeatedKeys(const QString& section) {
   }
   if (!repeated)
     return;
+  // A line without "=" holds no value: a name keeps that of its last line
+  // with one, so that a stray key standing alone never drops a password.
+  platform::TStringList lines;
+  FIniFile->ReadSectionValues(section, lines);
+  QHash<QString, QString> valued;
+  for (qsizetype i = 0; i < lines.Count(); ++i)
+    if (const qsizetype equals = lines.Strings(i).indexOf(u'='); equals >= 0)
+      valued.insert(lines.Strings(i).left(equals).toCaseFolded(), lines.Strings(i).mid(equals + 1));
   QStringList values;
   for (const QString& name : names)
-    values.append(ReadString(section, name, {}));
+    values.append(valued.value(name.toCaseFolded()));
   // The erasure reaches the file first, so that writing the kept lines
   // again does not merge them over the repeated ones.
   FIniFile->EraseSection(section);

@@ -278,18 +278,19 @@ TEST_F(ApplicationParamsTest, ClearTextsAreSealedAtTheFirstStartWithoutBeingRead
 // With a damaged key nothing can be sealed: the program still starts, a
 // setting keeps what it held, and the user is told why in Polish.
 // Whatever the shape of a parameters section, the first start leaves no
-// secret readable: a key standing alone on a line hides an earlier value of
-// its name from every read, and a key written twice is read once.
+// secret readable: a key standing alone on a line holds no value and hides
+// none, so the password is kept sealed; a key written twice is read once
+// (its later value), and a repeated header still hides its earlier lines.
 TEST_F(ApplicationParamsTest, NoSecretStaysInTheClearWhateverTheSectionsShape) {
   const struct {
     QByteArray config;
     QString read;  // what the program reads for "Pass" afterwards
   } cases[] = {
-      {"[DBParams]\r\nPass=Haslo-1\r\nPass\r\n", {}},
+      {"[DBParams]\r\nPass=Haslo-1\r\nPass\r\n", u"Haslo-1"_s},
       {"[DBParams]\r\nPass\r\nPass=Haslo-1\r\n", u"Haslo-1"_s},
-      {"[DBParams]\r\npass=Haslo-1\r\nPASS=Haslo-2\r\nPass\r\n", {}},
+      {"[DBParams]\r\npass=Haslo-1\r\nPASS=Haslo-2\r\nPass\r\n", u"Haslo-2"_s},
       {"[DBParams]\r\nPass=Haslo-1\r\n[Inne]\r\n[DBParams]\r\nPass\r\n", {}},
-      {"[KartParams]\r\nPass=Haslo-1\r\nPass\r\n", {}},
+      {"[KartParams]\r\nPass=Haslo-1\r\nPass\r\n", u"Haslo-1"_s},
       {"[DBParamsNew]\r\nPass=Haslo-1\r\nPass\r\nPass=Haslo-2\r\n", u"Haslo-2"_s},
   };
   for (const auto& c : cases) {
