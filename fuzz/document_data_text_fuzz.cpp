@@ -88,6 +88,21 @@ void CheckValueComesBack(const QString& text) {
   Require(copy->GetAsString({}, {}) == doc->GetAsString({}, {}), "nothing else changes", value);
 }
 
+// A quoted item keeps whatever line breaks it holds in its one field: no
+// other field is read from it.
+void CheckQuotedItemStaysInItsField(const QString& text) {
+  QString item = text.left(text.indexOf(QChar(0)));
+  item.replace(u'"', u"\"\""_s);
+  const IntfPtr<TFormul3Fields> doc = NewDocument();
+  doc->SetAsString({}, {}, u"#DataVersion=1\r\n2=\"V="_s + item + u'"');
+  QStringList others = doc->GetAsString({}, {}).split(u"\r\n"_s);
+  others.removeIf([](const QString& line) { return line.startsWith(u"2="_s); });
+  QStringList untouched = NewDocument()->GetAsString({}, {}).split(u"\r\n"_s);
+  untouched.removeIf([](const QString& line) { return line.startsWith(u"2="_s); });
+  Require(others == untouched && doc->ErrorCount() == 0, "a quoted item is one field's",
+          others.join(u"\r\n"_s));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -104,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(!merged->GetSysValues(), "merging leaves system-values mode", text);
   Require(ReadAndWrite(written) == written, "a written data text reads back to itself", written);
   CheckValueComesBack(text);
+  CheckQuotedItemStaysInItsField(text);
   return 0;
 }

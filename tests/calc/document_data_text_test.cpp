@@ -116,6 +116,38 @@ TEST(DocumentDataText, EveryKindOfLineEndReadsAlike) {
   }
 }
 
+// Older texts hold line breaks raw inside quoted items: each belongs to its
+// item and starts no field, whichever way the line ends; a quote inside an
+// item that did not open with one opens nothing.
+TEST(DocumentDataText, ALineBreakInsideAQuotedItemBelongsToItsValue) {
+  const struct {
+    QString line2;
+    QString name;
+  } cases[] = {
+      {u"2=\"V=Kowalski\r\n3=V=wstawione\""_s, u"Kowalski\r\n3=V=wstawione"_s},
+      {u"2=\"V=Kowalski\n3=V=wstawione\""_s, u"Kowalski\n3=V=wstawione"_s},
+      {u"2=IT,\"V=a \"\"b\"\"\r3=V=wstawione\""_s, u"a \"b\"\r3=V=wstawione"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line2.toStdString());
+    TestDocument d;
+    IntfPtr<TTekstField> name = d.Add<TTekstField>(2);
+    IntfPtr<TTekstField> other = d.Add<TTekstField>(3);
+    IntfPtr<TTekstField> last = d.Add<TTekstField>(4);
+    d.Doc().SetAsString({}, {}, u"#DataVersion=1\r\n"_s + c.line2 + u"\r\n4=V=koniec"_s);
+    EXPECT_EQ(other->AsTekst(), QString());
+    EXPECT_EQ(name->AsTekst(), c.name);
+    EXPECT_EQ(last->AsTekst(), u"koniec"_s);
+    EXPECT_EQ(ErrorTexts(d), QStringList());
+  }
+  TestDocument d;
+  IntfPtr<TTekstField> name = d.Add<TTekstField>(2);
+  IntfPtr<TTekstField> other = d.Add<TTekstField>(3);
+  d.Doc().SetAsString({}, {}, u"#DataVersion=1\r\n2=V=a\"b\r\n3=V=c"_s);
+  EXPECT_EQ(name->AsTekst(), u"a\"b"_s);
+  EXPECT_EQ(other->AsTekst(), u"c"_s);
+}
+
 // Texts from outside, read and written once: the written text reads back to
 // itself. Amount 1, percent 4 and number 5 take an empty value as a shown
 // text set empty; group 6 has two switches.

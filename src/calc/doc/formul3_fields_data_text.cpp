@@ -2,6 +2,8 @@
 // its symbol, "=" and its field text, in the engine's own characters.
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "calc/doc/data_link_section_filter.h"
 #include "calc/doc/formul3_fields.h"
@@ -17,6 +19,34 @@ namespace {
 
 const QString kFirstLine = u"#DataVersion=1"_s;
 const QString kFirstSymbol = u"#DataVersion"_s;
+
+// Follows a field text's comma items: an item opening with a double quote
+// at its start runs to the quote that closes it, doubled quotes inside.
+struct TQuotedItems {
+  bool inside = false;
+  bool itemStart = true;
+
+  bool EndsInside(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      if (inside) {
+        if (c != u'"')
+          continue;
+        if (i + 1 < text.size() && text[i + 1] == u'"') {
+          ++i;
+        } else {
+          inside = false;
+          itemStart = false;
+        }
+      } else if (c == u'"' && itemStart) {
+        inside = true;
+      } else {
+        itemStart = c == u',' || c.unicode() <= u' ';
+      }
+    }
+    return inside;
+  }
+};
 
 // System-values mode for a scope, off again also after an error.
 class TSysValuesScope {
@@ -109,7 +139,9 @@ QString TFormul3Fields::MakeDataText(const QStringList& OnlyDataLinkSectionsID,
 
 // An unreadable line is recorded, once for the text, whether or not a
 // calculation has run (no field is the one computed while the text is
-// read), and the rest is still read. Lines may end in CR LF, LF or CR.
+// read), and the rest is still read. Lines may end in CR LF, LF or CR; a line
+// break inside a quoted item of a field text (older texts hold them raw)
+// belongs to the item when a later quote closes it.
 void TFormul3Fields::ReadDataText(const QString& Value,
                                   const std::function<void(TFormul3Field&, const QString&)>& take) {
   UpdatePolaFormul();
@@ -118,7 +150,7 @@ void TFormul3Fields::ReadDataText(const QString& Value,
   const TValueScope noComputedField(FPolaFormul->obliczanePole,
                                     static_cast<TFormul3Field*>(nullptr));
   bool first = true;
-  platform::ForEachLine(QStringView(Value), [&](QStringView line, bool) {
+  const auto readLine = [&](QStringView line) {
     const bool atFirst = std::exchange(first, false);
     const qsizetype equals = line.indexOf(u'=');
     const QString symbol = equals < 0 ? QString() : line.left(equals).toString();
@@ -131,7 +163,36 @@ void TFormul3Fields::ReadDataText(const QString& Value,
       return;
     }
     take(*field, line.mid(equals + 1).toString());
+  };
+  const QStringView text(Value);
+  std::vector<std::pair<qsizetype, qsizetype>> pieces;  // where each line starts and ends
+  platform::ForEachLine(text, [&](QStringView piece, bool) {
+    const qsizetype at = piece.utf16() - text.utf16();
+    pieces.emplace_back(at, at + piece.size());
   });
+  const auto piece = [&](std::size_t i) {
+    return text.sliced(pieces[i].first, pieces[i].second - pieces[i].first);
+  };
+  // A quoted item that no later quote closes is a damaged line of its own,
+  // and the lines after it are read each for itself.
+  bool joining = true;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const QStringView line = piece(i);
+    const qsizetype equals = line.indexOf(u'=');
+    std::size_t last = i;
+    TQuotedItems quotes;
+    if (joining && equals >= 0 && line.contains(u'"') &&
+        quotes.EndsInside(line.sliced(equals + 1))) {
+      while (last + 1 < pieces.size() && quotes.EndsInside(piece(++last))) {
+      }
+      if (quotes.inside) {
+        joining = false;
+        last = i;
+      }
+    }
+    readLine(text.sliced(pieces[i].first, pieces[last].second - pieces[i].first));
+    i = last;
+  }
 }
 
 void TFormul3Fields::SetAsString(const QStringList& OnlyDataLinkSectionsID,
