@@ -122,8 +122,25 @@ IntfPtr<IStringList> TPelvor_DataFileIndex::GetDocsNames(const QStringList& Symb
     for (qsizetype i = lines.Count() - 1; i >= 0; --i)
       if (FIniDB->ValueExists(FIndexTableName, kParents, lines.Names(i)))
         lines.Delete(i);
+  // Document files made elsewhere key rows as their [DocList] keys, with
+  // blanks at the end: a document is listed under the ID its list gives it.
+  for (qsizetype i = 0; i < lines.Count(); ++i)
+    if (const QString key = lines.Names(i); ListedID(key).size() != key.size())
+      lines.SetStrings(i, ListedID(key).toString() + u'=' + lines.ValueFromIndex(i));
   UnescapeValues(lines);
   return ListOf(lines);
+}
+
+QString TPelvor_DataFileIndex::RowKey(const QString& section, const QString& DocID) {
+  if (FIniDB->ValueExists(FIndexTableName, section, DocID))
+    return DocID;
+  TStringList keys;
+  FIniDB->ReadSection(FIndexTableName, section, keys);
+  for (qsizetype i = 0; i < keys.Count(); ++i)
+    if (const QString& key = keys.Strings(i);
+        key.size() > DocID.size() && ListedID(key).compare(DocID, Qt::CaseInsensitive) == 0)
+      return key;
+  return DocID;
 }
 
 // Equal to the area, or holding it as one item of its comma list; an empty
@@ -171,17 +188,18 @@ void TPelvor_DataFileIndex::KeepDates(TStringList& lines, TDateTime from, TDateT
 
 QString TPelvor_DataFileIndex::GetFormSymbol(const QString& DocID) {
   FIniDB->Refresh(false);
-  return FIniDB->ReadString(FIndexTableName, kSymbols, DocID, {});
+  return FIniDB->ReadString(FIndexTableName, kSymbols, RowKey(kSymbols, DocID), {});
 }
 
 QString TPelvor_DataFileIndex::GetFormDataArea(const QString& DocID) {
   FIniDB->Refresh(false);
-  return core::UnescapeIni(FIniDB->ReadString(FIndexTableName, kDataAreas, DocID, {}));
+  return core::UnescapeIni(
+      FIniDB->ReadString(FIndexTableName, kDataAreas, RowKey(kDataAreas, DocID), {}));
 }
 
 bool TPelvor_DataFileIndex::ParentsExists(const QString& DocID) {
   FIniDB->Refresh(false);
-  return FIniDB->ReadBool(FIndexTableName, kParents, DocID, false);
+  return FIniDB->ReadBool(FIndexTableName, kParents, RowKey(kParents, DocID), false);
 }
 
 void TPelvor_DataFileIndex::Repair() {

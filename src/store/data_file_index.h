@@ -48,6 +48,9 @@ class TPelvor_DataFileIndex
   bool InDataArea(const QString& areas) const;
   void KeepDataArea(platform::TStringList& lines);
   void KeepDates(platform::TStringList& lines, TDateTime from, TDateTime to, uint8_t kind);
+  // The key of the document's row in the section: its ID, or a key that
+  // names it as a [DocList] key does.
+  QString RowKey(const QString& section, const QString& DocID);
 
   IntfPtr<core::IIniDataBase> FIniDB;
   QString FUserID;

@@ -1,11 +1,13 @@
 #include "store/one_file_store.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "core/ini/fast_mem_ini_file.h"
+#include "core/objects/string_list_intf.h"
 #include "platform/exceptions.h"
 #include "store/db_manager.h"
 #include "store/read_only_ini_database.h"
@@ -180,6 +182,36 @@ TEST_F(OneFileStoreTest, SeveralFilesReadAsOneTheFirstWinning) {
           QStringList{Path(u"1.BLANKOR"_s), Path(u"2.BLANKOR"_s)}, main_));
   EXPECT_TRUE(store->IsDataFileValid());
   EXPECT_EQ(store->GetDataFile({}, {}, {})->DataDocCount(), 2);
+}
+
+// A document file made elsewhere keys a document with a blank at the end of
+// its ID, in its list and its index alike: it is listed, found and opened
+// under the ID its list names, as the store's own tables are.
+TEST_F(OneFileStoreTest, AnIDEndingInABlankOpensItsDocument) {
+  SaveTwoForms(u"a.BLANKOR"_s);
+  QByteArray bytes = Bytes(u"a.BLANKOR"_s);
+  for (const auto& [from, to] : {std::pair{"\nD1=", "\nD1 ="}, std::pair{"[Doc_D1]", "[Doc_D1 ]"},
+                                 std::pair{"\nID=D1\r", "\nID=D1 \r"}})
+    bytes.replace(from, to);
+  Write(u"a.BLANKOR"_s, bytes);
+  const IntfPtr<TPelvorOneFile_DBManagerForReadMultipleFiles> store(
+      core::New<TPelvorOneFile_DBManagerForReadMultipleFiles>(QStringList{Path(u"a.BLANKOR"_s)},
+                                                              main_));
+  const IntfPtr<IPelvor_DataFileIndex> index = store->GetDataFileIndex({}, u"*"_s);
+  const IntfPtr<IStringList> listed = index->GetDocsNames({}, 0, 0, 0, true);
+  QStringList ids;
+  for (int32_t i = 0; i < listed->Count(); ++i) {
+    const OwnedBSTR line(listed->GetStrings(i));
+    ids.append(QString::fromUtf16(line.data(), line.size()).section(u'=', 0, 0));
+  }
+  EXPECT_EQ(ids, (QStringList{u"D1"_s, u"D2"_s}));
+  ASSERT_EQ(index->GetFormSymbol(u"D1"_s), u"PIT-37"_s);
+  EXPECT_EQ(index->GetFormDataArea(u"D1"_s), index->GetFormDataArea(u"D2"_s));
+  const IntfPtr<IPelvor_DataDoc> doc =
+      store->GetDataFile(u"PIT-37"_s, {}, {})->DataDocByID(u"D1"_s);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetData(), u"P1=1"_s);
+  EXPECT_EQ(Bytes(u"a.BLANKOR"_s), bytes);
 }
 
 TEST_F(OneFileStoreTest, AnUnbalancedEndBufferedIsAnAssertion) {
