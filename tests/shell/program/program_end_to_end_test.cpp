@@ -112,6 +112,18 @@ TEST_F(ProgramEndToEnd, AnExitInsideTheLoopEndsCleanly) {
             forms_ + u'/');
 }
 
+// Every window the main window and its choosers open, each closed again,
+// then "Koniec": the end finds every table and database closed and says
+// nothing.
+TEST_F(ProgramEndToEnd, TheWindowsOfTheMainWindowAndItsChoosersLeaveNothingOpenAtTheEnd) {
+  const QString output = Start("OpensItsWindowsAndEndsWithNothingLeftOpen", 0);
+  EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"okno: Parametry programu"_s)) << output.toStdString();
+  const qsizetype end = output.indexOf(u"\nKoniec\n"_s);
+  ASSERT_GE(end, 0) << output.toStdString();
+  EXPECT_FALSE(output.mid(end).contains(u"komunikat:"_s)) << output.mid(end).toStdString();
+}
+
 // A card-file driver that is gone, too old or whose entry throws: the
 // program says so once and goes on without a card file.
 TEST_F(ProgramEndToEnd, ACardFileDriverThatCannotServeIsSaidOnceAndTheProgramGoesOn) {

@@ -12,6 +12,10 @@
 //   GoesOnWithoutItsCardFile    started with a card-file driver that cannot
 //                               serve: its box stays open a while, the
 //                               window goes on and says nothing more
+//   OpensItsWindowsAndEndsWithNothingLeftOpen
+//                               opens the windows of the main window and
+//                               of its choosers, each closed again, then
+//                               "Koniec"; every box is printed to the end
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +34,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "catalogue/ui/load_forms_list_query_form.h"
 #include "dialogs/attachments_form.h"
+#include "dialogs/context_bar.h"
 #include "dialogs/data_folder_form.h"
 #include "dialogs/save_query_form.h"
+#include "dialogs/wybor_danych_form.h"
 #include "docview/editors/field_editor_classes.h"
 #include "docview/panels/page_view_install.h"
 #include "docview/view/dokument.h"
@@ -87,7 +94,7 @@ int RunProgram(std::function<void()> script, const std::vector<std::string>& par
       QWidget* modal = QApplication::activeModalWidget();
       const auto* box = qobject_cast<QMessageBox*>(modal);
       ADD_FAILURE() << "still running; the active window: "
-                    << (modal ? modal->metaObject()->className() : "none") << " "
+                    << (modal ? typeid(*modal).name() : "none") << " "
                     << (box ? box->text().toStdString() : std::string());
       EndNow(2);
     });
@@ -331,6 +338,91 @@ TEST(Program, GoesOnWithoutItsCardFile) {
     EXPECT_FALSE(GlobalRec()->KartManagerLoaded());
     EXPECT_FALSE(GlobalRec()->GetKartManager()) << "and not tried again";
     window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Answers every modal window the road opens, to the program's very end,
+// but the choosers the road drives itself: a message box with "Tak" where it
+// offers it (so that a question opens what it offers), otherwise with its
+// default button; any other dialog as Esc does. Each one is printed as it
+// comes.
+class TWindowsAnswerer : public QObject {
+ public:
+  explicit TWindowsAnswerer(QObject* parent) : QObject(parent) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] { Answer(); });
+    poll->start(10);
+  }
+
+ private:
+  void Answer() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == FAnswered ||
+        dynamic_cast<dialogs::TWyborFormularzyForm*>(modal) ||
+        dynamic_cast<dialogs::TWyborDanychForm*>(modal) ||
+        dynamic_cast<modules::TLoadFormsListQueryForm*>(modal))
+      return;
+    FAnswered = modal;
+    // A window kept for later use is answered again at its next showing.
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      connect(dialog, &QDialog::finished, this, [this] { FAnswered = nullptr; });
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      std::printf("komunikat: %s\n", box->text().toUtf8().constData());
+      QAbstractButton* yes = box->button(QMessageBox::Yes);
+      QAbstractButton* answer = yes ? yes : box->defaultButton();
+      answer ? answer->click() : box->reject();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      std::printf("okno: %s\n", dialog->windowTitle().toUtf8().constData());
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+    std::fflush(stdout);
+  }
+
+  QPointer<QWidget> FAnswered;
+};
+
+// Opens the windows of a chooser's context bar, once the chooser shows: the
+// card-file parameters through its question, and the context chooser; then
+// leaves the chooser with Esc.
+template <class TChooser>
+void OpenContextBarWindows(std::function<TChooser*()> find) {
+  WhenShown<TChooser>(find, [](TChooser& chooser) {
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(chooser.ContextBar->b_QKontekst),
+                                    static_cast<QAbstractButton*>(chooser.ContextBar->b_Kontekst)})
+      button->click();
+    QTest::keyClick(&chooser, Qt::Key_Escape);
+  });
+}
+
+TEST(Program, OpensItsWindowsAndEndsWithNothingLeftOpen) {
+  const int code = RunProgram([] {
+    new TWindowsAnswerer(qApp);
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    OpenContextBarWindows<dialogs::TWyborFormularzyForm>(
+        [window] { return window->WyborFormularzyForm(); });
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    OpenContextBarWindows<dialogs::TWyborDanychForm>(
+        [window] { return window->WyborDanychForm(); });
+    window->findChild<QPushButton*>(u"bOpen"_s)->click();
+    window->findChild<QPushButton*>(u"bFromFile"_s)->click();
+    for (const QString& command : {u"mAppPArams"_s, u"mInfo"_s, u"mImportFerlin"_s}) {
+      QAction* action = window->findChild<QAction*>(command);
+      ASSERT_TRUE(action) << command.toStdString();
+      action->trigger();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window] {
+          return QApplication::activeModalWidget() == nullptr &&
+                 !window->WyborFormularzyForm()->isVisible() &&
+                 !window->WyborDanychForm()->isVisible();
+        },
+        kWaitMs));
+    std::printf("Koniec\n");
+    std::fflush(stdout);
+    window->findChild<QAction*>(u"mExit"_s)->trigger();
   });
   EXPECT_EQ(code, 0);
 }
