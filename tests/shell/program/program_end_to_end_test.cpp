@@ -124,6 +124,33 @@ TEST_F(ProgramEndToEnd, TheWindowsOfTheMainWindowAndItsChoosersLeaveNothingOpenA
   EXPECT_FALSE(output.mid(end).contains(u"komunikat:"_s)) << output.mid(end).toStdString();
 }
 
+// A settings hive that is not one: the program starts with its defaults,
+// says which file it was and keeps it whole beside the new one.
+TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
+  const QString hive = platform::UserHiveFile({registry_ + u"/machine"_s, registry_ + u"/user"_s});
+  QByteArray damaged;
+  for (int i = 0; i < 4096; ++i)
+    damaged.append(static_cast<char>((i * 7919 + i / 13) % 256));
+  QFile file(hive);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(damaged);
+  file.close();
+  const QString output = Start("StartsAndCloses", 0);
+  EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"komunikat: Plik ustawień programu \""_s + hive +
+                              u"\" jest uszkodzony i nie daje się odczytać. Odłożono go jako "
+                              u"\"%1.uszkodzony\"; program przyjmuje ustawienia domyślne."_s.arg(
+                                  QFileInfo(hive).fileName())))
+      << output.toStdString();
+  QFile aside(hive + u".uszkodzony"_s);
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), damaged);
+  const TTestRegistry registry(registry_);
+  platform::TStringList sections;
+  core::TRegistryIniFile(kParamsKey).ReadSections(sections);
+  EXPECT_GT(sections.Count(), 0) << "the settings are written again";
+}
+
 // A card-file driver that is gone, too old or whose entry throws: the
 // program says so once and goes on without a card file.
 TEST_F(ProgramEndToEnd, ACardFileDriverThatCannotServeIsSaidOnceAndTheProgramGoesOn) {

@@ -12,6 +12,8 @@
 //   GoesOnWithoutItsCardFile    started with a card-file driver that cannot
 //                               serve: its box stays open a while, the
 //                               window goes on and says nothing more
+//   StartsAndCloses             closes the main window once it shows,
+//                               printing every box
 //   OpensItsWindowsAndEndsWithNothingLeftOpen
 //                               opens the windows of the main window and
 //                               of its choosers, each closed again, then
@@ -423,6 +425,17 @@ TEST(Program, OpensItsWindowsAndEndsWithNothingLeftOpen) {
     std::printf("Koniec\n");
     std::fflush(stdout);
     window->findChild<QAction*>(u"mExit"_s)->trigger();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Program, StartsAndCloses) {
+  const int code = RunProgram([] {
+    new TWindowsAnswerer(qApp);
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window) << "the main window shows";
+    QTest::qWait(100);
+    window->close();
   });
   EXPECT_EQ(code, 0);
 }
