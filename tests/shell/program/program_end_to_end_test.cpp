@@ -12,6 +12,7 @@
 
 #include "core/ini/registry.h"
 #include "platform/registry_hives.h"
+#include "support/full_disk.h"
 #include "support/toolkit_leaks.h"
 
 using namespace Qt::StringLiterals;
@@ -149,6 +150,33 @@ TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
   platform::TStringList sections;
   core::TRegistryIniFile(kParamsKey).ReadSections(sections);
   EXPECT_GT(sections.Count(), 0) << "the settings are written again";
+}
+
+// The settings and the store on a disk that is full by the time the window
+// closes: the user is told that the settings were not saved while the
+// window is still there.
+TEST_F(ProgramEndToEnd, SettingsThatAFullDiskRefusesAtTheEndAreSaidBeforeTheWindowGoes) {
+  const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) {
+    {
+      const TTestRegistry registry(dir + u"/registry"_s);
+      core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
+    }
+    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, dir + u"/registry"_s);
+    environment_.insert(u"XDG_CONFIG_HOME"_s, dir + u"/.config"_s);
+    environment_.insert(u"XDG_DATA_HOME"_s, dir + u"/.local/share"_s);
+    environment_.insert(u"BLANKOR_FULL_DISK"_s, dir);
+    const QString output = Start("FillsItsDiskAndCloses", 0);
+    const qsizetype full = output.indexOf(u"\ndysk pełny\n"_s);
+    const QString box = u"komunikat: Ustawienia programu nie zostały zapisane."_s;
+    const qsizetype told = output.indexOf(box);
+    const qsizetype closed = output.indexOf(u"\nokno zamknięte\n"_s);
+    if (full < 0 || told < full || closed < told || output.count(box) != 1)
+      return u"not told once between the full disk and the window's end:\n"_s + output;
+    return output.contains(u"[  PASSED  ] 1 test"_s) ? QString() : output;
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 // A card-file driver that is gone, too old or whose entry throws: the

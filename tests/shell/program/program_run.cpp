@@ -14,6 +14,8 @@
 //                               window goes on and says nothing more
 //   StartsAndCloses             closes the main window once it shows,
 //                               printing every box
+//   FillsItsDiskAndCloses       fills the filesystem of BLANKOR_FULL_DISK
+//                               once the window shows, then closes it
 //   OpensItsWindowsAndEndsWithNothingLeftOpen
 //                               opens the windows of the main window and
 //                               of its choosers, each closed again, then
@@ -58,6 +60,7 @@
 #include "shell/old_import/import_wizard_form.h"
 #include "shell/start/program_main.h"
 #include "store/pelvor_db_intf.h"
+#include "support/full_disk.h"
 
 namespace blankor::shell {
 namespace {
@@ -436,6 +439,25 @@ TEST(Program, StartsAndCloses) {
     ASSERT_TRUE(window) << "the main window shows";
     QTest::qWait(100);
     window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The filesystem of the folder BLANKOR_FULL_DISK names is filled to its
+// last byte once the window shows; then the window is closed.
+TEST(Program, FillsItsDiskAndCloses) {
+  const QString folder = qEnvironmentVariable("BLANKOR_FULL_DISK");
+  ASSERT_FALSE(folder.isEmpty());
+  const int code = RunProgram([folder] {
+    new TWindowsAnswerer(qApp);
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window) << "the main window shows";
+    test::FillDisk(folder);
+    std::printf("dysk pełny\n");
+    std::fflush(stdout);
+    window->close();
+    std::printf("okno zamknięte\n");
+    std::fflush(stdout);
   });
   EXPECT_EQ(code, 0);
 }
