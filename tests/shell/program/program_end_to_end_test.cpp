@@ -152,6 +152,34 @@ TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
   EXPECT_GT(sections.Count(), 0) << "the settings are written again";
 }
 
+// A table of the store replaced by random bytes: the start says so once,
+// naming its file, and keeps the bytes aside.
+TEST_F(ProgramEndToEnd, ADamagedTableOfTheStoreIsSaidOnceNamingItsFile) {
+  const QString store = home_.filePath(u".local/share/Blankor32Pro/Blankor.DTA/"_s);
+  ASSERT_TRUE(QDir().mkpath(store));
+  QByteArray damaged;
+  for (int i = 0; i < 4096; ++i)
+    damaged.append(static_cast<char>((i * 7919 + i / 13) % 256));
+  for (const QString& table : {u"UserProfile.dta"_s, u"FormsList.dta"_s}) {
+    SCOPED_TRACE(table.toStdString());
+    QFile file(store + table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+    file.close();
+    const QString output = Start("StartsAndCloses", 0);
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+    const QString said = u"komunikat: Plik \""_s + store + table + u"\" "_s;
+    EXPECT_EQ(output.count(said), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(said + u"jest uszkodzony"_s) ||
+                output.contains(said + u"był uszkodzony"_s))
+        << output.toStdString();
+    if (QFile aside(store + table + u".uszkodzony"_s); aside.open(QIODevice::ReadOnly))
+      EXPECT_EQ(aside.readAll(), damaged);
+    else
+      EXPECT_TRUE(output.contains(said + u"jest uszkodzony"_s)) << "kept until it is written";
+  }
+}
+
 // The settings and the store on a disk that is full by the time the window
 // closes: the user is told that the settings were not saved while the
 // window is still there.
