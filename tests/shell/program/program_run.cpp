@@ -44,6 +44,7 @@
 #include "dialogs/attachments_form.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/data_folder_form.h"
+#include "dialogs/errors_exist_query_form.h"
 #include "dialogs/save_query_form.h"
 #include "dialogs/wybor_danych_form.h"
 #include "docview/editors/field_editor_classes.h"
@@ -170,6 +171,25 @@ QString SymbolOf(dialogs::TWyborFormularzyForm& chooser, const QListWidgetItem& 
                                                                : QString();
 }
 
+// The forms chooser, once it shows: the sample form ticked, "Twórz nowe".
+void ChooseTheSampleFormOnce(TBlankorForm& window) {
+  WhenShown<dialogs::TWyborFormularzyForm>([&window] { return window.WyborFormularzyForm(); },
+                                           [](dialogs::TWyborFormularzyForm& chooser) {
+                                             QListWidget& list = *chooser.FormsListBox;
+                                             for (int row = 0; row < list.count(); ++row)
+                                               if (SymbolOf(chooser, *list.item(row)) == kSymbol)
+                                                 list.item(row)->setCheckState(Qt::Checked);
+                                             chooser.OKButton->click();
+                                           });
+}
+
+// The sample can take a statement: none is added.
+void AddNoAttachmentsOnce() {
+  WhenShown<dialogs::TWyborZalacznikow_Form>(
+      &ModalOf<dialogs::TWyborZalacznikow_Form>,
+      [](dialogs::TWyborZalacznikow_Form& attachments) { attachments.BitBtn1->click(); });
+}
+
 docview::TFieldRectangle* FieldRect(docview::TFMPagesViewer& viewer, const QString& symbol) {
   docview::TFMDokument* document = viewer.GetDokument(0);
   for (int32_t p = 0; p < document->RysownikCount(); ++p) {
@@ -204,18 +224,8 @@ TEST(Program, FillsAndSavesTheSampleForm) {
       EXPECT_TRUE(hook.Filled()) << hook.Name << ": not filled";
 
     // "Nowy": the forms chooser, the sample form ticked, "Twórz nowe".
-    WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
-                                             [](dialogs::TWyborFormularzyForm& chooser) {
-                                               QListWidget& list = *chooser.FormsListBox;
-                                               for (int row = 0; row < list.count(); ++row)
-                                                 if (SymbolOf(chooser, *list.item(row)) == kSymbol)
-                                                   list.item(row)->setCheckState(Qt::Checked);
-                                               chooser.OKButton->click();
-                                             });
-    // The sample can take a statement: none is added.
-    WhenShown<dialogs::TWyborZalacznikow_Form>(
-        &ModalOf<dialogs::TWyborZalacznikow_Form>,
-        [](dialogs::TWyborZalacznikow_Form& attachments) { attachments.BitBtn1->click(); });
+    ChooseTheSampleFormOnce(*window);
+    AddNoAttachmentsOnce();
     window->findChild<QPushButton*>(u"bNew"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 1; }, kWaitMs))
         << "the ticked form opens; the active window: "
@@ -348,10 +358,11 @@ TEST(Program, GoesOnWithoutItsCardFile) {
 }
 
 // Answers every modal window the road opens, to the program's very end,
-// but the choosers the road drives itself: a message box with "Tak" where it
+// but the windows the road drives itself: a message box with "Tak" where it
 // offers it (so that a question opens what it offers), otherwise with its
-// default button; any other dialog as Esc does. Each one is printed as it
-// comes.
+// default button; any other dialog as Esc does, again while it stays open
+// (the first Esc may only leave a text field). Each one is printed once a
+// showing.
 class TWindowsAnswerer : public QObject {
  public:
   explicit TWindowsAnswerer(QObject* parent) : QObject(parent) {
@@ -362,29 +373,33 @@ class TWindowsAnswerer : public QObject {
 
  private:
   void Answer() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == FAnswered ||
-        dynamic_cast<dialogs::TWyborFormularzyForm*>(modal) ||
-        dynamic_cast<dialogs::TWyborDanychForm*>(modal) ||
-        dynamic_cast<modules::TLoadFormsListQueryForm*>(modal))
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dynamic_cast<dialogs::TWyborFormularzyForm*>(dialog) ||
+        dynamic_cast<dialogs::TWyborDanychForm*>(dialog) ||
+        dynamic_cast<modules::TLoadFormsListQueryForm*>(dialog) ||
+        dynamic_cast<dialogs::TSaveQueryForm*>(dialog) ||
+        dynamic_cast<dialogs::TWyborZalacznikow_Form*>(dialog) ||
+        dynamic_cast<dialogs::TErrorsExistsQueryForm*>(dialog))
       return;
-    FAnswered = modal;
-    // A window kept for later use is answered again at its next showing.
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-      connect(dialog, &QDialog::finished, this, [this] { FAnswered = nullptr; });
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      std::printf("komunikat: %s\n", box->text().toUtf8().constData());
-      QAbstractButton* yes = box->button(QMessageBox::Yes);
-      QAbstractButton* answer = yes ? yes : box->defaultButton();
-      answer ? answer->click() : box->reject();
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-      std::printf("okno: %s\n", dialog->windowTitle().toUtf8().constData());
-      QTest::keyClick(dialog, Qt::Key_Escape);
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (dialog != FShown) {
+      FShown = dialog;
+      // A window kept for later use is printed again at its next showing.
+      connect(dialog, &QDialog::finished, this, [this] { FShown = nullptr; });
+      std::printf(box ? "komunikat: %s\n" : "okno: %s\n",
+                  (box ? box->text() : dialog->windowTitle()).toUtf8().constData());
+      std::fflush(stdout);
     }
-    std::fflush(stdout);
+    if (box == nullptr) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      return;
+    }
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    QAbstractButton* answer = yes ? yes : box->defaultButton();
+    answer ? answer->click() : box->reject();
   }
 
-  QPointer<QWidget> FAnswered;
+  QPointer<QDialog> FShown;
 };
 
 // Opens the windows of a chooser's context bar, once the chooser shows: the
@@ -425,8 +440,31 @@ TEST(Program, OpensItsWindowsAndEndsWithNothingLeftOpen) {
                  !window->WyborDanychForm()->isVisible();
         },
         kWaitMs));
+    // A new document of the sample form, and the windows of a document.
+    ChooseTheSampleFormOnce(*window);
+    AddNoAttachmentsOnce();
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 1; }, kWaitMs));
+    // The sample's errors do not stop the print window.
+    WhenShown<dialogs::TErrorsExistsQueryForm>(
+        &ModalOf<dialogs::TErrorsExistsQueryForm>,
+        [](dialogs::TErrorsExistsQueryForm& question) { question.accept(); });
+    for (const QString& command : {u"mNoteForForm"_s, u"mGoto2"_s, u"mPrint"_s}) {
+      QAction* action = window->findChild<QAction*>(command);
+      ASSERT_TRUE(action) << command.toStdString();
+      ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, kWaitMs))
+          << command.toStdString();
+      action->trigger();
+      ASSERT_TRUE(
+          QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs))
+          << command.toStdString();
+    }
     std::printf("Koniec\n");
     std::fflush(stdout);
+    // The new document is not kept.
+    WhenShown<dialogs::TSaveQueryForm>(
+        &ModalOf<dialogs::TSaveQueryForm>,
+        [](dialogs::TSaveQueryForm& question) { question.bNoSave->click(); });
     window->findChild<QAction*>(u"mExit"_s)->trigger();
   });
   EXPECT_EQ(code, 0);
