@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaObject>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtEndian>
 
 #include "platform/case_folding.h"
+#include "platform/message_box.h"
 #include "platform/shared_file.h"
 
 namespace blankor::platform {
@@ -209,6 +213,25 @@ TReadScopes& ReadScopes() {
   return scopes;
 }
 
+// Said once a run for each hive file, when the event loop next runs: the
+// box may not open in the middle of the change that found the damage.
+void TellOnce(const QString& file, const QString& text) {
+  static QSet<QString> told;
+  if (told.contains(file))
+    return;
+  told.insert(file);
+  qWarning().noquote() << text;
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        app, [text] { ShowMessageBox(text, QStringLiteral("Błąd !"), MB_ICONERROR); },
+        Qt::QueuedConnection);
+}
+
+QString DamagedHiveText(const QString& file) {
+  return QStringLiteral("Plik ustawień programu \"%1\" jest uszkodzony i nie daje się odczytać. ")
+      .arg(QDir::toNativeSeparators(file));
+}
+
 class Hive {
  public:
   Hive(QString file, bool readOnly)
@@ -236,6 +259,7 @@ class Hive {
     if (!lock.Acquire())
       return ERROR_LOCK_VIOLATION;
     Load();
+    SetAsideIfDamaged();
     if (loadError_ != ERROR_SUCCESS)
       return loadError_;
     const int32_t result = change(root_);
@@ -281,6 +305,7 @@ class Hive {
     // within a read scope that looked at it before the lock was had.
     if (!loaded_ || FileStamp(encodedFile_) != stamp_)
       Load();
+    SetAsideIfDamaged();
     if (loadError_ == ERROR_SUCCESS)
       batchLock_ = std::move(lock);
   }
@@ -345,7 +370,37 @@ class Hive {
         !top.value(u"root").isObject() || !JsonToNode(top.value(u"root").toObject(), root_)) {
       root_ = RegNode();
       loadError_ = ERROR_REGISTRY_CORRUPT;
+      if (!Writable())
+        TellOnce(file_,
+                 DamagedHiveText(file_) + QStringLiteral("Program przyjmuje ustawienia domyślne."));
     }
+  }
+
+  // Under the writers' lock: a damaged file is kept whole beside itself and
+  // the hive starts empty, so that the program goes on with its defaults and
+  // saves its settings again.
+  void SetAsideIfDamaged() {
+    if (loadError_ != ERROR_REGISTRY_CORRUPT)
+      return;
+    const QString damaged = file_ + QStringLiteral(".uszkodzony");
+    QString aside = damaged;
+    for (int n = 2; QFile::exists(aside); ++n)
+      aside = damaged + QString::number(n);
+    if (!QFile::rename(file_, aside)) {
+      TellOnce(file_, DamagedHiveText(file_) +
+                          QStringLiteral("Nie udało się go odłożyć jako \"%1\": program przyjmuje "
+                                         "ustawienia domyślne i nie zapisze ich zmian.")
+                              .arg(QFileInfo(aside).fileName()));
+      return;
+    }
+    TellOnce(file_, DamagedHiveText(file_) +
+                        QStringLiteral("Odłożono go jako \"%1\"; program przyjmuje ustawienia "
+                                       "domyślne.")
+                            .arg(QFileInfo(aside).fileName()));
+    root_ = RegNode();
+    stamp_ = FileStamp(encodedFile_);
+    generation_ = NextGeneration();
+    loadError_ = ERROR_SUCCESS;
   }
 
   QByteArray Serialize() const {

@@ -8,6 +8,10 @@
 // the hive's writers' lock the file is read again, changed and replaced
 // whole, so that processes sharing a hive never lose each other's changes. A reader sees a change
 // as soon as the file's stamp shows it.
+//
+// A hive file that cannot be read reads empty, so that the program takes its
+// defaults; before the first change there it is kept whole as
+// "<file>.uszkodzony", and the user is told once which file it was.
 #pragma once
 
 #include <cstdint>

@@ -408,10 +408,9 @@ void TPelvor_DataFile::Load() {
       FListedAs.insert(loaded.doc.get(), listed.key);
     FLoaded.push_back(std::move(loaded));
   }
-  if (FIniDB->IsDamaged(table)) {
+  // The table's file says so itself, once a run.
+  if (FIniDB->IsDamaged(table))
     FTableErrors.append(DamagedTableMessage(table));
-    ReportOnce(FTableErrors.back());
-  }
   if (const QStringList twins = CaseTwins(FDataDocs); !twins.isEmpty()) {
     FTableErrors.append(CaseTwinsMessage(table, twins));
     ReportOnce(FTableErrors.back());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/message_box.h"
 #include "platform/shared_file.h"
 
 namespace blankor::platform {
@@ -213,16 +215,63 @@ TEST_F(RegistryHivesTest, ABatchWritesItsChangesOnceWhenItEnds) {
   EXPECT_EQ(names, QStringList{u"B"_s});
 }
 
-TEST_F(RegistryHivesTest, ACorruptHiveReadsEmptyAndIsNeverOverwritten) {
+// A hive that cannot be read reads empty, so the program takes its
+// defaults; before the first change it is kept whole beside itself (a
+// number after the name when an earlier copy is there), and the user is
+// told once, when the event loop runs, which file it was.
+TEST_F(RegistryHivesTest, ADamagedHiveIsToldOnceAndKeptAsideBeforeTheFirstChange) {
   ASSERT_TRUE(QDir().mkpath(dir_.filePath(u"user"_s)));
-  QFile file(UserHiveFile(RegistryLocations()));
+  const QString hive = UserHiveFile(RegistryLocations());
+  const QByteArray damaged[] = {"{ not a hive", "\x89\x01\xFE garbage \x00\x00"};
+  const QString aside[] = {hive + u".uszkodzony"_s, hive + u".uszkodzony2"_s};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    QFile file(hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged[i]);
+    file.close();
+    UseHives(false);
+    ScriptedMessageBoxes boxes;
+    HKEY key = 0;
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"X"_s, KEY_READ, key), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"X"_s, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValue(key, u"Data"_s, REG_SZ, RegStringData(u"nowe"_s)), ERROR_SUCCESS);
+    RegCloseKey(key);
+    QFile kept(aside[i]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged[i]);
+    EXPECT_TRUE(UserFile().contains("nowe"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.shown().size(), i == 0 ? 1 : 0) << "once a run for each file";
+    if (i == 0) {
+      EXPECT_EQ(boxes.shown()[0].text,
+                u"Plik ustawień programu \"%1\" jest uszkodzony i nie daje się odczytać. "
+                u"Odłożono go jako \"%2\"; program przyjmuje ustawienia domyślne."_s.arg(
+                    hive, QFileInfo(aside[0]).fileName()));
+      EXPECT_EQ(boxes.shown()[0].caption, u"Błąd !"_s);
+    }
+  }
+}
+
+// A hive this user may not write is never set aside: it reads empty and
+// says so.
+TEST_F(RegistryHivesTest, ADamagedHiveThatMayNotBeWrittenReadsEmptyAndStaysAsItWas) {
+  ASSERT_TRUE(QDir().mkpath(dir_.filePath(u"machine"_s)));
+  const QString hive = MachineHiveFile(RegistryLocations());
+  QFile file(hive);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("{ not a hive");
   file.close();
+  UseHives(true);
+  ScriptedMessageBoxes boxes;
   HKEY key = 0;
-  EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, u"X"_s, KEY_READ, key), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, u"X"_s, KEY_ALL_ACCESS, key), ERROR_REGISTRY_CORRUPT);
-  EXPECT_EQ(UserFile(), "{ not a hive");
+  EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, u"X"_s, KEY_READ, key), ERROR_FILE_NOT_FOUND);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text,
+            u"Plik ustawień programu \"%1\" jest uszkodzony i nie daje się odczytać. "
+            u"Program przyjmuje ustawienia domyślne."_s.arg(hive));
+  EXPECT_FALSE(QFile::exists(hive + u".uszkodzony"_s));
 }
 
 TEST_F(RegistryHivesTest, NamesFoldAsTheUnicodeTablesFoldThem) {

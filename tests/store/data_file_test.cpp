@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -857,6 +858,7 @@ TEST_P(DamagedTableTest, IsReportedAndKeptAsideBeforeTheNextSave) {
   platform::ScriptedMessageBoxes boxes;
   const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
   EXPECT_FALSE(file->DataOK());
+  QCoreApplication::sendPostedEvents();
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr(kTable.toStdString()));
   AddDoc(*file, u"Nowy"_s, u"nowy"_s);

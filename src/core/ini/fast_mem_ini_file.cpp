@@ -7,17 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QSet>
 
+#include "core/app/message_boxes.h"
 #include "core/ini/fast_string_list.h"
 #include "core/ini/ini_escape.h"
 #include "platform/codepage.h"
 #include "platform/date_time_text.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "platform/number_conversion.h"
 #include "platform/shared_file.h"
 #include "platform/text_encoding.h"
@@ -178,6 +182,7 @@ struct IniContent {
   // The file is not an INI text (binary, cut, in an encoding its mark does
   // not show): the sections hold only what could be read from it.
   bool damaged = false;
+  QString setAsideAs;       // the name the damaged file was kept under
   uint64_t generation = 0;  // counts every look at the file and change of the sections
   // Of those, the reads of the file's bytes and the merges of each instance.
   uint64_t fileReads = 0;
@@ -484,6 +489,39 @@ bool FileHolds(const QString& path, const QByteArray& bytes) {
   return file.read(piece.data(), 1) == 0;
 }
 
+QString DamagedFileMessage(const QString& path, const IniContent& content) {
+  const QString file = QDir::toNativeSeparators(path);
+  if (content.damaged)
+    return u"Plik \"%1\" jest uszkodzony i nie daje się w całości odczytać. Nie zostanie "
+           u"nadpisany: przed najbliższym zapisem program odłoży go jako \"%2\"."_s.arg(
+               file, DamagedCopyName(QFileInfo(path).fileName()));
+  return u"Plik \"%1\" był uszkodzony i nie dawał się w całości odczytać: program odłożył go "
+         u"jako \"%2\", a w jego miejscu zapisał to, co dało się odczytać."_s.arg(
+             file, content.setAsideAs);
+}
+
+// Said once a run for each file, when the event loop next runs: the box may
+// not open while the file's lock is held or its table is half open. A file
+// that nobody has open by then is not named.
+void TellDamagedLater(const QString& path) {
+  static QSet<QString> told;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || told.contains(path))
+    return;
+  QMetaObject::invokeMethod(
+      app,
+      [path] {
+        const auto found = SharedContents().find(path);
+        const std::shared_ptr<IniContent> content =
+            found != SharedContents().end() ? found->second.lock() : nullptr;
+        if (!content || (!content->damaged && content->setAsideAs.isEmpty()) || told.contains(path))
+          return;
+        told.insert(path);
+        MessageBoxByIcon(DamagedFileMessage(path, *content), platform::MB_ICONERROR);
+      },
+      Qt::QueuedConnection);
+}
+
 // Brings the content up to the file as it is now, parsing only when the bytes
 // differ. False when the file exists but cannot be read.
 bool Reload(IniContent& content, const QString& path) {
@@ -509,8 +547,11 @@ bool Reload(IniContent& content, const QString& path) {
       content.damaged = false;
       break;
     case platform::TFileRead::Read:
-      if (!content.known || content.bytes != bytes)
+      if (!content.known || content.bytes != bytes) {
         Parse(content, bytes);
+        if (content.damaged)
+          TellDamagedLater(path);
+      }
       break;
   }
   content.stamp = stamp;
@@ -570,6 +611,7 @@ void SetAside(IniContent& content, const QString& path, const QString& fileName)
         u"zostanie zapisany."_s.arg(fileName, QFileInfo(aside).fileName()));
   qWarning().noquote() << "Damaged INI file set aside as" << aside;
   content.damaged = false;
+  content.setAsideAs = QFileInfo(aside).fileName();
 }
 
 }  // namespace

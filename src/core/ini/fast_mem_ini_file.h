@@ -98,6 +98,8 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   bool Modified() const;
   // The file on disk is not an INI text; the next UpdateFile first moves it
   // aside to DamagedCopyName and writes only what could be read from it.
+  // The user is told once a run, naming the file, when the event loop next
+  // runs.
   bool Damaged() const;
   // Forgets the stored sections until the file is read again; the file is
   // not changed.

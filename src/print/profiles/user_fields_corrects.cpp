@@ -6,6 +6,7 @@
 #include "formdef/painter/formul_design.h"
 #include "formdef/reader/xml_parser.h"
 #include "platform/exceptions.h"
+#include "print/profiles/data_transfer.h"
 
 namespace blankor::print {
 
@@ -53,6 +54,10 @@ QStringList TUserFieldsCorrects::Load(const TGorv2VCLFormuls& Formuls) {
 
 void TUserFieldsCorrects::LoadDefinition(TGorv2FormulDefinition& Definition,
                                          const QByteArray& Text) {
+  // Decoding drops what is not hexadecimal: such a text would read as no
+  // corrections at all.
+  if (!IsWholeHexText(Text))
+    throw platform::Exception(QStringLiteral("Not a hexadecimal text"));
   platform::TStringList lines;
   lines.SetText(QStringLiteral("<?xml version=\"1.0\" encoding=\"UNICODE\"?><root>") +
                 core::UTF8HexToStr(Text) + QStringLiteral("</root>"));

@@ -350,6 +350,9 @@ bool TApplicationParamsForm::RunModal(std::function<void()> save) {
   FSave = std::move(save);
   const bool accepted = exec() == QDialog::Accepted;
   FSave = nullptr;
+  // The window is kept, the profile only while it shows: a profile kept
+  // would hold the store open past the program's end.
+  FUserProfile = nullptr;
   return accepted;
 }
 

@@ -15,7 +15,9 @@
 #include "platform/message_box.h"
 #include "shell/documents_windows.h"
 #include "shell/outside_modules.h"
+#include "shell/params/application_params.h"
 #include "shell/viewer/documents_forms_list.h"
+#include "shell/viewer/viewer_state.h"
 
 namespace blankor::shell {
 
@@ -85,6 +87,12 @@ void TBlankorForm::closeEvent(QCloseEvent* event) {
     return;
   }
   TDocumentsForm::closeEvent(event);
+  // The program ends with the last window: its settings are written while
+  // the window can still show that the disk refused them.
+  const TDocumentsFormsList* windows = DocumentsFormsList();
+  if (event->isAccepted() && ApplicationStarted() && (!windows || windows->Count() <= 1))
+    if (TParametryAplikacji* params = GetParametryAplikacji())
+      params->WriteBackBeforeTheEnd();
 }
 
 void TBlankorForm::AfterFormInitialize() {

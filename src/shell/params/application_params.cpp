@@ -150,14 +150,33 @@ void TParametryAplikacji::SealSecretsInTheClear() {
   }
 }
 
+void TParametryAplikacji::WriteBack() {
+  if (FCreateDefaultIniFile)
+    WriteBackMainKeys();
+  Flush();
+}
+
+bool TParametryAplikacji::WriteBackBeforeTheEnd() {
+  try {
+    WriteBack();
+    FWriteBackRefusalTold = false;
+    return true;
+  } catch (...) {
+    core::ReportCurrentException(kSettingsNotWritten);
+    FWriteBackRefusalTold = true;
+    return false;
+  }
+}
+
 // The program's end goes on whatever the disk says.
 TParametryAplikacji::~TParametryAplikacji() {
   try {
-    if (FCreateDefaultIniFile)
-      WriteBackMainKeys();
-    Flush();
+    WriteBack();
   } catch (...) {
-    core::ReportCurrentException(kSettingsNotWritten);
+    if (FWriteBackRefusalTold)
+      qWarning().noquote() << kSettingsNotWritten << "(told before the end)";
+    else
+      core::ReportCurrentException(kSettingsNotWritten);
   }
 }
 

@@ -46,6 +46,10 @@ class TParametryAplikacji {
   // Whether the store is the registry rather than a file.
   bool InRegistry() const { return FMervantIniFile != nullptr; }
   void Flush();
+  // Writes now what the destructor writes, while a window can still show a
+  // refusal, which is told; false then. The destructor tells a refusal of
+  // its own write only when this one was not refused.
+  bool WriteBackBeforeTheEnd();
   // Forgets the changes that no Flush has written, so that a save that was
   // refused does not reach the store later.
   void DiscardUnsavedChanges();
@@ -229,6 +233,8 @@ class TParametryAplikacji {
   void ApplyPendingDataBaseSymbol(const TStoredKeys& stored);
   void ApplyPendingDriverParameters();
   void WriteBackMainKeys();
+  // The main keys (with `createDefaultIniFile`), then Flush.
+  void WriteBack();
   void SealSecretsInTheClear();
 
   QString ReadString(const QString& section, const QString& ident, const QString& fallback);
@@ -261,6 +267,7 @@ class TParametryAplikacji {
   QString ReadDriverParameter(const QString& section, const QString& ID, bool database);
 
   bool FCreateDefaultIniFile;
+  bool FWriteBackRefusalTold = false;
   QString FProgramFile;
   std::unique_ptr<platform::TCustomIniFile> FIniFile;
   std::unique_ptr<platform::TCustomIniFile> FMervantIniFile;

@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 #include "platform/date_time.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "platform/shared_file.h"
 #include "platform/text_encoding.h"
 #include "support/line_break_values.h"
@@ -254,6 +255,51 @@ TEST_F(FastMemIniFileTest, LinesHoldingANulAreDroppedAndTheDamagedFileIsSetAside
     EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\nw=4\r\n\r\n");
     EXPECT_EQ(Bytes(DamagedCopyName(path)), file.damaged ? bytes : QByteArray());
   }
+}
+
+// A damaged file is said once a run, naming it, when the event loop next
+// runs: as it will be set aside, or as it was when a write came first; a
+// file nobody holds open by then is not named.
+TEST_F(FastMemIniFileTest, ADamagedFileIsSaidOnceARunNamingIt) {
+  const QByteArray damaged("[A]\r\nx=1\r\n\0\0\xFE\xFF\x01garbage", 21);
+  const struct {
+    const char* name;
+    bool writtenFirst;
+    QString said;
+  } cases[] = {
+      {"kept", false,
+       u"Plik \"%1\" jest uszkodzony i nie daje się w całości odczytać. Nie zostanie nadpisany: "
+       u"przed najbliższym zapisem program odłoży go jako \"kept.dta.uszkodzony\"."_s},
+      {"written", true,
+       u"Plik \"%1\" był uszkodzony i nie dawał się w całości odczytać: program odłożył go jako "
+       u"\"written.dta.uszkodzony\", a w jego miejscu zapisał to, co dało się odczytać."_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(QString::fromLatin1(c.name) + u".dta"_s);
+    WriteBytes(path, damaged);
+    platform::ScriptedMessageBoxes boxes;
+    TFastMemIniFile ini(path);
+    if (c.writtenFirst) {
+      ini.WriteString(u"A"_s, u"y"_s, u"2"_s);
+      ini.UpdateFile();
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "not while the file is being read or written";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, c.said.arg(QDir::toNativeSeparators(path)));
+    WriteBytes(path, damaged + "x");
+    const TFastMemIniFile again(path);
+    EXPECT_TRUE(again.Damaged());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.shown().size(), 1) << "once a run";
+  }
+  const QString closed = Path(u"closed.dta"_s);
+  WriteBytes(closed, damaged);
+  platform::ScriptedMessageBoxes boxes;
+  { const TFastMemIniFile ini(closed); }
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(FastMemIniFileTest, NamesIgnoreCaseAndTheLaterOfDuplicatesAnswers) {

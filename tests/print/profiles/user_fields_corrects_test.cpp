@@ -82,11 +82,17 @@ TEST_F(UserFieldsCorrectsTest, ASetComesBackAfterARestartWithItsTitleAsItWas) {
 
 TEST_F(UserFieldsCorrectsTest, ADamagedTextIsSkippedNamingItsFormAndTheOthersLoad) {
   SavedSet();
+  // Bad XML, XML that leaves its root, text that is not hexadecimal (which
+  // would decode to nothing), hexadecimal with a digit cut off.
   const QByteArray damaged[] = {core::StrToUTF8Hex(u"<FSC ID=\"X\" T=\"a\"><FC"_s),
-                                core::StrToUTF8Hex(u"</root><FSC/>"_s)};
+                                core::StrToUTF8Hex(u"</root><FSC/>"_s), "<FSC ID=\"X\"/>",
+                                core::StrToUTF8Hex(u"<FSC ID=\"X\"/>"_s).chopped(1)};
   // Each damaged text is kept apart, in Polish words only, and once.
-  const QString aside[] = {u"FieldsCorrects_G_2.uszkodzony"_s, u"FieldsCorrects_G_2.uszkodzony2"_s};
-  for (int i = 0; i < 2; ++i) {
+  const QString aside[] = {u"FieldsCorrects_G_2.uszkodzony"_s, u"FieldsCorrects_G_2.uszkodzony2"_s,
+                           u"FieldsCorrects_G_2.uszkodzony3"_s,
+                           u"FieldsCorrects_G_2.uszkodzony4"_s};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
     store_.Text(kCorrects, u"FieldsCorrects_G_2"_s) = damaged[i];
     for (int start = 0; start < 2; ++start) {
       const QStringList problems = Restart();

@@ -12,6 +12,7 @@
 
 #include "core/ini/registry.h"
 #include "platform/registry_hives.h"
+#include "support/full_disk.h"
 #include "support/toolkit_leaks.h"
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,100 @@ TEST_F(ProgramEndToEnd, AnExitInsideTheLoopEndsCleanly) {
   const TTestRegistry registry(registry_);
   EXPECT_EQ(core::TRegistryIniFile(kParamsKey).ReadString(u"Paths"_s, u"FormsModules"_s, {}),
             forms_ + u'/');
+}
+
+// Every window the main window and its choosers open, each closed again,
+// then "Koniec": the end finds every table and database closed and says
+// nothing.
+TEST_F(ProgramEndToEnd, TheWindowsOfTheMainWindowAndItsChoosersLeaveNothingOpenAtTheEnd) {
+  const QString output = Start("OpensItsWindowsAndEndsWithNothingLeftOpen", 0);
+  EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"okno: Parametry programu"_s)) << output.toStdString();
+  const qsizetype end = output.indexOf(u"\nKoniec\n"_s);
+  ASSERT_GE(end, 0) << output.toStdString();
+  EXPECT_FALSE(output.mid(end).contains(u"komunikat:"_s)) << output.mid(end).toStdString();
+}
+
+// A settings hive that is not one: the program starts with its defaults,
+// says which file it was and keeps it whole beside the new one.
+TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
+  const QString hive = platform::UserHiveFile({registry_ + u"/machine"_s, registry_ + u"/user"_s});
+  QByteArray damaged;
+  for (int i = 0; i < 4096; ++i)
+    damaged.append(static_cast<char>((i * 7919 + i / 13) % 256));
+  QFile file(hive);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(damaged);
+  file.close();
+  const QString output = Start("StartsAndCloses", 0);
+  EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"komunikat: Plik ustawień programu \""_s + hive +
+                              u"\" jest uszkodzony i nie daje się odczytać. Odłożono go jako "
+                              u"\"%1.uszkodzony\"; program przyjmuje ustawienia domyślne."_s.arg(
+                                  QFileInfo(hive).fileName())))
+      << output.toStdString();
+  QFile aside(hive + u".uszkodzony"_s);
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), damaged);
+  const TTestRegistry registry(registry_);
+  platform::TStringList sections;
+  core::TRegistryIniFile(kParamsKey).ReadSections(sections);
+  EXPECT_GT(sections.Count(), 0) << "the settings are written again";
+}
+
+// A table of the store replaced by random bytes: the start says so once,
+// naming its file, and keeps the bytes aside.
+TEST_F(ProgramEndToEnd, ADamagedTableOfTheStoreIsSaidOnceNamingItsFile) {
+  const QString store = home_.filePath(u".local/share/Blankor32Pro/Blankor.DTA/"_s);
+  ASSERT_TRUE(QDir().mkpath(store));
+  QByteArray damaged;
+  for (int i = 0; i < 4096; ++i)
+    damaged.append(static_cast<char>((i * 7919 + i / 13) % 256));
+  for (const QString& table : {u"UserProfile.dta"_s, u"FormsList.dta"_s}) {
+    SCOPED_TRACE(table.toStdString());
+    QFile file(store + table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+    file.close();
+    const QString output = Start("StartsAndCloses", 0);
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+    const QString said = u"komunikat: Plik \""_s + store + table + u"\" "_s;
+    EXPECT_EQ(output.count(said), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(said + u"jest uszkodzony"_s) ||
+                output.contains(said + u"był uszkodzony"_s))
+        << output.toStdString();
+    if (QFile aside(store + table + u".uszkodzony"_s); aside.open(QIODevice::ReadOnly))
+      EXPECT_EQ(aside.readAll(), damaged);
+    else
+      EXPECT_TRUE(output.contains(said + u"jest uszkodzony"_s)) << "kept until it is written";
+  }
+}
+
+// The settings and the store on a disk that is full by the time the window
+// closes: the user is told that the settings were not saved while the
+// window is still there.
+TEST_F(ProgramEndToEnd, SettingsThatAFullDiskRefusesAtTheEndAreSaidBeforeTheWindowGoes) {
+  const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) {
+    {
+      const TTestRegistry registry(dir + u"/registry"_s);
+      core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
+    }
+    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, dir + u"/registry"_s);
+    environment_.insert(u"XDG_CONFIG_HOME"_s, dir + u"/.config"_s);
+    environment_.insert(u"XDG_DATA_HOME"_s, dir + u"/.local/share"_s);
+    environment_.insert(u"BLANKOR_FULL_DISK"_s, dir);
+    const QString output = Start("FillsItsDiskAndCloses", 0);
+    const qsizetype full = output.indexOf(u"\ndysk pełny\n"_s);
+    const QString box = u"komunikat: Ustawienia programu nie zostały zapisane."_s;
+    const qsizetype told = output.indexOf(box);
+    const qsizetype closed = output.indexOf(u"\nokno zamknięte\n"_s);
+    if (full < 0 || told < full || closed < told || output.count(box) != 1)
+      return u"not told once between the full disk and the window's end:\n"_s + output;
+    return output.contains(u"[  PASSED  ] 1 test"_s) ? QString() : output;
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 // A card-file driver that is gone, too old or whose entry throws: the

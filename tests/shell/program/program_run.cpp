@@ -12,6 +12,14 @@
 //   GoesOnWithoutItsCardFile    started with a card-file driver that cannot
 //                               serve: its box stays open a while, the
 //                               window goes on and says nothing more
+//   StartsAndCloses             closes the main window once it shows,
+//                               printing every box
+//   FillsItsDiskAndCloses       fills the filesystem of BLANKOR_FULL_DISK
+//                               once the window shows, then closes it
+//   OpensItsWindowsAndEndsWithNothingLeftOpen
+//                               opens the windows of the main window and
+//                               of its choosers, each closed again, then
+//                               "Koniec"; every box is printed to the end
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +38,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "catalogue/ui/load_forms_list_query_form.h"
 #include "dialogs/attachments_form.h"
+#include "dialogs/context_bar.h"
 #include "dialogs/data_folder_form.h"
+#include "dialogs/errors_exist_query_form.h"
 #include "dialogs/save_query_form.h"
+#include "dialogs/wybor_danych_form.h"
 #include "docview/editors/field_editor_classes.h"
 #include "docview/panels/page_view_install.h"
 #include "docview/view/dokument.h"
@@ -49,6 +61,7 @@
 #include "shell/old_import/import_wizard_form.h"
 #include "shell/start/program_main.h"
 #include "store/pelvor_db_intf.h"
+#include "support/full_disk.h"
 
 namespace blankor::shell {
 namespace {
@@ -87,7 +100,7 @@ int RunProgram(std::function<void()> script, const std::vector<std::string>& par
       QWidget* modal = QApplication::activeModalWidget();
       const auto* box = qobject_cast<QMessageBox*>(modal);
       ADD_FAILURE() << "still running; the active window: "
-                    << (modal ? modal->metaObject()->className() : "none") << " "
+                    << (modal ? typeid(*modal).name() : "none") << " "
                     << (box ? box->text().toStdString() : std::string());
       EndNow(2);
     });
@@ -158,6 +171,25 @@ QString SymbolOf(dialogs::TWyborFormularzyForm& chooser, const QListWidgetItem& 
                                                                : QString();
 }
 
+// The forms chooser, once it shows: the sample form ticked, "Twórz nowe".
+void ChooseTheSampleFormOnce(TBlankorForm& window) {
+  WhenShown<dialogs::TWyborFormularzyForm>([&window] { return window.WyborFormularzyForm(); },
+                                           [](dialogs::TWyborFormularzyForm& chooser) {
+                                             QListWidget& list = *chooser.FormsListBox;
+                                             for (int row = 0; row < list.count(); ++row)
+                                               if (SymbolOf(chooser, *list.item(row)) == kSymbol)
+                                                 list.item(row)->setCheckState(Qt::Checked);
+                                             chooser.OKButton->click();
+                                           });
+}
+
+// The sample can take a statement: none is added.
+void AddNoAttachmentsOnce() {
+  WhenShown<dialogs::TWyborZalacznikow_Form>(
+      &ModalOf<dialogs::TWyborZalacznikow_Form>,
+      [](dialogs::TWyborZalacznikow_Form& attachments) { attachments.BitBtn1->click(); });
+}
+
 docview::TFieldRectangle* FieldRect(docview::TFMPagesViewer& viewer, const QString& symbol) {
   docview::TFMDokument* document = viewer.GetDokument(0);
   for (int32_t p = 0; p < document->RysownikCount(); ++p) {
@@ -192,18 +224,8 @@ TEST(Program, FillsAndSavesTheSampleForm) {
       EXPECT_TRUE(hook.Filled()) << hook.Name << ": not filled";
 
     // "Nowy": the forms chooser, the sample form ticked, "Twórz nowe".
-    WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
-                                             [](dialogs::TWyborFormularzyForm& chooser) {
-                                               QListWidget& list = *chooser.FormsListBox;
-                                               for (int row = 0; row < list.count(); ++row)
-                                                 if (SymbolOf(chooser, *list.item(row)) == kSymbol)
-                                                   list.item(row)->setCheckState(Qt::Checked);
-                                               chooser.OKButton->click();
-                                             });
-    // The sample can take a statement: none is added.
-    WhenShown<dialogs::TWyborZalacznikow_Form>(
-        &ModalOf<dialogs::TWyborZalacznikow_Form>,
-        [](dialogs::TWyborZalacznikow_Form& attachments) { attachments.BitBtn1->click(); });
+    ChooseTheSampleFormOnce(*window);
+    AddNoAttachmentsOnce();
     window->findChild<QPushButton*>(u"bNew"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 1; }, kWaitMs))
         << "the ticked form opens; the active window: "
@@ -331,6 +353,149 @@ TEST(Program, GoesOnWithoutItsCardFile) {
     EXPECT_FALSE(GlobalRec()->KartManagerLoaded());
     EXPECT_FALSE(GlobalRec()->GetKartManager()) << "and not tried again";
     window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Answers every modal window the road opens, to the program's very end,
+// but the windows the road drives itself: a message box with "Tak" where it
+// offers it (so that a question opens what it offers), otherwise with its
+// default button; any other dialog as Esc does, again while it stays open
+// (the first Esc may only leave a text field). Each one is printed once a
+// showing.
+class TWindowsAnswerer : public QObject {
+ public:
+  explicit TWindowsAnswerer(QObject* parent) : QObject(parent) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] { Answer(); });
+    poll->start(10);
+  }
+
+ private:
+  void Answer() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dynamic_cast<dialogs::TWyborFormularzyForm*>(dialog) ||
+        dynamic_cast<dialogs::TWyborDanychForm*>(dialog) ||
+        dynamic_cast<modules::TLoadFormsListQueryForm*>(dialog) ||
+        dynamic_cast<dialogs::TSaveQueryForm*>(dialog) ||
+        dynamic_cast<dialogs::TWyborZalacznikow_Form*>(dialog) ||
+        dynamic_cast<dialogs::TErrorsExistsQueryForm*>(dialog))
+      return;
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (dialog != FShown) {
+      FShown = dialog;
+      // A window kept for later use is printed again at its next showing.
+      connect(dialog, &QDialog::finished, this, [this] { FShown = nullptr; });
+      std::printf(box ? "komunikat: %s\n" : "okno: %s\n",
+                  (box ? box->text() : dialog->windowTitle()).toUtf8().constData());
+      std::fflush(stdout);
+    }
+    if (box == nullptr) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      return;
+    }
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    QAbstractButton* answer = yes ? yes : box->defaultButton();
+    answer ? answer->click() : box->reject();
+  }
+
+  QPointer<QDialog> FShown;
+};
+
+// Opens the windows of a chooser's context bar, once the chooser shows: the
+// card-file parameters through its question, and the context chooser; then
+// leaves the chooser with Esc.
+template <class TChooser>
+void OpenContextBarWindows(std::function<TChooser*()> find) {
+  WhenShown<TChooser>(find, [](TChooser& chooser) {
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(chooser.ContextBar->b_QKontekst),
+                                    static_cast<QAbstractButton*>(chooser.ContextBar->b_Kontekst)})
+      button->click();
+    QTest::keyClick(&chooser, Qt::Key_Escape);
+  });
+}
+
+TEST(Program, OpensItsWindowsAndEndsWithNothingLeftOpen) {
+  const int code = RunProgram([] {
+    new TWindowsAnswerer(qApp);
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    OpenContextBarWindows<dialogs::TWyborFormularzyForm>(
+        [window] { return window->WyborFormularzyForm(); });
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    OpenContextBarWindows<dialogs::TWyborDanychForm>(
+        [window] { return window->WyborDanychForm(); });
+    window->findChild<QPushButton*>(u"bOpen"_s)->click();
+    window->findChild<QPushButton*>(u"bFromFile"_s)->click();
+    for (const QString& command : {u"mAppPArams"_s, u"mInfo"_s, u"mImportFerlin"_s}) {
+      QAction* action = window->findChild<QAction*>(command);
+      ASSERT_TRUE(action) << command.toStdString();
+      action->trigger();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window] {
+          return QApplication::activeModalWidget() == nullptr &&
+                 !window->WyborFormularzyForm()->isVisible() &&
+                 !window->WyborDanychForm()->isVisible();
+        },
+        kWaitMs));
+    // A new document of the sample form, and the windows of a document.
+    ChooseTheSampleFormOnce(*window);
+    AddNoAttachmentsOnce();
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 1; }, kWaitMs));
+    // The sample's errors do not stop the print window.
+    WhenShown<dialogs::TErrorsExistsQueryForm>(
+        &ModalOf<dialogs::TErrorsExistsQueryForm>,
+        [](dialogs::TErrorsExistsQueryForm& question) { question.accept(); });
+    for (const QString& command : {u"mNoteForForm"_s, u"mGoto2"_s, u"mPrint"_s}) {
+      QAction* action = window->findChild<QAction*>(command);
+      ASSERT_TRUE(action) << command.toStdString();
+      ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, kWaitMs))
+          << command.toStdString();
+      action->trigger();
+      ASSERT_TRUE(
+          QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs))
+          << command.toStdString();
+    }
+    std::printf("Koniec\n");
+    std::fflush(stdout);
+    // The new document is not kept.
+    WhenShown<dialogs::TSaveQueryForm>(
+        &ModalOf<dialogs::TSaveQueryForm>,
+        [](dialogs::TSaveQueryForm& question) { question.bNoSave->click(); });
+    window->findChild<QAction*>(u"mExit"_s)->trigger();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Program, StartsAndCloses) {
+  const int code = RunProgram([] {
+    new TWindowsAnswerer(qApp);
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window) << "the main window shows";
+    QTest::qWait(100);
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The filesystem of the folder BLANKOR_FULL_DISK names is filled to its
+// last byte once the window shows; then the window is closed.
+TEST(Program, FillsItsDiskAndCloses) {
+  const QString folder = qEnvironmentVariable("BLANKOR_FULL_DISK");
+  ASSERT_FALSE(folder.isEmpty());
+  const int code = RunProgram([folder] {
+    new TWindowsAnswerer(qApp);
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window) << "the main window shows";
+    test::FillDisk(folder);
+    std::printf("dysk pełny\n");
+    std::fflush(stdout);
+    window->close();
+    std::printf("okno zamknięte\n");
+    std::fflush(stdout);
   });
   EXPECT_EQ(code, 0);
 }
