@@ -284,11 +284,11 @@ class PaperPrintWindowTest : public PrintWindowTest {
   }
 
   // Runs the default action without a window.
-  void RunDefaultAction(int32_t action) {
+  void RunDefaultAction(int32_t action, const QString& profile = u"Plik"_s) {
     Window()->Set_DefaultAction(action);
     Window()->Set_ParentWindowHandle(ParentHandle());
     Window()->Set_ShowMode(4);
-    ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), u"Plik"_s);
+    ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), profile);
     ASSERT_EQ(Window()->Show(), S_OK);
   }
   // A stand-in mail program that writes its arguments, one a line.
@@ -367,6 +367,74 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 0), 0);  // nothing on paper
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
+
+// A stored user profile, current, that prints on the queue of that name.
+void StoreProfileOnQueue(TStoringHost& Host, const QString& Queue) {
+  Host.stored[u"ProfileList/0"_s] = QString::fromLatin1(
+      core::StrToUTF8Hex(u"U1=NAME=Mój,CN=TKEMOLIBPrinter,PID=%1\r\nSelectID=U1\r\n"_s.arg(Queue)));
+}
+
+// A start that fails for want of a queue leaves the printer as it was: once
+// the queue is there the next print of the same window prints on it.
+TEST_F(PaperPrintWindowTest, AfterAStartWithoutPrintersTheNextPrintPrints) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  ASSERT_TRUE(scheduler_.Cups->RemoveQueues());
+  StoreProfileOnQueue(*host_, u"Plik"_s);
+  {
+    platform::ScriptedMessageBoxes boxes;
+    RunDefaultAction(0, u"Mój"_s);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              u"Nie można drukować na drukarce \"Plik\": w systemie nie ma żadnej zainstalowanej "
+              "drukarki."_s);
+  }
+  ASSERT_TRUE(scheduler_.Cups->AddFileQueue(u"Plik"_s));
+  platform::ScriptedMessageBoxes boxes;
+  Window()->Show();
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);
+  EXPECT_TRUE(testing::PdfText(scheduler_.Cups->JobFile(u"Plik"_s)).contains(u"Kowalski Jan"_s));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+// A job the print system takes somewhere else than asked, or keeps waiting,
+// is told of when the window closes.
+struct TToldJob {
+  QString profileQueue;  // empty: the built-in profile of "Plik"
+  QString stoppedQueue;
+  QString told;
+};
+
+class PaperPrintNoticeTest : public PaperPrintWindowTest,
+                             public ::testing::WithParamInterface<TToldJob> {};
+
+TEST_P(PaperPrintNoticeTest, AJobThatWentElsewhereOrWaitsIsTold) {
+  const TToldJob& c = GetParam();
+  if (!c.profileQueue.isEmpty())
+    StoreProfileOnQueue(*host_, c.profileQueue);
+  if (!c.stoppedQueue.isEmpty())
+    scheduler_.Cups->RunClient(u"cupsdisable"_s, {c.stoppedQueue});
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  platform::ScriptedMessageBoxes boxes;
+  RunDefaultAction(0, c.profileQueue.isEmpty() ? u"Plik"_s : u"Mój"_s);
+  ASSERT_EQ(boxes.shown().size(), 1) << boxes.shown().value(0).text.toStdString();
+  EXPECT_EQ(boxes.shown()[0].text, c.told);
+  EXPECT_FALSE(
+      scheduler_.Cups->RunClient(u"lpstat"_s, {u"-W"_s, u"all"_s, u"-o"_s, u"Plik"_s}).isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaperPrintNoticeTest,
+    ::testing::Values(
+        TToldJob{u"Drugi"_s,
+                 {},
+                 u"Drukarki \"Drugi\" nie ma w systemie druku. Wydruk wysłano na drukarkę "
+                 "domyślną \"Plik\"."_s},
+        TToldJob{{},
+                 u"Plik"_s,
+                 u"Drukarka \"Plik\" jest zatrzymana: wydruk czeka w jej kolejce i zostanie "
+                 "wydrukowany dopiero po jej wznowieniu."_s}));
 
 // The print window's getters, handed no place for their result, fail as the
 // objects' do instead of writing through a null pointer.
