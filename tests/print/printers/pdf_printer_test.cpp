@@ -1,6 +1,7 @@
 #include "print/printers/pdf_printer.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include "print/printers/pdf_file_names.h"
 #include "print/printers/pdf_mail.h"
 #include "print/printers/pdf_printer_setup_form.h"
+#include "support/full_disk.h"
 
 namespace blankor::print {
 namespace {
@@ -366,6 +368,40 @@ TEST_F(PdfMailTest, FailuresOfTheMailProgramAreShown) {
   WriteTwoPages();
   ASSERT_EQ(boxes_.shown().size(), 2);  // at once: nothing started
   EXPECT_EQ(boxes_.shown()[1].text, u"Nie udało się otworzyć programu pocztowego."_s);
+}
+
+// A PDF that cannot be written whole leaves no file, is neither opened nor
+// mailed, and fails with the reason.
+TEST_F(PdfMailTest, APdfThatDoesNotFitLeavesNothingAndSaysWhy) {
+  MailProgram(0);
+  printer_.SetOpenFolderAfterSave(true);
+  const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) -> QString {
+    printer_.SetFolderPDF(dir);
+    printer_.SetPDFFileName(u"Zeznanie"_s);
+    test::FillDisk(dir);
+    try {
+      printer_.BeginDoc();
+      printer_.GetCanvas()->drawText(QPoint(10, 40), u"Kwota podatku: 1 234,50 zł"_s);
+      printer_.EndDoc();
+      return u"a PDF on a full disk was reported as written"_s;
+    } catch (const std::exception& error) {
+      const QString expected =
+          u"Nie udało się zapisać pliku PDF \"%1/Zeznanie.PDF\": brak miejsca na dysku. Plik "
+          "nie powstał."_s.arg(dir);
+      if (QString::fromUtf8(error.what()) != expected)
+        return QString::fromUtf8(error.what());
+    }
+    if (printer_.Printing())
+      return u"still printing"_s;
+    const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    if (left != QStringList{u"filler"_s})
+      return u"left behind: "_s + left.join(u", "_s);
+    QTest::qWait(300);
+    return Received().isEmpty() ? QString() : u"mailed: "_s + Received().join(u' ');
+  });
+  if (!failure)
+    GTEST_SKIP() << "no mount namespace for a full disk";
+  EXPECT_EQ(*failure, QString()) << failure->toStdString();
 }
 
 // The real xdg-email with a mail program of the test's own, registered as
