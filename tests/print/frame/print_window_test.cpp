@@ -1,5 +1,6 @@
 #include "print/frame/print_window.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -7,9 +8,11 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@
 #include "platform/message_box.h"
 #include "platform/wide_text.h"
 #include "print/frame/printer_frame.h"
+#include "print/frame/sheet_settings_column.h"
 #include "print/objects/print_exports.h"
 #include "print/objects/set_forms.h"
 #include "print/printers/pdf_printer.h"
@@ -192,6 +196,54 @@ TEST_F(PrintWindowTest, DefaultActionPdfIntoTheHostsFolderWritesEveryValueAndClo
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
+// "Przesunięcie" in whole millimetres, right and down.
+struct TMove {
+  int right;
+  int down;
+};
+const TMove kMoves[] = {{100, 0}, {0, 100}, {-10, -15}};
+
+// A word of the first page moves as typed on each file Print writes, the
+// move typed into the window's frame before.
+void ExpectEveryMoveActs(const std::function<TGorv2VCLCustomPrinterFrame&()>& Frame,
+                         const std::function<QString()>& Print) {
+  const auto printedAt = [&](TMove move) {
+    TSheetSettingsColumn& column = *Frame().SettingsColumn;
+    column.e_MoveHorz->setValue(move.right);
+    column.e_MoveVert->setValue(move.down);
+    return testing::WordTopLeft(Print(), 1, u"Nazwisko"_s);
+  };
+  const QPointF unmoved = printedAt({0, 0});
+  ASSERT_GE(unmoved.x(), 0);
+  for (const TMove move : kMoves) {
+    const QPointF moved = printedAt(move) - unmoved;
+    EXPECT_NEAR(moved.x(), move.right * 72 / 25.4, 1) << move.right << " " << move.down;
+    EXPECT_NEAR(moved.y(), move.down * 72 / 25.4, 1) << move.right << " " << move.down;
+  }
+}
+
+TEST_F(PrintWindowTest, PrzesuniecieMovesThePdfByWhatIsTyped) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  Window()->Set_DefaultAction(1);
+  Window()->Set_PDFDir(W(folder_.path()));
+  Window()->Set_ParentWindowHandle(ParentHandle());
+  Window()->Set_ShowMode(4);
+  ExpectEveryMoveActs(
+      [&]() -> TGorv2VCLCustomPrinterFrame& {
+        if (!dynamic_cast<TKEMOLIBPDFPrinter*>(Dialog()->PrinterFrame->Printer()))
+          UsePdfPrinter();
+        return *Dialog()->PrinterFrame;
+      },
+      [&] {
+        for (const QString& old : QDir(folder_.path()).entryList({u"*.PDF"_s}, QDir::Files))
+          QFile::remove(QDir(folder_.path()).filePath(old));
+        EXPECT_EQ(Window()->Show(), S_OK);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+        const QStringList files = QDir(folder_.path()).entryList({u"*.PDF"_s}, QDir::Files);
+        return files.size() == 1 ? QDir(folder_.path()).filePath(files[0]) : QString();
+      });
+}
+
 TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   Window()->Show();
@@ -320,6 +372,19 @@ TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
   Window()->Get_IsCancel(&cancelled);
   EXPECT_EQ(cancelled, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+TEST_F(PaperPrintWindowTest, PrzesuniecieMovesThePaperByWhatIsTyped) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  int jobs = 0;
+  ExpectEveryMoveActs(
+      [&]() -> TGorv2VCLCustomPrinterFrame& { return *Dialog()->PrinterFrame; },
+      [&] {
+        RunDefaultAction(0);
+        EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, ++jobs), jobs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+        return scheduler_.Cups->JobFile(u"Plik"_s);
+      });
 }
 
 // Answers every box with Yes and notes the page the frame shows meanwhile.

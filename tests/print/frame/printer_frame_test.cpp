@@ -1,5 +1,6 @@
 #include "print/frame/printer_frame.h"
 
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "formdef/drawing/scaler.h"
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
 #include "print/frame/balloon_hint.h"
@@ -167,6 +169,37 @@ TEST_F(PrinterFrameTest, EachSheetControlChangesTheVisibleSheetAndThePreview) {
   EXPECT_EQ(column.e_Scale->currentText(), u"50"_s);
   EXPECT_EQ(column.cb_PageAngle->currentText(), u"90"_s);
   EXPECT_EQ(column.e_MoveHorz->value(), 12);
+}
+
+// The preview moves the sheet's drawing by what "Przesunięcie" says, even
+// where it then sticks out of the printable area.
+TEST_F(PrinterFrameTest, PrzesuniecieMovesThePreviewByWhatIsTyped) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownPanel() != nullptr; }));
+  const QPoint unmoved = ShownPanel()->Bounds().topLeft();
+  const struct {
+    int right;
+    int down;
+  } moves[] = {{100, 0}, {0, 100}, {-10, -15}};
+  for (const auto& move : moves) {
+    column.e_MoveHorz->setValue(move.right);
+    column.e_MoveVert->setValue(move.down);
+    formdef::TSize expected;
+    QPoint moved;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const TSheetPagePanel* panel = ShownPanel();
+      if (panel == nullptr)
+        return false;
+      const formdef::TGorv2Scaler S(float(panel->ScaleX()), float(panel->ScaleY()),
+                                    Frame().PrintDocumentViewer);
+      expected = S.LogToPix(formdef::TSize{move.right * 100, move.down * 100});
+      moved = panel->Bounds().topLeft() - unmoved;
+      return std::abs(moved.x() - expected.cx) <= 1 && std::abs(moved.y() - expected.cy) <= 1;
+    })) << move.right
+        << " " << move.down << ": moved " << moved.x() << " " << moved.y() << " for " << expected.cx
+        << " " << expected.cy;
+  }
 }
 
 TEST_F(PrinterFrameTest, ZastosujDoWszystkichCarriesTheVisibleSheetsSettingToEverySheet) {
