@@ -80,14 +80,11 @@ constexpr TGeometryName kGeometryNames[] = {
     {u"MargBottom", &TPrinterMargins::BottomMarg},
 };
 
-// A PDF page is at most 200 inches on a side.
-constexpr int32_t kLargestSide = 508000;
-
 // A stored sheet that can make a page: sides of 0 stand for A4's; margins
 // leave some of the sheet to print on.
 bool UsableSheet(const TPrinterMargins& m) {
   const auto fits = [](int32_t side, int32_t before, int32_t after) {
-    return side >= 0 && side <= kLargestSide && before >= 0 && after >= 0 &&
+    return side >= 0 && side <= kLargestPdfSide && before >= 0 && after >= 0 &&
            int64_t{before} + after < (side == 0 ? kA4Height : side);
   };
   return fits(m.sheetWidth, m.LeftMarg, m.RightMarg) &&

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -550,6 +551,60 @@ TEST_F(PdfSetupFormTest, AcceptedSettingsGoBackToThePrinter) {
   });
   EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
   EXPECT_EQ(printer.StoredMargins().sheetWidth, 15000);
+}
+
+// "Akceptuj" refuses a sheet that leaves nothing to draw on, says why and
+// goes back to the edit to mend; the printer keeps its sheet.
+TEST_F(PdfSetupFormTest, ASheetWithoutRoomToDrawIsRefusedWhereItIsTyped) {
+  struct Case {
+    QSpinBox* TPDFPrinterSetupForm::*edit;
+    int value;
+    QString told;
+  };
+  const Case cases[] = {
+      {&TPDFPrinterSetupForm::e_SheetWidth, -5,
+       u"Szerokość kartki musi wynosić od 1 do 5080 mm, a wpisano -5 mm."_s},
+      {&TPDFPrinterSetupForm::e_SheetHeight, 6000,
+       u"Wysokość kartki musi wynosić od 1 do 5080 mm, a wpisano 6000 mm."_s},
+      {&TPDFPrinterSetupForm::e_MargLeft, 99999,
+       u"Marginesy lewy i prawy (razem 100004 mm) nie zostawiają miejsca do druku na kartce o "
+       "wymiarze 210 mm."_s},
+      {&TPDFPrinterSetupForm::e_MargBottom, 292,
+       u"Marginesy górny i dolny (razem 297 mm) nie zostawiają miejsca do druku na kartce o "
+       "wymiarze 297 mm."_s},
+      {&TPDFPrinterSetupForm::e_MargTop, -1, u"Margines nie może być ujemny, a wpisano -1 mm."_s},
+  };
+  TKEMOLIBPDFPrinter printer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told.toStdString());
+    platform::ScriptedMessageBoxes boxes;
+    TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm& form) {
+      form.show();
+      QSpinBox* edit = form.*c.edit;
+      edit->setValue(c.value);
+      QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(form.focusWidget(), edit);
+      EXPECT_EQ(boxes.shown().size(), 1);
+      EXPECT_EQ(boxes.shown().value(0).text, c.told);
+      const bool accepted = form.result() == QDialog::Accepted;
+      form.BitBtn2->click();
+      return accepted;
+    });
+    EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
+    EXPECT_EQ(printer.StoredMargins().sheetWidth, 21000);
+    EXPECT_EQ(printer.StoredMargins().LeftMarg, 500);
+  }
+  TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+    form.show();
+    form.e_MargLeft->setValue(100);
+    form.e_MargRight->setValue(109);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    return form.result() == QDialog::Accepted;
+  });
+  EXPECT_TRUE(printer.SetupDialogExecute(nullptr));
+  EXPECT_EQ(printer.StoredMargins().RightMarg, 10900);
+  EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
 TEST_F(PdfSetupFormTest, AChosenFolderThatIsMissingIsMadeOnlyWhenTheUserAgrees) {
