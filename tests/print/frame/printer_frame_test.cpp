@@ -202,6 +202,45 @@ TEST_F(PrinterFrameTest, PrzesuniecieMovesThePreviewByWhatIsTyped) {
   }
 }
 
+// A typed scale that would put nothing of the drawing on the sheet is
+// refused when the edit is left: the sheet keeps its scale and the edit
+// shows it again.
+TEST_F(PrinterFrameTest, AScaleThatPutsNothingOnTheSheetIsRefused) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  // Typing takes up each scale that fits as it goes; the sheet keeps the
+  // last of them.
+  const struct {
+    QString typed;
+    double kept;
+  } cases[] = {{u"-50"_s, 50}, {u"9999"_s, 99}, {u"0"_s, 50}};
+  QLineEdit* edit = column.e_Scale->lineEdit();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    column.rb_AutoAdjust->click();
+    column.e_Scale->setEditText(u"50"_s);
+    column.rb_InScale->click();
+    ASSERT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{50, 50}));
+    platform::ScriptedMessageBoxes boxes;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), c.typed);
+    column.e_MoveHorz->setFocus();  // the edit is left
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              u"Skala \"%1\" nie pokaże rysunku na kartce. Wpisz liczbę od 1 do 400 (w "
+              "procentach)."_s.arg(c.typed));
+    EXPECT_EQ(Sheets().GetPageScaleMethod(VisibleSheet()), TPageScaleMethod::psm_scale);
+    EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{c.kept, c.kept}));
+    EXPECT_EQ(column.e_Scale->currentText(), QString::number(c.kept));
+  }
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, u"150"_s);
+  EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{150, 150}));
+}
+
 TEST_F(PrinterFrameTest, ZastosujDoWszystkichCarriesTheVisibleSheetsSettingToEverySheet) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   AddDocument(u"Drugi"_s, u"Nowak"_s);
