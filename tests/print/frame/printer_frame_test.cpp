@@ -241,6 +241,43 @@ TEST_F(PrinterFrameTest, AScaleThatPutsNothingOnTheSheetIsRefused) {
   EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{150, 150}));
 }
 
+// Return in a number field of the window commits what was typed; the
+// window stays open with it.
+TEST_F(PrinterFrameTest, ReturnInANumberFieldCommitsItAndKeepsTheWindow) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  column.rb_InScale->click();
+  const struct {
+    const char* name;
+    QWidget* field;
+    QString typed;
+    std::function<bool()> committed;
+  } cases[] = {
+      {"scale", column.e_Scale->lineEdit(), u"30"_s,
+       [&] {
+         return Sheets().GetLargePageScale(VisibleSheet()) == TScaleXY{30, 30};
+       }},
+      {"move", column.e_MoveHorz, u"12"_s,
+       [&] { return Sheets().GetPagePosCorrect(VisibleSheet(), 0) == TPoint(1200, 0); }},
+      {"visible page", frame.e_VisiblePage->lineEdit(), u"2"_s,
+       [&] { return frame.PageVisible().PageNo == 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.field->setFocus();
+    ASSERT_TRUE(c.field->hasFocus());
+    if (auto* spin = qobject_cast<QSpinBox*>(c.field))
+      spin->selectAll();
+    else
+      static_cast<QLineEdit*>(c.field)->selectAll();
+    QTest::keyClicks(c.field, c.typed);
+    QTest::keyClick(c.field, Qt::Key_Return);
+    ASSERT_TRUE(Dialog()->isVisible());
+    EXPECT_TRUE(c.committed());
+  }
+}
+
 TEST_F(PrinterFrameTest, ZastosujDoWszystkichCarriesTheVisibleSheetsSettingToEverySheet) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   AddDocument(u"Drugi"_s, u"Nowak"_s);
