@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -202,6 +203,8 @@ TEST(PdfOutputFolders, AKeptFileGoesToTheDocumentsFolderInPlaceOfTheTemporaryOne
            Case{{true, false, false, true, QString()}, documents},
            Case{{true, true, false, true, QString()}, documents},
            Case{{true, false, true, false, QString()}, documents},
+           Case{{false, false, false, true, QString()}, documents},
+           Case{{false, true, true, false, QString()}, documents},
        })
     EXPECT_EQ(PdfOutputFolder(c.choice), c.folder) << c.folder.toStdString();
   EXPECT_EQ(KeptPdfFolder(true, u"/dane"_s), documents.chopped(1));
@@ -282,6 +285,27 @@ TEST_F(PdfWritingTest, ALandscapeSheetAndAMissingFolderLevel) {
   printer_.SetFolderPDF(folder_.filePath(u"a/b"_s));
   EXPECT_THROW(printer_.BeginDoc(), std::exception);
   EXPECT_FALSE(printer_.Printing());
+}
+
+// "Folder" chosen with no folder named: the file goes to the documents
+// folder, as a kept file does, never to the program's working folder.
+TEST_F(PdfWritingTest, AFolderLeftEmptyMeansTheDocumentsFolder) {
+  const QByteArray home = qgetenv("HOME");
+  const QString working = QDir::currentPath();
+  const auto restore = qScopeGuard([&] {
+    qputenv("HOME", home);
+    QDir::setCurrent(working);
+  });
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(u"dom"_s) && QDir(folder_.path()).mkpath(u"praca"_s));
+  qputenv("HOME", folder_.filePath(u"dom"_s).toLocal8Bit());
+  ASSERT_TRUE(QDir::setCurrent(folder_.filePath(u"praca"_s)));
+  printer_.SetFolderPDF(QString());
+  const QString file = WriteTwoPages();
+  EXPECT_EQ(QFileInfo(file).path(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_TRUE(file.startsWith(folder_.filePath(u"dom/"_s))) << file.toStdString();
+  EXPECT_EQ(PdfInfo(file, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(QDir(folder_.filePath(u"praca"_s)).isEmpty());
 }
 
 // A stand-in for xdg-email on PATH: it writes its arguments, one a line,
