@@ -441,17 +441,25 @@ void StoreProfileOnQueue(TStoringHost& Host, const QString& Queue) {
 
 // A start that fails for want of a queue leaves the printer as it was: once
 // the queue is there the next print of the same window prints on it.
-TEST_F(PaperPrintWindowTest, AfterAStartWithoutPrintersTheNextPrintPrints) {
+struct TQueueless {
+  QStringList queues;  // there at the failed start, none of them the default
+  QString told;
+};
+
+class PaperPrintWithoutQueueTest : public PaperPrintWindowTest,
+                                   public ::testing::WithParamInterface<TQueueless> {};
+
+TEST_P(PaperPrintWithoutQueueTest, AfterAFailedStartTheNextPrintPrints) {
   AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
   ASSERT_TRUE(scheduler_.Cups->RemoveQueues());
+  for (const QString& queue : GetParam().queues)
+    ASSERT_TRUE(scheduler_.Cups->AddFileQueue(queue));
   StoreProfileOnQueue(*host_, u"Plik"_s);
   {
     platform::ScriptedMessageBoxes boxes;
     RunDefaultAction(0, u"Mój"_s);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text,
-              u"Nie można drukować na drukarce \"Plik\": w systemie nie ma żadnej zainstalowanej "
-              "drukarki."_s);
+    EXPECT_EQ(boxes.shown()[0].text, GetParam().told);
   }
   ASSERT_TRUE(scheduler_.Cups->AddFileQueue(u"Plik"_s));
   platform::ScriptedMessageBoxes boxes;
@@ -461,6 +469,16 @@ TEST_F(PaperPrintWindowTest, AfterAStartWithoutPrintersTheNextPrintPrints) {
   EXPECT_TRUE(testing::PdfText(scheduler_.Cups->JobFile(u"Plik"_s)).contains(u"Kowalski Jan"_s));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaperPrintWithoutQueueTest,
+    ::testing::Values(
+        TQueueless{{},
+                   u"Nie można drukować na drukarce \"Plik\": w systemie nie ma żadnej "
+                   "zainstalowanej drukarki."_s},
+        TQueueless{{u"Drugi"_s},
+                   u"Nie można drukować na drukarce \"Plik\": nie ma jej w systemie druku, a "
+                   "żadna drukarka nie jest domyślna."_s}));
 
 // A job the print system takes somewhere else than asked, or keeps waiting,
 // is told of when the window closes.
