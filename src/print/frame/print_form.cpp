@@ -1,7 +1,11 @@
 #include "print/frame/print_form.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "print/frame/fields_correct_position_form.h"
@@ -98,6 +102,20 @@ void TPrintForm::closeEvent(QCloseEvent* event) {
   }
   setResult(QDialog::Rejected);
   event->accept();
+}
+
+void TPrintForm::keyPressEvent(QKeyEvent* event) {
+  // The field has taken its text up before the key reaches the window.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* focus = focusWidget();
+  const auto* list = qobject_cast<QComboBox*>(focus);
+  if (enter && (qobject_cast<QLineEdit*>(focus) != nullptr ||
+                qobject_cast<QAbstractSpinBox*>(focus) != nullptr ||
+                (list != nullptr && list->isEditable()))) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool TPrintForm::event(QEvent* event) {

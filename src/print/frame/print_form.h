@@ -54,6 +54,9 @@ class TPrintForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   // Escape closes as the close button does, asking first.
   void reject() override { close(); }
+  // Return in a field that takes typed text commits that field and leaves
+  // the window's buttons alone.
+  void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
 
  private:

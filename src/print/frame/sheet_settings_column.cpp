@@ -1,5 +1,7 @@
 #include "print/frame/sheet_settings_column.h"
 
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
@@ -17,6 +19,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/app/message_boxes.h"
+#include "platform/message_box.h"
 #include "platform/number_conversion.h"
 #include "print/frame/frame_pictures.h"
 
@@ -33,6 +37,10 @@ constexpr int32_t kHundredthsPerMM = 100;
 const TScaleXY kOrginalScale{100, 100};
 const TScaleXY kJustifyScale{-1, -1};
 const TScaleXY kProportionalScale{-2, -2};
+// Beyond these a scale shows nothing of the drawing: a point of it, or the
+// white margin in a page's corner filling the sheet.
+constexpr double kSmallestScale = 1;
+constexpr double kLargestScale = 400;
 
 // A click on a caption with a control focuses that control.
 QLabel* Caption(const QString& Text, QWidget* Parent, QWidget* Control = nullptr) {
@@ -185,7 +193,15 @@ void TSheetSettingsColumn::BuildSize() {
       rb_InScale->setChecked(true);
   };
   connect(e_Scale, &QComboBox::textActivated, this, takeScale);
-  connect(e_Scale->lineEdit(), &QLineEdit::textEdited, this, takeScale);
+  connect(e_Scale->lineEdit(), &QLineEdit::textEdited, this, [this, takeScale] {
+    FScaleTyped = true;
+    takeScale();
+  });
+  // What typing left unapplied is taken, or refused, when the edit is left.
+  connect(e_Scale->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (std::exchange(FScaleTyped, false))
+      ApplyInScale();
+  });
   connect(cb_SizePageForAll, &QCheckBox::toggled, this, [this](bool on) {
     if (on)
       ApplySizeToAll();
@@ -330,7 +346,27 @@ void TSheetSettingsColumn::ApplyInScale() {
     return;
   if (e_Scale->currentText().trimmed().isEmpty())
     e_Scale->setEditText(u"100"_s);
-  const double scale = double(platform::StrToFloatDef(e_Scale->currentText(), 100));
+  const QString typed = e_Scale->currentText();
+  platform::Extended number = 0;
+  const bool isNumber = platform::TryStrToFloat(typed, number);
+  const double scale = isNumber ? double(number) : 100;
+  const bool fits = scale >= kSmallestScale && scale <= kLargestScale;
+  // While typing, a text is taken up as it goes only where it is a scale that
+  // fits; the rest waits for the edit to be left.
+  if (FScaleTyped && !(isNumber && fits))
+    return;
+  if (!fits) {
+    // The edit shows the sheet's scale again before the user is told.
+    if (OnSheetChanged)
+      OnSheetChanged();
+    core::MessageBoxByIcon(
+        u"Skala \"%1\" nie pokaże rysunku na kartce. Wpisz liczbę od %2 do %3 "
+        "(w procentach)."_s.arg(typed)
+            .arg(kSmallestScale)
+            .arg(kLargestScale),
+        platform::MB_OK | platform::MB_ICONWARNING);
+    return;
+  }
   Change(cb_SizePageForAll, [scale](TPagesSetup& Setup, qsizetype Sheet) {
     Setup.SetPageScaleMethod(Sheet, TPageScaleMethod::psm_scale);
     Setup.SetLargePageScale(Sheet, {scale, scale});
@@ -517,9 +553,11 @@ void TSheetSettingsColumn::ShowSize(const TPagesSetup& Setup, qsizetype Sheet) {
       break;
   }
   c_proportional->setEnabled(fit);
-  e_Scale->setEditText(rule == TPageScaleMethod::psm_scale
-                           ? QString::number(Setup.GetLargePageScale(Sheet).scaleX)
-                           : QString());
+  // Text being typed stays as typed.
+  if (!FScaleTyped)
+    e_Scale->setEditText(rule == TPageScaleMethod::psm_scale
+                             ? QString::number(Setup.GetLargePageScale(Sheet).scaleX)
+                             : QString());
 }
 
 void TSheetSettingsColumn::Show(const TSheetTarget& Target, TPrinterOrientation Orientation,

@@ -127,6 +127,8 @@ class TSheetSettingsColumn : public QWidget {
   void OpenDuoPageEdit(QSpinBox* Edit);
 
   bool FShowing = false;
+  // The scale edit holds typed text not yet taken up.
+  bool FScaleTyped = false;
   QString FOrgDuoPageMargCaption;
 };
 

@@ -29,10 +29,25 @@ struct TJobs {
   int Count;
 };
 
+struct TDest {
+  explicit TDest(const QString& Queue)
+      : Dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, Queue.toLocal8Bit().constData(), nullptr)) {}
+  ~TDest() { cupsFreeDests(Dest != nullptr ? 1 : 0, Dest); }
+  TDest(const TDest&) = delete;
+  TDest& operator=(const TDest&) = delete;
+
+  bool Stopped() const {
+    const char* state = Dest != nullptr
+                            ? cupsGetOption("printer-state", Dest->num_options, Dest->options)
+                            : nullptr;
+    return state != nullptr && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
+  }
+
+  cups_dest_t* Dest;
+};
+
 bool QueueExists(const QString& Queue) {
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, Queue.toLocal8Bit().constData(), nullptr);
-  cupsFreeDests(dest != nullptr ? 1 : 0, dest);
-  return dest != nullptr;
+  return TDest(Queue).Dest != nullptr;
 }
 
 QString RefusalOfStatus(ipp_status_t Status, const QString& Queue) {
@@ -72,6 +87,16 @@ QString CupsRefusal(const QString& Queue, int JobBefore) {
     return u"System druku przerwał wydruk na drukarce \"%1\". Nic nie zostało wydrukowane."_s.arg(
         Queue);
   return {};
+}
+
+QString CupsWaitingJob(const QString& Queue, int JobBefore) {
+  const TJobs jobs(Queue);
+  const cups_job_t* job = jobs.Newest();
+  if (job == nullptr || job->id <= JobBefore || job->state >= IPP_JSTATE_CANCELED ||
+      !TDest(Queue).Stopped())
+    return {};
+  return u"Drukarka \"%1\" jest zatrzymana: wydruk czeka w jej kolejce i zostanie wydrukowany "
+         "dopiero po jej wznowieniu."_s.arg(Queue);
 }
 
 }  // namespace blankor::print

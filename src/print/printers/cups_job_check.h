@@ -16,4 +16,9 @@ int NewestCupsJob(const QString& Queue);
 // JobBefore that CUPS cancelled or aborted at once counts as refused.
 QString CupsRefusal(const QString& Queue, int JobBefore);
 
+// After CUPS took the job: the Polish text telling that the job made after
+// JobBefore waits unprinted in the queue of a stopped printer; empty
+// otherwise.
+QString CupsWaitingJob(const QString& Queue, int JobBefore);
+
 }  // namespace blankor::print

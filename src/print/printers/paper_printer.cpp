@@ -9,11 +9,15 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "core/app/message_boxes.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "print/printers/cups_job_check.h"
 #include "print/printers/device_mode.h"
 
 namespace blankor::print {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -86,16 +90,21 @@ void TKEMOLIBPrinter::AssignTo(TKEMOLIBCustomPrinter& Dest) {
 }
 
 void TKEMOLIBPrinter::BeginDoc() {
+  ChooseWantedPrinter();
   P().setCopyCount(GetCopies());
   P().setDocName(Title());
   if (ICMode())
     return;
+  // Without a queue Qt's printer has nowhere to print; its painter would fail
+  // and leave it active for good, so that it could not take a queue again.
+  if (!GoesToCups(P()) && P().outputFileName().isEmpty())
+    throw platform::Exception(NoQueueText());
   FJobBefore = GoesToCups(P()) ? NewestCupsJob(P().printerName()) : 0;
   FDocCanvas = std::make_unique<QPainter>();
   if (!FDocCanvas->begin(&P())) {
     FDocCanvas.reset();
     throw platform::Exception(
-        QStringLiteral("Nie udało się rozpocząć wydruku na drukarce \"%1\".").arg(GetID()));
+        QStringLiteral("Nie udało się rozpocząć wydruku na drukarce \"%1\".").arg(WantedID()));
   }
 }
 
@@ -106,9 +115,40 @@ void TKEMOLIBPrinter::EndDoc() {
   FDocCanvas.reset();
   if (!GoesToCups(P()))
     return;
-  const QString refusal = CupsRefusal(P().printerName(), FJobBefore);
+  const QString queue = P().printerName();
+  const QString refusal = CupsRefusal(queue, FJobBefore);
   if (!refusal.isEmpty())
     throw platform::Exception(refusal);
+  QStringList notices;
+  if (!FWantedID.isEmpty() && FWantedID != queue)
+    notices.append(
+        u"Drukarki \"%1\" nie ma w systemie druku. Wydruk wysłano na drukarkę domyślną \"%2\"."_s
+            .arg(FWantedID, queue));
+  notices.append(CupsWaitingJob(queue, FJobBefore));
+  notices.removeAll(QString());
+  if (!notices.isEmpty())
+    core::MessageBoxByIcon(notices.join(u'\n'), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+QString TKEMOLIBPrinter::WantedID() {
+  return FWantedID.isEmpty() ? GetID() : FWantedID;
+}
+
+QString TKEMOLIBPrinter::NoQueueText() {
+  if (QPrinterInfo::availablePrinterNames().isEmpty())
+    return u"Nie można drukować na drukarce \"%1\": w systemie nie ma żadnej zainstalowanej "
+           "drukarki."_s.arg(WantedID());
+  return u"Nie można drukować na drukarce \"%1\": nie ma jej w systemie druku, a żadna drukarka "
+         "nie jest domyślna."_s.arg(WantedID());
+}
+
+// The printer the profile asked for may have come back since it was chosen.
+void TKEMOLIBPrinter::ChooseWantedPrinter() {
+  if (FWantedID.isEmpty() || P().printerName() == FWantedID ||
+      !QPrinterInfo::availablePrinterNames().contains(FWantedID))
+    return;
+  P().setPrinterName(FWantedID);
+  DropCaches();
 }
 
 void TKEMOLIBPrinter::NewPage() {
@@ -154,8 +194,8 @@ int32_t TKEMOLIBPrinter::PrinterIndex() {
 
 void TKEMOLIBPrinter::SetPrinterIndex(int32_t Value) {
   const QStringList names = QPrinterInfo::availablePrinterNames();
-  P().setPrinterName(Value >= 0 && Value < names.size() ? names[Value]
-                                                        : QPrinterInfo::defaultPrinterName());
+  FWantedID = Value >= 0 && Value < names.size() ? names[Value] : QString();
+  P().setPrinterName(FWantedID.isEmpty() ? QPrinterInfo::defaultPrinterName() : FWantedID);
   DropCaches();
 }
 
@@ -166,6 +206,7 @@ QString TKEMOLIBPrinter::GetID() {
 
 void TKEMOLIBPrinter::SetID(const QString& Value) {
   SetPrinterIndex(int32_t(QPrinterInfo::availablePrinterNames().indexOf(Value)));
+  FWantedID = Value;
 }
 
 TPrinterOrientation TKEMOLIBPrinter::GetOrientation() {
@@ -234,8 +275,10 @@ bool TKEMOLIBPrinter::Printing() {
 
 bool TKEMOLIBPrinter::SetupDialogExecute(QWidget* Parent) {
   const bool confirmed = SetupDialog()(P(), Parent);
-  if (confirmed)
+  if (confirmed) {
+    FWantedID = GetID();
     DropCaches();
+  }
   return confirmed;
 }
 

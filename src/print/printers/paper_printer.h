@@ -40,11 +40,15 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   // standard part when merely that part's size agrees; nothing otherwise.
   void SetPrinterData(const QByteArray& Value) override;
 
-  // Fails with a Polish message when the print system refuses the job.
+  // Fails with a Polish message, leaving the printer as it was, when the
+  // print system has no queue for the job or refuses it. A printer asked for
+  // by name that is listed again is taken back first.
   void BeginDoc() override;
   // Driver version, spec version and driver part's size, joined by "_".
   QString DriverID() override;
-  // Fails with a Polish message when CUPS refused or dropped the job.
+  // Fails with a Polish message when CUPS refused or dropped the job; warns
+  // when the job went to the default printer in place of the one asked for,
+  // or waits in the queue of a stopped printer.
   void EndDoc() override;
   void NewPage() override;
   bool PauseInclude() override { return true; }
@@ -67,12 +71,18 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
  private:
   QPrinter& P() const;
   void DropCaches();
+  // The printer asked for by name, else the chosen one.
+  QString WantedID();
+  QString NoQueueText();
+  void ChooseWantedPrinter();
 
   QPrinter* FPrinter = nullptr;
   std::optional<TPrinterMargins> FPrinterMargins;
   TMeasuringCanvas ICCanvas;
   std::unique_ptr<QPainter> FDocCanvas;
   int FJobBefore = 0;
+  // The printer last asked for; empty for the system's default.
+  QString FWantedID;
 };
 
 // The set-up dialog of a paper printer: Qt's print dialog with a button

@@ -31,8 +31,7 @@ QString PdfOutputFolder(const TPdfFolderChoice& Choice) {
   const bool mailOnly = Choice.SendEmail && !Choice.AutoLaunch && !Choice.OpenFolderAfterSave;
   if (mailOnly)
     return core::AddPathDelimiter(MailedPdfFolder());
-  return core::AddPathDelimiter(Choice.TempFolderPDF ? KeptPdfFolder(true, QString())
-                                                     : Choice.FolderPDF);
+  return core::AddPathDelimiter(KeptPdfFolder(Choice.TempFolderPDF, Choice.FolderPDF));
 }
 
 QString UniquePdfFileName(const QString& Name, const QString& Folder, bool ForMail) {

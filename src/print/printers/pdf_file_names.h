@@ -21,9 +21,8 @@ struct TPdfFolderChoice {
 QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
 
 // The mail folder in the temporary one when the file only goes into an
-// e-mail (MailedPdfFolder);
-// the user's documents folder when the temporary one is chosen, since the
-// file is kept; otherwise the chosen folder. Ends with "/" unless empty.
+// e-mail (MailedPdfFolder); otherwise the kept file's folder
+// (KeptPdfFolder). Ends with "/".
 QString PdfOutputFolder(const TPdfFolderChoice& Choice);
 
 // The given name with ".PDF" unless it ends so in any letter case, placed

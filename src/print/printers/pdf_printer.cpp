@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QScreen>
 
 #include "core/files/path_policy.h"
@@ -79,18 +80,31 @@ constexpr TGeometryName kGeometryNames[] = {
     {u"MargBottom", &TPrinterMargins::BottomMarg},
 };
 
-// A PDF page is at most 200 inches on a side.
-constexpr int32_t kLargestSide = 508000;
-
 // A stored sheet that can make a page: sides of 0 stand for A4's; margins
 // leave some of the sheet to print on.
 bool UsableSheet(const TPrinterMargins& m) {
   const auto fits = [](int32_t side, int32_t before, int32_t after) {
-    return side >= 0 && side <= kLargestSide && before >= 0 && after >= 0 &&
+    return side >= 0 && side <= kLargestPdfSide && before >= 0 && after >= 0 &&
            int64_t{before} + after < (side == 0 ? kA4Height : side);
   };
   return fits(m.sheetWidth, m.LeftMarg, m.RightMarg) &&
          fits(m.sheetHeight, m.TopMarg, m.BottomMarg);
+}
+
+QString PdfWriteFailure(const QString& FileName, QFileDevice::FileError Error) {
+  QString reason;
+  switch (Error) {
+    case QFileDevice::ResourceError:
+      reason = u"brak miejsca na dysku"_s;
+      break;
+    case QFileDevice::PermissionsError:
+      reason = u"brak uprawnień do zapisu w folderze"_s;
+      break;
+    default:
+      reason = u"błąd zapisu na dysku"_s;
+      break;
+  }
+  return u"Nie udało się zapisać pliku PDF \"%1\": %2. Plik nie powstał."_s.arg(FileName, reason);
 }
 
 }  // namespace
@@ -235,7 +249,14 @@ void TKEMOLIBPDFPrinter::BeginDoc() {
     MakeMailedPdfFolder();
   else
     QDir().mkdir(path);
-  FPDF = std::make_unique<QPdfWriter>(name);
+  // The file is written beside its place and takes it only when whole.
+  FFile = std::make_unique<QSaveFile>(name);
+  if (!FFile->open(QIODevice::WriteOnly)) {
+    const QFileDevice::FileError error = FFile->error();
+    FFile.reset();
+    throw platform::Exception(PdfWriteFailure(name, error));
+  }
+  FPDF = std::make_unique<QPdfWriter>(FFile.get());
   FPDF->setCreator(QGuiApplication::applicationDisplayName());
   FPDF->setTitle(Title());
   FPDF->setResolution(GetPrinterMargins().lpx);
@@ -250,6 +271,7 @@ void TKEMOLIBPDFPrinter::BeginDoc() {
   if (!FPainter->begin(FPDF.get())) {
     FPainter.reset();
     FPDF.reset();
+    FFile.reset();
     throw platform::Exception(u"Nie udało się utworzyć pliku PDF \"%1\"."_s.arg(name));
   }
   FLastFileName = name;
@@ -279,9 +301,16 @@ void TKEMOLIBPDFPrinter::EndDoc() {
   if (!FPrinting)
     return;
   FPrinting = false;
-  FPainter->end();
+  const bool ended = FPainter->end();
   FPainter.reset();
   FPDF.reset();
+  // A short write waits in the file's buffer until the flush, which commit()
+  // alone would not check.
+  const bool written = ended && FFile->flush() && FFile->commit();
+  const QFileDevice::FileError error = FFile->error();
+  FFile.reset();  // an unfinished file goes with it
+  if (!written)
+    throw platform::Exception(PdfWriteFailure(FLastFileName, error));
   AfterWriting(FLastFileName);
 }
 

@@ -12,6 +12,7 @@
 #include "print/printers/custom_printer.h"
 
 class QPdfWriter;
+class QSaveFile;
 
 namespace blankor::print {
 
@@ -38,9 +39,11 @@ class TKEMOLIBPDFPrinter : public TKEMOLIBCustomPrinter {
   void SetOrientation(TPrinterOrientation Value) override;
   void SetPrinterData(const QByteArray& Value) override;
 
-  // Fails with a Polish message when the file cannot be written.
+  // Fails with a Polish message when the file cannot be made.
   void BeginDoc() override;
   QString DriverID() override { return QStringLiteral("300"); }
+  // The file appears only when written whole; otherwise nothing is left,
+  // opened or mailed, and a Polish message says why.
   void EndDoc() override;
   void NewPage() override;
   bool PauseInclude() override { return false; }
@@ -86,6 +89,7 @@ class TKEMOLIBPDFPrinter : public TKEMOLIBCustomPrinter {
   void AfterWriting(const QString& FileName);
 
   QString FID = QStringLiteral("WPPDFPrinter");
+  std::unique_ptr<QSaveFile> FFile;
   std::unique_ptr<QPdfWriter> FPDF;
   std::unique_ptr<QPainter> FPainter;
   TMeasuringCanvas FMeasuring;
@@ -107,6 +111,9 @@ class TKEMOLIBPDFPrinter : public TKEMOLIBCustomPrinter {
   QByteArray FPrinterData;
   bool FPrinting = false;
 };
+
+// A PDF page is at most 200 inches on a side, in 0.01 mm.
+inline constexpr int32_t kLargestPdfSide = 508000;
 
 // The screen's pixels per inch; 96 without a screen.
 int32_t ScreenPixelsPerInch();

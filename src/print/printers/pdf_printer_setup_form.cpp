@@ -167,8 +167,53 @@ void TPDFPrinterSetupForm::FormCreate() {
   connect(e_SheetHeight, &QSpinBox::valueChanged, this, [this] { e_SheetSizeChange(); });
   connect(b_printerSetup, &QPushButton::clicked, this, [this] { b_printerSetupClick(); });
   connect(b_FolderName, &QToolButton::clicked, this, [this] { b_FolderNameClick(); });
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// A sheet the PDF can draw on: sides of 1 mm to the largest PDF page, and
+// margins that leave some of each side.
+std::pair<QSpinBox*, QString> TPDFPrinterSetupForm::SheetProblem() const {
+  if (FUsePrinter)
+    return {};
+  const int largest = kLargestPdfSide / 100;
+  struct TSide {
+    QSpinBox* side;
+    QSpinBox* before;
+    QSpinBox* after;
+    QString name;
+    QString margins;
+  };
+  for (const TSide& s :
+       {TSide{e_SheetWidth, e_MargLeft, e_MargRight, u"Szerokość"_s, u"lewy i prawy"_s},
+        TSide{e_SheetHeight, e_MargTop, e_MargBottom, u"Wysokość"_s, u"górny i dolny"_s}}) {
+    if (s.side->value() < 1 || s.side->value() > largest)
+      return {
+          s.side,
+          u"%1 kartki musi wynosić od 1 do %2 mm, a wpisano %3 mm."_s.arg(s.name).arg(largest).arg(
+              s.side->value())};
+    for (QSpinBox* margin : {s.before, s.after})
+      if (margin->value() < 0)
+        return {margin, u"Margines nie może być ujemny, a wpisano %1 mm."_s.arg(margin->value())};
+    if (int64_t{s.before->value()} + s.after->value() >= s.side->value())
+      return {s.before->value() >= s.after->value() ? s.before : s.after,
+              u"Marginesy %1 (razem %2 mm) nie zostawiają miejsca do druku na kartce o "
+              "wymiarze %3 mm."_s.arg(s.margins)
+                  .arg(int64_t{s.before->value()} + s.after->value())
+                  .arg(s.side->value())};
+  }
+  return {};
+}
+
+void TPDFPrinterSetupForm::BitBtn1Click() {
+  const auto [edit, problem] = SheetProblem();
+  if (edit == nullptr) {
+    accept();
+    return;
+  }
+  core::MessageBoxByIcon(problem, platform::MB_OK | platform::MB_ICONWARNING);
+  edit->setFocus();
+  edit->selectAll();
 }
 
 bool TPDFPrinterSetupForm::Execute(QWidget* /*AParentHandl*/) {

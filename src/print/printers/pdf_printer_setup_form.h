@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QDialog>
 #include <QStringList>
@@ -83,6 +84,11 @@ class TPDFPrinterSetupForm : public QDialog {
   void c_PrinterListClick();
   void e_SheetSizeChange();
   void b_printerSetupClick();
+  // The typed sheet that leaves nothing to draw on: the edit to mend and the
+  // Polish text saying why; none for a usable sheet.
+  std::pair<QSpinBox*, QString> SheetProblem() const;
+  // Accepts only a usable sheet.
+  void BitBtn1Click();
 
   QStringList FSizeList;
   std::unique_ptr<TKEMOLIBPrinter> FPrinter;

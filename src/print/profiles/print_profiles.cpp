@@ -4,6 +4,7 @@
 
 #include <QPrinterInfo>
 
+#include "core/ini/ini_escape.h"
 #include "core/text/unique_name.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/number_conversion.h"
@@ -37,6 +38,14 @@ QString ClassOf(TKEMOLIBCustomPrinter* Printer) {
 
 bool ByName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+// A profile's name is one line: each line break in it stands as a space.
+QString OneLineName(QString Name) {
+  return Name.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+      .replace(u'\r', u' ')
+      .replace(u'\n', u' ')
+      .replace(QChar(u'\0'), u' ');
 }
 
 }  // namespace
@@ -242,9 +251,10 @@ QByteArray TPrintProfiles::ProfileListData() const {
       items.Add(QStringLiteral("CN=") + info.PrinterClass);
       items.Add(QStringLiteral("PID=") + info.PrinterID);
     }
-    lines.Add(info.ID + u'=' + items.CommaText());
+    // Escaped as the store's lines are, so that no value starts a line.
+    lines.Add(core::EscapeIniKey(info.ID) + u'=' + core::EscapeIniValue(items.CommaText()));
   }
-  lines.Add(QStringLiteral("SelectID=") + ProfileID());
+  lines.Add(QStringLiteral("SelectID=") + core::EscapeIniValue(ProfileID()));
   return LinesToHexText(lines);
 }
 
@@ -252,11 +262,11 @@ void TPrintProfiles::SetProfileListData(const QByteArray& Value) {
   const platform::TStringList lines = HexTextToLines(Value);
   std::vector<TEntry> stored;
   for (qsizetype i = 0; i < lines.Count(); ++i) {
-    const QString id = lines.Names(i);
+    const QString id = core::UnescapeIni(lines.Names(i));
     if (id == QLatin1String("SelectID"))
       continue;
     platform::TStringList items;
-    items.SetCommaText(lines.ValueFromIndex(i));
+    items.SetCommaText(core::UnescapeIni(lines.ValueFromIndex(i)));
     const bool hide = items.Values(QStringLiteral("HD")) == QLatin1String("1");
     if (const qsizetype known = IndexOfProfileID(id); known >= 0) {
       FProfileList[size_t(known)].Info->Hide = hide;
@@ -271,13 +281,13 @@ void TPrintProfiles::SetProfileListData(const QByteArray& Value) {
       continue;
     auto info = std::make_unique<TRProfileInfo>(
         TRProfileInfo{id, items.Values(QStringLiteral("PID")), printerClass, false, hide});
-    stored.push_back({items.Values(QStringLiteral("NAME")), std::move(info)});
+    stored.push_back({OneLineName(items.Values(QStringLiteral("NAME"))), std::move(info)});
   }
   std::stable_sort(stored.begin(), stored.end(),
                    [](const TEntry& a, const TEntry& b) { return ByName(a.Name, b.Name); });
   for (TEntry& entry : stored)
     FProfileList.push_back(std::move(entry));
-  const QString select = lines.Values(QStringLiteral("SelectID"));
+  const QString select = core::UnescapeIni(lines.Values(QStringLiteral("SelectID")));
   if (!select.isEmpty())
     SetProfileID(select);
 }
@@ -363,7 +373,8 @@ QString TPrintProfiles::ProposedNewName(const QString& PrinterName) const {
 }
 
 void TPrintProfiles::NewProfile(const QString& Name, const TRProfileInfo& Printer) {
-  Append(Name, {core::NewUniqueName(true), Printer.PrinterID, Printer.PrinterClass, false, false});
+  Append(OneLineName(Name),
+         {core::NewUniqueName(true), Printer.PrinterID, Printer.PrinterClass, false, false});
   SetProfileIndex(Count() - 1);
   SaveProfile();
   UpdatePrinters();
@@ -375,7 +386,7 @@ void TPrintProfiles::EditProfile(const QString& Name, const TRProfileInfo& Print
     return;
   current->PrinterID = Printer.PrinterID;
   current->PrinterClass = Printer.PrinterClass;
-  FProfileList[size_t(FProfileIndex)].Name = Name;
+  FProfileList[size_t(FProfileIndex)].Name = OneLineName(Name);
   SaveProfile();
   UpdatePrinters();
   if (FViewer != nullptr && (current = GetRProfileInfo(FProfileIndex)) != nullptr) {

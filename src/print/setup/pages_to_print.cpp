@@ -24,15 +24,37 @@ QString SortKey(int32_t pageNo) {
 // as "1..2000000000" from filling the memory. Page numbers are 16-bit.
 constexpr qsizetype kMaxListedPages = 0xFFFF;
 
+// The digits of a number of the pages text (the rest is not read) make 0.
+bool IsPageZero(const QString& number) {
+  QString digits;
+  for (const QChar c : number)
+    if (c.isDigit())
+      digits += c;
+  return !digits.isEmpty() && digits.toLongLong() == 0;
+}
+
 // A stretch of the pages text; "-" stands for a range as "..", since page
-// numbers carry no sign.
+// numbers carry no sign. A fault names the part of the text that has it.
 QList<int32_t> StretchPages(const QString& stretch, qsizetype room) {
+  const QStringList items = stretch.split(u',');
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    QString item = items[i];
+    item.replace(u'-', u".."_s);
+    // Later in a stretch a range may go on from the page before it.
+    if (i == 0 && item.startsWith(u".."_s))
+      throw platform::EConvertError(u"zakres \"%1\" nie ma pierwszej strony"_s.arg(items[i]));
+    for (const QString& number : item.split(u".."_s, Qt::SkipEmptyParts))
+      if (IsPageZero(number))
+        throw platform::EConvertError(
+            u"w \"%1\" jest strona 0, a strony liczy się od 1"_s.arg(items[i]));
+  }
   QString text = stretch;
   text.replace(u'-', u".."_s);
   const QList<int32_t> pages = core::RangeTextToIntegers(text, room);
   for (const int32_t page : pages) {
     if (page < 1)
-      throw platform::EConvertError(u"numer strony %1"_s.arg(page));
+      throw platform::EConvertError(
+          u"w \"%1\" jest strona %2, a strony liczy się od 1"_s.arg(stretch).arg(page));
   }
   return pages;
 }

@@ -227,7 +227,10 @@ class TSheetLayoutRun {
       shift = {};
       return false;
     }
-    TPoint pos = S.PixToLog(TPoint(U.Left - C.Origin.x(), U.Top - C.Origin.y()));
+    // The user's position correction moves the content from where the check
+    // keeps it: the check looks at the content without it.
+    TPoint pos =
+        S.PixToLog(TPoint(U.Left - C.Origin.x(), U.Top - C.Origin.y())) - V.PageMarginsCorrect(0);
     const int32_t right = C.Margins.sheetWidth - C.Margins.RightMarg;
     const int32_t bottom = C.Margins.sheetHeight - C.Margins.BottomMarg;
     if (right < pos.x() + size.cx + kAutoFitKeep)

@@ -1,5 +1,6 @@
 #include "print/frame/print_window.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -7,9 +8,11 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@
 #include "platform/message_box.h"
 #include "platform/wide_text.h"
 #include "print/frame/printer_frame.h"
+#include "print/frame/sheet_settings_column.h"
 #include "print/objects/print_exports.h"
 #include "print/objects/set_forms.h"
 #include "print/printers/pdf_printer.h"
@@ -192,6 +196,54 @@ TEST_F(PrintWindowTest, DefaultActionPdfIntoTheHostsFolderWritesEveryValueAndClo
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
+// "Przesunięcie" in whole millimetres, right and down.
+struct TMove {
+  int right;
+  int down;
+};
+const TMove kMoves[] = {{100, 0}, {0, 100}, {-10, -15}};
+
+// A word of the first page moves as typed on each file Print writes, the
+// move typed into the window's frame before.
+void ExpectEveryMoveActs(const std::function<TGorv2VCLCustomPrinterFrame&()>& Frame,
+                         const std::function<QString()>& Print) {
+  const auto printedAt = [&](TMove move) {
+    TSheetSettingsColumn& column = *Frame().SettingsColumn;
+    column.e_MoveHorz->setValue(move.right);
+    column.e_MoveVert->setValue(move.down);
+    return testing::WordTopLeft(Print(), 1, u"Nazwisko"_s);
+  };
+  const QPointF unmoved = printedAt({0, 0});
+  ASSERT_GE(unmoved.x(), 0);
+  for (const TMove move : kMoves) {
+    const QPointF moved = printedAt(move) - unmoved;
+    EXPECT_NEAR(moved.x(), move.right * 72 / 25.4, 1) << move.right << " " << move.down;
+    EXPECT_NEAR(moved.y(), move.down * 72 / 25.4, 1) << move.right << " " << move.down;
+  }
+}
+
+TEST_F(PrintWindowTest, PrzesuniecieMovesThePdfByWhatIsTyped) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  Window()->Set_DefaultAction(1);
+  Window()->Set_PDFDir(W(folder_.path()));
+  Window()->Set_ParentWindowHandle(ParentHandle());
+  Window()->Set_ShowMode(4);
+  ExpectEveryMoveActs(
+      [&]() -> TGorv2VCLCustomPrinterFrame& {
+        if (!dynamic_cast<TKEMOLIBPDFPrinter*>(Dialog()->PrinterFrame->Printer()))
+          UsePdfPrinter();
+        return *Dialog()->PrinterFrame;
+      },
+      [&] {
+        for (const QString& old : QDir(folder_.path()).entryList({u"*.PDF"_s}, QDir::Files))
+          QFile::remove(QDir(folder_.path()).filePath(old));
+        EXPECT_EQ(Window()->Show(), S_OK);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+        const QStringList files = QDir(folder_.path()).entryList({u"*.PDF"_s}, QDir::Files);
+        return files.size() == 1 ? QDir(folder_.path()).filePath(files[0]) : QString();
+      });
+}
+
 TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   Window()->Show();
@@ -284,11 +336,11 @@ class PaperPrintWindowTest : public PrintWindowTest {
   }
 
   // Runs the default action without a window.
-  void RunDefaultAction(int32_t action) {
+  void RunDefaultAction(int32_t action, const QString& profile = u"Plik"_s) {
     Window()->Set_DefaultAction(action);
     Window()->Set_ParentWindowHandle(ParentHandle());
     Window()->Set_ShowMode(4);
-    ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), u"Plik"_s);
+    ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), profile);
     ASSERT_EQ(Window()->Show(), S_OK);
   }
   // A stand-in mail program that writes its arguments, one a line.
@@ -320,6 +372,19 @@ TEST_F(PaperPrintWindowTest, PrintingGivesTheQueueThePagesThePdfHas) {
   Window()->Get_IsCancel(&cancelled);
   EXPECT_EQ(cancelled, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+TEST_F(PaperPrintWindowTest, PrzesuniecieMovesThePaperByWhatIsTyped) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  int jobs = 0;
+  ExpectEveryMoveActs(
+      [&]() -> TGorv2VCLCustomPrinterFrame& { return *Dialog()->PrinterFrame; },
+      [&] {
+        RunDefaultAction(0);
+        EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, ++jobs), jobs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+        return scheduler_.Cups->JobFile(u"Plik"_s);
+      });
 }
 
 // Answers every box with Yes and notes the page the frame shows meanwhile.
@@ -367,6 +432,92 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 0), 0);  // nothing on paper
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
+
+// A stored user profile, current, that prints on the queue of that name.
+void StoreProfileOnQueue(TStoringHost& Host, const QString& Queue) {
+  Host.stored[u"ProfileList/0"_s] = QString::fromLatin1(
+      core::StrToUTF8Hex(u"U1=NAME=Mój,CN=TKEMOLIBPrinter,PID=%1\r\nSelectID=U1\r\n"_s.arg(Queue)));
+}
+
+// A start that fails for want of a queue leaves the printer as it was: once
+// the queue is there the next print of the same window prints on it.
+struct TQueueless {
+  QStringList queues;  // there at the failed start, none of them the default
+  QString told;
+};
+
+class PaperPrintWithoutQueueTest : public PaperPrintWindowTest,
+                                   public ::testing::WithParamInterface<TQueueless> {};
+
+TEST_P(PaperPrintWithoutQueueTest, AfterAFailedStartTheNextPrintPrints) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  ASSERT_TRUE(scheduler_.Cups->RemoveQueues());
+  for (const QString& queue : GetParam().queues)
+    ASSERT_TRUE(scheduler_.Cups->AddFileQueue(queue));
+  StoreProfileOnQueue(*host_, u"Plik"_s);
+  {
+    platform::ScriptedMessageBoxes boxes;
+    RunDefaultAction(0, u"Mój"_s);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, GetParam().told);
+  }
+  ASSERT_TRUE(scheduler_.Cups->AddFileQueue(u"Plik"_s));
+  platform::ScriptedMessageBoxes boxes;
+  Window()->Show();
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);
+  EXPECT_TRUE(testing::PdfText(scheduler_.Cups->JobFile(u"Plik"_s)).contains(u"Kowalski Jan"_s));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaperPrintWithoutQueueTest,
+    ::testing::Values(
+        TQueueless{{},
+                   u"Nie można drukować na drukarce \"Plik\": w systemie nie ma żadnej "
+                   "zainstalowanej drukarki."_s},
+        TQueueless{{u"Drugi"_s},
+                   u"Nie można drukować na drukarce \"Plik\": nie ma jej w systemie druku, a "
+                   "żadna drukarka nie jest domyślna."_s}));
+
+// A job the print system takes somewhere else than asked, or keeps waiting,
+// is told of when the window closes.
+struct TToldJob {
+  QString profileQueue;  // empty: the built-in profile of "Plik"
+  QString stoppedQueue;
+  QString told;
+};
+
+class PaperPrintNoticeTest : public PaperPrintWindowTest,
+                             public ::testing::WithParamInterface<TToldJob> {};
+
+TEST_P(PaperPrintNoticeTest, AJobThatWentElsewhereOrWaitsIsTold) {
+  const TToldJob& c = GetParam();
+  if (!c.profileQueue.isEmpty())
+    StoreProfileOnQueue(*host_, c.profileQueue);
+  if (!c.stoppedQueue.isEmpty())
+    scheduler_.Cups->RunClient(u"cupsdisable"_s, {c.stoppedQueue});
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  platform::ScriptedMessageBoxes boxes;
+  RunDefaultAction(0, c.profileQueue.isEmpty() ? u"Plik"_s : u"Mój"_s);
+  ASSERT_EQ(boxes.shown().size(), 1) << boxes.shown().value(0).text.toStdString();
+  EXPECT_EQ(boxes.shown()[0].text, c.told);
+  EXPECT_FALSE(
+      scheduler_.Cups->RunClient(u"lpstat"_s, {u"-W"_s, u"all"_s, u"-o"_s, u"Plik"_s}).isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaperPrintNoticeTest,
+    ::testing::Values(
+        TToldJob{u"Drugi"_s,
+                 {},
+                 u"Drukarki \"Drugi\" nie ma w systemie druku. Wydruk wysłano na drukarkę "
+                 "domyślną \"Plik\"."_s},
+        TToldJob{{},
+                 u"Plik"_s,
+                 u"Drukarka \"Plik\" jest zatrzymana: wydruk czeka w jej kolejce i zostanie "
+                 "wydrukowany dopiero po jej wznowieniu."_s}));
 
 // The print window's getters, handed no place for their result, fail as the
 // objects' do instead of writing through a null pointer.

@@ -1,5 +1,6 @@
 #include "print/frame/printer_frame.h"
 
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "formdef/drawing/scaler.h"
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
 #include "print/frame/balloon_hint.h"
@@ -167,6 +169,113 @@ TEST_F(PrinterFrameTest, EachSheetControlChangesTheVisibleSheetAndThePreview) {
   EXPECT_EQ(column.e_Scale->currentText(), u"50"_s);
   EXPECT_EQ(column.cb_PageAngle->currentText(), u"90"_s);
   EXPECT_EQ(column.e_MoveHorz->value(), 12);
+}
+
+// The preview moves the sheet's drawing by what "Przesunięcie" says, even
+// where it then sticks out of the printable area.
+TEST_F(PrinterFrameTest, PrzesuniecieMovesThePreviewByWhatIsTyped) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownPanel() != nullptr; }));
+  const QPoint unmoved = ShownPanel()->Bounds().topLeft();
+  const struct {
+    int right;
+    int down;
+  } moves[] = {{100, 0}, {0, 100}, {-10, -15}};
+  for (const auto& move : moves) {
+    column.e_MoveHorz->setValue(move.right);
+    column.e_MoveVert->setValue(move.down);
+    formdef::TSize expected;
+    QPoint moved;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const TSheetPagePanel* panel = ShownPanel();
+      if (panel == nullptr)
+        return false;
+      const formdef::TGorv2Scaler S(float(panel->ScaleX()), float(panel->ScaleY()),
+                                    Frame().PrintDocumentViewer);
+      expected = S.LogToPix(formdef::TSize{move.right * 100, move.down * 100});
+      moved = panel->Bounds().topLeft() - unmoved;
+      return std::abs(moved.x() - expected.cx) <= 1 && std::abs(moved.y() - expected.cy) <= 1;
+    })) << move.right
+        << " " << move.down << ": moved " << moved.x() << " " << moved.y() << " for " << expected.cx
+        << " " << expected.cy;
+  }
+}
+
+// A typed scale that would put nothing of the drawing on the sheet is
+// refused when the edit is left: the sheet keeps its scale and the edit
+// shows it again.
+TEST_F(PrinterFrameTest, AScaleThatPutsNothingOnTheSheetIsRefused) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  // Typing takes up each scale that fits as it goes; the sheet keeps the
+  // last of them.
+  const struct {
+    QString typed;
+    double kept;
+  } cases[] = {{u"-50"_s, 50}, {u"9999"_s, 99}, {u"0"_s, 50}};
+  QLineEdit* edit = column.e_Scale->lineEdit();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    column.rb_AutoAdjust->click();
+    column.e_Scale->setEditText(u"50"_s);
+    column.rb_InScale->click();
+    ASSERT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{50, 50}));
+    platform::ScriptedMessageBoxes boxes;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), c.typed);
+    column.e_MoveHorz->setFocus();  // the edit is left
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              u"Skala \"%1\" nie pokaże rysunku na kartce. Wpisz liczbę od 1 do 400 (w "
+              "procentach)."_s.arg(c.typed));
+    EXPECT_EQ(Sheets().GetPageScaleMethod(VisibleSheet()), TPageScaleMethod::psm_scale);
+    EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{c.kept, c.kept}));
+    EXPECT_EQ(column.e_Scale->currentText(), QString::number(c.kept));
+  }
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, u"150"_s);
+  EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{150, 150}));
+}
+
+// Return in a number field of the window commits what was typed; the
+// window stays open with it.
+TEST_F(PrinterFrameTest, ReturnInANumberFieldCommitsItAndKeepsTheWindow) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  TSheetSettingsColumn& column = Column();
+  column.rb_InScale->click();
+  const struct {
+    const char* name;
+    QWidget* field;
+    QString typed;
+    std::function<bool()> committed;
+  } cases[] = {
+      {"scale", column.e_Scale->lineEdit(), u"30"_s,
+       [&] {
+         return Sheets().GetLargePageScale(VisibleSheet()) == TScaleXY{30, 30};
+       }},
+      {"move", column.e_MoveHorz, u"12"_s,
+       [&] { return Sheets().GetPagePosCorrect(VisibleSheet(), 0) == TPoint(1200, 0); }},
+      {"visible page", frame.e_VisiblePage->lineEdit(), u"2"_s,
+       [&] { return frame.PageVisible().PageNo == 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.field->setFocus();
+    ASSERT_TRUE(c.field->hasFocus());
+    if (auto* spin = qobject_cast<QSpinBox*>(c.field))
+      spin->selectAll();
+    else
+      static_cast<QLineEdit*>(c.field)->selectAll();
+    QTest::keyClicks(c.field, c.typed);
+    QTest::keyClick(c.field, Qt::Key_Return);
+    ASSERT_TRUE(Dialog()->isVisible());
+    EXPECT_TRUE(c.committed());
+  }
 }
 
 TEST_F(PrinterFrameTest, ZastosujDoWszystkichCarriesTheVisibleSheetsSettingToEverySheet) {

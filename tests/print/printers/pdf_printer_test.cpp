@@ -1,6 +1,7 @@
 #include "print/printers/pdf_printer.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
 
 #include <QCheckBox>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@
 #include "print/printers/pdf_file_names.h"
 #include "print/printers/pdf_mail.h"
 #include "print/printers/pdf_printer_setup_form.h"
+#include "support/full_disk.h"
 
 namespace blankor::print {
 namespace {
@@ -199,6 +203,8 @@ TEST(PdfOutputFolders, AKeptFileGoesToTheDocumentsFolderInPlaceOfTheTemporaryOne
            Case{{true, false, false, true, QString()}, documents},
            Case{{true, true, false, true, QString()}, documents},
            Case{{true, false, true, false, QString()}, documents},
+           Case{{false, false, false, true, QString()}, documents},
+           Case{{false, true, true, false, QString()}, documents},
        })
     EXPECT_EQ(PdfOutputFolder(c.choice), c.folder) << c.folder.toStdString();
   EXPECT_EQ(KeptPdfFolder(true, u"/dane"_s), documents.chopped(1));
@@ -279,6 +285,27 @@ TEST_F(PdfWritingTest, ALandscapeSheetAndAMissingFolderLevel) {
   printer_.SetFolderPDF(folder_.filePath(u"a/b"_s));
   EXPECT_THROW(printer_.BeginDoc(), std::exception);
   EXPECT_FALSE(printer_.Printing());
+}
+
+// "Folder" chosen with no folder named: the file goes to the documents
+// folder, as a kept file does, never to the program's working folder.
+TEST_F(PdfWritingTest, AFolderLeftEmptyMeansTheDocumentsFolder) {
+  const QByteArray home = qgetenv("HOME");
+  const QString working = QDir::currentPath();
+  const auto restore = qScopeGuard([&] {
+    qputenv("HOME", home);
+    QDir::setCurrent(working);
+  });
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(u"dom"_s) && QDir(folder_.path()).mkpath(u"praca"_s));
+  qputenv("HOME", folder_.filePath(u"dom"_s).toLocal8Bit());
+  ASSERT_TRUE(QDir::setCurrent(folder_.filePath(u"praca"_s)));
+  printer_.SetFolderPDF(QString());
+  const QString file = WriteTwoPages();
+  EXPECT_EQ(QFileInfo(file).path(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_TRUE(file.startsWith(folder_.filePath(u"dom/"_s))) << file.toStdString();
+  EXPECT_EQ(PdfInfo(file, u"Pages"_s), u"2"_s);
+  EXPECT_TRUE(QDir(folder_.filePath(u"praca"_s)).isEmpty());
 }
 
 // A stand-in for xdg-email on PATH: it writes its arguments, one a line,
@@ -366,6 +393,40 @@ TEST_F(PdfMailTest, FailuresOfTheMailProgramAreShown) {
   WriteTwoPages();
   ASSERT_EQ(boxes_.shown().size(), 2);  // at once: nothing started
   EXPECT_EQ(boxes_.shown()[1].text, u"Nie udało się otworzyć programu pocztowego."_s);
+}
+
+// A PDF that cannot be written whole leaves no file, is neither opened nor
+// mailed, and fails with the reason.
+TEST_F(PdfMailTest, APdfThatDoesNotFitLeavesNothingAndSaysWhy) {
+  MailProgram(0);
+  printer_.SetOpenFolderAfterSave(true);
+  const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) -> QString {
+    printer_.SetFolderPDF(dir);
+    printer_.SetPDFFileName(u"Zeznanie"_s);
+    test::FillDisk(dir);
+    try {
+      printer_.BeginDoc();
+      printer_.GetCanvas()->drawText(QPoint(10, 40), u"Kwota podatku: 1 234,50 zł"_s);
+      printer_.EndDoc();
+      return u"a PDF on a full disk was reported as written"_s;
+    } catch (const std::exception& error) {
+      const QString expected =
+          u"Nie udało się zapisać pliku PDF \"%1/Zeznanie.PDF\": brak miejsca na dysku. Plik "
+          "nie powstał."_s.arg(dir);
+      if (QString::fromUtf8(error.what()) != expected)
+        return QString::fromUtf8(error.what());
+    }
+    if (printer_.Printing())
+      return u"still printing"_s;
+    const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    if (left != QStringList{u"filler"_s})
+      return u"left behind: "_s + left.join(u", "_s);
+    QTest::qWait(300);
+    return Received().isEmpty() ? QString() : u"mailed: "_s + Received().join(u' ');
+  });
+  if (!failure)
+    GTEST_SKIP() << "no mount namespace for a full disk";
+  EXPECT_EQ(*failure, QString()) << failure->toStdString();
 }
 
 // The real xdg-email with a mail program of the test's own, registered as
@@ -514,6 +575,60 @@ TEST_F(PdfSetupFormTest, AcceptedSettingsGoBackToThePrinter) {
   });
   EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
   EXPECT_EQ(printer.StoredMargins().sheetWidth, 15000);
+}
+
+// "Akceptuj" refuses a sheet that leaves nothing to draw on, says why and
+// goes back to the edit to mend; the printer keeps its sheet.
+TEST_F(PdfSetupFormTest, ASheetWithoutRoomToDrawIsRefusedWhereItIsTyped) {
+  struct Case {
+    QSpinBox* TPDFPrinterSetupForm::*edit;
+    int value;
+    QString told;
+  };
+  const Case cases[] = {
+      {&TPDFPrinterSetupForm::e_SheetWidth, -5,
+       u"Szerokość kartki musi wynosić od 1 do 5080 mm, a wpisano -5 mm."_s},
+      {&TPDFPrinterSetupForm::e_SheetHeight, 6000,
+       u"Wysokość kartki musi wynosić od 1 do 5080 mm, a wpisano 6000 mm."_s},
+      {&TPDFPrinterSetupForm::e_MargLeft, 99999,
+       u"Marginesy lewy i prawy (razem 100004 mm) nie zostawiają miejsca do druku na kartce o "
+       "wymiarze 210 mm."_s},
+      {&TPDFPrinterSetupForm::e_MargBottom, 292,
+       u"Marginesy górny i dolny (razem 297 mm) nie zostawiają miejsca do druku na kartce o "
+       "wymiarze 297 mm."_s},
+      {&TPDFPrinterSetupForm::e_MargTop, -1, u"Margines nie może być ujemny, a wpisano -1 mm."_s},
+  };
+  TKEMOLIBPDFPrinter printer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told.toStdString());
+    platform::ScriptedMessageBoxes boxes;
+    TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm& form) {
+      form.show();
+      QSpinBox* edit = form.*c.edit;
+      edit->setValue(c.value);
+      QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(form.focusWidget(), edit);
+      EXPECT_EQ(boxes.shown().size(), 1);
+      EXPECT_EQ(boxes.shown().value(0).text, c.told);
+      const bool accepted = form.result() == QDialog::Accepted;
+      form.BitBtn2->click();
+      return accepted;
+    });
+    EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
+    EXPECT_EQ(printer.StoredMargins().sheetWidth, 21000);
+    EXPECT_EQ(printer.StoredMargins().LeftMarg, 500);
+  }
+  TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+    form.show();
+    form.e_MargLeft->setValue(100);
+    form.e_MargRight->setValue(109);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    return form.result() == QDialog::Accepted;
+  });
+  EXPECT_TRUE(printer.SetupDialogExecute(nullptr));
+  EXPECT_EQ(printer.StoredMargins().RightMarg, 10900);
+  EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
 TEST_F(PdfSetupFormTest, AChosenFolderThatIsMissingIsMadeOnlyWhenTheUserAgrees) {

@@ -8,6 +8,7 @@
 #include "fake_store.h"
 #include "print/preview/print_preview.h"
 #include "print/printers/pdf_printer.h"
+#include "support/line_break_values.h"
 
 namespace blankor::print {
 namespace {
@@ -222,6 +223,32 @@ TEST_F(PrintProfilesTest, DeletingAProfileBeforeTheCurrentKeepsTheCurrentOne) {
   // The current profile deleted: the one before it becomes current.
   profiles_->DeleteProfile(u"B"_s);
   EXPECT_EQ(profiles_->ProfileID(), u"Zebra"_s);
+}
+
+// A name is one line: its line breaks are spaces, and nothing of it can make
+// a line of the stored list of its own; after a restart each profile is
+// there under its name, bound to its printer, and no other.
+TEST_F(PrintProfilesTest, ANameWithLineBreaksStaysOneProfileOfOneLine) {
+  QStringList given = test::LineBreakValues();
+  given.append(u"Linia1\nLinia2]\n[X]=1"_s);
+  QStringList expected;
+  for (const QString& name : given) {
+    profiles_->NewProfile(name, Printer(u"HP"_s));
+    expected.append(
+        QString(name).replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' '));
+  }
+  const QString current = profiles_->ProfileID();
+  Restart();
+  QStringList names = profiles_->UserProfileNames();
+  names.sort();
+  expected.sort();
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(profiles_->ProfileID(), current);
+  for (const QString& name : expected) {
+    EXPECT_EQ(Printer(name).PrinterID, u"HP"_s) << name.left(40).toStdString();
+    profiles_->DeleteProfile(name);
+  }
+  EXPECT_EQ(profiles_->UserProfileNames(), QStringList());
 }
 
 TEST_F(PrintProfilesTest, ProposedNamesCountUpWhileTaken) {

@@ -173,13 +173,31 @@ TEST_F(PagesToPrintTest, WrittenListKeepsOnlyPagesThatExist) {
 
 TEST_F(PagesToPrintTest, DamagedPagesTextGivesTheDefaultListAndAMessage) {
   frame.FormulDataIndex = 0;
-  for (const QString& damaged :
-       {u"1..2000000000"_s, u"--5"_s, u"0,1"_s, u"2,s,-3"_s, u"1,99999999999"_s}) {
+  // The message quotes the text and names the part of it that is wrong.
+  const struct {
+    QString damaged;
+    QString fault;
+  } cases[] = {
+      {u"1..2000000000"_s, u"Zakres obejmuje zbyt wiele liczb (najwyżej 65535)."_s},
+      {u"-5"_s, u"zakres \"-5\" nie ma pierwszej strony"_s},
+      {u"--5"_s, u"zakres \"--5\" nie ma pierwszej strony"_s},
+      {u"0,1"_s, u"w \"0\" jest strona 0, a strony liczy się od 1"_s},
+      {u"2..00"_s, u"w \"2..00\" jest strona 0, a strony liczy się od 1"_s},
+      {u"2,s,-3"_s, u"zakres \"-3\" nie ma pierwszej strony"_s},
+  };
+  for (const auto& c : cases) {
     QString error;
-    const TPagesToPrint pages = frame.TextToPages(damaged, &error);
-    EXPECT_EQ(Listed(pages), u"1 2 3"_s) << damaged.toStdString();
-    EXPECT_TRUE(error.startsWith(u"Uszkodzony opis stron do wydruku"_s)) << error.toStdString();
+    const TPagesToPrint pages = frame.TextToPages(c.damaged, &error);
+    EXPECT_EQ(Listed(pages), u"1 2 3"_s) << c.damaged.toStdString();
+    EXPECT_EQ(error,
+              u"Uszkodzony opis stron do wydruku \"%1\" (%2); drukowane są strony "
+              "domyślne."_s.arg(c.damaged, c.fault))
+        << error.toStdString();
   }
+  QString tooLarge;
+  EXPECT_EQ(Listed(frame.TextToPages(u"1,99999999999"_s, &tooLarge)), u"1 2 3"_s);
+  EXPECT_TRUE(tooLarge.startsWith(u"Uszkodzony opis stron do wydruku \"1,99999999999\""_s))
+      << tooLarge.toStdString();
   Definition().SetPagesToPrint(false, u"1..2000000000"_s);
   QString error;
   EXPECT_EQ(Listed(frame.MakePagesToPrint(0, true, &error)), u"1 2 3"_s);

@@ -52,15 +52,7 @@ QString Page(const QString& file, int page) {
 
 // The left edge, in points, of the first word on the page that reads so.
 double WordLeft(const QString& file, int page, const QString& word) {
-  const QString boxes = Poppler(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, QString::number(page),
-                                                 u"-l"_s, QString::number(page), file, u"-"_s});
-  for (const QString& line : boxes.split(u'\n')) {
-    if (!line.contains(u'>' + word + u"</word>"_s))
-      continue;
-    const qsizetype at = line.indexOf(u"xMin=\""_s) + 6;
-    return line.mid(at, line.indexOf(u'"', at) - at).toDouble();
-  }
-  return -1;
+  return testing::WordTopLeft(file, page, word).x();
 }
 
 // The sample declaration filled in by the host's road: documents with
