@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <blankor/intf_ptr.h>
@@ -276,6 +277,33 @@ TEST_F(PrintDocumentTest, SeveralTitledDocumentsAskForTheName) {
   answer = folder_.filePath(u"Razem.PDF"_s);
   EXPECT_EQ(PrintPdf(false), answer);
   EXPECT_EQ(PdfInfo(answer, u"Pages"_s), u"2"_s);
+}
+
+// The name is proposed in the PDF profile's folder; a file the user keeps
+// goes to the documents folder in place of the temporary one.
+TEST_F(PrintDocumentTest, SeveralTitledDocumentsAreProposedTheKeptPdfsFolder) {
+  AddDocument(u"Kowalski Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(u"Nowak Anna"_s, u"Nowak Anna"_s, u"Drugi"_s);
+  AddSheets(0, {{kFirstPage}});
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  struct TCase {
+    bool temporary;
+    QString folder;
+    QString proposed;
+  };
+  for (const TCase& c :
+       {TCase{false, folder_.path(), folder_.path()}, TCase{true, folder_.path(), documents},
+        TCase{false, QString(), documents}}) {
+    pdf_.SetTempFolderPDF(c.temporary);
+    pdf_.SetFolderPDF(c.folder);
+    QString start;
+    core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+      start = QFileInfo(dialog.FileName).path();
+      return false;
+    });
+    PrintPdf(false);
+    EXPECT_EQ(start, c.proposed) << c.temporary << " " << c.folder.toStdString();
+  }
 }
 
 TEST_F(PrintDocumentTest, CorrectionsMoveFieldsOnlyWhenTheDataLayerIsPrintedAlone) {
