@@ -1,6 +1,7 @@
 #include "private_cups.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <utility>
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kStartMs = 30000;
 constexpr int kJobsMs = 60000;
+
+constexpr const char* kCupsPdfBackend = "/usr/lib/cups/backend/cups-pdf";
+constexpr const char* kCupsPdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 
 QString SchedulerProgram() {
   return QStandardPaths::findExecutable(u"cupsd"_s, {u"/usr/sbin"_s, u"/sbin"_s});
@@ -161,6 +165,39 @@ bool TPrivateCups::AddFileQueue(const QString& Name) {
              QStringLiteral(FILE_QUEUE_PPD)},
             &exitCode);
   return exitCode == 0;
+}
+
+bool TPrivateCups::AddCupsPdfQueue(const QString& Name) {
+  if (!QFile::exists(QString::fromUtf8(kCupsPdfBackend)) ||
+      !QFile::exists(QString::fromUtf8(kCupsPdfPpd)))
+    return false;
+  int exitCode = -1;
+  RunClient(
+      u"lpadmin"_s,
+      {u"-p"_s, Name, u"-E"_s, u"-v"_s, u"cups-pdf:/"_s, u"-P"_s, QString::fromUtf8(kCupsPdfPpd)},
+      &exitCode);
+  return exitCode == 0;
+}
+
+QString TPrivateCups::TakeCupsPdfJob(const QString& Title) {
+  // The driver's settings put it in the owner's home, not in ours.
+  const passwd* owner = ::getpwuid(::geteuid());
+  if (owner == nullptr)
+    return {};
+  const QDir folder(QString::fromLocal8Bit(owner->pw_dir) + u"/PDF"_s);
+  const QString pattern = Title + u"*.pdf"_s;
+  QString taken;
+  (void)QTest::qWaitFor(
+      [&] {
+        const QStringList made = folder.entryList({pattern}, QDir::Files);
+        if (made.isEmpty())
+          return false;
+        taken = Path(made.first());
+        QFile::remove(taken);
+        return QFile::rename(folder.filePath(made.first()), taken);
+      },
+      kJobsMs);
+  return QFile::exists(taken) ? taken : QString();
 }
 
 bool TPrivateCups::RemoveQueues() {

@@ -31,6 +31,14 @@ class TPrivateCups {
 
   // A queue whose every job CUPS writes over the file JobFile(name).
   bool AddFileQueue(const QString& Name);
+  // A queue on the PDF printer driver (cups-pdf), a device with paper of
+  // its own: the job goes through the print system's filters and
+  // ghostscript into a PDF in the PDF folder of the job's owner, named after
+  // the job's title. False when the driver is not installed.
+  bool AddCupsPdfQueue(const QString& Name);
+  // The PDF the driver made of the job titled so, taken out of the owner's
+  // folder into this scheduler's; empty when none came within a minute.
+  QString TakeCupsPdfJob(const QString& Title);
   // Removes every queue with its jobs, finished ones too.
   bool RemoveQueues();
   QString JobFile(const QString& Name) const;

@@ -30,6 +30,15 @@ int LeftCharCount(const QString& line) {
   return static_cast<int>(line.size());
 }
 
+// The length of a decimal-aligned line's whole part, its separator included:
+// at the 1-based decimal position stands the decimal character or the first
+// of two spaces.
+qsizetype WholePartLength(const QString& line, int32_t decPos, QChar decimalChar) {
+  const qsizetype at = std::min<qsizetype>(decPos, line.size());
+  const bool twoSpaces = at > 0 && line[at - 1] == u' ' && line[at - 1] != decimalChar;
+  return std::min<qsizetype>(line.size(), twoSpaces ? at + 1 : at);
+}
+
 }  // namespace
 
 // ---- TMainText ----
@@ -368,8 +377,11 @@ TMemoLabel::TLayout TMemoLabel::Layout(const QFont& font) const {
     if (FDecPos == 0) {
       t = TextWidth(font, line);
     } else {
-      d = FDecPos >= line.size() ? 0 : TextWidth(font, line.mid(FDecPos - 1));
-      t = FDecPos <= 1 ? 0 : TextWidth(font, line.left(FDecPos - 1));
+      // As on paper, the whole number ends with its separator (the decimal
+      // character, or both of two spaces) at the margin.
+      const qsizetype whole = WholePartLength(line, FDecPos, FDecimalChar);
+      d = TextWidth(font, line.mid(whole));
+      t = TextWidth(font, line.left(whole));
     }
     if (t + d > W) {
       l.xs = W / (t + d);

@@ -39,6 +39,16 @@ bool GoesToCups(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
 }
 
+// The page layout keeps the margins of the printer it was first made for;
+// the sheet's geometry and the painter's origin take the chosen device's own
+// unprintable margins, so that a drawing stands at the same place on the
+// sheet whichever device prints it.
+void UseDeviceMargins(QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  if (layout.margins() != layout.minimumMargins())
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
 }  // namespace
 
 std::unique_ptr<QPrintDialog> NewPrinterSetupDialog(QPrinter& Printer, QWidget* Parent) {
@@ -100,6 +110,7 @@ void TKEMOLIBPrinter::BeginDoc() {
   if (!GoesToCups(P()) && P().outputFileName().isEmpty())
     throw platform::Exception(NoQueueText());
   FJobBefore = GoesToCups(P()) ? NewestCupsJob(P().printerName()) : 0;
+  UseDeviceMargins(P());
   FDocCanvas = std::make_unique<QPainter>();
   if (!FDocCanvas->begin(&P())) {
     FDocCanvas.reset();
@@ -250,6 +261,7 @@ QString TKEMOLIBPrinter::DriverID() {
 TPrinterMargins TKEMOLIBPrinter::GetPrinterMargins() {
   if (FPrinterMargins)
     return *FPrinterMargins;
+  UseDeviceMargins(P());
   const QPageLayout layout = P().pageLayout();
   const int32_t dpi = P().resolution();
   const QRect physical = layout.fullRectPixels(dpi);

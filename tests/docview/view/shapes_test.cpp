@@ -180,10 +180,16 @@ TEST(GraphicShapes, AHairlineIsAWholePixelWide) {
       TShapeCanvas canvas(painter, QRectF(0, 0, 100, 50));
       lines->PaintOn(canvas);
     }
+    // Across the line: one inked pixel, and that one black.
     int darkest = 255;
-    for (int y = 0; y < image.height(); ++y)
-      darkest = std::min(darkest, qGray(image.pixel(qRound(50 * zoom), y)));
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      const int grey = qGray(image.pixel(qRound(50 * zoom), y));
+      darkest = std::min(darkest, grey);
+      inked += grey < 250 ? 1 : 0;
+    }
     EXPECT_LT(darkest, 32) << zoom;
+    EXPECT_EQ(inked, 1) << zoom;
   }
 }
 

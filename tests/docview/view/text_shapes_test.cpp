@@ -175,20 +175,30 @@ TEST_F(OnAPage, MemoFontCellIsTheDesignedHeightOrALineOfTheBox) {
   }
 }
 
-TEST_F(OnAPage, DecimalAlignmentPutsTheCommaAtTheMargin) {
-  IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
-  memo->SetParent(&page);
-  memo->SetWidth(200);
-  memo->SetHeight(16);
-  memo->SetAlign(4);
-  memo->SetDecimalChar(u',');
-  memo->SetMarginSize(30);
-  memo->SetText(u"1234,50"_s);
-  ASSERT_EQ(memo->DecPos(), 5);
-  const QFont font = memo->GetFont();
-  const TMemoLabel::TLayout layout = memo->Layout(font);
-  EXPECT_DOUBLE_EQ(layout.xs, 1);
-  EXPECT_NEAR(layout.lineRects[0].left() + TextWidth(font, u"1234"_s), 200 - 30, 1e-6);
+// As on paper, the whole number ends with its separator at the margin and
+// the decimals stand in the margin.
+TEST_F(OnAPage, DecimalAlignmentEndsTheWholeNumberWithItsSeparatorAtTheMargin) {
+  struct TCase {
+    QString text;
+    QString whole;
+  };
+  for (const TCase& c : {TCase{u"1234,50"_s, u"1234,"_s}, TCase{u"123  45"_s, u"123  "_s},
+                         TCase{u"1234,"_s, u"1234,"_s}, TCase{u",5"_s, u","_s}}) {
+    IntfPtr<TMemoLabel> memo(core::New<TMemoLabel>());
+    memo->SetParent(&page);
+    memo->SetWidth(200);
+    memo->SetHeight(16);
+    memo->SetAlign(4);
+    memo->SetDecimalChar(u',');
+    memo->SetMarginSize(30);
+    memo->SetText(c.text);
+    ASSERT_GT(memo->DecPos(), 0) << c.text.toStdString();
+    const QFont font = memo->GetFont();
+    const TMemoLabel::TLayout layout = memo->Layout(font);
+    EXPECT_DOUBLE_EQ(layout.xs, 1) << c.text.toStdString();
+    EXPECT_NEAR(layout.lineRects[0].left() + TextWidth(font, c.whole), 200 - 30, 1e-6)
+        << c.text.toStdString();
+  }
 }
 
 TEST_F(OnAPage, HitTestingAMemoFindsCharacterBoundariesAndLineEnds) {

@@ -244,6 +244,66 @@ TEST_F(PrintWindowTest, PrzesuniecieMovesThePdfByWhatIsTyped) {
       });
 }
 
+// The user's documents folder, for the test's time a folder of its own.
+class TDocumentsFolder {
+ public:
+  TDocumentsFolder()
+      : saved_(qgetenv("XDG_CONFIG_HOME")), had_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    QDir(config_.path()).mkdir(u"Dokumenty"_s);
+    QFile dirs(config_.filePath(u"user-dirs.dirs"_s));
+    EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(u"XDG_DOCUMENTS_DIR=\"%1\"\n"_s.arg(Path()).toUtf8());
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+  }
+  ~TDocumentsFolder() {
+    if (had_)
+      qputenv("XDG_CONFIG_HOME", saved_);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
+  }
+  QString Path() const { return config_.filePath(u"Dokumenty"_s); }
+
+ private:
+  QTemporaryDir config_;
+  QByteArray saved_;
+  bool had_;
+};
+
+// "Wykonaj.." writes the PDF into the profile's folder; one the user keeps
+// goes to the documents folder in place of the temporary one.
+TEST_F(PrintWindowTest, WykonajWritesThePdfIntoTheKeptPdfsFolder) {
+  const TDocumentsFolder documents;
+  ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents.Path());
+  struct TCase {
+    bool temporary;
+    QString folder;
+  };
+  AddDocument(QString(), u"Kowalski Jan"_s);
+  core::TSaveDialog::SetRunner([](core::TSaveDialog&, QWidget*) {
+    ADD_FAILURE() << "no file name is asked for an untitled document";
+    return false;
+  });
+  for (const TCase& c : {TCase{true, documents.Path()}, TCase{false, folder_.path()}}) {
+    window_ = nullptr;  // a print window for each command
+    Window()->Set_DefaultAction(0);
+    Window()->Set_ParentWindowHandle(ParentHandle());
+    Window()->Set_ShowMode(4);
+    auto* pdf = new TKEMOLIBPDFPrinter;
+    pdf->SetTempFolderPDF(c.temporary);
+    pdf->SetFolderPDF(folder_.path());
+    pdf->SetOpenFolderAfterSave(false);
+    Dialog()->PrinterFrame->SetPrinter(pdf);
+    ASSERT_EQ(Dialog()->PrinterFrame->b_Print->text(), u"Wykonaj.."_s);
+    ASSERT_EQ(Window()->Show(), S_OK);
+    const QStringList files = QDir(c.folder).entryList({u"*.PDF"_s}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << c.folder.toStdString();
+    EXPECT_TRUE(testing::PdfText(QDir(c.folder).filePath(files[0])).contains(u"Kowalski Jan"_s));
+    QFile::remove(QDir(c.folder).filePath(files[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+  }
+}
+
 TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   Window()->Show();

@@ -1,8 +1,9 @@
 // The printed page is the page the user typed into: every page of the
-// sample declaration, empty and filled, drawn by the page view at 100 dots an
-// inch and printed by the print module into a PDF that pdftoppm renders at
-// the same resolution, the shell's road between them. Its page 2 holds a
-// month in a comb of two cells and corner marks at the foot of the sheet.
+// sample declaration, empty and filled, as the page view paints it on the
+// screen at its own zoom, and printed by the print module into a PDF that
+// pdftoppm renders at the screen's scale, the shell's road between them.
+// Its page 2 holds a month in a comb of two cells and corner marks at the
+// foot of the sheet.
 // When a page differs, or when BLANKOR_PRINT_IMAGES names a folder, the two
 // pictures and their difference are kept (in that folder, else in the
 // build's printed_page_differences).
@@ -12,10 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGraphicsScene>
-#include <QPainter>
+#include <QGraphicsItem>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QtMath>
 
 #include "../model_test_fixture.h"
 #include "../poppler.h"
@@ -31,6 +33,7 @@
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/text_shapes.h"
+#include "docview/view/view_seams.h"
 #include "formdef/drawing/selected_font.h"
 #include "modules/formul3_dll.h"
 #include "page_difference.h"
@@ -48,10 +51,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using testing::W;
 
-constexpr int kDotsPerInch = 100;
-// Anti-aliasing of the two renderers differs by less than this in a channel.
-constexpr int kTolerance = 64;
-// Of the sheet's pixels, in per cent; the pages agree within some 0.15 %.
+// Anti-aliasing of the two renderers differs by less than this in a
+// channel; the light grey of a section's band differs by more.
+constexpr int kTolerance = 20;
+// Of the sheet's pixels, in per cent; the pages agree within some 0.18 %.
 constexpr double kMostDiffering = 0.3;
 
 // What the user types, by field: a NIP, names with Polish letters, dates in
@@ -91,8 +94,9 @@ int64_t InkOutside(const QImage& sheet, const QRect& box) {
   return ink;
 }
 
-// How wide the ink inside the box is, in pixels.
-int InkWidth(const QImage& picture, const QRect& box) {
+// The columns of the first and the last ink inside the box; an empty span
+// (right below left) when the box holds none.
+std::pair<int, int> InkSpan(const QImage& picture, const QRect& box) {
   int left = box.right() + 1;
   int right = box.left() - 1;
   for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
@@ -101,7 +105,27 @@ int InkWidth(const QImage& picture, const QRect& box) {
         left = std::min(left, x);
         right = std::max(right, x);
       }
-  return std::max(0, right - left + 1);
+  return {left, right};
+}
+
+// Of points spread along the middle of the line, those with ink within two
+// pixels (the line is drawn from its own ends, which the box it is fitted to
+// rounds), in per cent.
+int InkAlong(const QImage& picture, QPointF from, QPointF to) {
+  constexpr int kPoints = 40;
+  constexpr int kReach = 2;
+  int inked = 0;
+  for (int i = 0; i <= kPoints; ++i) {
+    const QPoint at = (from + (to - from) * (0.1 + 0.8 * i / kPoints)).toPoint();
+    bool ink = false;
+    for (int dy = -kReach; dy <= kReach && !ink; ++dy)
+      for (int dx = -kReach; dx <= kReach && !ink; ++dx) {
+        const QPoint p = at + QPoint(dx, dy);
+        ink = picture.rect().contains(p) && qGray(picture.pixel(p)) < 160;
+      }
+    inked += ink ? 1 : 0;
+  }
+  return inked * 100 / (kPoints + 1);
 }
 
 QString Squeezed(QString text) {
@@ -113,8 +137,13 @@ class PrintedPageTest : public testing::ModelTest {
   static void SetUpTestSuite() {
     core::StartSimpleXML();
     formdef::InstallFontSubstitutions();
+    // The fields without their colours, as paper has none.
+    docview::PageViewSettings().ColorizeFieldsEnabled = false;
   }
-  static void TearDownTestSuite() { core::ShutDownSimpleXML(); }
+  static void TearDownTestSuite() {
+    docview::PageViewSettings().ColorizeFieldsEnabled = true;
+    core::ShutDownSimpleXML();
+  }
 
   void TearDown() override {
     Close();
@@ -157,7 +186,8 @@ class PrintedPageTest : public testing::ModelTest {
       }
     data_->Calculate(nullptr, false, true, false, true);
     viewer_ = std::make_unique<docview::TFMPagesViewer>();
-    viewer_->resize(900, 1200);
+    // Tall enough for a whole page at the width it is fitted to.
+    viewer_->resize(900, 1400);
     viewer_->SetFieldRectCreating(true);
     viewer_->SetEditing(true);
     docview::TFMDokument* shown = viewer_->DodajNowyDokument();
@@ -168,22 +198,43 @@ class PrintedPageTest : public testing::ModelTest {
     QApplication::processEvents();
   }
 
-  // The page as the page view paints it once its texts are fitted
-  // precisely, at the comparison's resolution.
+  // The page as the page view paints it on the screen once its texts are
+  // fitted precisely: the viewer scrolled to it and its view grabbed.
   QImage ScreenPage(int32_t index) {
     docview::TFMRysownik* page = viewer_->GetRysownik(index);
-    page->OnAfterPaint = nullptr;
     page->SetPreciseFitText(true);
-    page->TworzRysunek();
-    const double scale = kDotsPerInch / 254.0;  // page units are 0.1 mm
-    QImage image(qCeil(page->OriginalWidth() * scale), qCeil(page->OriginalHeight() * scale),
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    page->scene()->render(&painter, QRectF(image.rect()), page->sceneBoundingRect());
-    return image;
+    viewer_->ScrollToRysownik(page);
+    QApplication::processEvents();
+    // A slow paint fits the texts fast for a moment; the grab waits for the
+    // precise fitting.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer_->RefitPending(); }));
+    const QImage view = viewer_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRectF shown = viewer_->viewportTransform().mapRect(page->sceneBoundingRect());
+    // The page fills the view's width; less than a pixel of its edge may
+    // stand beyond it.
+    EXPECT_TRUE(QRectF(view.rect()).adjusted(-1, -1, 1, 1).contains(shown))
+        << "page " << index + 1 << " does not fit the view";
+    // Whole pixels only: those at the page's edge are blended with the view.
+    page_ = QRect(QPoint(qCeil(shown.left()), qCeil(shown.top())),
+                  QPoint(qFloor(shown.right()) - 1, qFloor(shown.bottom()) - 1)) &
+            view.rect();
+    return view.copy(page_);
+  }
+  // The screen's dots an inch: page units are 0.1 mm.
+  double ScreenDotsPerInch(int32_t index) const {
+    const docview::TFMRysownik* page = viewer_->GetRysownik(index);
+    return page->Width() / page->OriginalWidth() * 254;
+  }
+  // A box of the page, or of an item on it, in pixels of the screen's
+  // picture of the page.
+  QRect OnScreen(const QGraphicsItem& item, const QRectF& box) const {
+    return viewer_->viewportTransform()
+        .mapRect(item.mapToScene(box).boundingRect())
+        .translated(-page_.topLeft())
+        .toRect();
+  }
+  QPointF OnScreen(const QGraphicsItem& item, QPointF point) const {
+    return viewer_->viewportTransform().map(item.mapToScene(point)) - page_.topLeft();
   }
 
   // The texts the page view shows on a page.
@@ -200,9 +251,9 @@ class PrintedPageTest : public testing::ModelTest {
   // What each cell of the page view's combs shows, with the cell's box in
   // pixels of the screen's picture.
   std::vector<std::pair<QRect, QString>> ScreenCells(int32_t index) {
-    const double scale = kDotsPerInch / 254.0;
+    const docview::TFMRysownik& page = *viewer_->GetRysownik(index);
     std::vector<std::pair<QRect, QString>> cells;
-    for (const docview::TPaintEntry& entry : viewer_->GetRysownik(index)->PaintList()) {
+    for (const docview::TPaintEntry& entry : page.PaintList()) {
       auto* comb = dynamic_cast<docview::TCellLabel*>(entry.Shape.get());
       if (comb == nullptr || !comb->GetVisible() || comb->GetText().trimmed().isEmpty())
         continue;
@@ -210,9 +261,7 @@ class PrintedPageTest : public testing::ModelTest {
       const auto count = static_cast<qsizetype>(comb->CellPositions().size());
       if (text.size() > count) {
         // Squeezed into the row, the text has no cell of its own to a character.
-        const QRectF box = comb->GetRect();
-        cells.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
-                           Squeezed(text));
+        cells.emplace_back(OnScreen(page, comb->GetRect()), Squeezed(text));
         continue;
       }
       const qsizetype free = count - text.size();
@@ -222,8 +271,7 @@ class PrintedPageTest : public testing::ModelTest {
                          QSizeF(comb->CellSize().x(), comb->CellSize().y()));
         const qsizetype at = i - first;
         const QString shown = at >= 0 && at < text.size() ? QString(text[at]) : QString();
-        cells.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
-                           shown.trimmed());
+        cells.emplace_back(OnScreen(page, box), shown.trimmed());
       }
     }
     return cells;
@@ -232,17 +280,34 @@ class PrintedPageTest : public testing::ModelTest {
   // The boxes in pixels of the screen's picture of the values typed in
   // plain boxes.
   std::vector<std::pair<QRect, QString>> ScreenValues(int32_t index) {
-    const double scale = kDotsPerInch / 254.0;
+    const docview::TFMRysownik& page = *viewer_->GetRysownik(index);
     std::vector<std::pair<QRect, QString>> values;
-    for (const docview::TPaintEntry& entry : viewer_->GetRysownik(index)->PaintList()) {
+    for (const docview::TPaintEntry& entry : page.PaintList()) {
       auto* memo = dynamic_cast<docview::TMemoLabel*>(entry.Shape.get());
-      if (memo != nullptr && memo->GetVisible() && !memo->GetText().trimmed().isEmpty()) {
-        const QRectF box = memo->GetRect();
-        values.emplace_back(QRectF(box.topLeft() * scale, box.size() * scale).toRect(),
-                            memo->GetText());
-      }
+      if (memo != nullptr && memo->GetVisible() && !memo->GetText().trimmed().isEmpty())
+        values.emplace_back(OnScreen(page, memo->GetRect()), memo->GetText());
     }
     return values;
+  }
+
+  // The two diagonals, in pixels of the screen's picture, of each cross the
+  // page view draws over a field crossed out: the lines shown while the
+  // field's text is the crossing marker.
+  std::vector<std::pair<QLineF, QLineF>> ScreenCrosses(int32_t index) {
+    const docview::TFMRysownik& page = *viewer_->GetRysownik(index);
+    std::vector<std::pair<QLineF, QLineF>> crosses;
+    for (const docview::TPaintEntry& entry : page.PaintList()) {
+      if (!entry.Shape || !entry.Shape->GetVisible())
+        continue;
+      const QStringList* filter = entry.Shape->VisibleFilter();
+      if (filter == nullptr || !filter->contains(u"!!x"_s))
+        continue;
+      const QRectF box = entry.Shape->GetRect();
+      crosses.emplace_back(
+          QLineF(OnScreen(page, box.topLeft()), OnScreen(page, box.bottomRight())),
+          QLineF(OnScreen(page, box.topRight()), OnScreen(page, box.bottomLeft())));
+    }
+    return crosses;
   }
 
   // The viewer's document printed as the shell hands it over, every sheet
@@ -288,17 +353,17 @@ class PrintedPageTest : public testing::ModelTest {
     return pdf->LastFileName();
   }
 
-  QImage PaperPage(const QString& file, int page, const QString& prefix) {
-    testing::Poppler(u"pdftoppm"_s, {u"-r"_s, QString::number(kDotsPerInch), u"-png"_s, u"-f"_s,
+  QImage PaperPage(const QString& file, int page, double dotsPerInch, const QString& prefix) {
+    testing::Poppler(u"pdftoppm"_s, {u"-r"_s, QString::number(dotsPerInch), u"-png"_s, u"-f"_s,
                                      QString::number(page), u"-l"_s, QString::number(page),
                                      u"-singlefile"_s, file, prefix});
     return QImage(prefix + u".png"_s);
   }
 
   // The printed text inside a box given in pixels of the rendered sheet.
-  QString PaperTextIn(const QString& file, int page, const QRect& box) {
+  QString PaperTextIn(const QString& file, int page, double dotsPerInch, const QRect& box) {
     return Squeezed(testing::Poppler(
-        u"pdftotext"_s, {u"-r"_s, QString::number(kDotsPerInch), u"-x"_s, QString::number(box.x()),
+        u"pdftotext"_s, {u"-r"_s, QString::number(dotsPerInch), u"-x"_s, QString::number(box.x()),
                          u"-y"_s, QString::number(box.y()), u"-W"_s, QString::number(box.width()),
                          u"-H"_s, QString::number(box.height()), u"-f"_s, QString::number(page),
                          u"-l"_s, QString::number(page), file, u"-"_s}));
@@ -314,6 +379,8 @@ class PrintedPageTest : public testing::ModelTest {
   IntfPtr<docview::IGorv5DefinicjaFormularza> definition_;
   IntfPtr<docview::TGorv5DaneDokumentu> data_;
   std::unique_ptr<docview::TFMPagesViewer> viewer_;
+  // Where the page shown last lies in the viewer's view.
+  QRect page_;
   QTemporaryDir folder_;
 };
 
@@ -328,13 +395,15 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
     ASSERT_FALSE(file.isEmpty());
     ASSERT_EQ(testing::PdfInfo(file, u"Pages"_s).toInt(), viewer_->RysownikCount());
     QStringList shown;
+    size_t crosses = 0;
     for (int32_t index = 0; index < viewer_->RysownikCount(); ++index) {
       const QString name = u"%1-%2-%3"_s.arg(QString::fromUtf16(c.name))
                                .arg(c.filled ? u"wypelniony"_s : u"pusty"_s)
                                .arg(index + 1);
-      const QImage paper = PaperPage(file, index + 1, folder_.filePath(name));
-      ASSERT_FALSE(paper.isNull());
       const QImage screen = ScreenPage(index);
+      const double dotsPerInch = ScreenDotsPerInch(index);
+      const QImage paper = PaperPage(file, index + 1, dotsPerInch, folder_.filePath(name));
+      ASSERT_FALSE(paper.isNull());
       shown += ScreenTexts(index);
       const testing::TPageDifference difference = testing::ComparePages(paper, screen, kTolerance);
       std::cout << name.toStdString() << ": " << difference.Differing << " of " << difference.Pixels
@@ -362,18 +431,39 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
         EXPECT_TRUE(printed.contains(Squeezed(text)))
             << name.toStdString() << ": \"" << text.toStdString() << "\" is not printed";
       }
-      // A typed value is as wide on the screen as on paper.
+      // A typed value begins and ends where the screen has it.
       for (const auto& [box, text] : ScreenValues(index)) {
-        const int onScreen = InkWidth(screen, box);
-        EXPECT_NEAR(InkWidth(paper, box.translated(difference.Offset)), onScreen, 1)
-            << name.toStdString() << ": \"" << text.toStdString() << "\"";
+        const auto [left, right] = InkSpan(screen, box);
+        const auto [paperLeft, paperRight] = InkSpan(paper, box.translated(difference.Offset));
+        EXPECT_NEAR(paperLeft - difference.Offset.x(), left, 1)
+            << name.toStdString() << ": the left edge of \"" << text.toStdString() << "\"";
+        EXPECT_NEAR(paperRight - difference.Offset.x(), right, 1)
+            << name.toStdString() << ": the right edge of \"" << text.toStdString() << "\"";
       }
       // Each character of a comb stands in the cell the screen has it in.
       for (const auto& [cell, shown] : ScreenCells(index)) {
-        EXPECT_EQ(PaperTextIn(file, index + 1, cell.translated(difference.Offset)), shown)
+        EXPECT_EQ(PaperTextIn(file, index + 1, dotsPerInch, cell.translated(difference.Offset)),
+                  shown)
             << name.toStdString() << ": the cell at " << cell.x() << "," << cell.y();
       }
+      // Each field crossed out on the screen is crossed out on paper, both
+      // diagonals of its cross.
+      const std::vector<std::pair<QLineF, QLineF>> crossed = ScreenCrosses(index);
+      crosses += crossed.size();
+      for (const auto& [down, up] : crossed) {
+        for (const QLineF& diagonal : {down, up}) {
+          ASSERT_GE(InkAlong(screen, diagonal.p1(), diagonal.p2()), 90)
+              << name.toStdString() << ": the screen's cross at " << down.p1().x() << ","
+              << down.p1().y();
+          EXPECT_GE(
+              InkAlong(paper, diagonal.p1() + difference.Offset, diagonal.p2() + difference.Offset),
+              90)
+              << name.toStdString() << ": the cross at " << down.p1().x() << "," << down.p1().y();
+        }
+      }
     }
+    // The fields left empty are crossed out.
+    EXPECT_GT(crosses, 0u) << QString::fromUtf16(c.name).toStdString();
     // The month keeps its zero: one digit to each cell of its comb.
     if (c.filled) {
       EXPECT_TRUE(shown.contains(u"07"_s)) << QString::fromUtf16(c.name).toStdString();

@@ -104,6 +104,28 @@ TEST_F(PaperPrinterTest, SheetGeometryFollowsTheOrientation) {
   EXPECT_EQ(landscape.TopMarg, portrait.LeftMarg);
 }
 
+// The printer object is made for the default queue; each queue chosen after
+// it gives the sheet its own device's unprintable margins, and the painter
+// draws from that device's printable corner.
+TEST_F(PaperPrinterTest, TheSheetHasTheChosenDevicesUnprintableMargins) {
+  ASSERT_TRUE(cups_->AddCupsPdfQueue(u"BezMarginesow"_s));
+  struct TCase {
+    QString queue;
+    int32_t margin;
+  };
+  for (const TCase& c : {TCase{u"BezMarginesow"_s, 0}, TCase{u"Plik"_s, 423}}) {
+    printer_.SetID(c.queue);
+    ASSERT_EQ(printer_.GetID(), c.queue);
+    const TPrinterMargins sheet = printer_.GetPrinterMargins();
+    EXPECT_NEAR(sheet.LeftMarg, c.margin, 2) << c.queue.toStdString();
+    EXPECT_NEAR(sheet.TopMarg, c.margin, 2) << c.queue.toStdString();
+    EXPECT_NEAR(
+        PixelsToHundredthsMM(qprinter_->pageLayout().paintRectPixels(sheet.lpx).left(), sheet.lpx),
+        c.margin, 2)
+        << c.queue.toStdString();
+  }
+}
+
 // Settings travel as the printer's settings text: whole to the same driver,
 // the standard part alone when only its size agrees, not at all otherwise.
 TEST_F(PaperPrinterTest, SettingsTextRestoresByHowWellItFits) {

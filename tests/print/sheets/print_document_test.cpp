@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <blankor/intf_ptr.h>
@@ -269,6 +271,33 @@ TEST_F(PrintDocumentTest, SeveralTitledDocumentsAskForTheName) {
   EXPECT_EQ(PdfInfo(answer, u"Pages"_s), u"2"_s);
 }
 
+// The name is proposed in the PDF profile's folder; a file the user keeps
+// goes to the documents folder in place of the temporary one.
+TEST_F(PrintDocumentTest, SeveralTitledDocumentsAreProposedTheKeptPdfsFolder) {
+  AddDocument(u"Kowalski Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(u"Nowak Anna"_s, u"Nowak Anna"_s, u"Drugi"_s);
+  AddSheets(0, {{kFirstPage}});
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  struct TCase {
+    bool temporary;
+    QString folder;
+    QString proposed;
+  };
+  for (const TCase& c :
+       {TCase{false, folder_.path(), folder_.path()}, TCase{true, folder_.path(), documents},
+        TCase{false, QString(), documents}}) {
+    pdf_.SetTempFolderPDF(c.temporary);
+    pdf_.SetFolderPDF(c.folder);
+    QString start;
+    core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+      start = QFileInfo(dialog.FileName).path();
+      return false;
+    });
+    PrintPdf(false);
+    EXPECT_EQ(start, c.proposed) << c.temporary << " " << c.folder.toStdString();
+  }
+}
+
 TEST_F(PrintDocumentTest, CorrectionsMoveFieldsOnlyWhenTheDataLayerIsPrintedAlone) {
   AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
   AddSheets(0, {{kSecondPage}});
@@ -406,6 +435,64 @@ class PaperPrintDocumentTest : public PrintDocumentTest {
   testing::TPrivateCups* cups_ = nullptr;
   TKEMOLIBPrinter paper_;
 };
+
+// The box around the ink of a PDF's first page, in pixels at kInkDotsPerInch.
+constexpr int kInkDotsPerInch = 300;
+QRect InkBox(const QString& file) {
+  Poppler(u"pdftoppm"_s, {u"-r"_s, QString::number(kInkDotsPerInch), u"-gray"_s, u"-f"_s, u"1"_s,
+                          u"-l"_s, u"1"_s, u"-singlefile"_s, file, file});
+  const QImage image(file + u".pgm"_s);
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.constScanLine(y)[x] < 128)
+        box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A sheet printed on a device stands where the PDF of the same paper has
+// it: the file queue passes the print system's PDF on unchanged, the PDF
+// driver's queue (a sheet without unprintable margins) makes its own
+// through ghostscript.
+TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHasIt) {
+  ASSERT_TRUE(cups_->AddCupsPdfQueue(u"BezMarginesow"_s));
+  AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddSheets(0, {{kFirstPage}});
+  struct TCase {
+    QString queue;
+    int32_t margin;  // of the device's paper, on every side
+  };
+  for (const TCase& c : {TCase{u"BezMarginesow"_s, 0}, TCase{u"Plik"_s, 423}}) {
+    paper_.SetID(c.queue);
+    paper_.AddRef();
+    const QString title =
+        u"Polozenie-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(c.margin);
+    TGorv2VCLPrintDocument document;
+    document.SetPrinter(&paper_);
+    document.SetFormuls(&Formuls());
+    document.SetPagesSetup(setup_);
+    document.SetPagesToPrint(list_);
+    document.SetVisibleLayersSymbols(kAllLayers);
+    document.SetTitle(title);
+    ASSERT_TRUE(document.PrintPagesToPrinter());
+    ASSERT_EQ(cups_->CompletedJobs(c.queue, 1), 1) << c.queue.toStdString();
+    const QString job = c.margin == 0 ? cups_->TakeCupsPdfJob(title) : cups_->JobFile(c.queue);
+    ASSERT_FALSE(job.isEmpty()) << c.queue.toStdString();
+
+    TPrinterMargins sheet = pdf_.StoredMargins();
+    sheet.LeftMarg = sheet.TopMarg = sheet.RightMarg = sheet.BottomMarg = c.margin;
+    pdf_.SetStoredMargins(sheet);
+    const QRect printed = InkBox(job);
+    const QRect direct = InkBox(PrintPdf(false));
+    ASSERT_FALSE(printed.isEmpty()) << c.queue.toStdString();
+    const double mm = 25.4 / kInkDotsPerInch;
+    for (const auto& [name, edge] :
+         {std::pair{"left", &QRect::left}, std::pair{"top", &QRect::top},
+          std::pair{"right", &QRect::right}, std::pair{"bottom", &QRect::bottom}})
+      EXPECT_NEAR((printed.*edge)() * mm, (direct.*edge)() * mm, 0.2)
+          << c.queue.toStdString() << ": the " << name << " edge of the ink, in mm";
+  }
+}
 
 TEST_F(PaperPrintDocumentTest, EachDocumentIsAPrintJobOfItsOwn) {
   for (const QString& name : {u"Kowalski Jan"_s, u"Nowak Anna"_s, u"Wiśniewska Ewa"_s}) {
