@@ -1,5 +1,5 @@
 // The import of an exchange file of the electronic-form program into an
-// empty store: reading the file and storing its 100 to 2,000 forms of 40
+// empty store: reading the file and storing its 100 to 10,000 forms of 40
 // fields each, every form in the data file of its symbol; beside it, the
 // anchor of storing the same documents with one save per table. Apart, the
 // peak memory of reading a 60 MB file, measured in a fresh process.
@@ -85,6 +85,7 @@ BENCHMARK(BM_ImportExchangeFile)
     ->Arg(500)
     ->Arg(1'000)
     ->Arg(2'000)
+    ->Arg(10'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
@@ -116,6 +117,7 @@ BENCHMARK(BM_StoreFormsOnePostPerTable)
     ->Arg(500)
     ->Arg(1'000)
     ->Arg(2'000)
+    ->Arg(10'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
