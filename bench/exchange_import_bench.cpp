@@ -14,6 +14,7 @@
 
 #include "child_run.h"
 #include "core/ini/fast_mem_ini_file.h"
+#include "exchange_forms.h"
 #include "store/db_manager.h"
 #include "store/exchange_file.h"
 #include "store/exchange_import.h"
@@ -23,30 +24,6 @@ namespace {
 using namespace blankor;
 using namespace Qt::StringLiterals;
 
-void AddForm(store::TDataFormReadWrite& file, int i) {
-  store::TDataFormRW& form = file.NewForm(u"IMP%1"_s.arg(i), 45352.5);
-  form.FormSymbol = i % 2 ? u"PIT-37"_s : u"VAT-7"_s;
-  form.UserCaption = u"Zeznanie zaimportowane %1"_s.arg(i);
-  form.TxID = u"F%1"_s.arg(i % 20);
-  for (int field = 1; field <= 40; ++field)
-    form.AddField(u"P%1"_s.arg(field), u"%1.%2"_s.arg(i * 37 + field).arg(field % 100),
-                  store::TDataFormRW::TValueType::vt_Currency);
-}
-
-QString WriteExchangeFile(const QString& dir, int count) {
-  store::TDataFormReadWrite file;
-  for (int i = 0; i < count; ++i)
-    AddForm(file, i);
-  const QString path = dir + u"/dane.ImportDoBLANKOR"_s;
-  file.SaveToFile(path);
-  return path;
-}
-
-IntfPtr<store::IPelvor_DBManager> NewStore(const QString& dir) {
-  return IntfPtr<store::IPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
-      u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
-}
-
 // Each round reads the exchange file of `state.range(0)` forms and hands
 // them to `into`, with an empty store of its own; `into` answers how many
 // forms it stored.
@@ -55,11 +32,11 @@ using TStoreForms =
 void MeasureIntoEmptyStores(benchmark::State& state, const TStoreForms& into) {
   const int count = static_cast<int>(state.range(0));
   QTemporaryDir source;
-  const QString path = WriteExchangeFile(source.path(), count);
+  const QString path = bench::WriteExchangeFile(source.path(), count);
   for (auto _ : state) {
     state.PauseTiming();
     auto target = std::make_unique<QTemporaryDir>();
-    const IntfPtr<store::IPelvor_DBManager> db = NewStore(target->path());
+    const IntfPtr<store::IPelvor_DBManager> db = bench::NewStore(target->path());
     state.ResumeTiming();
     store::TDataFormReadWrite reader;
     reader.LoadFromFile(path);
@@ -158,7 +135,7 @@ void BM_PeakMemoryReading60MB(benchmark::State& state, const QString& how) {
   {
     store::TDataFormReadWrite file;
     for (int i = 0; i < 24'000; ++i)
-      AddForm(file, i);
+      bench::AddExchangeForm(file, i);
     file.MakeShortDtaFile = false;
     file.SaveToFile(path);
   }
