@@ -1,7 +1,8 @@
 // The saved-documents chooser over a store of 1,000 and 10,000 documents:
 // opening it (the store's index read, the lists built and shown) and one
 // keystroke of a search typed into it (the list filtered and rebuilt). The
-// clipboard import window reading clipboard texts of 0.25 to 2 M characters.
+// clipboard import window reading clipboard texts of 0.25 to 2 M characters,
+// of one document or of many.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -163,6 +164,43 @@ void BM_ReadClipboardData(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadClipboardData)
+    ->Arg(250'000)
+    ->Arg(500'000)
+    ->Arg(1'000'000)
+    ->Arg(2'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// Many short documents copied at once, as many as make `size` characters:
+// each lists one field.
+QString ClipboardDocuments(qsizetype size) {
+  QString text;
+  for (int doc = 1; text.size() < size; ++doc)
+    text += u"[ID=D%1,SYM=PIT,SCAPT=PIT-37,CAPT=%2 %1]\r\n#DataVersion=1\r\n"_s.arg(doc).arg(
+        kNames[doc % kNames.size()]);
+  return text;
+}
+
+// "Wklej dane" up to the window's showing with its lists of documents
+// filled; the same documents open in the calling window, or none.
+void BM_ReadClipboardDocuments(benchmark::State& state, bool alsoOpen) {
+  const QString documents = ClipboardDocuments(state.range(0));
+  QApplication::clipboard()->setText(documents);
+  for (auto _ : state) {
+    dialogs::TImportClipboardForm window;
+    window.SetDataDok(alsoOpen ? documents : QString());
+    benchmark::DoNotOptimize(window.cbZFormularza->count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, NoneOpen, false)
+    ->Arg(250'000)
+    ->Arg(500'000)
+    ->Arg(1'000'000)
+    ->Arg(2'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, AllOpen, true)
     ->Arg(250'000)
     ->Arg(500'000)
     ->Arg(1'000'000)

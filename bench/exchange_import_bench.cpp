@@ -1,5 +1,5 @@
 // The import of an exchange file of the electronic-form program into an
-// empty store: reading the file and storing its 100 to 2,000 forms of 40
+// empty store: reading the file and storing its 100 to 10,000 forms of 40
 // fields each, every form in the data file of its symbol; beside it, the
 // anchor of storing the same documents with one save per table. Apart, the
 // peak memory of reading a 60 MB file, measured in a fresh process.
@@ -14,6 +14,7 @@
 
 #include "child_run.h"
 #include "core/ini/fast_mem_ini_file.h"
+#include "exchange_forms.h"
 #include "store/db_manager.h"
 #include "store/exchange_file.h"
 #include "store/exchange_import.h"
@@ -23,30 +24,6 @@ namespace {
 using namespace blankor;
 using namespace Qt::StringLiterals;
 
-void AddForm(store::TDataFormReadWrite& file, int i) {
-  store::TDataFormRW& form = file.NewForm(u"IMP%1"_s.arg(i), 45352.5);
-  form.FormSymbol = i % 2 ? u"PIT-37"_s : u"VAT-7"_s;
-  form.UserCaption = u"Zeznanie zaimportowane %1"_s.arg(i);
-  form.TxID = u"F%1"_s.arg(i % 20);
-  for (int field = 1; field <= 40; ++field)
-    form.AddField(u"P%1"_s.arg(field), u"%1.%2"_s.arg(i * 37 + field).arg(field % 100),
-                  store::TDataFormRW::TValueType::vt_Currency);
-}
-
-QString WriteExchangeFile(const QString& dir, int count) {
-  store::TDataFormReadWrite file;
-  for (int i = 0; i < count; ++i)
-    AddForm(file, i);
-  const QString path = dir + u"/dane.ImportDoBLANKOR"_s;
-  file.SaveToFile(path);
-  return path;
-}
-
-IntfPtr<store::IPelvor_DBManager> NewStore(const QString& dir) {
-  return IntfPtr<store::IPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
-      u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
-}
-
 // Each round reads the exchange file of `state.range(0)` forms and hands
 // them to `into`, with an empty store of its own; `into` answers how many
 // forms it stored.
@@ -55,11 +32,11 @@ using TStoreForms =
 void MeasureIntoEmptyStores(benchmark::State& state, const TStoreForms& into) {
   const int count = static_cast<int>(state.range(0));
   QTemporaryDir source;
-  const QString path = WriteExchangeFile(source.path(), count);
+  const QString path = bench::WriteExchangeFile(source.path(), count);
   for (auto _ : state) {
     state.PauseTiming();
     auto target = std::make_unique<QTemporaryDir>();
-    const IntfPtr<store::IPelvor_DBManager> db = NewStore(target->path());
+    const IntfPtr<store::IPelvor_DBManager> db = bench::NewStore(target->path());
     state.ResumeTiming();
     store::TDataFormReadWrite reader;
     reader.LoadFromFile(path);
@@ -85,6 +62,7 @@ BENCHMARK(BM_ImportExchangeFile)
     ->Arg(500)
     ->Arg(1'000)
     ->Arg(2'000)
+    ->Arg(10'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
@@ -116,6 +94,7 @@ BENCHMARK(BM_StoreFormsOnePostPerTable)
     ->Arg(500)
     ->Arg(1'000)
     ->Arg(2'000)
+    ->Arg(10'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
@@ -156,7 +135,7 @@ void BM_PeakMemoryReading60MB(benchmark::State& state, const QString& how) {
   {
     store::TDataFormReadWrite file;
     for (int i = 0; i < 24'000; ++i)
-      AddForm(file, i);
+      bench::AddExchangeForm(file, i);
     file.MakeShortDtaFile = false;
     file.SaveToFile(path);
   }

@@ -32,6 +32,7 @@
 #include "shell/viewer/documents_forms_list.h"
 #include "shell/viewer/moj_dokument.h"
 #include "store/db_manager.h"
+#include "store_services.h"
 #include "warm_catalogue.h"
 
 namespace {
@@ -126,38 +127,7 @@ BENCHMARK(BM_OpeningBySymbol)->ArgName("pages")->Arg(6)->Arg(20)->Unit(benchmark
 constexpr int kSavedPages = 6;
 constexpr int kSavedFields = 40;
 
-// The program's store, as its start-up hands the built-in store its folder.
-class TStoreServices : public shell::IShellServices {
- public:
-  explicit TStoreServices(QString folder) : folder_(std::move(folder)) {}
-
-  QString ProgramDir() override { return folder_ + u"/program"_s; }
-  QString ApplicationSymbol() override { return u"BLANKOR"_s; }
-  QString DBManagerModuleName() override { return {}; }
-  QString DBManagerModuleDataBaseSymbol() override { return shell::BuiltInStoreEntry().ProcParams; }
-  QString KartManagerModuleName() override { return {}; }
-  QString KartManagerModuleSymbol() override { return {}; }
-  shell::TDataBaseArgs DataBaseArgs() override {
-    return {u"Dane.DTA"_s, folder_, u"App.DTA"_s, folder_, u"User.DTA"_s,
-            folder_,       false,   false,        false};
-  }
-  QString ParametryBazyDanych(const QString&) override { return {}; }
-  void SetParametryBazyDanych(const QString&, const QString&) override {}
-  QString ParametryKartoteki(const QString&) override { return {}; }
-  void SetParametryKartoteki(const QString&, const QString&) override {}
-  IntfPtr<store::IPelvor_UserProfile> DefaultUserProfile(IInterface* manager) override {
-    return static_cast<store::IPelvor_DBManager*>(manager)->GetUserProfile(QString());
-  }
-  IntfPtr<store::IPelvor_DBManager> OpenStore() {
-    const shell::TDataBaseArgs args = DataBaseArgs();
-    return IntfPtr<store::IPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
-        args.DataBaseName, args.DataPath, args.SysDataBaseName, args.SysDataPath,
-        args.UserProfileBaseName, args.UserProfilePath, false, false, false));
-  }
-
- private:
-  QString folder_;
-};
+using bench::TStoreServices;
 
 QString SavedSymbol() {
   return u"BENCH-%1-%2"_s.arg(kFields).arg(kSavedPages);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <QSet>
+
 #include "platform/format_settings.h"
 #include "platform/string_list.h"
 
@@ -148,10 +150,12 @@ TClipboardDocuments ReadClipboardDocuments(
         d.ZeSchowkaList << id;
   }
   d.Open.SetText(DataDok, readOf(ClipboardText.size()));
+  // The IDs still only in the clipboard.
+  QSet<QString> onlyInClipboard(d.ZeSchowkaList.begin(), d.ZeSchowkaList.end());
   for (const QString& section : d.Open.Sections()) {
     d.sectionsOut << section;
     const QString id = IsDocumentSection(section) ? IdOf(section) : QString();
-    if (!id.isEmpty() && d.ZeSchowkaList.removeAll(id) > 0)
+    if (!id.isEmpty() && onlyInClipboard.remove(id))
       d.JestTakzeWSchowku << id;
     QString name, value;
     for (const QString& line : d.Open.SectionLines(section)) {
@@ -159,6 +163,7 @@ TClipboardDocuments ReadClipboardDocuments(
       d.Ini.WriteString(section, name, value);
     }
   }
+  d.ZeSchowkaList.removeIf([&](const QString& id) { return !onlyInClipboard.contains(id); });
   d.sectionsIn = d.Ini.Sections();
   return d;
 }
@@ -166,7 +171,9 @@ TClipboardDocuments ReadClipboardDocuments(
 std::vector<TListRow> DocumentEntries(const QStringList& Sections, const QStringList& ZeSchowka,
                                       const QStringList& JestTakzeWSchowku) {
   std::vector<TListRow> clipboard, open;
-  QStringList seen;
+  const QSet<QString> inClipboard(ZeSchowka.begin(), ZeSchowka.end());
+  const QSet<QString> alsoInClipboard(JestTakzeWSchowku.begin(), JestTakzeWSchowku.end());
+  QSet<QString> seen;
   for (int i = 0; i < Sections.size(); ++i) {
     platform::TStringList items;
     items.SetCommaText(Sections[i]);
@@ -176,11 +183,11 @@ std::vector<TListRow> DocumentEntries(const QStringList& Sections, const QString
     const QString shortCaption = items.Values(u"SCAPT"_s);
     const QString caption = items.Values(u"CAPT"_s);
     const bool first = !seen.contains(id);
-    seen << id;
+    seen.insert(id);
     if (shortCaption.isEmpty() && caption.isEmpty())
       continue;
     const QString text = shortCaption.isEmpty() ? caption : shortCaption + u" - "_s + caption;
-    if (ZeSchowka.contains(id) || (JestTakzeWSchowku.contains(id) && first))
+    if (inClipboard.contains(id) || (alsoInClipboard.contains(id) && first))
       clipboard.push_back({text, i});
     else
       open.push_back({text, i});

@@ -1,5 +1,7 @@
 #include "dialogs/progressbar_form.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -28,6 +30,9 @@ constexpr int kStateRole = Qt::UserRole;
 // Modal results of the window: the button closes it with "close" once the
 // run is over.
 constexpr int kModalClose = 8;
+// A run shows its progress and lets the user act about 30 times a second:
+// each step alone would repaint the window and lay its list out again.
+constexpr qint64 kShowIntervalMs = 33;
 
 int32_t StateValue(TProgressPositionStatus status) {
   return static_cast<int32_t>(status);
@@ -56,6 +61,8 @@ TProgressbarForm::TProgressbarForm(QWidget* owner) : QDialog(owner) {
   layout->addWidget(ProgressBar1);
   ListBox1 = new QListWidget(this);
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+  // One line of text each: the list is laid out without measuring them.
+  ListBox1->setUniformItemSizes(true);
   layout->addWidget(ListBox1, 1);
   auto* buttons = new QHBoxLayout;
   b_copy = new QPushButton(u"Kopiuj / Zapisz"_s, this);
@@ -87,8 +94,12 @@ void TProgressbarForm::Clear() {
   FRunning = true;
   b_Break->setText(u"Przerwij"_s);
   ListBox1->clear();
+  FBarMax = 0;
+  FBarValue = 0;
   ProgressBar1->setRange(0, 0);
   ProgressBar1->setValue(0);
+  FFollowLast = false;
+  FSinceShown.invalidate();
   FErrorCount = 0;
   l_Err->hide();
   FBreak = false;
@@ -97,6 +108,7 @@ void TProgressbarForm::Clear() {
 
 void TProgressbarForm::RaportClear() {
   FRaport.clear();
+  FRaportKinds.clear();
 }
 
 QString TProgressbarForm::TextTop() const {
@@ -107,13 +119,15 @@ void TProgressbarForm::SetTextTop(const QString& Text) {
   Label1->setText(Text);
 }
 
+// The line takes its state before it joins the list, so that the list has
+// one change to follow.
 void TProgressbarForm::AddLine(const QString& Text, int32_t Kind) {
-  auto* item = new QListWidgetItem(Text, ListBox1);
-  SetLineState(ListBox1->row(item), Kind);
+  auto* item = new QListWidgetItem(Text);
+  SetLineState(item, Kind);
+  ListBox1->addItem(item);
 }
 
-void TProgressbarForm::SetLineState(int Row, int32_t State) {
-  QListWidgetItem* item = ListBox1->item(Row);
+void TProgressbarForm::SetLineState(QListWidgetItem* item, int32_t State) {
   item->setData(kStateRole, State);
   if (State == 0)
     item->setForeground(palette().color(QPalette::WindowText));
@@ -133,22 +147,21 @@ void TProgressbarForm::ProgressEvent(int32_t Position, int32_t Max, const QStrin
     Clear();
   if (ListBox1->count() - 1 < row) {
     AddLine(Text, StateValue(Status));
-    ListBox1->setCurrentRow(ListBox1->count() - 1);
-    ListBox1->scrollToItem(ListBox1->currentItem());
+    FFollowLast = true;
     b_copy->show();
   } else if (Position > 0 && !Text.isEmpty()) {
     QListWidgetItem* item = ListBox1->item(row);
     item->setText(Text);
     if (item->data(kStateRole).toInt() != StateValue(Status)) {
-      SetLineState(row, StateValue(Status));
+      SetLineState(item, StateValue(Status));
       if (Status == TProgressPositionStatus::pps_err)
         ++FErrorCount;
       l_Err->setVisible(FErrorCount > 0);
     }
   }
-  ProgressBar1->setMaximum(Max);
-  if (Position > ProgressBar1->value())
-    ProgressBar1->setValue(Position);
+  FBarMax = Max;
+  if (Position > FBarValue)
+    FBarValue = Position;
   LetUserAct(Position, Max, Status, Break);
 }
 
@@ -161,12 +174,29 @@ void TProgressbarForm::ProgressEvent0(int32_t Position, int32_t Max, const QStri
   LetUserAct(Position, Max, Status, Break);
 }
 
+// The first step and the last always show; between them the window shows
+// and takes the user's clicks and keys at most every kShowIntervalMs.
 void TProgressbarForm::LetUserAct(int32_t Position, int32_t Max, TProgressPositionStatus Status,
                                   bool& Break) {
-  if (Position == Max && Status != TProgressPositionStatus::pps_work)
+  if (Position == Max && Status != TProgressPositionStatus::pps_work) {
+    ShowProgress();
     return;
-  QApplication::processEvents();
+  }
+  if (!FSinceShown.isValid() || FSinceShown.elapsed() >= kShowIntervalMs) {
+    ShowProgress();
+    QApplication::processEvents();
+    FSinceShown.start();
+  }
   Break = FBreak;
+}
+
+void TProgressbarForm::ShowProgress() {
+  ProgressBar1->setMaximum(FBarMax);
+  ProgressBar1->setValue(FBarValue);
+  if (std::exchange(FFollowLast, false)) {
+    ListBox1->setCurrentRow(ListBox1->count() - 1);
+    ListBox1->scrollToItem(ListBox1->currentItem());
+  }
 }
 
 store::TProgressEvent TProgressbarForm::ProgressCallback() {
@@ -180,16 +210,16 @@ store::TRaportEvent TProgressbarForm::RaportCallback() {
 
 void TProgressbarForm::AddRaport(const QString& ErrText, bool Err) {
   const int32_t kind = Err ? StateValue(TProgressPositionStatus::pps_err) : 0;
-  for (const TRaportLine& line : FRaport)
-    if (line.Text == ErrText) {
-      if (line.Kind == kind)
-        return;
-      break;
-    }
+  const auto first = FRaportKinds.constFind(ErrText);
+  if (first != FRaportKinds.cend() && first.value() == kind)
+    return;
+  if (first == FRaportKinds.cend())
+    FRaportKinds.insert(ErrText, kind);
   FRaport.push_back({ErrText, kind});
 }
 
 void TProgressbarForm::EndProgress() {
+  ShowProgress();
   FRunning = false;
   b_Break->setText(u"Zamknij"_s);
   if (FBreak && !FBreakRaportText.isEmpty())
@@ -207,6 +237,16 @@ void TProgressbarForm::ShowRaport() {
   ListBox1->scrollToBottom();
   ListBox1->setCurrentRow(-1);
   b_copy->show();
+}
+
+// Esc and the window's close button hide the window only once the run is
+// over; during it they ask to stop, as "Przerwij" does, so that the user
+// never loses the button while the run goes on.
+void TProgressbarForm::reject() {
+  if (FRunning)
+    b_BreakClick();
+  else
+    QDialog::reject();
 }
 
 void TProgressbarForm::b_BreakClick() {

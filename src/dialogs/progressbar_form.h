@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -16,6 +18,7 @@
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -70,6 +73,7 @@ class TProgressbarForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void reject() override;
 
  private:
   struct TRaportLine {
@@ -77,9 +81,12 @@ class TProgressbarForm : public QDialog {
     int32_t Kind;
   };
   void AddLine(const QString& Text, int32_t Kind);
-  void SetLineState(int Row, int32_t State);
-  // Processes pending events unless the last step has just ended.
+  void SetLineState(QListWidgetItem* item, int32_t State);
+  // Shows the progress, and now and then processes pending events, unless
+  // the last step has just ended.
   void LetUserAct(int32_t Position, int32_t Max, TProgressPositionStatus Status, bool& Break);
+  // The bar where the steps brought it, and the list at its last line.
+  void ShowProgress();
   void b_BreakClick();
   void ShowRaport();
   void CenterOnOwner();
@@ -87,6 +94,14 @@ class TProgressbarForm : public QDialog {
   bool FBreak = false;
   bool FRunning = false;
   QVector<TRaportLine> FRaport;
+  // Each report text's kind at its first line.
+  QHash<QString, int32_t> FRaportKinds;
+  // What the step bar is to show, and whether the list is to show its new
+  // last line, the next time the window shows the progress.
+  int32_t FBarMax = 0;
+  int32_t FBarValue = 0;
+  bool FFollowLast = false;
+  QElapsedTimer FSinceShown;
   int32_t FErrorCount = 0;
   QString FBreakRaportText;
 };

@@ -270,9 +270,35 @@ std::vector<IntfPtr<TPelvor_DataDoc>>::iterator TPelvor_DataFile::Find(IPelvor_D
 }
 
 IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::DataDocByID(const QString& AID) {
+  const auto entry = FByID.constFind(AID);
+  if (entry == FByID.cend())
+    return nullptr;
+  if (entry->Count == 1)
+    return IntfPtr<IPelvor_DataDoc>(entry->Doc);
   const auto found = std::find_if(FDataDocs.begin(), FDataDocs.end(),
                                   [&](const auto& doc) { return doc->GetID() == AID; });
   return found != FDataDocs.end() ? IntfPtr<IPelvor_DataDoc>(*found) : nullptr;
+}
+
+void TPelvor_DataFile::AddToLookup(TPelvor_DataDoc* doc) {
+  TByID& entry = FByID[doc->GetID()];
+  entry.Doc = doc;
+  ++entry.Count;
+}
+
+// After the document left FDataDocs.
+void TPelvor_DataFile::RemoveFromLookup(const QString& id) {
+  const auto entry = FByID.find(id);
+  if (entry == FByID.end())
+    return;
+  if (--entry->Count == 0) {
+    FByID.erase(entry);
+    return;
+  }
+  if (entry->Count == 1)
+    entry->Doc = std::find_if(FDataDocs.begin(), FDataDocs.end(), [&](const auto& doc) {
+                   return doc->GetID() == id;
+                 })->get();
 }
 
 IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::GetDataDocs(int32_t Index) {
@@ -297,6 +323,7 @@ IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::NewDataDoc(const QString& AID,
                                                       const QString& AFormulSymbol) {
   IntfPtr<TPelvor_DataDoc> doc(core::New<TPelvor_DataDoc>(AID, AFormulSymbol));
   FDataDocs.push_back(doc);
+  AddToLookup(doc.get());
   FAdded.insert(doc.get());
   return doc;
 }
@@ -320,6 +347,7 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   FIniDB->EraseSection(table, DocSection(docID));
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
   FDataDocs.erase(found);
+  RemoveFromLookup(docID);
   DeleteIndexRows(*FIniDB, FIndexTableName, docID);
   DropTableStamp(*FIniDB, table, FIndexTableName);
   FAsLoaded = false;
@@ -388,6 +416,7 @@ void TPelvor_DataFile::Load() {
   FPartlyLoaded = true;
   FTwinFreeIDs.reset();
   FDataDocs.clear();
+  FByID.clear();
   FLoaded.clear();
   FListedAs.clear();
   FTableErrors.clear();
@@ -453,6 +482,7 @@ TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const TListedDoc& li
       storedID == docID || storedID.compare(docID, Qt::CaseInsensitive) == 0 ? storedID : docID,
       record.String(u"Symbol"_s, {}, listed.symbol)));
   FDataDocs.push_back(loaded);
+  AddToLookup(loaded.get());
   if (record.Whole() &&
       !FIniDB->SectionExists(table, SectionName(names.oldData, kOldDataPrefix, docID))) {
     loaded->SetRecordRead(

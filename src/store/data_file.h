@@ -123,7 +123,19 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // Two documents whose IDs differ only in letter case, or none.
   QStringList FindCaseTwins();
 
+  // Keeps FByID in step with FDataDocs.
+  void AddToLookup(TPelvor_DataDoc* doc);
+  void RemoveFromLookup(const QString& id);
+
   std::vector<IntfPtr<TPelvor_DataDoc>> FDataDocs;
+  // Each exact ID's document, so that an import finds a document in
+  // constant time; where several share an ID, the first of the order
+  // answers, as a search in order would, so they are searched for.
+  struct TByID {
+    TPelvor_DataDoc* Doc = nullptr;
+    int32_t Count = 0;
+  };
+  QHash<QString, TByID> FByID;
   QString FID;
   IntfPtr<core::IIniDataBase> FIniDB;
   bool FModified = false;

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include "platform/codepage.h"
@@ -362,6 +364,52 @@ TDataFormRW* TDataFormReadWrite::GetForms(int32_t Index) const {
   return At(FForms, Index);
 }
 
+namespace {
+
+// Enough of a file's start to hold its mark and its XML declaration.
+constexpr qint64 kHeadSize = 512;
+
+struct TByteOrderMark {
+  QByteArrayView Bytes;
+  const char* Name;
+  QStringConverter::Encoding Encoding;
+  // The declared names that agree with the mark, without "-" and "_".
+  std::array<const char*, 3> Agreeing;
+};
+
+const std::array<TByteOrderMark, 3> kMarks{{
+    {"\xEF\xBB\xBF", "UTF-8", QStringConverter::Utf8, {"UTF8", nullptr, nullptr}},
+    {"\xFF\xFE", "UTF-16LE", QStringConverter::Utf16LE, {"UTF16", "UTF16LE", "UCS2"}},
+    {"\xFE\xFF", "UTF-16BE", QStringConverter::Utf16BE, {"UTF16", "UTF16BE", "UCS2"}},
+}};
+
+// Why a text cannot be read when its byte-order mark and the encoding its
+// declaration names disagree: either reading would garble its letters.
+QString MarkAgainstDeclaration(QByteArrayView head, const QString& name) {
+  for (const TByteOrderMark& mark : kMarks) {
+    if (!head.startsWith(mark.Bytes))
+      continue;
+    QStringDecoder decode(mark.Encoding);
+    const QString text = decode(head.sliced(mark.Bytes.size()));
+    static const QRegularExpression kDeclared(
+        uR"(^<\?xml\s[^>]*?\bencoding\s*=\s*["']([^"']*)["'])"_s);
+    const QRegularExpressionMatch declared = kDeclared.match(text);
+    if (!declared.hasMatch())
+      return {};
+    const QString encoding = declared.captured(1);
+    const QString bare = encoding.toUpper().remove(u'-').remove(u'_');
+    for (const char* agreeing : mark.Agreeing)
+      if (agreeing && bare == QLatin1StringView(agreeing))
+        return {};
+    return u"Plik „%1” zaczyna się znacznikiem kodowania %2, a jego deklaracja XML podaje "
+           u"kodowanie „%3”: nie wiadomo, jak odczytać jego tekst."_s.arg(
+               name, QLatin1StringView(mark.Name), encoding);
+  }
+  return {};
+}
+
+}  // namespace
+
 struct TExchangeFileReader::TState {
   QString Name;
   QFile File;
@@ -475,6 +523,11 @@ TExchangeFileReader::TExchangeFileReader(const QString& FilePath) : F(std::make_
     F->Refused();
     return;
   }
+  if (const QString refusal = MarkAgainstDeclaration(F->File.peek(kHeadSize), FilePath);
+      !refusal.isEmpty()) {
+    F->Fail(refusal);
+    return;
+  }
   xmlInitParser();
   const TReadScope scope(F->Read);
   F->Reader.reset(xmlReaderForIO(&TState::ReadFile, &TState::CloseFile, F.get(),
@@ -488,6 +541,12 @@ TExchangeFileReader::TExchangeFileReader(const QByteArray& Xml, const QString& N
   F->Name = Name.isEmpty() ? u"noname.xml"_s : Name;
   if (Xml.size() > kMaxExchangeFileSize) {
     F->Fail(u"Dane są za duże do importu."_s);
+    return;
+  }
+  if (const QString refusal = MarkAgainstDeclaration(
+          QByteArrayView(Xml).first(std::min<qsizetype>(Xml.size(), kHeadSize)), F->Name);
+      !refusal.isEmpty()) {
+    F->Fail(refusal);
     return;
   }
   F->Xml = Xml;

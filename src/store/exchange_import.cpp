@@ -191,8 +191,9 @@ class TExchangeImport::TRun {
     if (FRaport)
       FRaport(text, error);
   }
-  // Skipped documents count as imported; a tree taken back does not.
-  qsizetype Imported() const { return static_cast<qsizetype>(FImportedIDs.size()); }
+  // Forms, not IDs: one ID may be stored under two symbols. Skipped forms
+  // count as imported; a tree taken back does not.
+  int32_t Imported() const { return FImportedForms; }
   QStringList ImportedIDs() const { return {FImportedIDs.begin(), FImportedIDs.end()}; }
 
  private:
@@ -229,6 +230,7 @@ class TExchangeImport::TRun {
   QString FIndent;
   std::map<QString, int> FCaptionCounters;
   std::set<QString> FImportedIDs;
+  int32_t FImportedForms = 0;
   TTreeChanges FTree;
   bool FReplacingTree = false;
   // Trees whose documents wait in the tables' memory for the next save.
@@ -281,6 +283,7 @@ bool TExchangeImport::TRun::Commit() {
   } else {
     FSavedOnce.insert(files.begin(), files.end());
     for (TTreeChanges& tree : FHeld) {
+      FImportedForms += static_cast<int32_t>(tree.Done.size());
       for (const TFormDone& done : tree.Done) {
         FImportedIDs.insert(done.ID);
         Progress(done.Position, TProgressPositionStatus::pps_ok,

@@ -84,6 +84,12 @@ TEST(ClipboardDocuments, AnOpenDocumentAlsoInTheClipboardIsListedOnceWithItsOpen
             (QStringList{u"schowek: PIT-37 - \"Jan\""_s, u"schowek: VAT-7 - \"Firma\""_s,
                          u"otwarty: PIT-37 - \"Anna\""_s}));
   EXPECT_EQ(docs.Ini.ReadString(docs.sectionsIn[1], u"1"_s, {}), u"V=otwarty,US=1"_s);
+  // Two sections of one ID in each text: the ID moves once.
+  const TClipboardDocuments twice = ReadClipboardDocuments(
+      kClipboard + u"[ID=1,SYM=PIT,SCAPT=PIT-37,CAPT=Drugi]\r\n#DataVersion=1\r\n"_s,
+      kOpen + u"[ID=2,SYM=VAT,SCAPT=VAT-7,CAPT=Inna]\r\n#DataVersion=1\r\n"_s);
+  EXPECT_EQ(twice.ZeSchowkaList, (QStringList{u"1"_s, u"1"_s}));
+  EXPECT_EQ(twice.JestTakzeWSchowku, QStringList{u"2"_s});
 
   const TClipboardDocuments plain = ReadClipboardDocuments(u"zwykły tekst\n[X]\na=1"_s, kOpen);
   EXPECT_EQ(plain.sectionsIn, plain.sectionsOut) << "only the open documents are sources";

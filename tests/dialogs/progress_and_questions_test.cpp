@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -121,6 +122,68 @@ TEST(ProgressbarForm, BreakStopsTheRunAtItsNextStepAndIsReportedOnce) {
   QTest::mouseClick(window.b_Break, Qt::LeftButton);
   EXPECT_FALSE(window.isVisible()) << "after the run the button closes the window";
   EXPECT_EQ(window.result(), 8);
+}
+
+// Esc or the close button during a run would hide the window and its
+// "Przerwij" while the run goes on: they ask to stop instead. Once the run
+// is over they close the window.
+TEST(ProgressbarForm, EscDuringARunAsksToStopAndTheWindowStays) {
+  const std::function<void(TProgressbarForm&)> ways[] = {
+      [](TProgressbarForm& window) { QTest::keyClick(&window, Qt::Key_Escape); },
+      [](TProgressbarForm& window) { window.close(); },
+  };
+  for (const auto& press : ways) {
+    TProgressbarForm window;
+    window.Clear();
+    window.show();
+    bool stop = false;
+    window.ProgressEvent(1, 3, u"...pierwszy"_s, pps_work, stop);
+    press(window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.b_Break->text(), u"Zamknij"_s);
+    window.ProgressEvent(1, 3, u"OK! pierwszy"_s, pps_ok, stop);
+    EXPECT_TRUE(stop);
+    window.EndProgress();
+    press(window);
+    EXPECT_FALSE(window.isVisible()) << "after the run it closes the window";
+  }
+}
+
+// Steps coming faster than the eye follows repaint the list a few times a
+// second, not once each, and a click on "Przerwij" among them still stops
+// the run.
+TEST(ProgressbarForm, QuickStepsRepaintNowAndThenAndTheStopButtonStillAnswers) {
+  TProgressbarForm window;
+  window.Clear();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int paints = 0;
+  struct TPaintCounter : QObject {
+    int& count;
+    explicit TPaintCounter(int& c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::Paint;
+      return false;
+    }
+  } counter(paints);
+  window.ListBox1->viewport()->installEventFilter(&counter);
+  QElapsedTimer clock;
+  clock.start();
+  constexpr int kSteps = 400;
+  bool stop = false;
+  for (int i = 1; i <= kSteps; ++i) {
+    window.ProgressEvent(i, kSteps + 1, u"...krok %1"_s.arg(i), pps_work, stop);
+    window.ProgressEvent(i, kSteps + 1, u"OK! krok %1"_s.arg(i), pps_ok, stop);
+  }
+  EXPECT_LE(paints, clock.elapsed() / 30 + 3) << "in " << clock.elapsed() << " ms";
+  EXPECT_EQ(window.ListBox1->count(), kSteps);
+  EXPECT_FALSE(stop);
+
+  QMetaObject::invokeMethod(window.b_Break, &QPushButton::click, Qt::QueuedConnection);
+  clock.start();
+  for (int i = kSteps + 1; !stop && clock.elapsed() < 5000; ++i)
+    window.ProgressEvent(i, 1'000'000, u"...krok %1"_s.arg(i), pps_work, stop);
+  EXPECT_TRUE(stop);
 }
 
 TEST(ProgressbarForm, TheListGoesToTheClipboardAndToATextFileInTheCodePage) {

@@ -3,6 +3,9 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -436,6 +439,50 @@ TEST_F(DataFileTest, RemovingADocumentTakesItsRecordAndIndexRowsFromDisk) {
   EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Symbols"_s, u"D1"_s));
   EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Names"_s, u"D1"_s));
   EXPECT_TRUE(db->ValueExists(kDataFileIndexTable, u"DataAreas"_s, u"D1"_s));
+}
+
+// The lookup by ID answers as a search of the documents in order would:
+// the exact ID, after loads, moves and removals, the first of two sharing one.
+TEST_F(DataFileTest, ADocumentIsFoundByItsExactIDWhateverHappenedToTheTable) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    AddDoc(*file, u"d2"_s, u"2"_s);
+    file->Post(false);
+  }
+  const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+  auto dataOf = [&](const QString& id) {
+    const IntfPtr<IPelvor_DataDoc> doc = file->DataDocByID(id);
+    return doc ? doc->GetData().toStdString() : std::string("-");
+  };
+  const IntfPtr<IPelvor_DataDoc> first = AddDoc(*file, u"T"_s, u"pierwszy"_s);
+  const IntfPtr<IPelvor_DataDoc> second = AddDoc(*file, u"T"_s, u"drugi"_s);
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    std::vector<std::pair<QString, std::string>> found;
+  } steps[] = {
+      {"loaded and added",
+       [] {},
+       {{u"D1"_s, "1"}, {u"d1"_s, "-"}, {u"d2"_s, "2"}, {u"D2"_s, "-"}, {u"T"_s, "pierwszy"}}},
+      {"the second of two moved first",
+       [&] { file->MoveTo(second.get(), 0); },
+       {{u"T"_s, "drugi"}}},
+      {"the second removed", [&] { file->RemoveDataDoc(second.get()); }, {{u"T"_s, "pierwszy"}}},
+      {"the first removed too", [&] { file->RemoveDataDoc(first.get()); }, {{u"T"_s, "-"}}},
+      {"a document removed, another loaded",
+       [&] {
+         file->RemoveDataDoc(file->DataDocByID(u"D1"_s).get());
+         file->Refresh();
+       },
+       {{u"D1"_s, "-"}, {u"d2"_s, "2"}}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.change();
+    for (const auto& [id, data] : s.found)
+      EXPECT_EQ(dataOf(id), data) << id.toStdString();
+  }
 }
 
 TEST_F(DataFileTest, TheLastReferenceSavesWhatWasNotPosted) {

@@ -173,6 +173,50 @@ TEST_F(ExchangeFileTest, ADamagedOrForeignFileGivesNoFormsAndAPolishReasonNaming
   EXPECT_TRUE(reader_.LastError().contains(u"za duży"_s)) << reader_.LastError().toStdString();
 }
 
+// A byte-order mark and the declared encoding must agree; where they do
+// not, either reading would garble the Polish letters, so nothing is read.
+TEST_F(ExchangeFileTest, AByteOrderMarkThatContradictsTheDeclarationRefusesTheFile) {
+  const QString path = Path(u"wymiana.ImportDoBLANKOR"_s);
+  const QString body = u"?>\n<root><form id=\"Zażółć\"/></root>"_s;
+  auto utf16le = [&](const QString& declared) {
+    const QString text = u"<?xml version=\"1.0\" encoding=\""_s + declared + u'"' + body;
+    return QByteArray("\xFF\xFE") +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  };
+  const struct {
+    QByteArray xml;
+    QString refusedFor;
+  } cases[] = {
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1250\"" + body.toUtf8(),
+       u"UTF-8, a jego deklaracja XML podaje kodowanie „windows-1250”"_s},
+      {"\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-2' standalone='yes'" + body.toUtf8(),
+       u"UTF-8, a jego deklaracja XML podaje kodowanie „ISO-8859-2”"_s},
+      {utf16le(u"windows-1250"_s),
+       u"UTF-16LE, a jego deklaracja XML podaje kodowanie „windows-1250”"_s},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"" + body.toUtf8(), {}},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"" + body.toUtf8(), {}},
+      {"\xEF\xBB\xBF" + body.mid(3).toUtf8(), {}},
+      {utf16le(u"UTF-16"_s), {}},
+      {"<?xml version=\"1.0\" encoding=\"windows-1250\"" + platform::ToAnsi(body), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml.left(60).toStdString());
+    if (c.refusedFor.isEmpty()) {
+      ASSERT_EQ(Load(c.xml).FormCount(), 1) << reader_.LastError().toStdString();
+      EXPECT_EQ(reader_.GetForms(0)->ID.toStdString(), "Zażółć");
+      continue;
+    }
+    EXPECT_EQ(Load(c.xml).FormCount(), 0);
+    EXPECT_EQ(reader_.LastError().toStdString(),
+              (u"Plik „%1” zaczyna się znacznikiem kodowania "_s.arg(path) + c.refusedFor +
+               u": nie wiadomo, jak odczytać jego tekst."_s)
+                  .toStdString());
+    TDataFormReadWrite fromMemory;
+    EXPECT_FALSE(fromMemory.SetAsXML(c.xml));
+    EXPECT_EQ(fromMemory.FormCount(), 0);
+  }
+}
+
 TEST_F(ExchangeFileTest, LibxmlMessagesBelongToTheirOwnRead) {
   const QByteArray damaged = "<root><form id=\"A\">";
   const qsizetype first = Load(damaged).Messages().size();

@@ -4,6 +4,7 @@
 // store as it was.
 #include "store/exchange_import.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "store/db_manager.h"
@@ -166,6 +167,48 @@ TEST_F(ExchangeImportTest, ABreakTakesBackTheTreeUnderWayAndStopsTheRest) {
   EXPECT_TRUE(Stored(u"PIT-37"_s, u"D1"_s));
   EXPECT_FALSE(Stored(u"PIT-37"_s, u"D2"_s));
   EXPECT_FALSE(Stored(u"PIT-O"_s, u"D2-Z"_s));
+}
+
+// The closing count is of forms stored, even where two of them share an ID.
+TEST_F(ExchangeImportTest, TheCountIsOfFormsNotOfTheirIDs) {
+  struct TForm {
+    const char16_t* id;
+    const char16_t* symbol;
+    std::vector<TForm> children;
+  };
+  const struct {
+    const char16_t* name;
+    std::vector<TForm> forms;
+    const char16_t* count;
+  } cases[] = {
+      {u"one ID under two symbols", {{u"X", u"PIT-37", {}}, {u"X", u"VAT-7", {}}}, u"2"},
+      {u"a child with its parent's ID",
+       {{u"P", u"PIT-37", {{u"P", u"PIT-O", {}}, {u"Q", u"PIT-O", {}}}}},
+       u"3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
+    TDataFormReadWrite file;
+    const std::function<void(TDataFormRW&, const TForm&)> fill = [&](TDataFormRW& form,
+                                                                     const TForm& from) {
+      form.FormSymbol = QString::fromUtf16(from.symbol);
+      for (const TForm& child : from.children)
+        fill(form.NewChildForm(QString::fromUtf16(child.id), 45352.5), child);
+    };
+    for (const TForm& form : c.forms)
+      fill(file.NewForm(QString::fromUtf16(form.id), 45352.5), form);
+    ASSERT_TRUE(Import(file, true).AllWentWell) << report_.join(u'\n').toStdString();
+    EXPECT_EQ(report_.last().toStdString(),
+              u"Importowano %1 dokumentów"_s.arg(QString::fromUtf16(c.count)).toStdString());
+    const std::function<void(const TForm&)> expectStored = [&](const TForm& form) {
+      EXPECT_TRUE(Stored(QString::fromUtf16(form.symbol), QString::fromUtf16(form.id)))
+          << QString::fromUtf16(form.symbol).toStdString();
+      for (const TForm& child : form.children)
+        expectStored(child);
+    };
+    for (const TForm& form : c.forms)
+      expectStored(form);
+  }
 }
 
 // The audits' hostile files: what they name is refused with a message,
