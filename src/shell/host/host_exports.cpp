@@ -56,10 +56,8 @@ extern "C" {
 
 bool CloseApp() {
   return Served(false, [] {
-    if (shell::TDocumentsFormsList* list = shell::DocumentsFormsList())
-      for (int32_t i = 0; i < list->Count(); ++i)
-        if (!list->GetItems(i)->CloseQuery())
-          return false;
+    if (!shell::EveryDocumentsFormMayClose())
+      return false;
     shell::MarkApplicationTerminated();
     // The calling program ends the host: its events object may go now.
     if (shell::TBlankor32SvrMain* host = shell::SingleHostObject())

@@ -61,7 +61,7 @@ bool TBlankorForm::SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
   return true;
 }
 
-void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) {
+bool TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) {
   const core::TWaitCursor wait;
   struct TSavingToFile {
     bool& flag;
@@ -72,7 +72,7 @@ void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapis
     bool handled = false;
     FOnSaveBefore(MojeDokumentyDoZapisu, handled, ToFile);
     if (handled)
-      return;
+      return true;
   }
   QStringList errors;
   for (const IntfPtr<IMojDokument>& document : MojeDokumentyDoZapisu) {
@@ -92,6 +92,7 @@ void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapis
   WypelnijOknoBledow(false);
   if (!errors.isEmpty())
     ShowFastInfo(errors.join(u"\r\n"_s), false, -1);
+  return errors.isEmpty();
 }
 
 QString TBlankorForm::AttachmentCaption(IMojDokument& MojDokument) const {
@@ -150,7 +151,9 @@ bool TBlankorForm::SaveDocument(IMojDokument& MojDokument, QString& ErrorText, b
         u"Wystąpił błąd zapisu danych formularza %1"_s.arg(data->GetUserCaption());
     if (ErrorText.isEmpty())
       ErrorText = failed;
-    doc->AddError(kSaveErrorID, calc::TPelvor_ErrorRange::er_High, failed, {}, {});
+    // The error list tells why, as the red strip does.
+    doc->AddError(kSaveErrorID, calc::TPelvor_ErrorRange::er_High, failed,
+                  ErrorText == failed ? QString() : ErrorText, {});
   }
   for (TMojDokument* child : attachments) {
     QString childError;

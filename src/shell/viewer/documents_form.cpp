@@ -22,6 +22,7 @@
 #include "core/app/first_paint.h"
 #include "core/app/message_boxes.h"
 #include "core/app/named_commands.h"
+#include "core/app/reported_call.h"
 #include "core/app/wait_cursor.h"
 #include "core/app/window_routines.h"
 #include "docview/services/shell_services.h"
@@ -576,7 +577,14 @@ void TDocumentsForm::FormActivate() {
 }
 
 void TDocumentsForm::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+  // The event comes accepted: a failure on the way must not let it close.
+  bool mayClose = false;
+  try {
+    mayClose = FormCloseQuery();
+  } catch (...) {
+    core::ReportCurrentException();
+  }
+  if (!mayClose) {
     event->ignore();
     return;
   }
@@ -606,9 +614,12 @@ bool TDocumentsForm::FormCloseQuery() {
   }
   for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
     document->SetDeleted(true);
-  const bool answer = RemoveDokumentyQuery(FMojeDokumenty, false);
-  ClearDeletedMarks();
-  return answer;
+  // However the question ends, the documents stay the window's.
+  struct TMarksCleared {
+    TDocumentsForm& window;
+    ~TMarksCleared() { window.ClearDeletedMarks(); }
+  } cleared{*this};
+  return RemoveDokumentyQuery(FMojeDokumenty, false);
 }
 
 TCloseAction TDocumentsForm::FormClose() {

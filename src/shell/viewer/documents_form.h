@@ -406,8 +406,11 @@ class TDocumentsForm : public QMainWindow {
                           const QStringList& OnlyDataLinkSections,
                           const QStringList& ExcludeDataLinkSections,
                           const QStringList& ExcludeExtDataNames);
-  virtual void SaveDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
-                                  bool /*ToFile*/) {}
+  // True when every document of the list was saved.
+  virtual bool SaveDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
+                                  bool /*ToFile*/) {
+    return true;
+  }
   virtual void DeleteDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoUsuniecia*/) {}
   virtual void LoadFormsFromFiles(const QString& /*AFileNames*/, QStringList& /*IDsLoaded*/) {}
   virtual bool SaveQueryForm(TMojeDokumenty& /*MojeDokumentyDoZapisu*/,

@@ -131,8 +131,12 @@ bool TDocumentsForm::RemoveDokumentyQuery(const TMojeDokumenty& AMojeDokumentyDo
       // Without the right to save, the documents leave unsaved.
       if (MayDoWithDocuments(TDocumentAction::Save)) {
         answer = SaveQueryForm(toSave.List(), TSaveQueryFormMode::sqfm_saveModified);
-        if (answer)
-          SaveDaneDokumentow(toSave.List(), false);
+        // A save that failed keeps the documents here, its reason shown.
+        if (answer && !SaveDaneDokumentow(toSave.List(), false)) {
+          answer = false;
+          FillErrorBox(true);
+          OpenErrorBox(true);
+        }
       }
     }
   }

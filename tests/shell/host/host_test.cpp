@@ -1,6 +1,7 @@
 // The host object and its windows as a calling program meets them, in
 // this process: windows made and closed through the call-backs, files
 // queued, the documents' data and signatures read back.
+#include <stdexcept>
 #include <sys/stat.h>
 
 #include <QProcess>
@@ -26,6 +27,8 @@ class TWindowEvents final
  public:
   WordBool OnWindowCloseQuery(IBlankorSvrWindow*, WordBool& Handled) override {
     ++closeQueries;
+    if (closeThrows)
+      throw std::runtime_error("program wywołujący nie odpowiada");
     Handled = closeHandled ? kWordTrue : 0;
     return mayClose ? kWordTrue : 0;
   }
@@ -54,6 +57,7 @@ class TWindowEvents final
   }
 
   bool mayClose = true;
+  bool closeThrows = false;
   bool closeHandled = true;
   bool saveQueryHandled = true;
   QString keep;
@@ -155,6 +159,19 @@ TEST_F(HostTest, ACloseRefusedByTheCallingProgramKeepsEveryWindow) {
   EXPECT_EQ(refusing->GetData(u"X", &data), 0);
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(refusing->Show(kWordTrue), S_OK);
+}
+
+// A close whose handling fails keeps the window, and the failure is told.
+TEST_F(HostTest, AFailingCloseQueryKeepsTheWindow) {
+  const IntfPtr<IBlankorSvrWindow> window = Window(events_.get());
+  Of(*window).show();
+  events_->closeThrows = true;
+  EXPECT_FALSE(Of(*window).close());
+  EXPECT_TRUE(Of(*window).isVisible());
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.shown()[0].text, u"program wywołujący nie odpowiada"_s);
+  EXPECT_FALSE(blankor::CloseApp()) << "nor does the host's close go on";
+  EXPECT_EQ(host_->WindowCount(), 1);
 }
 
 TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
