@@ -1,12 +1,16 @@
 // The host object and its windows as a calling program meets them, in
 // this process: windows made and closed through the call-backs, files
 // queued, the documents' data and signatures read back.
+#include <dlfcn.h>
 #include <stdexcept>
 #include <sys/stat.h>
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <blankor/driver_library.h>
+#include <blankor/print_module.h>
 
 #include "core/app/window_routines.h"
 #include "dialogs/save_query_form.h"
@@ -434,6 +438,61 @@ TEST_F(HostTest, AHostThatCannotStartGivesTheCallingProgramNone) {
   EXPECT_EQ(program.exitCode(), 4) << output.toStdString();
   for (const QString& line : {u"obiekt programu: brak"_s, u"przy drugim wywołaniu: brak"_s})
     EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+}
+
+// A calling program that hands an export null where it wants an answer
+// back gets the export's error answer, not a crash; each export is found
+// by its name, as a calling program finds it.
+TEST(HostExports, NullPointersGetAnErrorAnswer) {
+  const auto find = [](const char* name) {
+    void* entry = ::dlsym(RTLD_DEFAULT, name);
+    EXPECT_NE(entry, nullptr) << name;
+    return entry;
+  };
+  BSTR kind = nullptr;
+  BSTR caption = nullptr;
+  BSTR procName = nullptr;
+  const struct {
+    const char* name;
+    std::function<bool(void*)> answersError;
+  } cases[] = {
+      {"DBDLLManagerListItem",
+       [](void* entry) {
+         return reinterpret_cast<TDLLManagerListItem>(entry)(0, nullptr, nullptr, nullptr,
+                                                             nullptr) == 0;
+       }},
+      {"DBDLLManagerListItem",
+       [&](void* entry) {
+         const bool error = reinterpret_cast<TDLLManagerListItem>(entry)(0, &kind, &caption,
+                                                                         &procName, nullptr) == 0;
+         return error && !kind && !caption && !procName;
+       }},
+      {"FormXJQMainInterface",
+       [](void* entry) {
+         reinterpret_cast<TFormXJQMainInterfaceProc>(entry)(nullptr, nullptr);
+         return true;
+       }},
+      {"FormXJQMainInterface_ver1_1",
+       [](void* entry) {
+         reinterpret_cast<TFormXJQMainInterface_ver1_1Proc>(entry)(nullptr, nullptr);
+         return true;
+       }},
+      {"FormXJQMainInterface_ver1_2",
+       [](void* entry) {
+         reinterpret_cast<TFormXJQMainInterface_ver1_2Proc>(entry)(nullptr, nullptr);
+         return true;
+       }},
+      {"GetMainFormXJQMan",
+       [](void* entry) {
+         reinterpret_cast<void (*)(void**)>(entry)(nullptr);
+         return true;
+       }},
+      {kBlankor32ProMain,
+       [](void* entry) { return reinterpret_cast<TBlankor32ProMainProc>(entry)(0, nullptr) == 1; }},
+  };
+  for (const auto& c : cases)
+    if (void* entry = find(c.name))
+      EXPECT_TRUE(c.answersError(entry)) << c.name;
 }
 
 // The hidden window's place: 0 in a window, 1 in a new one, anything else
