@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/app/core_library.h"
+#include "core/app/guarded_slot.h"
 #include "core/app/reported_call.h"
 #include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
@@ -78,7 +79,8 @@ int Run(QApplication& app) {
   start->hide();
   if (const QStringList fileNames = FileNamesAmong(ProgramParams()); !fileNames.isEmpty())
     windows.OpenFiles(fileNames);
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, &AskWindowsAtSessionEnd);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                   core::Guarded(&AskWindowsAtSessionEnd));
   SetApplicationStarted(true);
   const int code = app.exec();
   SetApplicationStarted(false);

@@ -517,6 +517,8 @@ class TDocumentsForm : public QMainWindow {
   void bGotoPageClick();
 
  protected:
+  // The window's own handlers run as a slot of ours (guarded_slot.h).
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -691,6 +693,7 @@ class TDocumentsForm : public QMainWindow {
   // Tabs, errors and zoom.
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool FilterWindowEvent(QObject* watched, QEvent* event);
   void ConnectPagesViewerEvents(docview::TFMPagesViewer& Viewer);
   docview::TSuggestionWordsEvents WindowDictionaryEvents();
   docview::TFMPagesViewer* TabViewer(int32_t Index) const;

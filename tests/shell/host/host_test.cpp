@@ -124,6 +124,8 @@ class HostTest : public ViewerWindowTest {
     EXPECT_TRUE(program.waitForFinished(120000));
   }
 
+  QStringList PrepareDocumentFile(const QTemporaryDir& home);
+
   QTemporaryDir runtime_;
   IntfPtr<TWindowEvents> events_{core::New<TWindowEvents>()};
   std::unique_ptr<TBlankor32SvrMain> host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
@@ -365,58 +367,89 @@ TEST_F(HostTest, TheSaveQuestionAndTheSavingAreTheCallingProgramsWhenItSaysSo) {
   EXPECT_EQ(error, u"zapis u wywołującego"_s);
 }
 
-// A program that knows this one only by its exports loads the library,
-// opens a window on a document file, has its user type the income into the
-// window, reads the document back and closes the window through the close
-// protocol, which hands it the changed document to keep.
-TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
-  QTemporaryDir home;
+// A document file of the sample form and the calling program's forms
+// folder and registry in `home`; the calling program's arguments after the
+// library: the file, the income field and its value, the page's size and
+// the field's centre on it.
+QStringList HostTest::PrepareDocumentFile(const QTemporaryDir& home) {
   const QString file = home.filePath(u"zeznanie.BLANKOR"_s);
-  QStringList where;  // the page's size and the income field's centre on it
+  QStringList where;
+  if (!host_)
+    host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
   {
     const IntfPtr<IBlankorSvrWindow> window = Window();
     const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
-    ASSERT_TRUE(data);
+    if (!data)
+      return {};
     const docview::TFieldRectangle* income = ShownFieldOnFirstPage(Of(*window), u"10"_s);
-    ASSERT_TRUE(income);
+    if (!income)
+      return {};
     const QGraphicsItem* page = income->topLevelItem();
     const QPointF centre = income->mapToItem(page, income->boundingRect().center());
     for (const double number :
          {page->boundingRect().width(), page->boundingRect().height(), centre.x(), centre.y()})
       where << QString::number(number, 'f', 3);
     data->SetUserCaption(u"Zeznanie w pliku"_s);
-    ASSERT_TRUE(Of(*window).WriteFormsToFile(
-        {Of(*window).MojDokumentByDaneDokumentuID(data->GetID())}, file, true));
+    if (!Of(*window).WriteFormsToFile({Of(*window).MojDokumentByDaneDokumentuID(data->GetID())},
+                                      file, true))
+      return {};
   }
   const QString forms = home.filePath(u"formularze"_s);
   QDir().mkpath(forms);
-  ASSERT_TRUE(QFile::copy(QStringLiteral(PROBNY_KXF), forms + u"/PROBNY.KXF"_s));
-  const QString registry = home.filePath(u"registry"_s);
-  {
-    const platform::TRegistryLocations saved = platform::RegistryLocations();
-    platform::SetRegistryLocations({registry + u"/machine"_s, registry + u"/user"_s});
-    core::TRegistryIniFile(u"Software\\Mervant\\BLANKOR32Params"_s)
-        .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
-    platform::SetRegistryLocations(saved);
+  QFile::copy(QStringLiteral(PROBNY_KXF), forms + u"/PROBNY.KXF"_s);
+  const platform::TRegistryLocations saved = platform::RegistryLocations();
+  platform::SetRegistryLocations(
+      {home.filePath(u"registry/machine"_s), home.filePath(u"registry/user"_s)});
+  core::TRegistryIniFile(u"Software\\Mervant\\BLANKOR32Params"_s)
+      .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
+  platform::SetRegistryLocations(saved);
+  return QStringList{file, u"10"_s, u"4321"_s} + where;
+}
+
+// A program that knows this one only by its exports loads the library,
+// opens a window on a document file, has its user type the income into the
+// window, reads the document back and closes it through the close
+// protocol, which hands it the changed document to keep; also after a
+// command of the window failed on the way, under the calling program's
+// own application object.
+TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
+  for (const bool commandFails : {false, true}) {
+    QTemporaryDir home;
+    QStringList arguments = PrepareDocumentFile(home);
+    ASSERT_FALSE(arguments.isEmpty());
+    if (commandFails)
+      arguments << u"rzuca"_s;
+    QProcess program;
+    RunHostProgram(program, home, home.filePath(u"registry"_s), arguments);
+    const QString output = QString::fromUtf8(program.readAll());
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    // The loaded document's identifier, as the window gave it.
+    const QString id = QRegularExpression(u"dokument: (\\S+)\n"_s).match(output).captured(1);
+    ASSERT_FALSE(id.isEmpty()) << output.toStdString();
+    QStringList lines{u"ten sam obiekt: tak"_s,
+                      u"okna: 1"_s,
+                      u"wczytane: tak"_s,
+                      u"pole wypełnione: tak"_s,
+                      u"symbol: PIT-PROBNY"_s,
+                      u"nazwa: Zeznanie w pliku"_s,
+                      u"pole w danych: V=4321·00,"_s,
+                      u"pierwsze zamknięcie: nie\nokna: 1"_s,
+                      u"pytanie o zapis: "_s + id + u" tryb 0"_s,
+                      u"zapisane u wywołującego: "_s + id,
+                      u"pole w zapisanych danych: V=4321·00,"_s,
+                      u"zamknięcie wszystkich: tak\nokna: 0"_s,
+                      u"okno zamknięte: tak"_s,
+                      u"ostatnie zamknięcie: tak\nzdarzenia w programie: 0"_s,
+                      u"koniec: tak"_s};
+    if (commandFails)
+      lines << u"komunikat: program wywołujący nie odpowiada\nzmiana nazwy przy błędzie: tak"_s;
+    for (const QString& line : lines)
+      EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
   }
-  QProcess program;
-  RunHostProgram(program, home, registry, QStringList{file, u"10"_s, u"4321"_s} + where);
-  const QString output = QString::fromUtf8(program.readAll());
-  EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
-  // The loaded document's identifier, as the window gave it.
-  const QString id = QRegularExpression(u"dokument: (\\S+)\n"_s).match(output).captured(1);
-  ASSERT_FALSE(id.isEmpty()) << output.toStdString();
-  for (const QString& line :
-       {u"ten sam obiekt: tak"_s, u"okna: 1"_s, u"wczytane: tak"_s, u"pole wypełnione: tak"_s,
-        u"symbol: PIT-PROBNY"_s, u"nazwa: Zeznanie w pliku"_s, u"pole w danych: V=4321·00,"_s,
-        u"pierwsze zamknięcie: nie\nokna: 1"_s, u"pytanie o zapis: "_s + id + u" tryb 0"_s,
-        u"zapisane u wywołującego: "_s + id, u"pole w zapisanych danych: V=4321·00,"_s,
-        u"zamknięcie wszystkich: tak\nokna: 0"_s, u"okno zamknięte: tak"_s,
-        u"ostatnie zamknięcie: tak\nzdarzenia w programie: 0"_s, u"koniec: tak"_s})
-    EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
-  EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
-      << output.toStdString();
-  EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
 }
 
 // A host that cannot start, on a registry that cannot be written, gives
@@ -490,9 +523,11 @@ TEST(HostExports, NullPointersGetAnErrorAnswer) {
       {kBlankor32ProMain,
        [](void* entry) { return reinterpret_cast<TBlankor32ProMainProc>(entry)(0, nullptr) == 1; }},
   };
-  for (const auto& c : cases)
-    if (void* entry = find(c.name))
+  for (const auto& c : cases) {
+    if (void* entry = find(c.name)) {
       EXPECT_TRUE(c.answersError(entry)) << c.name;
+    }
+  }
 }
 
 // The hidden window's place: 0 in a window, 1 in a new one, anything else
