@@ -40,6 +40,11 @@ bool PostDataFile(store::IPelvor_DataFile& file, QString& ErrorText) {
   return false;
 }
 
+QString SaveErrorText(IMojDokument& document) {
+  return u"Wystąpił błąd zapisu danych formularza %1"_s.arg(
+      document.GetDaneDokumentu()->GetUserCaption());
+}
+
 }  // namespace
 
 bool TBlankorForm::SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
@@ -82,9 +87,9 @@ bool TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapis
     if (!set)
       continue;
     QString error;
-    SaveDocument(*set, error, set->GetDaneDokumentu()->GetDataArea() != FCurrentDataArea);
-    if (!error.isEmpty())
-      errors << error;
+    // A replacement may answer a failure without a reason.
+    if (!SaveDocument(*set, error, set->GetDaneDokumentu()->GetDataArea() != FCurrentDataArea))
+      errors << (error.isEmpty() ? SaveErrorText(*set) : error);
   }
   if (store::IPelvor_DBManager* manager = DBManager())
     manager->Flush();
@@ -117,7 +122,7 @@ bool TBlankorForm::SaveDocument(IMojDokument& MojDokument, QString& ErrorText, b
                                      context == data->GetOrgDataArea() ? context : u"*"_s)
               : nullptr;
   if (!file) {
-    ErrorText = u"Wystąpił błąd zapisu danych formularza %1"_s.arg(data->GetUserCaption());
+    ErrorText = SaveErrorText(MojDokument);
     return false;
   }
   file->SetTitle(definition->GetShortCaption());
@@ -147,8 +152,7 @@ bool TBlankorForm::SaveDocument(IMojDokument& MojDokument, QString& ErrorText, b
         FUserProfile->GetHistoryOpenedData()->Add(data->GetID());
     }
   } else {
-    const QString failed =
-        u"Wystąpił błąd zapisu danych formularza %1"_s.arg(data->GetUserCaption());
+    const QString failed = SaveErrorText(MojDokument);
     if (ErrorText.isEmpty())
       ErrorText = failed;
     // The error list tells why, as the red strip does.

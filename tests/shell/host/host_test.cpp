@@ -51,7 +51,7 @@ class TWindowEvents final
                                  BSTR* ErrorText) override {
     savedIDs.append(platform::FromWide(IDs));
     Handled = kWordTrue;
-    *ErrorText = platform::ToBSTR(u"zapis u wywołującego"_s);
+    *ErrorText = platform::ToBSTR(saveError);
     return 0;
   }
   void Reserved8() override {}
@@ -65,6 +65,7 @@ class TWindowEvents final
   bool closeHandled = true;
   bool saveQueryHandled = true;
   QString keep;
+  QString saveError = u"zapis u wywołującego"_s;
   int closeQueries = 0;
   int destroyed = 0;
   std::vector<std::pair<QString, uint8_t>> asked;
@@ -365,6 +366,23 @@ TEST_F(HostTest, TheSaveQuestionAndTheSavingAreTheCallingProgramsWhenItSaysSo) {
   EXPECT_FALSE(form.SaveDocument(*form.MojDokumentByDaneDokumentuID(first->GetID()), error, true));
   EXPECT_EQ(events_->savedIDs, QStringList{first->GetID()});
   EXPECT_EQ(error, u"zapis u wywołującego"_s);
+}
+
+// The calling program that keeps the documents answers that a save failed,
+// with or without its reason: the window keeps them.
+TEST_F(HostTest, ASaveTheCallingProgramRefusesKeepsTheWindowAtItsClose) {
+  const IntfPtr<IBlankorSvrWindow> window = Window(events_.get());
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
+  ASSERT_TRUE(data);
+  data->SetIsModified(true);
+  events_->closeHandled = false;
+  events_->keep = data->GetID();
+  for (const QString& reason : {u"dysk u wywołującego pełny"_s, QString()}) {
+    events_->saveError = reason;
+    EXPECT_EQ(window->CloseQuery(), 0) << reason.toStdString();
+    EXPECT_EQ(Of(*window).MojeDokumentyCount(), 1) << reason.toStdString();
+  }
+  EXPECT_EQ(events_->savedIDs, (QStringList{data->GetID(), data->GetID()}));
 }
 
 // A document file of the sample form and the calling program's forms
