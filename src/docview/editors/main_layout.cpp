@@ -130,10 +130,10 @@ void TMainLayout::StartAnimation() {
                        const QVariant start = FFloatAnim->startValue();
                        FFloatAnim->setStartValue(FFloatAnim->endValue());
                        FFloatAnim->setEndValue(start);
-                       QTimer::singleShot(kHintScrollDelayMs, this, [this] {
-                         if (FFloatAnim)
-                           FFloatAnim->start();
-                       });
+                       QTimer::singleShot(kHintScrollDelayMs, this, core::Guarded([this] {
+                                            if (FFloatAnim)
+                                              FFloatAnim->start();
+                                          }));
                      }));
   }
   FFloatAnim->stop();

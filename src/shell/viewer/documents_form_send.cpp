@@ -300,7 +300,8 @@ void TDocumentsForm::ConnectSendCommands() {
   // From a menu the queue goes once the menu has closed.
   for (QAction* sendQueue : {m.mSendQueue, m.pmSendQueue})
     connect(sendQueue, &QAction::triggered, this, core::Guarded([this] {
-              QTimer::singleShot(0, this, [this] { m_WyslijZKolejkiDoWysylaniaClick(); });
+              QTimer::singleShot(0, this,
+                                 core::Guarded([this] { m_WyslijZKolejkiDoWysylaniaClick(); }));
             }));
   for (QAction* ostrevo : {m.mSendEDeklaracje_OpenOstrevo, m.pmOpenOstrevo})
     connect(ostrevo, &QAction::triggered, this, core::Guarded([] {
