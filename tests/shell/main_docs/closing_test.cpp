@@ -116,6 +116,9 @@ TEST_F(ClosingTest, AFailedSaveOnEveryCloseRoadKeepsTheWindowAndSaysWhy) {
         EXPECT_FALSE(OnDisk(data->GetID())) << what;
         const QString reason = window.FastInfoText();
         EXPECT_FALSE(reason.isEmpty()) << what;
+        if (kind == TRefusingFolder::TKind::Full) {
+          EXPECT_TRUE(reason.contains(u"brak miejsca na dysku"_s)) << what << reason.toStdString();
+        }
         // The entry of the failed save holds the store's reason.
         const QString box = ErrorBoxWith(window, reason);
         EXPECT_TRUE(
