@@ -13,7 +13,15 @@
 //   exception inside becomes E_UNEXPECTED. The other interface members let
 //   a failure pass as a C++ exception derived from std::exception. No
 //   exception leaves an exported function: its message joins the program's
-//   reports to the user and the export answers false or null.
+//   reports to the user and the export answers false or null; so does a
+//   null pointer where an export is to put its answer.
+// - Nothing the program's windows do reaches the calling program's event
+//   loop as an exception, also under the calling program's own application
+//   object: what a command or another handler of the program throws (an
+//   exception of a call-back of the calling program included) is shown to
+//   the user in an error message and the windows go on. A member the
+//   calling program calls itself, outside its event loop, still lets a
+//   failure pass to it as above.
 // - A text argument is `const char16_t*`, lent for the call; an out text is
 //   a BSTR* that the callee fills with a text it allocated and the caller
 //   frees. The original's one-byte Booleans are `bool`, its 16-bit ones

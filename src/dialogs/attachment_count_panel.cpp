@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "core/app/guarded_slot.h"
 #include "core/ui/focus_panel.h"
 
 namespace blankor::dialogs {
@@ -43,8 +44,9 @@ TPanelIlosci::TPanelIlosci(TRListaDokumentowDoZalaczenia& R, bool oneAppend, QWi
   LayOut();
   // Told after the box's own focus event: at that event it still says
   // where the focus came from.
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* now) { FFocusInside = FListaCheckBox.contains(now); });
+  connect(qApp, &QApplication::focusChanged, this, core::Guarded([this](QWidget*, QWidget* now) {
+            FFocusInside = FListaCheckBox.contains(now);
+          }));
 }
 
 void TPanelIlosci::BuildBoxes(int count) {
@@ -56,7 +58,7 @@ void TPanelIlosci::BuildBoxes(int count) {
     panel->setFixedSize(BoxSide() + 2 * kBoxMargin, BoxSide() + 2 * kBoxMargin);
     box->installEventFilter(this);
     connect(box, &QCheckBox::clicked, this,
-            [this, index](bool checked) { BoxClicked(index, checked); });
+            core::Guarded([this, index](bool checked) { BoxClicked(index, checked); }));
     FFocusPanels.append(panel);
     FListaCheckBox.append(box);
   }
@@ -67,7 +69,8 @@ void TPanelIlosci::BuildSpinEdit(int maximum) {
   FSpinEdit->setRange(0, maximum);
   FSpinEdit->setFixedWidth(std::max(kSpinWidth, FSpinEdit->sizeHint().width()));
   FSpinEdit->setValue(std::clamp(FR.UsedCount + FR.FToAppendCount, 0, maximum));
-  connect(FSpinEdit, &QSpinBox::valueChanged, this, &TPanelIlosci::SpinChanged);
+  connect(FSpinEdit, &QSpinBox::valueChanged, this,
+          core::Guarded(this, &TPanelIlosci::SpinChanged));
 }
 
 void TPanelIlosci::LayOut() {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/events_manager.h"
+#include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "dialogs/chooser_controls.h"
 #include "dialogs/context_bar.h"
@@ -60,9 +61,9 @@ const TOpenModeTexts& TextsOf(TWyborDanychForm::TOpenMode mode) {
 QToolButton* MenuButton(QWidget* parent, QMenu* menu) {
   auto* button = new QToolButton(parent);
   button->setArrowType(Qt::DownArrow);
-  QObject::connect(button, &QToolButton::clicked, button, [button, menu] {
-    menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
-  });
+  QObject::connect(button, &QToolButton::clicked, button, core::Guarded([button, menu] {
+                     menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+                   }));
   return button;
 }
 
@@ -84,7 +85,7 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
     item->setCheckable(true);
     modes->addAction(item);
     connect(item, &QAction::triggered, this,
-            [this, mode] { SetOpenMode(static_cast<TOpenMode>(mode)); });
+            core::Guarded([this, mode] { SetOpenMode(static_cast<TOpenMode>(mode)); }));
     OpenModeItems.push_back(item);
   }
 
@@ -121,12 +122,15 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
 
   EditFindTimer.setInterval(250);
   EditFindTimer.setSingleShot(true);
-  connect(&EditFindTimer, &QTimer::timeout, this, [this] { UpdateDatasListBox(); });
+  connect(&EditFindTimer, &QTimer::timeout, this, core::Guarded([this] { UpdateDatasListBox(); }));
   connect(DatasListBox, &QListWidget::itemChanged, this,
-          [this](QListWidgetItem* item) { DatasListBoxCheckChanged(item); });
-  connect(DatasListBox, &QListWidget::itemClicked, this, [this] { UpdateControls(); });
-  connect(DatasListBox, &QListWidget::currentItemChanged, this, [this] { UpdateControls(); });
-  connect(DatasListBox, &QListWidget::itemDoubleClicked, this, [this] { DatasListBoxDblClick(); });
+          core::Guarded([this](QListWidgetItem* item) { DatasListBoxCheckChanged(item); }));
+  connect(DatasListBox, &QListWidget::itemClicked, this,
+          core::Guarded([this] { UpdateControls(); }));
+  connect(DatasListBox, &QListWidget::currentItemChanged, this,
+          core::Guarded([this] { UpdateControls(); }));
+  connect(DatasListBox, &QListWidget::itemDoubleClicked, this,
+          core::Guarded([this] { DatasListBoxDblClick(); }));
 
   GetManagerLogowania().AddEvent(core::MakeNotifyEvent<&TWyborDanychForm::LoginChanged>(this));
   GetKartManagerEvents().AddEvent(
@@ -158,10 +162,10 @@ QWidget* TWyborDanychForm::BuildContextRow() {
       UpdateControls();
   };
   ButtonNew = new QPushButton(u"Wybór &nowego"_s, p_Mid);
-  connect(ButtonNew, &QPushButton::clicked, this, [this] {
-    if (OnUserAction)
-      OnUserAction(this, TUserAction::ua_OpenListForms);
-  });
+  connect(ButtonNew, &QPushButton::clicked, this, core::Guarded([this] {
+            if (OnUserAction)
+              OnUserAction(this, TUserAction::ua_OpenListForms);
+          }));
   Panel1 = new QWidget(p_Mid);
   auto* downloads = new QHBoxLayout(Panel1);
   downloads->setContentsMargins(0, 0, 0, 0);
@@ -173,10 +177,10 @@ QWidget* TWyborDanychForm::BuildContextRow() {
   Panel1->setVisible(false);
   b_Actual = new QPushButton(u"Aktualizuj"_s, p_Mid);
   b_Actual->setVisible(false);
-  connect(b_Actual, &QPushButton::clicked, this, [this] {
-    FUpdateFormListNow = true;
-    reject();
-  });
+  connect(b_Actual, &QPushButton::clicked, this, core::Guarded([this] {
+            FUpdateFormListNow = true;
+            reject();
+          }));
   row->addWidget(ContextBar, 1);
   row->addWidget(ButtonNew);
   row->addWidget(Panel1);
@@ -201,17 +205,18 @@ QWidget* TWyborDanychForm::BuildSearchRow() {
   row->addWidget(OKButton);
   row->addWidget(SpeedButton3);
   row->addWidget(CancelButton);
-  connect(EditFind, &QLineEdit::textChanged, this, [this] { EditFindChange(); });
-  connect(SpeedButton1, &QToolButton::clicked, EditFind, &QLineEdit::clear);
-  connect(OKButton, &QPushButton::clicked, this, [this] { OKClick(true); });
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(EditFind, &QLineEdit::textChanged, this, core::Guarded([this] { EditFindChange(); }));
+  connect(SpeedButton1, &QToolButton::clicked, EditFind,
+          core::Guarded(EditFind, &QLineEdit::clear));
+  connect(OKButton, &QPushButton::clicked, this, core::Guarded([this] { OKClick(true); }));
+  connect(CancelButton, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
   EditFind->installEventFilter(this);
   return panel;
 }
 
 QCheckBox* TWyborDanychForm::PeriodBox(const QString& caption) {
   auto* box = new QCheckBox(caption, p_Bottom);
-  connect(box, &QCheckBox::clicked, this, [this, box] { PeriodBoxClicked(box); });
+  connect(box, &QCheckBox::clicked, this, core::Guarded([this, box] { PeriodBoxClicked(box); }));
   return box;
 }
 
@@ -244,13 +249,13 @@ QWidget* TWyborDanychForm::BuildPeriodRow() {
   row->addWidget(new QLabel(u"wg daty:"_s, p_Bottom));
   row->addWidget(rb_datautworzenia);
   row->addWidget(rb_datamodyfikacji);
-  connect(cb_lata, &QComboBox::activated, this, [this] {
-    if (!c_rok->isChecked())
-      CheckPeriodBox(c_rok);
-    PeriodChanged(false);
-  });
+  connect(cb_lata, &QComboBox::activated, this, core::Guarded([this] {
+            if (!c_rok->isChecked())
+              CheckPeriodBox(c_rok);
+            PeriodChanged(false);
+          }));
   for (QRadioButton* kind : {rb_datautworzenia, rb_datamodyfikacji})
-    connect(kind, &QRadioButton::clicked, this, [this] { PeriodChanged(true); });
+    connect(kind, &QRadioButton::clicked, this, core::Guarded([this] { PeriodChanged(true); }));
   return p_Bottom;
 }
 
@@ -268,9 +273,9 @@ QWidget* TWyborDanychForm::BuildBottom() {
   row->addWidget(lbAllChecked, 1);
   row->addLayout(buttons);
   pBottom->setVisible(false);
-  connect(OKButton2, &QPushButton::clicked, this, [this] { OKClick(false); });
+  connect(OKButton2, &QPushButton::clicked, this, core::Guarded([this] { OKClick(false); }));
   connect(lbAllChecked, &QListWidget::itemChanged, this,
-          [this](QListWidgetItem* item) { AllCheckedChanged(item); });
+          core::Guarded([this](QListWidgetItem* item) { AllCheckedChanged(item); }));
   return pBottom;
 }
 
@@ -703,7 +708,7 @@ void TWyborDanychForm::AllCheckedChanged(QListWidgetItem* item) {
   }
   FListBoxChangeCheckLock = false;
   // Deferred: the item that reported the change goes with the rebuild.
-  QTimer::singleShot(0, this, [this] { UpdateAllChecked(); });
+  QTimer::singleShot(0, this, core::Guarded([this] { UpdateAllChecked(); }));
 }
 
 void TWyborDanychForm::OKClick(bool fromOKButton) {

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/events_manager.h"
+#include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "dialogs/chooser_controls.h"
 #include "dialogs/context_bar.h"
@@ -103,7 +104,7 @@ TWyborFormularzyForm::TWyborFormularzyForm(IntfPtr<modules::IMainFormXJQMan_ver1
 
   EditFindTimer.setInterval(250);
   EditFindTimer.setSingleShot(true);
-  connect(&EditFindTimer, &QTimer::timeout, this, [this] { EditFindTimerFired(); });
+  connect(&EditFindTimer, &QTimer::timeout, this, core::Guarded([this] { EditFindTimerFired(); }));
 
   // Creation: the remembered switches, the first period and the dates.
   c_Ostatnio->setChecked(RememberedOstatnio);
@@ -147,7 +148,8 @@ QWidget* TWyborFormularzyForm::BuildContextAndDates() {
       u"Pobiera dane stałe z kartoteki (wybranej we właściwościach programu)"_s;
   c_LoadDaneStale->setToolTip(fromCardFile);
   c_LoadDaneStale->setChecked(true);
-  connect(c_LoadDaneStale, &QCheckBox::clicked, this, [this] { LoadDaneStaleClick(); });
+  connect(c_LoadDaneStale, &QCheckBox::clicked, this,
+          core::Guarded([this] { LoadDaneStaleClick(); }));
   grid->addWidget(ContextBar, 0, 0, 1, 5);
   grid->addWidget(c_LoadDaneStale, 0, 5, 1, 2);
 
@@ -173,18 +175,18 @@ QWidget* TWyborFormularzyForm::BuildContextAndDates() {
   grid->addWidget(e_DataWypelnienia, 1, 6);
   grid->setColumnStretch(4, 1);
 
-  connect(cbDataDok, &QComboBox::activated, this, [this] { UpdateEDataDok(); });
-  connect(e_DataDok, &QDateEdit::dateChanged, this, [this] { UpdateCBDataDok(); });
-  connect(c_DataDok, &QCheckBox::clicked, this, [this] {
-    UpdateControls();
-    if (c_DataDok->isChecked())
-      cbDataDok->setFocus();
-  });
-  connect(c_DataWypel, &QCheckBox::clicked, this, [this] {
-    UpdateControls();
-    if (c_DataWypel->isChecked())
-      e_DataWypelnienia->setFocus();
-  });
+  connect(cbDataDok, &QComboBox::activated, this, core::Guarded([this] { UpdateEDataDok(); }));
+  connect(e_DataDok, &QDateEdit::dateChanged, this, core::Guarded([this] { UpdateCBDataDok(); }));
+  connect(c_DataDok, &QCheckBox::clicked, this, core::Guarded([this] {
+            UpdateControls();
+            if (c_DataDok->isChecked())
+              cbDataDok->setFocus();
+          }));
+  connect(c_DataWypel, &QCheckBox::clicked, this, core::Guarded([this] {
+            UpdateControls();
+            if (c_DataWypel->isChecked())
+              e_DataWypelnienia->setFocus();
+          }));
   return pTop0;
 }
 
@@ -216,11 +218,13 @@ QWidget* TWyborFormularzyForm::BuildSearchRow() {
   row->addWidget(download);
   row->addLayout(downloads);
 
-  connect(EditFind, &QLineEdit::textChanged, this, [this] { EditFindChange(); });
-  connect(b_EditFindClear, &QToolButton::clicked, EditFind, &QLineEdit::clear);
-  connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-  connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
-  connect(b_Actual, &QPushButton::clicked, this, [this] { ActualClick(); });
+  connect(EditFind, &QLineEdit::textChanged, this, core::Guarded([this] { EditFindChange(); }));
+  connect(b_EditFindClear, &QToolButton::clicked, EditFind,
+          core::Guarded(EditFind, &QLineEdit::clear));
+  connect(OKButton, &QPushButton::clicked, this, core::Guarded([this] { OKButtonClick(); }));
+  connect(CancelButton, &QPushButton::clicked, this,
+          core::Guarded([this] { CancelButtonClick(); }));
+  connect(b_Actual, &QPushButton::clicked, this, core::Guarded([this] { ActualClick(); }));
   EditFind->installEventFilter(this);
   return pMid;
 }
@@ -259,19 +263,23 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   splitter->addWidget(right);
   splitter->setSizes({230, 550});
 
-  connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { EditFindTimer.start(); });
+  connect(TreeView, &QTreeWidget::currentItemChanged, this,
+          core::Guarded([this] { EditFindTimer.start(); }));
   for (QCheckBox* box : {c_offlineOnly, c_Ostatnio})
-    connect(box, &QCheckBox::clicked, this, [this, box] {
-      EditFindTimer.start();
-      if (box == c_Ostatnio)
-        EditFind->setFocus();
-    });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { ClearFilterAndChecks(); });
-  connect(clearAll, &QAction::triggered, this, [this] { ClearFilterAndChecks(); });
-  connect(FormsListBox, &QListWidget::itemChanged, this, [this] { FormsListBoxClickCheck(); });
-  connect(FormsListBox, &QListWidget::itemClicked, this, [this] { FireSelect(); });
-  connect(FormsListBox, &QListWidget::itemDoubleClicked, this, [this] { FormsListBoxDblClick(); });
-  connect(b_Actual1, &QPushButton::clicked, this, [this] { ActualClick(); });
+    connect(box, &QCheckBox::clicked, this, core::Guarded([this, box] {
+              EditFindTimer.start();
+              if (box == c_Ostatnio)
+                EditFind->setFocus();
+            }));
+  connect(SpeedButton2, &QToolButton::clicked, this,
+          core::Guarded([this] { ClearFilterAndChecks(); }));
+  connect(clearAll, &QAction::triggered, this, core::Guarded([this] { ClearFilterAndChecks(); }));
+  connect(FormsListBox, &QListWidget::itemChanged, this,
+          core::Guarded([this] { FormsListBoxClickCheck(); }));
+  connect(FormsListBox, &QListWidget::itemClicked, this, core::Guarded([this] { FireSelect(); }));
+  connect(FormsListBox, &QListWidget::itemDoubleClicked, this,
+          core::Guarded([this] { FormsListBoxDblClick(); }));
+  connect(b_Actual1, &QPushButton::clicked, this, core::Guarded([this] { ActualClick(); }));
   TreeView->installEventFilter(this);
   return splitter;
 }

@@ -290,6 +290,8 @@ void ReleaseModules() {
 extern "C" {
 
 void GetMainFormXJQMan(blankor::modules::IMainFormXJQMan_ver1_0** Intf) {
+  if (Intf == nullptr)
+    return;
   *Intf = blankor::shell::GetFormsManager().Detach();
 }
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/guarded_slot.h"
+
 using namespace Qt::StringLiterals;
 
 namespace blankor::modules {
@@ -34,7 +36,7 @@ TLoadFormsListQueryForm::TLoadFormsListQueryForm(QWidget* owner)
   layout->addWidget(question);
   for (QCheckBox* box : {c_FormsList, c_AppNews, c_ServiceNews}) {
     layout->addWidget(box);
-    connect(box, &QCheckBox::toggled, this, [this] { c_Change(); });
+    connect(box, &QCheckBox::toggled, this, core::Guarded([this] { c_Change(); }));
   }
   layout->addStretch();
   layout->addWidget(cSaveResult);
@@ -43,8 +45,8 @@ TLoadFormsListQueryForm::TLoadFormsListQueryForm(QWidget* owner)
   buttons->addWidget(bOK);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bOK, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
+  connect(cancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
 }
 
 void TLoadFormsListQueryForm::c_Change() {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "core/app/guarded_slot.h"
+
 namespace blankor::core {
 
 namespace {
@@ -22,8 +24,8 @@ class TPostControl : public QObject {
   explicit TPostControl(TKemoLIBEventsManager& eventMan) : FEventMan(eventMan) {}
 
   void Post() {
-    QMetaObject::invokeMethod(
-        this, [this] { FEventMan.FireEvents(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, core::Guarded([this] { FEventMan.FireEvents(true); }),
+                              Qt::QueuedConnection);
   }
 
  private:
@@ -80,7 +82,8 @@ void TKemoLIBEventsManager::SetPostTime(int32_t Value) {
   if (!FPostTimer) {
     FPostTimer = std::make_unique<QTimer>();
     FPostTimer->setSingleShot(true);
-    QObject::connect(FPostTimer.get(), &QTimer::timeout, [this] { FireEvents(true); });
+    QObject::connect(FPostTimer.get(), &QTimer::timeout,
+                     core::Guarded([this] { FireEvents(true); }));
   }
   FPostTimer->setInterval(Value);
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/app/guarded_slot.h"
+
 namespace blankor::core {
 namespace {
 
@@ -40,7 +42,7 @@ class TFirstPaintWatch : public QObject {
 
  private:
   void RunInNextTurn() {
-    QTimer::singleShot(0, this, [this] { RunAll(); });
+    QTimer::singleShot(0, this, core::Guarded([this] { RunAll(); }));
   }
 
   void RunAll() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<TRaportList>& GlobalList() {
 
 TRaportList::TRaportList() {
   FTimer.setInterval(100);
-  QObject::connect(&FTimer, &QTimer::timeout, [this] { ShowRaport(); });
+  QObject::connect(&FTimer, &QTimer::timeout, core::Guarded([this] { ShowRaport(); }));
 }
 
 TRaportList::~TRaportList() {

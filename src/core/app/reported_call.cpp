@@ -56,6 +56,20 @@ void ReportCurrentException(const QString& lead) noexcept {
   }
 }
 
+namespace {
+
+bool gDeliveryReports = false;
+
+}  // namespace
+
+bool DeliveryReportsFailures() {
+  return gDeliveryReports;
+}
+
+void SetDeliveryReportsFailures(bool Value) {
+  gDeliveryReports = Value;
+}
+
 bool ReportedCall(const std::function<void()>& handler) {
   try {
     handler();

@@ -15,6 +15,12 @@ namespace blankor::core {
 // failure is only logged. Nothing leaves it.
 void ReportCurrentException(const QString& lead = {}) noexcept;
 
+// Whether the event delivery reports what a handler throws: true while
+// the program's own application object runs, false under a calling
+// program's one.
+bool DeliveryReportsFailures();
+void SetDeliveryReportsFailures(bool Value);
+
 // False when the handler raised (and its error was reported).
 bool ReportedCall(const std::function<void()>& handler);
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "core/app/guarded_slot.h"
+
 namespace blankor::core {
 namespace {
 
@@ -157,8 +159,8 @@ void THTTPAuth::OnAuthorization(TIdHTTP& client, bool& handled) {
   if (application == nullptr || QThread::currentThread() == application->thread())
     confirmed = Answer(question);
   else
-    QMetaObject::invokeMethod(
-        application, [&] { confirmed = Answer(question); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(application, core::Guarded([&] { confirmed = Answer(question); }),
+                              Qt::BlockingQueuedConnection);
   if (!confirmed)
     return;
   client.ProxyParams.BasicAuthentication = true;

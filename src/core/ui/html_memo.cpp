@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QTextCursor>
 
+#include "core/app/guarded_slot.h"
+
 namespace blankor::core {
 namespace {
 
@@ -17,7 +19,7 @@ QChar FirstChar(const QString& text) {
 
 THTMLMemo::THTMLMemo(QWidget* owner) : QPlainTextEdit(owner) {
   setCursorWidth(0);
-  connect(this, &QPlainTextEdit::textChanged, this, [this] { ChangeProc(); });
+  connect(this, &QPlainTextEdit::textChanged, this, core::Guarded([this] { ChangeProc(); }));
 }
 
 HRESULT THTMLMemo::QueryInterface(const TGUID& iid, void** obj) noexcept {
@@ -96,7 +98,8 @@ void THTMLMemo::ShowCaretProc() {
   if (!FCaretTimer) {
     FCaretTimer = std::make_unique<QTimer>();
     FCaretTimer->setInterval(500);
-    connect(FCaretTimer.get(), &QTimer::timeout, this, [this] { OnCaretTimerTimer(); });
+    connect(FCaretTimer.get(), &QTimer::timeout, this,
+            core::Guarded([this] { OnCaretTimerTimer(); }));
     FCaretTimer->start();
   }
 }

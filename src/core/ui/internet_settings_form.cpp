@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/app/guarded_slot.h"
+
 namespace blankor::core {
 namespace {
 
@@ -62,7 +64,7 @@ void TKemoLIBInternetSettingsForm::FormCreate() {
   for (QRadioButton* button : {RBNoProxy, RBProxySystem, RBSetProxyAPP}) {
     button->setFont(regular);
     gbLayout->addWidget(button);
-    connect(button, &QRadioButton::toggled, this, [this] { RBChange(); });
+    connect(button, &QRadioButton::toggled, this, core::Guarded([this] { RBChange(); }));
   }
   for (QWidget* child : {static_cast<QWidget*>(cb_SameSettings), static_cast<QWidget*>(lAdresHTTP),
                          static_cast<QWidget*>(lPortHTTP), static_cast<QWidget*>(LAdresHTTPs),
@@ -71,7 +73,8 @@ void TKemoLIBInternetSettingsForm::FormCreate() {
                          static_cast<QWidget*>(LEPortHTTPs)})
     child->setFont(regular);
   gbLayout->addLayout(addresses);
-  connect(cb_SameSettings, &QCheckBox::toggled, this, [this] { cb_SameSettingsChange(); });
+  connect(cb_SameSettings, &QCheckBox::toggled, this,
+          core::Guarded([this] { cb_SameSettingsChange(); }));
 
   GBDodatkowe = new QGroupBox(QStringLiteral("Ustawienia dodatkowe"));
   auto* credentials = new QGridLayout(GBDodatkowe);
@@ -88,11 +91,11 @@ void TKemoLIBInternetSettingsForm::FormCreate() {
   BOk = new QPushButton(QStringLiteral("Zapamiętaj"));
   BOk->setDefault(true);
   BClose = new QPushButton(QStringLiteral("Anuluj"));
-  connect(BOk, &QPushButton::clicked, this, [this] {
-    BOkClick();
-    accept();
-  });
-  connect(BClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BOk, &QPushButton::clicked, this, core::Guarded([this] {
+            BOkClick();
+            accept();
+          }));
+  connect(BClose, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(BOk);

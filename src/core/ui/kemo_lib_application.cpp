@@ -5,7 +5,13 @@
 
 namespace blankor::core {
 
-TKemoLibApplication::TKemoLibApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TKemoLibApplication::TKemoLibApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  SetDeliveryReportsFailures(true);
+}
+
+TKemoLibApplication::~TKemoLibApplication() {
+  SetDeliveryReportsFailures(false);
+}
 
 bool TKemoLibApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "core/app/guarded_slot.h"
 #include "platform/exceptions.h"
 
 namespace blankor::core {
@@ -21,17 +22,17 @@ bool HoldsMenu(const QList<QAction*>& items, const QMenu* menu) {
 
 TKemoLIBFMXMenuItem::TKemoLIBFMXMenuItem(const QString& text, QObject* owner)
     : QAction(text, owner) {
-  connect(this, &QAction::triggered, this, [this] { Click(); });
+  connect(this, &QAction::triggered, this, core::Guarded([this] { Click(); }));
 }
 
 void TKemoLIBFMXMenuItem::Click() {
   if (!FTimer) {
     FTimer = std::make_unique<QTimer>();
     FTimer->setInterval(1);
-    connect(FTimer.get(), &QTimer::timeout, this, [this] {
-      FTimer->stop();
-      Click();
-    });
+    connect(FTimer.get(), &QTimer::timeout, this, core::Guarded([this] {
+              FTimer->stop();
+              Click();
+            }));
     FTimer->start();
     return;
   }
@@ -78,10 +79,10 @@ void TKemoLIBMenuBar::SetFont(const QFont* newFont) {
   if (!FTimer1) {
     FTimer1 = std::make_unique<QTimer>();
     FTimer1->setInterval(1);
-    connect(FTimer1.get(), &QTimer::timeout, this, [this] {
-      FTimer1->stop();
-      ApplyFontToAll();
-    });
+    connect(FTimer1.get(), &QTimer::timeout, this, core::Guarded([this] {
+              FTimer1->stop();
+              ApplyFontToAll();
+            }));
   }
   FTimer1->start();
 }

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "calc/values/value_interfaces.h"
+#include "core/app/guarded_slot.h"
 
 namespace blankor::docview {
 namespace {
@@ -75,7 +76,7 @@ void TMainCheckBoxEditor::LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardMo
 void TMainCheckBoxEditor::UpdateMenu() {
   if (ContextMenuRef() == nullptr) {
     auto* menu = new QMenu();
-    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    connect(this, &QObject::destroyed, menu, core::Guarded(menu, &QObject::deleteLater));
     for (const TMenuEntry& entry : kMenuEntries) {
       if (entry.styleName == nullptr) {
         menu->addSeparator();
@@ -86,10 +87,10 @@ void TMainCheckBoxEditor::UpdateMenu() {
     }
     QAction* checked = menu->findChild<QAction*>(QStringLiteral("checked"));
     checked->setCheckable(true);
-    connect(checked, &QAction::triggered, this, [this, checked] {
-      DropContextMenu();
-      PostEditorAction(checked, [this](QObject*) { Click(); });
-    });
+    connect(checked, &QAction::triggered, this, core::Guarded([this, checked] {
+              DropContextMenu();
+              PostEditorAction(checked, [this](QObject*) { Click(); });
+            }));
     SetContextMenu(menu);
   }
   if (const IntfPtr<calc::IPelvor_BoolValue> value = SwitchValueOf(DataField()))

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QTextBlock>
 
+#include "core/app/guarded_slot.h"
+
 namespace blankor::docview {
 
 namespace {
@@ -34,7 +36,7 @@ TMainMemo::TMainMemo(QWidget* AOwner)
   colours.setColor(QPalette::Highlight, QColor::fromRgba(kMemoSelectionColor));
   setPalette(colours);
   SetBackgroudColor(FBackgroudColor);
-  connect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
+  connect(this, &QPlainTextEdit::textChanged, this, core::Guarded([this] { Change(); }));
 }
 
 TMainMemo::~TMainMemo() = default;
@@ -89,7 +91,8 @@ void TMainMemo::Change() {
     FChangeTimer = std::make_unique<QTimer>();
     FChangeTimer->setSingleShot(true);
     FChangeTimer->setInterval(kSnapshotDelayMs);
-    QObject::connect(FChangeTimer.get(), &QTimer::timeout, this, [this] { TakeUndoSnapshot(); });
+    QObject::connect(FChangeTimer.get(), &QTimer::timeout, this,
+                     core::Guarded([this] { TakeUndoSnapshot(); }));
   }
   FChangeTimer->start();
 }

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "core/app/guarded_slot.h"
+
 namespace blankor::print {
 
 TPreviewFocus::TPreviewFocus(QWidget* Preview, QObject* Parent)
@@ -34,10 +36,10 @@ bool TPreviewFocus::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TPreviewFocus::GiveBackLater() {
-  QTimer::singleShot(0, this, [this] {
-    if (FPreview != nullptr)
-      FPreview->setFocus(Qt::OtherFocusReason);
-  });
+  QTimer::singleShot(0, this, core::Guarded([this] {
+                       if (FPreview != nullptr)
+                         FPreview->setFocus(Qt::OtherFocusReason);
+                     }));
 }
 
 }  // namespace blankor::print

@@ -51,8 +51,11 @@ void ForgetExportedRoot(TMain_ver1_0* Main) {
 using namespace blankor;
 using namespace blankor::print;
 
+// An export given no variable for its answer makes nothing.
 extern "C" __attribute__((visibility("default"))) void FormXJQMainInterface(IFeedBack* Events,
                                                                             IMain_ver1_0** Main) {
+  if (Main == nullptr)
+    return;
   bool made = false;
   TMain_ver1_0* root = ExportedRoot<TMain_ver1_0>(gMain_ver1_0, made);
   root->SetEvents(Events);
@@ -61,6 +64,8 @@ extern "C" __attribute__((visibility("default"))) void FormXJQMainInterface(IFee
 
 extern "C" __attribute__((visibility("default"))) void FormXJQMainInterface_ver1_1(
     IMainEvents_v1_1* Events, IMain_ver1_1** Main) {
+  if (Main == nullptr)
+    return;
   bool made = false;
   TMain_ver1_1* root = ExportedRoot<TMain_ver1_1>(gMain_ver1_1, made);
   if (made)
@@ -70,6 +75,8 @@ extern "C" __attribute__((visibility("default"))) void FormXJQMainInterface_ver1
 
 extern "C" __attribute__((visibility("default"))) void FormXJQMainInterface_ver1_2(
     IMainEvents_v1_1* Events, IMain_ver1_2** Main) {
+  if (Main == nullptr)
+    return;
   bool made = false;
   TMain_ver1_2* root = ExportedRoot<TMain_ver1_2>(gMain_ver1_2, made);
   if (made)

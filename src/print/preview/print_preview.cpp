@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "core/app/guarded_slot.h"
 #include "formdef/drawing/scaler.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/forms/formul_definition.h"
@@ -89,14 +90,14 @@ TGorv2VCLCustomPrintDocumentViewer::TGorv2VCLCustomPrintDocumentViewer(QWidget* 
   setPalette(grey);
   FCursorTimer.setInterval(500);
   FCursorTimer.setSingleShot(true);
-  connect(&FCursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
+  connect(&FCursorTimer, &QTimer::timeout, this, core::Guarded([this] { CursorTimerTimer(); }));
   FUpdateTimer.setInterval(50);
   FUpdateTimer.setSingleShot(true);
-  connect(&FUpdateTimer, &QTimer::timeout, this, [this] {
+  connect(&FUpdateTimer, &QTimer::timeout, this, core::Guarded([this] {
     UpdatePanels();
     UpdatePanelsPosition();
     update();
-  });
+  }));
 }
 
 TGorv2VCLCustomPrintDocumentViewer::~TGorv2VCLCustomPrintDocumentViewer() {

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
@@ -161,14 +162,19 @@ void TPDFPrinterSetupForm::FormCreate() {
   c_PaperSize->setCurrentIndex(kA4Entry);
   UpdateForm();
 
-  connect(c_PaperSize, &QComboBox::activated, this, [this] { UpdateForm(); });
-  connect(c_PrinterList, &QComboBox::activated, this, [this] { c_PrinterListClick(); });
-  connect(e_SheetWidth, &QSpinBox::valueChanged, this, [this] { e_SheetSizeChange(); });
-  connect(e_SheetHeight, &QSpinBox::valueChanged, this, [this] { e_SheetSizeChange(); });
-  connect(b_printerSetup, &QPushButton::clicked, this, [this] { b_printerSetupClick(); });
-  connect(b_FolderName, &QToolButton::clicked, this, [this] { b_FolderNameClick(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(c_PaperSize, &QComboBox::activated, this, core::Guarded([this] { UpdateForm(); }));
+  connect(c_PrinterList, &QComboBox::activated, this,
+          core::Guarded([this] { c_PrinterListClick(); }));
+  connect(e_SheetWidth, &QSpinBox::valueChanged, this,
+          core::Guarded([this] { e_SheetSizeChange(); }));
+  connect(e_SheetHeight, &QSpinBox::valueChanged, this,
+          core::Guarded([this] { e_SheetSizeChange(); }));
+  connect(b_printerSetup, &QPushButton::clicked, this,
+          core::Guarded([this] { b_printerSetupClick(); }));
+  connect(b_FolderName, &QToolButton::clicked, this,
+          core::Guarded([this] { b_FolderNameClick(); }));
+  connect(BitBtn1, &QPushButton::clicked, this, core::Guarded([this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
 }
 
 // A sheet the PDF can draw on: sides of 1 mm to the largest PDF page, and

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "core/app/guarded_slot.h"
 #include "formdef/engine/form_definition_model.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/graphics/paint_params.h"
@@ -52,11 +53,13 @@ void THideMemo::wheelEvent(QWheelEvent* event) {
 
 TGorv2VCLPrecisionEdit::TGorv2VCLPrecisionEdit(QWidget* AOwner) : TGorv2VCLCustomEdit(AOwner) {
   hideMemo = new THideMemo(this);
-  QObject::connect(hideMemo, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
+  QObject::connect(hideMemo, &QPlainTextEdit::textChanged, this,
+                   core::Guarded([this] { MemoChanged(); }));
   FPopupMenu = new TEditPopupMenuEdit(this);
   const auto item = [this](const QString& caption, void (TGorv2VCLPrecisionEdit::*command)()) {
     QAction* action = FPopupMenu->addAction(caption);
-    QObject::connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    QObject::connect(action, &QAction::triggered, this,
+                     core::Guarded([this, command] { (this->*command)(); }));
     return action;
   };
   FUndo = item(QStringLiteral("Cofnij"), &TGorv2VCLPrecisionEdit::UndoEdit);
@@ -555,11 +558,11 @@ void TGorv2VCLFloatEdit::SetText(const QString& Value) {
   TGorv2VCLPrecisionEdit::SetText(Value);
   if (!IsNumberText(Value) && !FSwitchPosted) {
     FSwitchPosted = true;
-    QTimer::singleShot(0, this, [this] {
-      FSwitchPosted = false;
-      WriteToHideMemo();
-      SetStdEdit(true);
-    });
+    QTimer::singleShot(0, this, core::Guarded([this] {
+                         FSwitchPosted = false;
+                         WriteToHideMemo();
+                         SetStdEdit(true);
+                       }));
   }
 }
 

@@ -56,13 +56,6 @@ std::vector<TDocumentsForm*> DocumentsWindowsNow() {
   return windows;
 }
 
-bool EveryWindowMayClose() {
-  for (TDocumentsForm* window : DocumentsWindowsNow())
-    if (!window->CloseQuery())
-      return false;
-  return true;
-}
-
 TBlankorSvrForm_* HostWindow(QWidget* window) {
   return dynamic_cast<TBlankorSvrForm_*>(window);
 }
@@ -248,7 +241,7 @@ void TBlankor32SvrMain::ReleaseEvents() {
 }
 
 bool TBlankor32SvrMain::CloseQueryAll() {
-  return EveryWindowMayClose();
+  return EveryDocumentsFormMayClose();
 }
 
 WordBool TBlankor32SvrMain::CloseWindowsAll() {

@@ -1,7 +1,7 @@
 // The exports of libBlankor32Pro.so that other programs call: the host
 // functions and the built-in database driver's entries. No exception leaves
 // an export: its message goes to the program's reports and the caller gets
-// the export's nothing-answer.
+// the export's nothing-answer, as does a null where an answer is to go.
 #include <exception>
 #include <memory>
 
@@ -56,10 +56,8 @@ extern "C" {
 
 bool CloseApp() {
   return Served(false, [] {
-    if (shell::TDocumentsFormsList* list = shell::DocumentsFormsList())
-      for (int32_t i = 0; i < list->Count(); ++i)
-        if (!list->GetItems(i)->CloseQuery())
-          return false;
+    if (!shell::EveryDocumentsFormMayClose())
+      return false;
     shell::MarkApplicationTerminated();
     // The calling program ends the host: its events object may go now.
     if (shell::TBlankor32SvrMain* host = shell::SingleHostObject())
@@ -111,6 +109,8 @@ int32_t DBDLLManagerListCount() {
 WordBool DBDLLManagerListItem(int32_t Index, BSTR* Kind, BSTR* Caption, BSTR* ProcName,
                               BSTR* ProcParams) {
   return Served<WordBool>(0, [&]() -> WordBool {
+    if (!Kind || !Caption || !ProcName || !ProcParams)
+      return 0;
     QString kind, caption, procName, procParams;
     const bool listed = store::DBDLLManagerListItem(Index, kind, caption, procName, procParams);
     *Kind = platform::ToBSTR(kind);

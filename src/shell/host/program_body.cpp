@@ -27,6 +27,11 @@ void InstallProgramWindows() {
 // What the start or the end throws ends the program with its reason and
 // code 1, not with an exception in the executable.
 extern "C" int Blankor32ProMain(int argc, char** argv) {
+  // Qt takes the program's name from the first argument.
+  if (argc < 1 || argv == nullptr || argv[0] == nullptr) {
+    std::fprintf(stderr, "Blankor32Pro: program wywołany bez nazwy programu w argumentach\n");
+    return 1;
+  }
   try {
     blankor::shell::InstallProgramWindows();
     return blankor::shell::ProgramMain(argc, argv);

@@ -58,7 +58,7 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void LoadFormsFromFiles(const QString& AFileNames, QStringList& IDsLoaded) override;
   bool SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
                      TSaveQueryFormMode SaveQueryFormMode) override;
-  void SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) override;
+  bool SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) override;
   void LoadDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoOdczytu,
                           const QStringList& OnlyDataLinkSections,
                           const QStringList& ExcludeDataLinkSections,

@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "shell/main/blankor_form.h"
 #include "shell/saved_documents_deletion.h"
+#include "shell/viewer/documents_forms_list.h"
 
 namespace blankor::shell {
 
@@ -31,9 +32,13 @@ void TBlankorForm::DeleteDaneDokumentow(const dialogs::TDatasList& DatasList) {
   }
   manager->EndBuffered();
   for (const QString& id : deletion.Deleted) {
-    // An open copy can be saved again.
-    if (const IntfPtr<IMojDokument> open = MojDokumentByDaneDokumentuID(id))
-      open->GetDaneDokumentu()->SetIsModified(true);
+    // An open copy, in this window or another, can be saved again: its
+    // close asks about it.
+    if (TDocumentsFormsList* windows = DocumentsFormsList())
+      for (int32_t i = 0; i < windows->Count(); ++i)
+        if (const IntfPtr<IMojDokument> open =
+                windows->GetItems(i)->MojDokumentByDaneDokumentuID(id))
+          open->GetDaneDokumentu()->SetIsModified(true);
     if (FUserProfile)
       FUserProfile->GetHistoryOpenedData()->Remove(id);
   }

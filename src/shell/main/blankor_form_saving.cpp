@@ -40,6 +40,11 @@ bool PostDataFile(store::IPelvor_DataFile& file, QString& ErrorText) {
   return false;
 }
 
+QString SaveErrorText(IMojDokument& document) {
+  return u"Wystąpił błąd zapisu danych formularza %1"_s.arg(
+      document.GetDaneDokumentu()->GetUserCaption());
+}
+
 }  // namespace
 
 bool TBlankorForm::SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
@@ -61,7 +66,7 @@ bool TBlankorForm::SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
   return true;
 }
 
-void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) {
+bool TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapisu, bool ToFile) {
   const core::TWaitCursor wait;
   struct TSavingToFile {
     bool& flag;
@@ -72,7 +77,7 @@ void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapis
     bool handled = false;
     FOnSaveBefore(MojeDokumentyDoZapisu, handled, ToFile);
     if (handled)
-      return;
+      return true;
   }
   QStringList errors;
   for (const IntfPtr<IMojDokument>& document : MojeDokumentyDoZapisu) {
@@ -82,9 +87,9 @@ void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapis
     if (!set)
       continue;
     QString error;
-    SaveDocument(*set, error, set->GetDaneDokumentu()->GetDataArea() != FCurrentDataArea);
-    if (!error.isEmpty())
-      errors << error;
+    // A replacement may answer a failure without a reason.
+    if (!SaveDocument(*set, error, set->GetDaneDokumentu()->GetDataArea() != FCurrentDataArea))
+      errors << (error.isEmpty() ? SaveErrorText(*set) : error);
   }
   if (store::IPelvor_DBManager* manager = DBManager())
     manager->Flush();
@@ -92,6 +97,7 @@ void TBlankorForm::SaveDaneDokumentow(const TMojeDokumenty& MojeDokumentyDoZapis
   WypelnijOknoBledow(false);
   if (!errors.isEmpty())
     ShowFastInfo(errors.join(u"\r\n"_s), false, -1);
+  return errors.isEmpty();
 }
 
 QString TBlankorForm::AttachmentCaption(IMojDokument& MojDokument) const {
@@ -116,7 +122,7 @@ bool TBlankorForm::SaveDocument(IMojDokument& MojDokument, QString& ErrorText, b
                                      context == data->GetOrgDataArea() ? context : u"*"_s)
               : nullptr;
   if (!file) {
-    ErrorText = u"Wystąpił błąd zapisu danych formularza %1"_s.arg(data->GetUserCaption());
+    ErrorText = SaveErrorText(MojDokument);
     return false;
   }
   file->SetTitle(definition->GetShortCaption());
@@ -146,11 +152,12 @@ bool TBlankorForm::SaveDocument(IMojDokument& MojDokument, QString& ErrorText, b
         FUserProfile->GetHistoryOpenedData()->Add(data->GetID());
     }
   } else {
-    const QString failed =
-        u"Wystąpił błąd zapisu danych formularza %1"_s.arg(data->GetUserCaption());
+    const QString failed = SaveErrorText(MojDokument);
     if (ErrorText.isEmpty())
       ErrorText = failed;
-    doc->AddError(kSaveErrorID, calc::TPelvor_ErrorRange::er_High, failed, {}, {});
+    // The error list tells why, as the red strip does.
+    doc->AddError(kSaveErrorID, calc::TPelvor_ErrorRange::er_High, failed,
+                  ErrorText == failed ? QString() : ErrorText, {});
   }
   for (TMojDokument* child : attachments) {
     QString childError;

@@ -3,9 +3,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QWidget>
 
 #include "core/app/core_library.h"
+#include "core/app/guarded_slot.h"
+#include "core/app/reported_call.h"
 #include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
 #include "core/ui/kemo_lib_application.h"
@@ -22,6 +25,7 @@
 #include "shell/start/shell_start_up.h"
 #include "shell/start/single_instance.h"
 #include "shell/start/start_windows.h"
+#include "shell/viewer/documents_forms_list.h"
 #include "shell/viewer/form_specification_file.h"
 #include "shell/viewer/viewer_state.h"
 
@@ -35,6 +39,23 @@ QStringList ProgramArguments() {
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
   return arguments;
+}
+
+// The desktop's session ends as a close of every window does: a window
+// that keeps its documents (the save question cancelled, a save that
+// failed) stops the end. Without leave to ask, nothing can be asked.
+void AskWindowsAtSessionEnd(QSessionManager& manager) {
+  if (!manager.allowsInteraction())
+    return;
+  bool mayEnd = false;
+  try {
+    mayEnd = EveryDocumentsFormMayClose();
+  } catch (...) {
+    core::ReportCurrentException();
+  }
+  manager.release();
+  if (!mayEnd)
+    manager.cancel();
 }
 
 // A later start only hands its file names over.
@@ -58,6 +79,8 @@ int Run(QApplication& app) {
   start->hide();
   if (const QStringList fileNames = FileNamesAmong(ProgramParams()); !fileNames.isEmpty())
     windows.OpenFiles(fileNames);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                   core::Guarded(&AskWindowsAtSessionEnd));
   SetApplicationStarted(true);
   const int code = app.exec();
   SetApplicationStarted(false);

@@ -20,8 +20,10 @@
 #include <QVBoxLayout>
 
 #include "core/app/first_paint.h"
+#include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "core/app/named_commands.h"
+#include "core/app/reported_call.h"
 #include "core/app/wait_cursor.h"
 #include "core/app/window_routines.h"
 #include "docview/services/shell_services.h"
@@ -143,18 +145,20 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   PlaceAsDesigned(*this);
 
   SingleShot(TimerStart, kStartInterval);
-  connect(&TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
+  connect(&TimerStart, &QTimer::timeout, this, core::Guarded([this] { TimerStartTimer(); }));
   SingleShot(TimerOpenSelectForms, 1);
-  connect(&TimerOpenSelectForms, &QTimer::timeout, this, [this] { TimerOpenSelectFormsTimer(); });
+  connect(&TimerOpenSelectForms, &QTimer::timeout, this,
+          core::Guarded([this] { TimerOpenSelectFormsTimer(); }));
   SingleShot(TimerUpdateTabsCaption, 1);
   connect(&TimerUpdateTabsCaption, &QTimer::timeout, this,
-          [this] { TimerUpdateTabsCaptionTimer(); });
+          core::Guarded([this] { TimerUpdateTabsCaptionTimer(); }));
   SingleShot(AktualizujTekstyWDokumentachTimer, 1);
   connect(&AktualizujTekstyWDokumentachTimer, &QTimer::timeout, this,
-          [this] { AktualizujTekstyWDokumentachTimerTimer(); });
+          core::Guarded([this] { AktualizujTekstyWDokumentachTimerTimer(); }));
   SingleShot(TimerWypelnijOknoBledow, 1);
   SingleShot(FShowFastInfoTimer, kFastInfoDefaultTime);
-  connect(&FShowFastInfoTimer, &QTimer::timeout, this, [this] { HideFastInfoPanel(true, false); });
+  connect(&FShowFastInfoTimer, &QTimer::timeout, this,
+          core::Guarded([this] { HideFastInfoPanel(true, false); }));
   TimerStart.start();
 }
 
@@ -209,10 +213,10 @@ void TDocumentsForm::BuildTopArea() {
   mFormularz->setObjectName(u"mFormularz"_s);
   mNewWindow = mFormularz->addAction(u"Nowe okno"_s);
   mNewWindow->setObjectName(u"mNewWindow"_s);
-  connect(mNewWindow, &QAction::triggered, this, [this] {
-    if (MainWindowClass())
-      NewWindow_(MainWindowClass(), true);
-  });
+  connect(mNewWindow, &QAction::triggered, this, core::Guarded([this] {
+            if (MainWindowClass())
+              NewWindow_(MainWindowClass(), true);
+          }));
   AddDocumentCommandsToMenu();
   mEdit = MenuBar1->addMenu(u"Edycja"_s);
   mEdit->setObjectName(u"mEdit"_s);
@@ -290,9 +294,9 @@ void TDocumentsForm::BuildPageArea() {
   bForum = NewStartButton(StartButtons, row, u"bForum"_s, u"Forum"_s);
   row->addStretch(1);
   area->addWidget(StartButtons, 1);
-  connect(bNew, &QPushButton::clicked, this, [this] { NewForms(FCurrentDataArea); });
-  connect(bOpen, &QPushButton::clicked, this, [this] { mOpenClick(bOpen); });
-  connect(bFromFile, &QPushButton::clicked, this, [this] { OpenFormsFromFile(); });
+  connect(bNew, &QPushButton::clicked, this, core::Guarded([this] { NewForms(FCurrentDataArea); }));
+  connect(bOpen, &QPushButton::clicked, this, core::Guarded([this] { mOpenClick(bOpen); }));
+  connect(bFromFile, &QPushButton::clicked, this, core::Guarded([this] { OpenFormsFromFile(); }));
 }
 
 void TDocumentsForm::BuildFastInfoPanel() {
@@ -306,7 +310,8 @@ void TDocumentsForm::BuildFastInfoPanel() {
   FastInfoButtonOK = new QPushButton(u"OK"_s, FastInfoPanel);
   FastInfoButtonOK->setObjectName(u"FastInfoButtonOK"_s);
   row->addWidget(FastInfoButtonOK);
-  connect(FastInfoButtonOK, &QPushButton::clicked, this, [this] { HideFastInfoPanel(true, true); });
+  connect(FastInfoButtonOK, &QPushButton::clicked, this,
+          core::Guarded([this] { HideFastInfoPanel(true, true); }));
   FastInfoPanel->hide();
 }
 
@@ -426,7 +431,7 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
         FinishFormInitialize();
     };
     core::AfterFirstPaint(*this, finish);
-    QTimer::singleShot(kRestAtTheLatestMs, this, finish);
+    QTimer::singleShot(kRestAtTheLatestMs, this, core::Guarded(finish));
     return;
   }
   FinishFormInitialize();
@@ -548,6 +553,12 @@ TDocumentsForm* TDocumentsForm::NewWindow(const TWindowClass& make, bool Show) {
   return form;
 }
 
+bool TDocumentsForm::event(QEvent* event) {
+  bool handled = false;
+  core::RunGuarded([&] { handled = QMainWindow::event(event); });
+  return handled;
+}
+
 void TDocumentsForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FActivateHandlerOff)
@@ -576,7 +587,14 @@ void TDocumentsForm::FormActivate() {
 }
 
 void TDocumentsForm::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+  // The event comes accepted: a failure on the way must not let it close.
+  bool mayClose = false;
+  try {
+    mayClose = FormCloseQuery();
+  } catch (...) {
+    core::ReportCurrentException();
+  }
+  if (!mayClose) {
     event->ignore();
     return;
   }
@@ -606,9 +624,12 @@ bool TDocumentsForm::FormCloseQuery() {
   }
   for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
     document->SetDeleted(true);
-  const bool answer = RemoveDokumentyQuery(FMojeDokumenty, false);
-  ClearDeletedMarks();
-  return answer;
+  // However the question ends, the documents stay the window's.
+  struct TMarksCleared {
+    TDocumentsForm& window;
+    ~TMarksCleared() { window.ClearDeletedMarks(); }
+  } cleared{*this};
+  return RemoveDokumentyQuery(FMojeDokumenty, false);
 }
 
 TCloseAction TDocumentsForm::FormClose() {
@@ -733,11 +754,12 @@ bool TDocumentsForm::GotoRegisteredCMDProc_(const QString& ACMD, const QString& 
     FTimerCMD = new QTimer(this);
     FTimerCMD->setSingleShot(true);
     FTimerCMD->setInterval(1);
-    connect(FTimerCMD, &QTimer::timeout, this, [this] {
-      FTimerCMD->deleteLater();
-      FTimerCMD = nullptr;
-      core::RunCommand(std::exchange(FCMD, QString()), std::exchange(FCMDPArams, QString()), this);
-    });
+    connect(FTimerCMD, &QTimer::timeout, this, core::Guarded([this] {
+              FTimerCMD->deleteLater();
+              FTimerCMD = nullptr;
+              core::RunCommand(std::exchange(FCMD, QString()), std::exchange(FCMDPArams, QString()),
+                               this);
+            }));
     FTimerCMD->start();
   }
   return true;

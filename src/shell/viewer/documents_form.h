@@ -406,8 +406,11 @@ class TDocumentsForm : public QMainWindow {
                           const QStringList& OnlyDataLinkSections,
                           const QStringList& ExcludeDataLinkSections,
                           const QStringList& ExcludeExtDataNames);
-  virtual void SaveDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
-                                  bool /*ToFile*/) {}
+  // True when every document of the list was saved.
+  virtual bool SaveDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
+                                  bool /*ToFile*/) {
+    return true;
+  }
   virtual void DeleteDaneDokumentow(const TMojeDokumenty& /*MojeDokumentyDoUsuniecia*/) {}
   virtual void LoadFormsFromFiles(const QString& /*AFileNames*/, QStringList& /*IDsLoaded*/) {}
   virtual bool SaveQueryForm(TMojeDokumenty& /*MojeDokumentyDoZapisu*/,
@@ -514,6 +517,8 @@ class TDocumentsForm : public QMainWindow {
   void bGotoPageClick();
 
  protected:
+  // The window's own handlers run as a slot of ours (guarded_slot.h).
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -688,6 +693,7 @@ class TDocumentsForm : public QMainWindow {
   // Tabs, errors and zoom.
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool FilterWindowEvent(QObject* watched, QEvent* event);
   void ConnectPagesViewerEvents(docview::TFMPagesViewer& Viewer);
   docview::TSuggestionWordsEvents WindowDictionaryEvents();
   docview::TFMPagesViewer* TabViewer(int32_t Index) const;

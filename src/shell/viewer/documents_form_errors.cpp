@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/guarded_slot.h"
 #include "docview/panels/error_box.h"
 #include "docview/panels/error_box_fill.h"
 #include "docview/services/shell_services.h"
@@ -138,7 +139,8 @@ QSplitter* TDocumentsForm::BuildErrorListSplitter() {
   ErrorSplitter->setStretchFactor(0, 0);
   ErrorSplitter->setStretchFactor(1, 1);
   ErrorScrollBox->setMinimumHeight(kLeastErrorListHeight);
-  connect(ErrorSplitter, &QSplitter::splitterMoved, this, [this] { FErrorListDragged = true; });
+  connect(ErrorSplitter, &QSplitter::splitterMoved, this,
+          core::Guarded([this] { FErrorListDragged = true; }));
   return ErrorSplitter;
 }
 
@@ -164,16 +166,16 @@ void TDocumentsForm::BuildErrorBox() {
   };
   bOpenErrorBox->setCheckable(true);
   connect(bOpenErrorBox, &QPushButton::clicked, this,
-          [this] { OpenErrorBox(bOpenErrorBox->isChecked()); });
-  connect(cAllErrors, &QCheckBox::toggled, this, [this] { cAllErrorsChange(); });
-  connect(cShowHide, &QCheckBox::toggled, this, [this] { cShowHideChange(); });
+          core::Guarded([this] { OpenErrorBox(bOpenErrorBox->isChecked()); }));
+  connect(cAllErrors, &QCheckBox::toggled, this, core::Guarded([this] { cAllErrorsChange(); }));
+  connect(cShowHide, &QCheckBox::toggled, this, core::Guarded([this] { cShowHideChange(); }));
   cShowHide->setEnabled(false);
   FastInfoPanel->installEventFilter(this);
   FastInfoLabel->installEventFilter(this);
-  connect(&TimerWypelnijOknoBledow, &QTimer::timeout, this, [this] {
+  connect(&TimerWypelnijOknoBledow, &QTimer::timeout, this, core::Guarded([this] {
     TimerWypelnijOknoBledow.stop();
     FillErrorBox(std::exchange(FWypelnijOknoBledowAlwaysUpdateHeight, false));
-  });
+  }));
 }
 
 void TDocumentsForm::WypelnijOknoBledow(bool AlwaysUpdateHeight) {
@@ -476,20 +478,21 @@ void TDocumentsForm::HideFastInfoPanel(bool Always, bool IsButton) {
     FFastInfoFade->setStartValue(1.0);
     FFastInfoFade->setEndValue(0.0);
     // The veil fades with the panel once the panel is the fainter.
-    connect(FFastInfoFade, &QPropertyAnimation::valueChanged, this, [this](const QVariant& value) {
-      const double panel = value.toDouble();
-      if (panel <= 0)
-        HideVeil();
-      else
-        VeilOpacity()->setOpacity(std::min(1.0, panel / kVeilOpacity));
-    });
-    connect(FFastInfoFade, &QPropertyAnimation::finished, this, [this] {
-      FastInfoPanel->hide();
-      HideVeil();
-    });
+    connect(FFastInfoFade, &QPropertyAnimation::valueChanged, this,
+            core::Guarded([this](const QVariant& value) {
+              const double panel = value.toDouble();
+              if (panel <= 0)
+                HideVeil();
+              else
+                VeilOpacity()->setOpacity(std::min(1.0, panel / kVeilOpacity));
+            }));
+    connect(FFastInfoFade, &QPropertyAnimation::finished, this, core::Guarded([this] {
+              FastInfoPanel->hide();
+              HideVeil();
+            }));
   }
   FFastInfoFade->stop();
-  QTimer::singleShot(100, FFastInfoFade, [fade = FFastInfoFade] { fade->start(); });
+  QTimer::singleShot(100, FFastInfoFade, core::Guarded([fade = FFastInfoFade] { fade->start(); }));
 }
 
 QGraphicsOpacityEffect* TDocumentsForm::FastInfoOpacity() {

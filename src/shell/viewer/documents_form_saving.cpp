@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollArea>
 
+#include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
@@ -131,8 +132,12 @@ bool TDocumentsForm::RemoveDokumentyQuery(const TMojeDokumenty& AMojeDokumentyDo
       // Without the right to save, the documents leave unsaved.
       if (MayDoWithDocuments(TDocumentAction::Save)) {
         answer = SaveQueryForm(toSave.List(), TSaveQueryFormMode::sqfm_saveModified);
-        if (answer)
-          SaveDaneDokumentow(toSave.List(), false);
+        // A save that failed keeps the documents here, its reason shown.
+        if (answer && !SaveDaneDokumentow(toSave.List(), false)) {
+          answer = false;
+          FillErrorBox(true);
+          OpenErrorBox(true);
+        }
       }
     }
   }
@@ -322,19 +327,21 @@ void TDocumentsForm::AddDocumentCommandsToMenu() {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setVisible(visible);
-    connect(action, &QAction::triggered, this, command);
+    connect(action, &QAction::triggered, this, core::Guarded(this, command));
     return action;
   };
   QAction* newForms = mFormularz->addAction(u"Nowy"_s);
   newForms->setObjectName(u"mNewForms"_s);
   newForms->setShortcut(QKeySequence(u"Ctrl+N"_s));
   newForms->setVisible(false);
-  connect(newForms, &QAction::triggered, this, [this] { NewForms(FCurrentDataArea); });
+  connect(newForms, &QAction::triggered, this,
+          core::Guarded([this] { NewForms(FCurrentDataArea); }));
   // The open commands tell their variant by the sender.
   const auto addOpen = [this](QMenu* menu, const QString& name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, action] { mOpenClick(action); });
+    connect(action, &QAction::triggered, this,
+            core::Guarded([this, action] { mOpenClick(action); }));
     return action;
   };
   addOpen(mFormularz, u"mOpen"_s, u"Otwórz"_s)->setShortcut(QKeySequence(u"Ctrl+O"_s));
@@ -350,17 +357,17 @@ void TDocumentsForm::AddDocumentCommandsToMenu() {
   QAction* fromFile = mImport->addAction(u"Z pliku"_s);
   fromFile->setObjectName(u"mOpenFromFile"_s);
   fromFile->setVisible(false);
-  connect(fromFile, &QAction::triggered, this, [this] {
-    // The window takes no input while the file is being opened.
-    setEnabled(false);
-    try {
-      OpenFormsFromFile();
-    } catch (...) {
-      setEnabled(true);
-      throw;
-    }
-    setEnabled(true);
-  });
+  connect(fromFile, &QAction::triggered, this, core::Guarded([this] {
+            // The window takes no input while the file is being opened.
+            setEnabled(false);
+            try {
+              OpenFormsFromFile();
+            } catch (...) {
+              setEnabled(true);
+              throw;
+            }
+            setEnabled(true);
+          }));
   QAction* imports = mImport->addSeparator();
   imports->setObjectName(u"MenuImports_"_s);
   imports->setVisible(false);

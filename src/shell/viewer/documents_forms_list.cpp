@@ -26,6 +26,16 @@ void TDocumentsFormsList::Remove(TDocumentsForm* DocumentsForm) {
     FList.erase(found);
 }
 
+bool EveryDocumentsFormMayClose() {
+  // A window may go while another is asked: the list is taken as it stands.
+  std::vector<TDocumentsForm*> windows;
+  if (const TDocumentsFormsList* list = List().get())
+    for (int32_t i = 0; i < list->Count(); ++i)
+      windows.push_back(list->GetItems(i));
+  return std::all_of(windows.begin(), windows.end(),
+                     [](TDocumentsForm* window) { return window->CloseQuery(); });
+}
+
 TDocumentsFormsList* DocumentsFormsList() {
   return List().get();
 }

@@ -27,6 +27,10 @@ void StartDocumentsFormsList();
 // Frees every window still open, from the last to the first, then the list.
 void FreeDocumentsFormsList();
 
+// Asks every window, first to last, whether it may close (its save
+// question, its save); false at the first that keeps its documents.
+bool EveryDocumentsFormMayClose();
+
 // Null when no window is open or the last activated one went.
 TDocumentsForm* CurrentDocumentsForm();
 void SetCurrentDocumentsForm(TDocumentsForm* form);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "core/app/guarded_slot.h"
 #include "core/ui/list_search.h"
 #include "docview/panels/go_to_tree.h"
 #include "docview/view/pages_viewer.h"
@@ -65,41 +66,43 @@ TFindToolBar::TFindToolBar(QWidget* parent) : QFrame(parent) {
   pm_TreeViewToolBar = new QMenu(this);
   pm_TreeViewToolBar->setObjectName(u"pm_TreeViewToolBar"_s);
   connect(pm_TreeViewToolBar->addAction(u"Zwiń"_s), &QAction::triggered, this,
-          [this] { CollapseAll(); });
+          core::Guarded([this] { CollapseAll(); }));
   connect(pm_TreeViewToolBar->addAction(u"Rozwiń"_s), &QAction::triggered, this,
-          [this] { ExpandAll(); });
+          core::Guarded([this] { ExpandAll(); }));
   pm_FindToolBar = new QMenu(this);
   pm_FindToolBar->setObjectName(u"pm_FindToolBar"_s);
   QAction* paste = pm_FindToolBar->addAction(u"Wklej tekst"_s);
   paste->setObjectName(u"pmPasteFindText"_s);
-  connect(paste, &QAction::triggered, eFindTreeViewToolBar, &QLineEdit::paste);
+  connect(paste, &QAction::triggered, eFindTreeViewToolBar,
+          core::Guarded(eFindTreeViewToolBar, &QLineEdit::paste));
   pm_FindToolBar->addSeparator();
   connect(pm_FindToolBar->addAction(u"Zwiń listę"_s), &QAction::triggered, this,
-          [this] { CollapseAll(); });
+          core::Guarded([this] { CollapseAll(); }));
   connect(pm_FindToolBar->addAction(u"Rozwiń listę"_s), &QAction::triggered, this,
-          [this] { ExpandAll(); });
+          core::Guarded([this] { ExpandAll(); }));
   for (auto [widget, menu] : {std::pair<QWidget*, QMenu*>{TreeView1, pm_TreeViewToolBar},
                               {eFindTreeViewToolBar, pm_FindToolBar}}) {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(widget, &QWidget::customContextMenuRequested, menu,
-            [widget, menu](QPoint at) { menu->popup(widget->mapToGlobal(at)); });
+            core::Guarded([widget, menu](QPoint at) { menu->popup(widget->mapToGlobal(at)); }));
   }
 
   FindTreeViewToolBarTimer.setSingleShot(true);
   FindTreeViewToolBarTimer.setInterval(kRefillDelay);
-  connect(&FindTreeViewToolBarTimer, &QTimer::timeout, this, [this] {
+  connect(&FindTreeViewToolBarTimer, &QTimer::timeout, this, core::Guarded([this] {
     if (isVisible())
       Refill();
-  });
+  }));
   connect(eFindTreeViewToolBar, &QLineEdit::textChanged, this,
-          [this] { FindTreeViewToolBarTimer.start(); });
-  connect(bGotoTreeViewToobar, &QPushButton::clicked, this, [this] { Go(); });
-  connect(bCloseTreeViewToolBar, &QPushButton::clicked, this, [this] {
-    if (OnCancel)
-      OnCancel();
-  });
-  connect(bCollapseTreeviewToolBar, &QToolButton::clicked, this, [this] { CollapseAll(); });
-  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { Go(); });
+          core::Guarded([this] { FindTreeViewToolBarTimer.start(); }));
+  connect(bGotoTreeViewToobar, &QPushButton::clicked, this, core::Guarded([this] { Go(); }));
+  connect(bCloseTreeViewToolBar, &QPushButton::clicked, this, core::Guarded([this] {
+            if (OnCancel)
+              OnCancel();
+          }));
+  connect(bCollapseTreeviewToolBar, &QToolButton::clicked, this,
+          core::Guarded([this] { CollapseAll(); }));
+  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, core::Guarded([this] { Go(); }));
   eFindTreeViewToolBar->installEventFilter(this);
   TreeView1->installEventFilter(this);
   resize(kDefaultSize);
@@ -122,7 +125,7 @@ void TFindToolBar::OpenTree(docview::TFMPagesViewer& Viewer, TFindTree Kind) {
                             Kind == TFindTree::Fields, true);
   // The field tree waits for the bar to show before it selects.
   if (Kind == TFindTree::Fields)
-    QTimer::singleShot(kSelectDelay, this, [this] { SelectCurrent(); });
+    QTimer::singleShot(kSelectDelay, this, core::Guarded([this] { SelectCurrent(); }));
   else
     SelectCurrent();
 }

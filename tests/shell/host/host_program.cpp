@@ -9,17 +9,23 @@
 // page units). What it sees is printed one "name: value" line each, for the
 // test that runs it. Its events object for the host lives on its stack,
 // in a scope that ends before the host's object does.
+// With "rzuca" after them it runs on an application object of its own, and
+// its user first renames the document while the calling program's save
+// question fails, which both programs are to survive.
 //   host_program <libBlankor32Pro.so> <document file> <field symbol> <value>
-//                <page width> <page height> <field x> <field y>
+//                <page width> <page height> <field x> <field y> [rzuca]
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsItem>
@@ -94,6 +100,8 @@ class TWindowEvents final : public IBlankorSvrWindowEvents {
   HRESULT OnWindowActivate(IBlankorSvrWindow*) noexcept override { return S_OK; }
   BSTR OnWindowSaveQuery(IBlankorSvrWindow*, const char16_t* IDs, uint8_t Mode,
                          WordBool& Handled) override {
+    if (saveQueryFails)
+      throw std::runtime_error("program wywołujący nie odpowiada");
     Print("pytanie o zapis", QString::fromUtf16(IDs) + u" tryb "_s + QString::number(Mode));
     Handled = kWordTrue;
     return Copy(QString::fromUtf16(IDs));
@@ -113,6 +121,8 @@ class TWindowEvents final : public IBlankorSvrWindowEvents {
     Take(*Caption);
     *Caption = Copy(u"Zeznanie z programu wywołującego"_s);
   }
+
+  bool saveQueryFails = false;
 
  private:
   const QString symbol_;
@@ -228,11 +238,30 @@ bool FillField(IBlankorSvrWindow& window, const QSizeF& pageSize, QPointF spot,
   return true;
 }
 
+// The user chooses "Tylko zmień nazwę" of the window's menu; the command
+// runs from this program's own event loop. False when there is no such
+// command or it never ran to its end.
+bool RenameThroughTheLoop(IBlankorSvrWindow& window) {
+  QWidget* shown = QWidget::find(static_cast<WId>(window.WindowHandle()));
+  QAction* rename = shown ? shown->findChild<QAction*>(u"mRenameOnly"_s) : nullptr;
+  if (rename == nullptr)
+    return false;
+  bool done = false;
+  QTimer::singleShot(0, rename, [rename, &done] {
+    rename->trigger();
+    done = true;
+  });
+  return QTest::qWaitFor([&done] { return done; }, kWaitMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 9)
+  if (argc != 9 && !(argc == 10 && std::string(argv[9]) == "rzuca"))
     return 2;
+  std::unique_ptr<QApplication> own;
+  if (argc == 10)
+    own = std::make_unique<QApplication>(argc, argv);
   void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     Print("błąd", QString::fromLocal8Bit(dlerror()));
@@ -274,6 +303,11 @@ int main(int argc, char** argv) {
     Print("wczytane", loaded ? u"tak"_s : u"nie"_s);
     Print("dokument", id);
     Print("pole wypełnione", FillField(*window, pageSize, spot, value) ? u"tak"_s : u"nie"_s);
+    if (argc == 10) {
+      events.saveQueryFails = true;
+      Print("zmiana nazwy przy błędzie", RenameThroughTheLoop(*window) ? u"tak"_s : u"nie"_s);
+      events.saveQueryFails = false;
+    }
 
     BSTR symbol = nullptr, alias = nullptr, parents = nullptr, name = nullptr, signature = nullptr;
     const std::u16string formID = id.toStdU16String();
@@ -297,6 +331,7 @@ int main(int argc, char** argv) {
     questions.stop();
   }
   main->Terminate();
+  own.reset();
   dlclose(library);
   Print("koniec", u"tak"_s);
   return 0;

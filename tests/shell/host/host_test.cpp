@@ -1,11 +1,16 @@
 // The host object and its windows as a calling program meets them, in
 // this process: windows made and closed through the call-backs, files
 // queued, the documents' data and signatures read back.
+#include <dlfcn.h>
+#include <stdexcept>
 #include <sys/stat.h>
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <blankor/driver_library.h>
+#include <blankor/print_module.h>
 
 #include "core/app/window_routines.h"
 #include "dialogs/save_query_form.h"
@@ -26,6 +31,8 @@ class TWindowEvents final
  public:
   WordBool OnWindowCloseQuery(IBlankorSvrWindow*, WordBool& Handled) override {
     ++closeQueries;
+    if (closeThrows)
+      throw std::runtime_error("program wywołujący nie odpowiada");
     Handled = closeHandled ? kWordTrue : 0;
     return mayClose ? kWordTrue : 0;
   }
@@ -44,7 +51,7 @@ class TWindowEvents final
                                  BSTR* ErrorText) override {
     savedIDs.append(platform::FromWide(IDs));
     Handled = kWordTrue;
-    *ErrorText = platform::ToBSTR(u"zapis u wywołującego"_s);
+    *ErrorText = platform::ToBSTR(saveError);
     return 0;
   }
   void Reserved8() override {}
@@ -54,9 +61,11 @@ class TWindowEvents final
   }
 
   bool mayClose = true;
+  bool closeThrows = false;
   bool closeHandled = true;
   bool saveQueryHandled = true;
   QString keep;
+  QString saveError = u"zapis u wywołującego"_s;
   int closeQueries = 0;
   int destroyed = 0;
   std::vector<std::pair<QString, uint8_t>> asked;
@@ -116,6 +125,8 @@ class HostTest : public ViewerWindowTest {
     EXPECT_TRUE(program.waitForFinished(120000));
   }
 
+  QStringList PrepareDocumentFile(const QTemporaryDir& home);
+
   QTemporaryDir runtime_;
   IntfPtr<TWindowEvents> events_{core::New<TWindowEvents>()};
   std::unique_ptr<TBlankor32SvrMain> host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
@@ -155,6 +166,19 @@ TEST_F(HostTest, ACloseRefusedByTheCallingProgramKeepsEveryWindow) {
   EXPECT_EQ(refusing->GetData(u"X", &data), 0);
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(refusing->Show(kWordTrue), S_OK);
+}
+
+// A close whose handling fails keeps the window, and the failure is told.
+TEST_F(HostTest, AFailingCloseQueryKeepsTheWindow) {
+  const IntfPtr<IBlankorSvrWindow> window = Window(events_.get());
+  Of(*window).show();
+  events_->closeThrows = true;
+  EXPECT_FALSE(Of(*window).close());
+  EXPECT_TRUE(Of(*window).isVisible());
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.shown()[0].text, u"program wywołujący nie odpowiada"_s);
+  EXPECT_FALSE(blankor::CloseApp()) << "nor does the host's close go on";
+  EXPECT_EQ(host_->WindowCount(), 1);
 }
 
 TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
@@ -344,58 +368,106 @@ TEST_F(HostTest, TheSaveQuestionAndTheSavingAreTheCallingProgramsWhenItSaysSo) {
   EXPECT_EQ(error, u"zapis u wywołującego"_s);
 }
 
-// A program that knows this one only by its exports loads the library,
-// opens a window on a document file, has its user type the income into the
-// window, reads the document back and closes the window through the close
-// protocol, which hands it the changed document to keep.
-TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
-  QTemporaryDir home;
+// The calling program that keeps the documents answers that a save failed,
+// with or without its reason: the window keeps them.
+TEST_F(HostTest, ASaveTheCallingProgramRefusesKeepsTheWindowAtItsClose) {
+  const IntfPtr<IBlankorSvrWindow> window = Window(events_.get());
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
+  ASSERT_TRUE(data);
+  data->SetIsModified(true);
+  events_->closeHandled = false;
+  events_->keep = data->GetID();
+  for (const QString& reason : {u"dysk u wywołującego pełny"_s, QString()}) {
+    events_->saveError = reason;
+    EXPECT_EQ(window->CloseQuery(), 0) << reason.toStdString();
+    EXPECT_EQ(Of(*window).MojeDokumentyCount(), 1) << reason.toStdString();
+  }
+  EXPECT_EQ(events_->savedIDs, (QStringList{data->GetID(), data->GetID()}));
+}
+
+// A document file of the sample form and the calling program's forms
+// folder and registry in `home`; the calling program's arguments after the
+// library: the file, the income field and its value, the page's size and
+// the field's centre on it.
+QStringList HostTest::PrepareDocumentFile(const QTemporaryDir& home) {
   const QString file = home.filePath(u"zeznanie.BLANKOR"_s);
-  QStringList where;  // the page's size and the income field's centre on it
+  QStringList where;
+  if (!host_)
+    host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
   {
     const IntfPtr<IBlankorSvrWindow> window = Window();
     const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*window));
-    ASSERT_TRUE(data);
+    if (!data)
+      return {};
     const docview::TFieldRectangle* income = ShownFieldOnFirstPage(Of(*window), u"10"_s);
-    ASSERT_TRUE(income);
+    if (!income)
+      return {};
     const QGraphicsItem* page = income->topLevelItem();
     const QPointF centre = income->mapToItem(page, income->boundingRect().center());
     for (const double number :
          {page->boundingRect().width(), page->boundingRect().height(), centre.x(), centre.y()})
       where << QString::number(number, 'f', 3);
     data->SetUserCaption(u"Zeznanie w pliku"_s);
-    ASSERT_TRUE(Of(*window).WriteFormsToFile(
-        {Of(*window).MojDokumentByDaneDokumentuID(data->GetID())}, file, true));
+    if (!Of(*window).WriteFormsToFile({Of(*window).MojDokumentByDaneDokumentuID(data->GetID())},
+                                      file, true))
+      return {};
   }
   const QString forms = home.filePath(u"formularze"_s);
   QDir().mkpath(forms);
-  ASSERT_TRUE(QFile::copy(QStringLiteral(PROBNY_KXF), forms + u"/PROBNY.KXF"_s));
-  const QString registry = home.filePath(u"registry"_s);
-  {
-    const platform::TRegistryLocations saved = platform::RegistryLocations();
-    platform::SetRegistryLocations({registry + u"/machine"_s, registry + u"/user"_s});
-    core::TRegistryIniFile(u"Software\\Mervant\\BLANKOR32Params"_s)
-        .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
-    platform::SetRegistryLocations(saved);
+  QFile::copy(QStringLiteral(PROBNY_KXF), forms + u"/PROBNY.KXF"_s);
+  const platform::TRegistryLocations saved = platform::RegistryLocations();
+  platform::SetRegistryLocations(
+      {home.filePath(u"registry/machine"_s), home.filePath(u"registry/user"_s)});
+  core::TRegistryIniFile(u"Software\\Mervant\\BLANKOR32Params"_s)
+      .WriteString(u"Paths"_s, u"FormsModules"_s, forms + u'/');
+  platform::SetRegistryLocations(saved);
+  return QStringList{file, u"10"_s, u"4321"_s} + where;
+}
+
+// A program that knows this one only by its exports loads the library,
+// opens a window on a document file, has its user type the income into the
+// window, reads the document back and closes it through the close
+// protocol, which hands it the changed document to keep; also after a
+// command of the window failed on the way, under the calling program's
+// own application object.
+TEST_F(HostTest, ACallingProgramDrivesAWindowThroughTheLibrary) {
+  for (const bool commandFails : {false, true}) {
+    QTemporaryDir home;
+    QStringList arguments = PrepareDocumentFile(home);
+    ASSERT_FALSE(arguments.isEmpty());
+    if (commandFails)
+      arguments << u"rzuca"_s;
+    QProcess program;
+    RunHostProgram(program, home, home.filePath(u"registry"_s), arguments);
+    const QString output = QString::fromUtf8(program.readAll());
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    // The loaded document's identifier, as the window gave it.
+    const QString id = QRegularExpression(u"dokument: (\\S+)\n"_s).match(output).captured(1);
+    ASSERT_FALSE(id.isEmpty()) << output.toStdString();
+    QStringList lines{u"ten sam obiekt: tak"_s,
+                      u"okna: 1"_s,
+                      u"wczytane: tak"_s,
+                      u"pole wypełnione: tak"_s,
+                      u"symbol: PIT-PROBNY"_s,
+                      u"nazwa: Zeznanie w pliku"_s,
+                      u"pole w danych: V=4321·00,"_s,
+                      u"pierwsze zamknięcie: nie\nokna: 1"_s,
+                      u"pytanie o zapis: "_s + id + u" tryb 0"_s,
+                      u"zapisane u wywołującego: "_s + id,
+                      u"pole w zapisanych danych: V=4321·00,"_s,
+                      u"zamknięcie wszystkich: tak\nokna: 0"_s,
+                      u"okno zamknięte: tak"_s,
+                      u"ostatnie zamknięcie: tak\nzdarzenia w programie: 0"_s,
+                      u"koniec: tak"_s};
+    if (commandFails)
+      lines << u"komunikat: program wywołujący nie odpowiada\nzmiana nazwy przy błędzie: tak"_s;
+    for (const QString& line : lines)
+      EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
   }
-  QProcess program;
-  RunHostProgram(program, home, registry, QStringList{file, u"10"_s, u"4321"_s} + where);
-  const QString output = QString::fromUtf8(program.readAll());
-  EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
-  // The loaded document's identifier, as the window gave it.
-  const QString id = QRegularExpression(u"dokument: (\\S+)\n"_s).match(output).captured(1);
-  ASSERT_FALSE(id.isEmpty()) << output.toStdString();
-  for (const QString& line :
-       {u"ten sam obiekt: tak"_s, u"okna: 1"_s, u"wczytane: tak"_s, u"pole wypełnione: tak"_s,
-        u"symbol: PIT-PROBNY"_s, u"nazwa: Zeznanie w pliku"_s, u"pole w danych: V=4321·00,"_s,
-        u"pierwsze zamknięcie: nie\nokna: 1"_s, u"pytanie o zapis: "_s + id + u" tryb 0"_s,
-        u"zapisane u wywołującego: "_s + id, u"pole w zapisanych danych: V=4321·00,"_s,
-        u"zamknięcie wszystkich: tak\nokna: 0"_s, u"okno zamknięte: tak"_s,
-        u"ostatnie zamknięcie: tak\nzdarzenia w programie: 0"_s, u"koniec: tak"_s})
-    EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
-  EXPECT_TRUE(output.contains(QRegularExpression(u"podpis: [0-9A-F]{32}\n"_s)))
-      << output.toStdString();
-  EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
 }
 
 // A host that cannot start, on a registry that cannot be written, gives
@@ -417,6 +489,63 @@ TEST_F(HostTest, AHostThatCannotStartGivesTheCallingProgramNone) {
   EXPECT_EQ(program.exitCode(), 4) << output.toStdString();
   for (const QString& line : {u"obiekt programu: brak"_s, u"przy drugim wywołaniu: brak"_s})
     EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+}
+
+// A calling program that hands an export null where it wants an answer
+// back gets the export's error answer, not a crash; each export is found
+// by its name, as a calling program finds it.
+TEST(HostExports, NullPointersGetAnErrorAnswer) {
+  const auto find = [](const char* name) {
+    void* entry = ::dlsym(RTLD_DEFAULT, name);
+    EXPECT_NE(entry, nullptr) << name;
+    return entry;
+  };
+  BSTR kind = nullptr;
+  BSTR caption = nullptr;
+  BSTR procName = nullptr;
+  const struct {
+    const char* name;
+    std::function<bool(void*)> answersError;
+  } cases[] = {
+      {"DBDLLManagerListItem",
+       [](void* entry) {
+         return reinterpret_cast<TDLLManagerListItem>(entry)(0, nullptr, nullptr, nullptr,
+                                                             nullptr) == 0;
+       }},
+      {"DBDLLManagerListItem",
+       [&](void* entry) {
+         const bool error = reinterpret_cast<TDLLManagerListItem>(entry)(0, &kind, &caption,
+                                                                         &procName, nullptr) == 0;
+         return error && !kind && !caption && !procName;
+       }},
+      {"FormXJQMainInterface",
+       [](void* entry) {
+         reinterpret_cast<TFormXJQMainInterfaceProc>(entry)(nullptr, nullptr);
+         return true;
+       }},
+      {"FormXJQMainInterface_ver1_1",
+       [](void* entry) {
+         reinterpret_cast<TFormXJQMainInterface_ver1_1Proc>(entry)(nullptr, nullptr);
+         return true;
+       }},
+      {"FormXJQMainInterface_ver1_2",
+       [](void* entry) {
+         reinterpret_cast<TFormXJQMainInterface_ver1_2Proc>(entry)(nullptr, nullptr);
+         return true;
+       }},
+      {"GetMainFormXJQMan",
+       [](void* entry) {
+         reinterpret_cast<void (*)(void**)>(entry)(nullptr);
+         return true;
+       }},
+      {kBlankor32ProMain,
+       [](void* entry) { return reinterpret_cast<TBlankor32ProMainProc>(entry)(0, nullptr) == 1; }},
+  };
+  for (const auto& c : cases) {
+    if (void* entry = find(c.name)) {
+      EXPECT_TRUE(c.answersError(entry)) << c.name;
+    }
+  }
 }
 
 // The hidden window's place: 0 in a window, 1 in a new one, anything else

@@ -4,6 +4,10 @@
 // marks are shown over the store alone.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include "main_docs_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -31,6 +35,36 @@ TEST_F(DeletingTest, TwoDeletedTheOpenOneStaysOpenAndModified) {
   EXPECT_FALSE(other->GetIsModified());
   EXPECT_FALSE(window.UserProfile()->GetHistoryOpenedData()->Exists(open->GetID()));
   EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// Deleted from the store in one window, the document open in another is
+// marked as the deleting window marks its own: its close asks to save it.
+TEST_F(DeletingTest, ADocumentDeletedInOneWindowIsOfferedForSavingInTheOthers) {
+  TMainWindow& first = NewMainWindow();
+  const auto data = Open(first);
+  first.SaveDaneDokumentow(Mine(first, {data}), false);
+  ASSERT_FALSE(data->GetIsModified());
+  TMainWindow& second = NewMainWindow();
+  Choose(second, TBlankorForm::TOpenMode::om_Open, {data->GetID()});
+  ASSERT_EQ(second.MojeDokumentyCount(), 1);
+  const auto copy = second.GetMojeDokumenty(0)->GetDaneDokumentu();
+
+  Choose(second, TBlankorForm::TOpenMode::om_Delete, {data->GetID()});
+
+  ASSERT_FALSE(Stored(data->GetID()));
+  EXPECT_TRUE(copy->GetIsModified());
+  EXPECT_TRUE(data->GetIsModified()) << "the first window's copy too";
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ++asked;
+      question->reject();
+    }
+  });
+  answer.start(5);
+  EXPECT_FALSE(first.CloseQuery()) << "the question was cancelled";
+  EXPECT_EQ(asked, 1) << "Czy zapisać?";
 }
 
 }  // namespace

@@ -73,6 +73,17 @@ class MainDocsTest : public ViewerWindowTest {
         return error;
     return nullptr;
   }
+  // The user ticks `ids` in the saved-documents chooser and presses OK.
+  static void Choose(TMainWindow& window, TBlankorForm::TOpenMode mode, const QStringList& ids,
+                     const QString& context = {}) {
+    dialogs::TWyborDanychForm* chooser = window.EnsureDataChooser();
+    chooser->SetDatasList({});
+    chooser->SetDataArea(context);
+    chooser->SetOpenMode(mode);
+    for (const QString& id : ids)
+      chooser->AddSelectedID(id);
+    window.ChooserOk(chooser);
+  }
   static int32_t DocumentsFormsCount() { return DocumentsFormsList()->Count(); }
   static TDocumentsForm& LastDocumentsForm() {
     return *DocumentsFormsList()->GetItems(DocumentsFormsList()->Count() - 1);

@@ -35,17 +35,6 @@ class OpeningTest : public MainDocsTest {
     window.DeleteMojeDokumenty(Mine(window, {}), false);
     return ids;
   }
-  // The user ticks `ids` in the chooser and presses OK.
-  static void Choose(TMainWindow& window, TMode mode, const QStringList& ids,
-                     const QString& context = {}) {
-    dialogs::TWyborDanychForm* chooser = window.EnsureDataChooser();
-    chooser->SetDatasList({});
-    chooser->SetDataArea(context);
-    chooser->SetOpenMode(mode);
-    for (const QString& id : ids)
-      chooser->AddSelectedID(id);
-    window.ChooserOk(chooser);
-  }
   static QString Value(TDocumentsForm& window, int index) {
     return window.GetMojeDokumenty(index)
         ->GetDaneDokumentu()

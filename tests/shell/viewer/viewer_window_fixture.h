@@ -112,7 +112,7 @@ class TTestWindow : public TDocumentsForm {
     return answer;
   }
   // As the main window: each document into its record of the store.
-  void SaveDaneDokumentow(const TMojeDokumenty& list, bool) override {
+  bool SaveDaneDokumentow(const TMojeDokumenty& list, bool) override {
     saved.push_back(IDs(list));
     for (const IntfPtr<IMojDokument>& document : list) {
       const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
@@ -124,6 +124,7 @@ class TTestWindow : public TDocumentsForm {
       file->Post(false);
       data->SetIsModified(false);
     }
+    return true;
   }
   void LoadDaneDokumentow(const TMojeDokumenty& list, const QStringList& only,
                           const QStringList& exclude, const QStringList& excludeExt) override {
