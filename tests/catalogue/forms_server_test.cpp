@@ -300,18 +300,21 @@ TEST_F(FormsServer, PackedModuleIsCheckedMemberByMember) {
   const QByteArray good = ReadFile(SampleModules()[0].second);
   QByteArray tampered = ReadFile(SampleModules()[1].second);
   tampered[200] = static_cast<char>(tampered[200] ^ 1);
-  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PACK.k_f"_s,
-               MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}}));
-  server.Route("/pliki/PACK.kxz",
-               blankor::test::TResponse{
-                   .body = MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}})});
+  // Signed, but no module.
+  const QByteArray empty = SignModuleData("nie moduł", TestSeed());
+  const QByteArray pack =
+      MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}, {u"PUSTY.KXF"_s, empty}});
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PACK.k_f"_s, pack);
+  server.Route("/pliki/PACK.kxz", blankor::test::TResponse{.body = pack});
   auto manager = Manager();
   Download(*manager, u"PIT-PROBNY"_s);
-  EXPECT_TRUE(QDir(Folder()).exists(u"GOOD.KXF"_s));
-  EXPECT_FALSE(QDir(Folder()).exists(u"BAD.KXF"_s));
-  EXPECT_FALSE(QDir(Folder()).exists(u"PACK.kxz"_s));
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{u"GOOD.KXF"_s});
   EXPECT_EQ(manager->GetFormCount(), 1);
-  EXPECT_TRUE(Errors(*manager).join(u'\n').contains(u"BAD.KXF"_s));
+  const QString errors = Errors(*manager).join(u'\n');
+  EXPECT_TRUE(errors.contains(u"BAD.KXF"_s)) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(
+      u"Pobrany plik PUSTY.KXF nie jest poprawnym modułem formularza i został usunięty."_s))
+      << errors.toStdString();
 }
 
 TEST_F(FormsServer, AddressesOffTheServerAndUnknownFormsAreRefused) {
