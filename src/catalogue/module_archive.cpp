@@ -247,7 +247,8 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
   const QString folder = QDir::cleanPath(QDir(destFolder).absolutePath());
   QTemporaryDir unpacked(folder + u".kxz-XXXXXX"_s);
   if (!unpacked.isValid()) {
-    result.failure = u"nie można utworzyć folderu %1"_s.arg(unpacked.path());
+    result.failure =
+        u"nie można utworzyć folderu do rozpakowania w %1"_s.arg(QFileInfo(folder).absolutePath());
     return result;
   }
   ArchivePtr reader = NewReader();
@@ -287,14 +288,15 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
     const QString& name = names[i];
     const QString from = unpacked.filePath(name);
     const QString to = QDir(destFolder).filePath(name);
-    if (result.refused.contains(name))
-      continue;
-    if (!moduleAccepted)
-      result.withheld << name;
-    else if (QString error; MoveModuleFile(from, to, error))
-      result.names.prepend(name);
-    else
-      result.moveErrors << error;
+    // A refused file goes with the unpacking folder.
+    if (!result.refused.contains(name)) {
+      if (!moduleAccepted)
+        result.withheld << name;
+      else if (QString error; MoveModuleFile(from, to, error))
+        result.names.prepend(name);
+      else
+        result.moveErrors << error;
+    }
     if (step && step())
       break;
   }

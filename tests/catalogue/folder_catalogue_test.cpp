@@ -19,6 +19,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The positions of the unpacking steps a scan reports.
+class TUnpackingSteps
+    : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_UpdateProgress> {
+ public:
+  void Work(bool, bool Unpacking, bool&, int32_t, int32_t Position, bool&) override {
+    if (Unpacking)
+      positions.push_back(Position);
+  }
+  std::vector<int32_t> positions;
+};
+
 class FolderCatalogue : public ::testing::Test, public CatalogueTest {
  protected:
   // What the forms folder's own folder holds.
@@ -217,7 +228,11 @@ TEST_F(FolderCatalogue, ArchiveLeavesOnlyTheModulesThatLoadAndTheirFiles) {
     stored->texts.clear();
     WriteFile(QDir(Folder()).filePath(u"PACK.KXZ"_s), MakeArchive(members));
     auto manager = Manager();
-    Reload(*manager);
+    IntfPtr<TUnpackingSteps> steps(core::New<TUnpackingSteps>());
+    manager->Reload(TUpdateType::ut_now, true, TUpdateType::ut_none, steps.get(),
+                    dir.filePath(u"temp"_s), u"ID1"_s);
+    EXPECT_EQ(steps->positions.size(), members.size() + 1)
+        << "a step for every file of the archive";
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files, QDir::Name), kept);
     EXPECT_EQ(BesideTheFolder(), QStringList{u"forms"_s});
     EXPECT_EQ(Errors(*manager), errors);
