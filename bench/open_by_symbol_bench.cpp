@@ -7,7 +7,9 @@
 // cache. And the first saved document opened in a session: the program's
 // main window over its built-in store of 1,000 to 50,000 documents of the
 // form on 6 pages, one document ticked in the saved-documents chooser and
-// OK pressed, until its page is painted and the window is idle.
+// OK pressed, until its page is painted and the window is idle; beside it,
+// in the same process, the same document opened again and the form opened
+// without a document.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
