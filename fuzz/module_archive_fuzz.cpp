@@ -83,6 +83,13 @@ void CheckUnpacking(const QByteArray& archive, uint8_t answers,
 
 }  // namespace
 
+// libarchive allocates what an archive's header declares before it reads it:
+// past what the system gives, the program's allocation fails and the archive
+// is refused as damaged, and so it does here.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::TInput input(data, size);
   const uint8_t answers = input.Byte();
