@@ -238,7 +238,7 @@ TEST_F(FormsServer, SignedModuleIsDownloadedIntoTheCatalogue) {
   EXPECT_TRUE(QDir(Folder()).exists(u"PIT.kxf"_s));
 }
 
-TEST_F(FormsServer, ModuleWithABadOrMissingSignatureIsDeletedAndNamed) {
+TEST_F(FormsServer, ModuleWithABadOrMissingSignatureOrNoModuleAtAllIsDeletedAndNamed) {
   const QByteArray good = ReadFile(SampleModules()[0].second);
   QByteArray tampered = good;
   tampered[100] = static_cast<char>(tampered[100] ^ 1);
@@ -247,16 +247,17 @@ TEST_F(FormsServer, ModuleWithABadOrMissingSignatureIsDeletedAndNamed) {
   AnswerModule(u"A"_s, u"/pliki/A.kxf"_s, tampered);
   AnswerModule(u"B"_s, u"/pliki/B.kxf"_s, unsigned_);
   AnswerModule(u"C"_s, u"/pliki/C.kxf"_s, otherKey);
+  AnswerModule(u"D"_s, u"/pliki/D.kxf"_s, SignModuleData("nie moduł", TestSeed()));
   // The module already installed under the name stays as it was.
   WriteFile(QDir(Folder()).filePath(u"A.kxf"_s), good);
   auto manager = Manager();
-  Download(*manager, u"A\r\nB\r\nC"_s);
+  Download(*manager, u"A\r\nB\r\nC\r\nD"_s);
   const QStringList errors = Errors(*manager);
   EXPECT_EQ(ReadFile(QDir(Folder()).filePath(u"A.kxf"_s)), good);
-  EXPECT_FALSE(QDir(Folder()).exists(u"B.kxf"_s));
-  EXPECT_FALSE(QDir(Folder()).exists(u"C.kxf"_s));
+  for (const char* name : {"B.kxf", "C.kxf", "D.kxf"})
+    EXPECT_FALSE(QDir(Folder()).exists(QString::fromLatin1(name))) << name;
   EXPECT_EQ(manager->GetFormCount(), 1) << "only the module installed before";
-  for (const char* name : {"A.kxf", "B.kxf", "C.kxf"}) {
+  for (const char* name : {"A.kxf", "B.kxf", "C.kxf", "D.kxf"}) {
     EXPECT_TRUE(
         std::any_of(errors.begin(), errors.end(),
                     [&](const QString& e) { return e.contains(QString::fromLatin1(name)); }))
