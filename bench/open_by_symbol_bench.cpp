@@ -7,10 +7,13 @@
 // cache. And the first saved document opened in a session: the program's
 // main window over its built-in store of 1,000 to 50,000 documents of the
 // form on 6 pages, one document ticked in the saved-documents chooser and
-// OK pressed, until its page is painted and the window is idle.
+// OK pressed, until its page is painted and the window is idle; beside it,
+// in the same process, the same document opened again and the form opened
+// without a document.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -205,6 +208,15 @@ struct TSessionAtChooser {
     window->resize(1280, 1024);
     window->show();
     bench::RunUntilIdle();
+    if (storeReady) {
+      store::IPelvor_DBManager* db = TMainWindow::DBManager();
+      db->BeginBuffered();
+      db->GetDataFile(SavedSymbol(), {}, {})->DataDocByID(id);
+      db->EndBuffered();
+    }
+    ShowChooser(id);
+  }
+  void ShowChooser(const QString& id) {
     chooser = window->EnsureDataChooser();
     chooser->SetDatasList({});
     chooser->SetOpenMode(shell::TBlankorForm::TOpenMode::om_Open);
@@ -213,17 +225,31 @@ struct TSessionAtChooser {
     chooser->cb_lata->setCurrentIndex(1);
     chooser->show();
     chooser->AddSelectedID(id);
-    if (storeReady) {
-      store::IPelvor_DBManager* db = TMainWindow::DBManager();
-      db->BeginBuffered();
-      db->GetDataFile(SavedSymbol(), {}, {})->DataDocByID(id);
-      db->EndBuffered();
-    }
     bench::RunUntilIdle();
   }
   // Out of line, so that a profile can be limited to it.
   [[gnu::noinline]] void PressOkUntilIdle() {
     window->ChooserOk(chooser);
+    bench::RunUntilIdle();
+  }
+  [[gnu::noinline]] void OpenNewUntilIdle() {
+    window->AddNewFormul({SavedSymbol(), QString()}, QString(), {.Silent = true});
+    bench::RunUntilIdle();
+  }
+  // The one document open, its pages shown, and the first amount it holds.
+  std::optional<QString> FirstAmountShown() const {
+    if (window->MojeDokumentyCount() != 1 || window->PagesViewer()->RysownikCount() != kSavedPages)
+      return std::nullopt;
+    return window->GetMojeDokumenty(0)
+        ->GetDaneDokumentu()
+        ->DataFieldBySymbol(u"1"_s)
+        ->GetInputText();
+  }
+  QString OpenID() const { return window->GetMojeDokumenty(0)->GetDaneDokumentu()->GetID(); }
+  void CloseDocuments() {
+    for (int32_t i = 0; i < window->MojeDokumentyCount(); ++i)
+      window->GetMojeDokumenty(i)->SetDeleted(true);
+    window->RemoveDeletedMojeDokumenty();
     bench::RunUntilIdle();
   }
   ~TSessionAtChooser() {
@@ -239,30 +265,48 @@ struct TSessionAtChooser {
   dialogs::TWyborDanychForm* chooser = nullptr;
 };
 
+struct TTimes {
+  int64_t cpu = 0;
+  qint64 wall = 0;
+};
+
+template <class Step>
+TTimes Timed(Step&& step) {
+  QElapsedTimer clock;
+  clock.start();
+  const int64_t cpuBefore = bench::ThreadCpuNs();
+  step();
+  return {bench::ThreadCpuNs() - cpuBefore, clock.nsecsElapsed()};
+}
+
 // In the fresh process: OK timed until the window is idle, on the main
-// thread's CPU clock and on the wall clock; prints both and the first amount
-// of the document opened.
+// thread's CPU clock and on the wall clock; then, as anchors in the same
+// process, the same document closed and opened again, and the form opened
+// without a document. Prints the first opening's CPU and wall seconds, the
+// second opening's and the page build's CPU seconds, and the first amount of
+// the document opened.
 const QString kFirstSavedOpening = u"first-saved-opening"_s;
 int FirstSavedOpening(const QStringList& args) {
   // As the program's start-up sets its heap.
   platform::KeepFreedHeapForReuse();
   const QString id = SavedID(args.value(1).toInt());
   TSessionAtChooser session(args.value(0), id, args.value(2) == u"1"_s);
-  QElapsedTimer clock;
-  clock.start();
-  const int64_t cpuBefore = bench::ThreadCpuNs();
-  session.PressOkUntilIdle();
-  const int64_t cpu = bench::ThreadCpuNs() - cpuBefore;
-  const qint64 wall = clock.nsecsElapsed();
+  const TTimes first = Timed([&] { session.PressOkUntilIdle(); });
+  const std::optional<QString> amount = session.FirstAmountShown();
+  if (!amount || session.OpenID() != id)
+    return 1;
+  session.CloseDocuments();
+  session.ShowChooser(id);
+  const TTimes second = Timed([&] { session.PressOkUntilIdle(); });
+  if (session.FirstAmountShown() != amount || session.OpenID() != id)
+    return 1;
+  session.CloseDocuments();
+  const TTimes pages = Timed([&] { session.OpenNewUntilIdle(); });
   if (session.window->MojeDokumentyCount() != 1 ||
       session.window->PagesViewer()->RysownikCount() != kSavedPages)
     return 1;
-  const IntfPtr<docview::IGorv5DaneDokumentu> data =
-      session.window->GetMojeDokumenty(0)->GetDaneDokumentu();
-  if (data->GetID() != id)
-    return 1;
-  QTextStream(stdout) << cpu * 1e-9 << u' ' << wall * 1e-9 << u' '
-                      << data->DataFieldBySymbol(u"1"_s)->GetInputText() << Qt::endl;
+  QTextStream(stdout) << first.cpu * 1e-9 << u' ' << first.wall * 1e-9 << u' ' << second.cpu * 1e-9
+                      << u' ' << pages.cpu * 1e-9 << u' ' << *amount << Qt::endl;
   return 0;
 }
 const bool kFirstSavedOpeningRegistered =
@@ -271,26 +315,40 @@ const bool kFirstSavedOpeningRegistered =
 // viewer_part 0: the whole road, the document's table loaded by the store
 // on the way; 1: the table loaded before, so that the viewer's part alone is
 // timed. The time is the main thread's CPU; wall_ms counts the wall clock,
-// in steps of the 5 ms turns that find the window idle.
+// in steps of the 5 ms turns that find the window idle. The anchors, on the
+// CPU clock of the same process: second_ms, the same document closed and
+// opened again; page_build_ms, the form opened without a document after
+// that; first_to_second, the ratio of the first opening to the second.
 void BM_FirstOpeningOfASavedDocument(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int document = count / 2;
   const QString folder = TheSavedStore(count).dir.path();
   double wall = 0;
+  double second = 0;
+  double pages = 0;
+  double first = 0;
   for (auto _ : state) {
     const std::optional<QByteArray> answer = bench::StartChildRun(
         kFirstSavedOpening, {folder, QString::number(document), QString::number(state.range(1))});
     const QList<QByteArray> figures = answer ? answer->trimmed().split(' ') : QList<QByteArray>();
-    bool ok = figures.size() == 3 && figures[2] == FirstAmountOf(document).toUtf8();
+    bool ok = figures.size() == 5 && figures[4] == FirstAmountOf(document).toUtf8();
     const double seconds = ok ? figures[0].toDouble(&ok) : 0;
     if (!ok) {
       state.SkipWithError("the saved document did not open");
       return;
     }
+    first += seconds;
     wall += figures[1].toDouble();
+    second += figures[2].toDouble();
+    pages += figures[3].toDouble();
     state.SetIterationTime(seconds);
   }
   state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["second_ms"] =
+      benchmark::Counter(second * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["page_build_ms"] =
+      benchmark::Counter(pages * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["first_to_second"] = second > 0 ? first / second : 0;
 }
 BENCHMARK(BM_FirstOpeningOfASavedDocument)
     ->ArgNames({"documents", "viewer_part"})

@@ -151,12 +151,14 @@ int32_t TMainFormXJQMan_ver1_0::GetFormBuffer() {
   return FormBufferSize();
 }
 
+// Packed modules unpack beside the forms folder: the temporary folder is not
+// needed for it.
 void TMainFormXJQMan_ver1_0::Reload(TUpdateType OffLineUpdate, bool UnZIP, TUpdateType UseInternet,
-                                    IPelvor_UpdateProgress* ProgressEvent, const QString& TempDir,
-                                    const QString& UniqueID) {
+                                    IPelvor_UpdateProgress* ProgressEvent,
+                                    const QString& /*TempDir*/, const QString& UniqueID) {
   ClearForms();
   Caches().erase(RegistryKey(FPath));
-  LoadForms(OffLineUpdate, {}, UniqueID, TempDir, ProgressEvent, UseInternet, UnZIP);
+  LoadForms(OffLineUpdate, {}, UniqueID, ProgressEvent, UseInternet, UnZIP);
 }
 
 void TMainFormXJQMan_ver1_0::Reload(TUpdateType OffLineUpdate, TUpdateType UseInternet,
@@ -170,7 +172,7 @@ bool TMainFormXJQMan_ver1_0::AddModule(const QString& FileName, bool UnZIP,
   const QString name = QFileInfo(FileName).fileName();
   if (name.isEmpty() || !QFileInfo::exists(WithSeparator(FPath) + name))
     return false;
-  LoadForms(TUpdateType::ut_now, name, {}, FTempDir, ProgressEvent, TUpdateType::ut_none, UnZIP);
+  LoadForms(TUpdateType::ut_now, name, {}, ProgressEvent, TUpdateType::ut_none, UnZIP);
   return true;
 }
 
@@ -188,9 +190,8 @@ bool TMainFormXJQMan_ver1_0::OnlineUpdateDue(platform::TDateTime lastOnline,
 }
 
 void TMainFormXJQMan_ver1_0::LoadForms(TUpdateType offLineUpdate, const QString& fileMask,
-                                       const QString& uniqueID, const QString& tempDir,
-                                       IPelvor_UpdateProgress* progress, TUpdateType useInternet,
-                                       bool unZIP) {
+                                       const QString& uniqueID, IPelvor_UpdateProgress* progress,
+                                       TUpdateType useInternet, bool unZIP) {
   FUpdateTime = Now();
   FErrors.clear();
   try {
@@ -247,7 +248,7 @@ void TMainFormXJQMan_ver1_0::LoadForms(TUpdateType offLineUpdate, const QString&
       }
     }
     if (!stop || offLineUpdate == TUpdateType::ut_now || unZIP) {
-      cache.Update(FPath, tempDir, fileMask, offLineUpdate == TUpdateType::ut_now, unZIP, progress);
+      cache.Update(FPath, fileMask, offLineUpdate == TUpdateType::ut_now, unZIP, progress);
       // The folder's time from before the scan: a change made while it ran
       // is seen at the next load.
       cache.SetLastDirDate(folderTime);

@@ -71,10 +71,9 @@ class TMainFormXJQMan_ver1_0
   void ClearForms();
 
   // The catalogue load: folder and internet update kinds, a file mask, the
-  // installation identifier, the temporary folder, progress and unpacking.
+  // installation identifier, progress and unpacking.
   void LoadForms(TUpdateType offLineUpdate, const QString& fileMask, const QString& uniqueID,
-                 const QString& tempDir, IPelvor_UpdateProgress* progress, TUpdateType useInternet,
-                 bool unZIP);
+                 IPelvor_UpdateProgress* progress, TUpdateType useInternet, bool unZIP);
   // Whether a planned forms-list update is due, given the last one and now.
   static bool OnlineUpdateDue(platform::TDateTime lastOnline, platform::TDateTime now);
 

@@ -10,6 +10,7 @@
 #include "catalogue/main_form_xjq_man.h"
 #include "catalogue/module_archive.h"
 #include "catalogue/module_signature.h"
+#include "catalogue/off_line_files.h"
 #include "core/net/http_client.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
@@ -171,11 +172,20 @@ QStringList TMainFormXJQMan_ver1_0::CheckReceivedModules(IPelvor_DownloadForms& 
   QStringList refusals;
   const QByteArray key =
       PublicKeyFromHex(FormsServerSettings().MakerPublicKey).value_or(QByteArray());
+  // Loaded only once its signature holds.
   const auto check = [&](const QString& path) {
+    const QString name = QFileInfo(path).fileName();
     const TSignatureCheck result = CheckModuleFile(path, key);
-    if (result != TSignatureCheck::Valid)
-      refusals << SignatureRefusal(QFileInfo(path).fileName(), result);
-    return result == TSignatureCheck::Valid;
+    if (result != TSignatureCheck::Valid) {
+      refusals << SignatureRefusal(name, result);
+      return false;
+    }
+    if (!ReadsAsModule(path)) {
+      refusals << u"Pobrany plik %1 nie jest poprawnym modułem formularza i został usunięty."_s.arg(
+          name);
+      return false;
+    }
+    return true;
   };
   // Every file that came whole, whichever others failed.
   for (int32_t i = 0; i < list.GetFileCount(); ++i) {
@@ -190,7 +200,7 @@ QStringList TMainFormXJQMan_ver1_0::CheckReceivedModules(IPelvor_DownloadForms& 
     }
     if (IsPackedModule(path)) {
       // Every module in it is checked before it is moved into the folder.
-      const TArchiveResult unpacked = ExtractModuleArchive(path, FPath, FTempDir, true, check);
+      const TArchiveResult unpacked = ExtractModuleArchive(path, FPath, true, check);
       const QString archive = QFileInfo(path).fileName();
       if (!unpacked.ok)
         refusals << u"Pobrane archiwum %1 jest uszkodzone (%2) i zostało usunięte."_s.arg(
@@ -252,7 +262,7 @@ void TMainFormXJQMan_ver1_0::DownloadWork(IPelvor_DownloadForms* DownloadForms, 
     if (DownloadForms != nullptr) {
       refusals = CheckReceivedModules(*DownloadForms);
       const std::vector<IntfPtr<calc::TPelvor_Error>> before = FErrors;
-      LoadForms(TUpdateType::ut_planned, {}, {}, FTempDir, nullptr, TUpdateType::ut_none, true);
+      LoadForms(TUpdateType::ut_planned, {}, {}, nullptr, TUpdateType::ut_none, true);
       FErrors.insert(FErrors.begin(), before.begin(), before.end());
     }
     for (const QString& refusal : refusals)

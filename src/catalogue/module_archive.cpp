@@ -21,9 +21,10 @@ namespace {
 constexpr la_int64_t kMaxMemberSize = la_int64_t{256} << 20;
 constexpr la_int64_t kMaxArchiveSize = la_int64_t{256} << 20;
 constexpr int kMaxArchiveMembers = 256;
-// A module packs to a fifth or so; a file that unpacks to more than a
-// hundred times what it took is a bomb. 7-Zip keeps no packed size per file:
-// the archive's whole size stands for it, which is never less.
+// A module packs to a fifth or so; files that unpack to more than a hundred
+// times what they took are a bomb. 7-Zip keeps no packed size per file, so
+// the files are bounded together by the archive's whole size: bounded one by
+// one, each would have the whole archive to itself.
 constexpr la_int64_t kMaxPackingRatio = 100;
 constexpr la_int64_t kRatioFreeSize = la_int64_t{1} << 20;
 
@@ -37,8 +38,8 @@ bool PastPackingRatio(la_int64_t unpacked, la_int64_t archiveSize) {
   return unpacked > kRatioFreeSize && unpacked / kMaxPackingRatio > archiveSize;
 }
 
-QString PackingRatioFailure(const QString& name) {
-  return u"plik %1 jest ponad %2 razy większy od archiwum"_s.arg(name).arg(kMaxPackingRatio);
+QString PackingRatioFailure() {
+  return u"rozpakowane pliki są ponad %1 razy większe od archiwum"_s.arg(kMaxPackingRatio);
 }
 
 bool IsModuleFile(const QString& name) {
@@ -114,13 +115,13 @@ bool Walk(archive* reader, la_int64_t archiveSize, QString& failure, OnMember on
         failure = u"plik %1 jest zbyt duży"_s.arg(name);
         return false;
       }
-      if (PastPackingRatio(size, archiveSize)) {
-        failure = PackingRatioFailure(name);
-        return false;
-      }
       declared.bytes += size;
       if (declared.bytes > kMaxArchiveSize) {
         failure = u"zawartość archiwum przekracza %1 MB"_s.arg(kMaxArchiveSize >> 20);
+        return false;
+      }
+      if (PastPackingRatio(declared.bytes, archiveSize)) {
+        failure = PackingRatioFailure();
         return false;
       }
     }
@@ -153,12 +154,12 @@ bool WriteMember(archive* reader, const QString& name, const QString& path, la_i
       failure = u"plik %1 jest zbyt duży"_s.arg(name);
       return false;
     }
-    if (PastPackingRatio(total, archiveSize)) {
-      failure = PackingRatioFailure(name);
-      return false;
-    }
     if (unpacked.bytes > kMaxArchiveSize) {
       failure = u"zawartość archiwum przekracza %1 MB"_s.arg(kMaxArchiveSize >> 20);
+      return false;
+    }
+    if (PastPackingRatio(unpacked.bytes, archiveSize)) {
+      failure = PackingRatioFailure();
       return false;
     }
     if (out.write(buffer, read) != read) {
@@ -238,15 +239,16 @@ std::optional<QStringList> ListArchiveData(const QByteArray& data) {
 }
 
 TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& destFolder,
-                                    const QString& tempFolder, bool deleteArchive,
-                                    const TUnpackedModuleCheck& check, const TUnpackStep& step) {
+                                    bool deleteArchive, const TUnpackedModuleCheck& check,
+                                    const TUnpackStep& step) {
   TArchiveResult result;
-  const QString tempRoot = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
-  QDir().mkpath(tempRoot);
-  // Removed with all it holds when this returns, whatever was written.
-  QTemporaryDir unpacked(QDir(tempRoot).filePath(u"kxz-XXXXXX"_s));
+  // Beside the folder, so that a kept file is renamed rather than copied;
+  // removed with all it holds when this returns, whatever was written.
+  const QString folder = QDir::cleanPath(QDir(destFolder).absolutePath());
+  QTemporaryDir unpacked(folder + u".kxz-XXXXXX"_s);
   if (!unpacked.isValid()) {
-    result.failure = u"nie można utworzyć folderu tymczasowego %1"_s.arg(tempRoot);
+    result.failure =
+        u"nie można utworzyć folderu do rozpakowania w %1"_s.arg(QFileInfo(folder).absolutePath());
     return result;
   }
   ArchivePtr reader = NewReader();
@@ -273,9 +275,9 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
     return result;
   result.ok = true;
   // Checked first: the other files come only with a module whose check holds.
-  bool moduleAccepted = !check;
+  bool moduleAccepted = false;
   for (const QString& name : std::as_const(names)) {
-    if (check && IsModuleFile(name)) {
+    if (IsModuleFile(name)) {
       if (check(unpacked.filePath(name)))
         moduleAccepted = true;
       else
@@ -286,14 +288,14 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
     const QString& name = names[i];
     const QString from = unpacked.filePath(name);
     const QString to = QDir(destFolder).filePath(name);
-    if (result.refused.contains(name)) {
-      QFile::remove(from);
-    } else if (!moduleAccepted) {
-      result.withheld << name;
-    } else if (QString error; MoveModuleFile(from, to, error)) {
-      result.names.prepend(name);
-    } else {
-      result.moveErrors << error;
+    // A refused file goes with the unpacking folder.
+    if (!result.refused.contains(name)) {
+      if (!moduleAccepted)
+        result.withheld << name;
+      else if (QString error; MoveModuleFile(from, to, error))
+        result.names.prepend(name);
+      else
+        result.moveErrors << error;
     }
     if (step && step())
       break;

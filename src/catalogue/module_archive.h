@@ -1,6 +1,7 @@
 // Packed form modules (".KXZ", 7-Zip archives): the names they hold and their
-// unpacking into the forms folder through a temporary folder. Only plain
-// files of the kinds a module brings are taken, each under its bare name.
+// unpacking into the forms folder through a folder of its own beside it. Only
+// plain files of the kinds a module brings are taken, each under its bare
+// name.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,7 @@ struct TArchiveResult {
   QString failure;
   // The names moved into the destination.
   QStringList names;
-  // Module files refused by the check and deleted.
+  // Module files refused by the check, not moved.
   QStringList refused;
   // The other files, left out because no module of the archive passed the
   // check.
@@ -35,8 +36,8 @@ struct TArchiveResult {
   QStringList moveErrors;
 };
 
-// Says whether an unpacked module file (its temporary path) may be moved
-// into the forms folder; a refused one is deleted.
+// Says whether an unpacked module file (its unpacked path) may be moved into
+// the forms folder.
 using TUnpackedModuleCheck = std::function<bool(const QString& path)>;
 // Asked after each name that was moved; true stops.
 using TUnpackStep = std::function<bool()>;
@@ -45,16 +46,15 @@ using TUnpackStep = std::function<bool()>;
 // failure in `error`.
 bool MoveModuleFile(const QString& from, const QString& to, QString& error);
 
-// Unpacks into `tempFolder` (the system's when empty), then moves each file
-// into `destFolder`. A damaged archive, or one past the bounds of a module
-// archive (its size, its number of files, the size of each and how far each
-// is packed), stays in place
-// and moves nothing, and what it unpacked is removed; with `deleteArchive` a
-// whole one is deleted afterwards. With a check, the files that are no
-// modules are moved only beside a module that passed it.
+// Unpacks into a new folder beside `destFolder`, then moves into
+// `destFolder` each module file that passes the check and, when one did, the
+// other files; what is not moved is removed with that folder. A damaged
+// archive, or one past the bounds of a module archive (its number of files,
+// the size of each and of all together, and how far all together are
+// packed), stays in place and moves nothing; with `deleteArchive` a whole one
+// is deleted afterwards.
 TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& destFolder,
-                                    const QString& tempFolder, bool deleteArchive,
-                                    const TUnpackedModuleCheck& check = {},
+                                    bool deleteArchive, const TUnpackedModuleCheck& check,
                                     const TUnpackStep& step = {});
 
 }  // namespace blankor::modules

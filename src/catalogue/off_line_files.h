@@ -52,6 +52,10 @@ class TROffLineFile {
   QString FURL;
 };
 
+// Whether the file loads as a module and gives what a folder scan reads of
+// it.
+bool ReadsAsModule(const QString& path);
+
 class TOffLineFiles {
  public:
   TOffLineFiles() = default;
@@ -96,9 +100,10 @@ class TOffLineFiles {
 
   // The folder scan: a full one marks every entry missing and reads the files
   // of the mask (every "*.KXF" without one); archives are unpacked with
-  // either flag.
-  void Update(const QString& folder, const QString& tempFolder, const QString& fileMask,
-              bool fullScan, bool unpack, IPelvor_UpdateProgress* progress);
+  // either flag, and of their module files only those that read as modules
+  // are kept.
+  void Update(const QString& folder, const QString& fileMask, bool fullScan, bool unpack,
+              IPelvor_UpdateProgress* progress);
 
   // The forms list of the server merged into the entries (forms_server.cpp);
   // false with the Polish cause in `failure`.

@@ -27,6 +27,18 @@ constexpr int32_t kNotCurrentOffset = 10000;
 struct FreeModule {
   void operator()(TFormul3DLL* module) const { module->Free(); }
 };
+using ModulePtr = std::unique_ptr<TFormul3DLL, FreeModule>;
+
+// Serving only its parameters, as a scan reads it; raises when the file is
+// no module.
+ModulePtr LoadedForScan(const QString& path) {
+  ModulePtr module(core::New<TFormul3DLL>());
+  module->DajParamFOnly = true;
+  module->SetActive(false);
+  module->SetLibFileName(path);
+  module->SetActive(true);
+  return module;
+}
 
 QString WithoutSeparators(QString symbol) {
   for (QChar c : {u',', u'.', u'/', u'\\'})
@@ -70,7 +82,6 @@ void FillEntry(TROffLineFile& entry, TFormul3DLL& module, const QFileInfo& file)
 
 struct TOffLineFiles::TScan {
   QString folder;
-  QString tempFolder;
   IPelvor_UpdateProgress* progress = nullptr;
   bool fetch = false;
   int32_t total = 0;
@@ -88,13 +99,11 @@ bool TOffLineFiles::Step(TScan& scan, bool scanning, bool unpacking) {
   return scan.stop;
 }
 
-void TOffLineFiles::Update(const QString& folder, const QString& tempFolder,
-                           const QString& fileMask, bool fullScan, bool unpack,
-                           IPelvor_UpdateProgress* progress) {
+void TOffLineFiles::Update(const QString& folder, const QString& fileMask, bool fullScan,
+                           bool unpack, IPelvor_UpdateProgress* progress) {
   FreeModuleCache();
   TScan scan;
   scan.folder = QDir(folder).absolutePath() + u'/';
-  scan.tempFolder = tempFolder.isEmpty() ? QString() : QDir(tempFolder).absolutePath() + u'/';
   scan.progress = progress;
   if (!QDir().mkpath(scan.folder))
     return;
@@ -144,12 +153,20 @@ QStringList TOffLineFiles::UnpackArchives(TScan& scan) {
     if (scan.stop)
       break;
     const TArchiveResult result =
-        ExtractModuleArchive(archive.filePath(), scan.folder, scan.tempFolder, true, {},
+        ExtractModuleArchive(archive.filePath(), scan.folder, true, ReadsAsModule,
                              [&] { return Step(scan, false, true); });
     if (!result.ok)
       AddError(
           u"Nie można rozpakować archiwum %1 (%2). Archiwum zostaje w folderze "
           u"formularzy."_s.arg(archive.fileName(), result.failure));
+    for (const QString& name : result.refused)
+      AddError(
+          u"Plik %1 z archiwum %2 nie jest poprawnym modułem formularza i został usunięty."_s.arg(
+              name, archive.fileName()));
+    for (const QString& name : result.withheld)
+      AddError(
+          u"Plik %1 z archiwum %2 nie został zainstalowany: w archiwum nie ma poprawnego "
+          u"modułu formularza."_s.arg(name, archive.fileName()));
     for (const QString& error : result.moveErrors)
       AddError(error);
     for (const QString& name : result.names) {
@@ -175,6 +192,18 @@ void TOffLineFiles::ReadFullFolder(TScan& scan, const QString& fileMask) {
   }
 }
 
+bool ReadsAsModule(const QString& path) {
+  try {
+    const ModulePtr module = LoadedForScan(path);
+    TROffLineFile entry;
+    entry.FSymbol = module->FormulSymbol();
+    FillEntry(entry, *module, QFileInfo(path));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void TOffLineFiles::ReadModuleInfo(TScan& scan, const QFileInfo& file) {
   TROffLineFile* entry = DataOfFileName(file.fileName());
   const int32_t time = DateTimeToDosDateTime(file.lastModified());
@@ -185,12 +214,8 @@ void TOffLineFiles::ReadModuleInfo(TScan& scan, const QFileInfo& file) {
         entry->FFileSize == file.size())
       return;
   }
-  std::unique_ptr<TFormul3DLL, FreeModule> module(core::New<TFormul3DLL>());
   try {
-    module->DajParamFOnly = true;
-    module->SetActive(false);
-    module->SetLibFileName(file.filePath());
-    module->SetActive(true);
+    const ModulePtr module = LoadedForScan(file.filePath());
     if (entry == nullptr) {
       const QString symbol = module->FormulSymbol();
       if (const TROffLineFile* previous = EntryBySymbol(symbol))

@@ -19,8 +19,23 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The positions of the unpacking steps a scan reports.
+class TUnpackingSteps
+    : public core::Implements<core::TKemoLibInterfacedObject, IPelvor_UpdateProgress> {
+ public:
+  void Work(bool, bool Unpacking, bool&, int32_t, int32_t Position, bool&) override {
+    if (Unpacking)
+      positions.push_back(Position);
+  }
+  std::vector<int32_t> positions;
+};
+
 class FolderCatalogue : public ::testing::Test, public CatalogueTest {
  protected:
+  // What the forms folder's own folder holds.
+  QStringList BesideTheFolder() const {
+    return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+  }
   void CopyAllSamples() {
     int n = 0;
     for (const auto& [symbol, path] : SampleModules())
@@ -182,6 +197,51 @@ TEST_F(FolderCatalogue, ArchiveBringsOnlyModuleFilesIntoTheFolder) {
   EXPECT_EQ(manager->GetFormCount(), 2) << Errors(*manager).join(u'\n').toStdString();
 }
 
+TEST_F(FolderCatalogue, ArchiveLeavesOnlyTheModulesThatLoadAndTheirFiles) {
+  const QByteArray module = ReadFile(SampleModules()[0].second);
+  QByteArray noise(64 << 10, '\0');
+  QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+  const auto refused = [](const char* name) {
+    return u"Plik %1 z archiwum PACK.KXZ nie jest poprawnym modułem formularza i został usunięty."_s
+        .arg(QString::fromLatin1(name));
+  };
+  const auto withheld = [](const char* name) {
+    return u"Plik %1 z archiwum PACK.KXZ nie został zainstalowany: w archiwum nie ma poprawnego "
+           u"modułu formularza."_s.arg(QString::fromLatin1(name));
+  };
+  const struct {
+    std::vector<std::pair<QString, QByteArray>> members;
+    QStringList kept;
+    QStringList errors;
+  } archives[] = {
+      {{{u"A.KXF"_s, module}, {u"ZLY.KXF"_s, "nie moduł"}, {u"pomoc.htm"_s, "<html/>"}},
+       {u"A.KXF"_s, u"pomoc.htm"_s},
+       {refused("ZLY.KXF")}},
+      // Incompressible padding buying room for zeros within the bounds.
+      {{{u"SZUM.PDF"_s, noise}, {u"ZERA.KXF"_s, QByteArray(4 << 20, '\0')}},
+       {},
+       {refused("ZERA.KXF"), withheld("SZUM.PDF")}},
+  };
+  for (const auto& [members, kept, errors] : archives) {
+    QDir(Folder()).removeRecursively();
+    QDir().mkpath(Folder());
+    stored->texts.clear();
+    WriteFile(QDir(Folder()).filePath(u"PACK.KXZ"_s), MakeArchive(members));
+    auto manager = Manager();
+    IntfPtr<TUnpackingSteps> steps(core::New<TUnpackingSteps>());
+    manager->Reload(TUpdateType::ut_now, true, TUpdateType::ut_none, steps.get(),
+                    dir.filePath(u"temp"_s), u"ID1"_s);
+    EXPECT_EQ(steps->positions.size(), members.size() + 1)
+        << "a step for every file of the archive";
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files, QDir::Name), kept);
+    EXPECT_EQ(BesideTheFolder(), QStringList{u"forms"_s});
+    EXPECT_EQ(Errors(*manager), errors);
+    EXPECT_EQ(manager->GetFormCount(), kept.isEmpty() ? 0 : 1);
+    Reload(*manager);
+    EXPECT_TRUE(Errors(*manager).isEmpty()) << Errors(*manager).join(u'\n').toStdString();
+  }
+}
+
 TEST_F(FolderCatalogue, DamagedArchiveStaysAndIsReported) {
   QByteArray archive = MakeArchive({{u"A.KXF"_s, ReadFile(SampleModules()[0].second)}});
   archive.truncate(archive.size() / 2);
@@ -204,7 +264,7 @@ TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten
   const QByteArray big(129 << 20, '\0');
   // Random bytes do not pack: beside them the big files keep within the
   // packing ratio and meet the bound of the whole.
-  QByteArray noise(2 << 20, '\0');
+  QByteArray noise(3 << 20, '\0');
   QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
   const struct {
     std::vector<std::pair<QString, QByteArray>> members;
@@ -216,7 +276,12 @@ TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten
       {{{u"A.KXF"_s, module}, {u"A.KOR"_s, QByteArray(2 << 20, 'k')}},
        u"plik A.KOR jest zbyt duży"_s},
       {{{u"A.KXF"_s, module}, {u"ZERA.PDF"_s, QByteArray(64 << 20, '\0')}},
-       u"plik ZERA.PDF jest ponad 100 razy większy od archiwum"_s},
+       u"rozpakowane pliki są ponad 100 razy większe od archiwum"_s},
+      // Each within the packing ratio alone, not both together.
+      {{{u"SZUM.PDF"_s, noise.left(32 << 10)},
+        {u"ZERA1.PDF"_s, QByteArray(5 << 19, '\0')},
+        {u"ZERA2.PDF"_s, QByteArray(5 << 19, '\0')}},
+       u"rozpakowane pliki są ponad 100 razy większe od archiwum"_s},
   };
   for (const auto& [members, reason] : archives) {
     WriteFile(QDir(Folder()).filePath(u"PACK.KXZ"_s), MakeArchive(members));
@@ -224,8 +289,7 @@ TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten
     Reload(*manager);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{u"PACK.KXZ"_s})
         << reason.toStdString();
-    EXPECT_TRUE(
-        QDir(dir.filePath(u"temp"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_EQ(BesideTheFolder(), QStringList{u"forms"_s});
     const QStringList errors = Errors(*manager);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0],

@@ -238,7 +238,7 @@ TEST_F(FormsServer, SignedModuleIsDownloadedIntoTheCatalogue) {
   EXPECT_TRUE(QDir(Folder()).exists(u"PIT.kxf"_s));
 }
 
-TEST_F(FormsServer, ModuleWithABadOrMissingSignatureIsDeletedAndNamed) {
+TEST_F(FormsServer, ModuleWithABadOrMissingSignatureOrNoModuleAtAllIsDeletedAndNamed) {
   const QByteArray good = ReadFile(SampleModules()[0].second);
   QByteArray tampered = good;
   tampered[100] = static_cast<char>(tampered[100] ^ 1);
@@ -247,16 +247,17 @@ TEST_F(FormsServer, ModuleWithABadOrMissingSignatureIsDeletedAndNamed) {
   AnswerModule(u"A"_s, u"/pliki/A.kxf"_s, tampered);
   AnswerModule(u"B"_s, u"/pliki/B.kxf"_s, unsigned_);
   AnswerModule(u"C"_s, u"/pliki/C.kxf"_s, otherKey);
+  AnswerModule(u"D"_s, u"/pliki/D.kxf"_s, SignModuleData("nie moduł", TestSeed()));
   // The module already installed under the name stays as it was.
   WriteFile(QDir(Folder()).filePath(u"A.kxf"_s), good);
   auto manager = Manager();
-  Download(*manager, u"A\r\nB\r\nC"_s);
+  Download(*manager, u"A\r\nB\r\nC\r\nD"_s);
   const QStringList errors = Errors(*manager);
   EXPECT_EQ(ReadFile(QDir(Folder()).filePath(u"A.kxf"_s)), good);
-  EXPECT_FALSE(QDir(Folder()).exists(u"B.kxf"_s));
-  EXPECT_FALSE(QDir(Folder()).exists(u"C.kxf"_s));
+  for (const char* name : {"B.kxf", "C.kxf", "D.kxf"})
+    EXPECT_FALSE(QDir(Folder()).exists(QString::fromLatin1(name))) << name;
   EXPECT_EQ(manager->GetFormCount(), 1) << "only the module installed before";
-  for (const char* name : {"A.kxf", "B.kxf", "C.kxf"}) {
+  for (const char* name : {"A.kxf", "B.kxf", "C.kxf", "D.kxf"}) {
     EXPECT_TRUE(
         std::any_of(errors.begin(), errors.end(),
                     [&](const QString& e) { return e.contains(QString::fromLatin1(name)); }))
@@ -300,18 +301,21 @@ TEST_F(FormsServer, PackedModuleIsCheckedMemberByMember) {
   const QByteArray good = ReadFile(SampleModules()[0].second);
   QByteArray tampered = ReadFile(SampleModules()[1].second);
   tampered[200] = static_cast<char>(tampered[200] ^ 1);
-  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PACK.k_f"_s,
-               MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}}));
-  server.Route("/pliki/PACK.kxz",
-               blankor::test::TResponse{
-                   .body = MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}})});
+  // Signed, but no module.
+  const QByteArray empty = SignModuleData("nie moduł", TestSeed());
+  const QByteArray pack =
+      MakeArchive({{u"GOOD.KXF"_s, good}, {u"BAD.KXF"_s, tampered}, {u"PUSTY.KXF"_s, empty}});
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PACK.k_f"_s, pack);
+  server.Route("/pliki/PACK.kxz", blankor::test::TResponse{.body = pack});
   auto manager = Manager();
   Download(*manager, u"PIT-PROBNY"_s);
-  EXPECT_TRUE(QDir(Folder()).exists(u"GOOD.KXF"_s));
-  EXPECT_FALSE(QDir(Folder()).exists(u"BAD.KXF"_s));
-  EXPECT_FALSE(QDir(Folder()).exists(u"PACK.kxz"_s));
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{u"GOOD.KXF"_s});
   EXPECT_EQ(manager->GetFormCount(), 1);
-  EXPECT_TRUE(Errors(*manager).join(u'\n').contains(u"BAD.KXF"_s));
+  const QString errors = Errors(*manager).join(u'\n');
+  EXPECT_TRUE(errors.contains(u"BAD.KXF"_s)) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(
+      u"Pobrany plik PUSTY.KXF nie jest poprawnym modułem formularza i został usunięty."_s))
+      << errors.toStdString();
 }
 
 TEST_F(FormsServer, AddressesOffTheServerAndUnknownFormsAreRefused) {
