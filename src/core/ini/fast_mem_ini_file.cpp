@@ -15,6 +15,7 @@
 #include <QMetaObject>
 #include <QSet>
 
+#include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "core/ini/fast_string_list.h"
 #include "core/ini/ini_escape.h"
@@ -509,8 +510,7 @@ void TellDamagedLater(const QString& path) {
   if (app == nullptr || told.contains(path))
     return;
   QMetaObject::invokeMethod(
-      app,
-      [path] {
+      app, core::Guarded([path] {
         const auto found = SharedContents().find(path);
         const std::shared_ptr<IniContent> content =
             found != SharedContents().end() ? found->second.lock() : nullptr;
@@ -518,7 +518,7 @@ void TellDamagedLater(const QString& path) {
           return;
         told.insert(path);
         MessageBoxByIcon(DamagedFileMessage(path, *content), platform::MB_ICONERROR);
-      },
+      }),
       Qt::QueuedConnection);
 }
 
