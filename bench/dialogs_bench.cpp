@@ -152,6 +152,14 @@ QString ClipboardText(qsizetype size) {
   return text;
 }
 
+// Clipboard texts of 250,000 to 2 M characters, doubling.
+void ClipboardSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(2)
+      ->Range(250'000, 2'000'000)
+      ->Complexity(benchmark::oN)
+      ->Unit(benchmark::kMillisecond);
+}
+
 // Each iteration is the window reading the clipboard: "Wklej dane" up to
 // the window's showing.
 void BM_ReadClipboardData(benchmark::State& state) {
@@ -163,13 +171,7 @@ void BM_ReadClipboardData(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadClipboardData)
-    ->Arg(250'000)
-    ->Arg(500'000)
-    ->Arg(1'000'000)
-    ->Arg(2'000'000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadClipboardData)->Apply(ClipboardSizes);
 
 // Many short documents copied at once, as many as make `size` characters:
 // each lists one field.
@@ -193,20 +195,8 @@ void BM_ReadClipboardDocuments(benchmark::State& state, bool alsoOpen) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, NoneOpen, false)
-    ->Arg(250'000)
-    ->Arg(500'000)
-    ->Arg(1'000'000)
-    ->Arg(2'000'000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, AllOpen, true)
-    ->Arg(250'000)
-    ->Arg(500'000)
-    ->Arg(1'000'000)
-    ->Arg(2'000'000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, NoneOpen, false)->Apply(ClipboardSizes);
+BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, AllOpen, true)->Apply(ClipboardSizes);
 
 }  // namespace
 
