@@ -126,6 +126,7 @@ TEST_F(MainWindowTest, OpensWithTheStoreCommandsShownAndTheFormsChooserReady) {
       {"mSaveToFile", "Zapisz do pliku"},
       {"mSaveAs", "Zapisz jako ..."},
       {"mDeleteSelected", "Usuwanie zapisanych"},
+      {"pmRename", "Zmień nazwę"},
   };
   for (const auto& [name, text] : shown) {
     QAction* action = window.findChild<QAction*>(QString::fromUtf8(name));
