@@ -3,9 +3,11 @@
 // forms, the forum page and clearing the shown documents.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QObject>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -131,14 +133,33 @@ TEST_F(ViewerCommandsTest, TheLicenceItemOfHelpShowsTheLicenceWindow) {
   EXPECT_TRUE(licenceShown);
 }
 
-TEST_F(ViewerCommandsTest, ClearingDataAndSettingsEmptiesTheShownDocuments) {
-  TTestWindow& window = NewWindow();
-  const IntfPtr<TMojDokument> document = Open(window);
-  const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
-  data->DataFieldBySymbol(u"10"_s)->SetInputText(u"1500"_s);
-  Item(window, u"mClearDataAndParams"_s)->trigger();
-  EXPECT_TRUE(data->DataFieldBySymbol(u"10"_s)->GetInputText().isEmpty());
-  EXPECT_EQ(window.MojeDokumentyCount(), 1) << "the document stays open";
+// The menu's item and the page pop-up's: the strip counts the empty form's
+// errors at once, not at the next typed value.
+TEST_F(ViewerCommandsTest, ClearingDataAndSettingsEmptiesTheShownDocumentsAndCountsTheirErrors) {
+  for (const QString& item : {u"mClearDataAndParams"_s, u"pmClearDataAndSettings"_s}) {
+    TTestWindow& window = NewWindow();
+    const IntfPtr<TMojDokument> document = Open(window);
+    window.findChild<QCheckBox*>(u"cAllErrors"_s)->setChecked(true);
+    Settle();
+    const auto strip = [&window] {
+      return window.findChild<QPushButton*>(u"bOpenErrorBox"_s)->text();
+    };
+    const QString empty = strip();
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+    data->DataFieldBySymbol(u"1"_s)->SetInputText(u"1234567890"_s);
+    data->DataFieldBySymbol(u"5"_s)->SetInputText(u"2025"_s);
+    data->DataFieldBySymbol(u"10"_s)->SetInputText(u"1500"_s);
+    window.ToCalculate(document.get(), false, false);
+    window.CalculateMojeDokumenty(false, false, false);
+    window.WypelnijOknoBledow(false);  // as a value typed in the page does
+    Settle();
+    ASSERT_NE(strip(), empty) << item.toStdString();
+    Item(window, item)->trigger();
+    Settle();
+    EXPECT_TRUE(data->DataFieldBySymbol(u"10"_s)->GetInputText().isEmpty()) << item.toStdString();
+    EXPECT_EQ(window.MojeDokumentyCount(), 1) << "the document stays open";
+    EXPECT_EQ(strip(), empty) << item.toStdString();
+  }
 }
 
 }  // namespace
