@@ -748,7 +748,9 @@ void TDocumentsForm::OpenHelpForApp() {
   const QString base = program.path() + u'/' + program.completeBaseName();
   for (const QString& extension : {u".chm"_s, u".hlp"_s})
     if (QFileInfo::exists(base + extension)) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(base + extension));
+      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(base + extension)))
+        core::MessageBoxByIcon(u"Nie udało się otworzyć pomocy: %1."_s.arg(base + extension),
+                               platform::MB_ICONERROR);
       return;
     }
   core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMenu>
 #include <QObject>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "dialogs/html_windows.h"
 #include "docview/model/form_definition.h"
+#include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -107,6 +109,55 @@ TEST_F(ViewerCommandsTest, HelpOverTwoFormsOffersEachAndOpensTheChosenOne) {
   window.mHelpForFormClick(2);
   EXPECT_EQ(desktop_.urls.size(), 1) << "no form at that index";
   EXPECT_TRUE(boxes_.shown().isEmpty());
+}
+
+// A form's help file that is not on disk is said and never handed to the
+// desktop; one that is there opens, its anchor kept.
+TEST_F(ViewerCommandsTest, AFormsHelpFileThatIsMissingIsSaidAndOneThatIsThereOpens) {
+  const QString there = dir_.filePath(u"pit_probny.htm"_s);
+  QFile file(there);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString missing = dir_.filePath(u"forms/pit_probny.htm"_s);
+  const struct {
+    QString url;
+    QString said;
+  } cases[] = {
+      {missing, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
+      {missing + u"#dane_podatnika"_s, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
+      {there + u"#dane_podatnika"_s, QString()},
+  };
+  for (const auto& c : cases) {
+    TTestWindow& window = NewWindow();
+    GiveHelp(*Open(window), c.url);
+    const qsizetype boxes = boxes_.shown().size();
+    const qsizetype opened = desktop_.urls.size();
+    window.mHelpForFormClick(TDocumentsForm::kOnlyFormHelp);
+    if (c.said.isEmpty()) {
+      EXPECT_EQ(boxes_.shown().size(), boxes) << c.url.toStdString();
+      ASSERT_EQ(desktop_.urls.size(), opened + 1) << c.url.toStdString();
+      EXPECT_EQ(desktop_.urls.last().fragment(), u"dane_podatnika"_s);
+      continue;
+    }
+    EXPECT_EQ(desktop_.urls.size(), opened) << c.url.toStdString();
+    ASSERT_EQ(boxes_.shown().size(), boxes + 1) << c.url.toStdString();
+    EXPECT_EQ(boxes_.shown().last().text, c.said);
+  }
+}
+
+// With no program to open links, the forum's address is said.
+TEST_F(ViewerCommandsTest, TheForumWithoutABrowserSaysSoWithItsAddress) {
+  QDesktopServices::unsetUrlHandler(u"https"_s);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir_.filePath(u"pusty"_s).toLocal8Bit());
+  TTestWindow& window = NewWindow();
+  Item(window, u"mForum"_s)->trigger();
+  qputenv("PATH", path);
+  const TParametryAplikacji* params = GetParametryAplikacji();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text,
+            u"Nie udało się otworzyć przeglądarki internetowej. Adres forum programu: "_s +
+                ForumAddress(params ? params->ApplicationSymbol() : QString()).toString());
 }
 
 TEST_F(ViewerCommandsTest, TheForumPageIsAskedForByTheProgramsSymbol) {
