@@ -20,6 +20,7 @@
 
 #include "core/app/events_manager.h"
 #include "core/app/message_boxes.h"
+#include "core/ui/elided_label.h"
 #include "dialogs/chooser_controls.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/dialog_services.h"
@@ -100,7 +101,7 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
   column->addWidget(BuildContextRow());
   column->addWidget(BuildSearchRow());
   column->addWidget(BuildPeriodRow());
-  l_Node = new QLabel(middle);
+  l_Node = new core::TElidedLabel(middle);
   QFont bold = l_Node->font();
   bold.setBold(true);
   l_Node->setFont(bold);
@@ -607,8 +608,8 @@ void TWyborDanychForm::UpdateDatasListBox() {
     else
       FDataNames = AllDataNames(*index);
     const QString context = DataArea();
-    l_Node->setText(DocsTitleLine({EditFind->text(), shortTitles, period, DateKind(),
-                                   ContextCaption(context), !context.isEmpty()}));
+    l_Node->SetFullText(DocsTitleLine({EditFind->text(), shortTitles, period, DateKind(),
+                                       ContextCaption(context), !context.isEmpty()}));
     IntfPtr<store::IPelvor_HistoryList> recent;
     if (FUserProfile && c_Ostatnio->isChecked())
       recent = FUserProfile->GetHistoryOpenedData();

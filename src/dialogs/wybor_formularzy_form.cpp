@@ -21,6 +21,7 @@
 
 #include "core/app/events_manager.h"
 #include "core/app/message_boxes.h"
+#include "core/ui/elided_label.h"
 #include "dialogs/chooser_controls.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/date_periods.h"
@@ -233,7 +234,7 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   auto* column = new QVBoxLayout(right);
   column->setContentsMargins(0, 0, 0, 0);
   auto* header = new QHBoxLayout;
-  l_Node = new QLabel(right);
+  l_Node = new core::TElidedLabel(right);
   QFont bold = l_Node->font();
   bold.setBold(true);
   l_Node->setFont(bold);
@@ -536,7 +537,7 @@ void TWyborFormularzyForm::UpdateFormsListBox() {
     title += u", tylko \"off-line\""_s;
   if (c_Ostatnio->isChecked())
     title += u", ostatnio otwierane"_s;
-  l_Node->setText(title);
+  l_Node->SetFullText(title);
 
   TFormsListFilter filter;
   filter.SearchText = search;

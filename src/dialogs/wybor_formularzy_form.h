@@ -22,6 +22,9 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+namespace blankor::core {
+class TElidedLabel;
+}
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -105,7 +108,7 @@ class TWyborFormularzyForm : public QDialog {
   QListWidget* FormsListBox = nullptr;
   QCheckBox* c_Ostatnio = nullptr;
   QCheckBox* c_offlineOnly = nullptr;
-  QLabel* l_Node = nullptr;
+  core::TElidedLabel* l_Node = nullptr;
   QToolButton* SpeedButton2 = nullptr;
   QWidget* pTop0 = nullptr;
   QWidget* pMid = nullptr;

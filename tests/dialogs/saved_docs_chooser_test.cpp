@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "chooser_fixture.h"
+#include "core/ui/elided_label.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/wybor_danych_form.h"
@@ -102,8 +103,8 @@ TEST_F(SavedDocsChooserTest, FiltersByContextFormPeriodAndSearch) {
   EXPECT_EQ(window->cb_lata->currentText(), u"ostatni rok"_s);
   EXPECT_EQ(forms->parentWidget(), window->TopLayaut);
   EXPECT_EQ(Listed(), (QStringList{u"PIT-37 Kowalski"_s, u"VAT-7 styczeń"_s}));
-  EXPECT_TRUE(window->l_Node->text().endsWith(u" dla: \"Firma A\""_s))
-      << window->l_Node->text().toStdString();
+  EXPECT_TRUE(window->l_Node->FullText().endsWith(u" dla: \"Firma A\""_s))
+      << window->l_Node->FullText().toStdString();
 
   // Another context through the context chooser.
   OnModal<TWyborKontekstuForm>([](TWyborKontekstuForm& chooser) {
@@ -123,8 +124,8 @@ TEST_F(SavedDocsChooserTest, FiltersByContextFormPeriodAndSearch) {
   EXPECT_TRUE(window->EditFindTimer.isActive());
   Rebuilt();
   EXPECT_EQ(Listed(), QStringList{u"VAT-7 styczeń"_s});
-  EXPECT_TRUE(window->l_Node->text().startsWith(u"VAT-7, daty utworzenia od: "_s))
-      << window->l_Node->text().toStdString();
+  EXPECT_TRUE(window->l_Node->FullText().startsWith(u"VAT-7, daty utworzenia od: "_s))
+      << window->l_Node->FullText().toStdString();
   (*forms->FormsList())[1].Checked = false;
 
   // A year; then no period at all.

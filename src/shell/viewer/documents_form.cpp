@@ -302,6 +302,9 @@ void TDocumentsForm::BuildFastInfoPanel() {
   FastInfoLabel = new QLabel(FastInfoPanel);
   FastInfoLabel->setObjectName(u"FastInfoLabel"_s);
   FastInfoLabel->setWordWrap(true);
+  // A word longer than the window (a long name) is cut, never widens it;
+  // the tool tip holds the whole text.
+  FastInfoLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(FastInfoLabel, 1);
   FastInfoButtonOK = new QPushButton(u"OK"_s, FastInfoPanel);
   FastInfoButtonOK->setObjectName(u"FastInfoButtonOK"_s);
