@@ -1,9 +1,12 @@
 #include "dialogs/wybor_formularzy_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -256,6 +259,12 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   column->addWidget(FormsListBox, 1);
   b_Actual1 = new QPushButton(u"Pobierz"_s, FormsListBox);
   b_Actual1->setVisible(false);
+  l_FormsFolderMissing = new QLabel(FormsListBox);
+  l_FormsFolderMissing->setObjectName(u"l_FormsFolderMissing"_s);
+  l_FormsFolderMissing->setTextFormat(Qt::PlainText);
+  l_FormsFolderMissing->setWordWrap(true);
+  l_FormsFolderMissing->setAlignment(Qt::AlignCenter);
+  l_FormsFolderMissing->setVisible(false);
   splitter->addWidget(TreeView);
   splitter->addWidget(right);
   splitter->setSizes({230, 550});
@@ -466,6 +475,22 @@ void TWyborFormularzyForm::CenterActual1() {
   b_Actual1->adjustSize();
   const QRect area = FormsListBox->rect();
   b_Actual1->move(area.center() - b_Actual1->rect().center());
+  // The note above the button, within the list's width.
+  const int width = std::max(0, area.width() - 20);
+  const int height = l_FormsFolderMissing->heightForWidth(width);
+  l_FormsFolderMissing->setGeometry(area.left() + 10, b_Actual1->y() - height - 10, width, height);
+}
+
+void TWyborFormularzyForm::SetFormsFolder(const QString& folder) {
+  FFormsFolder = folder;
+  l_FormsFolderMissing->setText(u"Nie znaleziono folderu formularzy:\n%1"_s.arg(folder));
+  UpdateFolderNote();
+}
+
+void TWyborFormularzyForm::UpdateFolderNote() {
+  l_FormsFolderMissing->setVisible(FFormsList && FFormsList->empty() && !FFormsFolder.isEmpty() &&
+                                   !QFileInfo(FFormsFolder).isDir());
+  CenterActual1();
 }
 
 bool TWyborFormularzyForm::eventFilter(QObject* watched, QEvent* event) {
@@ -563,7 +588,7 @@ void TWyborFormularzyForm::UpdateFormsListBox() {
     FormsListBox->setCurrentItem(current);
   FListBoxChangeCheckLock = false;
   b_Actual1->setVisible(FFormsList->empty() && !filter.OnlyOffLine);
-  CenterActual1();
+  UpdateFolderNote();
 }
 
 void TWyborFormularzyForm::ShowFormsListChecks() {

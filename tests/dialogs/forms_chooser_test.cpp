@@ -206,6 +206,32 @@ TEST_F(FormsChooserTest, ALongSearchNeverWidensTheWindowPastTheScreen) {
   EXPECT_EQ(window.width(), before);
 }
 
+// An empty list over a forms folder that is not there says so beside
+// "Pobierz"; over an empty folder only "Pobierz" stands.
+TEST_F(FormsChooserTest, AnEmptyListSaysWhenTheFormsFolderIsMissing) {
+  Rec();
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  TWyborFormularzyForm window(catalogue);
+  window.SetFormsList(std::make_shared<std::vector<TRFormsList>>());
+  window.show();
+  const QString missing = dir_.filePath(u"brak formularzy"_s);
+  const struct {
+    QString folder;
+    bool said;
+  } cases[] = {{missing, true}, {dir_.path(), false}};
+  for (const auto& c : cases) {
+    window.SetFormsFolder(c.folder);
+    EXPECT_TRUE(window.b_Actual1->isVisibleTo(&window));
+    EXPECT_EQ(window.l_FormsFolderMissing->isVisibleTo(&window), c.said) << c.folder.toStdString();
+    if (c.said) {
+      EXPECT_EQ(window.l_FormsFolderMissing->text(),
+                u"Nie znaleziono folderu formularzy:\n"_s + missing);
+      Grab(window, u"forms_chooser_folder_missing"_s);
+    }
+  }
+}
+
 TEST_F(FormsChooserTest, UserWithoutTheRightToCreateIsToldAndTheWindowStays) {
   UseDriver(u"caps=1;login=jan;perm=2"_s);
   GetManagerLogowania().RunLogin(true);
