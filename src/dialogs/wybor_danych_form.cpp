@@ -258,7 +258,9 @@ QWidget* TWyborDanychForm::BuildPeriodRow() {
 QWidget* TWyborDanychForm::BuildBottom() {
   pBottom = new QWidget(this);
   auto* row = new QHBoxLayout(pBottom);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The same margins as the search row above: its buttons stand clear of
+  // the window's edge.
+  row->setContentsMargins(6, 0, 6, 0);
   lbAllChecked = new QListWidget(pBottom);
   OKButton2 = new QPushButton(u"Otwórz"_s, pBottom);
   SpeedButton2 = MenuButton(pBottom, PopupMenu1);

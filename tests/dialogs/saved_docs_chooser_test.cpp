@@ -183,6 +183,30 @@ TEST_F(SavedDocsChooserTest, SelectionOutlivesTheFiltersAndIsReturnedOnOK) {
   EXPECT_TRUE(chosen[0].Checked);
 }
 
+// Each open mode's button shows its whole text, also with the checked
+// list below.
+TEST_F(SavedDocsChooserTest, TheOpenButtonsShowTheirWholeTextInEveryMode) {
+  window->SetDataArea(u"1"_s);
+  window->show();
+  window->c_rok->click();
+  Rebuilt();
+  Item(u"PIT-37 Nowak"_s)->setCheckState(Qt::Checked);
+  for (const TOpenMode mode :
+       {TOpenMode::om_Open, TOpenMode::om_OpenAs, TOpenMode::om_OpenAsOnlyDataLinks,
+        TOpenMode::om_OpenNew, TOpenMode::om_Delete}) {
+    window->SetOpenMode(mode);
+    QApplication::processEvents();
+    for (QPushButton* button : {window->OKButton, window->OKButton2}) {
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+      const int right = button->mapTo(window.get(), QPoint(button->width(), 0)).x();
+      EXPECT_GE(window->width() - right, 6) << "clear of the window's edge";
+    }
+  }
+  window->SetOpenMode(TOpenMode::om_OpenAs);
+  QApplication::processEvents();
+  Grab(*window, u"saved_docs_chooser_open_as_new"_s);
+}
+
 TEST_F(SavedDocsChooserTest, OwnersDocumentGetsTheCurrentOneBesideIt) {
   window->SetDataArea(u"1"_s);
   window->SetDatasList({{u"D1"_s, false}});
