@@ -2,6 +2,9 @@
 
 function(blankor_apply_warnings_and_sanitizers)
   add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
+  # A function meant to override that has drifted from the base's signature
+  # overrides nothing and is silently never called: every override says so.
+  add_compile_options(-Werror=suggest-override)
   if(BLANKOR_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)

@@ -73,6 +73,10 @@ TMainPanel::TMainPanel(TRListaDokumentowDoZalaczenia& R, bool oneAppend, QWidget
   if (R.param)
     FLabel2->setText(
         AttachmentTitleTail(R.param->GetTitle(), R.param->GetShortTitle(), FLabel->text()));
+  if (!R.Unavailable.isEmpty()) {
+    FLabel2->setText(u" - niedostępny: "_s + R.Unavailable);
+    setToolTip(R.Unavailable);
+  }
   if (R.Gray) {
     for (QLabel* label : {FLabel, FLabel2}) {
       label->setStyleSheet(u"color: gray"_s);
@@ -83,9 +87,11 @@ TMainPanel::TMainPanel(TRListaDokumentowDoZalaczenia& R, bool oneAppend, QWidget
     if (OnChange)
       OnChange(this);
   };
+  SetRowEnabled(true);
 }
 
 void TMainPanel::SetRowEnabled(bool enabled) {
+  enabled = enabled && FR.Unavailable.isEmpty();
   setEnabled(enabled);
   FPanelIlosci->SetControlsEnabled(enabled);
   FLabel->setEnabled(enabled);

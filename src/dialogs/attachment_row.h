@@ -28,7 +28,8 @@ class TMainPanel : public QFrame {
   QLabel* Label() const { return FLabel; }
   QLabel* Label2() const { return FLabel2; }
 
-  // The row, its count panel, every box and both labels.
+  // The row, its count panel, every box and both labels; an unavailable
+  // kind's row stays disabled.
   void SetRowEnabled(bool enabled);
   void Restore() { FPanelIlosci->Restore(); }
   // The first label starts at `x`.

@@ -32,6 +32,9 @@ struct TRListaDokumentowDoZalaczenia {
   // Kinds of one group exclude one another between different parents.
   QString ConditionalId2;
   bool Gray = false;
+  // Why no attachment of the kind can be added (its form's module is
+  // missing); empty when it can.
+  QString Unavailable;
 };
 
 using TListaDokumentowDoZalaczenia = std::vector<TRListaDokumentowDoZalaczenia>;

@@ -12,6 +12,7 @@
 #include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "core/app/window_routines.h"
+#include "core/text/text_utils.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/wybor_kontekstu_form.h"
 #include "platform/message_box.h"
@@ -300,6 +301,11 @@ void TSaveQueryForm::keyPressEvent(QKeyEvent* event) {
 void TSaveQueryForm::ItemChanged(QListWidgetItem* item) {
   if (FFilling || item == nullptr)
     return;
+  // A name is one line, typed or pasted.
+  if (const QString oneLine = core::OnOneLine(item->text()); oneLine != item->text()) {
+    item->setText(oneLine);
+    return;
+  }
   if (item->text() != item->data(kLastTextRole).toString()) {
     if (shell::IMojDokument* document = DocumentOf(*item))
       ItemRenamed(*item, *document);

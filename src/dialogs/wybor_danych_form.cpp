@@ -21,6 +21,7 @@
 #include "core/app/events_manager.h"
 #include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
+#include "core/ui/elided_label.h"
 #include "dialogs/chooser_controls.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/dialog_services.h"
@@ -101,7 +102,7 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
   column->addWidget(BuildContextRow());
   column->addWidget(BuildSearchRow());
   column->addWidget(BuildPeriodRow());
-  l_Node = new QLabel(middle);
+  l_Node = new core::TElidedLabel(middle);
   QFont bold = l_Node->font();
   bold.setBold(true);
   l_Node->setFont(bold);
@@ -262,7 +263,9 @@ QWidget* TWyborDanychForm::BuildPeriodRow() {
 QWidget* TWyborDanychForm::BuildBottom() {
   pBottom = new QWidget(this);
   auto* row = new QHBoxLayout(pBottom);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The same margins as the search row above: its buttons stand clear of
+  // the window's edge.
+  row->setContentsMargins(6, 0, 6, 0);
   lbAllChecked = new QListWidget(pBottom);
   OKButton2 = new QPushButton(u"Otwórz"_s, pBottom);
   SpeedButton2 = MenuButton(pBottom, PopupMenu1);
@@ -612,8 +615,8 @@ void TWyborDanychForm::UpdateDatasListBox() {
     else
       FDataNames = AllDataNames(*index);
     const QString context = DataArea();
-    l_Node->setText(DocsTitleLine({EditFind->text(), shortTitles, period, DateKind(),
-                                   ContextCaption(context), !context.isEmpty()}));
+    l_Node->SetFullText(DocsTitleLine({EditFind->text(), shortTitles, period, DateKind(),
+                                       ContextCaption(context), !context.isEmpty()}));
     IntfPtr<store::IPelvor_HistoryList> recent;
     if (FUserProfile && c_Ostatnio->isChecked())
       recent = FUserProfile->GetHistoryOpenedData();

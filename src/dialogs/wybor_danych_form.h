@@ -23,6 +23,9 @@ class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+namespace blankor::core {
+class TElidedLabel;
+}
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -111,7 +114,7 @@ class TWyborDanychForm : public QDialog {
   QCheckBox* c_Ostatnio = nullptr;
   QRadioButton* rb_datautworzenia = nullptr;
   QRadioButton* rb_datamodyfikacji = nullptr;
-  QLabel* l_Node = nullptr;
+  core::TElidedLabel* l_Node = nullptr;
   QListWidget* DatasListBox = nullptr;
   QWidget* pBottom = nullptr;
   QListWidget* lbAllChecked = nullptr;

@@ -1,9 +1,12 @@
 #include "dialogs/wybor_formularzy_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +25,7 @@
 #include "core/app/events_manager.h"
 #include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
+#include "core/ui/elided_label.h"
 #include "dialogs/chooser_controls.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/date_periods.h"
@@ -237,7 +241,7 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   auto* column = new QVBoxLayout(right);
   column->setContentsMargins(0, 0, 0, 0);
   auto* header = new QHBoxLayout;
-  l_Node = new QLabel(right);
+  l_Node = new core::TElidedLabel(right);
   QFont bold = l_Node->font();
   bold.setBold(true);
   l_Node->setFont(bold);
@@ -259,6 +263,12 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   column->addWidget(FormsListBox, 1);
   b_Actual1 = new QPushButton(u"Pobierz"_s, FormsListBox);
   b_Actual1->setVisible(false);
+  l_FormsFolderMissing = new QLabel(FormsListBox);
+  l_FormsFolderMissing->setObjectName(u"l_FormsFolderMissing"_s);
+  l_FormsFolderMissing->setTextFormat(Qt::PlainText);
+  l_FormsFolderMissing->setWordWrap(true);
+  l_FormsFolderMissing->setAlignment(Qt::AlignCenter);
+  l_FormsFolderMissing->setVisible(false);
   splitter->addWidget(TreeView);
   splitter->addWidget(right);
   splitter->setSizes({230, 550});
@@ -473,6 +483,22 @@ void TWyborFormularzyForm::CenterActual1() {
   b_Actual1->adjustSize();
   const QRect area = FormsListBox->rect();
   b_Actual1->move(area.center() - b_Actual1->rect().center());
+  // The note above the button, within the list's width.
+  const int width = std::max(0, area.width() - 20);
+  const int height = l_FormsFolderMissing->heightForWidth(width);
+  l_FormsFolderMissing->setGeometry(area.left() + 10, b_Actual1->y() - height - 10, width, height);
+}
+
+void TWyborFormularzyForm::SetFormsFolder(const QString& folder) {
+  FFormsFolder = folder;
+  l_FormsFolderMissing->setText(u"Nie znaleziono folderu formularzy:\n%1"_s.arg(folder));
+  UpdateFolderNote();
+}
+
+void TWyborFormularzyForm::UpdateFolderNote() {
+  l_FormsFolderMissing->setVisible(FFormsList && FFormsList->empty() && !FFormsFolder.isEmpty() &&
+                                   !QFileInfo(FFormsFolder).isDir());
+  CenterActual1();
 }
 
 bool TWyborFormularzyForm::eventFilter(QObject* watched, QEvent* event) {
@@ -544,7 +570,7 @@ void TWyborFormularzyForm::UpdateFormsListBox() {
     title += u", tylko \"off-line\""_s;
   if (c_Ostatnio->isChecked())
     title += u", ostatnio otwierane"_s;
-  l_Node->setText(title);
+  l_Node->SetFullText(title);
 
   TFormsListFilter filter;
   filter.SearchText = search;
@@ -570,7 +596,7 @@ void TWyborFormularzyForm::UpdateFormsListBox() {
     FormsListBox->setCurrentItem(current);
   FListBoxChangeCheckLock = false;
   b_Actual1->setVisible(FFormsList->empty() && !filter.OnlyOffLine);
-  CenterActual1();
+  UpdateFolderNote();
 }
 
 void TWyborFormularzyForm::ShowFormsListChecks() {

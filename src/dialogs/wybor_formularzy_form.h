@@ -22,6 +22,9 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+namespace blankor::core {
+class TElidedLabel;
+}
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -53,6 +56,8 @@ class TWyborFormularzyForm : public QDialog {
   void SetDataArea(const QString& value);
   bool DownloadMissignForm() const;
   void SetDownloadMissignForm(bool value);
+  // The folder the forms are read from: an empty list says when it is missing.
+  void SetFormsFolder(const QString& folder);
   bool DownloadCurrentForm() const;
   void SetDownloadCurrentForm(bool value);
   bool UpdateFormListNow() const { return FUpdateFormListNow; }
@@ -91,6 +96,7 @@ class TWyborFormularzyForm : public QDialog {
   QPushButton* CancelButton = nullptr;
   QPushButton* b_Actual = nullptr;
   QPushButton* b_Actual1 = nullptr;
+  QLabel* l_FormsFolderMissing = nullptr;
   QCheckBox* c_DownloadMissing = nullptr;
   QCheckBox* c_DownloadCurrent = nullptr;
   TContextBar* ContextBar = nullptr;
@@ -105,7 +111,7 @@ class TWyborFormularzyForm : public QDialog {
   QListWidget* FormsListBox = nullptr;
   QCheckBox* c_Ostatnio = nullptr;
   QCheckBox* c_offlineOnly = nullptr;
-  QLabel* l_Node = nullptr;
+  core::TElidedLabel* l_Node = nullptr;
   QToolButton* SpeedButton2 = nullptr;
   QWidget* pTop0 = nullptr;
   QWidget* pMid = nullptr;
@@ -119,6 +125,7 @@ class TWyborFormularzyForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QString FFormsFolder;
   QWidget* BuildContextAndDates();
   QWidget* BuildSearchRow();
   QWidget* BuildTreeAndList();
@@ -139,6 +146,8 @@ class TWyborFormularzyForm : public QDialog {
   void FireSelect();
   void KartManagerEventsNotify(void* sender);
   void CenterActual1();
+  // The note of a missing forms folder, over an empty list.
+  void UpdateFolderNote();
 
   IntfPtr<modules::IMainFormXJQMan_ver1_0> FFormsManager;
   TFormsList FFormsList;

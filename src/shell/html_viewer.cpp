@@ -2,11 +2,14 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <blankor/wide_string.h>
 
+#include "core/app/message_boxes.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "shell/procedure_variables.h"
 
 namespace blankor::shell {
@@ -68,6 +71,35 @@ void OpenIn(IHTMLViewerForm& form, const QString& URL) {
   form.OpenURL(Wide(URL.mid(folder.size() + 1)), 0, 0);
 }
 
+// The help file a local address names, when it is not on disk: the address
+// up to its anchor, or the file that holds the page ("pomoc.chm/strona.htm").
+// Empty for a web address and for a file that is there.
+QString MissingHelpFile(const QString& URL) {
+  const QUrl url(URL);
+  if (url.scheme().size() > 1 && !url.isLocalFile())
+    return {};
+  const QString named = url.isLocalFile() ? url.toLocalFile() : URL.section(u'#', 0, 0);
+  for (QString path = named; !path.isEmpty(); path = path.left(path.lastIndexOf(u'/'))) {
+    const QFileInfo file(path);
+    if (file.isFile())
+      return {};
+    if (file.exists() || !path.contains(u'/'))
+      break;
+  }
+  return named;
+}
+
+// A path keeps its anchor; a drive letter is no scheme.
+QUrl HelpLink(const QString& URL) {
+  const QUrl url(URL);
+  if (url.scheme().size() > 1)
+    return url;
+  QUrl local = QUrl::fromLocalFile(URL.section(u'#', 0, 0));
+  if (URL.contains(u'#'))
+    local.setFragment(URL.section(u'#', 1));
+  return local;
+}
+
 }  // namespace
 
 void THTMLViewerEvents::OnCloseWindow(uint32_t Handle) {
@@ -110,8 +142,14 @@ bool OpenInHTMLViewer(const QString& URL) {
 }
 
 void OpenHelpURL(const QString& URL) {
-  if (!OpenInHTMLViewer(URL))
-    QDesktopServices::openUrl(QUrl::fromUserInput(URL));
+  if (const QString missing = MissingHelpFile(URL); !missing.isEmpty()) {
+    core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy: %1."_s.arg(missing),
+                           platform::MB_ICONERROR);
+    return;
+  }
+  if (!OpenInHTMLViewer(URL) && !QDesktopServices::openUrl(HelpLink(URL)))
+    core::MessageBoxByIcon(u"Nie udało się otworzyć pomocy: %1."_s.arg(URL),
+                           platform::MB_ICONERROR);
 }
 
 }  // namespace blankor::shell

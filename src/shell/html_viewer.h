@@ -45,7 +45,8 @@ const QList<IntfPtr<IHTMLViewerForm>>& OpenHTMLViewerForms();
 // opened from the file's folder, which is current for the time of the call.
 bool OpenInHTMLViewer(const QString& URL);
 
-// Help addresses: in the HTML viewer, else in the desktop's browser.
+// Help addresses: a help file that is not on disk is said; any other opens
+// in the HTML viewer, else in the desktop's browser, and a failure is said.
 void OpenHelpURL(const QString& URL);
 
 }  // namespace blankor::shell

@@ -78,7 +78,7 @@ bool CallEntry(const TOutsideModuleSettings& settings, const QString& libraryNam
 
 TModuleLibrary LoadConfigured(const TOutsideModuleSettings& settings, const QString& name,
                               const QString& missingText) {
-  // The defaults are written for Windows (".\XJQHTMLViewer.dll").
+  // A parameters file of Windows names its modules ".\XJQHTMLViewer.dll".
   const QString path = ResolveLibraryPath(QString(name).replace(u'\\', u'/'), settings.ProgramDir);
   TModuleLibrary lib = LoadModuleLibrary(path);
   // The file looked for, with its folder: the configured name may be a Windows one.
@@ -173,7 +173,7 @@ IntfPtr<IHTMLViewerManager> GetHTMLViewerManager() {
   if (s.HTMLViewerEntry == nullptr && !settings.HTMLViewer.isEmpty()) {
     if (!s.HTMLViewerLibrary) {
       s.HTMLViewerLibrary = LoadConfigured(settings, settings.HTMLViewer,
-                                           u"Nie znaleziono modułu przeglądaki HTML: %1"_s);
+                                           u"Nie znaleziono modułu przeglądarki HTML: %1"_s);
       if (!s.HTMLViewerLibrary)
         return nullptr;
     }
@@ -251,10 +251,11 @@ IntfPtr<IEFormXJQLibMain> GetEDeklaracjeManager() {
                                                            : QString());
       s.EDeklaracjeLibrary = LoadModuleLibrary(path);
     }
-    if (!s.EDeklaracjeLibrary)
+    if (!s.EDeklaracjeLibrary) {
       Inform(settings, u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: %1"_s.arg(path));
-    else
-      s.EDeklaracjeEntry = s.EDeklaracjeLibrary.ExportAs<TEDeklaracjeMainProc>(kEDeklaracjeEntry);
+      return nullptr;
+    }
+    s.EDeklaracjeEntry = s.EDeklaracjeLibrary.ExportAs<TEDeklaracjeMainProc>(kEDeklaracjeEntry);
   }
   if (s.EDeklaracjeEntry != nullptr) {
     IEFormXJQLibMain* intf = nullptr;

@@ -165,16 +165,63 @@ TEST(AmountField, CrossMarkIsNoError) {
   EXPECT_TRUE(field->IsValueError());
 }
 
-TEST(AmountField, AmountsBeyondCurrencyAreReportedByTheTest) {
+// The limit is said to the ten-thousandths an amount keeps, as the
+// module's precision writes it.
+TEST(AmountField, AmountsBeyondCurrencyAreReportedWithTheTrueLimit) {
+  const struct {
+    uint8_t precision;
+    const char16_t* limit;
+  } cases[] = {
+      {2, u"922\u00A0337\u00A0203\u00A0685\u00A0476\u00B758"},
+      {4, u"922\u00A0337\u00A0203\u00A0685\u00A0476\u00B75807"},
+      {10, u"922\u00A0337\u00A0203\u00A0685\u00A0476\u00B75807"},
+  };
+  for (const auto& c : cases) {
+    TestDocument d;
+    d.Settings().czyTest = true;
+    d.Settings().dokladnoscKwot = c.precision;
+    const auto field = d.Add<TKwotaField>(1);
+    field->SetAsKwota(1e30L);
+    field->Test();
+    ASSERT_EQ(field->ErrorCount(), 1) << int(c.precision);
+    EXPECT_EQ(field->GetErrors(0)->Text(),
+              u"Wartość nie może być większa od "_s + QString::fromUtf16(c.limit) + u'.');
+    EXPECT_EQ(field->GetMax(), Currency::FromTicks(INT64_MAX));
+  }
+}
+
+// A typed amount that does not fit stays as typed, refused, and is never
+// rounded into another number.
+TEST(AmountField, ATypedAmountBeyondTheLimitIsRefusedAsTyped) {
+  const struct {
+    const char16_t* typed;
+    const char16_t* said;
+  } cases[] = {
+      {u"12345678901234567890",
+       u"Wartość nie może być większa od 922\u00A0337\u00A0203\u00A0685\u00A0476\u00B758."},
+      {u"-12345678901234567890",
+       u"Wartość nie może być mniejsza niż -922\u00A0337\u00A0203\u00A0685\u00A0476\u00B758."},
+      {u"1e30",
+       u"Wartość nie może być większa od 922\u00A0337\u00A0203\u00A0685\u00A0476\u00B758."},
+  };
+  for (const auto& c : cases) {
+    TestDocument d;
+    d.Settings().czyTest = true;
+    const auto field = d.Add<TKwotaField>(1);
+    const QString typed = QString::fromUtf16(c.typed);
+    field->SetInputText(typed);
+    EXPECT_EQ(field->AsKwota(), 0) << typed.toStdString();
+    EXPECT_EQ(field->AsTekst(), typed);
+    field->Test();
+    ASSERT_EQ(field->ErrorCount(), 1) << typed.toStdString();
+    EXPECT_EQ(field->GetErrors(0)->Text(), u"Tekstu \""_s + typed +
+                                               u"\" nie można przetłumaczyć na kwotę - \""_s +
+                                               QString::fromUtf16(c.said) + u'"');
+  }
   TestDocument d;
-  d.Settings().czyTest = true;
   const auto field = d.Add<TKwotaField>(1);
-  field->SetInputText(u"1e30"_s);
-  field->Test();
-  ASSERT_EQ(field->ErrorCount(), 1);
-  EXPECT_EQ(field->GetErrors(0)->Text(),
-            u"Wartość nie może być większa od 922\u00A0337\u00A0203\u00A0685\u00A0476\u00B758."_s);
-  EXPECT_EQ(field->GetMax(), Currency::FromTicks(INT64_MAX));
+  field->SetInputText(u"922337203685476"_s);
+  EXPECT_EQ(field->AsKwota(), 922337203685476.0L) << "the largest whole amount fits";
 }
 
 TEST(AmountField, RangeAndNegativeChecks) {

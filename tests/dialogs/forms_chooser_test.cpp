@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "catalogue/catalogue_fixture.h"
 #include "chooser_fixture.h"
+#include "core/ui/elided_label.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/wybor_formularzy_form.h"
@@ -90,7 +92,7 @@ TEST_F(FormsChooserTest, FiltersBySectionSearchAndRecentAndReturnsCheckedFormsWi
   EXPECT_EQ(Listed(window), (QStringList{u"PIT-PROBNY"_s, u"PIT-PROBNY-3"_s, u"PIT-PROBNY-1"_s}));
   window.TreeView->setCurrentItem(window.TreeView->topLevelItem(0)->child(0));
   WaitForList(window);
-  EXPECT_EQ(window.l_Node->text(), window.TreeView->currentItem()->text(0));
+  EXPECT_EQ(window.l_Node->FullText(), window.TreeView->currentItem()->text(0));
   EXPECT_EQ(Listed(window).size(), 4);
 
   QTest::keyClicks(window.EditFind, u"zeznanie dochodu"_s);
@@ -99,13 +101,13 @@ TEST_F(FormsChooserTest, FiltersBySectionSearchAndRecentAndReturnsCheckedFormsWi
   window.EditFind->setText(u"osiągniętego"_s);
   WaitForList(window);
   EXPECT_EQ(Listed(window).size(), 4);
-  EXPECT_TRUE(window.l_Node->text().startsWith(u"\"osiągniętego\" "_s));
+  EXPECT_TRUE(window.l_Node->FullText().startsWith(u"\"osiągniętego\" "_s));
 
   ASSERT_TRUE(window.c_Ostatnio->isVisible());
   window.c_Ostatnio->click();
   WaitForList(window);
   EXPECT_EQ(Listed(window), (QStringList{u"PIT-PROBNY-1"_s, u"PIT-PROBNY-T"_s}));
-  EXPECT_TRUE(window.l_Node->text().endsWith(u", ostatnio otwierane"_s));
+  EXPECT_TRUE(window.l_Node->FullText().endsWith(u", ostatnio otwierane"_s));
 
   // Checked by its box; the mark stays while the form is filtered out.
   window.FormsListBox->item(1)->setCheckState(Qt::Checked);
@@ -177,6 +179,57 @@ TEST_F(FormsChooserTest, EmptyListOffersTheDownloadAndClearingDropsFilterAndMark
   window.b_Actual->click();
   EXPECT_TRUE(window.UpdateFormListNow());
   EXPECT_FALSE(window.isVisible());
+}
+
+// A long search, with a line break pasted in, keeps the window on the
+// screen; the title is cut and whole in its tool tip.
+TEST_F(FormsChooserTest, ALongSearchNeverWidensTheWindowPastTheScreen) {
+  Rec();
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  catalogue->forms << docview::testing_support::Entry(u"PIT-11"_s, u"PIT-11 (25)"_s);
+  TWyborFormularzyForm window(catalogue);
+  window.show();
+  const int before = window.width();
+  const int screen = window.screen()->availableGeometry().width();
+  window.EditFind->setText(QString(150, u'x') + u"\n"_s + QString(150, u'y'));
+  WaitForList(window);
+  QApplication::processEvents();
+  EXPECT_LE(window.frameGeometry().width(), screen);
+  EXPECT_EQ(window.width(), before);
+  EXPECT_LE(window.minimumSizeHint().width(), screen);
+  EXPECT_TRUE(window.l_Node->toolTip().contains(QString(150, u'x') + u' ' + QString(150, u'y')));
+  Grab(window, u"forms_chooser_long_search"_s);
+  window.EditFind->clear();
+  WaitForList(window);
+  QApplication::processEvents();
+  EXPECT_EQ(window.width(), before);
+}
+
+// An empty list over a forms folder that is not there says so beside
+// "Pobierz"; over an empty folder only "Pobierz" stands.
+TEST_F(FormsChooserTest, AnEmptyListSaysWhenTheFormsFolderIsMissing) {
+  Rec();
+  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
+      core::New<docview::testing_support::TCatalogueStandIn>());
+  TWyborFormularzyForm window(catalogue);
+  window.SetFormsList(std::make_shared<std::vector<TRFormsList>>());
+  window.show();
+  const QString missing = dir_.filePath(u"brak formularzy"_s);
+  const struct {
+    QString folder;
+    bool said;
+  } cases[] = {{missing, true}, {dir_.path(), false}};
+  for (const auto& c : cases) {
+    window.SetFormsFolder(c.folder);
+    EXPECT_TRUE(window.b_Actual1->isVisibleTo(&window));
+    EXPECT_EQ(window.l_FormsFolderMissing->isVisibleTo(&window), c.said) << c.folder.toStdString();
+    if (c.said) {
+      EXPECT_EQ(window.l_FormsFolderMissing->text(),
+                u"Nie znaleziono folderu formularzy:\n"_s + missing);
+      Grab(window, u"forms_chooser_folder_missing"_s);
+    }
+  }
 }
 
 TEST_F(FormsChooserTest, UserWithoutTheRightToCreateIsToldAndTheWindowStays) {

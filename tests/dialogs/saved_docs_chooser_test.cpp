@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "chooser_fixture.h"
+#include "core/ui/elided_label.h"
 #include "dialogs/context_bar.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/wybor_danych_form.h"
@@ -102,8 +103,8 @@ TEST_F(SavedDocsChooserTest, FiltersByContextFormPeriodAndSearch) {
   EXPECT_EQ(window->cb_lata->currentText(), u"ostatni rok"_s);
   EXPECT_EQ(forms->parentWidget(), window->TopLayaut);
   EXPECT_EQ(Listed(), (QStringList{u"PIT-37 Kowalski"_s, u"VAT-7 styczeń"_s}));
-  EXPECT_TRUE(window->l_Node->text().endsWith(u" dla: \"Firma A\""_s))
-      << window->l_Node->text().toStdString();
+  EXPECT_TRUE(window->l_Node->FullText().endsWith(u" dla: \"Firma A\""_s))
+      << window->l_Node->FullText().toStdString();
 
   // Another context through the context chooser.
   OnModal<TWyborKontekstuForm>([](TWyborKontekstuForm& chooser) {
@@ -123,8 +124,8 @@ TEST_F(SavedDocsChooserTest, FiltersByContextFormPeriodAndSearch) {
   EXPECT_TRUE(window->EditFindTimer.isActive());
   Rebuilt();
   EXPECT_EQ(Listed(), QStringList{u"VAT-7 styczeń"_s});
-  EXPECT_TRUE(window->l_Node->text().startsWith(u"VAT-7, daty utworzenia od: "_s))
-      << window->l_Node->text().toStdString();
+  EXPECT_TRUE(window->l_Node->FullText().startsWith(u"VAT-7, daty utworzenia od: "_s))
+      << window->l_Node->FullText().toStdString();
   (*forms->FormsList())[1].Checked = false;
 
   // A year; then no period at all.
@@ -180,6 +181,30 @@ TEST_F(SavedDocsChooserTest, SelectionOutlivesTheFiltersAndIsReturnedOnOK) {
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0].DocID, u"D2"_s);
   EXPECT_TRUE(chosen[0].Checked);
+}
+
+// Each open mode's button shows its whole text, also with the checked
+// list below.
+TEST_F(SavedDocsChooserTest, TheOpenButtonsShowTheirWholeTextInEveryMode) {
+  window->SetDataArea(u"1"_s);
+  window->show();
+  window->c_rok->click();
+  Rebuilt();
+  Item(u"PIT-37 Nowak"_s)->setCheckState(Qt::Checked);
+  for (const TOpenMode mode :
+       {TOpenMode::om_Open, TOpenMode::om_OpenAs, TOpenMode::om_OpenAsOnlyDataLinks,
+        TOpenMode::om_OpenNew, TOpenMode::om_Delete}) {
+    window->SetOpenMode(mode);
+    QApplication::processEvents();
+    for (QPushButton* button : {window->OKButton, window->OKButton2}) {
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+      const int right = button->mapTo(window.get(), QPoint(button->width(), 0)).x();
+      EXPECT_GE(window->width() - right, 6) << "clear of the window's edge";
+    }
+  }
+  window->SetOpenMode(TOpenMode::om_OpenAs);
+  QApplication::processEvents();
+  Grab(*window, u"saved_docs_chooser_open_as_new"_s);
 }
 
 TEST_F(SavedDocsChooserTest, OwnersDocumentGetsTheCurrentOneBesideIt) {

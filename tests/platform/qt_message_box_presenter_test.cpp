@@ -11,8 +11,8 @@
 namespace blankor::platform {
 namespace {
 
-// Presses Esc in the box that opens, then the button with `caption`
-// when the box is still open.
+// Presses Esc in the box that opens, then, when the box is still open, the
+// button with `caption`, else its first button.
 void EscThenClick(const QString& caption) {
   QTimer::singleShot(0, [caption] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -21,23 +21,35 @@ void EscThenClick(const QString& caption) {
     QApplication::sendEvent(box, &esc);
     if (!box->isVisible())
       return;
+    QAbstractButton* chosen = box->buttons().first();
     for (QAbstractButton* button : box->buttons())
       if (button->text() == caption)
-        button->click();
+        chosen = button;
+    chosen->click();
   });
 }
 
-TEST(QtMessageBoxPresenter, EscAnswersOnlyWhereWindowsLetsIt) {
+// Esc answers Cancel, else No, else the only button; a box with none of
+// them (Abort, Retry, Ignore) keeps it open for a button.
+TEST(QtMessageBoxPresenter, EscAnswersCancelElseNoElseTheOnlyButton) {
+  const struct {
+    int32_t flags;
+    int32_t answer;
+  } cases[] = {
+      {MB_YESNO | MB_ICONQUESTION, IDNO},
+      {MB_YESNO | MB_DEFBUTTON1 | MB_ICONWARNING, IDNO},
+      {MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL},
+      {MB_OKCANCEL, IDCANCEL},
+      {MB_OK | MB_ICONINFORMATION, IDOK},
+      {MB_ABORTRETRYIGNORE, IDRETRY},
+  };
   QtMessageBoxPresenter presenter;
-  EscThenClick(QStringLiteral("Tak"));
-  EXPECT_EQ(presenter.Show(QStringLiteral("Zapisać zmiany?"), QStringLiteral("Pytanie"),
-                           MB_YESNO | MB_ICONQUESTION),
-            IDYES)
-      << "Esc must not answer No";
-  EscThenClick(QStringLiteral("Tak"));
-  EXPECT_EQ(presenter.Show(QStringLiteral("Zapisać zmiany?"), QStringLiteral("Pytanie"),
-                           MB_YESNOCANCEL | MB_ICONQUESTION),
-            IDCANCEL);
+  for (const auto& c : cases) {
+    EscThenClick(QStringLiteral("Ponów próbę"));
+    EXPECT_EQ(presenter.Show(QStringLiteral("Brak programu!"), QStringLiteral("UWAGA!"), c.flags),
+              c.answer)
+        << c.flags;
+  }
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(OutsideModulesTest, OutsideFormsManagerGetsItsOwnArgumentList) {
   EXPECT_THAT(Shown(), ElementsAre(u"Nie znaleziono interfejsu menadżera formularzy."_s));
 }
 
-TEST_F(OutsideModulesTest, MissingLibrariesAreReportedByNameAndNothingIsKept) {
+TEST_F(OutsideModulesTest, MissingLibrariesAreReportedByNameOnceAndNothingIsKept) {
   settings_.FormManager = u"brak_formularzy.so"_s;
   settings_.PrintManager = u"brak_wydruku.so"_s;
   // As the default names it, in Windows' form.
@@ -113,9 +113,9 @@ TEST_F(OutsideModulesTest, MissingLibrariesAreReportedByNameAndNothingIsKept) {
       ElementsAre(
           u"Nie znaleziono modułu menadżera formularzy: %1brak_formularzy.so."_s.arg(folder),
           u"Nie znaleziono modułu menadżera wydruku: %1brak_wydruku.so"_s.arg(folder),
-          u"Nie znaleziono modułu przeglądaki HTML: %1brak_html.so"_s.arg(folder),
-          u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: %1brak_edek.so"_s.arg(folder),
-          u"Nie znaleziono interfejsu wysyłki do systemu E-Deklaracje."_s));
+          u"Nie znaleziono modułu przeglądarki HTML: %1brak_html.so"_s.arg(folder),
+          u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: %1brak_edek.so"_s.arg(folder)))
+      << "one box each";
   EXPECT_EQ(boxes_.shown().front().caption, u"Blankor"_s);
 }
 

@@ -99,6 +99,13 @@ void TKwotaField::SetInputText(const QString& Value) {
       if (!FBlednyTekst->isEmpty())
         FErrorText = message;
     }
+    // Refused as typed rather than rounded into what the kind can hold.
+    if (FBlednyTekst->isEmpty() && !Fits(FOrgValue)) {
+      const QString refusal = OutOfReachError(FOrgValue);
+      SetAsKwota(0);
+      FBlednyTekst = Value;
+      FErrorText = refusal;
+    }
   }
   StoreInputText(Value);
 }
@@ -188,6 +195,22 @@ const TKwotaField::TKindChecks& TKwotaField::Checks() const {
   return checks;
 }
 
+bool TKwotaField::Fits(Extended value) const {
+  return value <= Checks().technicalMax && value >= Checks().technicalMin;
+}
+
+QString TKwotaField::OutOfReachError(Extended value) {
+  const TRObjectPolaFormul_Implement* settings = GetRObject();
+  const bool above = value > Checks().technicalMax;
+  const Extended limit = above ? Checks().technicalMax : Checks().technicalMin;
+  const QString text = settings != nullptr ? FormatujLimitKwoty(*settings, limit)
+                                           : KwotaNaTekstFormat(0, 4, EngineDecimalSeparator, false,
+                                                                EngineThousandSeparator, limit);
+  return (above ? u"Wartość nie może być większa od %1."_s
+                : u"Wartość nie może być mniejsza niż %1."_s)
+      .arg(text);
+}
+
 void TKwotaField::Test() {
   const TRObjectPolaFormul_Implement* settings = GetRObject();
   if (settings == nullptr || !settings->czyTest)
@@ -200,7 +223,7 @@ void TKwotaField::Test() {
   const QString rangeError = RangeError(
       {FValue, FMin, FMax, checks.aboveMaxTolerance, checks.technicalMin, checks.technicalMax,
        FFormul3Fields != nullptr && FFormul3Fields->KontrolaUjemnychWartosci(),
-       [settings](Extended limit) { return FormatujKwotePola(*settings, limit); }});
+       [settings](Extended limit) { return FormatujLimitKwoty(*settings, limit); }});
   if (!rangeError.isEmpty())
     AddSysErr(2, rangeError);
   AddLengthError(TekstWyswietlany());

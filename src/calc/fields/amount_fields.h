@@ -65,6 +65,9 @@ class TKwotaField : public TValueField<TFormul3Field_, IPelvor_CurrencyValue> {
   };
   virtual const TKindChecks& Checks() const;
   Extended RoundedByField(Extended value) const;
+  // Within the kind's technical limits; beyond them, what the limit is.
+  bool Fits(Extended value) const;
+  QString OutOfReachError(Extended value);
 
   TStamped<uint8_t> FDec{DataStampOwner(), 2};
   Extended FMax;

@@ -262,6 +262,23 @@ QString FormatujKwotePola(const TRObjectPolaFormul_Implement& settings, Extended
                             settings.zakanczanieKwotBezDec, EngineThousandSeparator, x);
 }
 
+QString FormatujLimitKwoty(const TRObjectPolaFormul_Implement& settings, Extended x) {
+  // The binary number's digits past the ten-thousandths are noise.
+  constexpr uint8_t kAmountDecimals = 4;
+  QString text = KwotaNaTekstFormat(0, std::min(settings.dokladnoscKwot, kAmountDecimals),
+                                    EngineDecimalSeparator, settings.zakanczanieKwotBezDec,
+                                    EngineThousandSeparator, x);
+  // As many decimals as needed, as that precision writes them.
+  if (settings.dokladnoscKwot >= 10 && text.contains(EngineDecimalSeparator) &&
+      !text.endsWith(u'-')) {
+    while (text.endsWith(u'0'))
+      text.chop(1);
+    if (text.endsWith(EngineDecimalSeparator))
+      text.chop(1);
+  }
+  return text;
+}
+
 Extended TekstNaKwoteAuto(const TRObjectPolaFormul_Implement& settings, const QString& text,
                           int32_t& blad) {
   if (text.contains(EngineDecimalSeparator) || text.contains(EngineThousandSeparator))

@@ -46,6 +46,9 @@ int64_t TekstNaLiczbeCalkowita(const QString& text, int32_t& blad, QChar thousan
 
 // The settings' amount precision and whole-amount dash, the engine separators.
 QString FormatujKwotePola(const TRObjectPolaFormul_Implement& settings, Extended x);
+// A limit of an amount as FormatujKwotePola writes it, to no more than the
+// ten-thousandths an amount keeps.
+QString FormatujLimitKwoty(const TRObjectPolaFormul_Implement& settings, Extended x);
 // Texts with an engine separator are read with the engine's, others with the
 // settings' separators.
 Extended TekstNaKwoteAuto(const TRObjectPolaFormul_Implement& settings, const QString& text,

@@ -71,6 +71,12 @@ QString PadLeftChar(const QString& text, qsizetype length, QChar fill) {
   return text.rightJustified(length, fill);
 }
 
+QString OnOneLine(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+      .replace(u'\r', u' ')
+      .replace(u'\n', u' ');
+}
+
 QString ShortenText(const QString& text, qsizetype maxLength, qsizetype tolerance) {
   if (text.size() <= maxLength + tolerance)
     return text;

@@ -24,6 +24,9 @@ QString DeleteChars(QStringView text, const platform::CharSet& chars);
 // A text already `length` long or longer stays unchanged.
 QString PadLeft(const QString& text, qsizetype length);
 QString PadLeftChar(const QString& text, qsizetype length, QChar fill);
+// A one-line text (a name, a caption): each line break becomes one space,
+// as a caption's CR LF does, so that none starts a line.
+QString OnOneLine(QString text);
 // Cuts to `maxLength` characters and "..." only when the text is longer than
 // `maxLength + tolerance`.
 QString ShortenText(const QString& text, qsizetype maxLength, qsizetype tolerance);

@@ -132,18 +132,24 @@ std::unique_ptr<QKeyEvent> THTMLMemo::KeyAfterHandler(const TEditKeyEvent& handl
   return std::make_unique<QKeyEvent>(event.type(), key, event.modifiers(), text);
 }
 
+// A key the memo does not take (Esc, Enter of a dialog) goes on to its
+// window, as the copy handed on says.
 void THTMLMemo::keyPressEvent(QKeyEvent* event) {
   const std::unique_ptr<QKeyEvent> key = KeyAfterHandler(FOnEditKeyDown, *event);
-  if (key)
+  if (key) {
     QPlainTextEdit::keyPressEvent(key.get());
+    event->setAccepted(key->isAccepted());
+  }
   // The caret stays in sight, also at the right edge without word wrap.
   ensureCursorVisible();
 }
 
 void THTMLMemo::keyReleaseEvent(QKeyEvent* event) {
   const std::unique_ptr<QKeyEvent> key = KeyAfterHandler(FOnEditKeyUp, *event);
-  if (key)
+  if (key) {
     QPlainTextEdit::keyReleaseEvent(key.get());
+    event->setAccepted(key->isAccepted());
+  }
 }
 
 void THTMLMemo::RaiseMouse(const TEditMouseEvent& handler, QMouseEvent* event) {

@@ -64,7 +64,7 @@ QString PolishCaption(int32_t buttonId) {
 }
 
 // A box with no button to answer Esc ignores Esc and the close button, as
-// Windows does; Qt would take the No or Abort button for it.
+// Windows does; Qt would take the Abort button for it.
 class TWithoutEscape : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -95,10 +95,13 @@ int32_t QtMessageBoxPresenter::Show(const QString& text, const QString& caption,
     if (id == MessageBoxDefaultButton(flags))
       box.setDefaultButton(button);
   }
-  // Closing the box answers Cancel where there is one, otherwise the only button.
+  // Closing the box answers Cancel where there is one, else No, otherwise the
+  // only button.
   TWithoutEscape withoutEscape;
   if (buttons.contains(IDCANCEL))
     box.setEscapeButton(box.button(QMessageBox::Cancel));
+  else if (buttons.contains(IDNO))
+    box.setEscapeButton(box.button(QMessageBox::No));
   else if (buttons.size() == 1)
     box.setEscapeButton(box.buttons().first());
   else

@@ -137,6 +137,8 @@ TApplicationParamsForm::TApplicationParamsForm(QWidget* owner) : QDialog(owner) 
   connect(Button1, &QPushButton::clicked, this, core::Guarded([this] { ZapamietajClick(); }));
   connect(Button2, &QPushButton::clicked, this,
           core::Guarded(this, &TApplicationParamsForm::reject));
+  // Centred at its own size, not at the size a window has before its layout.
+  adjustSize();
   if (QWidget* active = owner ? owner : QApplication::activeWindow())
     move(active->geometry().center() - rect().center());
 }
@@ -747,6 +749,8 @@ bool TApplicationParamsForm::FoldersValid() {
     QString error;
     if (path.isEmpty())
       error = u"Ścieżka folderu %1 nie może być pusta"_s.arg(what);
+    else if (path.contains(u'\n') || path.contains(u'\r'))
+      error = u"Ścieżka folderu %1 nie może zawierać znaku końca wiersza."_s.arg(what);
     else if (!QDir().mkpath(path))
       error = u"Nie można utworzyć folderu %1:\"\n\n%2\"\n\nProszę wybrać właściwy folder."_s.arg(
           what, path);

@@ -106,7 +106,8 @@ void TBlankorForm::AfterFormInitialize() {
   RefreshAllErrorBoxes(true);
 }
 
-void TBlankorForm::UpdateMenu() {
+void TBlankorForm::UpdateMenu(QObject* Sender) {
+  TDocumentsForm::UpdateMenu(Sender);
   if (auto* rename = findChild<QAction*>(u"pmRename"_s))
     rename->setVisible(true);
 }

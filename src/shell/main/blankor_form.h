@@ -129,7 +129,7 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   // The viewer's full refresh, except while a load is under way.
   void UpdateAll(IMojDokument* Selected) override;
   // The menus' state; the tab menu's rename becomes visible.
-  virtual void UpdateMenu();
+  void UpdateMenu(QObject* Sender = nullptr) override;
   // "Otwórz" and its variants: the open mode, then the chooser.
   void mOpenClick(TOpenMode Mode);
   // The variant of the sender: "Użyj dane", "Użyj tylko "dane stałe"", "Nie

@@ -13,6 +13,7 @@
 #include "platform/exceptions.h"
 #include "shell/main/blankor_form.h"
 #include "shell/outside_modules.h"
+#include "shell/params/application_params.h"
 
 namespace blankor::shell {
 
@@ -75,6 +76,8 @@ dialogs::TWyborFormularzyForm* TBlankorForm::PrepareFormsChooser() {
     chooser->UpdateCBDataDok();
     LoadFormsList();
     chooser->SetFormsList(FFormsList);
+    if (TParametryAplikacji* params = GetParametryAplikacji())
+      chooser->SetFormsFolder(params->KatalogModulowFormularzy());
     FFormsChooserPrepared = true;
   } else if (const IntfPtr<modules::IMainFormXJQMan_ver1_0> manager = GetFormsManager();
              manager && manager->UpdateTime() != FFormListUpdateTime) {

@@ -53,8 +53,9 @@ bool TBlankorForm::SaveQueryForm(TMojeDokumenty& MojeDokumentyDoZapisu,
     return true;
   const std::unique_ptr<dialogs::TSaveQueryForm> question(
       dialogs::TSaveQueryForm::GetSaveQueryForm(this));
-  question->SetMojeDokumentyDoZapisu(MojeDokumentyDoZapisu);
+  // The mode first: it decides which documents come ticked.
   question->SetMode(SaveQueryFormMode);
+  question->SetMojeDokumentyDoZapisu(MojeDokumentyDoZapisu);
   question->SetDataArea(CalcDataArea(MojeDokumentyDoZapisu));
   if (question->exec() != QDialog::Accepted)
     return false;

@@ -208,7 +208,7 @@ void TParametryAplikacji::SetDefaults() {
   FNazwaBazyDanychDefault = u"Pelvor.DTA"_s;
   FNazwaBazyDanychAplikacjiDefault = FNazwaBazyDanychDefault;
   FNazwaBazyUserProfileDefault = FNazwaBazyDanychDefault;
-  FEDeklaracjeManagerDefault = u"eFormXJQLib.dll"_s;
+  FEDeklaracjeManagerDefault = u"libeFormXJQLib.so"_s;
 }
 
 void TParametryAplikacji::ApplyPendingValues() {

@@ -100,8 +100,9 @@ void WriteParameterDefaults(TParametryAplikacji& params) {
   params.FDictionaryInUserProfileDefault = false;
   params.FDBManagerModuleNameDefault.clear();
   params.FKartManagerModuleNameDefault.clear();
-  params.FHTMLViewerDefault = u".\\XJQHTMLViewer.dll"_s;
-  params.FAdreloManagerDefault = u".\\Adrelo.dll"_s;
+  // The outside modules beside the program, by their Linux library names.
+  params.FHTMLViewerDefault = u"libXJQHTMLViewer.so"_s;
+  params.FAdreloManagerDefault = u"libAdrelo.so"_s;
   // A fresh machine: the forms that come with the program, the documents in
   // the user's own data folder.
   params.FKatalogModulowFormularzyDefault = QCoreApplication::applicationDirPath() + u"/forms/"_s;

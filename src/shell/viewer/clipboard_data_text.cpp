@@ -4,6 +4,7 @@
 
 #include "calc/doc/pelvor_interfaces.h"
 #include "calc/values/value_interfaces.h"
+#include "core/text/text_utils.h"
 #include "platform/string_list.h"
 
 namespace blankor::shell {
@@ -11,11 +12,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Names and captions are shown, not kept: each of their line breaks becomes
-// one space, as a caption's CR LF does, so that none starts a line.
-QString OnOneLine(QString text) {
-  return text.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
-}
+// Names and captions are shown, not kept: on one line.
+using core::OnOneLine;
 
 QString CommaTextOf(const QStringList& items) {
   platform::TStringList list;

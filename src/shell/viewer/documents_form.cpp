@@ -306,6 +306,9 @@ void TDocumentsForm::BuildFastInfoPanel() {
   FastInfoLabel = new QLabel(FastInfoPanel);
   FastInfoLabel->setObjectName(u"FastInfoLabel"_s);
   FastInfoLabel->setWordWrap(true);
+  // A word longer than the window (a long name) is cut, never widens it;
+  // the tool tip holds the whole text.
+  FastInfoLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(FastInfoLabel, 1);
   FastInfoButtonOK = new QPushButton(u"OK"_s, FastInfoPanel);
   FastInfoButtonOK->setObjectName(u"FastInfoButtonOK"_s);
@@ -770,7 +773,9 @@ void TDocumentsForm::OpenHelpForApp() {
   const QString base = program.path() + u'/' + program.completeBaseName();
   for (const QString& extension : {u".chm"_s, u".hlp"_s})
     if (QFileInfo::exists(base + extension)) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(base + extension));
+      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(base + extension)))
+        core::MessageBoxByIcon(u"Nie udało się otworzyć pomocy: %1."_s.arg(base + extension),
+                               platform::MB_ICONERROR);
       return;
     }
   core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);

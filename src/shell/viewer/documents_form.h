@@ -238,7 +238,7 @@ class TDocumentsForm : public QMainWindow {
 
   // Menu states: every change calls UpdateMenu; the 100 ms menu timer then
   // computes them once in UpdateMenuStates.
-  void UpdateMenu(QObject* Sender = nullptr);
+  virtual void UpdateMenu(QObject* Sender = nullptr);
   void UpdateMenuStates(QObject* Sender = nullptr);
   // Fills the variable parts of "Widok", "Edycja", "Plik / formularz" and
   // "Pomoc" as they open.

@@ -59,6 +59,9 @@ TListaDokumentowDoZalaczenia TDocumentsForm::ListaDokumentowDoZalaczenia(calc::I
     TRListaDokumentowDoZalaczenia entry;
     entry.ChildDocSpec = spec;
     entry.param = catalogue ? catalogue->Get_FormBySymbol(spec->GetSymbol()) : nullptr;
+    if (!entry.param)
+      entry.Unavailable =
+          u"brak modułu formularza %1 w folderze formularzy"_s.arg(spec->GetSymbol());
     std::set<QString> seen;
     for (const IntfPtr<IMojDokument>& document : FMojeDokumenty) {
       const auto data = document->GetDaneDokumentu();
@@ -344,7 +347,8 @@ void TDocumentsForm::OpenSelectChildFormsform(const std::vector<calc::IPelvor_Do
     const QString id = FindMojDok(d) ? FindMojDok(d)->GetDaneDokumentu()->GetID() : QString();
     for (dialogs::TRListaDokumentowDoZalaczenia& entry : list) {
       entry.ConditionalId2 = id;
-      if (PresetCount != 0 && AliasChosen(entry.ChildDocSpec->GetAliasMatrix(), Aliases))
+      if (PresetCount != 0 && entry.Unavailable.isEmpty() &&
+          AliasChosen(entry.ChildDocSpec->GetAliasMatrix(), Aliases))
         entry.FToAppendCount = PresetCount;
     }
     lists.push_back(std::move(list));

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTabBar>
 
+#include "calc/doc/value_scope.h"
 #include "core/app/message_boxes.h"
 #include "core/ini/mem_ini_text.h"
 #include "dialogs/clipboard_import_lists.h"
@@ -147,7 +148,12 @@ void TDocumentsForm::mClipBrdPasteClick() {
                            platform::MB_ICONINFORMATION);
     return;
   }
-  PasteLines(*target, lines.mid(1), window);
+  {
+    // The paste is one undo step, whatever its calculations take.
+    const calc::TValueScope oneStep(FNoStoreUndo, true);
+    PasteLines(*target, lines.mid(1), window);
+  }
+  StoreToUndo(true);
   UpdateAll(target.get());
 }
 

@@ -7,11 +7,13 @@
 #include <QUrl>
 
 #include "core/app/guarded_slot.h"
+#include "core/app/message_boxes.h"
 #include "core/files/shell_open.h"
 #include "dialogs/html_windows.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/view_seams.h"
+#include "platform/message_box.h"
 #include "shell/global_rec.h"
 #include "shell/html_viewer.h"
 #include "shell/maker_contacts.h"
@@ -97,7 +99,12 @@ QUrl ForumAddress(const QString& ApplicationSymbol) {
 
 void TDocumentsForm::mForumClick() {
   TParametryAplikacji* params = GetParametryAplikacji();
-  core::ShellOpen(ForumAddress(params ? params->ApplicationSymbol() : QString()).toString());
+  const QString address = ForumAddress(params ? params->ApplicationSymbol() : QString()).toString();
+  if (!core::ShellOpen(address))
+    core::MessageBoxByIcon(
+        u"Nie udało się otworzyć przeglądarki internetowej. Adres forum programu: %1"_s.arg(
+            address),
+        platform::MB_ICONERROR);
 }
 
 void TDocumentsForm::mLicClick() {

@@ -438,6 +438,7 @@ void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
   if (AText.isEmpty())
     return;
   FastInfoLabel->setText(AText);
+  FastInfoLabel->setToolTip(AText);
   FastInfoPanel->setStyleSheet(Ok ? u"#FastInfoPanel { background-color: #c8f0c8; }"_s
                                   : u"#FastInfoPanel { background-color: #f5c0c0; }"_s);
   FastInfoOpacity()->setOpacity(1);

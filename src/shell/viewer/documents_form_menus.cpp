@@ -329,6 +329,7 @@ void TDocumentsForm::BuildViewerPopupMenus() {
                   shown.emplace_back(document);
             ClearData(shown);
             RefreshDocumentTexts();
+            WypelnijOknoBledow(false);
           }));
   m.pmCloseForm = AddItem(m.pmDokument, u"pmCloseForm"_s, u"Zamknij formularz"_s);
   connect(m.pmCloseForm, &QAction::triggered, this, core::Guarded([this] {

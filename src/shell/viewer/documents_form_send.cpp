@@ -89,11 +89,14 @@ QString FindFerlin32() {
   return QFileInfo(path).isFile() ? path : QString();
 }
 
-void AskAboutMissingFerlin() {
+// True when the user goes to get it: its page is then opened.
+bool AskAboutMissingFerlin() {
   if (core::AppMessageBox(
           u"Nie odnaleziono programu FERLIN.\n\nCzy otworzyć stronę programu Ferlin?"_s,
-          u"UWAGA!"_s, platform::MB_ICONERROR | platform::MB_YESNO) == platform::IDYES)
-    core::ShellOpen(QString::fromUtf16(kFerlinWebAddress));
+          u"UWAGA!"_s, platform::MB_ICONERROR | platform::MB_YESNO) != platform::IDYES)
+    return false;
+  core::ShellOpen(QString::fromUtf16(kFerlinWebAddress));
+  return true;
 }
 
 bool NeedsSaving(docview::IGorv5DaneDokumentu& data) {
@@ -314,8 +317,9 @@ void TDocumentsForm::ConnectSendCommands() {
 void TDocumentsForm::m_DodajDoKolejkiDoWysylaniaClick() {
   if (DocumentsCount() == 0 || !StopEditor() || RefusedAsViewOnly())
     return;
-  if (FindFerlin32().isEmpty())
-    AskAboutMissingFerlin();
+  // Without the program that sends it, a queue is kept only for one to come.
+  if (FindFerlin32().isEmpty() && !AskAboutMissingFerlin())
+    return;
   TSendQueue queue(SendQueueFileName());
   if (!ErrorsAllowSending())
     return;

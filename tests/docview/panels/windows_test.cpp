@@ -1,6 +1,8 @@
 // The choice, notes and calendar windows, driven as the user does.
 #include <gtest/gtest.h>
+#include <vector>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +128,30 @@ TEST(NotesWindow, AcceptedTextsGoBackToTheirNotesMarkedModified) {
   window.SetEditingReadOnly(true);
   EXPECT_FALSE(window.bAccept->isEnabled());
   EXPECT_TRUE(window.NoteControls()[0]->EditingReadOnly());
+}
+
+// Esc in the note being written first leaves the note for "Akceptuj", the
+// next Esc closes the window; Tab leaves the note too.
+TEST(NotesWindow, EscClosesTheWindowAtTheSecondPressAlsoAfterTab) {
+  for (const std::vector<Qt::Key>& keys :
+       {std::vector{Qt::Key_Escape, Qt::Key_Escape},
+        std::vector{Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Escape}}) {
+    IntfPtr<IGorv5NotesList> list = Notes(1);
+    TFMNotesForm window;
+    window.SetNotesList(list.get());
+    window.ReArrange({u"0"_s});
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.NoteControls()[0]->Memo->hasFocus(); }));
+    for (const Qt::Key key : keys) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+      QApplication::processEvents();
+    }
+    EXPECT_FALSE(window.isVisible()) << keys.size() << " keys";
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(list->Get(0)->GetText().isEmpty()) << "Esc keeps nothing typed";
+  }
 }
 
 TEST(CalendarWindow, YearsRunFromTenAheadDownToTenBeforeAnOldDate) {

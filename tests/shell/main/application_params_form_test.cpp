@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -69,6 +70,46 @@ TEST_F(ApplicationParamsFormTest, ANewFormsFolderIsPendingAndCurrentAtTheNextSta
 
   const TParametryAplikacji nextStart(false);
   EXPECT_EQ(const_cast<TParametryAplikacji&>(nextStart).KatalogModulowFormularzy(), folder);
+}
+
+// A forms folder with a line break is refused when it is saved: said, the
+// window stays open and no such folder is made.
+TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
+  const QString folder = dir_.filePath(u"formularze\nnowe"_s);
+  TApplicationParamsForm form;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    shown.Tabs->setCurrentWidget(shown.tsBazaDanych);
+    shown.e_FormsModulesPath->setText(folder);
+    shown.e_FormsModulesPath->editingFinished();
+    shown.Button1->click();
+    ASSERT_FALSE(boxes_.shown().isEmpty());
+    EXPECT_EQ(boxes_.shown().back().text,
+              u"Ścieżka folderu spisu dostępnych formularzy nie może zawierać znaku końca "
+              u"wiersza."_s);
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(shown.e_FormsModulesPath->hasFocus());
+    shown.Button2->click();
+  });
+  EXPECT_FALSE(ShowAll(form));
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_EQ(GetParametryAplikacji()->KatalogModulowFormularzyDoZastosowania(), savedForms_);
+}
+
+// The window opens centred over the window it is opened from, the first
+// time too.
+TEST_F(ApplicationParamsFormTest, OpensCentredOverItsWindow) {
+  TTestWindow& owner = NewWindow();
+  owner.setGeometry(40, 60, 1000, 700);
+  owner.show();
+  TApplicationParamsForm form(&owner);
+  QPoint centre;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    centre = shown.geometry().center();
+    shown.Button2->click();
+  });
+  ShowAll(form);
+  EXPECT_LE((centre - owner.geometry().center()).manhattanLength(), 4)
+      << centre.x() << "," << centre.y();
 }
 
 // "Zapamiętaj" on a full disk: the reason is told, the window stays open and

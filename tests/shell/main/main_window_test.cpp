@@ -5,12 +5,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
+#include "dialogs/save_query_form.h"
+#include "dialogs/window_grab.h"
 #include "shell/documents_windows.h"
 #include "shell/main/blankor_form.h"
 #include "shell/main/main_window_start.h"
@@ -126,6 +129,7 @@ TEST_F(MainWindowTest, OpensWithTheStoreCommandsShownAndTheFormsChooserReady) {
       {"mSaveToFile", "Zapisz do pliku"},
       {"mSaveAs", "Zapisz jako ..."},
       {"mDeleteSelected", "Usuwanie zapisanych"},
+      {"pmRename", "Zmień nazwę"},
   };
   for (const auto& [name, text] : shown) {
     QAction* action = window.findChild<QAction*>(QString::fromUtf8(name));
@@ -148,6 +152,27 @@ TEST_F(MainWindowTest, OpensWithTheStoreCommandsShownAndTheFormsChooserReady) {
   QApplication::processEvents();
   EXPECT_TRUE(window.FileMenu().grab().save(QStringLiteral(GRAB_DIR "/main_window_file_menu.png")));
   window.FileMenu().hide();
+}
+
+// "Tylko zmień nazwę" and the tab's "Zmień nazwę" ask with nothing ticked:
+// only a changed name is ticked.
+TEST_F(MainWindowTest, RenamingAsksWithNoDocumentTicked) {
+  for (const QString& item : {u"mRenameOnly"_s, u"pmRename"_s}) {
+    MainWindow& window = NewMainWindow();
+    ASSERT_TRUE(window.AddNewFormul({SampleSymbol(), QString()}, u""_s, {}))
+        << window.LastErrorText().toStdString();
+    bool asked = false;
+    dialogs::testing_support::OnModal<dialogs::TSaveQueryForm>(
+        [&](dialogs::TSaveQueryForm& question) {
+          asked = true;
+          EXPECT_EQ(question.windowTitle(), u"Czy zmienić nazwy?"_s);
+          ASSERT_EQ(question.ListBox->count(), 1);
+          EXPECT_EQ(question.ListBox->item(0)->checkState(), Qt::Unchecked) << item.toStdString();
+          question.reject();
+        });
+    Action(window, item)->trigger();
+    EXPECT_TRUE(asked) << item.toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, EachOpenCommandOpensTheChooserInItsMode) {

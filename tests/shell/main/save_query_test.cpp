@@ -113,6 +113,18 @@ TEST_F(SaveQuery, ModifiedDocumentsAreCheckedAndRenamedInPlace) {
   EXPECT_FALSE(form_->bSave->isEnabled());
 }
 
+// A name is one line: a typed or pasted line break becomes a space.
+TEST_F(SaveQuery, ALineBreakInANameBecomesASpace) {
+  for (const Mode mode : {Mode::sqfm_save, Mode::sqfm_rename}) {
+    form_->SetMode(mode);
+    form_->SetMojeDokumentyDoZapisu(documents_);
+    Item(0).setText(u"Zeznanie\r\nza\nluty\rroku"_s);
+    EXPECT_EQ(Item(0).text(), u"Zeznanie za luty roku"_s);
+    Item(0).setCheckState(Qt::Checked);
+    EXPECT_EQ(Returned().value(0), u"Zeznanie za luty roku"_s);
+  }
+}
+
 TEST_F(SaveQuery, NoSaveEndsWithOkAndNothingToSave) {
   form_->SetMode(Mode::sqfm_saveModified);
   form_->SetMojeDokumentyDoZapisu(documents_);

@@ -3,15 +3,19 @@
 // forms, the forum page and clearing the shown documents.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMenu>
 #include <QObject>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include "dialogs/html_windows.h"
 #include "docview/model/form_definition.h"
+#include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -107,6 +111,55 @@ TEST_F(ViewerCommandsTest, HelpOverTwoFormsOffersEachAndOpensTheChosenOne) {
   EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
+// A form's help file that is not on disk is said and never handed to the
+// desktop; one that is there opens, its anchor kept.
+TEST_F(ViewerCommandsTest, AFormsHelpFileThatIsMissingIsSaidAndOneThatIsThereOpens) {
+  const QString there = dir_.filePath(u"pit_probny.htm"_s);
+  QFile file(there);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString missing = dir_.filePath(u"forms/pit_probny.htm"_s);
+  const struct {
+    QString url;
+    QString said;
+  } cases[] = {
+      {missing, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
+      {missing + u"#dane_podatnika"_s, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
+      {there + u"#dane_podatnika"_s, QString()},
+  };
+  for (const auto& c : cases) {
+    TTestWindow& window = NewWindow();
+    GiveHelp(*Open(window), c.url);
+    const qsizetype boxes = boxes_.shown().size();
+    const qsizetype opened = desktop_.urls.size();
+    window.mHelpForFormClick(TDocumentsForm::kOnlyFormHelp);
+    if (c.said.isEmpty()) {
+      EXPECT_EQ(boxes_.shown().size(), boxes) << c.url.toStdString();
+      ASSERT_EQ(desktop_.urls.size(), opened + 1) << c.url.toStdString();
+      EXPECT_EQ(desktop_.urls.last().fragment(), u"dane_podatnika"_s);
+      continue;
+    }
+    EXPECT_EQ(desktop_.urls.size(), opened) << c.url.toStdString();
+    ASSERT_EQ(boxes_.shown().size(), boxes + 1) << c.url.toStdString();
+    EXPECT_EQ(boxes_.shown().last().text, c.said);
+  }
+}
+
+// With no program to open links, the forum's address is said.
+TEST_F(ViewerCommandsTest, TheForumWithoutABrowserSaysSoWithItsAddress) {
+  QDesktopServices::unsetUrlHandler(u"https"_s);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir_.filePath(u"pusty"_s).toLocal8Bit());
+  TTestWindow& window = NewWindow();
+  Item(window, u"mForum"_s)->trigger();
+  qputenv("PATH", path);
+  const TParametryAplikacji* params = GetParametryAplikacji();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text,
+            u"Nie udało się otworzyć przeglądarki internetowej. Adres forum programu: "_s +
+                ForumAddress(params ? params->ApplicationSymbol() : QString()).toString());
+}
+
 TEST_F(ViewerCommandsTest, TheForumPageIsAskedForByTheProgramsSymbol) {
   TTestWindow& window = NewWindow();
   Item(window, u"mForum"_s)->trigger();
@@ -131,14 +184,33 @@ TEST_F(ViewerCommandsTest, TheLicenceItemOfHelpShowsTheLicenceWindow) {
   EXPECT_TRUE(licenceShown);
 }
 
-TEST_F(ViewerCommandsTest, ClearingDataAndSettingsEmptiesTheShownDocuments) {
-  TTestWindow& window = NewWindow();
-  const IntfPtr<TMojDokument> document = Open(window);
-  const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
-  data->DataFieldBySymbol(u"10"_s)->SetInputText(u"1500"_s);
-  Item(window, u"mClearDataAndParams"_s)->trigger();
-  EXPECT_TRUE(data->DataFieldBySymbol(u"10"_s)->GetInputText().isEmpty());
-  EXPECT_EQ(window.MojeDokumentyCount(), 1) << "the document stays open";
+// The menu's item and the page pop-up's: the strip counts the empty form's
+// errors at once, not at the next typed value.
+TEST_F(ViewerCommandsTest, ClearingDataAndSettingsEmptiesTheShownDocumentsAndCountsTheirErrors) {
+  for (const QString& item : {u"mClearDataAndParams"_s, u"pmClearDataAndSettings"_s}) {
+    TTestWindow& window = NewWindow();
+    const IntfPtr<TMojDokument> document = Open(window);
+    window.findChild<QCheckBox*>(u"cAllErrors"_s)->setChecked(true);
+    Settle();
+    const auto strip = [&window] {
+      return window.findChild<QPushButton*>(u"bOpenErrorBox"_s)->text();
+    };
+    const QString empty = strip();
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+    data->DataFieldBySymbol(u"1"_s)->SetInputText(u"1234567890"_s);
+    data->DataFieldBySymbol(u"5"_s)->SetInputText(u"2025"_s);
+    data->DataFieldBySymbol(u"10"_s)->SetInputText(u"1500"_s);
+    window.ToCalculate(document.get(), false, false);
+    window.CalculateMojeDokumenty(false, false, false);
+    window.WypelnijOknoBledow(false);  // as a value typed in the page does
+    Settle();
+    ASSERT_NE(strip(), empty) << item.toStdString();
+    Item(window, item)->trigger();
+    Settle();
+    EXPECT_TRUE(data->DataFieldBySymbol(u"10"_s)->GetInputText().isEmpty()) << item.toStdString();
+    EXPECT_EQ(window.MojeDokumentyCount(), 1) << "the document stays open";
+    EXPECT_EQ(strip(), empty) << item.toStdString();
+  }
 }
 
 }  // namespace

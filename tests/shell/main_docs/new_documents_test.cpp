@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/ui/elided_label.h"
 #include "dialogs/attachment_count_panel.h"
 #include "dialogs/attachment_row.h"
 #include "dialogs/attachments_form.h"
@@ -151,7 +152,7 @@ TEST_F(NewDocumentsTest, EveryShowingOfTheChooserHasItsSectionTree) {
     QTimer::singleShot(0, [&window, showing] {
       dialogs::TWyborFormularzyForm* chooser = window.WyborFormularzyForm();
       EXPECT_GT(chooser->TreeView->topLevelItemCount(), 0) << "showing " << showing;
-      EXPECT_EQ(chooser->l_Node->text(), u"Wszystkie"_s);
+      EXPECT_EQ(chooser->l_Node->FullText(), u"Wszystkie"_s);
       QStringList shown;
       for (int row = 0; row < chooser->FormsListBox->count(); ++row)
         shown << chooser->FormsListBox->item(row)->text();

@@ -369,7 +369,7 @@ TEST_F(ApplicationParamsTest, SymbolsAndDefaults) {
   EXPECT_EQ(TParametryAplikacji::MakeIdParametryBazyDanych(u"/opt/drv.so"_s, u"TXT"_s),
             u"drv.so_TXT"_s);
   EXPECT_TRUE(params.KatalogModulowFormularzy().endsWith(u"Mervant/KXF/"_s));
-  EXPECT_EQ(params.EDeklaracjeManager(), u"eFormXJQLib.dll"_s);
+  EXPECT_EQ(params.EDeklaracjeManager(), u"libeFormXJQLib.so"_s);
   EXPECT_TRUE(params.ColorizeFields());
   params.SetKatalogAplikacji(u"Import"_s, u"/tmp/imp/"_s);
   EXPECT_EQ(params.KatalogAplikacji(u"Import"_s), u"/tmp/imp/"_s);

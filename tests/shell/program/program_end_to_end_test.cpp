@@ -50,7 +50,7 @@ class ProgramEndToEnd : public ::testing::Test {
 
     // The forms folder as the README tells a user to name it.
     QDir().mkpath(forms_);
-    for (const char* module : {PROBNY_KXF, VAT_PROBNY_KXF}) {
+    for (const char* module : {PROBNY_KXF, VAT_PROBNY_KXF, PIT_Z_KXF}) {
       const QString file = QString::fromUtf8(module);
       EXPECT_TRUE(QFile::copy(file, QDir(forms_).filePath(QFileInfo(file).fileName())));
     }
@@ -98,6 +98,11 @@ TEST_F(ProgramEndToEnd, AFormFilledAndSavedIsThereAtTheNextStart) {
   const QByteArray written = specification.readAll();
   EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"WINDOWS-1250\"?>"));
   EXPECT_GT(written.count('\n'), 1) << written.toStdString();
+}
+
+// The statement the sample offers ships beside it and opens with it.
+TEST_F(ProgramEndToEnd, TheOfferedStatementOpensWithTheDeclaration) {
+  Run("AttachesTheStatement");
 }
 
 // The toolkit calls exit() from inside the loop when the display goes: the

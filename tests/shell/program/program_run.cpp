@@ -20,6 +20,8 @@
 //                               opens the windows of the main window and
 //                               of its choosers, each closed again, then
 //                               "Koniec"; every box is printed to the end
+//   AttachesTheStatement        chooses the sample form with the statement
+//                               it offers, from the forms folder as shipped
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -278,6 +281,40 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     ASSERT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }, kWaitMs)) << "Zapisz";
     save->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Program, AttachesTheStatement) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
+                                             [](dialogs::TWyborFormularzyForm& chooser) {
+                                               QListWidget& list = *chooser.FormsListBox;
+                                               for (int row = 0; row < list.count(); ++row)
+                                                 if (SymbolOf(chooser, *list.item(row)) == kSymbol)
+                                                   list.item(row)->setCheckState(Qt::Checked);
+                                               chooser.OKButton->click();
+                                             });
+    WhenShown<dialogs::TWyborZalacznikow_Form>(
+        &ModalOf<dialogs::TWyborZalacznikow_Form>,
+        [](dialogs::TWyborZalacznikow_Form& attachments) {
+          ASSERT_EQ(attachments.Frames().size(), 1u);
+          dialogs::TMainPanel& row = *attachments.Frames()[0]->GetPanels(0);
+          EXPECT_TRUE(row.isEnabled()) << row.Label2()->text().toStdString();
+          row.PanelIlosci()->SetCount(1);
+          attachments.BitBtn1->click();
+        });
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 2; }, kWaitMs))
+        << "the declaration and its statement open";
+    QStringList symbols;
+    for (int32_t i = 0; i < window->MojeDokumentyCount(); ++i)
+      symbols << window->GetMojeDokumenty(i)->GetDefFormul()->GetSymbol();
+    EXPECT_TRUE(symbols.contains(u"PIT-Z"_s)) << symbols.join(u' ').toStdString();
     window->close();
   });
   EXPECT_EQ(code, 0);

@@ -272,8 +272,8 @@ TEST_F(ShellStartUpTest, DefaultsNameTheBuiltInStoreAndNoCardFile) {
   EXPECT_EQ(params.DBManagerModuleName(), QString());
   EXPECT_EQ(params.KartManagerModuleName(), QString());
   EXPECT_FALSE(params.DictionaryInUserProfile());
-  EXPECT_EQ(params.HTMLViewer(), u".\\XJQHTMLViewer.dll"_s);
-  EXPECT_EQ(params.AdreloManager(), u".\\Adrelo.dll"_s);
+  EXPECT_EQ(params.HTMLViewer(), u"libXJQHTMLViewer.so"_s);
+  EXPECT_EQ(params.AdreloManager(), u"libAdrelo.so"_s);
 }
 
 TEST_F(ShellStartUpTest, HideInfoRemovesTheMessageAndRefreshesEveryErrorBox) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "dialogs/attachments_form.h"
+#include "dialogs/window_grab.h"
 #include "docview/view/pages_viewer.h"
 #include "viewer_window_fixture.h"
 
@@ -34,6 +35,32 @@ class Attachments : public ViewerWindowTest {
     return document.GetDaneDokumentu()->GetPelvor_Doc();
   }
 };
+
+// Without the statement's module in the forms folder its row says why and
+// cannot be ticked, and nothing is tried.
+TEST_F(ViewerWindowTest, AStatementWhoseModuleIsMissingIsShownUnavailableWithTheReason) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> parent = window.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+  ASSERT_TRUE(parent) << window.LastErrorText().toStdString();
+  bool shown = false;
+  dialogs::testing_support::OnModal<dialogs::TWyborZalacznikow_Form>(
+      [&shown](dialogs::TWyborZalacznikow_Form& form) {
+        shown = true;
+        ASSERT_EQ(form.Frames().size(), 1u);
+        dialogs::TMainPanel& row = *form.Frames()[0]->GetPanels(0);
+        EXPECT_FALSE(row.isEnabled());
+        EXPECT_FALSE(row.PanelIlosci()->isEnabled());
+        EXPECT_EQ(row.Label2()->text(),
+                  u" - niedostępny: brak modułu formularza PIT-Z w folderze formularzy"_s);
+        dialogs::testing_support::GrabAndCheckCaptions(form, u"attachment_unavailable"_s);
+        form.BitBtn1->click();
+      });
+  window.OpenSelectChildFormsform({parent->GetDaneDokumentu()->GetPelvor_Doc().get()}, 1, {},
+                                  false);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(window.MojeDokumentyCount(), 1);
+  EXPECT_EQ(window.LastErrorText(), QString()) << "no opening was tried";
+}
 
 TEST_F(Attachments, AddingOpensTheStatementAndKeepsTheParentsModifiedState) {
   TTestWindow& window = NewWindow();

@@ -225,6 +225,41 @@ TEST_F(ClipboardPaste, ADocumentCopiedInOneWindowFillsTheEmptyFieldsOfAnotherOne
   }
 }
 
+// A paste is a step of its own: undo takes back the paste and keeps what was
+// typed before it.
+TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
+  TTestWindow& first = NewWindow();
+  const IntfPtr<TMojDokument> source = first.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+  ASSERT_TRUE(source) << first.LastErrorText().toStdString();
+  source->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
+  first.mClipBrdCopyClick();
+
+  TTestWindow& second = NewWindow();
+  const IntfPtr<TMojDokument> target = second.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+  ASSERT_TRUE(target);
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = target->GetDaneDokumentu();
+  data->DataFieldBySymbol(u"11"_s)->SetInputText(u"3000"_s);
+  second.ToCalculate(target.get(), false, false);
+  second.CalculateMojeDokumenty(false, false, false);
+  const QString typed = Value(*data, u"11"_s);
+  const QString empty = Value(*data, u"10"_s);
+  dialogs::testing_support::OnModal<dialogs::TImportClipboardForm>(
+      [](dialogs::TImportClipboardForm& window) {
+        window.lb_dane->selectAll();
+        window.BitBtn1->click();
+      });
+  second.mClipBrdPasteClick();
+  Settle();
+  const QString pasted = Value(*data, u"10"_s);
+  ASSERT_NE(pasted, empty);
+
+  second.mUndoClick();
+  EXPECT_EQ(Value(*data, u"10"_s), empty) << "the paste is taken back";
+  EXPECT_EQ(Value(*data, u"11"_s), typed) << "what was typed before it stays";
+  second.mRedoClick();
+  EXPECT_EQ(Value(*data, u"10"_s), pasted);
+}
+
 TEST_F(ClipboardPaste, CancellingTheWindowChangesNothing) {
   TTestWindow& window = NewWindow();
   const IntfPtr<TMojDokument> document =

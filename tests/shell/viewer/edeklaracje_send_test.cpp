@@ -296,12 +296,12 @@ TEST_F(EDeklaracjeSend, AddingAnAttachmentToTheQueueAddsItsParentOnce) {
                 .size(),
             1u);
   parent->SetUserCaption(u"Zeznanie z PIT-Z"_s);
-  boxes_.Answer(platform::IDNO);  // the sibling program is not installed
+  const QString program = dir_.filePath(u"Ferlin32.exe"_s);
+  ASSERT_TRUE(QFile(program).open(QIODevice::WriteOnly));
+  GetParametryAplikacji()->SetLastPath(u"Ferlin32"_s, program);
   const TErrorsAnswer goOn(true);
   window.m_DodajDoKolejkiDoWysylaniaClick();
-  ASSERT_GE(boxes_.shown().size(), 2);
-  EXPECT_EQ(boxes_.shown()[0].text,
-            u"Nie odnaleziono programu FERLIN.\n\nCzy otworzyć stronę programu Ferlin?"_s);
+  ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_EQ(boxes_.shown().back().text, u"Do kolejki dodano formularz: Zeznanie z PIT-Z (ID="_s +
                                             ID(*parent) + u") z załącznikiem"_s);
   core::TFastMemIniFile queue(QueueFile());
@@ -309,6 +309,21 @@ TEST_F(EDeklaracjeSend, AddingAnAttachmentToTheQueueAddsItsParentOnce) {
   queue.ReadSections(sections);
   EXPECT_EQ(sections.Count(), 2) << queue.Text().toStdString();
   EXPECT_EQ(queue.ReadString(u"Form_"_s + ID(*parent), u"name"_s, {}), u"Zeznanie z PIT-Z"_s);
+}
+
+// Without the program that sends the queue, "Nie" at its question ends the
+// command: no errors question, no queue.
+TEST_F(EDeklaracjeSend, NotGettingTheSiblingProgramAddsNothingToTheQueue) {
+  TTestWindow& window = EditingWindow();
+  ASSERT_TRUE(Open(window, u"PIT-E"_s));
+  boxes_.Answer(platform::IDNO);
+  const TErrorsAnswer goOn(true);
+  window.m_DodajDoKolejkiDoWysylaniaClick();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text,
+            u"Nie odnaleziono programu FERLIN.\n\nCzy otworzyć stronę programu Ferlin?"_s);
+  EXPECT_FALSE(goOn.asked);
+  EXPECT_FALSE(QFile::exists(QueueFile()));
 }
 
 TEST_F(EDeklaracjeSend, TheQueueGoesToTheSiblingProgramWithItsPathAsAnArgument) {

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -590,6 +591,21 @@ TEST_F(ViewerTabs, TheFindTreeFindsAFieldByPartOfItsCaptionAndGoesToIt) {
   EXPECT_TRUE(bar.isVisible());
   QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Escape);
   EXPECT_TRUE(bar.isHidden());
+}
+
+// The quick info of a long name ("Zapisane ..." after saving) never widens
+// the window; the whole text is its tool tip.
+TEST_F(ViewerTabs, ALongNameInTheQuickInfoNeverWidensTheWindow) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  window.resize(700, 500);
+  ShowWithPages(window);
+  const QString text = u"Zapisane "_s + QString(300, u'x');
+  window.ShowFastInfo(text, true, 2000);
+  QApplication::processEvents();
+  EXPECT_EQ(window.width(), 700);
+  EXPECT_LE(window.minimumSizeHint().width(), window.screen()->availableGeometry().width());
+  EXPECT_EQ(window.findChild<QLabel*>(u"FastInfoLabel"_s)->toolTip(), text);
 }
 
 TEST_F(ViewerTabs, PopUpToolBarsHideOnTheirTimer) {
