@@ -200,8 +200,11 @@ void TDocumentsForm::BuildControls() {
   column->addWidget(FastInfoPanel);
   column->addWidget(BuildErrorListSplitter(), 1);
 
-  MilkRectangle = new QWidget(this);
+  // Beside the quick-info panel, so that the panel can stand above it and
+  // take its OK click; it follows the size of what it covers.
+  MilkRectangle = new QWidget(central);
   MilkRectangle->setObjectName(u"MilkRectangle"_s);
+  central->installEventFilter(this);
   MilkRectangle->setStyleSheet(u"background-color: rgba(255, 255, 255, 178);"_s);
   MilkRectangle->hide();
 }

@@ -455,7 +455,7 @@ void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
     FShowFastInfoTimer.setInterval(Time);
     FShowFastInfoTimer.start();
   }
-  MilkRectangle->setGeometry(rect());
+  MilkRectangle->setGeometry(MilkRectangle->parentWidget()->rect());
   VeilOpacity()->setOpacity(1);
   MilkRectangle->show();
   MilkRectangle->raise();

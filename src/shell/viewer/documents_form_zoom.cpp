@@ -298,6 +298,8 @@ bool TDocumentsForm::FilterWindowEvent(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonPress)
     HideToolBars();
+  if (event->type() == QEvent::Resize && watched == MilkRectangle->parentWidget())
+    MilkRectangle->setGeometry(MilkRectangle->parentWidget()->rect());
   if (event->type() == QEvent::Resize)
     ErrorBoxRectangleResize(watched);
   return QMainWindow::eventFilter(watched, event);

@@ -675,6 +675,25 @@ TEST_F(ViewerTabs, DraggingTheSplitterResizesTheErrorList) {
   EXPECT_EQ(window.ErrorScrollBox->height(), before) << "a full measure takes over again";
 }
 
+// The mouse reaches the message and its OK button above the veil, also
+// once the window has grown since the message came.
+TEST_F(ViewerTabs, TheVeilLiesUnderTheQuickInfo) {
+  TabsWindow& window = NewTabsWindow();
+  window.resize(800, 600);
+  window.show();
+  window.ShowFastInfo(u"Nie zapisano"_s, false, -1);
+  window.resize(1000, 700);
+  const auto under = [&](QWidget* widget) {
+    return window.childAt(widget->mapTo(&window, widget->rect().center()));
+  };
+  EXPECT_EQ(under(window.FastInfoButtonOK), window.FastInfoButtonOK);
+  EXPECT_EQ(under(window.FastInfoLabel), window.FastInfoLabel);
+  const QWidget* veil = window.findChild<QWidget*>(u"MilkRectangle"_s);
+  ASSERT_TRUE(veil->isVisible());
+  EXPECT_EQ(veil->size(), window.centralWidget()->size()) << "the veil follows the window";
+  EXPECT_EQ(under(window.PagesViewer()), veil) << "what lies under the veil takes no click";
+}
+
 TEST_F(ViewerTabs, AClickOnTheQuickInfoHidesItAsItsKindSays) {
   TabsWindow& window = NewTabsWindow();
   window.show();
