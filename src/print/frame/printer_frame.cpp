@@ -386,8 +386,12 @@ void TGorv2VCLCustomPrinterFrame::SetPrinter(TKEMOLIBCustomPrinter* Value) {
 void TGorv2VCLCustomPrinterFrame::FillProfiles() {
   IsUpdateFrame = true;
   c_Printers->clear();
-  for (qsizetype i = 0; i < FProfiles.Count(); ++i)
-    c_Printers->addItem(FProfiles.DisplayName(i));
+  // A name longer than the list is cut there and shown whole in its tool tip.
+  for (qsizetype i = 0; i < FProfiles.Count(); ++i) {
+    const QString name = FProfiles.DisplayName(i);
+    c_Printers->addItem(name);
+    c_Printers->setItemData(c_Printers->count() - 1, name, Qt::ToolTipRole);
+  }
   c_Printers->setCurrentIndex(static_cast<int>(FProfiles.ProfileIndex()));
   IsUpdateFrame = false;
 }

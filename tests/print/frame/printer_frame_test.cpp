@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -695,6 +696,34 @@ TEST_F(PrinterFrameTest, UserProfilesAreMadeEditedAndDeletedThroughTheEditor) {
   ASSERT_EQ(frame.m2_ProfileDelete->actions().size(), 1);
   EXPECT_EQ(frame.m2_ProfileDelete->actions()[0]->text(), u"- Brak profili do usunięcia -"_s);
   EXPECT_FALSE(frame.m2_ProfileDelete->actions()[0]->isEnabled());
+}
+
+// A profile named at length widens neither the window nor the list's
+// pop-up past the screen; the whole name is in the tool tip.
+TEST_F(PrinterFrameTest, ALongProfileNameStaysWithinTheScreen) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  const QString name = QString(300, u'Ż');
+  TGorv2VCLProfileEditorForm::SetExecuteHook([&](TGorv2VCLProfileEditorForm& editor) {
+    editor.e_ProfileName->setText(name);
+    editor.c_Printers->setCurrentIndex(0);
+    return true;
+  });
+  const auto cleanup = qScopeGuard([] { TGorv2VCLProfileEditorForm::SetExecuteHook({}); });
+  frame.m_ProfileNew->trigger();
+  ASSERT_EQ(frame.c_Printers->currentText(), name);
+  QWidget* window = frame.window();
+  window->show();
+  const int screen = window->screen()->availableGeometry().width();
+  EXPECT_LE(window->frameGeometry().width(), screen);
+  frame.c_Printers->showPopup();
+  EXPECT_LE(frame.c_Printers->view()->window()->width(), screen);
+  frame.c_Printers->hidePopup();
+  frame.m2_ProfileDelete->popup(window->geometry().topLeft());
+  EXPECT_LE(frame.m2_ProfileDelete->width(), screen) << "the menu of profiles to delete";
+  frame.m2_ProfileDelete->hide();
+  const int index = frame.c_Printers->findText(name);
+  EXPECT_EQ(frame.c_Printers->itemData(index, Qt::ToolTipRole).toString(), name);
 }
 
 TEST_F(PrinterFrameTest, ChoosingAProfileInTheListMakesItCurrentAndDropsTheUsersArrangement) {
