@@ -140,11 +140,17 @@ TEST_F(FormsChooserTest, FiltersBySectionSearchAndRecentAndReturnsCheckedFormsWi
             (std::vector<TUserAction>{TUserAction::ua_OkClick, TUserAction::ua_CancelClick}));
 }
 
-TEST_F(FormsChooserTest, EmptyListOffersTheDownloadAndClearingDropsFilterAndMarks) {
-  Rec();
+// A catalogue of one form, PIT-11.
+IntfPtr<docview::testing_support::TCatalogueStandIn> Pit11Catalogue() {
   auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
       core::New<docview::testing_support::TCatalogueStandIn>());
   catalogue->forms << docview::testing_support::Entry(u"PIT-11"_s, u"PIT-11 (25)"_s);
+  return catalogue;
+}
+
+TEST_F(FormsChooserTest, EmptyListOffersTheDownloadAndClearingDropsFilterAndMarks) {
+  Rec();
+  const auto catalogue = Pit11Catalogue();
   TWyborFormularzyForm window(catalogue);
   window.show();
   EXPECT_TRUE(window.b_Actual1->isVisibleTo(&window));
@@ -185,9 +191,7 @@ TEST_F(FormsChooserTest, EmptyListOffersTheDownloadAndClearingDropsFilterAndMark
 // screen; the title is cut and whole in its tool tip.
 TEST_F(FormsChooserTest, ALongSearchNeverWidensTheWindowPastTheScreen) {
   Rec();
-  auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
-      core::New<docview::testing_support::TCatalogueStandIn>());
-  catalogue->forms << docview::testing_support::Entry(u"PIT-11"_s, u"PIT-11 (25)"_s);
+  const auto catalogue = Pit11Catalogue();
   TWyborFormularzyForm window(catalogue);
   window.show();
   const int before = window.width();

@@ -291,14 +291,7 @@ TEST(Program, AttachesTheStatement) {
     TBlankorForm* window = ShownStartWindow();
     ASSERT_TRUE(window);
     QApplication::setActiveWindow(window);
-    WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
-                                             [](dialogs::TWyborFormularzyForm& chooser) {
-                                               QListWidget& list = *chooser.FormsListBox;
-                                               for (int row = 0; row < list.count(); ++row)
-                                                 if (SymbolOf(chooser, *list.item(row)) == kSymbol)
-                                                   list.item(row)->setCheckState(Qt::Checked);
-                                               chooser.OKButton->click();
-                                             });
+    ChooseTheSampleFormOnce(*window);
     WhenShown<dialogs::TWyborZalacznikow_Form>(
         &ModalOf<dialogs::TWyborZalacznikow_Form>,
         [](dialogs::TWyborZalacznikow_Form& attachments) {
