@@ -192,6 +192,7 @@ BENCHMARK(BM_ImportThroughTheMenu)
     ->Arg(1'000)
     ->Arg(2'000)
     ->Arg(10'000)
+    ->Arg(24'000)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -23,8 +23,10 @@ const QString kDateFormat = u"dd-MM-yyyy"_s;
 const QString kTimeFormat = u"hh:mm:ss"_s;
 // Trees held in memory before their tables are saved together: at least
 // this many forms, and at least half as many as the tables hold, so that
-// the cost of a form does not grow with its table.
+// the cost of a form does not grow with its table; but no more than the
+// largest block, whose save the progress window must wait for.
 constexpr int32_t kSmallestBlock = 64;
+constexpr int32_t kLargestBlock = 4096;
 
 QString MomentText(platform::TDateTime moment) {
   const QDateTime value = platform::DateTimeToQDateTime(moment);
@@ -257,7 +259,8 @@ bool TExchangeImport::TRun::ImportTree(TDataFormRW& form) {
                                     [&](IPelvor_DataFile* df) { return !FSavedOnce.contains(df); });
   FHeldForms += static_cast<int32_t>(FTree.Done.size());
   FHeld.push_back(std::move(FTree));
-  if (newTable || FHeldForms >= std::max(kSmallestBlock, FBuffer.DocumentsHeld() / 2))
+  if (newTable ||
+      FHeldForms >= std::clamp(FBuffer.DocumentsHeld() / 2, kSmallestBlock, kLargestBlock))
     return Commit();
   return true;
 }
