@@ -17,6 +17,7 @@
 
 #include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
+#include "core/files/file_faults.h"
 #include "core/ini/fast_string_list.h"
 #include "core/ini/ini_escape.h"
 #include "platform/codepage.h"
@@ -586,17 +587,9 @@ void MergeKeys(TFastStringList& current, const TFastStringList& base, const TFas
   }
 }
 
-// A write that failed for no reason its place shows keeps the one the
-// system gave.
 platform::Exception WriteError(const QString& fileName, const QString& path,
                                QFileDevice::FileError error) {
-  platform::TFileFault fault = platform::TFileFault::NoSpace;
-  if (error != QFileDevice::ResourceError) {
-    fault = platform::FaultOfPlace(path);
-    if (fault == platform::TFileFault::Other && error == QFileDevice::PermissionsError)
-      fault = platform::TFileFault::Denied;
-  }
-  return platform::Exception(FileFaultMessage(fileName, path, fault));
+  return platform::Exception(FileFaultMessage(fileName, path, WriteFaultOf(path, error)));
 }
 
 // A damaged file is never written over: what could not be read from it stays
@@ -617,29 +610,9 @@ void SetAside(IniContent& content, const QString& path, const QString& fileName)
 }  // namespace
 
 QString FileFaultMessage(const QString& fileName, const QString& path, platform::TFileFault fault) {
-  using platform::TFileFault;
-  const QString folder = QFileInfo(path).absolutePath();
-  switch (fault) {
-    case TFileFault::Locked:
-      return u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(fileName);
-    case TFileFault::NoSpace:
-      return u"Nie można zapisać pliku \"%1\": brak miejsca na dysku."_s.arg(fileName);
-    case TFileFault::ReadOnly:
-      return u"Nie można zapisać pliku \"%1\": folder \"%2\" jest tylko do odczytu."_s.arg(fileName,
-                                                                                           folder);
-    case TFileFault::Denied:
-      return u"Nie można zapisać pliku \"%1\": brak uprawnień do zapisu."_s.arg(fileName);
-    case TFileFault::NameTooLong:
-      return u"Nie można zapisać pliku \"%1\": nazwa pliku jest za długa dla systemu plików."_s.arg(
-          fileName);
-    case TFileFault::NoFolder:
-      return u"Nie można zapisać pliku \"%1\": folder \"%2\" nie istnieje i nie można go "
-             u"utworzyć."_s.arg(fileName, folder);
-    case TFileFault::None:
-    case TFileFault::Other:
-      break;
-  }
-  return u"Nie można zapisać pliku \"%1\": błąd zapisu na dysku."_s.arg(fileName);
+  if (fault == platform::TFileFault::Locked)
+    return u"Nie można zapisać pliku \"%1\" ponieważ jest zablokowany!"_s.arg(fileName);
+  return u"Nie można zapisać pliku \"%1\": %2."_s.arg(fileName, FileFaultReason(path, fault));
 }
 
 QString DamagedCopyName(const QString& fileName) {

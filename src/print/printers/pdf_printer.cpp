@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include "core/files/file_faults.h"
 #include "core/files/path_policy.h"
 #include "core/files/shell_open.h"
 #include "core/text/hex_text.h"
@@ -92,19 +93,8 @@ bool UsableSheet(const TPrinterMargins& m) {
 }
 
 QString PdfWriteFailure(const QString& FileName, QFileDevice::FileError Error) {
-  QString reason;
-  switch (Error) {
-    case QFileDevice::ResourceError:
-      reason = u"brak miejsca na dysku"_s;
-      break;
-    case QFileDevice::PermissionsError:
-      reason = u"brak uprawnień do zapisu w folderze"_s;
-      break;
-    default:
-      reason = u"błąd zapisu na dysku"_s;
-      break;
-  }
-  return u"Nie udało się zapisać pliku PDF \"%1\": %2. Plik nie powstał."_s.arg(FileName, reason);
+  return u"Nie udało się zapisać pliku PDF \"%1\": %2. Plik nie powstał."_s.arg(
+      FileName, core::FileFaultReason(FileName, core::WriteFaultOf(FileName, Error)));
 }
 
 }  // namespace
