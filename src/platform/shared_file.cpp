@@ -247,8 +247,12 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QFileDevice::File
   const bool written =
       file.open(QIODevice::WriteOnly) && WriteAndFlush(file, bytes) && file.commit();
   if (!written) {
+    // A short write tells no reason; the file system does, while the part
+    // written still takes its room.
     if (error != nullptr)
-      *error = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError;
+      *error = file.error() != QFileDevice::NoError        ? file.error()
+               : FaultOfPlace(path) == TFileFault::NoSpace ? QFileDevice::ResourceError
+                                                           : QFileDevice::WriteError;
     file.cancelWriting();
   }
   return written;

@@ -97,5 +97,23 @@ TEST(SharedFile, AFullDiskFailsTheReplaceAndKeepsTheOldFile) {
   EXPECT_EQ(failure->toStdString(), "");
 }
 
+// A write that finds room for only a part of the file is told as a full
+// disk, though the system names no error and the part goes with the write.
+TEST(SharedFile, AReplaceThatFindsRoomForAPartIsToldAsAFullDisk) {
+  const std::optional<QString> failure = test::OnFullDisk([](const QString& dir) -> QString {
+    test::FillDisk(dir);
+    QFile filler(dir + u"/filler"_s);
+    if (!filler.resize(filler.size() - 24 * 1024))
+      return u"no room was made"_s;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (ReplaceFile(dir + u"/table.ini"_s, QByteArray(200'000, 'n'), &error))
+      return u"a replace without room reported success"_s;
+    return error == QFileDevice::ResourceError ? QString() : u"error %1"_s.arg(error);
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
+}
+
 }  // namespace
 }  // namespace blankor::platform
