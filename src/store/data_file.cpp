@@ -236,7 +236,7 @@ TPelvor_DataFile::~TPelvor_DataFile() {
   if (FPartlyLoaded || !Changed())
     return;
   try {
-    Save(false);
+    Save(false, false);
   } catch (const std::exception& e) {
     qWarning().noquote() << "Data file" << FID << "not saved:" << e.what();
   }
@@ -525,13 +525,30 @@ bool TPelvor_DataFile::LoadOldData(TPelvor_DataDoc& doc, const QString& docID,
   return true;
 }
 
+// A refused post leaves the documents as the table holds them: a record
+// kept with a save time that never reached the disk would pass for a
+// newer copy that someone else saved.
 bool TPelvor_DataFile::Post(bool UseDocDates) {
-  if (FImportMode || Changed())
-    Save(UseDocDates);
+  if (!FImportMode && !Changed())
+    return true;
+  try {
+    Save(UseDocDates, true);
+  } catch (...) {
+    ReloadAfterFailedPost();
+    throw;
+  }
   return true;
 }
 
-void TPelvor_DataFile::Save(bool UseDocDates) {
+void TPelvor_DataFile::ReloadAfterFailedPost() {
+  try {
+    Load();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "Data file" << FID << "not read again after a failed save:" << e.what();
+  }
+}
+
+void TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   const QString table = GetTableName();
   if (FPartlyLoaded)
     throw platform::Exception(
@@ -551,6 +568,9 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
   if (!FIniDB->Lock(table))
     throw platform::Exception(FIniDB->LockError(table));
   const TTableLock lock{*FIniDB, table};
+  std::vector<core::TTableMark> marks;
+  if (takeBack)
+    marks = {FIniDB->MarkChanges(table), FIniDB->MarkChanges(FIndexTableName)};
   // With document dates the documents may hold what the table's text does
   // not, so a save of them is never taken for a load.
   const bool asLoaded =
@@ -570,7 +590,7 @@ void TPelvor_DataFile::Save(bool UseDocDates) {
     FIniDB->WriteDateTime(table, kParams, kDateCreate, saveTime);
   FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
   DropTableStamp(*FIniDB, table, FIndexTableName);
-  WriteToDisk();
+  WriteToDisk(marks);
   if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
     RecordTableStamp(*FIniDB, table, FIndexTableName);
   if (asLoaded && FIniDB->OutsideChanges(table) == outside &&
@@ -773,8 +793,8 @@ void TPelvor_DataFile::WriteIndex(TPelvor_DataDoc& doc, const QString& table) {
                   doc.ParentDataDocIDCount() > 0, doc.GetDateCreate(), doc.GetDateModify()});
 }
 
-void TPelvor_DataFile::WriteToDisk() {
-  if (!FIniDB->UpdateFiles())
+void TPelvor_DataFile::WriteToDisk(const std::vector<core::TTableMark>& takeBack) {
+  if (!(takeBack.empty() ? FIniDB->UpdateFiles() : FIniDB->UpdateFilesOrTakeBack(takeBack)))
     throw platform::Exception(u"Nie udało się zapisać dokumentów w pliku \"%1\". %2"_s.arg(
         GetTableName(), FIniDB->GetLastError()));
 }

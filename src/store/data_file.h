@@ -106,7 +106,10 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   bool LoadOldData(TPelvor_DataDoc& doc, const QString& docID, const QString& table);
   QStringList LoadErrors();
   void ReadParams(const QString& table);
-  void Save(bool UseDocDates);
+  // A save that fails leaves the table as it was when `takeBack`, and
+  // otherwise keeps its changes for a later write.
+  void Save(bool UseDocDates, bool takeBack);
+  void ReloadAfterFailedPost();
   void TakeSavedAsLoaded(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocList(const QString& table);
   bool ListedOnlyByTheirIDs(const QString& table, const std::vector<TPelvor_DataDoc*>& docs);
@@ -117,7 +120,7 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
                           TDateTime saveTime, bool UseDocDates);
   void WriteIndex(TPelvor_DataDoc& doc, const QString& table);
-  void WriteToDisk();
+  void WriteToDisk(const std::vector<core::TTableMark>& takeBack = {});
   void MarkUnchanged();
   void ReportOnce(const QString& message);
   // Two documents whose IDs differ only in letter case, or none.

@@ -244,7 +244,8 @@ TEST_F(DataSafetyTest, TwoWritersSavingIntoOneFormAtOnceLoseNothing) {
 }
 
 // Both writers wait out a lock that a third holds until each has had a save
-// refused; the refused changes wait in the store and reach the table later.
+// refused. A refused save leaves the table as it was; a refused removal
+// waits in the store and reaches the table later.
 TEST_F(DataSafetyTest, TwoWritersSavingAndRemovingPastAThirdsLockLeaveNothingBehind) {
   constexpr int kEach = 40;
   QProcess writers[2];
@@ -277,14 +278,14 @@ TEST_F(DataSafetyTest, TwoWritersSavingAndRemovingPastAThirdsLockLeaveNothingBeh
     output[i] += writers[i].readAllStandardOutput();
     for (const QByteArray& line : output[i].split('\n')) {
       const QList<QByteArray> parts = line.split(' ');
-      if (parts.size() == 2)
+      if (parts.size() == 2 && parts[0] != "refused")
         (parts[0] == "removed" ? removed : saved).insert(QString::fromUtf8(parts[1]));
     }
   }
-  EXPECT_EQ(removed.size(), kEach);
+  EXPECT_FALSE(removed.isEmpty());
   const test::TStoreCheck check = test::CheckStore(Dir(), u"PIT-37"_s, saved, removed);
   EXPECT_TRUE(check.Clean()) << check.Summary().toStdString();
-  EXPECT_EQ(Load(Open(), u"PIT-37"_s)->DataDocCount(), kEach);
+  EXPECT_EQ(Load(Open(), u"PIT-37"_s)->DataDocCount(), (saved - removed).size());
 }
 
 // A full disk fails the save, says so, and leaves the table as it was.
@@ -306,9 +307,12 @@ TEST_F(DataSafetyTest, AFullDiskRefusesTheSaveAndKeepsTheTable) {
     } catch (const platform::Exception& e) {
       message = e.Message();
     }
-    if (!message.contains(u"brak miejsca na dysku"_s) ||
-        !message.contains(u"nie udało się odłożyć"_s))
+    // Nothing is kept for later: the caller holds the change.
+    if (!message.contains(u"brak miejsca na dysku"_s) || message.contains(u"odłoż"_s) ||
+        message.contains(u"błąd zapisu"_s))
       return u"told: "_s + message;
+    if (file->DataDocByID(u"D6"_s))
+      return u"the refused document stays in the store's memory"_s;
     if (QFileInfo(dir + u"/Dane/D_PIT-37.dta"_s).size() != size)
       return u"the table changed its size"_s;
     const IntfPtr<TPelvor_DataFile> again(core::New<TPelvor_DataFile>(

@@ -149,18 +149,19 @@ TEST_F(OneFileStoreTest, AFolderThatCannotBeWrittenFailsTheSaveWithAMessage) {
   const IntfPtr<TPelvorOneFile_DBManager> saving = OpenFile(u"d/a.BLANKOR"_s, true);
   ASSERT_TRUE(saving->IsDataFileValid());
   const IntfPtr<IPelvor_DataFile> docs = saving->GetDataFile({}, {}, {});
-  // The file's place taken by a folder: what the failed save left to write
-  // fails again.
+  // The file's place taken by a folder: the failed save leaves the store as
+  // the file was, nothing of it kept to be written later.
   ASSERT_TRUE(QFile::remove(Path(u"d/a.BLANKOR"_s)));
   ASSERT_TRUE(QDir().mkpath(Path(u"d/a.BLANKOR"_s)));
   docs->NewDataDoc(u"D3"_s, u"PIT-37"_s)->SetData(u"P1=3"_s);
-  EXPECT_THROW(docs->Post(false), platform::Exception);
   try {
-    saving->Flush();
+    docs->Post(false);
     ADD_FAILURE() << "a failed write reported as done";
   } catch (const platform::Exception& e) {
-    EXPECT_TRUE(e.Message().contains(u"Nie można zapisać pliku"_s));
+    EXPECT_TRUE(e.Message().contains(u"Nie można zapisać pliku"_s)) << e.Message().toStdString();
   }
+  EXPECT_FALSE(docs->DataDocByID(u"D3"_s));
+  EXPECT_NO_THROW(saving->Flush());
 }
 
 TEST_F(OneFileStoreTest, SeveralFilesReadAsOneTheFirstWinning) {

@@ -641,6 +641,11 @@ const platform::TFormatSettings& IniFormatSettings() {
   return settings;
 }
 
+struct TIniChangesMark {
+  NamedList<PendingSection> pending;
+  NamedList<ErasedSection> erased;
+};
+
 struct TFastMemIniFile::Private {
   QString newFileName;
   QString path;  // the current file name made absolute
@@ -772,10 +777,10 @@ struct TFastMemIniFile::Private {
     }
   }
 
-  bool AcquireLock() {
+  bool AcquireLock(std::chrono::milliseconds wait = platform::kFileLockWait) {
     if (!lock)
       lock = std::make_unique<platform::TFileWriteLock>(path);
-    return lock->Acquire();
+    return lock->Acquire(wait);
   }
   void ReleaseUnlessLocked() {
     if (!locked)
@@ -1017,6 +1022,18 @@ void TFastMemIniFile::RenameSection(const QString& oldName, const QString& newNa
     WriteSectionValues(newName, lines);
 }
 
+std::shared_ptr<const TIniChangesMark> TFastMemIniFile::MarkChanges() const {
+  return std::make_shared<const TIniChangesMark>(TIniChangesMark{d_->pending, d_->erased});
+}
+
+void TFastMemIniFile::TakeBackChanges(const TIniChangesMark& mark) {
+  ++d_->edits;
+  d_->pending = mark.pending;
+  d_->erased = mark.erased;
+  if (!d_->renamed && !d_->content->known)
+    d_->LoadValues();
+}
+
 bool TFastMemIniFile::UpdateSections() {
   ++d_->edits;
   // Memory that a refused write left holding its merge is not the file.
@@ -1041,10 +1058,10 @@ bool TFastMemIniFile::Refresh() {
   return true;
 }
 
-bool TFastMemIniFile::Lock() {
+bool TFastMemIniFile::Lock(std::chrono::milliseconds wait) {
   if (d_->locked)
     return true;
-  d_->locked = d_->AcquireLock();
+  d_->locked = d_->AcquireLock(wait);
   return d_->locked;
 }
 
@@ -1116,6 +1133,12 @@ QString PendingErasedFileName(const QString& fileName) {
   return fileName + u".erased"_s;
 }
 
+void RemovePendingCompanions(const QString& fileName) {
+  for (const QString& beside : {PendingBasesFileName(fileName), PendingErasedFileName(fileName)})
+    if (QFile::exists(beside))
+      QFile::remove(beside);
+}
+
 // The bases and the erased sections go beside the pending sections, so that
 // whoever writes them back later lays only this instance's changes over what
 // the file holds by then. They are written first: pending lines never stand
@@ -1135,8 +1158,12 @@ bool TFastMemIniFile::UpdateFileNew(const QString& fileName) {
                bases.Count() == 0 ? QByteArray() : d_->Encoded(bases)) ||
       !besides(PendingErasedFileName(fileName),
                erased.isEmpty() ? QByteArray() : (erased.join(u"\r\n"_s) + u"\r\n"_s).toUtf8()) ||
-      !platform::ReplaceFile(fileName, d_->Encoded(d_->pending)))
+      !platform::ReplaceFile(fileName, d_->Encoded(d_->pending))) {
+    // Beside no pending sections they would be nobody's.
+    if (!QFile::exists(fileName))
+      RemovePendingCompanions(fileName);
     return false;
+  }
   d_->stamp = platform::FileStamp(d_->path);
   return true;
 }

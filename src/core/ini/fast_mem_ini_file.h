@@ -6,6 +6,7 @@
 // disk at that moment, so that nobody's changes are lost.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ namespace blankor::core {
 // thousands separator, three currency decimals: the forms INI files keep
 // whatever the user's regional settings.
 const platform::TFormatSettings& IniFormatSettings();
+
+// The pending changes of a file at one moment.
+struct TIniChangesMark;
 
 class TFastMemIniFile : public platform::TCustomIniFile {
  public:
@@ -89,8 +93,9 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   // Grows when the bytes of the file were read again or another instance
   // merged its changes into the shared sections.
   uint64_t OutsideChanges() const;
-  // Holds the writers' lock until Unlock; UpdateFile keeps it.
-  bool Lock();
+  // Holds the writers' lock until Unlock; UpdateFile keeps it. A busy lock
+  // is waited for until `wait` has passed.
+  bool Lock(std::chrono::milliseconds wait = platform::kFileLockWait);
   bool Unlock();
   bool Locked() const;
   // Why the last Lock or UpdateFile could not take the lock, in Polish.
@@ -106,6 +111,10 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   void Clear();
   // Drops the pending sections and erasures.
   void ClearNew();
+  // The pending changes as they stand; TakeBackChanges returns to them and
+  // reads the file again when a refused write left memory holding its merge.
+  std::shared_ptr<const TIniChangesMark> MarkChanges() const;
+  void TakeBackChanges(const TIniChangesMark& mark);
   // The stored or the pending sections in the file's layout.
   void GetStrings(platform::TStringList& list) const;
   void GetStringsNew(platform::TStringList& list) const;
@@ -153,6 +162,8 @@ QString DamagedCopyName(const QString& fileName);
 QString PendingBasesFileName(const QString& fileName);
 // The file beside a pending-changes file that names the erased sections.
 QString PendingErasedFileName(const QString& fileName);
+// Removes the two files beside a pending-changes file.
+void RemovePendingCompanions(const QString& fileName);
 
 // Pending changes of an instance destroyed while its file could not be
 // written. Applied to a new instance of the file (EraseSection of each

@@ -86,6 +86,19 @@ QString ExistingName(const QString& folder, const QString& name) {
   return found != entries.end() ? *found : name;
 }
 
+// The files beside pending changes that are gone, as a parking that failed
+// or was broken off left them; another running program's are its own.
+void RemoveOrphanCompanions(const QDir& folder) {
+  const QStringList companions = folder.entryList({u"*"_s + PendingBasesFileName(kPendingSuffix),
+                                                   u"*"_s + PendingErasedFileName(kPendingSuffix)},
+                                                  QDir::Files | QDir::CaseSensitive);
+  for (const QString& name : companions) {
+    const QString pending = name.left(name.lastIndexOf(kPendingSuffix) + kPendingSuffix.size());
+    if (!folder.exists(pending) && !ParkedByAnotherLiveProcess(ParkedFileOf(pending)))
+      QFile::remove(folder.filePath(name));
+  }
+}
+
 }  // namespace
 
 bool TableNameFits(const QString& folder, const QString& name) {
@@ -234,36 +247,34 @@ bool TINIDataBase::ToWrite(const TTable& table, bool retryFailed) {
 }
 
 // Each table stands alone: one that cannot be locked or written is told in
-// the error and keeps its changes, the others are written all the same.
-// Every table to write is locked before any is written; every lock, also one
-// a caller took, is released at the end.
+// the error and keeps its changes, the others are written all the same. The
+// tables whose locks are free are locked together and written; every lock,
+// also one a caller took, is then released before a busy table is waited for
+// on its own, so that no writer ever waits while holding another table.
 bool TINIDataBase::WriteAllChanged(bool retryFailed) {
   QStringList errors;
-  const auto failed = [&](TTable& table, const QString& error) {
-    errors.append(error);
-    table.failedAt = table.File()->Generation();
-  };
-  std::vector<TTable*> toWrite;
-  for (TTable& table : FTabeleBazy) {
-    if (!ToWrite(table, retryFailed))
-      continue;
-    if (table.File()->Lock())
-      toWrite.push_back(&table);
-    else
-      failed(table, table.File()->LockError());
-  }
-  for (TTable* table : toWrite) {
+  const auto write = [&](TTable& table) {
     try {
-      table->File()->UpdateFile();
-      table->failedAt.reset();
+      table.File()->UpdateFile();
+      table.failedAt.reset();
     } catch (const std::exception& e) {
-      failed(*table, QString::fromUtf8(e.what()));
-      qWarning().noquote() << "INI table" << table->name << "not saved:" << e.what();
+      errors.append(QString::fromUtf8(e.what()));
+      table.failedAt = table.File()->Generation();
+      qWarning().noquote() << "INI table" << table.name << "not saved:" << e.what();
     }
-  }
+  };
+  std::vector<TTable*> locked;
+  std::vector<TTable*> busy;
+  for (TTable& table : FTabeleBazy)
+    if (ToWrite(table, retryFailed))
+      (table.File()->Lock(std::chrono::milliseconds(0)) ? locked : busy).push_back(&table);
+  for (TTable* table : locked)
+    write(*table);
   for (TTable& table : FTabeleBazy)
     if (table.File() != nullptr && table.File()->Locked())
       table.File()->Unlock();
+  for (TTable* table : busy)
+    write(*table);
   FLastError = errors.join(u' ');
   return errors.isEmpty();
 }
@@ -283,9 +294,7 @@ bool TINIDataBase::ParkPendingChanges(TTable& table) {
 void TINIDataBase::DeletePendingFiles(TTable& table) {
   QStringList kept;
   for (const QString& pending : std::as_const(table.heldPendingFiles)) {
-    for (const QString& beside : {PendingBasesFileName(pending), PendingErasedFileName(pending)})
-      if (QFile::exists(beside))
-        QFile::remove(beside);
+    RemovePendingCompanions(pending);
     if (QFile::exists(pending) && !QFile::remove(pending))
       kept.append(pending);
   }
@@ -318,18 +327,37 @@ bool TINIDataBase::UpdateFiles() {
   return WriteChangedTables(false);
 }
 
+TTableMark TINIDataBase::MarkChanges(const QString& name) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return {name, file != nullptr ? file->MarkChanges() : nullptr};
+}
+
+bool TINIDataBase::UpdateFilesOrTakeBack(const std::vector<TTableMark>& marks) {
+  return WriteChangedTables(false, marks);
+}
+
 // A table whose write failed is left to the recovery check and to its own
 // next changes, so that it never fails the saves of other tables.
-bool TINIDataBase::WriteChangedTables(bool retryFailed) {
+bool TINIDataBase::WriteChangedTables(bool retryFailed, const std::vector<TTableMark>& marks) {
   FLastError.clear();
   if (FMemoryMode)
     return true;
   if (!WriteAllChanged(retryFailed)) {
-    SetTemporaryMode(true);
+    for (const TTableMark& mark : marks)
+      if (TFastMemIniFile* file = GetTable(mark.name).File(); file != nullptr && mark.changes)
+        file->TakeBackChanges(*mark.changes);
+    bool anyParked = false;
     bool parked = true;
     for (TTable& table : FTabeleBazy)
-      if (Changed(table))
+      if (Changed(table)) {
+        anyParked = true;
         parked = ParkPendingChanges(table) && parked;
+      } else if (!table.heldPendingFiles.isEmpty()) {
+        DeletePendingFiles(table);
+      }
+    if (!anyParked)
+      return false;
+    SetTemporaryMode(true);
     FLastError += parked ? u" Zmiany zostały odłożone i zostaną zapisane, gdy zapis będzie "
                            u"możliwy."_s
                          : u" Zmian nie udało się odłożyć na dysku: zostaną zapisane, gdy zapis "
@@ -352,6 +380,7 @@ void TINIDataBase::CheckTempFiles(bool retryFailed) {
   const QDir folder(GetDirTemp());
   if (!folder.exists())
     return;
+  RemoveOrphanCompanions(folder);
   FCheckingTempFiles = true;
   struct Done {
     bool& flag;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include <QChar>
 #include <QElapsedTimer>
@@ -34,6 +35,13 @@ namespace blankor::core {
 // A character kept between double quotes, as ReadChar reads it from the
 // text of its key; code 0 for an empty one.
 QChar IniChar(QStringView text);
+
+// A table's unwritten changes at one moment; none for a table that keeps no
+// changes of its own.
+struct TTableMark {
+  QString name;
+  std::shared_ptr<const TIniChangesMark> changes;
+};
 
 // Every operation names its table first. Handed over, never asked for.
 class IIniDataBase : public IInterface {
@@ -106,6 +114,13 @@ class IIniDataBase : public IInterface {
                              const QString& newSection) = 0;
   // True when every changed table was written; never throws.
   virtual bool UpdateFiles() = 0;
+  virtual TTableMark MarkChanges(const QString& name) { return {name, nullptr}; }
+  // As UpdateFiles, except that when it fails each marked table goes back to
+  // its mark and to its file as it is, instead of keeping for a later write
+  // what it took since: a save that failed leaves them as the disk has them.
+  virtual bool UpdateFilesOrTakeBack(const std::vector<TTableMark>& /*marks*/) {
+    return UpdateFiles();
+  }
   // Picks up changes other programs made to the open table files; unless
   // `allways`, at most once a second.
   virtual bool Refresh(bool allways) = 0;
@@ -239,6 +254,8 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   void RenameSection(const QString& name, const QString& oldSection,
                      const QString& newSection) override;
   bool UpdateFiles() override;
+  TTableMark MarkChanges(const QString& name) override;
+  bool UpdateFilesOrTakeBack(const std::vector<TTableMark>& marks) override;
   bool Refresh(bool allways) override;
   bool GetMemoryMode() override { return FMemoryMode; }
   void SetMemoryMode(bool value) override { FMemoryMode = value; }
@@ -292,7 +309,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   // one when `retryFailed`.
   static bool ToWrite(const TTable& table, bool retryFailed);
   bool WriteAllChanged(bool retryFailed);
-  bool WriteChangedTables(bool retryFailed);
+  bool WriteChangedTables(bool retryFailed, const std::vector<TTableMark>& marks = {});
   bool ParkPendingChanges(TTable& table);
   void DeletePendingFiles(TTable& table);
   void SaveOrPark(TTable& table);

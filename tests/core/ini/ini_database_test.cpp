@@ -1,8 +1,11 @@
 #include "core/ini/ini_database.h"
 
+#include <atomic>
+#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -272,6 +275,43 @@ TEST_F(IniDataBaseTest, ATableThatCannotBeWrittenNeverStopsTheOthers) {
   }
 }
 
+// While one table's lock is held elsewhere, the tables written with it are
+// written and let go at once: a second writer of theirs never waits for the
+// busy one.
+TEST_F(IniDataBaseTest, ABusyTableIsWaitedForWithoutHoldingTheOthers) {
+  IntfPtr<TINIDataBase> db = Open();
+  db->WriteString(u"B.dta"_s, u"S"_s, u"b"_s, u"1"_s);
+  db->WriteString(u"Zajeta.dta"_s, u"S"_s, u"k"_s, u"1"_s);
+  QProcess holder;
+  holder.start(QCoreApplication::applicationDirPath() + u"/ini_lock_holder"_s,
+               {Table(u"Zajeta.dta"_s), u"7000"_s, u"Inny"_s, u"x"_s, u"1"_s});
+  ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.errorString().toStdString();
+  ASSERT_EQ(holder.readLine().trimmed(), "locked");
+
+  // The other writer: it looks for B.dta written and takes its lock, well
+  // before the busy table's wait of five seconds is over.
+  const QByteArray written = kMark + "[S]\r\nb=1\r\n\r\n";
+  std::atomic<bool> seenWritten = false;
+  std::atomic<bool> lockTaken = false;
+  std::thread other([&] {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!seenWritten && elapsed.elapsed() < 4000) {
+      seenWritten = Bytes(Table(u"B.dta"_s)) == written;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    platform::TFileWriteLock lock(Table(u"B.dta"_s));
+    lockTaken = seenWritten && lock.Acquire(std::chrono::milliseconds(0));
+  });
+  EXPECT_FALSE(db->UpdateFiles());
+  other.join();
+  EXPECT_TRUE(seenWritten) << "B.dta waited for the busy table";
+  EXPECT_TRUE(lockTaken) << "B.dta stayed locked while the busy table was waited for";
+  EXPECT_THAT(db->GetLastError().toStdString(), HasSubstr("ponieważ jest zablokowany!"));
+  EXPECT_TRUE(db->TableChanged(u"Zajeta.dta"_s));
+  ASSERT_TRUE(holder.waitForFinished(10000));
+}
+
 // A table in a read-only folder says so, whether or not its file was there,
 // and not that something holds it.
 TEST_F(IniDataBaseTest, ATableInAReadOnlyFolderSaysSo) {
@@ -297,6 +337,53 @@ TEST_F(IniDataBaseTest, ATableInAReadOnlyFolderSaysSo) {
   if (!failure)
     GTEST_SKIP() << "no private mount namespace for a read-only filesystem";
   EXPECT_EQ(failure->toStdString(), "");
+}
+
+// A disk with room for the lines a section was copied from but not for its
+// changes: the parking fails whole and leaves nothing beside no changes.
+TEST_F(IniDataBaseTest, AParkingThatFailsLeavesNoFilesBehind) {
+  const std::optional<QString> failure = test::OnFullDisk([](const QString& dir) -> QString {
+    IntfPtr<TINIDataBase> db = Open(dir + u"/Dane/"_s);
+    db->WriteString(u"Dane.dta"_s, u"S"_s, u"k"_s, u"1"_s);
+    if (!db->UpdateFiles())
+      return u"the table was not written"_s;
+    test::FillDisk(dir);
+    QFile filler(dir + u"/filler"_s);
+    if (!filler.resize(filler.size() - 16 * 1024))
+      return u"no room was made"_s;
+    db->WriteString(u"Dane.dta"_s, u"S"_s, u"k"_s, QString(100'000, u'x'));
+    if (db->UpdateFiles())
+      return u"a save without room reported success"_s;
+    const QStringList left =
+        QDir(dir + u"/Dane/TEMP_Blankor.DTA_"_s).entryList(QDir::Files | QDir::Hidden);
+    return left.isEmpty() ? QString() : u"left: "_s + left.join(u", "_s);
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
+}
+
+// Files beside pending changes that are gone go when the database is set
+// up, unless a program still running parked them.
+TEST_F(IniDataBaseTest, CompanionsOfPendingChangesThatAreGoneAreRemoved) {
+  const QString folder = Dir() + u"TEMP_Blankor.DTA_/"_s;
+  const qint64 running = ::getppid();
+  const QString orphans[] = {folder + u"Stara.dta.TEMP.base"_s, Pending(u"Dane.dta"_s) + u".base"_s,
+                             Pending(u"Dane.dta"_s) + u".erased"_s};
+  for (const QString& orphan : orphans)
+    WriteBytes(orphan, "[S]\r\nk=1\r\n");
+  const QString others = Pending(u"Dane.dta"_s, running) + u".base"_s;
+  WriteBytes(others, "[S]\r\nk=1\r\n");
+  WriteBytes(Pending(u"Inna.dta"_s), kMark + "[S]\r\nk=2\r\n\r\n");
+  const QString companion = Pending(u"Inna.dta"_s) + u".base"_s;
+  WriteBytes(companion, kMark + "[S]\r\nk=1\r\n\r\n");
+  Block(Table(u"Inna.dta"_s));
+
+  IntfPtr<TINIDataBase> db = Open();
+  for (const QString& orphan : orphans)
+    EXPECT_FALSE(QFile::exists(orphan)) << orphan.toStdString();
+  EXPECT_TRUE(QFile::exists(others)) << "a running program's own";
+  EXPECT_TRUE(QFile::exists(companion)) << "its changes are still parked";
 }
 
 TEST_F(IniDataBaseTest, LeftoversOfAnEarlierRunAreWrittenWhenTheDatabaseIsSetUp) {

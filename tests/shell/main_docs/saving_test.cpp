@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "docview/view/rysownik.h"
 #include "main_docs_fixture.h"
 #include "platform/shared_file.h"
+#include "support/refusing_folder.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -104,6 +106,45 @@ TEST_F(SavingTest, ARefusedSaveKeepsTheDocumentModifiedAndSaysWhy) {
   window.SaveDaneDokumentow(Mine(window, {data}), false);
   EXPECT_FALSE(data->GetIsModified());
   EXPECT_FALSE(ErrorOf(*data, u"SaveError"_s)) << "a later good save clears the mark";
+}
+
+// A save that a full disk refuses leaves the store's copy as the disk holds
+// it, so the window's next activation takes it for nobody else's save; the
+// change reaches the disk with the next save that can write.
+TEST_F(SavingTest, ASaveAFullDiskRefusesLeavesTheStoredCopyAsTheDiskHoldsIt) {
+  TMainWindow& window = NewMainWindow();
+  const auto data = Open(window);
+  Type(*data, u"10"_s, u"1"_s);
+  window.SaveDaneDokumentow(Mine(window, {data}), false);
+  ASSERT_FALSE(data->GetIsModified());
+  const platform::TDateTime savedAt = Stored(data->GetID())->GetDateModify();
+  const QString savedData = Stored(data->GetID())->GetData();
+  // The store keeps whole seconds: the refused save comes a second later.
+  const qint64 second = QDateTime::currentSecsSinceEpoch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() > second; }, 3000));
+
+  Type(*data, u"10"_s, u"2"_s);
+  {
+    const test::TRefusingFolder full(TMainWindow::DBManager()->GetDataPath(),
+                                     test::TRefusingFolder::TKind::Full);
+    if (!full.Made())
+      GTEST_SKIP() << "no mount namespace for a full folder";
+    window.SaveDaneDokumentow(Mine(window, {data}), false);
+  }
+  ASSERT_TRUE(window.FastInfoShown());
+  EXPECT_TRUE(data->GetIsModified());
+  ASSERT_TRUE(Stored(data->GetID()));
+  EXPECT_EQ(Stored(data->GetID())->GetDateModify(), savedAt);
+  EXPECT_EQ(Stored(data->GetID())->GetData(), savedData);
+
+  window.SprawdzCzyZapisaneDaneSieZmienily();
+  EXPECT_TRUE(boxes_.shown().isEmpty()) << boxes_.shown()[0].text.toStdString();
+  EXPECT_TRUE(data->GetIsModified());
+
+  window.SaveDaneDokumentow(Mine(window, {data}), false);
+  EXPECT_FALSE(data->GetIsModified());
+  EXPECT_NE(Stored(data->GetID())->GetData(), savedData);
+  EXPECT_EQ(Stored(data->GetID())->GetDateModify(), data->GetDateModify());
 }
 
 TEST_F(SavingTest, OnSaveBeforeHandledSkipsTheStore) {
