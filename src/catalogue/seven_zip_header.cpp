@@ -375,7 +375,8 @@ QByteArray UnpackHeader(QIODevice& archive, const TStreams& streams) {
     Damaged();
   const TCoder& coder = streams.folders[0].coders[0];
   const quint64 size = streams.folders[0].unpackSizes[0];
-  if (size > kMaxSevenZipHeaderSize)
+  // LZMA makes no header much longer than it was.
+  if (size > kMaxSevenZipHeaderSize || streams.packSizes[0] > 2 * kMaxSevenZipHeaderSize)
     HeaderTooBig();
   if (streams.packPos > quint64(archive.size()))
     Damaged();

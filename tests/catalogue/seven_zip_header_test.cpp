@@ -79,6 +79,9 @@ TEST(SevenZipHeader, HeaderAskingForGigabytesIsRefusedBeforeLibarchive) {
       {"a packed header unpacking to 2 MB",
        SevenZip(QByteArray(64, 'x'), "\x17"_ba + Streams(kLzma, 64, 2 << 20)),
        u"nagłówek archiwum przekracza 1 MB"_s},
+      {"a packed header 3 MB long",
+       SevenZip(QByteArray(64, 'x'), "\x17"_ba + Streams(kLzma, 3 << 20, 100)),
+       u"nagłówek archiwum przekracza 1 MB"_s},
       {"a header declared 2 MB long",
        [] {
          QByteArray archive = SevenZip("x", HeaderOfFiles(1));
