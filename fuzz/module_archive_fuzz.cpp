@@ -22,6 +22,7 @@ constexpr qint64 kRatioFreeSize = qint64{1} << 20;
 constexpr qint64 kMaxPackingRatio = 100;
 constexpr qint64 kMaxArchiveSize = qint64{256} << 20;
 constexpr int kMaxArchiveMembers = 256;
+constexpr qint64 kMaxCompanionSize = qint64{16} << 20;
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(
@@ -73,6 +74,8 @@ void CheckUnpacking(const QByteArray& archive, uint8_t answers,
     if (info.suffix().compare(u"KOR"_s, Qt::CaseInsensitive) == 0)
       Require(info.size() <= modules::kMaxFieldsCorrectionsFileSize,
               "a corrections file keeps its bound", name);
+    else if (info.suffix().compare(u"KXF"_s, Qt::CaseInsensitive) != 0)
+      Require(info.size() <= kMaxCompanionSize, "a module's other file keeps its bound", name);
     total += info.size();
   }
   Require(present.size() <= kMaxArchiveMembers, "an archive brings at most its count of files");

@@ -69,6 +69,14 @@ void SetOut(BSTR* out, const QString& value) {
     *out = value.isEmpty() ? nullptr : platform::ToBSTR(value);
 }
 
+// The answer to a caller that left out one of the places: no, and nothing
+// in the other.
+LongBool AnswerError(BSTR* first, BSTR* second) {
+  SetOut(first, {});
+  SetOut(second, {});
+  return 0;
+}
+
 void GetIntf(const char* name, const char16_t* DataBaseID, IInterface** Intf) noexcept {
   if (Intf == nullptr)
     return;
@@ -83,6 +91,8 @@ void GetIntf(const char* name, const char16_t* DataBaseID, IInterface** Intf) no
 extern "C" {
 
 LongBool GetLastError(int32_t ErrCode, const char16_t* DataBaseID, BSTR* Text, BSTR* Link) {
+  if (Text == nullptr || Link == nullptr)
+    return AnswerError(Text, Link);
   QString text, link;
   const bool answered = Served(false, [&] {
     return Dispatcher().GetLastError(ErrCode, platform::FromWide(DataBaseID), text, link);
@@ -113,6 +123,8 @@ void GetBlankorIntf(const char16_t* DataBaseID, IInterface** Intf) {
 }
 
 LongBool DBListItem(int32_t Index, BSTR* DBSymbol, BSTR* Caption) {
+  if (DBSymbol == nullptr || Caption == nullptr)
+    return AnswerError(DBSymbol, Caption);
   QString symbol, caption;
   const bool own = Served(false, [&] { return Dispatcher().DBListItem(Index, symbol, caption); });
   SetOut(DBSymbol, symbol);

@@ -21,7 +21,12 @@ TArchiveLibrary LoadArchiveLibrary() {
   library.Resolve("archive_entry_pathname_utf8", f.EntryPathnameUtf8);
   library.Resolve("archive_entry_size_is_set", f.EntrySizeIsSet);
   library.Resolve("archive_entry_size", f.EntrySize);
-  f.Failure = library.Failure();
+  platform::TSystemLibrary lzma("liblzma.so.5");
+  lzma.Resolve("lzma_properties_decode", f.LzmaPropertiesDecode);
+  lzma.Resolve("lzma_raw_decoder", f.LzmaRawDecoder);
+  lzma.Resolve("lzma_code", f.LzmaCode);
+  lzma.Resolve("lzma_end", f.LzmaEnd);
+  f.Failure = !library.Loaded() ? library.Failure() : lzma.Failure();
   return f;
 }
 

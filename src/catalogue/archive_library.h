@@ -1,15 +1,18 @@
 // libarchive, loaded at the first packed module rather than at every start,
-// which it and the compression libraries it brings made about 3 % longer.
+// which it and the compression libraries it brings made about 3 % longer;
+// liblzma beside it unpacks an archive's packed header to be checked before
+// libarchive reads it.
 #pragma once
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <lzma.h>
 
 #include <QString>
 
 namespace blankor::modules {
 
-// The functions of libarchive that the module archives call.
+// The functions of libarchive and liblzma that the module archives call.
 struct TArchiveLibrary {
   decltype(&archive_read_new) ReadNew = nullptr;
   decltype(&archive_read_free) ReadFree = nullptr;
@@ -24,7 +27,11 @@ struct TArchiveLibrary {
   decltype(&archive_entry_pathname_utf8) EntryPathnameUtf8 = nullptr;
   decltype(&archive_entry_size_is_set) EntrySizeIsSet = nullptr;
   decltype(&archive_entry_size) EntrySize = nullptr;
-  // Why the library is missing, in Polish; empty once it is loaded.
+  decltype(&lzma_properties_decode) LzmaPropertiesDecode = nullptr;
+  decltype(&lzma_raw_decoder) LzmaRawDecoder = nullptr;
+  decltype(&lzma_code) LzmaCode = nullptr;
+  decltype(&lzma_end) LzmaEnd = nullptr;
+  // Why a library is missing, in Polish; empty once it is loaded.
   QString Failure;
 };
 

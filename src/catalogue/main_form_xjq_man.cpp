@@ -360,24 +360,28 @@ TMainFormXJQMan_ver1_0* ManagerOf(const QString& path, IMainFormXJQMan_Events_ve
   return blankor::core::New<TMainFormXJQMan_ver1_0>(path, feedBack, autoUpdate, tempDir);
 }
 
-void HandOut(IMainFormXJQMan_ver1_0*& Intf, TMainFormXJQMan_ver1_0* manager) {
-  Intf = static_cast<IMainFormXJQMan_ver1_1*>(manager);
-  Intf->_AddRef();
+void HandOut(IMainFormXJQMan_ver1_0** Intf, TMainFormXJQMan_ver1_0* manager) {
+  *Intf = static_cast<IMainFormXJQMan_ver1_1*>(manager);
+  manager->_AddRef();
 }
 
 }  // namespace
 
 extern "C" {
 
-void FormsXJQManagerMainIntf(IMainFormXJQMan_ver1_0*& Intf, const char16_t* Path,
+void FormsXJQManagerMainIntf(IMainFormXJQMan_ver1_0** Intf, const char16_t* Path,
                              IMainFormXJQMan_Events_ver1_0* FeedBack) {
+  if (Intf == nullptr)
+    return;
   HandOut(Intf, ManagerOf(PathText(Path), FeedBack, TUpdateType::ut_planned, {}));
 }
 
-void FormsXJQManagerMainIntfEx(IMainFormXJQMan_ver1_0*& Intf, const char16_t* Path,
+void FormsXJQManagerMainIntfEx(IMainFormXJQMan_ver1_0** Intf, const char16_t* Path,
                                const char16_t* TempDir, IMainFormXJQMan_Events_ver1_0* FeedBack,
                                TUpdateType AutoUpdate, bool, TUpdateType,
                                const char* InternetSettings, const char16_t*) {
+  if (Intf == nullptr)
+    return;
   const QString tempDir = TempDir != nullptr ? QString::fromUtf16(TempDir) : QString();
   TMainFormXJQMan_ver1_0* manager = ManagerOf(PathText(Path), FeedBack, AutoUpdate, tempDir);
   HandOut(Intf, manager);

@@ -112,10 +112,11 @@ void ShutDownFormsCatalogue();
 
 extern "C" {
 // The interface holds one reference for the caller. An empty path is the
-// current folder; a folder that has a manager gets that one.
-void FormsXJQManagerMainIntf(blankor::modules::IMainFormXJQMan_ver1_0*& Intf, const char16_t* Path,
+// current folder; a folder that has a manager gets that one. Given no place
+// for the interface, they make nothing.
+void FormsXJQManagerMainIntf(blankor::modules::IMainFormXJQMan_ver1_0** Intf, const char16_t* Path,
                              blankor::modules::IMainFormXJQMan_Events_ver1_0* FeedBack);
-void FormsXJQManagerMainIntfEx(blankor::modules::IMainFormXJQMan_ver1_0*& Intf,
+void FormsXJQManagerMainIntfEx(blankor::modules::IMainFormXJQMan_ver1_0** Intf,
                                const char16_t* Path, const char16_t* TempDir,
                                blankor::modules::IMainFormXJQMan_Events_ver1_0* FeedBack,
                                blankor::modules::TUpdateType AutoUpdate, bool UnZIP,

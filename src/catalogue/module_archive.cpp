@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include "catalogue/archive_library.h"
+#include "catalogue/seven_zip_header.h"
 #include "modules/field_corrections_file.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +23,7 @@ namespace {
 // No module archive comes near these; beyond them it is a damaged or
 // hostile one.
 constexpr la_int64_t kMaxMemberSize = la_int64_t{256} << 20;
+constexpr la_int64_t kMaxCompanionSize = la_int64_t{16} << 20;
 constexpr la_int64_t kMaxArchiveSize = la_int64_t{256} << 20;
 constexpr int kMaxArchiveMembers = 256;
 // A module packs to a fifth or so; files that unpack to more than a hundred
@@ -33,6 +38,15 @@ struct TUnpacked {
   int members = 0;
   la_int64_t bytes = 0;
 };
+
+// An unpacking folder is held by its process through this lock file in it;
+// one with no lock file yet is left alone while it may still be being made.
+const QString kUnpackingLock = u".lock"_s;
+constexpr qint64 kUnlockedFolderAge = 60;
+
+QString DestinationPath(const QString& destFolder) {
+  return QDir::cleanPath(QDir(destFolder).absolutePath());
+}
 
 bool PastPackingRatio(la_int64_t unpacked, la_int64_t archiveSize) {
   return unpacked > kRatioFreeSize && unpacked / kMaxPackingRatio > archiveSize;
@@ -51,9 +65,12 @@ bool IsCorrectionsFile(const QString& name) {
 }
 
 // A corrections file is read as a whole by the page conversion: it gets the
-// bound of that reading.
+// bound of that reading. The other files beside a module, its instructions
+// and help, stay in the forms folder for good: a few MB is all they need.
 la_int64_t MaxSizeOf(const QString& name) {
-  return IsCorrectionsFile(name) ? la_int64_t{kMaxFieldsCorrectionsFileSize} : kMaxMemberSize;
+  if (IsModuleFile(name))
+    return kMaxMemberSize;
+  return IsCorrectionsFile(name) ? la_int64_t{kMaxFieldsCorrectionsFileSize} : kMaxCompanionSize;
 }
 
 struct ArchiveDeleter {
@@ -169,6 +186,15 @@ bool WriteMember(archive* reader, const QString& name, const QString& path, la_i
   }
 }
 
+// Why the archive is refused before libarchive is given it; empty when it
+// may be read.
+QString HeaderFailure(const QString& archivePath) {
+  QFile file(archivePath);
+  if (!file.open(QIODevice::ReadOnly))
+    return file.errorString();
+  return SevenZipHeaderFailure(file);
+}
+
 std::optional<QStringList> ListOpened(archive* reader, la_int64_t archiveSize) {
   QStringList names;
   QString failure;
@@ -209,6 +235,26 @@ bool MoveModuleFile(const QString& from, const QString& to, QString& error) {
   return false;
 }
 
+void SweepUnpackingFolders(const QString& destFolder) {
+  const QFileInfo folder(DestinationPath(destFolder));
+  const QFileInfoList unpacking =
+      QDir(folder.absolutePath())
+          .entryInfoList({folder.fileName() + u".kxz-*"_s},
+                         QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+  for (const QFileInfo& dir : unpacking) {
+    const QString lockPath = QDir(dir.filePath()).filePath(kUnpackingLock);
+    if (!QFileInfo::exists(lockPath) &&
+        dir.lastModified().secsTo(QDateTime::currentDateTime()) < kUnlockedFolderAge)
+      continue;
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) {
+      lock.unlock();
+      QDir(dir.filePath()).removeRecursively();
+    }
+  }
+}
+
 bool IsModuleArchiveMember(const QString& name) {
   if (name.isEmpty() || name == u"." || name == u"..")
     return false;
@@ -222,6 +268,8 @@ bool IsModuleArchiveMember(const QString& name) {
 }
 
 std::optional<QStringList> ListArchive(const QString& archivePath) {
+  if (!HeaderFailure(archivePath).isEmpty())
+    return std::nullopt;
   ArchivePtr reader = NewReader();
   if (!reader ||
       ArchiveLibrary().OpenFilename(reader.get(), QFile::encodeName(archivePath).constData(),
@@ -231,6 +279,10 @@ std::optional<QStringList> ListArchive(const QString& archivePath) {
 }
 
 std::optional<QStringList> ListArchiveData(const QByteArray& data) {
+  QBuffer buffer;
+  buffer.setData(data);
+  if (!buffer.open(QIODevice::ReadOnly) || !SevenZipHeaderFailure(buffer).isEmpty())
+    return std::nullopt;
   ArchivePtr reader = NewReader();
   if (!reader ||
       ArchiveLibrary().OpenMemory(reader.get(), data.constData(), data.size()) != ARCHIVE_OK)
@@ -242,11 +294,16 @@ TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& d
                                     bool deleteArchive, const TUnpackedModuleCheck& check,
                                     const TUnpackStep& step) {
   TArchiveResult result;
+  result.failure = HeaderFailure(archivePath);
+  if (!result.failure.isEmpty())
+    return result;
   // Beside the folder, so that a kept file is renamed rather than copied;
   // removed with all it holds when this returns, whatever was written.
-  const QString folder = QDir::cleanPath(QDir(destFolder).absolutePath());
+  const QString folder = DestinationPath(destFolder);
   QTemporaryDir unpacked(folder + u".kxz-XXXXXX"_s);
-  if (!unpacked.isValid()) {
+  QLockFile held(unpacked.filePath(kUnpackingLock));
+  held.setStaleLockTime(0);
+  if (!unpacked.isValid() || !held.tryLock(0)) {
     result.failure =
         u"nie można utworzyć folderu do rozpakowania w %1"_s.arg(QFileInfo(folder).absolutePath());
     return result;

@@ -46,12 +46,16 @@ using TUnpackStep = std::function<bool()>;
 // failure in `error`.
 bool MoveModuleFile(const QString& from, const QString& to, QString& error);
 
+// Removes the unpacking folders beside `destFolder` that no live process
+// holds: those of an unpacking that was killed.
+void SweepUnpackingFolders(const QString& destFolder);
+
 // Unpacks into a new folder beside `destFolder`, then moves into
 // `destFolder` each module file that passes the check and, when one did, the
 // other files; what is not moved is removed with that folder. A damaged
-// archive, or one past the bounds of a module archive (its number of files,
-// the size of each and of all together, and how far all together are
-// packed), stays in place and moves nothing; with `deleteArchive` a whole one
+// archive, or one past the bounds of a module archive (its header, its
+// number of files, the size of each and of all together, and how far all
+// together are packed), stays in place and moves nothing; with `deleteArchive` a whole one
 // is deleted afterwards.
 TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& destFolder,
                                     bool deleteArchive, const TUnpackedModuleCheck& check,

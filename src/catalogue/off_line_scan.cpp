@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "catalogue/dos_date_time.h"
 #include "catalogue/module_archive.h"
@@ -38,6 +40,21 @@ ModulePtr LoadedForScan(const QString& path) {
   module->SetLibFileName(path);
   module->SetActive(true);
   return module;
+}
+
+// An archive as it is now: another file under its name, or the same one
+// changed, is another archive.
+QString ArchiveKey(const QFileInfo& archive) {
+  return u"%1\n%2\n%3"_s.arg(archive.absoluteFilePath())
+      .arg(archive.size())
+      .arg(archive.lastModified().toMSecsSinceEpoch());
+}
+
+// The archives a scan refused: said once, and not read again in this
+// process while they stay as they were, whichever manager scans the folder.
+QSet<QString>& RefusedArchives() {
+  static QSet<QString> refused;
+  return refused;
 }
 
 QString WithoutSeparators(QString symbol) {
@@ -135,10 +152,13 @@ void TOffLineFiles::Update(const QString& folder, const QString& fileMask, bool 
 }
 
 QStringList TOffLineFiles::UnpackArchives(TScan& scan) {
+  SweepUnpackingFolders(scan.folder);
   QStringList modules;
-  const QFileInfoList archives =
+  QFileInfoList archives =
       QDir(scan.folder)
           .entryInfoList({u"*.KXZ"_s}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  archives.removeIf(
+      [](const QFileInfo& archive) { return RefusedArchives().contains(ArchiveKey(archive)); });
   if (archives.isEmpty())
     return modules;
   for (const QFileInfo& archive : archives) {
@@ -155,10 +175,12 @@ QStringList TOffLineFiles::UnpackArchives(TScan& scan) {
     const TArchiveResult result =
         ExtractModuleArchive(archive.filePath(), scan.folder, true, ReadsAsModule,
                              [&] { return Step(scan, false, true); });
-    if (!result.ok)
+    if (!result.ok) {
+      RefusedArchives().insert(ArchiveKey(archive));
       AddError(
           u"Nie można rozpakować archiwum %1 (%2). Archiwum zostaje w folderze "
           u"formularzy."_s.arg(archive.fileName(), result.failure));
+    }
     for (const QString& name : result.refused)
       AddError(
           u"Plik %1 z archiwum %2 nie jest poprawnym modułem formularza i został usunięty."_s.arg(

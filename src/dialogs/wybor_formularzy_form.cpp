@@ -263,12 +263,12 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   column->addWidget(FormsListBox, 1);
   b_Actual1 = new QPushButton(u"Pobierz"_s, FormsListBox);
   b_Actual1->setVisible(false);
-  l_FormsFolderMissing = new QLabel(FormsListBox);
-  l_FormsFolderMissing->setObjectName(u"l_FormsFolderMissing"_s);
-  l_FormsFolderMissing->setTextFormat(Qt::PlainText);
-  l_FormsFolderMissing->setWordWrap(true);
-  l_FormsFolderMissing->setAlignment(Qt::AlignCenter);
-  l_FormsFolderMissing->setVisible(false);
+  l_FormsFolderNote = new QLabel(FormsListBox);
+  l_FormsFolderNote->setObjectName(u"l_FormsFolderNote"_s);
+  l_FormsFolderNote->setTextFormat(Qt::PlainText);
+  l_FormsFolderNote->setWordWrap(true);
+  l_FormsFolderNote->setAlignment(Qt::AlignCenter);
+  l_FormsFolderNote->setVisible(false);
   splitter->addWidget(TreeView);
   splitter->addWidget(right);
   splitter->setSizes({230, 550});
@@ -485,19 +485,23 @@ void TWyborFormularzyForm::CenterActual1() {
   b_Actual1->move(area.center() - b_Actual1->rect().center());
   // The note above the button, within the list's width.
   const int width = std::max(0, area.width() - 20);
-  const int height = l_FormsFolderMissing->heightForWidth(width);
-  l_FormsFolderMissing->setGeometry(area.left() + 10, b_Actual1->y() - height - 10, width, height);
+  const int height = l_FormsFolderNote->heightForWidth(width);
+  l_FormsFolderNote->setGeometry(area.left() + 10, b_Actual1->y() - height - 10, width, height);
 }
 
 void TWyborFormularzyForm::SetFormsFolder(const QString& folder) {
   FFormsFolder = folder;
-  l_FormsFolderMissing->setText(u"Nie znaleziono folderu formularzy:\n%1"_s.arg(folder));
   UpdateFolderNote();
 }
 
 void TWyborFormularzyForm::UpdateFolderNote() {
-  l_FormsFolderMissing->setVisible(FFormsList && FFormsList->empty() && !FFormsFolder.isEmpty() &&
-                                   !QFileInfo(FFormsFolder).isDir());
+  const bool said = FFormsList && FFormsList->empty() && !FFormsFolder.isEmpty();
+  if (said)
+    l_FormsFolderNote->setText(
+        QFileInfo(FFormsFolder).isDir()
+            ? u"Folder formularzy nie zawiera żadnych formularzy:\n%1"_s.arg(FFormsFolder)
+            : u"Nie znaleziono folderu formularzy:\n%1"_s.arg(FFormsFolder));
+  l_FormsFolderNote->setVisible(said);
   CenterActual1();
 }
 

@@ -96,7 +96,7 @@ class TWyborFormularzyForm : public QDialog {
   QPushButton* CancelButton = nullptr;
   QPushButton* b_Actual = nullptr;
   QPushButton* b_Actual1 = nullptr;
-  QLabel* l_FormsFolderMissing = nullptr;
+  QLabel* l_FormsFolderNote = nullptr;
   QCheckBox* c_DownloadMissing = nullptr;
   QCheckBox* c_DownloadCurrent = nullptr;
   TContextBar* ContextBar = nullptr;

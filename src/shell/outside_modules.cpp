@@ -20,7 +20,7 @@ using modules::TUpdateType;
 
 // The export of an outside forms manager library has the catalogue's short
 // argument list; the long one belongs to the program's own entry only.
-using TFormsManagerLibraryProc = void (*)(IMainFormXJQMan_ver1_0*& Intf, const char16_t* Path,
+using TFormsManagerLibraryProc = void (*)(IMainFormXJQMan_ver1_0** Intf, const char16_t* Path,
                                           IMainFormXJQMan_Events_ver1_0* FeedBack);
 
 struct TUnitState {
@@ -105,7 +105,7 @@ IMainFormXJQMan_ver1_0* MakeOwnFormsManager(const TOutsideModuleSettings& settin
   IMainFormXJQMan_ver1_0* intf = nullptr;
   const QByteArray internet = settings.InternetSettings;
   CallEntry(settings, u"Blankor32Pro"_s, [&] {
-    FormsXJQManagerMainIntfEx(intf, Wide(settings.KatalogModulowFormularzy),
+    FormsXJQManagerMainIntfEx(&intf, Wide(settings.KatalogModulowFormularzy),
                               Wide(settings.KatalogTEMP), FormsFeedBack().get(),
                               TUpdateType::ut_none, false, TUpdateType::ut_none,
                               internet.constData(), Wide(settings.UniqueID));
@@ -153,7 +153,7 @@ IntfPtr<IMainFormXJQMan_ver1_0> GetFormsManager() {
     }
     if (auto entry = s.FormsLibrary.ExportAs<TFormsManagerLibraryProc>("FormsXJQManagerMainIntf")) {
       CallEntry(settings, s.FormsLibrary.Path(), [&] {
-        entry(intf, Wide(settings.KatalogModulowFormularzy), FormsFeedBack().get());
+        entry(&intf, Wide(settings.KatalogModulowFormularzy), FormsFeedBack().get());
       });
     }
   }

@@ -101,7 +101,7 @@ IntfPtr<IMainFormXJQMan_ver1_0> CatalogueTest::Manager(const QString& path) {
   IMainFormXJQMan_ver1_0* intf = nullptr;
   const QString folder = path.isEmpty() ? Folder() : path;
   const QString temp = dir.filePath(QStringLiteral("temp"));
-  FormsXJQManagerMainIntfEx(intf, reinterpret_cast<const char16_t*>(folder.utf16()),
+  FormsXJQManagerMainIntfEx(&intf, reinterpret_cast<const char16_t*>(folder.utf16()),
                             reinterpret_cast<const char16_t*>(temp.utf16()), stored.get(),
                             TUpdateType::ut_none, false, TUpdateType::ut_none, "", u"ID1");
   IntfPtr<IMainFormXJQMan_ver1_0> manager(intf);

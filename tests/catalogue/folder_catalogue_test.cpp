@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include "catalogue/module_archive.h"
@@ -271,11 +273,14 @@ TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten
     QString reason;
   } archives[] = {
       {many, u"archiwum zawiera ponad 256 plików"_s},
-      {{{u"A.KXF"_s, module}, {u"SZUM.PDF"_s, noise}, {u"DUZY1.PDF"_s, big}, {u"DUZY2.PDF"_s, big}},
+      {{{u"A.KXF"_s, module}, {u"SZUM.PDF"_s, noise}, {u"DUZY1.KXF"_s, big}, {u"DUZY2.KXF"_s, big}},
        u"zawartość archiwum przekracza 256 MB"_s},
+      // A module's other files stay in the folder: each within a few MB.
+      {{{u"A.KXF"_s, module}, {u"A.PDF"_s, noise.left(512 << 10) + QByteArray(17 << 20, '\0')}},
+       u"plik A.PDF jest zbyt duży"_s},
       {{{u"A.KXF"_s, module}, {u"A.KOR"_s, QByteArray(2 << 20, 'k')}},
        u"plik A.KOR jest zbyt duży"_s},
-      {{{u"A.KXF"_s, module}, {u"ZERA.PDF"_s, QByteArray(64 << 20, '\0')}},
+      {{{u"A.KXF"_s, module}, {u"ZERA.KXF"_s, QByteArray(64 << 20, '\0')}},
        u"rozpakowane pliki są ponad 100 razy większe od archiwum"_s},
       // Each within the packing ratio alone, not both together.
       {{{u"SZUM.PDF"_s, noise.left(32 << 10)},
@@ -297,6 +302,65 @@ TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten
               u"formularzy."_s.arg(reason))
         << errors[0].toStdString();
   }
+}
+
+TEST_F(FolderCatalogue, RefusedArchiveIsSaidOnceWhileItStaysAsItWas) {
+  const QString path = QDir(Folder()).filePath(u"BAD.KXZ"_s);
+  WriteFile(path, "no archive at all");
+  auto manager = Manager();
+  Reload(*manager);
+  EXPECT_EQ(Errors(*manager).size(), 1);
+  Reload(*manager);
+  EXPECT_EQ(Errors(*manager), QStringList{}) << "said again at the next scan";
+  EXPECT_TRUE(QFileInfo::exists(path));
+  // Another archive under its name is read.
+  WriteFile(path, MakeArchive({{u"A.KXF"_s, ReadFile(SampleModules()[0].second)}}));
+  Reload(*manager);
+  EXPECT_TRUE(QDir(Folder()).exists(u"A.KXF"_s));
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// What a killed unpacking left beside the forms folder goes at the next
+// scan; the folder of a live one, or one just made, stays.
+TEST_F(FolderCatalogue, ScanSweepsTheUnpackingFoldersOfAKilledUnpacking) {
+  const auto unpacking = [this](const QString& name) {
+    const QString path = dir.filePath(u"forms.kxz-"_s + name);
+    EXPECT_TRUE(QDir().mkpath(path));
+    WriteFile(QDir(path).filePath(u"A.KXF"_s), "half written");
+    return path;
+  };
+  const QString lockless = unpacking(u"AAAAAA"_s);
+  const time_t old = QDateTime::currentSecsSinceEpoch() - 3600;
+  const utimbuf times{old, old};
+  ASSERT_EQ(utime(QFile::encodeName(lockless).constData(), &times), 0);
+  // The lock of a process that is gone.
+  const QString dead = unpacking(u"BBBBBB"_s);
+  QProcess gone;
+  gone.start(u"true"_s, {});
+  ASSERT_TRUE(gone.waitForStarted());
+  const qint64 pid = gone.processId();
+  ASSERT_TRUE(gone.waitForFinished());
+  {
+    QLockFile lock(QDir(dead).filePath(u".lock"_s));
+    ASSERT_TRUE(lock.tryLock(0));
+    QFile file(QDir(dead).filePath(u".lock"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    lock.unlock();
+    text.replace(0, text.indexOf('\n'), QByteArray::number(pid));
+    WriteFile(QDir(dead).filePath(u".lock"_s), text);
+  }
+  const QString live = unpacking(u"CCCCCC"_s);
+  QLockFile held(QDir(live).filePath(u".lock"_s));
+  ASSERT_TRUE(held.tryLock(0));
+  const QString fresh = unpacking(u"DDDDDD"_s);
+  auto manager = Manager();
+  Reload(*manager);
+  EXPECT_FALSE(QFileInfo::exists(lockless));
+  EXPECT_FALSE(QFileInfo::exists(dead));
+  EXPECT_TRUE(QFileInfo::exists(QDir(live).filePath(u"A.KXF"_s)));
+  EXPECT_TRUE(QFileInfo::exists(QDir(fresh).filePath(u"A.KXF"_s)));
 }
 
 TEST_F(FolderCatalogue, DamagedStoredTextIsReadFromTheFolderAnew) {

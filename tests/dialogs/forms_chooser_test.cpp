@@ -210,9 +210,9 @@ TEST_F(FormsChooserTest, ALongSearchNeverWidensTheWindowPastTheScreen) {
   EXPECT_EQ(window.width(), before);
 }
 
-// An empty list over a forms folder that is not there says so beside
-// "Pobierz"; over an empty folder only "Pobierz" stands.
-TEST_F(FormsChooserTest, AnEmptyListSaysWhenTheFormsFolderIsMissing) {
+// An empty list says beside "Pobierz" that the forms folder holds no forms,
+// or that it is not there, naming it.
+TEST_F(FormsChooserTest, AnEmptyListSaysWhatTheFormsFolderHolds) {
   Rec();
   auto catalogue = IntfPtr<docview::testing_support::TCatalogueStandIn>(
       core::New<docview::testing_support::TCatalogueStandIn>());
@@ -222,17 +222,17 @@ TEST_F(FormsChooserTest, AnEmptyListSaysWhenTheFormsFolderIsMissing) {
   const QString missing = dir_.filePath(u"brak formularzy"_s);
   const struct {
     QString folder;
-    bool said;
-  } cases[] = {{missing, true}, {dir_.path(), false}};
+    QString said;
+  } cases[] = {
+      {missing, u"Nie znaleziono folderu formularzy:\n"_s + missing},
+      {dir_.path(), u"Folder formularzy nie zawiera żadnych formularzy:\n"_s + dir_.path()},
+  };
   for (const auto& c : cases) {
     window.SetFormsFolder(c.folder);
     EXPECT_TRUE(window.b_Actual1->isVisibleTo(&window));
-    EXPECT_EQ(window.l_FormsFolderMissing->isVisibleTo(&window), c.said) << c.folder.toStdString();
-    if (c.said) {
-      EXPECT_EQ(window.l_FormsFolderMissing->text(),
-                u"Nie znaleziono folderu formularzy:\n"_s + missing);
-      Grab(window, u"forms_chooser_folder_missing"_s);
-    }
+    EXPECT_TRUE(window.l_FormsFolderNote->isVisibleTo(&window)) << c.folder.toStdString();
+    EXPECT_EQ(window.l_FormsFolderNote->text(), c.said);
+    Grab(window, u"forms_chooser_folder_missing"_s);
   }
 }
 

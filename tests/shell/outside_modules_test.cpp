@@ -175,7 +175,7 @@ TEST_F(OutsideModulesTest, ForeignManagerSetBeforeFirstUseIsReturnedAndNothingLo
   {
     modules::IMainFormXJQMan_ver1_0* made = nullptr;
     FormsXJQManagerMainIntf(
-        made, reinterpret_cast<const char16_t*>(settings_.KatalogModulowFormularzy.utf16()),
+        &made, reinterpret_cast<const char16_t*>(settings_.KatalogModulowFormularzy.utf16()),
         nullptr);
     foreign = IntfPtr<modules::IMainFormXJQMan_ver1_0>::Attach(made);
   }

@@ -87,7 +87,7 @@ class FormsListUpdateTest : public ::testing::Test {
     feedBack_ =
         core::New<TFormXJQManagerFeedBack>([] { return IntfPtr<store::IPelvor_DBManager>(); });
     modules::IMainFormXJQMan_ver1_0* intf = nullptr;
-    FormsXJQManagerMainIntfEx(intf, reinterpret_cast<const char16_t*>(folder.utf16()),
+    FormsXJQManagerMainIntfEx(&intf, reinterpret_cast<const char16_t*>(folder.utf16()),
                               reinterpret_cast<const char16_t*>(temp.utf16()), feedBack_.get(),
                               TUpdateType::ut_none, false, TUpdateType::ut_none, "", u"ID1");
     gManager = IntfPtr<modules::IMainFormXJQMan_ver1_0>(intf);

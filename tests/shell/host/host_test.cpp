@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <blankor/card_dispatcher.h>
 #include <blankor/driver_library.h>
 #include <blankor/print_module.h>
 
@@ -493,13 +494,19 @@ TEST_F(HostTest, AHostThatCannotStartGivesTheCallingProgramNone) {
 
 // A calling program that hands an export null where it wants an answer
 // back gets the export's error answer, not a crash; each export is found
-// by its name, as a calling program finds it.
+// by its name, as a calling program finds it, the database dispatcher's in
+// libXJQDataBase.
 TEST(HostExports, NullPointersGetAnErrorAnswer) {
-  const auto find = [](const char* name) {
-    void* entry = ::dlsym(RTLD_DEFAULT, name);
+  void* const dispatcher = ::dlopen(XJQDATABASE_SO, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(dispatcher, nullptr) << ::dlerror();
+  const auto find = [dispatcher](const char* name) {
+    void* entry = ::dlsym(dispatcher, name);
+    if (entry == nullptr)
+      entry = ::dlsym(RTLD_DEFAULT, name);
     EXPECT_NE(entry, nullptr) << name;
     return entry;
   };
+  BSTR text = nullptr;
   BSTR kind = nullptr;
   BSTR caption = nullptr;
   BSTR procName = nullptr;
@@ -538,6 +545,30 @@ TEST(HostExports, NullPointersGetAnErrorAnswer) {
          reinterpret_cast<void (*)(void**)>(entry)(nullptr);
          return true;
        }},
+      {"FormsXJQManagerMainIntf",
+       [](void* entry) {
+         reinterpret_cast<void (*)(void**, const char16_t*, void*)>(entry)(nullptr, u"", nullptr);
+         return true;
+       }},
+      {"FormsXJQManagerMainIntfEx",
+       [](void* entry) {
+         using TProc = void (*)(void**, const char16_t*, const char16_t*, void*, int, bool, int,
+                                const char*, const char16_t*);
+         reinterpret_cast<TProc>(entry)(nullptr, u"", u"", nullptr, 0, false, 0, "", u"");
+         return true;
+       }},
+      {kGetLastError,
+       [&](void* entry) {
+         const auto getLastError = reinterpret_cast<TGetLastError>(entry);
+         return getLastError(1, u"BRAK", nullptr, &text) == 0 && !text &&
+                getLastError(1, u"BRAK", &text, nullptr) == 0 && !text;
+       }},
+      {kDBListItem,
+       [&](void* entry) {
+         const auto item = reinterpret_cast<TDispatcherDBListItem>(entry);
+         return item(0, nullptr, &caption) == 0 && !caption && item(0, &kind, nullptr) == 0 &&
+                !kind;
+       }},
       {kBlankor32ProMain,
        [](void* entry) { return reinterpret_cast<TBlankor32ProMainProc>(entry)(0, nullptr) == 1; }},
   };
@@ -545,6 +576,11 @@ TEST(HostExports, NullPointersGetAnErrorAnswer) {
     if (void* entry = find(c.name)) {
       EXPECT_TRUE(c.answersError(entry)) << c.name;
     }
+  }
+  for (const char* name : {kGetOstrevoIntf02, kGetOstrevoIntf, kGetKartotekaIntf, kGetBlankorIntf02,
+                           kGetBlankorIntf}) {
+    if (void* entry = find(name))
+      reinterpret_cast<TGetDBIntf>(entry)(u"BRAK", nullptr);
   }
 }
 

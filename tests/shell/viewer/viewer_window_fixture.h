@@ -201,7 +201,7 @@ class ViewerWindowTest : public ::testing::Test {
     modules::IMainFormXJQMan_ver1_0* intf = nullptr;
     const QString folder = FormsFolder();
     const QString temp = dir_.filePath(u"temp"_s);
-    FormsXJQManagerMainIntfEx(intf, reinterpret_cast<const char16_t*>(folder.utf16()),
+    FormsXJQManagerMainIntfEx(&intf, reinterpret_cast<const char16_t*>(folder.utf16()),
                               reinterpret_cast<const char16_t*>(temp.utf16()), nullptr,
                               modules::TUpdateType::ut_none, false, modules::TUpdateType::ut_none,
                               "", u"ID1");
