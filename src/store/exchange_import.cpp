@@ -81,6 +81,10 @@ bool IsStorableFieldSymbol(const QString& symbol) {
 
 // Why the store cannot take the form as the file gives it; empty when it can.
 QString RefusalOf(const TDataFormRW& form) {
+  // The store would make a new data file of a generated name for it.
+  if (form.FormSymbol.isEmpty())
+    return u"Błąd tworzenia formularza \"%1\": formularz nie ma symbolu, więc nie można "
+           u"utworzyć jego pliku danych."_s.arg(form.ID);
   if (!IsSafeFormSymbol(form.FormSymbol))
     return u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol);
   if (!IsStorableLinkedID(form.ID))
@@ -99,14 +103,17 @@ class TDfBuffer {
   TDfBuffer(IPelvor_DBManager& DB, const QString& UserID)
       : FDBManager(DB), FUserID(UserID), FDfi(DB.GetDataFileIndex(UserID, u"*"_s)) {}
 
-  // Null when the store gives no data file for the symbol.
-  IntfPtr<IPelvor_DataFile> GetDf(const QString& FormSymbol) {
+  // Null when the store gives no data file for the symbol; `refusal` then
+  // holds the store's reason, when it gave one.
+  IntfPtr<IPelvor_DataFile> GetDf(const QString& FormSymbol, QString* refusal = nullptr) {
     IntfPtr<IPelvor_DataFile>& df = FList[FormSymbol];
     if (!df) {
       try {
         df = FDBManager.GetDataFile(FormSymbol, FUserID, u"*"_s);
-      } catch (const platform::Exception&) {
+      } catch (const platform::Exception& error) {
         df = nullptr;
+        if (refusal)
+          *refusal = error.Message();
       }
     }
     return df;
@@ -333,11 +340,14 @@ bool TExchangeImport::TRun::ImportForm(TDataFormRW& form, const TDataFormRW* par
   IntfPtr<IPelvor_DataDoc> doc;
   if (!FBreak) {
     const QString refusal = RefusalOf(form);
+    QString reason;
     const IntfPtr<IPelvor_DataFile> df =
-        refusal.isEmpty() ? FBuffer.GetDf(form.FormSymbol) : nullptr;
+        refusal.isEmpty() ? FBuffer.GetDf(form.FormSymbol, &reason) : nullptr;
     if (!df) {
-      Report(refusal.isEmpty() ? u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol)
-                               : refusal,
+      Report(refusal.isEmpty()
+                 ? u"Błąd tworzenia formularza o symbolu %1. %2"_s.arg(form.FormSymbol, reason)
+                       .trimmed()
+                 : refusal,
              true);
       ok = false;
     } else {

@@ -169,6 +169,38 @@ TEST_F(ExchangeImportTest, ABreakTakesBackTheTreeUnderWayAndStopsTheRest) {
   EXPECT_FALSE(Stored(u"PIT-O"_s, u"D2-Z"_s));
 }
 
+// A form the store cannot make a data file for is named with the store's
+// reason, and no table is made for it.
+TEST_F(ExchangeImportTest, AFormWithoutADataFileIsRefusedWithTheReason) {
+  const QString tooLong(300, u'P');
+  const struct {
+    QString symbol;
+    QString reported;
+  } cases[] = {
+      {QString(),
+       u"! Błąd tworzenia formularza \"A\": formularz nie ma symbolu, więc nie można utworzyć "
+       u"jego pliku danych."_s},
+      {tooLong,
+       u"! Błąd tworzenia formularza o symbolu %1. Nieprawidłowy symbol formularza "
+       u"\"%2…\": symbol jest za długi, by nazwać plik danych w folderze \"%3\"."_s.arg(
+           tooLong, tooLong.left(40), Dir() + u"Dane/"_s)},
+  };
+  for (const auto& c : cases) {
+    TDataFormReadWrite file;
+    file.NewForm(u"A"_s, 45352.5).FormSymbol = c.symbol;
+    TDataFormRW& next = file.NewForm(u"B"_s, 45352.5);
+    next.FormSymbol = u"VAT-7"_s;
+    for (int run = 0; run < 2; ++run) {
+      const TExchangeImportResult result = Import(file);
+      EXPECT_FALSE(result.AllWentWell);
+      EXPECT_EQ(result.ImportedIDs, QStringList{u"B"_s});
+      EXPECT_TRUE(report_.contains(c.reported)) << report_.join(u'\n').toStdString();
+      EXPECT_EQ(report_.last(), u"Importowano 1 dokumentów"_s);
+    }
+    EXPECT_EQ(QDir(Dir() + u"Dane"_s).entryList({u"D_*.dta"_s}), QStringList{u"D_VAT-7.dta"_s});
+  }
+}
+
 // The closing count is of forms stored, even where two of them share an ID.
 TEST_F(ExchangeImportTest, TheCountIsOfFormsNotOfTheirIDs) {
   struct TForm {
