@@ -347,9 +347,11 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
 void TPelvor_DataFile::TakeOutDataDocs(const std::vector<IPelvor_DataDoc*>& docs) {
   const QString table = GetTableName();
   for (IPelvor_DataDoc* doc : docs)
-    if (const auto found = Find(doc); found != FDataDocs.end())
+    if (const auto found = Find(doc); found != FDataDocs.end()) {
+      // One never saved has nothing on disk to remove.
+      FModified = FModified || !FAdded.contains(found->get());
       TakeOut(found, table);
-  FModified = true;
+    }
 }
 
 void TPelvor_DataFile::TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator found,

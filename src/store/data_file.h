@@ -53,8 +53,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   IntfPtr<IPelvor_DataDoc> NewDataDoc(const QString& AID, const QString& AFormulSymbol) override;
   // Writes the removal to disk at once.
   int32_t RemoveDataDoc(IPelvor_DataDoc* ADataDoc) override;
-  // Takes the documents out in memory only: the next Post writes their
-  // removal with the other changes, in one save of the table.
+  // Takes the documents out in memory only: the next Post writes the
+  // removal of those saved before with the other changes, in one save of
+  // the table.
   void TakeOutDataDocs(const std::vector<IPelvor_DataDoc*>& docs);
   void SetTitle(const QString& Value) override;
   // Both unpack every document the load found that was not read yet.
