@@ -333,10 +333,30 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   if (found == FDataDocs.end())
     return -1;
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
-  const QString docID = (*found)->GetID();
   const QString table = GetTableName();
   const uint64_t outside = FIniDB->OutsideChanges(table);
   const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
+  TakeOut(found, table);
+  DropTableStamp(*FIniDB, table, FIndexTableName);
+  WriteToDisk();
+  if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
+    RecordTableStamp(*FIniDB, table, FIndexTableName);
+  return index;
+}
+
+void TPelvor_DataFile::TakeOutDataDocs(const std::vector<IPelvor_DataDoc*>& docs) {
+  const QString table = GetTableName();
+  for (IPelvor_DataDoc* doc : docs)
+    if (const auto found = Find(doc); found != FDataDocs.end()) {
+      // One never saved has nothing on disk to remove.
+      FModified = FModified || !FAdded.contains(found->get());
+      TakeOut(found, table);
+    }
+}
+
+void TPelvor_DataFile::TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator found,
+                               const QString& table) {
+  const QString docID = (*found)->GetID();
   if (FTwinFreeIDs && !FAdded.contains(found->get()))
     FTwinFreeIDs->remove(docID.toCaseFolded());
   FAdded.remove(found->get());
@@ -349,12 +369,7 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   FDataDocs.erase(found);
   RemoveFromLookup(docID);
   DeleteIndexRows(*FIniDB, FIndexTableName, docID);
-  DropTableStamp(*FIniDB, table, FIndexTableName);
   FAsLoaded = false;
-  WriteToDisk();
-  if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
-    RecordTableStamp(*FIniDB, table, FIndexTableName);
-  return index;
 }
 
 void TPelvor_DataFile::SetTitle(const QString& Value) {

@@ -53,6 +53,10 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   IntfPtr<IPelvor_DataDoc> NewDataDoc(const QString& AID, const QString& AFormulSymbol) override;
   // Writes the removal to disk at once.
   int32_t RemoveDataDoc(IPelvor_DataDoc* ADataDoc) override;
+  // Takes the documents out in memory only: the next Post writes the
+  // removal of those saved before with the other changes, in one save of
+  // the table.
+  void TakeOutDataDocs(const std::vector<IPelvor_DataDoc*>& docs);
   void SetTitle(const QString& Value) override;
   // Both unpack every document the load found that was not read yet.
   bool DataOK() override;
@@ -97,6 +101,7 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   };
 
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
+  void TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator found, const QString& table);
   void Load();
   TLoadedDoc LoadDocument(const TListedDoc& listed, const QString& table,
                           const TSharedSettings& settings, TSectionNames& names);

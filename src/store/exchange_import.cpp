@@ -9,6 +9,7 @@
 
 #include "calc/values/engine_types.h"
 #include "platform/exceptions.h"
+#include "store/data_file.h"
 #include "store/record_check.h"
 
 namespace blankor::store {
@@ -81,6 +82,10 @@ bool IsStorableFieldSymbol(const QString& symbol) {
 
 // Why the store cannot take the form as the file gives it; empty when it can.
 QString RefusalOf(const TDataFormRW& form) {
+  // The store would make a new data file of a generated name for it.
+  if (form.FormSymbol.isEmpty())
+    return u"Błąd tworzenia formularza \"%1\": formularz nie ma symbolu, więc nie można "
+           u"utworzyć jego pliku danych."_s.arg(form.ID);
   if (!IsSafeFormSymbol(form.FormSymbol))
     return u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol);
   if (!IsStorableLinkedID(form.ID))
@@ -99,14 +104,17 @@ class TDfBuffer {
   TDfBuffer(IPelvor_DBManager& DB, const QString& UserID)
       : FDBManager(DB), FUserID(UserID), FDfi(DB.GetDataFileIndex(UserID, u"*"_s)) {}
 
-  // Null when the store gives no data file for the symbol.
-  IntfPtr<IPelvor_DataFile> GetDf(const QString& FormSymbol) {
+  // Null when the store gives no data file for the symbol; `refusal` then
+  // holds the store's reason, when it gave one.
+  IntfPtr<IPelvor_DataFile> GetDf(const QString& FormSymbol, QString* refusal = nullptr) {
     IntfPtr<IPelvor_DataFile>& df = FList[FormSymbol];
     if (!df) {
       try {
         df = FDBManager.GetDataFile(FormSymbol, FUserID, u"*"_s);
-      } catch (const platform::Exception&) {
+      } catch (const platform::Exception& error) {
         df = nullptr;
+        if (refusal)
+          *refusal = error.Message();
       }
     }
     return df;
@@ -214,9 +222,13 @@ class TExchangeImport::TRun {
   bool ImportForm(TDataFormRW& form, const TDataFormRW* parent, QString& storedID);
   void Fill(IPelvor_DataDoc& doc, const TDataFormRW& form, const TDataFormRW* parent,
             const QString& caption);
-  // The tree's forms that were held are named failed, and the store is put
-  // back as it was before the tree.
+  // The tree's forms that were held are named failed, and its documents are
+  // put back in memory as they were before the tree; the tables wait for
+  // their next save in FToSave.
   void TakeBack(TTreeChanges& tree);
+  void TakeOut(const std::vector<std::pair<IntfPtr<IPelvor_DataFile>, QString>>& created);
+  // One save of each table taken back, each failure reported.
+  void SaveTakenBack();
   void RemoveDocuments(const QStringList& ids);
 
   TDfBuffer FBuffer;
@@ -239,6 +251,7 @@ class TExchangeImport::TRun {
   std::vector<TTreeChanges> FHeld;
   int32_t FHeldForms = 0;
   std::set<IPelvor_DataFile*> FSavedOnce;
+  std::set<IPelvor_DataFile*> FToSave;
 };
 
 bool TExchangeImport::TRun::ImportTree(TDataFormRW& form) {
@@ -266,7 +279,7 @@ bool TExchangeImport::TRun::ImportTree(TDataFormRW& form) {
 }
 
 bool TExchangeImport::TRun::Commit() {
-  std::set<IPelvor_DataFile*> files;
+  std::set<IPelvor_DataFile*> files = FToSave;
   for (const TTreeChanges& tree : FHeld)
     files.insert(tree.Files.begin(), tree.Files.end());
   QString error;
@@ -276,6 +289,9 @@ bool TExchangeImport::TRun::Commit() {
   if (!error.isEmpty()) {
     Report(error, true);
     FSaveFailed = FAnyFailed = true;
+    // The tables saved before the one that failed hold the block, the others
+    // its changes in memory: each is saved once more without it.
+    FToSave = files;
     // The later trees first: one may have replaced what an earlier made.
     for (auto tree = FHeld.rbegin(); tree != FHeld.rend(); ++tree) {
       Report(u"Wystąpił błąd zapisu dokumentu: \"%1\" (%2)"_s.arg(tree->Caption, tree->ID), false);
@@ -283,7 +299,9 @@ bool TExchangeImport::TRun::Commit() {
       const TFormDone& top = tree->Done.back();
       Report(u"Błąd zapisu formularza %1 (%2)"_s.arg(top.Caption, top.ID), true);
     }
+    SaveTakenBack();
   } else {
+    FToSave.clear();
     FSavedOnce.insert(files.begin(), files.end());
     for (TTreeChanges& tree : FHeld) {
       FImportedForms += static_cast<int32_t>(tree.Done.size());
@@ -333,11 +351,14 @@ bool TExchangeImport::TRun::ImportForm(TDataFormRW& form, const TDataFormRW* par
   IntfPtr<IPelvor_DataDoc> doc;
   if (!FBreak) {
     const QString refusal = RefusalOf(form);
+    QString reason;
     const IntfPtr<IPelvor_DataFile> df =
-        refusal.isEmpty() ? FBuffer.GetDf(form.FormSymbol) : nullptr;
+        refusal.isEmpty() ? FBuffer.GetDf(form.FormSymbol, &reason) : nullptr;
     if (!df) {
-      Report(refusal.isEmpty() ? u"Błąd tworzenia formularza o symbolu %1."_s.arg(form.FormSymbol)
-                               : refusal,
+      Report(refusal.isEmpty()
+                 ? u"Błąd tworzenia formularza o symbolu %1. %2"_s.arg(form.FormSymbol, reason)
+                       .trimmed()
+                 : refusal,
              true);
       ok = false;
     } else {
@@ -405,16 +426,9 @@ void TExchangeImport::TRun::TakeBack(TTreeChanges& tree) {
   for (const TFormDone& done : tree.Done)
     Progress(done.Position, TProgressPositionStatus::pps_err,
              done.Indent + u"Błąd! "_s + done.Caption);
-  for (const auto& [df, id] : tree.Created) {
-    FImportedIDs.erase(id);
-    try {
-      if (const IntfPtr<IPelvor_DataDoc> doc = df->DataDocByID(id))
-        df->RemoveDataDoc(doc.get());
-    } catch (const platform::Exception& error) {
-      Report(error.Message(), true);
-    }
-  }
+  TakeOut(tree.Created);
   for (const TRecordCopy& copy : tree.Replaced) {
+    FToSave.insert(copy.File.get());
     FImportedIDs.erase(copy.ID);
     if (const IntfPtr<IPelvor_DataDoc> doc = copy.File->DataDocByID(copy.ID)) {
       doc->SetData(copy.Data);
@@ -425,9 +439,45 @@ void TExchangeImport::TRun::TakeBack(TTreeChanges& tree) {
       doc->SetChildDataDocsID(copy.Children);
       doc->SetDateCreate(copy.Created);
       doc->SetDateModify(copy.Modified);
-      PostError(*copy.File);
     }
   }
+}
+
+// The built-in store's tables take the documents out in memory, to be saved
+// once; another store's remove them one by one.
+void TExchangeImport::TRun::TakeOut(
+    const std::vector<std::pair<IntfPtr<IPelvor_DataFile>, QString>>& created) {
+  std::map<IPelvor_DataFile*, std::vector<IPelvor_DataDoc*>> byFile;
+  // Alive until all are out.
+  std::vector<IntfPtr<IPelvor_DataDoc>> docs;
+  for (const auto& [df, id] : created) {
+    FImportedIDs.erase(id);
+    FToSave.insert(df.get());
+    if (IntfPtr<IPelvor_DataDoc> doc = df->DataDocByID(id)) {
+      byFile[df.get()].push_back(doc.get());
+      docs.push_back(std::move(doc));
+    }
+  }
+  for (const auto& [df, fileDocs] : byFile) {
+    if (auto* own = dynamic_cast<TPelvor_DataFile*>(df)) {
+      own->TakeOutDataDocs(fileDocs);
+      continue;
+    }
+    for (IPelvor_DataDoc* doc : fileDocs) {
+      try {
+        df->RemoveDataDoc(doc);
+      } catch (const platform::Exception& error) {
+        Report(error.Message(), true);
+      }
+    }
+  }
+}
+
+void TExchangeImport::TRun::SaveTakenBack() {
+  for (IPelvor_DataFile* df : FToSave)
+    if (const QString error = PostError(*df); !error.isEmpty())
+      Report(error, true);
+  FToSave.clear();
 }
 
 void TExchangeImport::TRun::RemoveDocuments(const QStringList& ids) {

@@ -3,12 +3,23 @@
 #include <QSet>
 
 #include "core/ui/progress_window.h"
+#include "platform/exceptions.h"
 #include "platform/wide_text.h"
 
 namespace blankor::store {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The store's reason when the save failed; empty when it did not.
+QString PostError(IPelvor_DataFile& File) {
+  try {
+    return File.Post(true) ? QString()
+                           : u"Nie udało się zapisać pliku danych \"%1\"."_s.arg(File.GetID());
+  } catch (const platform::Exception& error) {
+    return error.Message();
+  }
+}
 
 class TStoreCopy {
  public:
@@ -143,9 +154,12 @@ class TStoreCopy {
         break;
     }
     dest->SetImportMode(true);
-    FAllSaved = dest->Post(true) && FAllSaved;
+    const QString saveError = PostError(*dest);
     dest->SetImportMode(false);
-    Tell(dest->GetErrors());
+    FAllSaved = saveError.isEmpty() && FAllSaved;
+    QStringList errors{dest->GetErrors(), saveError};
+    errors.removeAll(QString());
+    Tell(errors.join(u"\r\n"_s));
     if (FBreak)
       return false;
     Tell();

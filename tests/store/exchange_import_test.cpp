@@ -6,7 +6,12 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
+#include <QRegularExpression>
+
+#include "../support/full_disk.h"
 #include "store/db_manager.h"
 #include "store_fixture.h"
 
@@ -169,6 +174,38 @@ TEST_F(ExchangeImportTest, ABreakTakesBackTheTreeUnderWayAndStopsTheRest) {
   EXPECT_FALSE(Stored(u"PIT-O"_s, u"D2-Z"_s));
 }
 
+// A form the store cannot make a data file for is named with the store's
+// reason, and no table is made for it.
+TEST_F(ExchangeImportTest, AFormWithoutADataFileIsRefusedWithTheReason) {
+  const QString tooLong(300, u'P');
+  const struct {
+    QString symbol;
+    QString reported;
+  } cases[] = {
+      {QString(),
+       u"! Błąd tworzenia formularza \"A\": formularz nie ma symbolu, więc nie można utworzyć "
+       u"jego pliku danych."_s},
+      {tooLong,
+       u"! Błąd tworzenia formularza o symbolu %1. Nieprawidłowy symbol formularza "
+       u"\"%2…\": symbol jest za długi, by nazwać plik danych w folderze \"%3\"."_s.arg(
+           tooLong, tooLong.left(40), Dir() + u"Dane/"_s)},
+  };
+  for (const auto& c : cases) {
+    TDataFormReadWrite file;
+    file.NewForm(u"A"_s, 45352.5).FormSymbol = c.symbol;
+    TDataFormRW& next = file.NewForm(u"B"_s, 45352.5);
+    next.FormSymbol = u"VAT-7"_s;
+    for (int run = 0; run < 2; ++run) {
+      const TExchangeImportResult result = Import(file);
+      EXPECT_FALSE(result.AllWentWell);
+      EXPECT_EQ(result.ImportedIDs, QStringList{u"B"_s});
+      EXPECT_TRUE(report_.contains(c.reported)) << report_.join(u'\n').toStdString();
+      EXPECT_EQ(report_.last(), u"Importowano 1 dokumentów"_s);
+    }
+    EXPECT_EQ(QDir(Dir() + u"Dane"_s).entryList({u"D_*.dta"_s}), QStringList{u"D_VAT-7.dta"_s});
+  }
+}
+
 // The closing count is of forms stored, even where two of them share an ID.
 TEST_F(ExchangeImportTest, TheCountIsOfFormsNotOfTheirIDs) {
   struct TForm {
@@ -285,6 +322,98 @@ TEST_F(ExchangeImportTest, EveryFormReportedImportedIsInItsTableOnDisk) {
   EXPECT_EQ(result.ImportedIDs.size(), 150);
   EXPECT_EQ(reported, 150);
   EXPECT_TRUE(notOnDisk.isEmpty()) << notOnDisk.join(u' ').toStdString();
+}
+
+// The IDs of the documents a table's file holds.
+std::set<QString> DocumentsOnDisk(const QString& path) {
+  QFile file(path);
+  std::set<QString> ids;
+  if (!file.open(QIODevice::ReadOnly))
+    return ids;
+  static const QRegularExpression section(u"^\\[Doc_([^\\]\r\n]+)\\]"_s,
+                                          QRegularExpression::MultilineOption);
+  for (const QRegularExpressionMatch& match :
+       section.globalMatch(QString::fromUtf8(file.readAll())))
+    ids.insert(match.captured(1));
+  return ids;
+}
+
+QString Joined(const std::set<QString>& ids) {
+  return QStringList(ids.begin(), ids.end()).join(u' ');
+}
+
+// A disk that fills under the import stops it with the disk's reason: what
+// the report calls imported is on disk with its attachment, what it calls
+// failed is not, and no form begins after the failed save.
+TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImported) {
+  const std::optional<QString> failure = blankor::test::OnFullDisk([](const QString& dir) {
+    TDataFormReadWrite file;
+    for (int i = 0; i < 1500; ++i) {
+      TDataFormRW& form = file.NewForm(u"N%1"_s.arg(i, 4, 10, QChar(u'0')), 45352.5);
+      form.FormSymbol = u"PIT-37"_s;
+      form.UserCaption = form.ID;
+      form.AddField(u"1"_s, QString(80, u'x'), TValueType::vt_Text);
+      TDataFormRW& child = form.NewChildForm(form.ID + u"-Z"_s, 45352.5);
+      child.FormSymbol = u"PIT-O"_s;
+      child.UserCaption = child.ID;
+      child.AddField(u"1"_s, QString(80, u'y'), TValueType::vt_Text);
+    }
+    std::map<QString, TProgressPositionStatus> last;
+    QStringList report;
+    bool begunAfterTheError = false;
+    TExchangeImportResult result;
+    {
+      const IntfPtr<IPelvor_DBManager> db(core::New<TPelvor_DBManager>(
+          u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
+      result = ImportDataFormsToStore(
+          {&file}, db.get(), QString(), false,
+          [&](int32_t, int32_t, bool&, TProgressPositionStatus status, const QString& text) {
+            begunAfterTheError = begunAfterTheError || (status == pps_work && !report.isEmpty());
+            last[text.section(u' ', -1)] = status;
+          },
+          [&](const QString& text, bool error) {
+            if (error || text.startsWith(u"Importowano"_s))
+              report << text;
+          });
+    }
+    const std::set<QString> parents = DocumentsOnDisk(dir + u"/Dane/D_PIT-37.dta"_s);
+    const std::set<QString> children = DocumentsOnDisk(dir + u"/Dane/D_PIT-O.dta"_s);
+    std::set<QString> imported, failed, orphans, notOnDisk, failedOnDisk;
+    for (const auto& [id, status] : last)
+      (status == pps_ok ? imported : failed).insert(id);
+    for (const QString& id : imported)
+      if (!(id.endsWith(u"-Z"_s) ? children : parents).contains(id))
+        notOnDisk.insert(id);
+    for (const QString& id : failed)
+      if ((id.endsWith(u"-Z"_s) ? children : parents).contains(id))
+        failedOnDisk.insert(id);
+    for (const QString& id : parents)
+      if (!children.contains(id + u"-Z"_s))
+        orphans.insert(id);
+    for (const QString& id : children)
+      if (!parents.contains(id.chopped(2)))
+        orphans.insert(id);
+    if (result.AllWentWell || failed.empty())
+      return u"the disk never filled"_s;
+    if (report.isEmpty() || !report.first().contains(u"zapisu na dysku"_s))
+      return u"the first error line is not the disk's: "_s + report.value(0);
+    if (report.last() != u"Importowano %1 dokumentów"_s.arg(imported.size()))
+      return u"%1 reported imported, but %2"_s.arg(imported.size()).arg(report.last());
+    if (begunAfterTheError)
+      return u"forms were begun after the failed save"_s;
+    if (!notOnDisk.empty() || !failedOnDisk.empty() || !orphans.empty())
+      return u"imported but not on disk: %1\nfailed but on disk: %2\nalone: %3"_s.arg(
+          Joined(notOnDisk), Joined(failedOnDisk), Joined(orphans));
+    // The failed save, and one save of each of the two tables to take the
+    // block back.
+    if (const qsizetype saves = report.filter(u"Nie udało się zapisać dokumentów"_s).size();
+        saves > 3)
+      return u"%1 failed saves after the disk filled"_s.arg(saves);
+    return QString();
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 TEST(ExchangeFormDataText, ValuesTakeTheDataTextsMarks) {

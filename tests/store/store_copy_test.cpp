@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include "../support/full_disk.h"
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ui/progress_window.h"
 #include "store/db_manager.h"
+#include "store/one_file_store.h"
 
 namespace blankor::store {
 namespace {
@@ -23,8 +27,10 @@ class TRecordingProgress : public core::IKemoLIBProgress {
   int32_t _AddRef() noexcept override { return -1; }
   int32_t _Release() noexcept override { return -1; }
   void OnProgress(int32_t, int32_t AMaxA, int32_t AValueA, int32_t, int32_t AMaxB, int32_t AValueB,
-                  bool& Break, const QString&) override {
+                  bool& Break, const QString& Errors) override {
     calls.push_back({AMaxA, AValueA, AMaxB, AValueB});
+    if (!Errors.isEmpty())
+      errors.append(Errors);
     if (static_cast<int>(calls.size()) == breakAt)
       Break = true;
   }
@@ -33,6 +39,7 @@ class TRecordingProgress : public core::IKemoLIBProgress {
     bool operator==(const TCall&) const = default;
   };
   std::vector<TCall> calls;
+  QStringList errors;
   int breakAt = -1;
 };
 
@@ -132,6 +139,66 @@ TEST_F(StoreCopyTest, ABreakEndsTheCopyWhereItStandsAndReportsNoSuccess) {
   EXPECT_NE(Doc(*dest, u"PIT-37"_s, u"D1"_s), nullptr) << "what was copied is saved";
   EXPECT_EQ(Doc(*dest, u"PIT-37"_s, u"D2"_s), nullptr);
   EXPECT_FALSE(dest->ImportFrom(nullptr, nullptr));
+}
+
+// The progress window whose "Przerwij" is pressed once the bar reaches
+// `clickAt`.
+class TClickedProgressWindow : public core::TProgressbarFMXForm {
+ public:
+  void OnProgress(int32_t AMinA, int32_t AMaxA, int32_t AValueA, int32_t AMinB, int32_t AMaxB,
+                  int32_t AValueB, bool& Break, const QString& Errors) override {
+    if (AValueA == clickAt && !IsBreak())
+      Button1->click();
+    TProgressbarFMXForm::OnProgress(AMinA, AMaxA, AValueA, AMinB, AMaxB, AValueB, Break, Errors);
+  }
+  int32_t clickAt = -1;
+};
+
+// From a document file's store into the built-in store, followed in the
+// progress window: its bar moves, and "Przerwij" stops the copy between two
+// documents with those copied so far saved whole.
+TEST_F(StoreCopyTest, TheProgressWindowFollowsTheCopyAndItsStopButtonEndsIt) {
+  const IntfPtr<TPelvor_DBManager> main = OpenStore(u"glowna"_s);
+  const IntfPtr<IPelvor_DBManager> source(
+      core::New<TPelvorOneFile_DBManager>(dir_.path() + u"/dokumenty.BLANKOR"_s, true, main));
+  for (int i = 1; i <= 3; ++i)
+    SaveDoc(*source, u"PIT-37"_s, u"D%1"_s.arg(i), u"P1=%1"_s.arg(i), 45000);
+  source->Flush();
+  const IntfPtr<TPelvor_DBManager> dest = OpenStore(u"cel"_s);
+  TClickedProgressWindow window;
+  window.clickAt = 2;
+  window.show();
+  EXPECT_FALSE(dest->ImportFrom(source.get(), &window));
+  EXPECT_TRUE(window.IsBreak());
+  EXPECT_EQ(window.ProgressBarA->maximum(), 3);
+  EXPECT_EQ(window.ProgressBarA->value(), 2);
+  const IntfPtr<TPelvor_DBManager> reopened = OpenStore(u"cel"_s);
+  for (int i = 1; i <= 2; ++i) {
+    const IntfPtr<IPelvor_DataDoc> copied = Doc(*reopened, u"PIT-37"_s, u"D%1"_s.arg(i));
+    ASSERT_NE(copied, nullptr) << i;
+    EXPECT_EQ(copied->GetData(), u"P1=%1"_s.arg(i));
+  }
+  EXPECT_EQ(Doc(*reopened, u"PIT-37"_s, u"D3"_s), nullptr) << "the copy stopped before it";
+}
+
+// A destination that cannot be written is told with the store's own
+// reason, and the copy does not pass for done.
+TEST_F(StoreCopyTest, AFailedSaveIsToldInPolishAndTheCopyFails) {
+  const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s);
+  const IntfPtr<TPelvor_DBManager> dest = OpenStore(u"cel"_s);
+  SaveDoc(*source, u"PIT-37"_s, u"D1"_s, u"P1=1"_s, 45000);
+  TRecordingProgress progress;
+  bool copied = true;
+  {
+    const test::TNoRoomForWrites noRoom;
+    copied = dest->ImportFrom(source.get(), &progress);
+  }
+  EXPECT_FALSE(copied);
+  ASSERT_EQ(progress.errors.size(), 1) << progress.errors.join(u'\n').toStdString();
+  EXPECT_TRUE(
+      progress.errors[0].startsWith(u"Nie udało się zapisać dokumentów w pliku "
+                                    u"\"D_PIT-37.dta\"."_s))
+      << progress.errors[0].toStdString();
 }
 
 }  // namespace

@@ -27,9 +27,9 @@
 #include "core/app/reported_call.h"
 #include "core/net/internet_settings.h"
 #include "core/ui/internet_settings_form.h"
+#include "core/ui/progress_window.h"
 #include "core/version/version_info.h"
 #include "dialogs/dialog_services.h"
-#include "dialogs/progressbar_form.h"
 #include "platform/message_box.h"
 #include "platform/wide_text.h"
 #include "shell/global_rec.h"
@@ -80,6 +80,25 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
 
 store::IPelvor_DBManager* StoreOf(const IntfPtr<IInterface>& manager) {
   return static_cast<store::IPelvor_DBManager*>(manager.get());
+}
+
+// A copy that failed or was stopped does not look done.
+void TellCopyResult(bool Copied, const core::TProgressbarFMXForm& Progress) {
+  const QString caption = u"Kopiowanie z innej bazy danych."_s;
+  if (!Progress.Errors().isEmpty() || (!Copied && !Progress.IsBreak())) {
+    const QString errors = Progress.Errors().trimmed();
+    core::AppMessageBox(u"Nie udało się skopiować wszystkich danych."_s +
+                            (errors.isEmpty() ? QString() : u"\n\n"_s + errors),
+                        caption, platform::MB_OK | platform::MB_ICONERROR);
+  } else if (!Copied) {
+    core::AppMessageBox(
+        u"Kopiowanie przerwano. Dokumenty skopiowane do tej chwili zostały "
+        u"zapisane w bazie docelowej."_s,
+        caption, platform::MB_OK | platform::MB_ICONWARNING);
+  } else {
+    core::AppMessageBox(u"Dane zostały skopiowane."_s, caption,
+                        platform::MB_OK | platform::MB_ICONINFORMATION);
+  }
 }
 
 // The value of `key` in a ";"-separated list of key=value items.
@@ -701,12 +720,16 @@ void TApplicationParamsForm::CopyFrom(const TRDLLsList& Source) {
   }
   if (!managers[0] || !managers[1])
     return;
-  dialogs::TProgressbarForm progress(this);
-  progress.SetTextTop(
+  core::TProgressbarFMXForm progress(this);
+  progress.SetText(
       u"Kopiowanie danych z:\n\n%1\n\ndo:\n\n%2"_s.arg(Source.Caption, target->Caption));
+  // The window's messages are pumped during the copy: only "Przerwij" may
+  // be pressed meanwhile.
+  progress.setWindowModality(Qt::ApplicationModal);
   progress.show();
-  StoreOf(managers[1])->ImportFrom(StoreOf(managers[0]), nullptr);
-  progress.EndProgress();
+  const bool copied = StoreOf(managers[1])->ImportFrom(StoreOf(managers[0]), &progress);
+  progress.hide();
+  TellCopyResult(copied, progress);
 }
 
 void TApplicationParamsForm::SkasujZmianyClick() {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "dialogs/window_grab.h"
 #include "platform/registry_hives.h"
@@ -78,6 +79,7 @@ TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
   const QString folder = dir_.filePath(u"formularze\nnowe"_s);
   TApplicationParamsForm form;
   dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
     shown.Tabs->setCurrentWidget(shown.tsBazaDanych);
     shown.e_FormsModulesPath->setText(folder);
     shown.e_FormsModulesPath->editingFinished();
@@ -87,7 +89,7 @@ TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
               u"Ścieżka folderu spisu dostępnych formularzy nie może zawierać znaku końca "
               u"wiersza."_s);
     EXPECT_TRUE(shown.isVisible());
-    EXPECT_TRUE(shown.e_FormsModulesPath->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.e_FormsModulesPath->hasFocus(); }));
     shown.Button2->click();
   });
   EXPECT_FALSE(ShowAll(form));
