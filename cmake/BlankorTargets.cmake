@@ -56,7 +56,10 @@ function(blankor_add_test target)
     set(application blankor_core_ui)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} blankor_test_main ${application})
+  # A case is named by its index or its own name, never by its value's
+  # bytes, which hold addresses that change from build to build.
   gtest_discover_tests(${target}
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

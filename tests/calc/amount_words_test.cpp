@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace blankor::calc {
 namespace {
 
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
             922337203685477.5807L, 2,
             u"dziewięćset dwadzieścia dwa biliony trzysta trzydzieści siedem miliardów dwieście "
             u"trzy miliony sześćset osiemdziesiąt pięć tysięcy czterysta siedemdziesiąt siedem zł  "
-            u"pięćdziesiąt osiem gr"_s}));
+            u"pięćdziesiąt osiem gr"_s}),
+    ::blankor::test::TCaseNumber());
 
 TEST(AmountWordsCurrency, OtherCurrenciesUseTheGivenWords) {
   EXPECT_EQ(KwotaSlownie(2.5L, 2, u"EUR"_s, u"ct"_s), u"dwa EUR  pięćdziesiąt ct"_s);

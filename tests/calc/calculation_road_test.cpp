@@ -8,6 +8,7 @@
 #include "calc/doc/formul3_fields.h"
 #include "calc/fields/formul3_field.h"
 #include "modules/formul3_dll.h"
+#include "support/case_names.h"
 
 namespace blankor::calc {
 namespace {
@@ -202,7 +203,8 @@ TEST_P(CalculationRoad, ADamagedLineOfTheDataTextKeepsItsFieldAndItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CalculationRoad,
-                         ::testing::Values(SAMPLE_DECLARATION_WIDE, SAMPLE_DECLARATION_ANSI));
+                         ::testing::Values(SAMPLE_DECLARATION_WIDE, SAMPLE_DECLARATION_ANSI),
+                         ::blankor::test::TCaseNumber());
 
 }  // namespace
 }  // namespace blankor::calc

@@ -14,6 +14,7 @@
 #include "document_fixture.h"
 #include "modules/fixture_modules.h"
 #include "modules/formul3_dll.h"
+#include "support/case_names.h"
 
 namespace blankor::calc {
 namespace {
@@ -126,7 +127,8 @@ TEST_P(SampleDataLinks, TheModulesSymbolListLinksItsFieldsBySection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WideAndSingleByte, SampleDataLinks,
-                         ::testing::Values(SAMPLE_DECLARATION_WIDE, SAMPLE_DECLARATION_ANSI));
+                         ::testing::Values(SAMPLE_DECLARATION_WIDE, SAMPLE_DECLARATION_ANSI),
+                         ::blankor::test::TCaseNumber());
 
 TEST(AddressTables, PartsAreFoundByNameInAnyCase) {
   EXPECT_EQ(FindAddressPart(u"WOJ"_s), TTabeli::tt_woj);

@@ -9,6 +9,7 @@
 #include "calc/fields/text_field.h"
 #include "document_fixture.h"
 #include "platform/date_time.h"
+#include "support/case_names.h"
 
 namespace blankor::calc {
 namespace {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{u"dd-mm-yyyy"_s, u"24-12-2020"_s, Date(2020, 12, 24)},
                     DateCase{u"dd-mm"_s, u"24-12"_s, Date(1900, 12, 24)},
                     DateCase{u"dd-mm-yyyy"_s, u"2020~12~24"_s, Date(2020, 12, 24)},
-                    DateCase{u"mm"_s, u"7"_s, Date(1900, 7, 1)}));
+                    DateCase{u"mm"_s, u"7"_s, Date(1900, 7, 1)}),
+    ::blankor::test::TCaseNumber());
 
 TEST(DateField, TwoDigitYearsTakeTheCenturyWindow) {
   TestDocument d;

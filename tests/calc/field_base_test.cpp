@@ -4,6 +4,7 @@
 #include "calc/fields/formul3_field.h"
 #include "calc/fields/text_field.h"
 #include "document_fixture.h"
+#include "support/case_names.h"
 
 namespace blankor::calc {
 namespace {
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldTextItems,
                                          SplitCase{u"  V=1 ,  CL  "_s, {u"V=1"_s, u"CL"_s}},
                                          SplitCase{u"V=1,"_s, {u"V=1"_s, QString()}},
                                          SplitCase{u"V=\u00A0x"_s, {u"V=\u00A0x"_s}},
-                                         SplitCase{u"V=1"_s + QChar(0) + u",CL"_s, {u"V=1"_s}}));
+                                         SplitCase{u"V=1"_s + QChar(0) + u",CL"_s, {u"V=1"_s}}),
+                         ::blankor::test::TCaseNumber());
 
 TEST(FieldTextItems, AQuoteNeverClosedIsRefused) {
   EXPECT_FALSE(SplitFieldTextItems(u"\"V=abc,CL"_s));
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextFieldRoundTrip,
                                          RoundTrip{u"V=abc,O=ABC"_s},
                                          RoundTrip{u"\"V=a\"\"b\",IT,\"N=x y\",CL"_s},
                                          RoundTrip{u"V=a\u02D9b,N=n\u02D9m"_s},
-                                         RoundTrip{QString()}));
+                                         RoundTrip{QString()}),
+                         ::blankor::test::TCaseNumber());
 
 TEST(FieldText, TextOfManyLinesTurnsSpacesIntoNoBreakSpaces) {
   TestDocument d;

@@ -10,6 +10,7 @@
 #include <QDate>
 
 #include "platform/date_time.h"
+#include "support/case_names.h"
 
 namespace blankor::calc {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundingToUnit,
                                          RoundCase{25, 10, 30}, RoundCase{2.345L, 0, 2.345L},
                                          RoundCase{2.344L, 0.01L, 2.34L},
                                          RoundCase{1.25L, 0.1L, 1.3L},
-                                         RoundCase{2.34499999999L, 0.01L, 2.35L}));
+                                         RoundCase{2.34499999999L, 0.01L, 2.35L}),
+                         ::blankor::test::TCaseNumber());
 
 // Exact decimal arithmetic on whole numbers: values n·10^-k, and the
 // binary value of a text compared with its decimal one.
@@ -198,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountFormatting,
                                          FormatCase{6, 2, false, QChar(), 1.5L, u"  1,50"_s},
                                          FormatCase{0, 2, false, QChar(), -0.001L, u"0,00"_s},
                                          FormatCase{0, 2, false, u' ', 922337203685477.5807L,
-                                                    u"922 337 203 685 477,58"_s}));
+                                                    u"922 337 203 685 477,58"_s}),
+                         ::blankor::test::TCaseNumber());
 
 TEST(AmountFormatting, AHugeAmountIsWrittenWholeAndReadsBack) {
   const platform::Extended huge = 1.34233342e3333L;

@@ -3,6 +3,7 @@
 #include "calc/fields/amount_fields.h"
 #include "calc/fields/number_field.h"
 #include "document_fixture.h"
+#include "support/case_names.h"
 
 namespace blankor::calc {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountRounding,
                                          RoundingCase{0.01, false, 2.674L, 2.67L},
                                          RoundingCase{1, true, 2.99L, 2},
                                          RoundingCase{1, false, 2.5L, 3},
-                                         RoundingCase{0, false, 2.675L, 2.675L}));
+                                         RoundingCase{0, false, 2.675L, 2.675L}),
+                         ::blankor::test::TCaseNumber());
 
 TEST(AmountField, SameAmountTwiceChangesTheFieldOnce) {
   TestDocument d;
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountShownText,
                                          ShownCase{false, 10, true, 12345, u"12345,00"_s},
                                          ShownCase{false, 0, false, 12345, u"12345,00"_s},
                                          ShownCase{false, 0, true, -1234567.5L,
-                                                   u"-1 234 567,50"_s}));
+                                                   u"-1 234 567,50"_s}),
+                         ::blankor::test::TCaseNumber());
 
 TEST(AmountField, OtherSeparatorsOfTheDocument) {
   TestDocument d;
@@ -149,7 +152,8 @@ TEST_P(AmountBadInput, BecomesTheInvalidTextWithTheTestsMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, AmountBadInput,
                          testing::Values(BadInput{u"12a"_s, true}, BadInput{u"abc"_s, true},
                                          BadInput{u"1/0"_s, true},
-                                         BadInput{QString(10000, u'(') + u'1', true}));
+                                         BadInput{QString(10000, u'(') + u'1', true}),
+                         ::blankor::test::TCaseNumber());
 
 TEST(AmountField, CrossMarkIsNoError) {
   TestDocument d;

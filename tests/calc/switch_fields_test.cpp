@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document_fixture.h"
+#include "support/case_names.h"
 
 namespace blankor::calc {
 namespace {
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchGroupText,
                          testing::Values(GroupTextCase{u"01"_s, u"1000"_s},
                                          GroupTextCase{u"0"_s, u"0000"_s},
                                          GroupTextCase{QString(), u"0000"_s},
-                                         GroupTextCase{u"0x1z1"_s, u"0101"_s}));
+                                         GroupTextCase{u"0x1z1"_s, u"0101"_s}),
+                         ::blankor::test::TCaseNumber());
 
 TEST(SwitchGroup, TextValueGetsItsLeadingZero) {
   TestDocument d;

@@ -82,6 +82,10 @@ TPrivateCups::TPrivateCups() : FFolder(QDir::tempPath() + u"/cups-XXXXXX"_s) {
 }
 
 TPrivateCups::~TPrivateCups() {
+  Stop();
+}
+
+void TPrivateCups::Stop() {
   if (FScheduler.state() == QProcess::NotRunning)
     return;
   FScheduler.terminate();

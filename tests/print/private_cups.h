@@ -27,6 +27,9 @@ class TPrivateCups {
   // telling why.
   bool Run();
   const QString& Problem() const { return FProblem; }
+  // Stops the scheduler, as a print system that is down; Run() starts it
+  // again.
+  void Stop();
   static bool SchedulerInstalled();
 
   // A queue whose every job CUPS writes over the file JobFile(name).

@@ -7,6 +7,7 @@
 #include "fixture_driver_intf.h"
 #include "platform/wide_text.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{FIXTURE_DRIVER_THROWS_AT_LOAD, "SQL",
                     "Nie znaleziono modułu sterownika bazy danych: %1.", false, false},
         LoadFailure{FIXTURE_DRIVER_THROWS_IN_ENTRY, "SQL",
-                    "Błąd w bibliotece \"%1\": wejście sterownika zawiodło.", false, false}));
+                    "Błąd w bibliotece \"%1\": wejście sterownika zawiodło.", false, false}),
+    ::blankor::test::TCaseNumber());
 
 TEST_F(DBManagerTest, MissingLibraryShowsNoBoxButOneThatThrowsAtLoadDoes) {
   services_.dbDLL = DLLsDir() + u"/brak.so"_s;

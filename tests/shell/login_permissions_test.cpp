@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // gives a context the rights its login answered.
         Expectation{"caps=0;perm=2", false, "", true, true, true, true},
         Expectation{"caps=0;perm=2", false, "1", false, false, false, false},
-        Expectation{"caps=0;perm=2", true, "1", true, true, false, false}));
+        Expectation{"caps=0;perm=2", true, "1", true, true, false, false}),
+    ::blankor::test::TCaseNumber());
 
 TEST_F(LoginTest, CardFileThatCannotBeLoadedGivesNoRights) {
   services_.kartDLL = DLLsDir() + u"/brak.so"_s;
@@ -180,7 +182,8 @@ TEST_P(EventBurstTest, SameKindOrSenderIsDropped) {
 INSTANTIATE_TEST_SUITE_P(Bursts, EventBurstTest,
                          ::testing::Values(Burst{false, TKartManagerEventID::eid_Append, 1},
                                            Burst{true, TKartManagerEventID::eid_RecordChange, 1},
-                                           Burst{true, TKartManagerEventID::eid_Delete, 2}));
+                                           Burst{true, TKartManagerEventID::eid_Delete, 2}),
+                         ::blankor::test::TCaseNumber());
 
 }  // namespace
 }  // namespace blankor::shell::testing_support

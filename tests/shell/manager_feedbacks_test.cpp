@@ -16,6 +16,7 @@
 #include "platform/wide_text.h"
 #include "shell/outside_modules.h"
 #include "store/db_manager.h"
+#include "support/case_names.h"
 #include "support/recording_print_main.h"
 
 using namespace Qt::StringLiterals;
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdaptCase{u"<G><L/></GRAPHICS><DP/><G><L/></GRAPHICS></F>"_s, u"<G><L/><DP/><G><L/></F>"_s},
         AdaptCase{u"<G><L/></GRAPHICS><DP>1</DP>"_s, u"<G><L/></GRAPHICS><DP>1</DP>"_s},
         AdaptCase{u"<T>\"\"ab\"\"</T>"_s, u"<T>\"ab\"</T>"_s},
-        AdaptCase{u"<F>\r\n<X/>\r\n</F>"_s, u"<F><X/></F>"_s}));
+        AdaptCase{u"<F>\r\n<X/>\r\n</F>"_s, u"<F><X/></F>"_s}),
+    ::blankor::test::TCaseNumber());
 
 using RecordingMain =
     core::Implements<core::TKemoLibInterfacedObject, blankor::test_support::TRecordingPrintMain>;

@@ -1,19 +1,49 @@
 #include "core/files/shell_open.h"
 
 #include <optional>
+#include <utility>
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
+#include "core/app/guarded_slot.h"
+#include "core/app/message_boxes.h"
 #include "core/app/wait_cursor.h"
+#include "platform/message_box.h"
 
 namespace blankor::core {
 namespace {
 
-bool OpenUrl(const QUrl& url) {
+using namespace Qt::StringLiterals;
+
+// The opener ends with a non-zero code when it finds no program for the
+// target or the program fails; it is seen when it ends, the window going on
+// meanwhile.
+void OpenUrl(const QUrl& url, const QString& What, TOpenFailed Failed) {
   const TWaitCursor busy;
-  return QDesktopServices::openUrl(url);
+  if (!Failed)
+    Failed = [What] { MessageBoxByIcon(CannotOpenText(What), platform::MB_ICONERROR); };
+  auto* opener = new QProcess(QCoreApplication::instance());
+  const auto ended = [opener, Failed](bool failed) {
+    opener->deleteLater();
+    if (failed)
+      Failed();
+  };
+  QObject::connect(opener, &QProcess::finished, opener,
+                   Guarded([ended](int exitCode, QProcess::ExitStatus status) {
+                     ended(status != QProcess::NormalExit || exitCode != 0);
+                   }));
+  QObject::connect(opener, &QProcess::errorOccurred, opener,
+                   Guarded([ended](QProcess::ProcessError error) {
+                     if (error == QProcess::FailedToStart)
+                       ended(true);
+                   }));
+  opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  opener->setStandardInputFile(QProcess::nullDevice());
+  opener->start(u"xdg-open"_s,
+                {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
 }
 
 // What exists on disk is a file, whatever it looks like; a link names its
@@ -38,11 +68,14 @@ QString EncodeMailAddress(const QString& address) {
 
 }  // namespace
 
-bool ShellOpen(const QString& target, const QStringList& /*parameters*/) {
+bool ShellOpen(const QString& target, const QStringList& /*parameters*/, TOpenFailed Failed) {
   if (target.isEmpty())
     return false;
   const std::optional<QUrl> url = TargetUrl(target, QFileInfo(target));
-  return url && OpenUrl(*url);
+  if (!url)
+    return false;
+  OpenUrl(*url, target, std::move(Failed));
+  return true;
 }
 
 bool ShellOpenDocument(const QString& target) {
@@ -55,13 +88,22 @@ bool SendMailTo(const QString& address, const QString& subject, const QString& b
     link += QStringLiteral("?subject=") + EncodeMailText(subject);
   if (!body.isEmpty())
     link += QStringLiteral("&body=") + EncodeMailText(body);
-  return OpenUrl(QUrl(link, QUrl::StrictMode));
+  const QUrl url(link, QUrl::StrictMode);
+  if (!url.isValid())
+    return false;
+  OpenUrl(url, u"nowa wiadomość do "_s + address, {});
+  return true;
 }
 
 QString EncodeMailText(QStringView text) {
   QString withoutReturns = text.toString();
   withoutReturns.remove(u'\r');
   return QString::fromLatin1(QUrl::toPercentEncoding(withoutReturns));
+}
+
+QString CannotOpenText(const QString& What) {
+  return u"Nie udało się otworzyć: %1\nW systemie nie ma programu, który by to otworzył, albo "
+         "ten program zawiódł."_s.arg(What);
 }
 
 }  // namespace blankor::core

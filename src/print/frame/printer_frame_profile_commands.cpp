@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +27,13 @@
 namespace blankor::print {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// About as many characters as the profile list shows.
+constexpr int kMenuNameChars = 60;
+
+}  // namespace
 
 void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
   ProfileMenu = new QMenu(this);
@@ -84,11 +92,17 @@ void TGorv2VCLCustomPrinterFrame::FillDeleteMenu(QMenu* Menu) {
   const QStringList names = FProfiles.UserProfileNames();
   if (names.isEmpty())
     Menu->addAction(u"- Brak profili do usunięcia -"_s)->setEnabled(false);
+  // A long name is cut with "…" as in the profile list, whole in its tool tip.
+  const QFontMetrics metrics(Menu->font());
+  Menu->setToolTipsVisible(true);
   for (const QString& name : names) {
-    QAction* item = Menu->addAction(name, this, [this, name] {
-      FProfiles.DeleteProfile(name);
-      UpdateFrame();
-    });
+    QAction* item = Menu->addAction(
+        metrics.elidedText(name, Qt::ElideRight, metrics.averageCharWidth() * kMenuNameChars), this,
+        [this, name] {
+          FProfiles.DeleteProfile(name);
+          UpdateFrame();
+        });
+    item->setToolTip(name);
     item->setCheckable(true);
     item->setChecked(name == current);
   }

@@ -51,6 +51,8 @@ bool QueueExists(const QString& Queue) {
 }
 
 QString RefusalOfStatus(ipp_status_t Status, const QString& Queue) {
+  if (QString silence = CupsSilence(Queue); !silence.isEmpty())
+    return silence;
   // libcups reports a queue it cannot find in more than one way.
   if (!QueueExists(Queue))
     Status = IPP_STATUS_ERROR_NOT_FOUND;
@@ -68,6 +70,17 @@ QString RefusalOfStatus(ipp_status_t Status, const QString& Queue) {
 }
 
 }  // namespace
+
+QString CupsSilence(const QString& Queue) {
+  // Any answer, even "no default printer", shows that the scheduler runs.
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+  const bool answered = response != nullptr || cupsLastError() < IPP_STATUS_ERROR_INTERNAL;
+  ippDelete(response);
+  if (answered)
+    return {};
+  return u"Nie można drukować na drukarce \"%1\": system druku nie odpowiada. Nic nie zostało "
+         "wydrukowane."_s.arg(Queue);
+}
 
 int NewestCupsJob(const QString& Queue) {
   const TJobs jobs(Queue);

@@ -16,6 +16,11 @@ int NewestCupsJob(const QString& Queue);
 // JobBefore that CUPS cancelled or aborted at once counts as refused.
 QString CupsRefusal(const QString& Queue, int JobBefore);
 
+// The Polish text telling that the print system does not answer (its
+// scheduler not running) for a job on Queue; empty while it answers. With
+// no scheduler every queue looks missing, and none looks installed.
+QString CupsSilence(const QString& Queue);
+
 // After CUPS took the job: the Polish text telling that the job made after
 // JobBefore waits unprinted in the queue of a stopped printer; empty
 // otherwise.

@@ -146,6 +146,8 @@ QString TKEMOLIBPrinter::WantedID() {
 }
 
 QString TKEMOLIBPrinter::NoQueueText() {
+  if (QString silence = CupsSilence(WantedID()); !silence.isEmpty())
+    return silence;
   if (QPrinterInfo::availablePrinterNames().isEmpty())
     return u"Nie można drukować na drukarce \"%1\": w systemie nie ma żadnej zainstalowanej "
            "drukarki."_s.arg(WantedID());
@@ -153,12 +155,17 @@ QString TKEMOLIBPrinter::NoQueueText() {
          "nie jest domyślna."_s.arg(WantedID());
 }
 
-// The printer the profile asked for may have come back since it was chosen.
+// The printer the profile asked for may have come back since it was chosen,
+// and the system's default may have changed or come meanwhile.
 void TKEMOLIBPrinter::ChooseWantedPrinter() {
-  if (FWantedID.isEmpty() || P().printerName() == FWantedID ||
-      !QPrinterInfo::availablePrinterNames().contains(FWantedID))
+  if (!P().outputFileName().isEmpty())
+    return;  // a file of Qt's own
+  const QString queue = QPrinterInfo::availablePrinterNames().contains(FWantedID)
+                            ? FWantedID
+                            : QPrinterInfo::defaultPrinterName();
+  if (P().printerName() == queue)
     return;
-  P().setPrinterName(FWantedID);
+  P().setPrinterName(queue);
   DropCaches();
 }
 

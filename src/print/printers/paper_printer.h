@@ -55,6 +55,10 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   bool Printing() override;
   bool SetupDialogExecute(QWidget* Parent) override;
 
+  // The printer asked for by name, else the chosen one: the user's choice
+  // while a stand-in prints in place of a printer that is missing.
+  QString WantedID();
+
   // None for the program-wide printer.
   QPrinter* Printer() const { return FPrinter; }
   void SetPrinter(QPrinter* Value);
@@ -71,8 +75,6 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
  private:
   QPrinter& P() const;
   void DropCaches();
-  // The printer asked for by name, else the chosen one.
-  QString WantedID();
   QString NoQueueText();
   void ChooseWantedPrinter();
 

@@ -22,9 +22,11 @@ QString Numbered(const QString& WithoutExtension, int32_t Number) {
 }  // namespace
 
 QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
-  return TempFolderPDF || FolderPDF.isEmpty()
-             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-             : FolderPDF;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (TempFolderPDF || FolderPDF.isEmpty())
+    return documents;
+  // Never wherever the program happened to be started from.
+  return QDir::isAbsolutePath(FolderPDF) ? FolderPDF : QDir(documents).filePath(FolderPDF);
 }
 
 QString PdfOutputFolder(const TPdfFolderChoice& Choice) {

@@ -17,7 +17,8 @@ struct TPdfFolderChoice {
 };
 
 // Where a PDF the user keeps goes by default: the chosen folder, but the
-// user's documents folder in place of the temporary one or of none.
+// user's documents folder in place of the temporary one or of none; a
+// relative folder lies in the documents folder.
 QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
 
 // The mail folder in the temporary one when the file only goes into an

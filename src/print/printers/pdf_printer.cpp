@@ -12,11 +12,13 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include "core/app/message_boxes.h"
 #include "core/files/file_faults.h"
 #include "core/files/path_policy.h"
 #include "core/files/shell_open.h"
 #include "core/text/hex_text.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "platform/string_list.h"
 #include "print/printers/paper_printer.h"
 #include "print/printers/pdf_file_names.h"
@@ -308,7 +310,11 @@ void TKEMOLIBPDFPrinter::AfterWriting(const QString& FileName) {
   if (FAutoLaunch)
     core::ShellOpenDocument(FileName);
   if (FOpenFolderAfterSave)
-    core::ShellOpen(QFileInfo(FileName).absolutePath());
+    core::ShellOpen(QFileInfo(FileName).absolutePath(), {}, [FileName] {
+      core::MessageBoxByIcon(u"Plik PDF zapisano: %1\nNie udało się otworzyć jego folderu."_s.arg(
+                                 QDir::toNativeSeparators(FileName)),
+                             platform::MB_ICONWARNING);
+    });
   if (!FSendEmail)
     return;
   MailFileAsAttachment(Title(),

@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/string_list.h"
 #include "print/printers/paper_printer.h"
+#include "print/printers/pdf_file_names.h"
 #include "print/printers/pdf_printer.h"
 
 namespace blankor::print {
@@ -119,20 +120,26 @@ void TPDFPrinterSetupForm::FormCreate() {
 
   gb_Folders = new QGroupBox(u"Folder dla plików PDF:"_s, this);
   auto* folders = new QGridLayout(gb_Folders);
-  rb_tempDir = new QRadioButton(u"Taki jak &dla plików tymczasowych"_s, gb_Folders);
+  rb_tempDir = new QRadioButton(
+      u"Folder &dokumentów: %1"_s.arg(QDir::toNativeSeparators(KeptPdfFolder(true, {}))),
+      gb_Folders);
   rb_tempDir->setChecked(true);
   rb_Folder = new QRadioButton(gb_Folders);
   e_FolderName = new QLineEdit(gb_Folders);
   e_FolderName->installEventFilter(this);
   b_FolderName = new QToolButton(gb_Folders);
   b_FolderName->setText(u"..."_s);
+  l_FolderPath = new QLabel(gb_Folders);
+  ShowFolderPath();
+  connect(e_FolderName, &QLineEdit::textChanged, this, core::Guarded([this] { ShowFolderPath(); }));
   c_OpenFolder = new QCheckBox(u"Otwieraj folder po zapisaniu pliku"_s, gb_Folders);
   c_OpenFolder->setChecked(true);
   folders->addWidget(rb_tempDir, 0, 0, 1, 3);
   folders->addWidget(rb_Folder, 1, 0);
   folders->addWidget(e_FolderName, 1, 1);
   folders->addWidget(b_FolderName, 1, 2);
-  folders->addWidget(c_OpenFolder, 2, 0, 1, 3);
+  folders->addWidget(l_FolderPath, 2, 1, 1, 2);
+  folders->addWidget(c_OpenFolder, 3, 0, 1, 3);
   main->addWidget(gb_Folders);
 
   cb_ViewPDF_default =
@@ -316,6 +323,12 @@ void TPDFPrinterSetupForm::b_printerSetupClick() {
     return;
   c_PrinterList->setCurrentIndex(c_PrinterList->findText(Printer().GetID()));
   UpdateForm();
+}
+
+// A relative folder lies in the documents folder: the user sees which.
+void TPDFPrinterSetupForm::ShowFolderPath() {
+  l_FolderPath->setText(u"Pliki trafią do: %1"_s.arg(
+      QDir::toNativeSeparators(KeptPdfFolder(false, e_FolderName->text()))));
 }
 
 void TPDFPrinterSetupForm::b_FolderNameClick() {

@@ -63,6 +63,8 @@ class TPDFPrinterSetupForm : public QDialog {
   QRadioButton* rb_Folder = nullptr;
   QLineEdit* e_FolderName = nullptr;
   QToolButton* b_FolderName = nullptr;
+  // Where the files of the written folder go.
+  QLabel* l_FolderPath = nullptr;
   QCheckBox* c_OpenFolder = nullptr;
   QCheckBox* cb_ViewPDF_default = nullptr;
   QCheckBox* c_emailAttached = nullptr;
@@ -84,6 +86,7 @@ class TPDFPrinterSetupForm : public QDialog {
   void c_PrinterListClick();
   void e_SheetSizeChange();
   void b_printerSetupClick();
+  void ShowFolderPath();
   // The typed sheet that leaves nothing to draw on: the edit to mend and the
   // Polish text saying why; none for a usable sheet.
   std::pair<QSpinBox*, QString> SheetProblem() const;

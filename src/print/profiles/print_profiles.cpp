@@ -10,6 +10,7 @@
 #include "platform/number_conversion.h"
 #include "print/preview/print_preview.h"
 #include "print/printers/custom_printer.h"
+#include "print/printers/paper_printer.h"
 #include "print/printers/pdf_printer.h"
 
 namespace blankor::print {
@@ -194,15 +195,30 @@ QByteArray TPrintProfiles::ProfileData() {
     text.PrinterID = printer->GetID();
     text.DriverID = printer->DriverID();
     text.PrinterData = printer->GetPrinterData();
+    KeepChosenDevice(*printer, text);
     text.Options.DualPageMode = FViewer->DualPagesMode();
     text.Layers = LayersOfViewer();
   }
   return WriteProfileText(text);
 }
 
+// While a stand-in prints for a missing printer, the profile keeps the
+// printer the user chose, with that printer's own settings as they were
+// stored, so that it prints there again once the printer is back.
+void TPrintProfiles::KeepChosenDevice(TKEMOLIBCustomPrinter& Printer, TProfileText& Text) const {
+  auto* paper = dynamic_cast<TKEMOLIBPrinter*>(&Printer);
+  if (paper == nullptr || paper->WantedID() == Text.PrinterID)
+    return;
+  Text.PrinterID = paper->WantedID();
+  const bool stored = FLoadedDevice.PrinterID == Text.PrinterID;
+  Text.DriverID = stored ? FLoadedDevice.DriverID : QString();
+  Text.PrinterData = stored ? FLoadedDevice.PrinterData : QByteArray();
+}
+
 void TPrintProfiles::SetProfileData(const QByteArray& Value) {
   const TProfileText text = ReadProfileText(Value);
   FOptions = text.Options;
+  FLoadedDevice = {text.PrinterID, text.DriverID, text.PrinterData};
   if (FViewer == nullptr)
     return;
   FViewer->SetDualPagesMode(text.Options.DualPageMode);

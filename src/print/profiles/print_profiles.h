@@ -155,6 +155,7 @@ class TPrintProfiles {
   void SwitchPrinterTo(const TRProfileInfo& Profile);
   QList<QPair<QString, bool>> LayersOfViewer() const;
   void ApplyDevice(const TProfileText& Text);
+  void KeepChosenDevice(TKEMOLIBCustomPrinter& Printer, TProfileText& Text) const;
   void Refreshed();
   void Report(const QString& Problem) const;
 
@@ -163,6 +164,12 @@ class TPrintProfiles {
   qsizetype FProfileIndex = -1;
   QString FLastLoadProfileID;
   TProfileOptions FOptions;
+  // The device part of the profile text applied last.
+  struct TDevice {
+    QString PrinterID;
+    QString DriverID;
+    QByteArray PrinterData;
+  } FLoadedDevice;
   TGorv2VCLCustomPrintDocumentViewer* FViewer = nullptr;
 };
 

@@ -100,11 +100,14 @@ QUrl ForumAddress(const QString& ApplicationSymbol) {
 void TDocumentsForm::mForumClick() {
   TParametryAplikacji* params = GetParametryAplikacji();
   const QString address = ForumAddress(params ? params->ApplicationSymbol() : QString()).toString();
-  if (!core::ShellOpen(address))
+  const auto failed = [address] {
     core::MessageBoxByIcon(
         u"Nie udało się otworzyć przeglądarki internetowej. Adres forum programu: %1"_s.arg(
             address),
         platform::MB_ICONERROR);
+  };
+  if (!core::ShellOpen(address, {}, failed))
+    failed();
 }
 
 void TDocumentsForm::mLicClick() {

@@ -2,59 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
-#include <QObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "platform/message_box.h"
 #include "platform/screen_cursor.h"
+#include "support/fake_opener.h"
 
 namespace blankor::core {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// Stands in for the desktop: takes every link instead of a browser or a mail
-// program and notes the cursor shown meanwhile.
-class TDesktopRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
-  QList<platform::TCursor> cursors;
-
- public Q_SLOTS:
-  void Open(const QUrl& url) {
-    urls.append(url);
-    cursors.append(platform::ScreenCursor());
-  }
-};
-
-const char* const kSchemes[] = {"file", "http", "https", "mailto"};
-
 class ShellOpen : public testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* scheme : kSchemes)
-      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop_, "Open");
-  }
-  void TearDown() override {
-    for (const char* scheme : kSchemes)
-      QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-  }
-
   QString MailLink(const QString& address, const QString& subject, const QString& body) {
-    desktop_.urls.clear();
+    const qsizetype before = opener_.Opened().size();
     EXPECT_TRUE(SendMailTo(address, subject, body));
-    return desktop_.urls.size() == 1 ? desktop_.urls[0].toString(QUrl::FullyEncoded) : QString();
+    return opener_.Opened(before + 1).value(before);
   }
 
-  TDesktopRecorder desktop_;
+  test::TFakeOpener opener_;
 };
 
-TEST_F(ShellOpen, FilesAndLinksGoToTheDesktopUnderTheBusyCursor) {
+TEST_F(ShellOpen, FilesAndLinksGoToTheDesktopsOpener) {
   QTemporaryDir dir;
   const QString document = dir.filePath(u"Zeznanie #1?.pdf"_s);
   QFile(document).open(QIODevice::WriteOnly);
@@ -62,22 +36,55 @@ TEST_F(ShellOpen, FilesAndLinksGoToTheDesktopUnderTheBusyCursor) {
 
   EXPECT_FALSE(core::ShellOpen({}));
   EXPECT_TRUE(ShellOpenDocument(document));
+  ASSERT_EQ(opener_.Opened(1).size(), 1);
   EXPECT_TRUE(core::ShellOpen(u"https://example.com/forum?art=PIT-37"_s, {u"ignored"_s}));
+  ASSERT_EQ(opener_.Opened(2).size(), 2);
   EXPECT_TRUE(core::ShellOpen(dir.path()));
 
-  EXPECT_EQ(desktop_.urls, QList<QUrl>({QUrl::fromLocalFile(document),
-                                        QUrl(u"https://example.com/forum?art=PIT-37"_s),
-                                        QUrl::fromLocalFile(dir.path())}));
-  EXPECT_EQ(desktop_.cursors, QList<platform::TCursor>(3, platform::crHourGlass));
+  EXPECT_EQ(opener_.Opened(3),
+            QStringList({document, u"https://example.com/forum?art=PIT-37"_s, dir.path()}));
   EXPECT_EQ(platform::ScreenCursor(), before);
+}
+
+// Without a program for the target the opener ends with 3; without an
+// opener nothing starts. Either is told, naming the target, or given to
+// the caller's own handler; a target opened tells nothing.
+TEST_F(ShellOpen, AnOpeningThatFailsIsToldNamingItsTarget) {
+  const QString link = u"https://example.com/forum?art=PIT-37"_s;
+  const QString told =
+      u"Nie udało się otworzyć: https://example.com/forum?art=PIT-37\nW systemie "
+      "nie ma programu, który by to otworzył, albo ten program zawiódł."_s;
+  struct Case {
+    int exitCode;  // -1: no opener
+    bool failed;
+  };
+  for (const Case& c : {Case{3, true}, Case{-1, true}, Case{0, false}}) {
+    if (c.exitCode < 0)
+      opener_.Remove();
+    else
+      opener_.SetExitCode(c.exitCode);
+    platform::ScriptedMessageBoxes boxes;
+    int handled = 0;
+    EXPECT_TRUE(core::ShellOpen(link, {}, [&handled] { ++handled; }));
+    EXPECT_TRUE(core::ShellOpen(link));
+    (void)QTest::qWaitFor([&] { return handled + boxes.shown().size() == (c.failed ? 2 : 0); },
+                          10000);
+    if (!c.failed)
+      QTest::qWait(300);
+    EXPECT_EQ(handled, c.failed ? 1 : 0) << c.exitCode;
+    ASSERT_EQ(boxes.shown().size(), c.failed ? 1 : 0) << c.exitCode;
+    if (c.failed) {
+      EXPECT_EQ(boxes.shown()[0].text, told);
+      EXPECT_EQ(boxes.shown()[0].flags, platform::MB_ICONERROR);
+    }
+  }
 }
 
 TEST_F(ShellOpen, AMissingFileIsNoWebAddress) {
   EXPECT_FALSE(core::ShellOpen(u"raport.pdf"_s));
   EXPECT_FALSE(core::ShellOpen(u"C:/Dokumenty/raport.pdf"_s));
-  EXPECT_TRUE(desktop_.urls.isEmpty());
   EXPECT_TRUE(core::ShellOpen(u"www.example.pl/pomoc"_s));
-  EXPECT_EQ(desktop_.urls, QList<QUrl>{QUrl(u"http://www.example.pl/pomoc"_s)});
+  EXPECT_EQ(opener_.Opened(1), QStringList{u"http://www.example.pl/pomoc"_s});
 }
 
 // A saved "faktura.pdf" may really be a script, and mounts of foreign file
@@ -91,9 +98,9 @@ TEST_F(ShellOpen, AnExecutableFileIsOpenedAsADocumentNeverRun) {
     file.write(name.startsWith(u'z') ? "%PDF-1.4\n" : "#!/bin/sh\nexit 0\n");
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     file.close();
-    desktop_.urls.clear();
+    const qsizetype before = opener_.Opened().size();
     EXPECT_TRUE(core::ShellOpen(document, {u"a b"_s})) << name.toStdString();
-    EXPECT_EQ(desktop_.urls, QList<QUrl>{QUrl::fromLocalFile(document)}) << name.toStdString();
+    EXPECT_EQ(opener_.Opened(before + 1).value(before), document) << name.toStdString();
   }
 }
 
@@ -103,7 +110,6 @@ TEST_F(ShellOpen, MailLinkHoldsOnlyTheFieldsItIsGiven) {
             u"mailto:pomoc@example.pl?subject=&body=Dane%20z%20serwera%3A%0A%0Ax%20y"_s);
   EXPECT_EQ(MailLink(u"pomoc@example.pl"_s, u"Błąd"_s, {}),
             u"mailto:pomoc@example.pl?subject=B%C5%82%C4%85d"_s);
-  EXPECT_EQ(desktop_.cursors.value(0), platform::crHourGlass);
 }
 
 TEST_F(ShellOpen, NoTextOfTheMessageCanAddAField) {
@@ -131,5 +137,3 @@ TEST(EncodeMailText, DropsReturnsAndEncodesTheRest) {
 
 }  // namespace
 }  // namespace blankor::core
-
-#include "shell_open_test.moc"

@@ -33,6 +33,7 @@
 #include "print/objects/print_exports.h"
 #include "print/objects/set_forms.h"
 #include "print/printers/pdf_printer.h"
+#include "print/profiles/print_profiles.h"
 #include "print/sheets/sheet_page_panel.h"
 #include "print_window_fixture.h"
 
@@ -499,10 +500,64 @@ void StoreProfileOnQueue(TStoringHost& Host, const QString& Queue) {
       core::StrToUTF8Hex(u"U1=NAME=Mój,CN=TKEMOLIBPrinter,PID=%1\r\nSelectID=U1\r\n"_s.arg(Queue)));
 }
 
+// The printer the stored profile text of that ID names.
+QString StoredPrinterOf(TStoringHost& Host, const QString& ProfileID) {
+  return ReadProfileText(Host.stored.value(ProfileID + u"/0"_s).toLatin1()).PrinterID;
+}
+
+const QString kToldNowaStandIn =
+    u"Drukarki \"Nowa\" nie ma w systemie druku. Wydruk wysłano na drukarkę domyślną \"Plik\"."_s;
+
+// While a stand-in prints for the profile's missing printer, every print is
+// told and the profile keeps its printer, so that it prints there again
+// once the printer is back.
+TEST_F(PaperPrintWindowTest, AProfileKeepsItsMissingPrinterAndPrintsThereOnceItIsBack) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  StoreProfileOnQueue(*host_, u"Nowa"_s);
+  {
+    platform::ScriptedMessageBoxes boxes;
+    RunDefaultAction(0, u"Mój"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+    ASSERT_EQ(Window()->Show(), S_OK);  // opened again
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].text, kToldNowaStandIn);
+    EXPECT_EQ(boxes.shown()[1].text, kToldNowaStandIn);
+  }
+  EXPECT_EQ(StoredPrinterOf(*host_, u"U1"_s), u"Nowa"_s);
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 2), 2);
+  ASSERT_TRUE(scheduler_.Cups->AddFileQueue(u"Nowa"_s));
+  platform::ScriptedMessageBoxes boxes;
+  ASSERT_EQ(Window()->Show(), S_OK);
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Nowa"_s, 1), 1);
+  EXPECT_TRUE(testing::PdfText(scheduler_.Cups->JobFile(u"Nowa"_s)).contains(u"Kowalski Jan"_s));
+  EXPECT_EQ(StoredPrinterOf(*host_, u"U1"_s), u"Nowa"_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
+// The system's default is asked for at each print, not when the window
+// opened.
+TEST_F(PaperPrintWindowTest, ADefaultPrinterAddedWhileTheWindowIsOpenTakesTheJob) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  ASSERT_TRUE(scheduler_.Cups->RemoveQueues());
+  StoreProfileOnQueue(*host_, u"Nowa"_s);
+  ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), u"Mój"_s);
+  ASSERT_TRUE(scheduler_.Cups->AddFileQueue(u"Plik"_s));
+  scheduler_.Cups->RunClient(u"lpadmin"_s, {u"-d"_s, u"Plik"_s});
+  platform::ScriptedMessageBoxes boxes;
+  RunDefaultAction(0, u"Mój"_s);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text, kToldNowaStandIn);
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+}
+
 // A start that fails for want of a queue leaves the printer as it was: once
 // the queue is there the next print of the same window prints on it.
 struct TQueueless {
+  QString name;
   QStringList queues;  // there at the failed start, none of them the default
+  bool schedulerDown;  // the print system does not run at the failed start
   QString told;
 };
 
@@ -515,12 +570,15 @@ TEST_P(PaperPrintWithoutQueueTest, AfterAFailedStartTheNextPrintPrints) {
   for (const QString& queue : GetParam().queues)
     ASSERT_TRUE(scheduler_.Cups->AddFileQueue(queue));
   StoreProfileOnQueue(*host_, u"Plik"_s);
+  if (GetParam().schedulerDown)
+    scheduler_.Cups->Stop();
   {
     platform::ScriptedMessageBoxes boxes;
     RunDefaultAction(0, u"Mój"_s);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, GetParam().told);
   }
+  ASSERT_TRUE(scheduler_.Cups->Run()) << scheduler_.Cups->Problem().toStdString();
   ASSERT_TRUE(scheduler_.Cups->AddFileQueue(u"Plik"_s));
   platform::ScriptedMessageBoxes boxes;
   Window()->Show();
@@ -533,16 +591,27 @@ TEST_P(PaperPrintWithoutQueueTest, AfterAFailedStartTheNextPrintPrints) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaperPrintWithoutQueueTest,
     ::testing::Values(
-        TQueueless{{},
+        TQueueless{u"NoQueue"_s,
+                   {},
+                   false,
                    u"Nie można drukować na drukarce \"Plik\": w systemie nie ma żadnej "
                    "zainstalowanej drukarki."_s},
-        TQueueless{{u"Drugi"_s},
+        TQueueless{u"NoDefault"_s,
+                   {u"Drugi"_s},
+                   false,
                    u"Nie można drukować na drukarce \"Plik\": nie ma jej w systemie druku, a "
-                   "żadna drukarka nie jest domyślna."_s}));
+                   "żadna drukarka nie jest domyślna."_s},
+        TQueueless{u"SchedulerDown"_s,
+                   {u"Drugi"_s},
+                   true,
+                   u"Nie można drukować na drukarce \"Plik\": system druku nie odpowiada. Nic "
+                   "nie zostało wydrukowane."_s}),
+    [](const auto& info) { return info.param.name.toStdString(); });
 
 // A job the print system takes somewhere else than asked, or keeps waiting,
 // is told of when the window closes.
 struct TToldJob {
+  QString name;
   QString profileQueue;  // empty: the built-in profile of "Plik"
   QString stoppedQueue;
   QString told;
@@ -570,14 +639,17 @@ TEST_P(PaperPrintNoticeTest, AJobThatWentElsewhereOrWaitsIsTold) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaperPrintNoticeTest,
     ::testing::Values(
-        TToldJob{u"Drugi"_s,
+        TToldJob{u"StandIn"_s,
+                 u"Drugi"_s,
                  {},
                  u"Drukarki \"Drugi\" nie ma w systemie druku. Wydruk wysłano na drukarkę "
                  "domyślną \"Plik\"."_s},
-        TToldJob{{},
+        TToldJob{u"Stopped"_s,
+                 {},
                  u"Plik"_s,
                  u"Drukarka \"Plik\" jest zatrzymana: wydruk czeka w jej kolejce i zostanie "
-                 "wydrukowany dopiero po jej wznowieniu."_s}));
+                 "wydrukowany dopiero po jej wznowieniu."_s}),
+    [](const auto& info) { return info.param.name.toStdString(); });
 
 // The print window's getters, handed no place for their result, fail as the
 // objects' do instead of writing through a null pointer.

@@ -722,6 +722,10 @@ TEST_F(PrinterFrameTest, ALongProfileNameStaysWithinTheScreen) {
   frame.m2_ProfileDelete->popup(window->geometry().topLeft());
   EXPECT_LE(frame.m2_ProfileDelete->width(), screen) << "the menu of profiles to delete";
   frame.m2_ProfileDelete->hide();
+  const QList<QAction*> entries = frame.m2_ProfileDelete->actions();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_TRUE(entries[0]->text().endsWith(u'…')) << entries[0]->text().toStdString();
+  EXPECT_EQ(entries[0]->toolTip(), name);
   const int index = frame.c_Printers->findText(name);
   EXPECT_EQ(frame.c_Printers->itemData(index, Qt::ToolTipRole).toString(), name);
 }

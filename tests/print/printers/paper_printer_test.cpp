@@ -1,5 +1,6 @@
 #include "print/printers/paper_printer.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -193,35 +194,43 @@ TEST_F(PaperPrinterTest, AssignCarriesTheChoiceAndTheSettings) {
 // whatever CUPS said: a job the queue refuses, or whose queue went while it
 // was drawn, fails EndDoc with the reason in Polish.
 TEST_F(PaperPrinterTest, AJobCupsRefusesFailsEndDoc) {
+  using TFault = std::function<void(testing::TPrivateCups&)>;
+  const auto client = [](const QString& program, const QStringList& arguments) -> TFault {
+    return [=](testing::TPrivateCups& cups) {
+      int exitCode = -1;
+      cups.RunClient(program, arguments, &exitCode);
+      EXPECT_EQ(exitCode, 0) << program.toStdString();
+    };
+  };
   struct Case {
-    QString program;
+    TFault fault;
     QString expected;
   };
   for (const Case& c :
-       {Case{u"cupsreject"_s,
+       {Case{client(u"cupsreject"_s, {u"Drugi"_s}),
              u"Drukarka \"Drugi\" nie przyjmuje teraz zadań wydruku. Nic nie zostało "
              "wydrukowane."_s},
-        Case{u"lpadmin"_s,
-             u"Drukarki \"Drugi\" nie ma w systemie druku. Nic nie zostało wydrukowane."_s}}) {
+        Case{client(u"lpadmin"_s, {u"-x"_s, u"Drugi"_s}),
+             u"Drukarki \"Drugi\" nie ma w systemie druku. Nic nie zostało wydrukowane."_s},
+        Case{[](testing::TPrivateCups& cups) { cups.Stop(); },
+             u"Nie można drukować na drukarce \"Drugi\": system druku nie odpowiada. Nic nie "
+             "zostało wydrukowane."_s}}) {
+    ASSERT_TRUE(cups_->Run()) << cups_->Problem().toStdString();
     ASSERT_TRUE(cups_->RemoveQueues());
     ASSERT_TRUE(cups_->AddFileQueue(u"Drugi"_s));
     printer_.SetTitle(u"Zeznanie"_s);
     printer_.BeginDoc();
     printer_.GetCanvas()->drawText(QPoint(200, 400), u"Strona pierwsza"_s);
-    int exitCode = -1;
-    cups_->RunClient(
-        c.program,
-        c.program == u"lpadmin"_s ? QStringList{u"-x"_s, u"Drugi"_s} : QStringList{u"Drugi"_s},
-        &exitCode);
-    ASSERT_EQ(exitCode, 0) << c.program.toStdString();
+    c.fault(*cups_);
     try {
       printer_.EndDoc();
-      ADD_FAILURE() << c.program.toStdString() << ": reported as printed";
+      ADD_FAILURE() << c.expected.toStdString() << ": reported as printed";
     } catch (const std::exception& error) {
       EXPECT_EQ(QString::fromUtf8(error.what()), c.expected) << error.what();
     }
     EXPECT_FALSE(printer_.Printing());
   }
+  ASSERT_TRUE(cups_->Run()) << cups_->Problem().toStdString();
 }
 
 // "Ustawienia" only sets the printer up: its dialog does not offer to print.

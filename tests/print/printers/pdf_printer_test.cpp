@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
@@ -28,7 +29,9 @@
 #include "print/printers/pdf_file_names.h"
 #include "print/printers/pdf_mail.h"
 #include "print/printers/pdf_printer_setup_form.h"
+#include "support/fake_opener.h"
 #include "support/full_disk.h"
+#include "support/refusing_folder.h"
 
 namespace blankor::print {
 namespace {
@@ -210,6 +213,8 @@ TEST(PdfOutputFolders, AKeptFileGoesToTheDocumentsFolderInPlaceOfTheTemporaryOne
   EXPECT_EQ(KeptPdfFolder(true, u"/dane"_s), documents.chopped(1));
   EXPECT_EQ(KeptPdfFolder(false, QString()), documents.chopped(1));
   EXPECT_EQ(KeptPdfFolder(false, u"/dane"_s), u"/dane"_s);
+  EXPECT_EQ(KeptPdfFolder(false, u"wzgl/pdf"_s), documents + u"wzgl/pdf"_s);
+  EXPECT_EQ(PdfOutputFolder({false, false, false, true, u"wzgl"_s}), documents + u"wzgl/"_s);
 }
 
 TEST(PdfFileNames, ATitleCannotNameAPathOutsideTheFolder) {
@@ -379,6 +384,7 @@ TEST_F(PdfMailTest, TheFileIsAttachedAndKeptUntilTheNextStart) {
 
 TEST_F(PdfMailTest, FailuresOfTheMailProgramAreShown) {
   MailProgram(4);
+  const test::TFakeOpener opener;  // the folder is shown
   printer_.SetOpenFolderAfterSave(true);
   printer_.SetTempFolderPDF(false);
   WriteTwoPages();
@@ -629,6 +635,66 @@ TEST_F(PdfSetupFormTest, ASheetWithoutRoomToDrawIsRefusedWhereItIsTyped) {
   EXPECT_TRUE(printer.SetupDialogExecute(nullptr));
   EXPECT_EQ(printer.StoredMargins().RightMarg, 10900);
   EXPECT_TRUE(boxes_.shown().isEmpty());
+}
+
+// The choices say where the file goes: the documents folder, and a typed
+// relative folder inside it.
+TEST_F(PdfSetupFormTest, TheFolderChoicesNameWhereTheFileGoes) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  TPDFPrinterSetupForm form;
+  EXPECT_TRUE(form.rb_tempDir->text().endsWith(documents)) << form.rb_tempDir->text().toStdString();
+  form.e_FolderName->setText(u"wzgl"_s);
+  EXPECT_EQ(form.l_FolderPath->text(), u"Pliki trafią do: "_s + documents + u"/wzgl"_s);
+  form.e_FolderName->setText(u"/srv/pdf"_s);
+  EXPECT_EQ(form.l_FolderPath->text(), u"Pliki trafią do: /srv/pdf"_s);
+}
+
+// A PDF its place refuses fails at its start with the reason, leaving no
+// file; the tests run as root, whom only a read-only mount refuses.
+TEST_F(PdfWritingTest, APdfItsPlaceRefusesSaysWhyAndLeavesNothing) {
+  const QString folder = folder_.path();
+  const QString longName = QString(300, u'a');
+  const auto failure = [&](const QString& name) -> QString {
+    printer_.SetPDFFileName(name);
+    try {
+      printer_.BeginDoc();
+      printer_.EndDoc();
+    } catch (const std::exception& error) {
+      EXPECT_FALSE(printer_.Printing());
+      return QString::fromUtf8(error.what());
+    }
+    return u"written"_s;
+  };
+  EXPECT_EQ(failure(longName),
+            u"Nie udało się zapisać pliku PDF \"%1.PDF\": nazwa pliku jest za długa dla systemu "
+            "plików. Plik nie powstał."_s.arg(Folder() + longName));
+  const test::TRefusingFolder readOnly(folder, test::TRefusingFolder::TKind::ReadOnly);
+  if (!readOnly.Made())
+    GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(failure(u"Zeznanie"_s),
+            u"Nie udało się zapisać pliku PDF \"%1Zeznanie.PDF\": folder \"%2\" jest tylko do "
+            "odczytu. Plik nie powstał."_s.arg(Folder(), folder));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// With no program to show the folder, the user learns where the file went.
+TEST_F(PdfWritingTest, AFolderThatCannotBeShownTellsWhereTheFileIs) {
+  printer_.SetOpenFolderAfterSave(true);
+  for (const int exitCode : {3, 0}) {
+    const test::TFakeOpener opener(exitCode);
+    const qsizetype before = boxes_.shown().size();
+    const QString file = WriteTwoPages();
+    EXPECT_EQ(opener.Opened(1), QStringList{QFileInfo(file).absolutePath()});
+    (void)QTest::qWaitFor([&] { return boxes_.shown().size() > before; },
+                          exitCode != 0 ? 10000 : 300);
+    if (exitCode == 0) {
+      EXPECT_EQ(boxes_.shown().size(), before);
+      continue;
+    }
+    ASSERT_EQ(boxes_.shown().size(), before + 1);
+    EXPECT_EQ(boxes_.shown().last().text,
+              u"Plik PDF zapisano: %1\nNie udało się otworzyć jego folderu."_s.arg(file));
+  }
 }
 
 TEST_F(PdfSetupFormTest, AChosenFolderThatIsMissingIsMadeOnlyWhenTheUserAgrees) {

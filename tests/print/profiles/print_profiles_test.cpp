@@ -102,8 +102,13 @@ class PrintProfilesTest : public testing::ModelTest {
       names.append(profiles_->DisplayName(i));
     return names;
   }
+  // The profile of that name; a missing one fails the test, not the run.
   TRProfileInfo Printer(const QString& name) {
-    return *profiles_->GetRProfileInfo(profiles_->IndexOfName(name));
+    const TRProfileInfo* info = profiles_->GetRProfileInfo(profiles_->IndexOfName(name));
+    if (info != nullptr)
+      return *info;
+    ADD_FAILURE() << "no profile named \"" << name.left(40).toStdString() << '"';
+    return {};
   }
 
   FakeStore store_;

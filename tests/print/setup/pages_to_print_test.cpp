@@ -6,6 +6,7 @@
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "print/objects/engine_components.h"
+#include "support/case_names.h"
 
 namespace blankor::print {
 namespace {
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArrangePagesTest,
                          ::testing::Values(ArrangeCase{{1, 2, 3, 4, 5}, true, u"1 3 5 s4 2"_s},
                                            ArrangeCase{{5, 3, 1, 4, 2}, false, u"1 3 5 s2 4"_s},
                                            ArrangeCase{{2, 4}, false, u"s2 s4"_s},
-                                           ArrangeCase{{2, 4}, true, u"s4 s2"_s}));
+                                           ArrangeCase{{2, 4}, true, u"s4 s2"_s}),
+                         ::blankor::test::TCaseNumber());
 
 struct TextCase {
   QString text;
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{u"5..3"_s, false, u"5 4 3"_s, u"5..3"_s},
                       TextCase{u"1,S,2"_s, false, u"1 2"_s, u"1,2"_s},
                       TextCase{u"[(1,2)(3)]2,1"_s, true, u"2 1"_s, u"[(1,2)(3)],2,1"_s},
-                      TextCase{u"[(1,2]1"_s, true, u"1"_s, u"1"_s}));
+                      TextCase{u"[(1,2]1"_s, true, u"1"_s, u"1"_s}),
+    ::blankor::test::TCaseNumber());
 
 TEST_F(PagesToPrintTest, PagesTextOfASelectedDocumentIsStoredWithItsDefinition) {
   frame.FormulDataIndex = 0;

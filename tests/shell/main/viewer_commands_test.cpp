@@ -17,6 +17,7 @@
 #include "docview/model/form_definition.h"
 #include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
+#include "support/fake_opener.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -145,30 +146,38 @@ TEST_F(ViewerCommandsTest, AFormsHelpFileThatIsMissingIsSaidAndOneThatIsThereOpe
   }
 }
 
-// With no program to open links, the forum's address is said.
+// With no program to open links (the opener ends with 3) or no opener at
+// all, the forum's address is said.
 TEST_F(ViewerCommandsTest, TheForumWithoutABrowserSaysSoWithItsAddress) {
-  QDesktopServices::unsetUrlHandler(u"https"_s);
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", dir_.filePath(u"pusty"_s).toLocal8Bit());
+  const TParametryAplikacji* params = GetParametryAplikacji();
+  const QString told =
+      u"Nie udało się otworzyć przeglądarki internetowej. Adres forum programu: "_s +
+      ForumAddress(params ? params->ApplicationSymbol() : QString()).toString();
+  test::TFakeOpener opener(3);
   TTestWindow& window = NewWindow();
   Item(window, u"mForum"_s)->trigger();
-  qputenv("PATH", path);
-  const TParametryAplikacji* params = GetParametryAplikacji();
-  ASSERT_EQ(boxes_.shown().size(), 1);
-  EXPECT_EQ(boxes_.shown()[0].text,
-            u"Nie udało się otworzyć przeglądarki internetowej. Adres forum programu: "_s +
-                ForumAddress(params ? params->ApplicationSymbol() : QString()).toString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes_.shown().size() == 1; }));
+  EXPECT_EQ(boxes_.shown()[0].text, told);
+  opener.Remove();
+  Item(window, u"mForum"_s)->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes_.shown().size() == 2; }));
+  EXPECT_EQ(boxes_.shown()[1].text, told);
 }
 
 TEST_F(ViewerCommandsTest, TheForumPageIsAskedForByTheProgramsSymbol) {
+  const test::TFakeOpener opener;
   TTestWindow& window = NewWindow();
   Item(window, u"mForum"_s)->trigger();
-  ASSERT_EQ(desktop_.urls.size(), 1);
-  EXPECT_EQ(desktop_.urls[0].host(), u"forum.mervant.pl"_s);
-  EXPECT_TRUE(desktop_.urls[0].query().startsWith(u"art="_s));
+  const QStringList opened = opener.Opened(1);
+  ASSERT_EQ(opened.size(), 1);
+  const QUrl forum(opened[0]);
+  EXPECT_EQ(forum.host(), u"forum.mervant.pl"_s);
+  EXPECT_TRUE(forum.query().startsWith(u"art="_s));
   EXPECT_EQ(ForumAddress(u"A&b=1 ż"_s).toString(QUrl::FullyEncoded),
             u"https://forum.mervant.pl/?art=A%26b%3D1%20%C5%BC"_s)
       << "a symbol cannot add query items";
+  QTest::qWait(200);
+  EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
 TEST_F(ViewerCommandsTest, TheLicenceItemOfHelpShowsTheLicenceWindow) {
