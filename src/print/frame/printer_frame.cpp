@@ -533,6 +533,10 @@ void TGorv2VCLCustomPrinterFrame::ConnectSettingsColumn() {
     UpdateFrame();
   };
   SettingsColumn->OnOrientation = [this](TPrinterOrientation Value) { SetOrientation(Value); };
+  SettingsColumn->OnPageOffSheet = [this] {
+    UpdateAndRepaint(false);
+    return PrintDocumentViewer->PageOffSheet();
+  };
 }
 
 void TGorv2VCLCustomPrinterFrame::UpdateTabIcons() {

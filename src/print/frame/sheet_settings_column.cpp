@@ -196,13 +196,15 @@ void TSheetSettingsColumn::BuildSize() {
   };
   connect(e_Scale, &QComboBox::textActivated, this, core::Guarded(takeScale));
   connect(e_Scale->lineEdit(), &QLineEdit::textEdited, this, core::Guarded([this, takeScale] {
-            FScaleTyped = true;
+            if (!std::exchange(FScaleTyped, true))
+              KeepRulesBeforeTyping();
             takeScale();
           }));
   // What typing left unapplied is taken, or refused, when the edit is left.
   connect(e_Scale->lineEdit(), &QLineEdit::editingFinished, this, core::Guarded([this] {
             if (std::exchange(FScaleTyped, false))
               ApplyInScale();
+            FRulesBeforeTyping.clear();
           }));
   connect(cb_SizePageForAll, &QCheckBox::toggled, this, core::Guarded([this](bool on) {
             if (on)
@@ -216,6 +218,8 @@ QSpinBox* TSheetSettingsColumn::NewMoveEdit(const QString& Name, int Limit) {
   edit->setObjectName(Name);
   edit->setRange(-Limit, Limit);
   edit->setSuffix(u" mm"_s);
+  // A typed offset is taken, or refused, whole.
+  edit->setKeyboardTracking(false);
   return edit;
 }
 
@@ -360,7 +364,9 @@ void TSheetSettingsColumn::ApplyInScale() {
   if (FScaleTyped && !(isNumber && fits))
     return;
   if (!fits) {
-    // The edit shows the sheet's scale again before the user is told.
+    // The scales taken up while typing go too; the edit shows the sheet's
+    // rule again before the user is told.
+    RestoreRulesBeforeTyping();
     if (OnSheetChanged)
       OnSheetChanged();
     core::MessageBoxByIcon(
@@ -375,6 +381,26 @@ void TSheetSettingsColumn::ApplyInScale() {
     Setup.SetPageScaleMethod(Sheet, TPageScaleMethod::psm_scale);
     Setup.SetLargePageScale(Sheet, {scale, scale});
   });
+}
+
+void TSheetSettingsColumn::KeepRulesBeforeTyping() {
+  FRulesBeforeTyping.clear();
+  const TSheetTarget target = OnGetTarget ? OnGetTarget() : TSheetTarget{};
+  if (target.Setup == nullptr)
+    return;
+  for (qsizetype sheet = 0; sheet < target.Setup->Count(); ++sheet)
+    FRulesBeforeTyping.append(
+        {target.Setup->GetPageScaleMethod(sheet), target.Setup->GetLargePageScale(sheet)});
+}
+
+void TSheetSettingsColumn::RestoreRulesBeforeTyping() {
+  const TSheetTarget target = OnGetTarget ? OnGetTarget() : TSheetTarget{};
+  if (target.Setup == nullptr || target.Setup->Count() != FRulesBeforeTyping.size())
+    return;
+  for (qsizetype sheet = 0; sheet < target.Setup->Count(); ++sheet) {
+    target.Setup->SetPageScaleMethod(sheet, FRulesBeforeTyping[sheet].Rule);
+    target.Setup->SetLargePageScale(sheet, FRulesBeforeTyping[sheet].Scale);
+  }
 }
 
 void TSheetSettingsColumn::ApplyFit() {
@@ -394,24 +420,55 @@ void TSheetSettingsColumn::ApplySizeToAll() {
 }
 
 void TSheetSettingsColumn::ApplyMove(bool Horizontal) {
-  const int32_t move = (Horizontal ? e_MoveHorz : e_MoveVert)->value() * kHundredthsPerMM;
-  Change(cb_PositionPageForAll, [Horizontal, move](TPagesSetup& Setup, qsizetype Sheet) {
-    TPoint correct = Setup.GetPagePosCorrect(Sheet, 0);
-    (Horizontal ? correct.rx() : correct.ry()) = move;
-    Setup.SetPagePosCorrect(Sheet, 0, correct);
-  });
+  QSpinBox* edit = Horizontal ? e_MoveHorz : e_MoveVert;
+  const int32_t move = edit->value() * kHundredthsPerMM;
+  MoveOrRefuse(cb_PositionPageForAll, edit,
+               [Horizontal, move](TPagesSetup& Setup, qsizetype Sheet) {
+                 TPoint correct = Setup.GetPagePosCorrect(Sheet, 0);
+                 (Horizontal ? correct.rx() : correct.ry()) = move;
+                 Setup.SetPagePosCorrect(Sheet, 0, correct);
+               });
 }
 
 void TSheetSettingsColumn::ApplyDuoPageMove(bool Horizontal) {
-  const int32_t move =
-      (Horizontal ? e_MoveHorzDuoPage : e_MoveVertDuoPage)->value() * kHundredthsPerMM;
-  Change(nullptr, [Horizontal, move](TPagesSetup& Setup, qsizetype Sheet) {
+  QSpinBox* edit = Horizontal ? e_MoveHorzDuoPage : e_MoveVertDuoPage;
+  const int32_t move = edit->value() * kHundredthsPerMM;
+  MoveOrRefuse(nullptr, edit, [Horizontal, move](TPagesSetup& Setup, qsizetype Sheet) {
     for (qsizetype page = 1; page < Setup.PageCount(Sheet); ++page) {
       TPoint correct = Setup.GetPagePosCorrect(Sheet, page);
       (Horizontal ? correct.rx() : correct.ry()) = move;
       Setup.SetPagePosCorrect(Sheet, page, correct);
     }
   });
+}
+
+void TSheetSettingsColumn::MoveOrRefuse(QCheckBox* ForAll, const QSpinBox* Edit,
+                                        const std::function<void(TPagesSetup&, qsizetype)>& Move) {
+  if (FShowing || !OnGetTarget)
+    return;
+  const int typed = Edit->value();
+  TPagesSetup* setup = OnGetTarget().Setup;
+  if (setup == nullptr)
+    return;
+  QList<QList<TPoint>> before;
+  for (qsizetype sheet = 0; sheet < setup->Count(); ++sheet) {
+    QList<TPoint>& pages = before.emplace_back();
+    for (qsizetype page = 0; page < setup->PageCount(sheet); ++page)
+      pages.append(setup->GetPagePosCorrect(sheet, page));
+  }
+  Change(ForAll, Move);
+  if (!OnPageOffSheet || !OnPageOffSheet())
+    return;
+  for (qsizetype sheet = 0; sheet < before.size(); ++sheet)
+    for (qsizetype page = 0; page < before[sheet].size(); ++page)
+      setup->SetPagePosCorrect(sheet, page, before[sheet][page]);
+  // The edit shows the sheet's offset again before the user is told.
+  if (OnSheetChanged)
+    OnSheetChanged();
+  core::MessageBoxByIcon(
+      u"Przesunięcie %1 mm wysunie rysunek strony całkiem poza kartkę. Wpisz mniejsze "
+      "przesunięcie."_s.arg(typed),
+      platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TSheetSettingsColumn::FocusMarked(QWidget* Control) {

@@ -46,6 +46,9 @@ class TSheetSettingsColumn : public QWidget {
   // A sheet changed: the frame schedules a repaint and refreshes.
   std::function<void()> OnSheetChanged;
   std::function<void(TPrinterOrientation)> OnOrientation;
+  // Asked after a move: whether a page of the visible sheet now lies wholly
+  // off the paper, which refuses the move.
+  std::function<bool()> OnPageOffSheet;
 
   // Shows the visible sheet's settings; changes are not acted on meanwhile.
   void Show(const TSheetTarget& Target, TPrinterOrientation Orientation, bool CanOrient);
@@ -118,6 +121,10 @@ class TSheetSettingsColumn : public QWidget {
   void ApplySizeToAll();
   void ApplyMove(bool Horizontal);
   void ApplyDuoPageMove(bool Horizontal);
+  // Runs Move, and puts every sheet's page corrections back when it leaves
+  // a page wholly off the paper.
+  void MoveOrRefuse(QCheckBox* ForAll, const QSpinBox* Edit,
+                    const std::function<void(TPagesSetup&, qsizetype)>& Move);
   void ShowSize(const TPagesSetup& Setup, qsizetype Sheet);
   void ShowMenuItems(bool DualPagesMode);
   void AddRotationItems(QMenu* Strona);
@@ -126,9 +133,20 @@ class TSheetSettingsColumn : public QWidget {
   QAction* AddForAllItem(QMenu* Menu, QCheckBox* Box);
   void OpenDuoPageEdit(QSpinBox* Edit);
 
+  // The sheets' size rules as they were when typing a scale began.
+  void KeepRulesBeforeTyping();
+  void RestoreRulesBeforeTyping();
+
+  struct TSizeRule {
+    TPageScaleMethod Rule;
+    TScaleXY Scale;
+  };
+
   bool FShowing = false;
   // The scale edit holds typed text not yet taken up.
   bool FScaleTyped = false;
+  // Put back when the typed scale is refused.
+  QList<TSizeRule> FRulesBeforeTyping;
   QString FOrgDuoPageMargCaption;
 };
 

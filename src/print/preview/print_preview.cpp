@@ -284,6 +284,19 @@ formdef::TSize TGorv2VCLCustomPrintDocumentViewer::SheetPixels(int32_t Width,
   return scaler.LogToPix(formdef::TSize{Width, Height});
 }
 
+QRect TGorv2VCLCustomPrintDocumentViewer::SheetRect() {
+  const TPrinterMargins m = PrinterMargins();
+  const formdef::TSize sheet = SheetPixels(m.sheetWidth, m.sheetHeight);
+  return QRect(FSheetOrigin, QSize(sheet.cx, sheet.cy));
+}
+
+bool TGorv2VCLCustomPrintDocumentViewer::PageOffSheet() {
+  const QRect sheet = SheetRect();
+  return std::any_of(FPagePanels.begin(), FPagePanels.end(), [&](const auto& panel) {
+    return panel->Visible() && !panel->Simulating() && !panel->Bounds().intersects(sheet);
+  });
+}
+
 void TGorv2VCLCustomPrintDocumentViewer::UpdateSize() {
   const TPrinterMargins m = PrinterMargins();
   if (m.sheetWidth == 0 || m.sheetHeight == 0)
@@ -377,10 +390,10 @@ void TGorv2VCLCustomPrintDocumentViewer::SetVisibleLayersSymbols(const QString& 
 void TGorv2VCLCustomPrintDocumentViewer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const TPrinterMargins m = PrinterMargins();
-  const formdef::TSize sheet = SheetPixels(m.sheetWidth, m.sheetHeight);
+  const QRect sheet = SheetRect();
   painter.setPen(kPaper);
   painter.setBrush(kPaper);
-  painter.drawRect(QRect(FSheetOrigin, QSize(sheet.cx, sheet.cy)));
+  painter.drawRect(sheet);
   const formdef::TSize corner = SheetPixels(m.LeftMarg, m.TopMarg);
   const formdef::TSize area = SheetPixels(m.sheetAreaW, m.sheetAreaH);
   painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
@@ -388,7 +401,7 @@ void TGorv2VCLCustomPrintDocumentViewer::paintEvent(QPaintEvent*) {
   painter.drawRect(QRect(FSheetOrigin + QPoint(corner.cx, corner.cy), QSize(area.cx, area.cy)));
   for (const auto& panel : FPagePanels)
     if (panel->Visible())
-      panel->PaintAt(painter, panel->Bounds().topLeft());
+      panel->PaintAt(painter, panel->Bounds().topLeft(), &sheet);  // only what the paper gets
   painter.end();
   if (OnPaint)
     OnPaint(this);

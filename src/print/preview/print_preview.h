@@ -123,6 +123,9 @@ class TGorv2VCLCustomPrintDocumentViewer : public QWidget {
   double ScaleY() const { return FScaleY; }
   // Where the sheet's corner stands in the window.
   QPoint SheetOrigin() const { return FSheetOrigin; }
+  // Whether a page shown on the sheet lies wholly off the paper, so that
+  // nothing of it would print.
+  bool PageOffSheet();
   // Not owned; forgotten when it goes.
   TGorv2VCLFormuls* VCLFormuls() const { return FVCLFormuls; }
   void SetVCLFormuls(TGorv2VCLFormuls* Value);
@@ -158,6 +161,8 @@ class TGorv2VCLCustomPrintDocumentViewer : public QWidget {
   qsizetype IndexOfPanel(const QString& FormulDataID, int32_t PageDefID, int32_t PageNum,
                          bool Simulating) const;
   formdef::TSize SheetPixels(int32_t Width, int32_t Height) const;
+  // The paper in the window.
+  QRect SheetRect();
   QString FieldCorrectIDFor(const QString& FormulDataID);
   void CursorTimerTimer();
 

@@ -1,11 +1,11 @@
 #include "print/printers/pdf_printer_setup_form.h"
 
-#include <climits>
 #include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,10 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +36,28 @@ namespace {
 
 constexpr int kA4Entry = 1;
 constexpr int kFromPrinter = -1;
+// Far beyond any sheet; what is typed past the sheet is refused with a word.
+constexpr double kLargestTypedMM = 1e7;
+
+// Printers give margins to the hundredth of a millimetre, in Polish with a
+// decimal comma.
+QLocale MillimetreLocale() {
+  QLocale locale(QLocale::Polish, QLocale::Poland);
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale;
+}
+
+int64_t Hundredths(const QDoubleSpinBox* Edit) {
+  return qRound64(Edit->value() * 100);
+}
+
+void SetHundredths(QDoubleSpinBox* Edit, int32_t Value) {
+  Edit->setValue(Value / 100.0);
+}
+
+QString MillimetresText(int64_t Hundredths) {
+  return MillimetreLocale().toString(double(Hundredths) / 100, 'f', QLocale::FloatingPointShortest);
+}
 
 bool RunModal(TPDFPrinterSetupForm& Form) {
   return Form.exec() == QDialog::Accepted;
@@ -77,11 +99,13 @@ void TPDFPrinterSetupForm::SetFolderDialog(TFolderDialog Dialog) {
   FolderDialog() = Dialog ? std::move(Dialog) : TFolderDialog(&AskForFolder);
 }
 
-QSpinBox* TPDFPrinterSetupForm::SpinEdit(const QString& Caption, QWidget* Parent, int Row) {
+QDoubleSpinBox* TPDFPrinterSetupForm::SpinEdit(const QString& Caption, QWidget* Parent, int Row) {
   auto* grid = static_cast<QGridLayout*>(Parent->layout());
   auto* label = new QLabel(Caption, Parent);
-  auto* edit = new QSpinBox(Parent);
-  edit->setRange(INT_MIN, INT_MAX);
+  auto* edit = new QDoubleSpinBox(Parent);
+  edit->setLocale(MillimetreLocale());
+  edit->setDecimals(2);
+  edit->setRange(-kLargestTypedMM, kLargestTypedMM);
   label->setBuddy(edit);
   FFocusLabels.append(label);
   grid->addWidget(label, Row, 0);
@@ -164,7 +188,7 @@ void TPDFPrinterSetupForm::FormCreate() {
   for (int i = 0; i < names.size(); ++i)
     c_PrinterList->addItem(names[i], i);
   c_PrinterList->model()->sort(0);
-  for (QSpinBox* edit : {e_MargTop, e_MargBottom, e_MargLeft, e_MargRight})
+  for (QDoubleSpinBox* edit : {e_MargTop, e_MargBottom, e_MargLeft, e_MargRight})
     edit->setValue(5);
   c_PaperSize->setCurrentIndex(kA4Entry);
   UpdateForm();
@@ -172,9 +196,9 @@ void TPDFPrinterSetupForm::FormCreate() {
   connect(c_PaperSize, &QComboBox::activated, this, core::Guarded([this] { UpdateForm(); }));
   connect(c_PrinterList, &QComboBox::activated, this,
           core::Guarded([this] { c_PrinterListClick(); }));
-  connect(e_SheetWidth, &QSpinBox::valueChanged, this,
+  connect(e_SheetWidth, &QDoubleSpinBox::valueChanged, this,
           core::Guarded([this] { e_SheetSizeChange(); }));
-  connect(e_SheetHeight, &QSpinBox::valueChanged, this,
+  connect(e_SheetHeight, &QDoubleSpinBox::valueChanged, this,
           core::Guarded([this] { e_SheetSizeChange(); }));
   connect(b_printerSetup, &QPushButton::clicked, this,
           core::Guarded([this] { b_printerSetupClick(); }));
@@ -186,34 +210,32 @@ void TPDFPrinterSetupForm::FormCreate() {
 
 // A sheet the PDF can draw on: sides of 1 mm to the largest PDF page, and
 // margins that leave some of each side.
-std::pair<QSpinBox*, QString> TPDFPrinterSetupForm::SheetProblem() const {
+std::pair<QDoubleSpinBox*, QString> TPDFPrinterSetupForm::SheetProblem() const {
   if (FUsePrinter)
     return {};
-  const int largest = kLargestPdfSide / 100;
   struct TSide {
-    QSpinBox* side;
-    QSpinBox* before;
-    QSpinBox* after;
+    QDoubleSpinBox* side;
+    QDoubleSpinBox* before;
+    QDoubleSpinBox* after;
     QString name;
     QString margins;
   };
   for (const TSide& s :
        {TSide{e_SheetWidth, e_MargLeft, e_MargRight, u"Szerokość"_s, u"lewy i prawy"_s},
         TSide{e_SheetHeight, e_MargTop, e_MargBottom, u"Wysokość"_s, u"górny i dolny"_s}}) {
-    if (s.side->value() < 1 || s.side->value() > largest)
-      return {
-          s.side,
-          u"%1 kartki musi wynosić od 1 do %2 mm, a wpisano %3 mm."_s.arg(s.name).arg(largest).arg(
-              s.side->value())};
-    for (QSpinBox* margin : {s.before, s.after})
-      if (margin->value() < 0)
-        return {margin, u"Margines nie może być ujemny, a wpisano %1 mm."_s.arg(margin->value())};
-    if (int64_t{s.before->value()} + s.after->value() >= s.side->value())
+    const int64_t side = Hundredths(s.side);
+    if (side < 100 || side > kLargestPdfSide)
+      return {s.side, u"%1 kartki musi wynosić od 1 do %2 mm, a wpisano %3 mm."_s.arg(
+                          s.name, MillimetresText(kLargestPdfSide), MillimetresText(side))};
+    for (QDoubleSpinBox* margin : {s.before, s.after})
+      if (Hundredths(margin) < 0)
+        return {margin, u"Margines nie może być ujemny, a wpisano %1 mm."_s.arg(
+                            MillimetresText(Hundredths(margin)))};
+    const int64_t margins = Hundredths(s.before) + Hundredths(s.after);
+    if (margins >= side)
       return {s.before->value() >= s.after->value() ? s.before : s.after,
               u"Marginesy %1 (razem %2 mm) nie zostawiają miejsca do druku na kartce o "
-              "wymiarze %3 mm."_s.arg(s.margins)
-                  .arg(int64_t{s.before->value()} + s.after->value())
-                  .arg(s.side->value())};
+              "wymiarze %3 mm."_s.arg(s.margins, MillimetresText(margins), MillimetresText(side))};
   }
   return {};
 }
@@ -247,12 +269,12 @@ void TPDFPrinterSetupForm::GetPaperSize(int Index, int& Width, int& Height) cons
   Height = fields.Count() > 2 ? fields.Strings(2).toInt() : 0;
 }
 
-void TPDFPrinterSetupForm::SelectPaperBySize(int Width, int Height) {
+void TPDFPrinterSetupForm::SelectPaperBySize(int64_t Width, int64_t Height) {
   for (int i = 0; i < FSizeList.size(); ++i) {
     int w = 0;
     int h = 0;
     GetPaperSize(i, w, h);
-    if (w == Width && h == Height) {
+    if (w * 100 == Width && h * 100 == Height) {
       c_PaperSize->setCurrentIndex(i);
       return;
     }
@@ -263,12 +285,12 @@ void TPDFPrinterSetupForm::SelectPaperBySize(int Width, int Height) {
 void TPDFPrinterSetupForm::ShowSampleSheet() {
   const TPrinterMargins m = Printer().GetPrinterMargins();
   const bool landscape = Printer().GetOrientation() == TPrinterOrientation::poLandscape;
-  e_SheetWidth->setValue((landscape ? m.sheetHeight : m.sheetWidth) / 100);
-  e_SheetHeight->setValue((landscape ? m.sheetWidth : m.sheetHeight) / 100);
-  e_MargLeft->setValue((landscape ? m.TopMarg : m.LeftMarg) / 100);
-  e_MargTop->setValue((landscape ? m.LeftMarg : m.TopMarg) / 100);
-  e_MargRight->setValue((landscape ? m.BottomMarg : m.RightMarg) / 100);
-  e_MargBottom->setValue((landscape ? m.RightMarg : m.BottomMarg) / 100);
+  SetHundredths(e_SheetWidth, landscape ? m.sheetHeight : m.sheetWidth);
+  SetHundredths(e_SheetHeight, landscape ? m.sheetWidth : m.sheetHeight);
+  SetHundredths(e_MargLeft, landscape ? m.TopMarg : m.LeftMarg);
+  SetHundredths(e_MargTop, landscape ? m.LeftMarg : m.TopMarg);
+  SetHundredths(e_MargRight, landscape ? m.BottomMarg : m.RightMarg);
+  SetHundredths(e_MargBottom, landscape ? m.RightMarg : m.BottomMarg);
 }
 
 void TPDFPrinterSetupForm::UpdateForm() {
@@ -292,9 +314,9 @@ void TPDFPrinterSetupForm::UpdateForm() {
       FUsePrinter = false;
     }
   }
-  for (QSpinBox* edit : {e_SheetWidth, e_MargLeft, e_MargRight})
+  for (QDoubleSpinBox* edit : {e_SheetWidth, e_MargLeft, e_MargRight})
     edit->setEnabled(w >= 0);
-  for (QSpinBox* edit : {e_SheetHeight, e_MargTop, e_MargBottom})
+  for (QDoubleSpinBox* edit : {e_SheetHeight, e_MargTop, e_MargBottom})
     edit->setEnabled(h >= 0);
   c_PrinterList->setEnabled(w == kFromPrinter);
   b_printerSetup->setEnabled(w == kFromPrinter);
@@ -315,7 +337,7 @@ void TPDFPrinterSetupForm::c_PrinterListClick() {
 
 void TPDFPrinterSetupForm::e_SheetSizeChange() {
   if (!IsUpdateForm)
-    SelectPaperBySize(e_SheetWidth->value(), e_SheetHeight->value());
+    SelectPaperBySize(Hundredths(e_SheetWidth), Hundredths(e_SheetHeight));
 }
 
 void TPDFPrinterSetupForm::b_printerSetupClick() {
@@ -373,7 +395,7 @@ void TPDFPrinterSetupForm::SetUsePrinter(bool Value) {
       }
       UpdateForm();
     } else {
-      SelectPaperBySize(e_SheetWidth->value(), e_SheetHeight->value());
+      SelectPaperBySize(Hundredths(e_SheetWidth), Hundredths(e_SheetHeight));
     }
   } catch (const std::exception&) {
     // The list stays as it was.
@@ -396,12 +418,12 @@ bool TPDFPrinterSetupForm::EditPrinter(TKEMOLIBPDFPrinter& Printer, QWidget* Par
   } else if (Printer.StoredMargins().sheetWidth > 0) {
     const TPrinterMargins& s = Printer.StoredMargins();
     form.IsUpdateForm = true;
-    form.e_SheetWidth->setValue(s.sheetWidth / 100);
-    form.e_SheetHeight->setValue(s.sheetHeight / 100);
-    form.e_MargLeft->setValue(s.LeftMarg / 100);
-    form.e_MargTop->setValue(s.TopMarg / 100);
-    form.e_MargRight->setValue(s.RightMarg / 100);
-    form.e_MargBottom->setValue(s.BottomMarg / 100);
+    SetHundredths(form.e_SheetWidth, s.sheetWidth);
+    SetHundredths(form.e_SheetHeight, s.sheetHeight);
+    SetHundredths(form.e_MargLeft, s.LeftMarg);
+    SetHundredths(form.e_MargTop, s.TopMarg);
+    SetHundredths(form.e_MargRight, s.RightMarg);
+    SetHundredths(form.e_MargBottom, s.BottomMarg);
     form.IsUpdateForm = false;
     form.SetUsePrinter(false);
     form.UpdateForm();
@@ -420,12 +442,12 @@ bool TPDFPrinterSetupForm::EditPrinter(TKEMOLIBPDFPrinter& Printer, QWidget* Par
   } else {
     TPrinterMargins s = Printer.StoredMargins();
     s.lpx = s.lpy = 0;
-    s.sheetWidth = form.e_SheetWidth->value() * 100;
-    s.sheetHeight = form.e_SheetHeight->value() * 100;
-    s.LeftMarg = form.e_MargLeft->value() * 100;
-    s.TopMarg = form.e_MargTop->value() * 100;
-    s.RightMarg = form.e_MargRight->value() * 100;
-    s.BottomMarg = form.e_MargBottom->value() * 100;
+    s.sheetWidth = int32_t(Hundredths(form.e_SheetWidth));
+    s.sheetHeight = int32_t(Hundredths(form.e_SheetHeight));
+    s.LeftMarg = int32_t(Hundredths(form.e_MargLeft));
+    s.TopMarg = int32_t(Hundredths(form.e_MargTop));
+    s.RightMarg = int32_t(Hundredths(form.e_MargRight));
+    s.BottomMarg = int32_t(Hundredths(form.e_MargBottom));
     Printer.SetStoredMargins(s);
   }
   Printer.SetAutoLaunch(form.cb_ViewPDF_default->isChecked());

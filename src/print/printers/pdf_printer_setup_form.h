@@ -3,6 +3,7 @@
 // the folder for the files, what follows a written file, and mailing it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -17,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+class QDoubleSpinBox;
 class QToolButton;
 
 namespace blankor::print {
@@ -50,12 +51,12 @@ class TPDFPrinterSetupForm : public QDialog {
   static void SetFolderDialog(TFolderDialog Dialog);
 
   QComboBox* c_PaperSize = nullptr;
-  QSpinBox* e_SheetWidth = nullptr;
-  QSpinBox* e_SheetHeight = nullptr;
-  QSpinBox* e_MargTop = nullptr;
-  QSpinBox* e_MargBottom = nullptr;
-  QSpinBox* e_MargLeft = nullptr;
-  QSpinBox* e_MargRight = nullptr;
+  QDoubleSpinBox* e_SheetWidth = nullptr;
+  QDoubleSpinBox* e_SheetHeight = nullptr;
+  QDoubleSpinBox* e_MargTop = nullptr;
+  QDoubleSpinBox* e_MargBottom = nullptr;
+  QDoubleSpinBox* e_MargLeft = nullptr;
+  QDoubleSpinBox* e_MargRight = nullptr;
   QComboBox* c_PrinterList = nullptr;
   QPushButton* b_printerSetup = nullptr;
   QGroupBox* gb_Folders = nullptr;
@@ -78,9 +79,11 @@ class TPDFPrinterSetupForm : public QDialog {
 
  private:
   void FormCreate();
-  QSpinBox* SpinEdit(const QString& Caption, QWidget* Parent, int Row);
+  // Millimetres to the hundredth, typed with the Polish decimal comma.
+  QDoubleSpinBox* SpinEdit(const QString& Caption, QWidget* Parent, int Row);
   void GetPaperSize(int Index, int& Width, int& Height) const;
-  void SelectPaperBySize(int Width, int Height);
+  // The sheet's sides in hundredths of a millimetre.
+  void SelectPaperBySize(int64_t Width, int64_t Height);
   void UpdateForm();
   void ShowSampleSheet();
   void c_PrinterListClick();
@@ -89,7 +92,7 @@ class TPDFPrinterSetupForm : public QDialog {
   void ShowFolderPath();
   // The typed sheet that leaves nothing to draw on: the edit to mend and the
   // Polish text saying why; none for a usable sheet.
-  std::pair<QSpinBox*, QString> SheetProblem() const;
+  std::pair<QDoubleSpinBox*, QString> SheetProblem() const;
   // Accepts only a usable sheet.
   void BitBtn1Click();
 

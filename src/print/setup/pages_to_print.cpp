@@ -24,30 +24,44 @@ QString SortKey(int32_t pageNo) {
 // as "1..2000000000" from filling the memory. Page numbers are 16-bit.
 constexpr qsizetype kMaxListedPages = 0xFFFF;
 
-// The digits of a number of the pages text (the rest is not read) make 0.
-bool IsPageZero(const QString& number) {
-  QString digits;
-  for (const QChar c : number)
-    if (c.isDigit())
-      digits += c;
-  return !digits.isEmpty() && digits.toLongLong() == 0;
+bool IsDigits(const QString& number) {
+  return !number.isEmpty() &&
+         std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// One item of a stretch, a page or a range of them, read only as written: a
+// range without its first or last page, a character that is no page number
+// and page 0 are faults rather than pages guessed at.
+void CheckItem(const QString& written, bool first) {
+  if (written.isEmpty())
+    return;
+  QString item = written;
+  item.replace(u'-', u".."_s);
+  const QStringList numbers = item.split(u".."_s);
+  // Later in a stretch a range may go on from the page before it.
+  if (first && numbers.size() > 1 && numbers.first().isEmpty())
+    throw platform::EConvertError(u"zakres \"%1\" nie ma pierwszej strony"_s.arg(written));
+  if (numbers.size() > 1 && numbers.last().isEmpty())
+    throw platform::EConvertError(u"zakres \"%1\" nie ma ostatniej strony"_s.arg(written));
+  for (qsizetype k = 0; k < numbers.size(); ++k) {
+    if (numbers[k].isEmpty() && k == 0)
+      continue;
+    if (!IsDigits(numbers[k]))
+      throw platform::EConvertError(
+          u"w \"%1\" są znaki, które nie są numerami stron"_s.arg(written));
+    if (numbers[k].toLongLong() == 0)
+      throw platform::EConvertError(
+          u"w \"%1\" jest strona 0, a strony liczy się od 1"_s.arg(written));
+  }
 }
 
 // A stretch of the pages text; "-" stands for a range as "..", since page
-// numbers carry no sign. A fault names the part of the text that has it.
-QList<int32_t> StretchPages(const QString& stretch, qsizetype room) {
+// numbers carry no sign. A fault names the part of the text that has it; a
+// page past the last one (0 for no bound) is one.
+QList<int32_t> StretchPages(const QString& stretch, qsizetype room, int32_t last) {
   const QStringList items = stretch.split(u',');
-  for (qsizetype i = 0; i < items.size(); ++i) {
-    QString item = items[i];
-    item.replace(u'-', u".."_s);
-    // Later in a stretch a range may go on from the page before it.
-    if (i == 0 && item.startsWith(u".."_s))
-      throw platform::EConvertError(u"zakres \"%1\" nie ma pierwszej strony"_s.arg(items[i]));
-    for (const QString& number : item.split(u".."_s, Qt::SkipEmptyParts))
-      if (IsPageZero(number))
-        throw platform::EConvertError(
-            u"w \"%1\" jest strona 0, a strony liczy się od 1"_s.arg(items[i]));
-  }
+  for (qsizetype i = 0; i < items.size(); ++i)
+    CheckItem(items[i], i == 0);
   QString text = stretch;
   text.replace(u'-', u".."_s);
   const QList<int32_t> pages = core::RangeTextToIntegers(text, room);
@@ -55,6 +69,9 @@ QList<int32_t> StretchPages(const QString& stretch, qsizetype room) {
     if (page < 1)
       throw platform::EConvertError(
           u"w \"%1\" jest strona %2, a strony liczy się od 1"_s.arg(stretch).arg(page));
+    if (last > 0 && page > last)
+      throw platform::EConvertError(
+          u"w \"%1\" jest strona %2, a stron jest %3"_s.arg(stretch).arg(page).arg(last));
   }
   return pages;
 }
@@ -302,7 +319,8 @@ TPagesToPrint TPrinterFramePages::ReadPagesText(const QString& given) {
     if (i + 1 < stretches.size() && stretch.endsWith(u','))
       stretch.chop(1);
     const bool stopFirst = i > 0 && !pages.isEmpty();
-    const QList<int32_t> numbers = StretchPages(stretch, kMaxListedPages - pages.size());
+    const QList<int32_t> numbers =
+        StretchPages(stretch, kMaxListedPages - pages.size(), Formuls != nullptr ? maxPages : 0);
     for (qsizetype k = 0; k < numbers.size(); ++k) {
       TRPagesToPrint page;
       page.PageNo = numbers[k];

@@ -164,9 +164,12 @@ TEST_F(PrinterFrameTest, EachSheetControlChangesTheVisibleSheetAndThePreview) {
   // The preview shows the sheet turned and, at the scale, half as large.
   column.e_Scale->setEditText(u"50"_s);
   column.rb_InScale->click();
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return ShownPanel() != nullptr && ShownPanel()->RotateAngle() == 900; }));
-  EXPECT_NEAR(ShownPanel()->ScaleX(), naturalScale / 2, naturalScale / 50);
+  const auto halved = [&] {
+    return std::abs(ShownPanel()->ScaleX() - naturalScale / 2) < naturalScale / 50;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return ShownPanel() != nullptr && ShownPanel()->RotateAngle() == 900 && halved();
+  })) << ShownPanel()->ScaleX();
   EXPECT_EQ(column.e_Scale->currentText(), u"50"_s);
   EXPECT_EQ(column.cb_PageAngle->currentText(), u"90"_s);
   EXPECT_EQ(column.e_MoveHorz->value(), 12);
@@ -203,25 +206,68 @@ TEST_F(PrinterFrameTest, PrzesuniecieMovesThePreviewByWhatIsTyped) {
   }
 }
 
+// An offset that puts the page wholly off the paper is refused as a scale
+// that shows nothing is: the sheet keeps its offset, the edit shows it again
+// and the user is told.
+TEST_F(PrinterFrameTest, AnOffsetThatPutsThePageOffThePaperIsRefused) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TSheetSettingsColumn& column = Column();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownPanel() != nullptr; }));
+  const auto type = [](QSpinBox* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  type(column.e_MoveVert, u"20"_s);
+  ASSERT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint(0, 2000));
+  const struct {
+    QSpinBox* edit;
+    QString typed;
+  } cases[] = {{column.e_MoveHorz, u"500"_s},
+               {column.e_MoveHorz, u"-300"_s},
+               {column.e_MoveVert, u"-500"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    platform::ScriptedMessageBoxes boxes;
+    type(c.edit, c.typed);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              u"Przesunięcie %1 mm wysunie rysunek strony całkiem poza kartkę. Wpisz mniejsze "
+              "przesunięcie."_s.arg(c.typed));
+    EXPECT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint(0, 2000));
+    EXPECT_EQ(column.e_MoveHorz->value(), 0);
+    EXPECT_EQ(column.e_MoveVert->value(), 20);
+  }
+  platform::ScriptedMessageBoxes boxes;
+  type(column.e_MoveHorz, u"150"_s);  // partly off the paper: some of it prints
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint(15000, 2000));
+}
+
 // A typed scale that would put nothing of the drawing on the sheet is
-// refused when the edit is left: the sheet keeps its scale and the edit
-// shows it again.
+// refused when the edit is left: the scales taken up while typing go too,
+// the sheet gets back the rule and scale it had before the typing began and
+// the column shows them again.
 TEST_F(PrinterFrameTest, AScaleThatPutsNothingOnTheSheetIsRefused) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   TSheetSettingsColumn& column = Column();
-  // Typing takes up each scale that fits as it goes; the sheet keeps the
-  // last of them.
   const struct {
     QString typed;
-    double kept;
-  } cases[] = {{u"-50"_s, 50}, {u"9999"_s, 99}, {u"0"_s, 50}};
+    bool fromScale;
+  } cases[] = {{u"5000"_s, true}, {u"9999"_s, true},  {u"1000"_s, true}, {u"-50"_s, true},
+               {u"0"_s, true},    {u"5000"_s, false}, {u"9999"_s, false}};
   QLineEdit* edit = column.e_Scale->lineEdit();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed.toStdString());
+    SCOPED_TRACE(c.typed.toStdString() + (c.fromScale ? " from 50 %" : " from automatic"));
     column.rb_AutoAdjust->click();
-    column.e_Scale->setEditText(u"50"_s);
-    column.rb_InScale->click();
-    ASSERT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{50, 50}));
+    if (c.fromScale) {
+      column.e_Scale->setEditText(u"50"_s);
+      column.rb_InScale->click();
+      ASSERT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{50, 50}));
+    }
+    const TPageScaleMethod rule = Sheets().GetPageScaleMethod(VisibleSheet());
+    const TScaleXY scale = Sheets().GetLargePageScale(VisibleSheet());
     platform::ScriptedMessageBoxes boxes;
     edit->setFocus();
     edit->selectAll();
@@ -232,9 +278,11 @@ TEST_F(PrinterFrameTest, AScaleThatPutsNothingOnTheSheetIsRefused) {
     EXPECT_EQ(boxes.shown()[0].text,
               u"Skala \"%1\" nie pokaże rysunku na kartce. Wpisz liczbę od 1 do 400 (w "
               "procentach)."_s.arg(c.typed));
-    EXPECT_EQ(Sheets().GetPageScaleMethod(VisibleSheet()), TPageScaleMethod::psm_scale);
-    EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), (TScaleXY{c.kept, c.kept}));
-    EXPECT_EQ(column.e_Scale->currentText(), QString::number(c.kept));
+    EXPECT_EQ(Sheets().GetPageScaleMethod(VisibleSheet()), rule);
+    EXPECT_EQ(Sheets().GetLargePageScale(VisibleSheet()), scale);
+    EXPECT_EQ(column.rb_InScale->isChecked(), c.fromScale);
+    EXPECT_EQ(column.rb_AutoAdjust->isChecked(), !c.fromScale);
+    EXPECT_EQ(column.e_Scale->currentText(), c.fromScale ? u"50"_s : QString());
   }
   edit->setFocus();
   edit->selectAll();
@@ -468,19 +516,26 @@ TEST_F(PrinterFrameTest, ATypedPagesListIsReadOnEnterOrAfterARest) {
   EXPECT_EQ(Listed(), u"1 2"_s);
 }
 
+// A pages text that would print otherwise than written (page 0, a range
+// without an end, a page past the document, letters) is told before anything
+// prints, and the default list stands.
 TEST_F(PrinterFrameTest, ADamagedPagesListIsToldInPolishAndTheDefaultListStands) {
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   TGorv2VCLCustomPrinterFrame& frame = Frame();
-  platform::ScriptedMessageBoxes boxes;
-  TypePages(u"0,1"_s);
-  QTest::keyClick(frame.e_Pages, Qt::Key_Return);
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_TRUE(boxes.shown()[0].text.startsWith(u"Uszkodzony opis stron do wydruku \"0,1\""_s))
-      << boxes.shown()[0].text.toStdString();
-  EXPECT_EQ(Listed(), u"1 2"_s);
-  EXPECT_EQ(frame.e_Pages->text(), u"1,2"_s);
-  frame.c_StopPages->setFocus();  // leaving the edit tells it no second time
-  EXPECT_EQ(boxes.shown().size(), 1);
+  for (const QString& typed : {u"0,1"_s, u"2-"_s, u"99"_s, u"a"_s}) {
+    SCOPED_TRACE(typed.toStdString());
+    platform::ScriptedMessageBoxes boxes;
+    TypePages(typed);
+    QTest::keyClick(frame.e_Pages, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(
+        boxes.shown()[0].text.startsWith(u"Uszkodzony opis stron do wydruku \"%1\""_s.arg(typed)))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(Listed(), u"1 2"_s);
+    EXPECT_EQ(frame.e_Pages->text(), u"1,2"_s);
+    frame.c_StopPages->setFocus();  // leaving the edit tells it no second time
+    EXPECT_EQ(boxes.shown().size(), 1);
+  }
 }
 
 TEST_F(PrinterFrameTest, TheVisiblePageStepsByButtonAndWheelAndTakesATypedNumber) {

@@ -108,6 +108,14 @@ class PreviewDrawingTest : public testing::ViewsTest {
     return QRect(preview->SheetOrigin() + corner, QSize(area.cx, area.cy));
   }
 
+  QRect Sheet() {
+    const TPrinterMargins m = preview->PrinterMargins();
+    const formdef::TGorv2Scaler scaler(float(preview->ScaleX()), float(preview->ScaleY()),
+                                       preview.get());
+    const formdef::TSize size = scaler.LogToPix(formdef::TSize{m.sheetWidth, m.sheetHeight});
+    return QRect(preview->SheetOrigin(), QSize(size.cx, size.cy));
+  }
+
   std::unique_ptr<TGorv2VCLPrintDocumentViewer> preview;
 };
 
@@ -149,6 +157,30 @@ TEST_F(PreviewDrawingTest, ATurnedSheetShowsTheWholePageTurnedInsideThePrintable
       EXPECT_NEAR(ink.width(), expected.width() * k, 3) << Text(ink);
       EXPECT_NEAR(ink.height(), expected.height() * k, 3) << Text(ink);
     }
+  }
+}
+
+// A page moved partly off the paper shows only what the paper gets, none of
+// it over the grey surround; one moved wholly off the paper is told apart.
+TEST_F(PreviewDrawingTest, APageOffThePaperShowsOnlyWhatThePaperGets) {
+  Show(false, testing::kSampleLayers);
+  const TPrinterMargins m = preview->PrinterMargins();
+  for (const int32_t by : {m.sheetWidth / 2, -m.sheetWidth / 2}) {
+    SCOPED_TRACE(by);
+    preview->BasicPagesSetup().SetPagePosCorrect(0, 0, TPoint(by, 0));
+    preview->UpdateAndRepaint(true);
+    const QRect page = preview->PagePanels(0)->Bounds();
+    ASSERT_FALSE(Sheet().contains(page)) << Text(page);
+    EXPECT_FALSE(preview->PageOffSheet());
+    // The paper's edge is drawn a pixel beyond its rectangle.
+    EXPECT_TRUE(Sheet().adjusted(0, 0, 1, 1).contains(Ink()))
+        << Text(Sheet()) << " " << Text(Ink());
+  }
+  for (const TPoint by :
+       {TPoint(m.sheetWidth, 0), TPoint(-m.sheetWidth, 0), TPoint(0, m.sheetHeight)}) {
+    preview->BasicPagesSetup().SetPagePosCorrect(0, 0, by);
+    preview->UpdateAndRepaint(true);
+    EXPECT_TRUE(preview->PageOffSheet()) << by.x() << " " << by.y();
   }
 }
 

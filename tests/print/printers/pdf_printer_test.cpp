@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -526,20 +526,20 @@ TEST_F(PdfSetupFormTest, ThePaperEntryDecidesWhatCanBeTyped) {
   EXPECT_EQ(form.c_PaperSize->currentText(), u"A4"_s);
   EXPECT_EQ(form.e_SheetWidth->value(), 210);
   EXPECT_EQ(form.e_MargLeft->value(), 5);
-  const QList<QSpinBox*> edits = {form.e_SheetWidth, form.e_SheetHeight, form.e_MargTop,
-                                  form.e_MargBottom, form.e_MargLeft,    form.e_MargRight};
+  const QList<QDoubleSpinBox*> edits = {form.e_SheetWidth, form.e_SheetHeight, form.e_MargTop,
+                                        form.e_MargBottom, form.e_MargLeft,    form.e_MargRight};
 
   form.c_PaperSize->setCurrentIndex(3);
   form.c_PaperSize->activated(3);
   EXPECT_EQ(form.c_PaperSize->currentText(), u"Pobrany z drukarki"_s);
-  for (QSpinBox* edit : edits)
+  for (QDoubleSpinBox* edit : edits)
     EXPECT_FALSE(edit->isEnabled());
   EXPECT_TRUE(form.c_PrinterList->isEnabled());
   EXPECT_TRUE(form.UsePrinter());
 
   form.c_PaperSize->setCurrentIndex(4);
   form.c_PaperSize->activated(4);
-  for (QSpinBox* edit : edits)
+  for (QDoubleSpinBox* edit : edits)
     EXPECT_TRUE(edit->isEnabled());
   EXPECT_FALSE(form.c_PrinterList->isEnabled());
   EXPECT_FALSE(form.UsePrinter());
@@ -587,8 +587,8 @@ TEST_F(PdfSetupFormTest, AcceptedSettingsGoBackToThePrinter) {
 // goes back to the edit to mend; the printer keeps its sheet.
 TEST_F(PdfSetupFormTest, ASheetWithoutRoomToDrawIsRefusedWhereItIsTyped) {
   struct Case {
-    QSpinBox* TPDFPrinterSetupForm::*edit;
-    int value;
+    QDoubleSpinBox* TPDFPrinterSetupForm::*edit;
+    double value;
     QString told;
   };
   const Case cases[] = {
@@ -603,6 +603,9 @@ TEST_F(PdfSetupFormTest, ASheetWithoutRoomToDrawIsRefusedWhereItIsTyped) {
        u"Marginesy górny i dolny (razem 297 mm) nie zostawiają miejsca do druku na kartce o "
        "wymiarze 297 mm."_s},
       {&TPDFPrinterSetupForm::e_MargTop, -1, u"Margines nie może być ujemny, a wpisano -1 mm."_s},
+      {&TPDFPrinterSetupForm::e_MargRight, 205.05,
+       u"Marginesy lewy i prawy (razem 210,05 mm) nie zostawiają miejsca do druku na kartce o "
+       "wymiarze 210 mm."_s},
   };
   TKEMOLIBPDFPrinter printer;
   for (const Case& c : cases) {
@@ -610,7 +613,7 @@ TEST_F(PdfSetupFormTest, ASheetWithoutRoomToDrawIsRefusedWhereItIsTyped) {
     platform::ScriptedMessageBoxes boxes;
     TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm& form) {
       form.show();
-      QSpinBox* edit = form.*c.edit;
+      QDoubleSpinBox* edit = form.*c.edit;
       edit->setValue(c.value);
       QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
       EXPECT_TRUE(form.isVisible());
@@ -695,6 +698,45 @@ TEST_F(PdfWritingTest, AFolderThatCannotBeShownTellsWhereTheFileIs) {
     EXPECT_EQ(boxes_.shown().last().text,
               u"Plik PDF zapisano: %1\nNie udało się otworzyć jego folderu."_s.arg(file));
   }
+}
+
+// Printers give margins to the hundredth of a millimetre: the sheet and its
+// margins are typed with the Polish decimal comma, kept to the hundredth and
+// shown so again; whole millimetres stored before read as they were.
+TEST_F(PdfSetupFormTest, SheetAndMarginsTakeHundredthsWithTheDecimalComma) {
+  TKEMOLIBPDFPrinter printer;
+  TPrinterMargins whole = printer.StoredMargins();
+  whole.LeftMarg = 700;
+  printer.SetStoredMargins(whole);
+  const auto type = [](QDoubleSpinBox* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  };
+  TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm& form) {
+    form.show();
+    EXPECT_EQ(form.e_MargLeft->value(), 7);
+    type(form.e_MargLeft, u"4,23"_s);
+    type(form.e_MargTop, u"12,5"_s);
+    type(form.e_SheetWidth, u"215,9"_s);
+    type(form.e_SheetHeight, u"279,4"_s);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    return form.result() == QDialog::Accepted;
+  });
+  EXPECT_TRUE(printer.SetupDialogExecute(nullptr));
+  EXPECT_TRUE(boxes_.shown().isEmpty());
+  const TPrinterMargins s = printer.StoredMargins();
+  EXPECT_EQ(s.LeftMarg, 423);
+  EXPECT_EQ(s.TopMarg, 1250);
+  EXPECT_EQ(s.sheetWidth, 21590);
+  EXPECT_EQ(s.sheetHeight, 27940);
+  TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+    EXPECT_EQ(form.e_MargLeft->text(), u"4,23"_s);
+    EXPECT_EQ(form.e_SheetWidth->text(), u"215,90"_s);
+    EXPECT_EQ(form.c_PaperSize->currentText(), u"Dowolny rozmiar"_s);
+    return false;
+  });
+  EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
 }
 
 TEST_F(PdfSetupFormTest, AChosenFolderThatIsMissingIsMadeOnlyWhenTheUserAgrees) {

@@ -138,7 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{u"1-3,5"_s, false, u"1 2 3 5"_s, u"1..3,5"_s},
                       TextCase{u"s1,s2,s3"_s, false, u"1 s2 s3"_s, u"1,s,2,s,3"_s},
                       TextCase{u"5..3"_s, false, u"5 4 3"_s, u"5..3"_s},
-                      TextCase{u"1,S,2"_s, false, u"1 2"_s, u"1,2"_s},
                       TextCase{u"[(1,2)(3)]2,1"_s, true, u"2 1"_s, u"[(1,2)(3)],2,1"_s},
                       TextCase{u"[(1,2]1"_s, true, u"1"_s, u"1"_s}),
     ::blankor::test::TCaseNumber());
@@ -187,6 +186,14 @@ TEST_F(PagesToPrintTest, DamagedPagesTextGivesTheDefaultListAndAMessage) {
       {u"0,1"_s, u"w \"0\" jest strona 0, a strony liczy się od 1"_s},
       {u"2..00"_s, u"w \"2..00\" jest strona 0, a strony liczy się od 1"_s},
       {u"2,s,-3"_s, u"zakres \"-3\" nie ma pierwszej strony"_s},
+      {u"3-"_s, u"zakres \"3-\" nie ma ostatniej strony"_s},
+      {u"1,2..,3"_s, u"zakres \"2..\" nie ma ostatniej strony"_s},
+      {u"99"_s, u"w \"99\" jest strona 99, a stron jest 3"_s},
+      {u"2..5"_s, u"w \"2..5\" jest strona 4, a stron jest 3"_s},
+      {u"a"_s, u"w \"a\" są znaki, które nie są numerami stron"_s},
+      {u"1,S,2"_s, u"w \"S\" są znaki, które nie są numerami stron"_s},
+      {u"1.3"_s, u"w \"1.3\" są znaki, które nie są numerami stron"_s},
+      {u"1....3"_s, u"w \"1....3\" są znaki, które nie są numerami stron"_s},
   };
   for (const auto& c : cases) {
     QString error;
