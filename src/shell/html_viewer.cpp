@@ -1,6 +1,5 @@
 #include "shell/html_viewer.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -8,6 +7,7 @@
 #include <blankor/wide_string.h>
 
 #include "core/app/message_boxes.h"
+#include "core/files/shell_open.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "shell/procedure_variables.h"
@@ -147,9 +147,14 @@ void OpenHelpURL(const QString& URL) {
                            platform::MB_ICONERROR);
     return;
   }
-  if (!OpenInHTMLViewer(URL) && !QDesktopServices::openUrl(HelpLink(URL)))
+  if (OpenInHTMLViewer(URL))
+    return;
+  const auto failed = [URL] {
     core::MessageBoxByIcon(u"Nie udało się otworzyć pomocy: %1."_s.arg(URL),
                            platform::MB_ICONERROR);
+  };
+  if (!core::ShellOpen(HelpLink(URL).toString(), {}, failed))
+    failed();
 }
 
 }  // namespace blankor::shell

@@ -42,8 +42,9 @@ void OpenUrl(const QUrl& url, const QString& What, TOpenFailed Failed) {
                    }));
   opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   opener->setStandardInputFile(QProcess::nullDevice());
-  opener->start(u"xdg-open"_s,
-                {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+  // A file's anchor (a help page's section) only a link can carry.
+  const bool plainFile = url.isLocalFile() && !url.hasFragment();
+  opener->start(u"xdg-open"_s, {plainFile ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
 }
 
 // What exists on disk is a file, whatever it looks like; a link names its

@@ -1,9 +1,9 @@
 #include "docview/panels/field_actions.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "calc/values/value_interfaces.h"
+#include "core/files/shell_open.h"
 #include "core/text/date_pictures.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
@@ -27,7 +27,7 @@ constexpr uint16_t kTwoDigitYearWindow = 50;
 void OpenWebPage(const QString& url) {
   const QUrl address = QUrl::fromUserInput(url);
   if (address.scheme() == u"http" || address.scheme() == u"https")
-    QDesktopServices::openUrl(address);
+    core::ShellOpen(address.toString());
 }
 
 TOpenHelpURL& HelpViewerSlot() {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,13 +17,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "catalogue/forms_manager_source.h"
 #include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "core/app/reported_call.h"
+#include "core/files/shell_open.h"
 #include "core/net/internet_settings.h"
 #include "core/ui/internet_settings_form.h"
 #include "core/ui/progress_window.h"
@@ -116,7 +115,7 @@ void CheckDriverVersion(const QString& version, const QString& minimum, const QS
     return;
   if (core::AppMessageBox(text.arg(minimum) + question, kWarningCaption,
                           platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES)
-    QDesktopServices::openUrl(QUrl(QString::fromUtf16(kMakerWebAddress)));
+    core::ShellOpen(QString::fromUtf16(kMakerWebAddress));
 }
 
 }  // namespace

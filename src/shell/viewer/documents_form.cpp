@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/app/first_paint.h"
@@ -26,6 +24,7 @@
 #include "core/app/reported_call.h"
 #include "core/app/wait_cursor.h"
 #include "core/app/window_routines.h"
+#include "core/files/shell_open.h"
 #include "docview/services/shell_services.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/view_seams.h"
@@ -776,9 +775,11 @@ void TDocumentsForm::OpenHelpForApp() {
   const QString base = program.path() + u'/' + program.completeBaseName();
   for (const QString& extension : {u".chm"_s, u".hlp"_s})
     if (QFileInfo::exists(base + extension)) {
-      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(base + extension)))
-        core::MessageBoxByIcon(u"Nie udało się otworzyć pomocy: %1."_s.arg(base + extension),
+      const QString file = base + extension;
+      core::ShellOpen(file, {}, [file] {
+        core::MessageBoxByIcon(u"Nie udało się otworzyć pomocy: %1."_s.arg(file),
                                platform::MB_ICONERROR);
+      });
       return;
     }
   core::MessageBoxByIcon(u"Nie znaleziono pliku pomocy."_s, platform::MB_ICONERROR);

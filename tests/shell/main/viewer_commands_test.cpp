@@ -4,10 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
-#include <QObject>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,27 +20,8 @@
 namespace blankor::shell::testing_support {
 namespace {
 
-// Takes the links the desktop would open.
-class TDesktopRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
-
- public Q_SLOTS:
-  void Open(const QUrl& url) { urls.append(url); }
-};
-
 class ViewerCommandsTest : public ViewerWindowTest {
  protected:
-  ViewerCommandsTest() {
-    for (const QString& scheme : {u"file"_s, u"https"_s})
-      QDesktopServices::setUrlHandler(scheme, &desktop_, "Open");
-  }
-  ~ViewerCommandsTest() override {
-    for (const QString& scheme : {u"file"_s, u"https"_s})
-      QDesktopServices::unsetUrlHandler(scheme);
-  }
   static IntfPtr<TMojDokument> Open(TDocumentsForm& window) {
     IntfPtr<TMojDokument> document = window.AddNewFormul({u"PIT-PROBNY"_s, QString()}, {}, {});
     EXPECT_TRUE(document) << window.LastErrorText().toStdString();
@@ -62,7 +41,15 @@ class ViewerCommandsTest : public ViewerWindowTest {
     return texts;
   }
 
-  TDesktopRecorder desktop_;
+  // What the desktop's opener was handed once the window had time to hand
+  // over more than Count.
+  QStringList OpenedSettled(qsizetype Count) const {
+    const QStringList opened = opener_.Opened(Count);
+    QTest::qWait(200);
+    return opener_.Opened(opened.size());
+  }
+
+  test::TFakeOpener opener_;
 };
 
 TEST_F(ViewerCommandsTest, TheLayoutMenuSetsTheColumnsOfTheActiveViewer) {
@@ -103,45 +90,56 @@ TEST_F(ViewerCommandsTest, HelpOverTwoFormsOffersEachAndOpensTheChosenOne) {
   popup->close();
 
   window.mHelpForFormClick(TDocumentsForm::kOnlyFormHelp);
-  EXPECT_TRUE(desktop_.urls.isEmpty()) << "the fixed item serves only a single form";
   popup->actions()[2]->trigger();
-  ASSERT_EQ(desktop_.urls.size(), 1) << "without the viewer module, in the desktop's browser";
-  EXPECT_EQ(desktop_.urls[0], QUrl(url));
   window.mHelpForFormClick(2);
-  EXPECT_EQ(desktop_.urls.size(), 1) << "no form at that index";
+  EXPECT_EQ(OpenedSettled(1), QStringList{url})
+      << "without the viewer module, in the desktop's browser; the fixed item serves only a "
+         "single form and no form stands at index 2";
   EXPECT_TRUE(boxes_.shown().isEmpty());
 }
 
 // A form's help file that is not on disk is said and never handed to the
-// desktop; one that is there opens, its anchor kept.
+// desktop; one that is there opens, its anchor kept; one that no program
+// opens is said.
 TEST_F(ViewerCommandsTest, AFormsHelpFileThatIsMissingIsSaidAndOneThatIsThereOpens) {
   const QString there = dir_.filePath(u"pit_probny.htm"_s);
   QFile file(there);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   const QString missing = dir_.filePath(u"forms/pit_probny.htm"_s);
+  const QString anchored = there + u"#dane_podatnika"_s;
   const struct {
     QString url;
+    int openerExit;
     QString said;
   } cases[] = {
-      {missing, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
-      {missing + u"#dane_podatnika"_s, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
-      {there + u"#dane_podatnika"_s, QString()},
+      {missing, 0, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
+      {missing + u"#dane_podatnika"_s, 0, u"Nie znaleziono pliku pomocy: "_s + missing + u'.'},
+      {anchored, 0, QString()},
+      {anchored, 3, u"Nie udało się otworzyć pomocy: "_s + anchored + u'.'},
   };
   for (const auto& c : cases) {
+    opener_.SetExitCode(c.openerExit);
     TTestWindow& window = NewWindow();
     GiveHelp(*Open(window), c.url);
     const qsizetype boxes = boxes_.shown().size();
-    const qsizetype opened = desktop_.urls.size();
+    const qsizetype opened = opener_.Opened().size();
     window.mHelpForFormClick(TDocumentsForm::kOnlyFormHelp);
+    if (c.url.startsWith(missing)) {
+      EXPECT_EQ(OpenedSettled(opened).size(), opened) << c.url.toStdString();
+    } else {
+      const QStringList handed = opener_.Opened(opened + 1);
+      ASSERT_EQ(handed.size(), opened + 1) << c.url.toStdString();
+      EXPECT_EQ(QUrl(handed.last()).fragment(), u"dane_podatnika"_s);
+      EXPECT_EQ(QUrl(handed.last()).toLocalFile(), there);
+    }
     if (c.said.isEmpty()) {
+      QTest::qWait(200);
       EXPECT_EQ(boxes_.shown().size(), boxes) << c.url.toStdString();
-      ASSERT_EQ(desktop_.urls.size(), opened + 1) << c.url.toStdString();
-      EXPECT_EQ(desktop_.urls.last().fragment(), u"dane_podatnika"_s);
       continue;
     }
-    EXPECT_EQ(desktop_.urls.size(), opened) << c.url.toStdString();
-    ASSERT_EQ(boxes_.shown().size(), boxes + 1) << c.url.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes_.shown().size() == boxes + 1; }))
+        << c.url.toStdString();
     EXPECT_EQ(boxes_.shown().last().text, c.said);
   }
 }
@@ -224,5 +222,3 @@ TEST_F(ViewerCommandsTest, ClearingDataAndSettingsEmptiesTheShownDocumentsAndCou
 
 }  // namespace
 }  // namespace blankor::shell::testing_support
-
-#include "viewer_commands_test.moc"
