@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "dialogs/window_grab.h"
 #include "platform/registry_hives.h"
@@ -87,7 +88,9 @@ TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
               u"Ścieżka folderu spisu dostępnych formularzy nie może zawierać znaku końca "
               u"wiersza."_s);
     EXPECT_TRUE(shown.isVisible());
-    EXPECT_TRUE(shown.e_FormsModulesPath->hasFocus());
+    // The focus comes back once the window is active again after the message.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.e_FormsModulesPath->hasFocus(); }));
     shown.Button2->click();
   });
   EXPECT_FALSE(ShowAll(form));
