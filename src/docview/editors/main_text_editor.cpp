@@ -18,6 +18,7 @@
 #include "core/app/guarded_slot.h"
 #include "core/ui/dictionary_box.h"
 #include "docview/editors/editor_hints.h"
+#include "docview/editors/fed_words.h"
 #include "docview/editors/typed_text_fitting.h"
 #include "docview/model/field_definitions.h"
 #include "docview/model/form_definition.h"
@@ -319,10 +320,11 @@ void TMainTextEditor::Save(bool AllSave, bool ACalculate) {
   if (HideMode())
     return;
   FlushTyping();
+  const QString before = DataField() != nullptr ? DataField()->GetInputText() : QString();
   TMainFieldEditor::Save(AllSave, ACalculate);
   if (FieldRect() != nullptr)
     FOrgText = FieldRect()->Text();
-  FeedDictionary();
+  FeedDictionary(before);
 }
 
 // ---- Word suggestions ----
@@ -379,6 +381,7 @@ void TMainTextEditor::FreeDictionary() {
 }
 
 void TMainTextEditor::UpdateDictionary() {
+  FedWords().TakeBackUndone();
   TFieldRectangle* rectangle = FieldRect();
   if (!AutoHintEnabled || rectangle == nullptr)
     return;
@@ -404,8 +407,10 @@ void TMainTextEditor::DeleteDictionaryWord(const QString& word) {
     page->DeleteDictionaryStrings(DictionaryKeyInUse(), word);
 }
 
-// A value the engine accepted, long enough to be worth suggesting again.
-void TMainTextEditor::FeedDictionary() {
+// A value the engine accepted, long enough to be worth suggesting again; the
+// words of commits undone meanwhile go first.
+void TMainTextEditor::FeedDictionary(const QString& before) {
+  FedWords().TakeBackUndone();
   TFieldRectangle* rectangle = FieldRect();
   calc::IPelvor_DataField* field = DataField();
   TFMRysownik* page = Rysownik();
@@ -413,7 +418,9 @@ void TMainTextEditor::FeedDictionary() {
       field->ErrorRange() > calc::TPelvor_ErrorRange::er_info || DictionaryKey().isEmpty() ||
       UncrossedFieldText(rectangle->Text()).size() < kShortestDictionaryText)
     return;
-  page->SaveDictionaryStrings(DictionaryKeyInUse(), rectangle->Text());
+  const QString key = DictionaryKeyInUse();
+  FedWords().Fed(*page, field->Symbol(), key, rectangle->Text(), before, field->GetInputText());
+  page->SaveDictionaryStrings(key, rectangle->Text());
 }
 
 void TMainTextEditor::Undo() {
