@@ -15,25 +15,27 @@
 
 namespace blankor::core {
 
+// Senders and receivers are pointers or QPointers.
+
 // A member function of `receiver` is its slot, `receiver` the context.
 template <class TSender, class TSignal, class TReceiver, class TMember>
 requires std::is_member_function_pointer_v<TMember> QMetaObject::Connection GuardedConnect(
-    const TSender* sender, TSignal signal, TReceiver* receiver, TMember member,
+    const TSender& sender, TSignal signal, const TReceiver& receiver, TMember member,
     Qt::ConnectionType type = Qt::AutoConnection) {
-  return QObject::connect(sender, signal, receiver, Guarded(receiver, member), type);
+  return QObject::connect(sender, signal, receiver, Guarded(&*receiver, member), type);
 }
 
 // A functor run while `context` lives.
 template <class TSender, class TSignal, class TSlot>
 requires(!std::is_member_function_pointer_v<std::decay_t<TSlot>>) QMetaObject::Connection
-    GuardedConnect(const TSender* sender, TSignal signal, const QObject* context, TSlot&& slot,
+    GuardedConnect(const TSender& sender, TSignal signal, const QObject* context, TSlot&& slot,
                    Qt::ConnectionType type = Qt::AutoConnection) {
   return QObject::connect(sender, signal, context, Guarded(std::forward<TSlot>(slot)), type);
 }
 
 // A functor whose context is the sender.
 template <class TSender, class TSignal, class TSlot>
-QMetaObject::Connection GuardedConnect(const TSender* sender, TSignal signal, TSlot&& slot) {
+QMetaObject::Connection GuardedConnect(const TSender& sender, TSignal signal, TSlot&& slot) {
   return QObject::connect(sender, signal, Guarded(std::forward<TSlot>(slot)));
 }
 
@@ -45,8 +47,8 @@ requires(!std::is_member_function_pointer_v<std::decay_t<TSlot>>) void GuardedSi
 
 template <class TReceiver, class TMember>
 requires std::is_member_function_pointer_v<TMember>
-void GuardedSingleShot(int msec, TReceiver* receiver, TMember member) {
-  QTimer::singleShot(msec, receiver, Guarded(receiver, member));
+void GuardedSingleShot(int msec, const TReceiver& receiver, TMember member) {
+  QTimer::singleShot(msec, receiver, Guarded(&*receiver, member));
 }
 
 // Without a context: the call runs even when nothing of ours is left.

@@ -15,7 +15,7 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/ui/dictionary_box.h"
 #include "docview/editors/editor_hints.h"
 #include "docview/editors/fed_words.h"
@@ -101,12 +101,12 @@ TMainTextEditor::TMainTextEditor(const TFieldEditorArgs& args) : TMainFieldEdito
   FProxy->setZValue(1);
   FTimerUpdateCaret.setSingleShot(true);
   FTimerUpdateCaret.setInterval(1);
-  connect(&FTimerUpdateCaret, &QTimer::timeout, this, core::Guarded([this] { CaretTimerFired(); }));
+  core::GuardedConnect(&FTimerUpdateCaret, &QTimer::timeout, this, [this] { CaretTimerFired(); });
   FCaretBlink.setInterval(kCaretBlinkMs);
-  connect(&FCaretBlink, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&FCaretBlink, &QTimer::timeout, this, [this] {
     if (FCaret != nullptr)
       FCaret->setVisible(!FCaret->isVisible());
-  }));
+  });
 }
 
 TMainTextEditor::~TMainTextEditor() {
@@ -468,8 +468,8 @@ void TMainTextEditor::StartAktualizujTekst() {
     FTimerAktualizujTekst = std::make_unique<QTimer>();
     FTimerAktualizujTekst->setSingleShot(true);
     FTimerAktualizujTekst->setInterval(1);
-    connect(FTimerAktualizujTekst.get(), &QTimer::timeout, this,
-            core::Guarded([this] { AktualizujTekst(); }));
+    core::GuardedConnect(FTimerAktualizujTekst.get(), &QTimer::timeout, this,
+                         [this] { AktualizujTekst(); });
   }
   FTimerAktualizujTekst->start();
 }
@@ -864,7 +864,7 @@ void TMainTextEditor::ShowMemoOverField(bool shown) {
 
 void TMainTextEditor::CreateMenu() {
   auto* menu = new QMenu();
-  connect(this, &QObject::destroyed, menu, core::Guarded(menu, &QObject::deleteLater));
+  core::GuardedConnect(this, &QObject::destroyed, menu, &QObject::deleteLater);
   for (const TMenuEntry& entry : kMenuEntries) {
     if (entry.styleName == nullptr) {
       menu->addSeparator();
@@ -875,7 +875,7 @@ void TMainTextEditor::CreateMenu() {
   }
   const auto bind = [this, menu](const char* name, std::function<void()> action) {
     QAction* item = menu->findChild<QAction*>(QLatin1StringView(name));
-    connect(item, &QAction::triggered, this, core::Guarded(std::move(action)));
+    core::GuardedConnect(item, &QAction::triggered, this, std::move(action));
   };
   bind("undo", [this] { Undo(); });
   bind("redo", [this] { Redo(); });
