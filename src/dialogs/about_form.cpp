@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/files/shell_open.h"
 #include "dialogs/html_windows.h"
 #include "shell/maker_contacts.h"
@@ -115,8 +115,8 @@ TAbautForm::TAbautForm(QWidget* owner, TAboutFiles files)
   layout->addWidget(Memo1, 1);
   layout->addLayout(bottom);
 
-  connect(Button1, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
-  connect(bLic, &QPushButton::clicked, this, core::Guarded([] { ShowLicenceAgreement(); }));
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  core::GuardedConnect(bLic, &QPushButton::clicked, this, [] { ShowLicenceAgreement(); });
   resize(453, 398);
   shell::CenterOverActiveForm(this);
   ReadVersions();
@@ -169,7 +169,7 @@ TPsalm_Form::TPsalm_Form(QWidget* owner)
   layout->addWidget(Label2);
   layout->addWidget(Label1, 1);
   layout->addWidget(Button1, 0, Qt::AlignHCenter);
-  connect(Button1, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, &QDialog::accept);
   // The text at its size decides when the fonts are larger than planned.
   const int width = std::max(306, layout->totalMinimumSize().width());
   resize(width, std::max(414, layout->totalHeightForWidth(width)));

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "calc/values/engine_types.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/text/number_texts.h"
 #include "docview/view/view_seams.h"
 #include "platform/number_conversion.h"
@@ -98,18 +98,18 @@ TAdderForm::TAdderForm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowTit
   layout->addWidget(CreatePanels());
   resize(300, 395);
 
-  connect(grid, &QTableWidget::itemChanged, this, core::Guarded([this](QTableWidgetItem* item) {
-            if (FLoading)
-              return;
-            if (item->column() == kColumnKwota) {
-              FLoading = true;
-              item->setText(
-                  core::GroupThousandsInText(item->text(), FDecimalSeparator, FThousandSeparator));
-              FLoading = false;
-            }
-            StoreRows(true);
-            ShowTotal();
-          }));
+  core::GuardedConnect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (FLoading)
+      return;
+    if (item->column() == kColumnKwota) {
+      FLoading = true;
+      item->setText(
+          core::GroupThousandsInText(item->text(), FDecimalSeparator, FThousandSeparator));
+      FLoading = false;
+    }
+    StoreRows(true);
+    ShowTotal();
+  });
 }
 
 QWidget* TAdderForm::CreatePanels() {
@@ -144,17 +144,17 @@ QWidget* TAdderForm::CreatePanels() {
   pmErase = new QMenu(bErase);
   MenuItem1 = pmErase->addAction(u"Usuń sumator"_s);
   MenuItem1->setObjectName(u"MenuItem1"_s);
-  connect(bErase, &QPushButton::clicked, this, core::Guarded([this] {
-            pmErase->popup(bErase->mapToGlobal(QPoint(0, bErase->height())));
-          }));
-  connect(MenuItem1, &QAction::triggered, this, core::Guarded([this] {
-            if (const IntfPtr<calc::IPelvor_DataFieldAdder> adder =
-                    FDataField ? FDataField->GetAdder() : nullptr)
-              adder->Clear();
-            accept();
-          }));
-  connect(bOK, &QPushButton::clicked, this, core::Guarded([this] { bOKClick(); }));
-  connect(Button1, &QPushButton::clicked, this, core::Guarded([this] { reject(); }));
+  core::GuardedConnect(bErase, &QPushButton::clicked, this, [this] {
+    pmErase->popup(bErase->mapToGlobal(QPoint(0, bErase->height())));
+  });
+  core::GuardedConnect(MenuItem1, &QAction::triggered, this, [this] {
+    if (const IntfPtr<calc::IPelvor_DataFieldAdder> adder =
+            FDataField ? FDataField->GetAdder() : nullptr)
+      adder->Clear();
+    accept();
+  });
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, [this] { reject(); });
   return bottom;
 }
 

@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/ui/focus_panel.h"
 
 namespace blankor::dialogs {
@@ -44,9 +44,9 @@ TPanelIlosci::TPanelIlosci(TRListaDokumentowDoZalaczenia& R, bool oneAppend, QWi
   LayOut();
   // Told after the box's own focus event: at that event it still says
   // where the focus came from.
-  connect(qApp, &QApplication::focusChanged, this, core::Guarded([this](QWidget*, QWidget* now) {
-            FFocusInside = FListaCheckBox.contains(now);
-          }));
+  core::GuardedConnect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    FFocusInside = FListaCheckBox.contains(now);
+  });
 }
 
 void TPanelIlosci::BuildBoxes(int count) {
@@ -57,8 +57,8 @@ void TPanelIlosci::BuildBoxes(int count) {
     box->move(kBoxMargin, kBoxMargin);
     panel->setFixedSize(BoxSide() + 2 * kBoxMargin, BoxSide() + 2 * kBoxMargin);
     box->installEventFilter(this);
-    connect(box, &QCheckBox::clicked, this,
-            core::Guarded([this, index](bool checked) { BoxClicked(index, checked); }));
+    core::GuardedConnect(box, &QCheckBox::clicked, this,
+                         [this, index](bool checked) { BoxClicked(index, checked); });
     FFocusPanels.append(panel);
     FListaCheckBox.append(box);
   }
@@ -69,8 +69,7 @@ void TPanelIlosci::BuildSpinEdit(int maximum) {
   FSpinEdit->setRange(0, maximum);
   FSpinEdit->setFixedWidth(std::max(kSpinWidth, FSpinEdit->sizeHint().width()));
   FSpinEdit->setValue(std::clamp(FR.UsedCount + FR.FToAppendCount, 0, maximum));
-  connect(FSpinEdit, &QSpinBox::valueChanged, this,
-          core::Guarded(this, &TPanelIlosci::SpinChanged));
+  core::GuardedConnect(FSpinEdit, &QSpinBox::valueChanged, this, &TPanelIlosci::SpinChanged);
 }
 
 void TPanelIlosci::LayOut() {

@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "platform/exceptions.h"
 
 using namespace Qt::StringLiterals;
@@ -68,9 +68,8 @@ TWyborZalacznikow_Form::TWyborZalacznikow_Form(QWidget* owner)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ScrollBox1, 1);
   layout->addLayout(bottom);
-  connect(BitBtn1, &QPushButton::clicked, this,
-          core::Guarded(this, &TWyborZalacznikow_Form::Accept));
-  connect(BitBtn2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(BitBtn1, &QPushButton::clicked, this, &TWyborZalacznikow_Form::Accept);
+  core::GuardedConnect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   resize(520, 260);
 }
 

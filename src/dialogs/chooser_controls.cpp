@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/ui/list_search.h"
 
 namespace blankor::dialogs {
@@ -31,7 +31,7 @@ void ShowBold(QCheckBox& box) {
 }  // namespace
 
 QCheckBox* BoldWhenChecked(QCheckBox* box) {
-  QObject::connect(box, &QCheckBox::toggled, box, core::Guarded([box] { ShowBold(*box); }));
+  core::GuardedConnect(box, &QCheckBox::toggled, box, [box] { ShowBold(*box); });
   ShowBold(*box);
   return box;
 }

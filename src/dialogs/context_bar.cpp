@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "dialogs/dialog_services.h"
 #include "platform/message_box.h"
@@ -58,24 +58,22 @@ TContextBar::TContextBar(QWidget* parent) : QWidget(parent) {
   pm_KontekstView = pm_Kontekst->addAction(u"Pokaż"_s);
   pm_KontekstClear = pm_Kontekst->addAction(u"bez kontestu"_s);
   b_Kontekst->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(
+  core::GuardedConnect(
       b_Kontekst, &QWidget::customContextMenuRequested, this,
-      core::Guarded([this](const QPoint& at) { pm_Kontekst->popup(b_Kontekst->mapToGlobal(at)); }));
+      [this](const QPoint& at) { pm_Kontekst->popup(b_Kontekst->mapToGlobal(at)); });
 
   const auto call = [](const std::function<void()>& handler) {
     if (handler)
       handler();
   };
-  connect(b_Kontekst, &QPushButton::clicked, this, core::Guarded([this, call] { call(OnChoose); }));
-  connect(b_KontekstClear, &QToolButton::clicked, this,
-          core::Guarded([this, call] { call(OnClear); }));
-  connect(pm_KontekstClear, &QAction::triggered, this,
-          core::Guarded([this, call] { call(OnClear); }));
-  connect(b_KontekstInfo, &QToolButton::clicked, this,
-          core::Guarded([this, call] { call(OnInfo); }));
-  connect(pm_KontekstView, &QAction::triggered, this,
-          core::Guarded([this, call] { call(OnInfo); }));
-  connect(b_QKontekst, &QToolButton::clicked, this, core::Guarded([this, call] { call(OnQuick); }));
+  core::GuardedConnect(b_Kontekst, &QPushButton::clicked, this, [this, call] { call(OnChoose); });
+  core::GuardedConnect(b_KontekstClear, &QToolButton::clicked, this,
+                       [this, call] { call(OnClear); });
+  core::GuardedConnect(pm_KontekstClear, &QAction::triggered, this,
+                       [this, call] { call(OnClear); });
+  core::GuardedConnect(b_KontekstInfo, &QToolButton::clicked, this, [this, call] { call(OnInfo); });
+  core::GuardedConnect(pm_KontekstView, &QAction::triggered, this, [this, call] { call(OnInfo); });
+  core::GuardedConnect(b_QKontekst, &QToolButton::clicked, this, [this, call] { call(OnQuick); });
 }
 
 void TContextBar::ShowCaptionFor(const QString& context, const QString& given) {

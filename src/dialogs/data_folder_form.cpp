@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "shell/params/application_params.h"
@@ -75,10 +75,10 @@ TPelvor_DBIniFile_ParamForm::TPelvor_DBIniFile_ParamForm(QWidget* owner, QString
   buttons->addWidget(b_Cancel);
   grid->addLayout(buttons, 1, 0, 1, 4);
 
-  connect(sb_DataPath, &QToolButton::clicked, this, core::Guarded([this] { sb_DataPathClick(); }));
-  connect(b_DataPath, &QPushButton::clicked, this, core::Guarded([this] { b_DataPathClick(); }));
-  connect(b_OK, &QPushButton::clicked, this, core::Guarded([this] { b_OKClick(); }));
-  connect(b_Cancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(sb_DataPath, &QToolButton::clicked, this, [this] { sb_DataPathClick(); });
+  core::GuardedConnect(b_DataPath, &QPushButton::clicked, this, [this] { b_DataPathClick(); });
+  core::GuardedConnect(b_OK, &QPushButton::clicked, this, [this] { b_OKClick(); });
+  core::GuardedConnect(b_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TPelvor_DBIniFile_ParamForm::DataPath() const {

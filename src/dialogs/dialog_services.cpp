@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_report_list.h"
 #include "core/objects/interfaced_object.h"
 #include "platform/date_time.h"
@@ -136,8 +136,7 @@ void ShowInfoText(QWidget* owner, const QString& html) {
   text->setHtml(html);
   layout->addWidget(text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &window,
-                   core::Guarded(&window, &QDialog::reject));
+  core::GuardedConnect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
   layout->addWidget(buttons);
   window.resize(480, 360);
   window.exec();

@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "shell/shell_utils.h"
 
 namespace blankor::dialogs {
@@ -46,8 +46,8 @@ TErrorsExistsQueryForm::TErrorsExistsQueryForm(QWidget* owner) : QDialog(owner) 
   }
   Button1->setDefault(true);
   layout->addLayout(buttons);
-  connect(Button1, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
-  connect(Button2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  core::GuardedConnect(Button2, &QPushButton::clicked, this, &QDialog::reject);
   // The window closes first; the caller's box follows the link afterwards.
   ErrorBox->OnGotoLink = [this](QObject*, const QString& link) {
     FFollowedLink = link;

@@ -9,7 +9,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/files/resource_loader.h"
 #include "dialogs/html_view.h"
 #include "dialogs/plain_html.h"
@@ -57,7 +57,7 @@ THTMLWindow::THTMLWindow(QWidget* owner, const QString& caption, QSize clientSiz
   FButtons->addStretch(1);
   FButtons->addWidget(BitBtn2);
   layout->addLayout(FButtons);
-  connect(BitBtn2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   resize(clientSize);
 }
 
@@ -99,7 +99,7 @@ TAppUpgradeHistory_Form::TAppUpgradeHistory_Form(QWidget* owner)
       BitBtn1(new QPushButton(u"Aktualizuj"_s)) {
   setMinimumSize(300, 200);
   AddButton(BitBtn1);
-  connect(BitBtn1, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
+  core::GuardedConnect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 std::optional<QByteArray> TAppUpgradeHistory_Form::OnStreamRequest(const QString& name) {

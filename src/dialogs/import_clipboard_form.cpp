@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/ui/progress_window.h"
 #include "platform/message_box.h"
@@ -26,7 +26,7 @@ constexpr int kIndexRole = Qt::UserRole;
 void ArmOnce(QTimer& timer, QObject* owner, std::function<void()> run) {
   timer.setInterval(1);
   timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, owner, core::Guarded(std::move(run)));
+  core::GuardedConnect(&timer, &QTimer::timeout, owner, std::move(run));
 }
 
 }  // namespace
@@ -103,20 +103,20 @@ void TImportClipboardForm::CreateControls() {
   for (size_t i = 0; i < std::size(widgets); ++i)
     widgets[i]->setObjectName(names[i]);
 
-  connect(BitBtn3, &QPushButton::clicked, lb_dane, core::Guarded(lb_dane, &QListWidget::selectAll));
-  connect(cbZFormularza, &QComboBox::activated, this,
-          core::Guarded([this] { TimerWypelnijListeDanych.start(); }));
-  connect(cNotEmpty, &QCheckBox::toggled, this,
-          core::Guarded([this] { TimerWypelnijListeDanych.start(); }));
-  connect(cDaneStale, &QCheckBox::toggled, this,
-          core::Guarded([this] { TimerWypelnijListeDanych.start(); }));
-  connect(cbDoFormularza, &QComboBox::activated, this, core::Guarded([this] { TargetChosen(); }));
-  connect(cIgnorujNumert, &QCheckBox::toggled, this, core::Guarded([this] {
-            TimerWypelnijCbOdPola.start();
-            UpdateControls();
-          }));
-  connect(BitBtn1, &QPushButton::clicked, this, core::Guarded([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(BitBtn3, &QPushButton::clicked, lb_dane, &QListWidget::selectAll);
+  core::GuardedConnect(cbZFormularza, &QComboBox::activated, this,
+                       [this] { TimerWypelnijListeDanych.start(); });
+  core::GuardedConnect(cNotEmpty, &QCheckBox::toggled, this,
+                       [this] { TimerWypelnijListeDanych.start(); });
+  core::GuardedConnect(cDaneStale, &QCheckBox::toggled, this,
+                       [this] { TimerWypelnijListeDanych.start(); });
+  core::GuardedConnect(cbDoFormularza, &QComboBox::activated, this, [this] { TargetChosen(); });
+  core::GuardedConnect(cIgnorujNumert, &QCheckBox::toggled, this, [this] {
+    TimerWypelnijCbOdPola.start();
+    UpdateControls();
+  });
+  core::GuardedConnect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  core::GuardedConnect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TImportClipboardForm::FillCombo(QComboBox& combo, const std::vector<TListRow>& entries) {

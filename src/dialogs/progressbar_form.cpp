@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/wait_cursor.h"
 #include "core/files/shell_open.h"
 #include "platform/codepage.h"
@@ -79,14 +79,13 @@ TProgressbarForm::TProgressbarForm(QWidget* owner) : QDialog(owner) {
   pm_Copy->setObjectName(u"pm_Copy"_s);
   QAction* pm_Save = PopupMenu1->addAction(u"Zapisz w pliku"_s);
   pm_Save->setObjectName(u"pm_Save"_s);
-  connect(pm_Copy, &QAction::triggered, this, core::Guarded([this] { CopyToClipboard(); }));
-  connect(pm_Save, &QAction::triggered, this, core::Guarded([this] { SaveToFile(); }));
-  connect(b_copy, &QPushButton::clicked, this,
-          core::Guarded([this] { PopupMenu1->popup(QCursor::pos()); }));
-  connect(
-      ListBox1, &QWidget::customContextMenuRequested, this,
-      core::Guarded([this](const QPoint& at) { PopupMenu1->popup(ListBox1->mapToGlobal(at)); }));
-  connect(b_Break, &QPushButton::clicked, this, core::Guarded([this] { b_BreakClick(); }));
+  core::GuardedConnect(pm_Copy, &QAction::triggered, this, [this] { CopyToClipboard(); });
+  core::GuardedConnect(pm_Save, &QAction::triggered, this, [this] { SaveToFile(); });
+  core::GuardedConnect(b_copy, &QPushButton::clicked, this,
+                       [this] { PopupMenu1->popup(QCursor::pos()); });
+  core::GuardedConnect(ListBox1, &QWidget::customContextMenuRequested, this,
+                       [this](const QPoint& at) { PopupMenu1->popup(ListBox1->mapToGlobal(at)); });
+  core::GuardedConnect(b_Break, &QPushButton::clicked, this, [this] { b_BreakClick(); });
 
   SaveDialog1.Filter = u"plik tekstowy (*.txt);;wszystkie (*)"_s;
   SaveDialog1.DefaultExt = u"txt"_s;

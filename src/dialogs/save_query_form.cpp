@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/app/window_routines.h"
 #include "core/text/text_utils.h"
@@ -118,7 +118,7 @@ TSaveQueryForm::TSaveQueryForm(QWidget* owner) : QDialog(owner), ChooseContextPr
   BuildControls();
   Timer1.setSingleShot(true);
   Timer1.setInterval(10);
-  connect(&Timer1, &QTimer::timeout, this, core::Guarded([this] { Timer1Timer(); }));
+  core::GuardedConnect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1.start();
 }
 
@@ -156,15 +156,14 @@ void TSaveQueryForm::BuildControls() {
   ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
   column->addWidget(ListBox, 1);
   PopupMenu1 = new QMenu(this);
-  connect(PopupMenu1->addAction(u"Zmień nazwę"_s), &QAction::triggered, this,
-          core::Guarded([this] { EditCurrentItem(); }));
+  core::GuardedConnect(PopupMenu1->addAction(u"Zmień nazwę"_s), &QAction::triggered, this,
+                       [this] { EditCurrentItem(); });
   PopupMenu1->addAction(u"Nie rób nic"_s);
-  connect(ListBox, &QWidget::customContextMenuRequested, this,
-          core::Guarded([this](const QPoint& at) {
-            PopupMenu1->popup(ListBox->viewport()->mapToGlobal(at));
-          }));
-  connect(ListBox, &QListWidget::itemChanged, this,
-          core::Guarded([this](QListWidgetItem* item) { ItemChanged(item); }));
+  core::GuardedConnect(
+      ListBox, &QWidget::customContextMenuRequested, this,
+      [this](const QPoint& at) { PopupMenu1->popup(ListBox->viewport()->mapToGlobal(at)); });
+  core::GuardedConnect(ListBox, &QListWidget::itemChanged, this,
+                       [this](QListWidgetItem* item) { ItemChanged(item); });
 
   auto* contextsRow = new QHBoxLayout;
   l_konteksty = new QWidget(this);
@@ -175,12 +174,11 @@ void TSaveQueryForm::BuildControls() {
   b_kontekst = new QPushButton(u"w kontekście:"_s, l_konteksty);
   b_kontekst->setObjectName(u"b_kontekst"_s);
   FContextsLayout->addWidget(b_kontekst);
-  connect(b_kontekst, &QPushButton::clicked, this,
-          core::Guarded([this] { ContextButtonClick(0); }));
+  core::GuardedConnect(b_kontekst, &QPushButton::clicked, this, [this] { ContextButtonClick(0); });
   contextsRow->addWidget(l_konteksty, 1);
   b_AddKontekst = new QPushButton(u"+"_s, this);
   b_AddKontekst->setObjectName(u"b_AddKontekst"_s);
-  connect(b_AddKontekst, &QPushButton::clicked, this, core::Guarded([this] { AddContextClick(); }));
+  core::GuardedConnect(b_AddKontekst, &QPushButton::clicked, this, [this] { AddContextClick(); });
   contextsRow->addWidget(b_AddKontekst, 0, Qt::AlignTop);
   column->addLayout(contextsRow);
 
@@ -189,13 +187,13 @@ void TSaveQueryForm::BuildControls() {
   bSave = new QPushButton(u"Zapisz zaznaczone"_s, this);
   bSave->setObjectName(u"bSave"_s);
   bSave->setDefault(true);
-  connect(bSave, &QPushButton::clicked, this, core::Guarded([this] { bSaveClick(); }));
+  core::GuardedConnect(bSave, &QPushButton::clicked, this, [this] { bSaveClick(); });
   bNoSave = new QPushButton(u"Nie zapisuj"_s, this);
   bNoSave->setObjectName(u"bNoSave"_s);
-  connect(bNoSave, &QPushButton::clicked, this, core::Guarded([this] { bNoSaveClick(); }));
+  core::GuardedConnect(bNoSave, &QPushButton::clicked, this, [this] { bNoSaveClick(); });
   Button2 = new QPushButton(u"Anuluj"_s, this);
   Button2->setObjectName(u"Button2"_s);
-  connect(Button2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(Button2, &QPushButton::clicked, this, &QDialog::reject);
   buttons->addWidget(bSave);
   buttons->addWidget(bNoSave);
   buttons->addWidget(Button2);
@@ -374,8 +372,8 @@ void TSaveQueryForm::ArrangeContextButtons() {
     button->setObjectName(u"b_kontekst"_s + QString::number(line));
     button->setEnabled(b_kontekst->isEnabled());
     FContextsLayout->addWidget(button);
-    connect(button, &QPushButton::clicked, this,
-            core::Guarded([this, line] { ContextButtonClick(line); }));
+    core::GuardedConnect(button, &QPushButton::clicked, this,
+                         [this, line] { ContextButtonClick(line); });
     buttons << button;
   }
   while (buttons.size() > FDataArea.size())

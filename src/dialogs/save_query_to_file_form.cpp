@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/ui/kemo_lib_list_box.h"
 
 namespace blankor::dialogs {
@@ -63,10 +63,10 @@ TSaveQueryToFileForm::TSaveQueryToFileForm(QWidget* owner) : QDialog(owner) {
   SaveDialog1.DefaultExt = u"BLANKOR"_s;
   SaveDialog1.Filter = u"Plik danych programu BLANKOR (*.BLANKOR)"_s;
 
-  connect(ListBox, &QListWidget::itemChanged, this, core::Guarded([this] { UpdateButtons(); }));
-  connect(Button1, &QPushButton::clicked, this, core::Guarded([this] { SaveClick(); }));
-  connect(Button2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
-  connect(Button4, &QPushButton::clicked, this, core::Guarded([this] { ChooseFileClick(); }));
+  core::GuardedConnect(ListBox, &QListWidget::itemChanged, this, [this] { UpdateButtons(); });
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, [this] { SaveClick(); });
+  core::GuardedConnect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  core::GuardedConnect(Button4, &QPushButton::clicked, this, [this] { ChooseFileClick(); });
   SetFileName(QString());
   ListBox->setFocus();
 }

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/events_manager.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/wybor_kontekstu_form.h"
 #include "platform/wide_text.h"
@@ -118,7 +118,7 @@ void TSelectDaneStale_Form::BuildControls() {
   contextLabel->setBuddy(b_Kontekst);
   b_Kontekst->setObjectName(u"b_Kontekst"_s);
   layout->addWidget(b_Kontekst);
-  connect(b_Kontekst, &QPushButton::clicked, this, core::Guarded([this] { b_KontekstClick(); }));
+  core::GuardedConnect(b_Kontekst, &QPushButton::clicked, this, [this] { b_KontekstClick(); });
 
   FPanels = new QSplitter(Qt::Vertical, this);
   layout->addWidget(FPanels, 1);
@@ -132,10 +132,10 @@ void TSelectDaneStale_Form::BuildControls() {
   l_Form->setBuddy(clb_form);
   top->addWidget(l_Form);
   top->addWidget(clb_form, 1);
-  connect(clb_form, &QListWidget::currentRowChanged, this,
-          core::Guarded([this] { clb_formClick(); }));
-  connect(clb_form, &QListWidget::itemChanged, this,
-          core::Guarded([this](QListWidgetItem* item) { clb_formClickCheck(item); }));
+  core::GuardedConnect(clb_form, &QListWidget::currentRowChanged, this,
+                       [this] { clb_formClick(); });
+  core::GuardedConnect(clb_form, &QListWidget::itemChanged, this,
+                       [this](QListWidgetItem* item) { clb_formClickCheck(item); });
 
   p_mid = new QSplitter(Qt::Horizontal, FPanels);
   p_mid->setMinimumHeight(150);
@@ -191,35 +191,35 @@ void TSelectDaneStale_Form::BuildControls() {
   lb_Dane->installEventFilter(new TSwallowKeys(lb_Dane));
   p_mid->setStretchFactor(2, 1);
 
-  connect(clb_Sections, &QListWidget::itemSelectionChanged, this, core::Guarded([this] {
-            if (!FFilling)
-              clb_SectionsClick();
-          }));
-  connect(clb_Sections, &QListWidget::itemChanged, this, core::Guarded([this] {
-            if (!FFilling)
-              clb_SectionsClickCheck();
-          }));
-  connect(clb_fields, &QListWidget::itemSelectionChanged, this, core::Guarded([this] {
-            if (!FFilling)
-              clb_fieldsClick();
-          }));
-  connect(clb_fields, &QListWidget::itemChanged, this, core::Guarded([this](QListWidgetItem* item) {
-            if (!FFilling)
-              clb_fieldsClickCheck(item);
-          }));
-  connect(lb_Dane, &QListWidget::itemSelectionChanged, this, core::Guarded([this] {
-            if (!FFilling)
-              lb_DaneClick();
-          }));
-  connect(cb_Fields, &QCheckBox::clicked, this, core::Guarded([this] { cb_FieldsClick(); }));
-  connect(cb_SectionParams, &QCheckBox::clicked, this,
-          core::Guarded([this] { cb_SectionParamsClick(); }));
-  connect(b_SectionParams, &QPushButton::clicked, this, core::Guarded([this] {
-            cb_SectionParams->setChecked(!cb_SectionParams->isChecked());
-            cb_SectionParamsClick();
-          }));
-  connect(b_FieldsParams, &QPushButton::clicked, this,
-          core::Guarded([this] { b_FieldsParamsClick(); }));
+  core::GuardedConnect(clb_Sections, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!FFilling)
+      clb_SectionsClick();
+  });
+  core::GuardedConnect(clb_Sections, &QListWidget::itemChanged, this, [this] {
+    if (!FFilling)
+      clb_SectionsClickCheck();
+  });
+  core::GuardedConnect(clb_fields, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!FFilling)
+      clb_fieldsClick();
+  });
+  core::GuardedConnect(clb_fields, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (!FFilling)
+      clb_fieldsClickCheck(item);
+  });
+  core::GuardedConnect(lb_Dane, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!FFilling)
+      lb_DaneClick();
+  });
+  core::GuardedConnect(cb_Fields, &QCheckBox::clicked, this, [this] { cb_FieldsClick(); });
+  core::GuardedConnect(cb_SectionParams, &QCheckBox::clicked, this,
+                       [this] { cb_SectionParamsClick(); });
+  core::GuardedConnect(b_SectionParams, &QPushButton::clicked, this, [this] {
+    cb_SectionParams->setChecked(!cb_SectionParams->isChecked());
+    cb_SectionParamsClick();
+  });
+  core::GuardedConnect(b_FieldsParams, &QPushButton::clicked, this,
+                       [this] { b_FieldsParamsClick(); });
 
   p_Sekcja = new QWidget(FPanels);
   p_Sekcja->setObjectName(u"p_Sekcja"_s);
@@ -249,18 +249,17 @@ void TSelectDaneStale_Form::BuildControls() {
   bottom->addStretch();
   bottom->addWidget(bCancel);
   layout->addLayout(bottom);
-  connect(bOK, &QPushButton::clicked, this, core::Guarded([this] { bOKClick(); }));
-  connect(bCancel, &QPushButton::clicked, this, core::Guarded([this] { reject(); }));
-  connect(b_DefaultSetup, &QPushButton::clicked, this,
-          core::Guarded([this] { RestoreSetup(true); }));
-  connect(b_UserSetup, &QPushButton::clicked, this, core::Guarded([this] { RestoreSetup(false); }));
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
+  core::GuardedConnect(bCancel, &QPushButton::clicked, this, [this] { reject(); });
+  core::GuardedConnect(b_DefaultSetup, &QPushButton::clicked, this, [this] { RestoreSetup(true); });
+  core::GuardedConnect(b_UserSetup, &QPushButton::clicked, this, [this] { RestoreSetup(false); });
 }
 
 void TSelectDaneStale_Form::BuildMenus() {
   const auto item = [this](QMenu* menu, const QString& text, std::function<void()> run) {
     QAction* action = menu->addAction(text);
     if (run)
-      connect(action, &QAction::triggered, this, core::Guarded(std::move(run)));
+      core::GuardedConnect(action, &QAction::triggered, this, std::move(run));
     return action;
   };
   pm_Fields = new QMenu(this);
@@ -304,27 +303,26 @@ void TSelectDaneStale_Form::BuildMenus() {
   pm_Import = item(pm_OK, u"Importuj ustawienia"_s, [this] { pm_ImportClick(); });
   pm_Export = item(pm_OK, u"Eksportuj ustawienia"_s, [this] { pm_ExportClick(); });
 
-  connect(pm_OK, &QMenu::aboutToShow, this, core::Guarded([this] { pm_OKPopup(); }));
-  connect(pm_Sections, &QMenu::aboutToShow, this, core::Guarded([this] { pm_SectionsPopup(); }));
-  connect(pm_Fields, &QMenu::aboutToShow, this, core::Guarded([this] { pm_FieldsPopup(); }));
+  core::GuardedConnect(pm_OK, &QMenu::aboutToShow, this, [this] { pm_OKPopup(); });
+  core::GuardedConnect(pm_Sections, &QMenu::aboutToShow, this, [this] { pm_SectionsPopup(); });
+  core::GuardedConnect(pm_Fields, &QMenu::aboutToShow, this, [this] { pm_FieldsPopup(); });
   bOK->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(bOK, &QWidget::customContextMenuRequested, this,
-          core::Guarded([this] { PopupAt(*pm_OK, &TSelectDaneStale_Form::pm_OKPopup); }));
+  core::GuardedConnect(bOK, &QWidget::customContextMenuRequested, this,
+                       [this] { PopupAt(*pm_OK, &TSelectDaneStale_Form::pm_OKPopup); });
   for (QListWidget* list : {clb_Sections, clb_fields}) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu* menu = list == clb_Sections ? pm_Sections : pm_Fields;
     auto prepare = list == clb_Sections ? &TSelectDaneStale_Form::pm_SectionsPopup
                                         : &TSelectDaneStale_Form::pm_FieldsPopup;
-    connect(list, &QWidget::customContextMenuRequested, this,
-            core::Guarded([this, menu, prepare] { PopupAt(*menu, prepare); }));
+    core::GuardedConnect(list, &QWidget::customContextMenuRequested, this,
+                         [this, menu, prepare] { PopupAt(*menu, prepare); });
   }
-  connect(sb_Menu, &QToolButton::clicked, this,
-          core::Guarded([this] { PopupAt(*pm_OK, &TSelectDaneStale_Form::pm_OKPopup); }));
-  connect(sb_Sections, &QToolButton::clicked, this, core::Guarded([this] {
-            PopupAt(*pm_Sections, &TSelectDaneStale_Form::pm_SectionsPopup);
-          }));
-  connect(sb_Fields, &QToolButton::clicked, this,
-          core::Guarded([this] { PopupAt(*pm_Fields, &TSelectDaneStale_Form::pm_FieldsPopup); }));
+  core::GuardedConnect(sb_Menu, &QToolButton::clicked, this,
+                       [this] { PopupAt(*pm_OK, &TSelectDaneStale_Form::pm_OKPopup); });
+  core::GuardedConnect(sb_Sections, &QToolButton::clicked, this,
+                       [this] { PopupAt(*pm_Sections, &TSelectDaneStale_Form::pm_SectionsPopup); });
+  core::GuardedConnect(sb_Fields, &QToolButton::clicked, this,
+                       [this] { PopupAt(*pm_Fields, &TSelectDaneStale_Form::pm_FieldsPopup); });
 }
 
 void TSelectDaneStale_Form::PopupAt(QMenu& menu, void (TSelectDaneStale_Form::*prepare)()) {

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/select_dane_stale_form.h"
 #include "dialogs/wybor_kontekstu_form.h"
@@ -134,19 +134,19 @@ void TSelectDaneStale_Form::BuildPropertiesPanel(QWidget& panel) {
   grid->addWidget(e_Opis, 5, 0, 1, 4);
   grid->setRowStretch(3, 1);
 
-  connect(b_KontekstZrodla, &QPushButton::clicked, this,
-          core::Guarded([this] { b_KontekstZrodlaClick(); }));
+  core::GuardedConnect(b_KontekstZrodla, &QPushButton::clicked, this,
+                       [this] { b_KontekstZrodlaClick(); });
   for (QComboBox* list : {cb_ZrodloDanych, cb_TypDanych})
-    connect(list, &QComboBox::activated, this, core::Guarded([this] { cb_ZrodloDanychClick(); }));
-  connect(g_Params, &QTableWidget::itemChanged, this, core::Guarded([this](QTableWidgetItem* item) {
-            if (!FSaveParamsLock && item->column() != kDescriptionColumn)
-              g_ParamsChanged();
-          }));
-  connect(g_Params, &QTableWidget::currentCellChanged, this,
-          core::Guarded([this](int row, int column, int previousRow, int previousColumn) {
-            g_ParamsSelectCell(row, column, previousRow, previousColumn);
-          }));
-  connect(e_Opis, &QPlainTextEdit::textChanged, this, core::Guarded([this] { e_OpisChange(); }));
+    core::GuardedConnect(list, &QComboBox::activated, this, [this] { cb_ZrodloDanychClick(); });
+  core::GuardedConnect(g_Params, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!FSaveParamsLock && item->column() != kDescriptionColumn)
+      g_ParamsChanged();
+  });
+  core::GuardedConnect(g_Params, &QTableWidget::currentCellChanged, this,
+                       [this](int row, int column, int previousRow, int previousColumn) {
+                         g_ParamsSelectCell(row, column, previousRow, previousColumn);
+                       });
+  core::GuardedConnect(e_Opis, &QPlainTextEdit::textChanged, this, [this] { e_OpisChange(); });
   for (QWidget* exited : {static_cast<QWidget*>(g_Params), static_cast<QWidget*>(e_Opis)})
     exited->installEventFilter(new TFocusExit(exited, [this] { g_ParamsChanged(); }));
 }
@@ -292,7 +292,7 @@ void TSelectDaneStale_Form::g_ParamsChanged() {
   SaveSectionParams();
   FLastGridText = GetGridText();
   // The grid is refilled after the edit's own signal has ended.
-  QTimer::singleShot(0, this, core::Guarded([this] { LoadSectionProperties(); }));
+  core::GuardedSingleShot(0, this, [this] { LoadSectionProperties(); });
 }
 
 void TSelectDaneStale_Form::g_ParamsSelectCell(int row, int column, int previousRow, int) {
@@ -376,12 +376,12 @@ void TSelectDaneStale_Form::b_KontekstZrodlaClick() {
 }
 
 void TSelectDaneStale_Form::PostSourceContextQuestion() {
-  QTimer::singleShot(0, this, core::Guarded([this] {
-                       if (b_KontekstZrodla->isVisible() && b_KontekstZrodla->isEnabled()) {
-                         b_KontekstZrodla->setFocus();
-                         b_KontekstZrodla->click();
-                       }
-                     }));
+  core::GuardedSingleShot(0, this, [this] {
+    if (b_KontekstZrodla->isVisible() && b_KontekstZrodla->isEnabled()) {
+      b_KontekstZrodla->setFocus();
+      b_KontekstZrodla->click();
+    }
+  });
 }
 
 void TSelectDaneStale_Form::ShowDataSourceCode(int32_t n) {

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/events_manager.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/ui/elided_label.h"
 #include "dialogs/chooser_controls.h"
@@ -62,9 +62,9 @@ const TOpenModeTexts& TextsOf(TWyborDanychForm::TOpenMode mode) {
 QToolButton* MenuButton(QWidget* parent, QMenu* menu) {
   auto* button = new QToolButton(parent);
   button->setArrowType(Qt::DownArrow);
-  QObject::connect(button, &QToolButton::clicked, button, core::Guarded([button, menu] {
-                     menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
-                   }));
+  core::GuardedConnect(button, &QToolButton::clicked, button, [button, menu] {
+    menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+  });
   return button;
 }
 
@@ -85,8 +85,8 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
     QAction* item = PopupMenu1->addAction(TextsOf(static_cast<TOpenMode>(mode)).item);
     item->setCheckable(true);
     modes->addAction(item);
-    connect(item, &QAction::triggered, this,
-            core::Guarded([this, mode] { SetOpenMode(static_cast<TOpenMode>(mode)); }));
+    core::GuardedConnect(item, &QAction::triggered, this,
+                         [this, mode] { SetOpenMode(static_cast<TOpenMode>(mode)); });
     OpenModeItems.push_back(item);
   }
 
@@ -123,15 +123,14 @@ TWyborDanychForm::TWyborDanychForm(IntfPtr<store::IPelvor_DBManager> dbManager, 
 
   EditFindTimer.setInterval(250);
   EditFindTimer.setSingleShot(true);
-  connect(&EditFindTimer, &QTimer::timeout, this, core::Guarded([this] { UpdateDatasListBox(); }));
-  connect(DatasListBox, &QListWidget::itemChanged, this,
-          core::Guarded([this](QListWidgetItem* item) { DatasListBoxCheckChanged(item); }));
-  connect(DatasListBox, &QListWidget::itemClicked, this,
-          core::Guarded([this] { UpdateControls(); }));
-  connect(DatasListBox, &QListWidget::currentItemChanged, this,
-          core::Guarded([this] { UpdateControls(); }));
-  connect(DatasListBox, &QListWidget::itemDoubleClicked, this,
-          core::Guarded([this] { DatasListBoxDblClick(); }));
+  core::GuardedConnect(&EditFindTimer, &QTimer::timeout, this, [this] { UpdateDatasListBox(); });
+  core::GuardedConnect(DatasListBox, &QListWidget::itemChanged, this,
+                       [this](QListWidgetItem* item) { DatasListBoxCheckChanged(item); });
+  core::GuardedConnect(DatasListBox, &QListWidget::itemClicked, this, [this] { UpdateControls(); });
+  core::GuardedConnect(DatasListBox, &QListWidget::currentItemChanged, this,
+                       [this] { UpdateControls(); });
+  core::GuardedConnect(DatasListBox, &QListWidget::itemDoubleClicked, this,
+                       [this] { DatasListBoxDblClick(); });
 
   GetManagerLogowania().AddEvent(core::MakeNotifyEvent<&TWyborDanychForm::LoginChanged>(this));
   GetKartManagerEvents().AddEvent(
@@ -163,10 +162,10 @@ QWidget* TWyborDanychForm::BuildContextRow() {
       UpdateControls();
   };
   ButtonNew = new QPushButton(u"Wybór &nowego"_s, p_Mid);
-  connect(ButtonNew, &QPushButton::clicked, this, core::Guarded([this] {
-            if (OnUserAction)
-              OnUserAction(this, TUserAction::ua_OpenListForms);
-          }));
+  core::GuardedConnect(ButtonNew, &QPushButton::clicked, this, [this] {
+    if (OnUserAction)
+      OnUserAction(this, TUserAction::ua_OpenListForms);
+  });
   Panel1 = new QWidget(p_Mid);
   auto* downloads = new QHBoxLayout(Panel1);
   downloads->setContentsMargins(0, 0, 0, 0);
@@ -178,10 +177,10 @@ QWidget* TWyborDanychForm::BuildContextRow() {
   Panel1->setVisible(false);
   b_Actual = new QPushButton(u"Aktualizuj"_s, p_Mid);
   b_Actual->setVisible(false);
-  connect(b_Actual, &QPushButton::clicked, this, core::Guarded([this] {
-            FUpdateFormListNow = true;
-            reject();
-          }));
+  core::GuardedConnect(b_Actual, &QPushButton::clicked, this, [this] {
+    FUpdateFormListNow = true;
+    reject();
+  });
   row->addWidget(ContextBar, 1);
   row->addWidget(ButtonNew);
   row->addWidget(Panel1);
@@ -206,18 +205,17 @@ QWidget* TWyborDanychForm::BuildSearchRow() {
   row->addWidget(OKButton);
   row->addWidget(SpeedButton3);
   row->addWidget(CancelButton);
-  connect(EditFind, &QLineEdit::textChanged, this, core::Guarded([this] { EditFindChange(); }));
-  connect(SpeedButton1, &QToolButton::clicked, EditFind,
-          core::Guarded(EditFind, &QLineEdit::clear));
-  connect(OKButton, &QPushButton::clicked, this, core::Guarded([this] { OKClick(true); }));
-  connect(CancelButton, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(EditFind, &QLineEdit::textChanged, this, [this] { EditFindChange(); });
+  core::GuardedConnect(SpeedButton1, &QToolButton::clicked, EditFind, &QLineEdit::clear);
+  core::GuardedConnect(OKButton, &QPushButton::clicked, this, [this] { OKClick(true); });
+  core::GuardedConnect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   EditFind->installEventFilter(this);
   return panel;
 }
 
 QCheckBox* TWyborDanychForm::PeriodBox(const QString& caption) {
   auto* box = new QCheckBox(caption, p_Bottom);
-  connect(box, &QCheckBox::clicked, this, core::Guarded([this, box] { PeriodBoxClicked(box); }));
+  core::GuardedConnect(box, &QCheckBox::clicked, this, [this, box] { PeriodBoxClicked(box); });
   return box;
 }
 
@@ -250,13 +248,13 @@ QWidget* TWyborDanychForm::BuildPeriodRow() {
   row->addWidget(new QLabel(u"wg daty:"_s, p_Bottom));
   row->addWidget(rb_datautworzenia);
   row->addWidget(rb_datamodyfikacji);
-  connect(cb_lata, &QComboBox::activated, this, core::Guarded([this] {
-            if (!c_rok->isChecked())
-              CheckPeriodBox(c_rok);
-            PeriodChanged(false);
-          }));
+  core::GuardedConnect(cb_lata, &QComboBox::activated, this, [this] {
+    if (!c_rok->isChecked())
+      CheckPeriodBox(c_rok);
+    PeriodChanged(false);
+  });
   for (QRadioButton* kind : {rb_datautworzenia, rb_datamodyfikacji})
-    connect(kind, &QRadioButton::clicked, this, core::Guarded([this] { PeriodChanged(true); }));
+    core::GuardedConnect(kind, &QRadioButton::clicked, this, [this] { PeriodChanged(true); });
   return p_Bottom;
 }
 
@@ -276,9 +274,9 @@ QWidget* TWyborDanychForm::BuildBottom() {
   row->addWidget(lbAllChecked, 1);
   row->addLayout(buttons);
   pBottom->setVisible(false);
-  connect(OKButton2, &QPushButton::clicked, this, core::Guarded([this] { OKClick(false); }));
-  connect(lbAllChecked, &QListWidget::itemChanged, this,
-          core::Guarded([this](QListWidgetItem* item) { AllCheckedChanged(item); }));
+  core::GuardedConnect(OKButton2, &QPushButton::clicked, this, [this] { OKClick(false); });
+  core::GuardedConnect(lbAllChecked, &QListWidget::itemChanged, this,
+                       [this](QListWidgetItem* item) { AllCheckedChanged(item); });
   return pBottom;
 }
 
@@ -711,7 +709,7 @@ void TWyborDanychForm::AllCheckedChanged(QListWidgetItem* item) {
   }
   FListBoxChangeCheckLock = false;
   // Deferred: the item that reported the change goes with the rebuild.
-  QTimer::singleShot(0, this, core::Guarded([this] { UpdateAllChecked(); }));
+  core::GuardedSingleShot(0, this, [this] { UpdateAllChecked(); });
 }
 
 void TWyborDanychForm::OKClick(bool fromOKButton) {

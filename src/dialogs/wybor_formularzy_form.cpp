@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/events_manager.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/ui/elided_label.h"
 #include "dialogs/chooser_controls.h"
@@ -108,7 +108,7 @@ TWyborFormularzyForm::TWyborFormularzyForm(IntfPtr<modules::IMainFormXJQMan_ver1
 
   EditFindTimer.setInterval(250);
   EditFindTimer.setSingleShot(true);
-  connect(&EditFindTimer, &QTimer::timeout, this, core::Guarded([this] { EditFindTimerFired(); }));
+  core::GuardedConnect(&EditFindTimer, &QTimer::timeout, this, [this] { EditFindTimerFired(); });
 
   // Creation: the remembered switches, the first period and the dates.
   c_Ostatnio->setChecked(RememberedOstatnio);
@@ -152,8 +152,8 @@ QWidget* TWyborFormularzyForm::BuildContextAndDates() {
       u"Pobiera dane stałe z kartoteki (wybranej we właściwościach programu)"_s;
   c_LoadDaneStale->setToolTip(fromCardFile);
   c_LoadDaneStale->setChecked(true);
-  connect(c_LoadDaneStale, &QCheckBox::clicked, this,
-          core::Guarded([this] { LoadDaneStaleClick(); }));
+  core::GuardedConnect(c_LoadDaneStale, &QCheckBox::clicked, this,
+                       [this] { LoadDaneStaleClick(); });
   grid->addWidget(ContextBar, 0, 0, 1, 5);
   grid->addWidget(c_LoadDaneStale, 0, 5, 1, 2);
 
@@ -179,18 +179,18 @@ QWidget* TWyborFormularzyForm::BuildContextAndDates() {
   grid->addWidget(e_DataWypelnienia, 1, 6);
   grid->setColumnStretch(4, 1);
 
-  connect(cbDataDok, &QComboBox::activated, this, core::Guarded([this] { UpdateEDataDok(); }));
-  connect(e_DataDok, &QDateEdit::dateChanged, this, core::Guarded([this] { UpdateCBDataDok(); }));
-  connect(c_DataDok, &QCheckBox::clicked, this, core::Guarded([this] {
-            UpdateControls();
-            if (c_DataDok->isChecked())
-              cbDataDok->setFocus();
-          }));
-  connect(c_DataWypel, &QCheckBox::clicked, this, core::Guarded([this] {
-            UpdateControls();
-            if (c_DataWypel->isChecked())
-              e_DataWypelnienia->setFocus();
-          }));
+  core::GuardedConnect(cbDataDok, &QComboBox::activated, this, [this] { UpdateEDataDok(); });
+  core::GuardedConnect(e_DataDok, &QDateEdit::dateChanged, this, [this] { UpdateCBDataDok(); });
+  core::GuardedConnect(c_DataDok, &QCheckBox::clicked, this, [this] {
+    UpdateControls();
+    if (c_DataDok->isChecked())
+      cbDataDok->setFocus();
+  });
+  core::GuardedConnect(c_DataWypel, &QCheckBox::clicked, this, [this] {
+    UpdateControls();
+    if (c_DataWypel->isChecked())
+      e_DataWypelnienia->setFocus();
+  });
   return pTop0;
 }
 
@@ -222,13 +222,11 @@ QWidget* TWyborFormularzyForm::BuildSearchRow() {
   row->addWidget(download);
   row->addLayout(downloads);
 
-  connect(EditFind, &QLineEdit::textChanged, this, core::Guarded([this] { EditFindChange(); }));
-  connect(b_EditFindClear, &QToolButton::clicked, EditFind,
-          core::Guarded(EditFind, &QLineEdit::clear));
-  connect(OKButton, &QPushButton::clicked, this, core::Guarded([this] { OKButtonClick(); }));
-  connect(CancelButton, &QPushButton::clicked, this,
-          core::Guarded([this] { CancelButtonClick(); }));
-  connect(b_Actual, &QPushButton::clicked, this, core::Guarded([this] { ActualClick(); }));
+  core::GuardedConnect(EditFind, &QLineEdit::textChanged, this, [this] { EditFindChange(); });
+  core::GuardedConnect(b_EditFindClear, &QToolButton::clicked, EditFind, &QLineEdit::clear);
+  core::GuardedConnect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+  core::GuardedConnect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+  core::GuardedConnect(b_Actual, &QPushButton::clicked, this, [this] { ActualClick(); });
   EditFind->installEventFilter(this);
   return pMid;
 }
@@ -273,23 +271,23 @@ QWidget* TWyborFormularzyForm::BuildTreeAndList() {
   splitter->addWidget(right);
   splitter->setSizes({230, 550});
 
-  connect(TreeView, &QTreeWidget::currentItemChanged, this,
-          core::Guarded([this] { EditFindTimer.start(); }));
+  core::GuardedConnect(TreeView, &QTreeWidget::currentItemChanged, this,
+                       [this] { EditFindTimer.start(); });
   for (QCheckBox* box : {c_offlineOnly, c_Ostatnio})
-    connect(box, &QCheckBox::clicked, this, core::Guarded([this, box] {
-              EditFindTimer.start();
-              if (box == c_Ostatnio)
-                EditFind->setFocus();
-            }));
-  connect(SpeedButton2, &QToolButton::clicked, this,
-          core::Guarded([this] { ClearFilterAndChecks(); }));
-  connect(clearAll, &QAction::triggered, this, core::Guarded([this] { ClearFilterAndChecks(); }));
-  connect(FormsListBox, &QListWidget::itemChanged, this,
-          core::Guarded([this] { FormsListBoxClickCheck(); }));
-  connect(FormsListBox, &QListWidget::itemClicked, this, core::Guarded([this] { FireSelect(); }));
-  connect(FormsListBox, &QListWidget::itemDoubleClicked, this,
-          core::Guarded([this] { FormsListBoxDblClick(); }));
-  connect(b_Actual1, &QPushButton::clicked, this, core::Guarded([this] { ActualClick(); }));
+    core::GuardedConnect(box, &QCheckBox::clicked, this, [this, box] {
+      EditFindTimer.start();
+      if (box == c_Ostatnio)
+        EditFind->setFocus();
+    });
+  core::GuardedConnect(SpeedButton2, &QToolButton::clicked, this,
+                       [this] { ClearFilterAndChecks(); });
+  core::GuardedConnect(clearAll, &QAction::triggered, this, [this] { ClearFilterAndChecks(); });
+  core::GuardedConnect(FormsListBox, &QListWidget::itemChanged, this,
+                       [this] { FormsListBoxClickCheck(); });
+  core::GuardedConnect(FormsListBox, &QListWidget::itemClicked, this, [this] { FireSelect(); });
+  core::GuardedConnect(FormsListBox, &QListWidget::itemDoubleClicked, this,
+                       [this] { FormsListBoxDblClick(); });
+  core::GuardedConnect(b_Actual1, &QPushButton::clicked, this, [this] { ActualClick(); });
   TreeView->installEventFilter(this);
   return splitter;
 }

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/events_manager.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/wait_cursor.h"
 #include "dialogs/dialog_services.h"
 #include "platform/wide_text.h"
@@ -121,11 +121,11 @@ void TWyborKontekstuForm::BuildControls() {
   pm_Kartoteka->addSeparator();
   pm_ListaPrac = pm_Kartoteka->addAction(u"Lista pracowników"_s);
   pm_ListaKontr = pm_Kartoteka->addAction(u"Lista kontrahentów"_s);
-  connect(pm_Log, &QAction::triggered, this, core::Guarded([this] { LogClick(); }));
-  connect(pm_View, &QAction::triggered, this, core::Guarded([this] { ViewClick(); }));
-  connect(pm_Edit, &QAction::triggered, this, core::Guarded([this] { EditClick(); }));
-  connect(pm_ListaPrac, &QAction::triggered, this, core::Guarded([this] { RelatedListClick(0); }));
-  connect(pm_ListaKontr, &QAction::triggered, this, core::Guarded([this] { RelatedListClick(1); }));
+  core::GuardedConnect(pm_Log, &QAction::triggered, this, [this] { LogClick(); });
+  core::GuardedConnect(pm_View, &QAction::triggered, this, [this] { ViewClick(); });
+  core::GuardedConnect(pm_Edit, &QAction::triggered, this, [this] { EditClick(); });
+  core::GuardedConnect(pm_ListaPrac, &QAction::triggered, this, [this] { RelatedListClick(0); });
+  core::GuardedConnect(pm_ListaKontr, &QAction::triggered, this, [this] { RelatedListClick(1); });
 
   b_Log = new QPushButton(u"&Kartoteka"_s, FindPanel);
   sb_Fields = new QToolButton(FindPanel);
@@ -133,16 +133,16 @@ void TWyborKontekstuForm::BuildControls() {
   auto* find = static_cast<QHBoxLayout*>(FindPanel->layout());
   find->addWidget(b_Log);
   find->addWidget(sb_Fields);
-  connect(b_Log, &QPushButton::clicked, this, core::Guarded([this] {
-            if (pm_Log->isChecked())
-              LogClick();
-            else if (pm_View->isChecked())
-              ViewClick();
-            else
-              EditClick();
-          }));
-  connect(sb_Fields, &QToolButton::clicked, this,
-          core::Guarded([this] { pm_Kartoteka->popup(QCursor::pos()); }));
+  core::GuardedConnect(b_Log, &QPushButton::clicked, this, [this] {
+    if (pm_Log->isChecked())
+      LogClick();
+    else if (pm_View->isChecked())
+      ViewClick();
+    else
+      EditClick();
+  });
+  core::GuardedConnect(sb_Fields, &QToolButton::clicked, this,
+                       [this] { pm_Kartoteka->popup(QCursor::pos()); });
 
   // The column header above the list; its splitter moves the boundary.
   auto* header = new QSplitter(Qt::Horizontal, this);
@@ -155,22 +155,22 @@ void TWyborKontekstuForm::BuildControls() {
   header->addWidget(pCol2);
   header->setSizes({330, 200});
   header->setChildrenCollapsible(false);
-  connect(header, &QSplitter::splitterMoved, ListBox->viewport(),
-          core::Guarded([this] { ListBox->viewport()->update(); }));
+  core::GuardedConnect(header, &QSplitter::splitterMoved, ListBox->viewport(),
+                       [this] { ListBox->viewport()->update(); });
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   layout->insertWidget(1, header);
 
   ListBox->setItemDelegate(new TContextRowDelegate(ListBox, [this] { return NamesColumnWidth(); }));
   ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
   // A right press first selects the row under it.
-  connect(ListBox, &QListWidget::customContextMenuRequested, this,
-          core::Guarded([this](const QPoint& at) {
-            if (QListWidgetItem* item = ListBox->itemAt(at))
-              ListBox->setCurrentItem(item);
-            UpdateControls();
-          }));
-  connect(ListBox, &QListWidget::currentItemChanged, this,
-          core::Guarded([this] { UpdateControls(); }));
+  core::GuardedConnect(ListBox, &QListWidget::customContextMenuRequested, this,
+                       [this](const QPoint& at) {
+                         if (QListWidgetItem* item = ListBox->itemAt(at))
+                           ListBox->setCurrentItem(item);
+                         UpdateControls();
+                       });
+  core::GuardedConnect(ListBox, &QListWidget::currentItemChanged, this,
+                       [this] { UpdateControls(); });
 }
 
 int TWyborKontekstuForm::NamesColumnWidth() const {

@@ -228,6 +228,53 @@ TEST(AmountField, ATypedAmountBeyondTheLimitIsRefusedAsTyped) {
   EXPECT_EQ(field->AsKwota(), 922337203685476.0L) << "the largest whole amount fits";
 }
 
+// A refused amount is no 0 the user never typed: the field keeps the amount
+// it last took, or stays empty, with the refusal said.
+TEST(AmountField, ARefusedAmountKeepsTheLastAcceptedOne) {
+  for (const QString& before : {u"125"_s, QString()}) {
+    SCOPED_TRACE(before.toStdString());
+    TestDocument d;
+    d.Settings().czyTest = true;
+    const auto field = d.Add<TKwotaField>(1);
+    field->SetDec(2);
+    field->SetMaxLength(16);
+    if (!before.isEmpty())
+      field->SetInputText(before);
+    field->SetInputText(u"12345678901234567890"_s);
+    EXPECT_EQ(field->AsKwota(), before.isEmpty() ? 0 : 125);
+    EXPECT_EQ(field->TekstWyswietlany(), before.isEmpty() ? QString() : u"125,00"_s);
+    field->Test();
+    EXPECT_EQ(field->ErrorCount(), 1);
+  }
+}
+
+// A stored amount beyond the reach is refused at every read alike, so a
+// document saved and opened again keeps what it had after its first save.
+TEST(AmountField, AStoredAmountBeyondTheReachIsRefusedAtEveryRead) {
+  TestDocument d;
+  d.Settings().czyTest = true;
+  const auto field = d.Add<TKwotaField>(1);
+  QString stored = u"I=5555555555555555"_s;
+  QString first;
+  for (int read = 1; read <= 3; ++read) {
+    SCOPED_TRACE(read);
+    d.Doc().SetSysValues(true);
+    field->SetAsString(stored);
+    stored = field->GetAsString();
+    d.Doc().SetSysValues(false);
+    if (read == 1)
+      first = stored;
+    EXPECT_EQ(stored, first);
+    EXPECT_EQ(field->AsKwota(), 0);
+    EXPECT_EQ(field->GetInvalidTextValue(), u"5555555555555555"_s);
+    EXPECT_EQ(field->TekstWyswietlany(), QString());
+    field->Test();
+    ASSERT_EQ(field->ErrorCount(), 1);
+    EXPECT_TRUE(field->GetErrors(0)->Text().contains(u"nie może być większa od"_s))
+        << field->GetErrors(0)->Text().toStdString();
+  }
+}
+
 TEST(AmountField, RangeAndNegativeChecks) {
   TestDocument d;
   d.Settings().czyTest = true;

@@ -199,6 +199,9 @@ TEST_F(TaxServices, TheTaxComesFromTheYearsStreamOrFromTheStreamOfAllYears) {
   EXPECT_EQ(Result(), 0) << "no base, no tax: a result";
   EXPECT_EQ(Tax(50000, 2014), 0);
   EXPECT_EQ(Result(), 1) << "no scale at all";
+  EXPECT_EQ(Errors(),
+            QStringList{u"Brak skali podatku dochodowego na rok 2014: podatku nie obliczono."_s})
+      << "and said, naming the year";
 
   d.Doc().AddDataStream(u"PL_PITScaleFrom1992"_s, kScales2014And2020);
   d.Doc().AddDataStream(u"PL_PITScale2019"_s, kScale2019);
@@ -211,6 +214,8 @@ TEST_F(TaxServices, TheTaxComesFromTheYearsStreamOrFromTheStreamOfAllYears) {
   EXPECT_NEAR(Tax(50000, 2014), 8443.98, 0.00005);
   EXPECT_EQ(Tax(50000, 2030), 0);
   EXPECT_EQ(Result(), 1) << "neither stream names 2030";
+  EXPECT_TRUE(
+      Errors().contains(u"Brak skali podatku dochodowego na rok 2030: podatku nie obliczono."_s));
   d.Doc().AddDataStream(u"PL_PITScale2030"_s, u"PROC_1=10"_s);
   EXPECT_DOUBLE_EQ(Tax(50000, 2030), 5000);
   EXPECT_EQ(Result(), 0);

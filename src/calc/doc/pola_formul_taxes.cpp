@@ -55,8 +55,12 @@ long double TPolaFormul_implement::OblPodDoch(long double kwota, uint16_t rok) n
     }
     if (!FTaxScale || !FTaxScale->HasYear(rok))
       LoadTaxScale(rok);
-    if (!FTaxScale)
+    // A tax of 0 for want of a scale would pass for a reckoned one.
+    if (!FTaxScale || !FTaxScale->HasYear(rok)) {
+      DodajBlad(TRodzajBledu::rb_blad1,
+                u"Brak skali podatku dochodowego na rok %1: podatku nie obliczono."_s.arg(rok));
       return 0;
+    }
     const long double tax = FTaxScale->Calculate(rok, kwota);
     if (FTaxScale->Status() == TPelvor_DataStreamStatus::tds_ok)
       FRObject->resultOblPodDoch = 0;

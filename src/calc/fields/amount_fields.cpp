@@ -50,6 +50,7 @@ Extended TKwotaField::RoundedByField(Extended value) const {
 }
 
 void TKwotaField::SetAsKwota(Extended Value) {
+  FOutOfReach = false;
   FOrgValue = Value;
   const Extended rounded = RoundedByField(Value);
   TakeAssignedValue(rounded != FValue);
@@ -69,6 +70,11 @@ void TKwotaField::SetAsTekst(const QString& Value) {
     const Extended amount =
         SysValues() ? TekstNaLiczbe(trimmed, blad, EngineDecimalSeparator, EngineThousandSeparator)
                     : TekstNaLiczbe(trimmed, blad, ModuleDecimal(), ModuleThousands());
+    // A stored text is held to the same reach as a typed one.
+    if (blad == 0 && !Fits(amount)) {
+      RefuseOutOfReach(Value, amount);
+      return;
+    }
     SetAsKwota(amount);
     SetWartoscPelna(!trimmed.trimmed().isEmpty());
   } else {
@@ -89,22 +95,17 @@ void TKwotaField::SetInputText(const QString& Value) {
     QString message;
     const bool evaluated =
         !IsCrossMark(Value) && ObliczWzor(QString(Value).remove(u' '), result, message) == 0;
-    if (evaluated) {
+    if (evaluated && !Fits(result)) {
+      RefuseOutOfReach(Value, result);
+    } else if (evaluated) {
       SetAsKwota(result);
       SetWartoscPelna(!Value.trimmed().isEmpty());
       FBlednyTekst = QString();
       FErrorText.clear();
     } else {
       InSysValues([&] { SetAsTekst(Value); });
-      if (!FBlednyTekst->isEmpty())
+      if (!FBlednyTekst->isEmpty() && !FOutOfReach)
         FErrorText = message;
-    }
-    // Refused as typed rather than rounded into what the kind can hold.
-    if (FBlednyTekst->isEmpty() && !Fits(FOrgValue)) {
-      const QString refusal = OutOfReachError(FOrgValue);
-      SetAsKwota(0);
-      FBlednyTekst = Value;
-      FErrorText = refusal;
     }
   }
   StoreInputText(Value);
@@ -132,9 +133,10 @@ QString TKwotaField::AsTekst() {
 QString TKwotaField::TekstWyswietlany() {
   if (JestTekstWyswietlany() || !FTekstWyswietlany->isEmpty())
     return FTekstWyswietlany;
-  if (!(GetCzyZeraWidoczne() && WartoscPelna()) && FInputText->trimmed().isEmpty() &&
-      !(std::fabs(FValue) > kZeroTolerance)) {
-    FTekstWyswietlany = FInputText;
+  const bool nothingShown =
+      !(GetCzyZeraWidoczne() && WartoscPelna()) && !(std::fabs(FValue) > kZeroTolerance);
+  if (nothingShown && (FOutOfReach || FInputText->trimmed().isEmpty())) {
+    FTekstWyswietlany = FOutOfReach ? QString() : *FInputText;
     return FTekstWyswietlany;
   }
   const bool showsValue =
@@ -197,6 +199,14 @@ const TKwotaField::TKindChecks& TKwotaField::Checks() const {
 
 bool TKwotaField::Fits(Extended value) const {
   return value <= Checks().technicalMax && value >= Checks().technicalMin;
+}
+
+// Refused as written rather than rounded into what the kind can hold: the
+// last accepted amount stays, and the text with the reason.
+void TKwotaField::RefuseOutOfReach(const QString& text, Extended value) {
+  FBlednyTekst = text;
+  FErrorText = OutOfReachError(value);
+  FOutOfReach = true;
 }
 
 QString TKwotaField::OutOfReachError(Extended value) {

@@ -68,6 +68,7 @@ class TKwotaField : public TValueField<TFormul3Field_, IPelvor_CurrencyValue> {
   // Within the kind's technical limits; beyond them, what the limit is.
   bool Fits(Extended value) const;
   QString OutOfReachError(Extended value);
+  void RefuseOutOfReach(const QString& text, Extended value);
 
   TStamped<uint8_t> FDec{DataStampOwner(), 2};
   Extended FMax;
@@ -76,6 +77,7 @@ class TKwotaField : public TValueField<TFormul3Field_, IPelvor_CurrencyValue> {
   bool FTrunc = false;
   TStamped<Extended> FValue{DataStampOwner(), 0};
   Extended FOrgValue = 0;
+  bool FOutOfReach = false;  // the text beyond the kind's reach was refused
 };
 
 // Answers the percent view beside the amount's.

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/forms_manager_source.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/objects/interfaced_object.h"
 
 using namespace Qt::StringLiterals;
@@ -80,8 +80,8 @@ TDownloadForms_Form::TDownloadForms_Form()
   layout->addLayout(bar);
   Timer1->setInterval(1);
   Timer1->setSingleShot(true);
-  connect(Timer1, &QTimer::timeout, this, core::Guarded([this] { Timer1Timer(); }));
-  connect(bAbort, &QPushButton::clicked, this, core::Guarded([this] { bAbortClick(); }));
+  core::GuardedConnect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  core::GuardedConnect(bAbort, &QPushButton::clicked, this, [this] { bAbortClick(); });
 }
 
 TDownloadForms_Form::~TDownloadForms_Form() {

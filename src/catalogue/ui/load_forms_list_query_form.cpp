@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +36,7 @@ TLoadFormsListQueryForm::TLoadFormsListQueryForm(QWidget* owner)
   layout->addWidget(question);
   for (QCheckBox* box : {c_FormsList, c_AppNews, c_ServiceNews}) {
     layout->addWidget(box);
-    connect(box, &QCheckBox::toggled, this, core::Guarded([this] { c_Change(); }));
+    core::GuardedConnect(box, &QCheckBox::toggled, this, [this] { c_Change(); });
   }
   layout->addStretch();
   layout->addWidget(cSaveResult);
@@ -45,8 +45,8 @@ TLoadFormsListQueryForm::TLoadFormsListQueryForm(QWidget* owner)
   buttons->addWidget(bOK);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(bOK, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
-  connect(cancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+  core::GuardedConnect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TLoadFormsListQueryForm::c_Change() {

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/reported_call.h"
 
 namespace blankor::core {
@@ -20,10 +20,10 @@ class TAppEventsList : public QObject {
  public:
   TAppEventsList() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      connect(app, &QApplication::focusChanged, this,
-              core::Guarded([this] { ActiveControlChangeProc(); }));
-      connect(app, &QGuiApplication::focusWindowChanged, this,
-              core::Guarded([this] { ActiveFormChangeProc(); }));
+      core::GuardedConnect(app, &QApplication::focusChanged, this,
+                           [this] { ActiveControlChangeProc(); });
+      core::GuardedConnect(app, &QGuiApplication::focusWindowChanged, this,
+                           [this] { ActiveFormChangeProc(); });
     }
     if (QCoreApplication::instance() != nullptr)
       QCoreApplication::instance()->installEventFilter(this);

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 
@@ -24,8 +24,8 @@ class TPostControl : public QObject {
   explicit TPostControl(TKemoLIBEventsManager& eventMan) : FEventMan(eventMan) {}
 
   void Post() {
-    QMetaObject::invokeMethod(this, core::Guarded([this] { FEventMan.FireEvents(true); }),
-                              Qt::QueuedConnection);
+    core::GuardedInvoke(
+        this, [this] { FEventMan.FireEvents(true); }, Qt::QueuedConnection);
   }
 
  private:
@@ -82,8 +82,7 @@ void TKemoLIBEventsManager::SetPostTime(int32_t Value) {
   if (!FPostTimer) {
     FPostTimer = std::make_unique<QTimer>();
     FPostTimer->setSingleShot(true);
-    QObject::connect(FPostTimer.get(), &QTimer::timeout,
-                     core::Guarded([this] { FireEvents(true); }));
+    core::GuardedConnect(FPostTimer.get(), &QTimer::timeout, [this] { FireEvents(true); });
   }
   FPostTimer->setInterval(Value);
 }

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 namespace {
@@ -42,7 +42,7 @@ class TFirstPaintWatch : public QObject {
 
  private:
   void RunInNextTurn() {
-    QTimer::singleShot(0, this, core::Guarded([this] { RunAll(); }));
+    core::GuardedSingleShot(0, this, [this] { RunAll(); });
   }
 
   void RunAll() {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 
@@ -22,7 +22,7 @@ std::unique_ptr<TRaportList>& GlobalList() {
 
 TRaportList::TRaportList() {
   FTimer.setInterval(100);
-  QObject::connect(&FTimer, &QTimer::timeout, core::Guarded([this] { ShowRaport(); }));
+  core::GuardedConnect(&FTimer, &QTimer::timeout, [this] { ShowRaport(); });
 }
 
 TRaportList::~TRaportList() {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 
 TMKTimer::TMKTimer(QObject* owner) : QObject(owner) {
-  connect(&FTimer, &QTimer::timeout, this, core::Guarded(this, &TMKTimer::HandleTimerMessage));
+  core::GuardedConnect(&FTimer, &QTimer::timeout, this, &TMKTimer::HandleTimerMessage);
 }
 
 void TMKTimer::SetEnabled(bool value) {

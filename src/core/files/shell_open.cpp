@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/app/wait_cursor.h"
 #include "platform/message_box.h"
@@ -31,15 +31,15 @@ void OpenUrl(const QUrl& url, const QString& What, TOpenFailed Failed) {
     if (failed)
       Failed();
   };
-  QObject::connect(opener, &QProcess::finished, opener,
-                   Guarded([ended](int exitCode, QProcess::ExitStatus status) {
-                     ended(status != QProcess::NormalExit || exitCode != 0);
-                   }));
-  QObject::connect(opener, &QProcess::errorOccurred, opener,
-                   Guarded([ended](QProcess::ProcessError error) {
-                     if (error == QProcess::FailedToStart)
-                       ended(true);
-                   }));
+  core::GuardedConnect(opener, &QProcess::finished, opener,
+                       [ended](int exitCode, QProcess::ExitStatus status) {
+                         ended(status != QProcess::NormalExit || exitCode != 0);
+                       });
+  core::GuardedConnect(opener, &QProcess::errorOccurred, opener,
+                       [ended](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                           ended(true);
+                       });
   opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   opener->setStandardInputFile(QProcess::nullDevice());
   // A file's anchor (a help page's section) only a link can carry.

@@ -15,7 +15,7 @@
 #include <QMetaObject>
 #include <QSet>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/files/file_faults.h"
 #include "core/ini/fast_string_list.h"
@@ -510,8 +510,9 @@ void TellDamagedLater(const QString& path) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr || told.contains(path))
     return;
-  QMetaObject::invokeMethod(
-      app, core::Guarded([path] {
+  core::GuardedInvoke(
+      app,
+      [path] {
         const auto found = SharedContents().find(path);
         const std::shared_ptr<IniContent> content =
             found != SharedContents().end() ? found->second.lock() : nullptr;
@@ -519,7 +520,7 @@ void TellDamagedLater(const QString& path) {
           return;
         told.insert(path);
         MessageBoxByIcon(DamagedFileMessage(path, *content), platform::MB_ICONERROR);
-      }),
+      },
       Qt::QueuedConnection);
 }
 

@@ -8,7 +8,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/net/http_client.h"
 
 namespace blankor::core {
@@ -101,11 +101,11 @@ bool TKemoLIBDownloadFiles::Download(bool Modal) {
     for (int32_t index = 0; index < count; ++index) {
       auto* thread = new TKemoLIBDownloadThread(false, count, index, this);
       // Attached before the thread can end, so that every worker leaves the list.
-      QObject::connect(thread, &QThread::finished, QCoreApplication::instance(),
-                       core::Guarded([this, thread] {
-                         ThreadOnTerminate(thread);
-                         thread->deleteLater();
-                       }));
+      core::GuardedConnect(thread, &QThread::finished, QCoreApplication::instance(),
+                           [this, thread] {
+                             ThreadOnTerminate(thread);
+                             thread->deleteLater();
+                           });
       FDownloadThreadList.push_back(thread);
       thread->start();
     }
@@ -197,7 +197,7 @@ void TKemoLIBDownloadThread::Synchronize(const std::function<void()>& step) {
   if (FModal || application == nullptr || QThread::currentThread() == application->thread())
     step();
   else
-    QMetaObject::invokeMethod(application, core::Guarded(step), Qt::BlockingQueuedConnection);
+    core::GuardedInvoke(application, step, Qt::BlockingQueuedConnection);
 }
 
 void TKemoLIBDownloadThread::Execute() {

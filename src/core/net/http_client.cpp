@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 namespace {
@@ -159,8 +159,8 @@ void THTTPAuth::OnAuthorization(TIdHTTP& client, bool& handled) {
   if (application == nullptr || QThread::currentThread() == application->thread())
     confirmed = Answer(question);
   else
-    QMetaObject::invokeMethod(application, core::Guarded([&] { confirmed = Answer(question); }),
-                              Qt::BlockingQueuedConnection);
+    core::GuardedInvoke(
+        application, [&] { confirmed = Answer(question); }, Qt::BlockingQueuedConnection);
   if (!confirmed)
     return;
   client.ProxyParams.BasicAuthentication = true;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 
@@ -31,17 +31,17 @@ TKemoLIBDecisionForm::TKemoLIBDecisionForm(QWidget* owner, const QStringList& te
   bOK = new QPushButton(QStringLiteral("OK"), BottomPanel);
   bCancel = new QPushButton(QStringLiteral("Anuluj"), BottomPanel);
   bOK->setDefault(true);
-  connect(bOK, &QPushButton::clicked, this, core::Guarded([this] { OKClick(); }));
-  connect(bCancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, [this] { OKClick(); });
+  core::GuardedConnect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   for (const QString& text : texts)
     AddItem(text);
   Timer1.setInterval(1);
   Timer1.setSingleShot(true);
-  connect(&Timer1, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&Timer1, &QTimer::timeout, this, [this] {
     UpdateLayout();
     if (!FItems.isEmpty())
       FItems.first()->setFocus();
-  }));
+  });
   Timer1.start();
 }
 

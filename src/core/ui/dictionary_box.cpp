@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/text/text_utils.h"
 
 namespace blankor::core {
@@ -73,11 +73,11 @@ void TListDictBox::SizeItems(int start, int end) {
 
 TKemoLibDictionaryBox::TKemoLibDictionaryBox(QObject* owner) : QObject(owner) {
   TimerChange.setInterval(100);
-  connect(&TimerChange, &QTimer::timeout, this, core::Guarded([this] { ChangeTick(); }));
+  core::GuardedConnect(&TimerChange, &QTimer::timeout, this, [this] { ChangeTick(); });
   TimerFirstWord.setSingleShot(true);
   TimerFirstWord.setInterval(1);
-  connect(&TimerFirstWord, &QTimer::timeout, this,
-          core::Guarded([this] { FOrgText = CurrentWord(); }));
+  core::GuardedConnect(&TimerFirstWord, &QTimer::timeout, this,
+                       [this] { FOrgText = CurrentWord(); });
   CreateList();
 }
 
@@ -88,14 +88,14 @@ TKemoLibDictionaryBox::~TKemoLibDictionaryBox() {
 
 void TKemoLibDictionaryBox::CreateList() {
   FListBox = new TListDictBox(this);
-  connect(FListBox, &QListWidget::itemDoubleClicked, this,
-          core::Guarded([this](QListWidgetItem* item) {
-            FListBox->setCurrentItem(item);
-            Completion(true);
-            HideList();
-          }));
-  connect(FListBox, &QWidget::customContextMenuRequested, this,
-          core::Guarded([this](const QPoint& at) { ShowDeleteMenu(at); }));
+  core::GuardedConnect(FListBox, &QListWidget::itemDoubleClicked, this,
+                       [this](QListWidgetItem* item) {
+                         FListBox->setCurrentItem(item);
+                         Completion(true);
+                         HideList();
+                       });
+  core::GuardedConnect(FListBox, &QWidget::customContextMenuRequested, this,
+                       [this](const QPoint& at) { ShowDeleteMenu(at); });
 }
 
 void TKemoLibDictionaryBox::SetEditControl(QObject* control) {
@@ -115,12 +115,12 @@ void TKemoLibDictionaryBox::SetEditControl(QObject* control) {
   FListBox->hide();
   // Recorded once the edit has taken its first text.
   TimerFirstWord.start();
-  FEditGone = connect(control, &QObject::destroyed, this, core::Guarded([this] {
-                        FEditControlIntf = nullptr;
-                        FEditControl = nullptr;
-                        if (FListBox)
-                          FListBox->setParent(nullptr);
-                      }));
+  FEditGone = core::GuardedConnect(control, &QObject::destroyed, this, [this] {
+    FEditControlIntf = nullptr;
+    FEditControl = nullptr;
+    if (FListBox)
+      FListBox->setParent(nullptr);
+  });
   FEditControlIntf->SetOnEditKeyDown(
       [this](QObject*, int& key, QChar& keyChar, Qt::KeyboardModifiers) { KeyDown(key, keyChar); });
   FEditControlIntf->SetOnEditChangeTracking([this](QObject*) {

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QTextCursor>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 namespace {
@@ -19,7 +19,7 @@ QChar FirstChar(const QString& text) {
 
 THTMLMemo::THTMLMemo(QWidget* owner) : QPlainTextEdit(owner) {
   setCursorWidth(0);
-  connect(this, &QPlainTextEdit::textChanged, this, core::Guarded([this] { ChangeProc(); }));
+  core::GuardedConnect(this, &QPlainTextEdit::textChanged, this, [this] { ChangeProc(); });
 }
 
 HRESULT THTMLMemo::QueryInterface(const TGUID& iid, void** obj) noexcept {
@@ -98,8 +98,8 @@ void THTMLMemo::ShowCaretProc() {
   if (!FCaretTimer) {
     FCaretTimer = std::make_unique<QTimer>();
     FCaretTimer->setInterval(500);
-    connect(FCaretTimer.get(), &QTimer::timeout, this,
-            core::Guarded([this] { OnCaretTimerTimer(); }));
+    core::GuardedConnect(FCaretTimer.get(), &QTimer::timeout, this,
+                         [this] { OnCaretTimerTimer(); });
     FCaretTimer->start();
   }
 }

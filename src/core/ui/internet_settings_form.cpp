@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 namespace {
@@ -64,7 +64,7 @@ void TKemoLIBInternetSettingsForm::FormCreate() {
   for (QRadioButton* button : {RBNoProxy, RBProxySystem, RBSetProxyAPP}) {
     button->setFont(regular);
     gbLayout->addWidget(button);
-    connect(button, &QRadioButton::toggled, this, core::Guarded([this] { RBChange(); }));
+    core::GuardedConnect(button, &QRadioButton::toggled, this, [this] { RBChange(); });
   }
   for (QWidget* child : {static_cast<QWidget*>(cb_SameSettings), static_cast<QWidget*>(lAdresHTTP),
                          static_cast<QWidget*>(lPortHTTP), static_cast<QWidget*>(LAdresHTTPs),
@@ -73,8 +73,8 @@ void TKemoLIBInternetSettingsForm::FormCreate() {
                          static_cast<QWidget*>(LEPortHTTPs)})
     child->setFont(regular);
   gbLayout->addLayout(addresses);
-  connect(cb_SameSettings, &QCheckBox::toggled, this,
-          core::Guarded([this] { cb_SameSettingsChange(); }));
+  core::GuardedConnect(cb_SameSettings, &QCheckBox::toggled, this,
+                       [this] { cb_SameSettingsChange(); });
 
   GBDodatkowe = new QGroupBox(QStringLiteral("Ustawienia dodatkowe"));
   auto* credentials = new QGridLayout(GBDodatkowe);
@@ -91,11 +91,11 @@ void TKemoLIBInternetSettingsForm::FormCreate() {
   BOk = new QPushButton(QStringLiteral("Zapamiętaj"));
   BOk->setDefault(true);
   BClose = new QPushButton(QStringLiteral("Anuluj"));
-  connect(BOk, &QPushButton::clicked, this, core::Guarded([this] {
-            BOkClick();
-            accept();
-          }));
-  connect(BClose, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(BOk, &QPushButton::clicked, this, [this] {
+    BOkClick();
+    accept();
+  });
+  core::GuardedConnect(BClose, &QPushButton::clicked, this, &QDialog::reject);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(BOk);

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "platform/date_time_text.h"
 
 namespace blankor::core {
@@ -84,12 +84,12 @@ QWidget* TKemoLibFMXCalendar::CreateTopBar() {
     layout->addWidget(child);
   layout->addWidget(FYears);
   layout->setStretchFactor(FMonths, 1);
-  connect(FPrev, &QToolButton::clicked, this, core::Guarded([this] { MoveMonths(-1); }));
-  connect(FNext, &QToolButton::clicked, this, core::Guarded([this] { MoveMonths(1); }));
-  connect(FToday, &QToolButton::clicked, this, core::Guarded([this] { TodayClick(); }));
-  connect(FMonths, &QComboBox::currentIndexChanged, this,
-          core::Guarded([this](int i) { MonthsChange(i); }));
-  connect(FYears, &QComboBox::activated, this, core::Guarded([this](int i) { YearsChange(i); }));
+  core::GuardedConnect(FPrev, &QToolButton::clicked, this, [this] { MoveMonths(-1); });
+  core::GuardedConnect(FNext, &QToolButton::clicked, this, [this] { MoveMonths(1); });
+  core::GuardedConnect(FToday, &QToolButton::clicked, this, [this] { TodayClick(); });
+  core::GuardedConnect(FMonths, &QComboBox::currentIndexChanged, this,
+                       [this](int i) { MonthsChange(i); });
+  core::GuardedConnect(FYears, &QComboBox::activated, this, [this](int i) { YearsChange(i); });
   return bar;
 }
 
@@ -143,16 +143,16 @@ void TKemoLibFMXCalendar::CreateDays() {
   }
   FDays->installEventFilter(this);
   FDays->viewport()->installEventFilter(this);
-  connect(FDays, &QTableWidget::currentCellChanged, this,
-          core::Guarded([this] { DaysSelectionChange(); }));
-  connect(FDays, &QTableWidget::cellClicked, this, core::Guarded([this] {
-            if (OnClick)
-              OnClick(FDays);
-          }));
-  connect(FDays, &QTableWidget::cellDoubleClicked, this, core::Guarded([this] {
-            if (OnDblClick)
-              OnDblClick(FDays);
-          }));
+  core::GuardedConnect(FDays, &QTableWidget::currentCellChanged, this,
+                       [this] { DaysSelectionChange(); });
+  core::GuardedConnect(FDays, &QTableWidget::cellClicked, this, [this] {
+    if (OnClick)
+      OnClick(FDays);
+  });
+  core::GuardedConnect(FDays, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (OnDblClick)
+      OnDblClick(FDays);
+  });
 }
 
 void TKemoLibFMXCalendar::SetDateTime(platform::TDateTime value) {

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/reported_call.h"
 
 namespace blankor::core {
@@ -232,8 +232,8 @@ void TKEMOLibHook::SetWinControl(QWidget* control) {
     disconnect(FControlGone);
     FWinControl = control;
     if (control != nullptr)
-      FControlGone = connect(control, &QObject::destroyed, this,
-                             core::Guarded([this] { ForgetWinControl(); }));
+      FControlGone =
+          core::GuardedConnect(control, &QObject::destroyed, this, [this] { ForgetWinControl(); });
   });
 }
 

@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QtMath>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 namespace {
@@ -106,12 +106,12 @@ TKemoLibFMXListBox::TKemoLibFMXListBox(QWidget* owner)
   FTimerStart = std::make_unique<QTimer>();
   FTimerStart->setSingleShot(true);
   FTimerStart->setInterval(1);
-  connect(FTimerStart.get(), &QTimer::timeout, this, core::Guarded([this] {
-            FTimerStart.release()->deleteLater();
-            MeasureItems();
-            QResizeEvent resize(size(), size());
-            resizeEvent(&resize);
-          }));
+  core::GuardedConnect(FTimerStart.get(), &QTimer::timeout, this, [this] {
+    FTimerStart.release()->deleteLater();
+    MeasureItems();
+    QResizeEvent resize(size(), size());
+    resizeEvent(&resize);
+  });
   FTimerStart->start();
 }
 
@@ -181,7 +181,7 @@ void TKemoLibFMXListBox::OpenEdit() {
     FTimer = std::make_unique<QTimer>();
     FTimer->setSingleShot(true);
     FTimer->setInterval(1);
-    connect(FTimer.get(), &QTimer::timeout, this, core::Guarded([this] { OpenEdit(); }));
+    core::GuardedConnect(FTimer.get(), &QTimer::timeout, this, [this] { OpenEdit(); });
     FTimer->start();
     return;
   }
@@ -211,14 +211,14 @@ void TKemoLibFMXListBox::OpenEditNow() {
   FEdit->show();
   FEdit->setFocus();
   FEdit->selectAll();
-  connect(FEdit.get(), &QLineEdit::textEdited, this, core::Guarded([this] {
-            if (OnChangeEdit)
-              OnChangeEdit(this);
-          }));
-  connect(FEdit.get(), &QLineEdit::editingFinished, this, core::Guarded([this] {
-            if (!FEdit->hasFocus())
-              CloseEdit(true);
-          }));
+  core::GuardedConnect(FEdit.get(), &QLineEdit::textEdited, this, [this] {
+    if (OnChangeEdit)
+      OnChangeEdit(this);
+  });
+  core::GuardedConnect(FEdit.get(), &QLineEdit::editingFinished, this, [this] {
+    if (!FEdit->hasFocus())
+      CloseEdit(true);
+  });
   setFocusPolicy(Qt::NoFocus);
 }
 

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "platform/exceptions.h"
 
 namespace blankor::core {
@@ -22,17 +22,17 @@ bool HoldsMenu(const QList<QAction*>& items, const QMenu* menu) {
 
 TKemoLIBFMXMenuItem::TKemoLIBFMXMenuItem(const QString& text, QObject* owner)
     : QAction(text, owner) {
-  connect(this, &QAction::triggered, this, core::Guarded([this] { Click(); }));
+  core::GuardedConnect(this, &QAction::triggered, this, [this] { Click(); });
 }
 
 void TKemoLIBFMXMenuItem::Click() {
   if (!FTimer) {
     FTimer = std::make_unique<QTimer>();
     FTimer->setInterval(1);
-    connect(FTimer.get(), &QTimer::timeout, this, core::Guarded([this] {
-              FTimer->stop();
-              Click();
-            }));
+    core::GuardedConnect(FTimer.get(), &QTimer::timeout, this, [this] {
+      FTimer->stop();
+      Click();
+    });
     FTimer->start();
     return;
   }
@@ -79,10 +79,10 @@ void TKemoLIBMenuBar::SetFont(const QFont* newFont) {
   if (!FTimer1) {
     FTimer1 = std::make_unique<QTimer>();
     FTimer1->setInterval(1);
-    connect(FTimer1.get(), &QTimer::timeout, this, core::Guarded([this] {
-              FTimer1->stop();
-              ApplyFontToAll();
-            }));
+    core::GuardedConnect(FTimer1.get(), &QTimer::timeout, this, [this] {
+      FTimer1->stop();
+      ApplyFontToAll();
+    });
   }
   FTimer1->start();
 }

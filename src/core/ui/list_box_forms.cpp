@@ -10,7 +10,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/ui/list_search.h"
 
 namespace blankor::core {
@@ -51,12 +51,12 @@ TKemoLIBSearchListForm::TKemoLIBSearchListForm(QWidget* owner, bool ignorePunctu
   layout->addWidget(Splitter, 1);
   Timer1.setInterval(300);
   Timer1.setSingleShot(true);
-  connect(&Timer1, &QTimer::timeout, this, core::Guarded([this] { UpdateListBox(); }));
-  connect(FindEdit, &QLineEdit::textChanged, this, core::Guarded([this] {
-            if (FindPanel->isVisibleTo(this))
-              Timer1.start();
-          }));
-  connect(bOK, &QPushButton::clicked, this, core::Guarded([this] { OKClick(); }));
+  core::GuardedConnect(&Timer1, &QTimer::timeout, this, [this] { UpdateListBox(); });
+  core::GuardedConnect(FindEdit, &QLineEdit::textChanged, this, [this] {
+    if (FindPanel->isVisibleTo(this))
+      Timer1.start();
+  });
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, [this] { OKClick(); });
   FindEdit->installEventFilter(this);
   FindEdit->setFocus();
 }
@@ -168,10 +168,10 @@ void TKemoLIBSearchListForm::keyPressEvent(QKeyEvent* event) {
 }
 
 TKemoLIBListBoxForm::TKemoLIBListBoxForm(QWidget* owner) : TKemoLIBSearchListForm(owner, false) {
-  connect(ListBox, &QListWidget::itemDoubleClicked, this, core::Guarded([this] {
-            if (!FReadOnly)
-              OKClick();
-          }));
+  core::GuardedConnect(ListBox, &QListWidget::itemDoubleClicked, this, [this] {
+    if (!FReadOnly)
+      OKClick();
+  });
 }
 
 int TKemoLIBListBoxForm::ItemIndex() const {
@@ -204,9 +204,9 @@ void TKemoLIBListBoxForm::OKClick() {
 
 TKemoLIBCheckListBoxForm::TKemoLIBCheckListBoxForm(QWidget* owner)
     : TKemoLIBSearchListForm(owner, true) {
-  connect(ListBox, &QListWidget::itemChanged, this, core::Guarded([this](QListWidgetItem* item) {
-            SetChecked(Position(item), item->checkState() == Qt::Checked);
-          }));
+  core::GuardedConnect(ListBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    SetChecked(Position(item), item->checkState() == Qt::Checked);
+  });
 }
 
 void TKemoLIBCheckListBoxForm::SetStrings(const QStringList* strings) {

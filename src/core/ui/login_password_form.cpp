@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::core {
 
@@ -28,14 +28,14 @@ TKemoLIBLoginPasswordForm::TKemoLIBLoginPasswordForm(QWidget* owner) : QDialog(o
   e_Password = new QLineEdit;
   e_Password->setEchoMode(QLineEdit::Password);
   c_PassVisible = new QCheckBox(QStringLiteral("Pokaż znaki"));
-  connect(c_PassVisible, &QCheckBox::toggled, this, core::Guarded([this](bool visible) {
-            e_Password->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
-          }));
+  core::GuardedConnect(c_PassVisible, &QCheckBox::toggled, this, [this](bool visible) {
+    e_Password->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
+  });
   Button1 = new QPushButton(QStringLiteral("Akceptuj"));
   Button1->setDefault(true);
   Button2 = new QPushButton(QStringLiteral("Anuluj"));
-  connect(Button1, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
-  connect(Button2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  core::GuardedConnect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(l_Header, 0, 0, 1, 2);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/text/text_utils.h"
 #include "platform/message_box.h"
@@ -53,8 +53,8 @@ TProgressbarFMXForm::TProgressbarFMXForm(QWidget* owner)
     bar->hide();
   }
   Timer1.setInterval(1);
-  connect(&Timer1, &QTimer::timeout, this, core::Guarded([this] { Timer1Timer(); }));
-  connect(Button1, &QPushButton::clicked, this, core::Guarded([this] { Button1Click(); }));
+  core::GuardedConnect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   UpdateLayout();
 }
 

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/text/number_texts.h"
 
 namespace blankor::core {
@@ -27,11 +27,11 @@ TFMXTextCell::TFMXTextCell(TFMXStringColumn* column, QWidget* parent)
     : QLineEdit(parent), FColumn(column) {
   if (TFMXFloatColumn* amounts = FloatColumn())
     FAutoThousand = amounts->AutoThousand();
-  connect(this, &QLineEdit::textChanged, this, core::Guarded([this](const QString&) {
-            const QString previous = FShown;
-            FShown = text();
-            TextWritten(previous);
-          }));
+  core::GuardedConnect(this, &QLineEdit::textChanged, this, [this](const QString&) {
+    const QString previous = FShown;
+    FShown = text();
+    TextWritten(previous);
+  });
 }
 
 TFMXFloatColumn* TFMXTextCell::FloatColumn() const {
@@ -61,7 +61,7 @@ void TFMXTextCell::TextWritten(const QString& previous) {
     if (!Timer1) {
       Timer1 = std::make_unique<QTimer>();
       Timer1->setSingleShot(true);
-      connect(Timer1.get(), &QTimer::timeout, this, core::Guarded([this] { GroupThousands(); }));
+      core::GuardedConnect(Timer1.get(), &QTimer::timeout, this, [this] { GroupThousands(); });
     }
     Timer1->start(deletion ? 1000 : 1);
   }
@@ -96,8 +96,8 @@ class TTextCellDelegate : public QStyledItemDelegate {
     cell->setFrame(false);
     // The grid holds what the cell shows at every change, not only once the
     // edit ends.
-    connect(cell, &QLineEdit::textChanged, FGrid,
-            core::Guarded([grid = FGrid, cell] { grid->commitData(cell); }));
+    core::GuardedConnect(cell, &QLineEdit::textChanged, FGrid,
+                         [grid = FGrid, cell] { grid->commitData(cell); });
     return cell;
   }
 

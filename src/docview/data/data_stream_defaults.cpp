@@ -49,7 +49,18 @@ void StoreFileSections(const QString& path, TDefaultStreams& defaults) {
   }
 }
 
+// The store last given the defaults, known by its address alone.
+const void*& LoadedInto() {
+  static const void* store = nullptr;
+  return store;
+}
+
 }  // namespace
+
+bool DataStreamDefaultsLoaded() {
+  const IntfPtr<IPelvor_DBManager> store = CurrentDBManager();
+  return store != nullptr && LoadedInto() == store.get();
+}
 
 void LoadDataStreamDefaults() {
   LoadDataStreamDefaults(core::GetProgramDir());
@@ -62,6 +73,7 @@ void LoadDataStreamDefaults(const QString& folder) {
   const IntfPtr<IPelvor_DBManager> store = CurrentDBManager();
   if (catalogue == nullptr || store == nullptr)
     return;
+  LoadedInto() = store.get();
   TDefaultStreams defaults(store);
   StoreFileSections(QDir(folder).filePath(u"DataStreamDef.dta"_s), defaults);
   for (int32_t i = 0, forms = catalogue->GetFormCount(); i < forms; ++i) {

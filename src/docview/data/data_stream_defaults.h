@@ -12,5 +12,7 @@ namespace blankor::docview {
 void LoadDataStreamDefaults();
 // The same with DataStreamDef.dta looked for in `folder`.
 void LoadDataStreamDefaults(const QString& folder);
+// Whether the current store got the defaults in this run.
+bool DataStreamDefaultsLoaded();
 
 }  // namespace blankor::docview

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "calc/values/value_interfaces.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::docview {
 namespace {
@@ -76,7 +76,7 @@ void TMainCheckBoxEditor::LayoutKeyDown(int& Key, QChar& KeyChar, Qt::KeyboardMo
 void TMainCheckBoxEditor::UpdateMenu() {
   if (ContextMenuRef() == nullptr) {
     auto* menu = new QMenu();
-    connect(this, &QObject::destroyed, menu, core::Guarded(menu, &QObject::deleteLater));
+    core::GuardedConnect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     for (const TMenuEntry& entry : kMenuEntries) {
       if (entry.styleName == nullptr) {
         menu->addSeparator();
@@ -87,10 +87,10 @@ void TMainCheckBoxEditor::UpdateMenu() {
     }
     QAction* checked = menu->findChild<QAction*>(QStringLiteral("checked"));
     checked->setCheckable(true);
-    connect(checked, &QAction::triggered, this, core::Guarded([this, checked] {
-              DropContextMenu();
-              PostEditorAction(checked, [this](QObject*) { Click(); });
-            }));
+    core::GuardedConnect(checked, &QAction::triggered, this, [this, checked] {
+      DropContextMenu();
+      PostEditorAction(checked, [this](QObject*) { Click(); });
+    });
     SetContextMenu(menu);
   }
   if (const IntfPtr<calc::IPelvor_BoolValue> value = SwitchValueOf(DataField()))

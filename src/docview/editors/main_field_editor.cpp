@@ -10,7 +10,7 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/data/document_data.h"
 #include "docview/editors/field_text_conversion.h"
 #include "docview/view/dokument.h"
@@ -99,10 +99,10 @@ void TMainFieldEditor::AfterConstruction() {
   FTimer1 = std::make_unique<QTimer>();
   FTimer1->setSingleShot(true);
   FTimer1->setInterval(1);
-  connect(FTimer1.get(), &QTimer::timeout, this, core::Guarded([this] {
-            FTimer1.release()->deleteLater();
-            RefreshCursor();
-          }));
+  core::GuardedConnect(FTimer1.get(), &QTimer::timeout, this, [this] {
+    FTimer1.release()->deleteLater();
+    RefreshCursor();
+  });
   FTimer1->start();
 }
 
@@ -388,7 +388,7 @@ bool TMainFieldEditor::PostEditorAction(QObject* sender,
     FEventTimer = std::make_unique<QTimer>();
     FEventTimer->setSingleShot(true);
     FEventTimer->setInterval(1);
-    connect(FEventTimer.get(), &QTimer::timeout, this, core::Guarded([this] { RunEventTimer(); }));
+    core::GuardedConnect(FEventTimer.get(), &QTimer::timeout, this, [this] { RunEventTimer(); });
   }
   FEventTimerProc = std::move(action);
   FEventTimerSender = sender;
@@ -409,11 +409,11 @@ void TMainFieldEditor::RunEventTimer() {
 
 void TMainFieldEditor::BindMenuItem(QAction* item, std::function<void()> action, bool dropMenu) {
   disconnect(item, &QAction::triggered, this, nullptr);
-  connect(item, &QAction::triggered, this, core::Guarded([this, item, action, dropMenu] {
-            if (dropMenu)
-              DropContextMenu();
-            PostEditorAction(item, [action](QObject*) { action(); });
-          }));
+  core::GuardedConnect(item, &QAction::triggered, this, [this, item, action, dropMenu] {
+    if (dropMenu)
+      DropContextMenu();
+    PostEditorAction(item, [action](QObject*) { action(); });
+  });
 }
 
 void TMainFieldEditor::UpdateMenu() {

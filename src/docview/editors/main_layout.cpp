@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/view/field_rectangle.h"
 
 namespace blankor::docview {
@@ -123,28 +123,28 @@ void TMainLayout::StartAnimation() {
     FFloatAnim = std::make_unique<QVariantAnimation>();
     FFloatAnim->setEasingCurve(QEasingCurve::Linear);
     FFloatAnim->setLoopCount(1);
-    QObject::connect(FFloatAnim.get(), &QVariantAnimation::valueChanged, this,
-                     core::Guarded([this](const QVariant& value) { SetTextX(value.toFloat()); }));
+    core::GuardedConnect(FFloatAnim.get(), &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) { SetTextX(value.toFloat()); });
     // Back and forth: at each end the way is turned round.
-    QObject::connect(FFloatAnim.get(), &QAbstractAnimation::finished, this, core::Guarded([this] {
-                       const QVariant start = FFloatAnim->startValue();
-                       FFloatAnim->setStartValue(FFloatAnim->endValue());
-                       FFloatAnim->setEndValue(start);
-                       QTimer::singleShot(kHintScrollDelayMs, this, core::Guarded([this] {
-                                            if (FFloatAnim)
-                                              FFloatAnim->start();
-                                          }));
-                     }));
+    core::GuardedConnect(FFloatAnim.get(), &QAbstractAnimation::finished, this, [this] {
+      const QVariant start = FFloatAnim->startValue();
+      FFloatAnim->setStartValue(FFloatAnim->endValue());
+      FFloatAnim->setEndValue(start);
+      core::GuardedSingleShot(kHintScrollDelayMs, this, [this] {
+        if (FFloatAnim)
+          FFloatAnim->start();
+      });
+    });
   }
   FFloatAnim->stop();
   FFloatAnim->setStartValue(FTextX);
   FFloatAnim->setEndValue(width - textWidth - kHintOverscroll);
   FFloatAnim->setDuration(
       static_cast<int>((textWidth - width + kHintOverscroll) / kHintSpeed * 1000));
-  QTimer::singleShot(kHintScrollDelayMs, this, core::Guarded([this] {
-                       if (FFloatAnim)
-                         FFloatAnim->start();
-                     }));
+  core::GuardedSingleShot(kHintScrollDelayMs, this, [this] {
+    if (FFloatAnim)
+      FFloatAnim->start();
+  });
 }
 
 void TMainLayout::StopAnimation() {
@@ -157,10 +157,10 @@ void TMainLayout::ShowContextMenuDeferred() {
     FTimerCM = std::make_unique<QTimer>();
     FTimerCM->setSingleShot(true);
     FTimerCM->setInterval(kContextMenuDelayMs);
-    QObject::connect(FTimerCM.get(), &QTimer::timeout, this, core::Guarded([this] {
-                       FTimerCM.release()->deleteLater();
-                       PopupContextMenu();
-                     }));
+    core::GuardedConnect(FTimerCM.get(), &QTimer::timeout, this, [this] {
+      FTimerCM.release()->deleteLater();
+      PopupContextMenu();
+    });
   }
   FTimerCM->start();
 }

@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::docview {
 
@@ -36,7 +36,7 @@ TMainMemo::TMainMemo(QWidget* AOwner)
   colours.setColor(QPalette::Highlight, QColor::fromRgba(kMemoSelectionColor));
   setPalette(colours);
   SetBackgroudColor(FBackgroudColor);
-  connect(this, &QPlainTextEdit::textChanged, this, core::Guarded([this] { Change(); }));
+  core::GuardedConnect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
 }
 
 TMainMemo::~TMainMemo() = default;
@@ -91,8 +91,8 @@ void TMainMemo::Change() {
     FChangeTimer = std::make_unique<QTimer>();
     FChangeTimer->setSingleShot(true);
     FChangeTimer->setInterval(kSnapshotDelayMs);
-    QObject::connect(FChangeTimer.get(), &QTimer::timeout, this,
-                     core::Guarded([this] { TakeUndoSnapshot(); }));
+    core::GuardedConnect(FChangeTimer.get(), &QTimer::timeout, this,
+                         [this] { TakeUndoSnapshot(); });
   }
   FChangeTimer->start();
 }

@@ -15,9 +15,10 @@
 
 #include "calc/values/engine_types.h"
 #include "calc/values/value_interfaces.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/ui/dictionary_box.h"
 #include "docview/editors/editor_hints.h"
+#include "docview/editors/fed_words.h"
 #include "docview/editors/typed_text_fitting.h"
 #include "docview/model/field_definitions.h"
 #include "docview/model/form_definition.h"
@@ -100,12 +101,12 @@ TMainTextEditor::TMainTextEditor(const TFieldEditorArgs& args) : TMainFieldEdito
   FProxy->setZValue(1);
   FTimerUpdateCaret.setSingleShot(true);
   FTimerUpdateCaret.setInterval(1);
-  connect(&FTimerUpdateCaret, &QTimer::timeout, this, core::Guarded([this] { CaretTimerFired(); }));
+  core::GuardedConnect(&FTimerUpdateCaret, &QTimer::timeout, this, [this] { CaretTimerFired(); });
   FCaretBlink.setInterval(kCaretBlinkMs);
-  connect(&FCaretBlink, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&FCaretBlink, &QTimer::timeout, this, [this] {
     if (FCaret != nullptr)
       FCaret->setVisible(!FCaret->isVisible());
-  }));
+  });
 }
 
 TMainTextEditor::~TMainTextEditor() {
@@ -319,10 +320,11 @@ void TMainTextEditor::Save(bool AllSave, bool ACalculate) {
   if (HideMode())
     return;
   FlushTyping();
+  const QString before = DataField() != nullptr ? DataField()->GetInputText() : QString();
   TMainFieldEditor::Save(AllSave, ACalculate);
   if (FieldRect() != nullptr)
     FOrgText = FieldRect()->Text();
-  FeedDictionary();
+  FeedDictionary(before);
 }
 
 // ---- Word suggestions ----
@@ -379,6 +381,7 @@ void TMainTextEditor::FreeDictionary() {
 }
 
 void TMainTextEditor::UpdateDictionary() {
+  FedWords().TakeBackUndone();
   TFieldRectangle* rectangle = FieldRect();
   if (!AutoHintEnabled || rectangle == nullptr)
     return;
@@ -404,8 +407,10 @@ void TMainTextEditor::DeleteDictionaryWord(const QString& word) {
     page->DeleteDictionaryStrings(DictionaryKeyInUse(), word);
 }
 
-// A value the engine accepted, long enough to be worth suggesting again.
-void TMainTextEditor::FeedDictionary() {
+// A value the engine accepted, long enough to be worth suggesting again; the
+// words of commits undone meanwhile go first.
+void TMainTextEditor::FeedDictionary(const QString& before) {
+  FedWords().TakeBackUndone();
   TFieldRectangle* rectangle = FieldRect();
   calc::IPelvor_DataField* field = DataField();
   TFMRysownik* page = Rysownik();
@@ -413,7 +418,9 @@ void TMainTextEditor::FeedDictionary() {
       field->ErrorRange() > calc::TPelvor_ErrorRange::er_info || DictionaryKey().isEmpty() ||
       UncrossedFieldText(rectangle->Text()).size() < kShortestDictionaryText)
     return;
-  page->SaveDictionaryStrings(DictionaryKeyInUse(), rectangle->Text());
+  const QString key = DictionaryKeyInUse();
+  FedWords().Fed(*page, field->Symbol(), key, rectangle->Text(), before, field->GetInputText());
+  page->SaveDictionaryStrings(key, rectangle->Text());
 }
 
 void TMainTextEditor::Undo() {
@@ -461,8 +468,8 @@ void TMainTextEditor::StartAktualizujTekst() {
     FTimerAktualizujTekst = std::make_unique<QTimer>();
     FTimerAktualizujTekst->setSingleShot(true);
     FTimerAktualizujTekst->setInterval(1);
-    connect(FTimerAktualizujTekst.get(), &QTimer::timeout, this,
-            core::Guarded([this] { AktualizujTekst(); }));
+    core::GuardedConnect(FTimerAktualizujTekst.get(), &QTimer::timeout, this,
+                         [this] { AktualizujTekst(); });
   }
   FTimerAktualizujTekst->start();
 }
@@ -857,7 +864,7 @@ void TMainTextEditor::ShowMemoOverField(bool shown) {
 
 void TMainTextEditor::CreateMenu() {
   auto* menu = new QMenu();
-  connect(this, &QObject::destroyed, menu, core::Guarded(menu, &QObject::deleteLater));
+  core::GuardedConnect(this, &QObject::destroyed, menu, &QObject::deleteLater);
   for (const TMenuEntry& entry : kMenuEntries) {
     if (entry.styleName == nullptr) {
       menu->addSeparator();
@@ -868,7 +875,7 @@ void TMainTextEditor::CreateMenu() {
   }
   const auto bind = [this, menu](const char* name, std::function<void()> action) {
     QAction* item = menu->findChild<QAction*>(QLatin1StringView(name));
-    connect(item, &QAction::triggered, this, core::Guarded(std::move(action)));
+    core::GuardedConnect(item, &QAction::triggered, this, std::move(action));
   };
   bind("undo", [this] { Undo(); });
   bind("redo", [this] { Redo(); });

@@ -165,7 +165,8 @@ class TMainTextEditor : public TMainFieldEditor, public core::IFMXEditControl {
   bool SetUpDictionary(const QString& key);
   void FreeDictionary();
   void DeleteDictionaryWord(const QString& word);
-  void FeedDictionary();
+  // `before`: the field's input text before the commit.
+  void FeedDictionary(const QString& before);
   QString ToEngineForm(const QString& text);
   QString FromEngineForm(const QString& text);
 

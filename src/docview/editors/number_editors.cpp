@@ -2,7 +2,7 @@
 
 #include <QGraphicsProxyWidget>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/text/number_texts.h"
 #include "docview/editors/number_typing.h"
 #include "docview/view/graphic_shapes.h"
@@ -18,7 +18,7 @@ std::unique_ptr<QTimer> OneShot(QObject* context, int ms, std::function<void()> 
   auto timer = std::make_unique<QTimer>();
   timer->setSingleShot(true);
   timer->setInterval(ms);
-  QObject::connect(timer.get(), &QTimer::timeout, context, core::Guarded(std::move(handler)));
+  core::GuardedConnect(timer.get(), &QTimer::timeout, context, std::move(handler));
   timer->start();
   return timer;
 }

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/panels/window_placement.h"
 #include "platform/date_time.h"
 #include "platform/date_time_text.h"
@@ -49,19 +49,19 @@ TCalendarForm::TCalendarForm(QWidget* parent, QDate today) : QDialog(parent), FT
   Timer1.setInterval(200);
   Timer2.setSingleShot(true);
   Timer2.setInterval(1);
-  connect(&Timer1, &QTimer::timeout, this, core::Guarded(this, &QDialog::accept));
-  connect(&Timer2, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&Timer1, &QTimer::timeout, this, &QDialog::accept);
+  core::GuardedConnect(&Timer2, &QTimer::timeout, this, [this] {
     if (FOnlyYear)
       lYears->setFocus();
     else
       Calendar->setFocus();
-  }));
-  connect(bOK, &QPushButton::clicked, this, core::Guarded(this, &QDialog::accept));
-  connect(bCancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  });
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+  core::GuardedConnect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   Calendar->OnChange = [this](QObject*) { UpdateOKText(); };
   Calendar->OnDblClick = [this](QObject*) { Timer1.start(); };
-  connect(lYears, &QListWidget::currentRowChanged, this, core::Guarded([this] { YearChosen(); }));
-  connect(lYears, &QListWidget::itemDoubleClicked, this, core::Guarded(this, &QDialog::accept));
+  core::GuardedConnect(lYears, &QListWidget::currentRowChanged, this, [this] { YearChosen(); });
+  core::GuardedConnect(lYears, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   SetMainDate(FToday);
 }
 

@@ -15,7 +15,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/panels/choice_items.h"
 #include "docview/panels/window_placement.h"
 
@@ -79,19 +79,18 @@ TFMOknoWyboru::TFMOknoWyboru(QWidget* parent) : QDialog(parent) {
   Timer1.setInterval(250);
   Timer2.setSingleShot(true);
   Timer2.setInterval(200);
-  connect(&Timer1, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&Timer1, &QTimer::timeout, this, [this] {
     Timer1.setInterval(IntervalOrg);
     Fill();
     if (!FTextToSel.isEmpty())
       SelectText(FTextToSel);
-  }));
-  connect(&Timer2, &QTimer::timeout, this, core::Guarded(this, &QDialog::accept));
-  connect(eSzukaj, &QLineEdit::textEdited, this, core::Guarded([this] { Timer1.start(); }));
-  connect(bOK, &QPushButton::clicked, this, core::Guarded([this] { Accept(); }));
-  connect(bCancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
-  connect(ListBox, &QListWidget::itemDoubleClicked, this, core::Guarded([this] { DoubleClick(); }));
-  connect(TreeView, &QTreeWidget::itemDoubleClicked, this,
-          core::Guarded([this] { DoubleClick(); }));
+  });
+  core::GuardedConnect(&Timer2, &QTimer::timeout, this, &QDialog::accept);
+  core::GuardedConnect(eSzukaj, &QLineEdit::textEdited, this, [this] { Timer1.start(); });
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, [this] { Accept(); });
+  core::GuardedConnect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  core::GuardedConnect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { DoubleClick(); });
+  core::GuardedConnect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { DoubleClick(); });
   TreeView->setExpandsOnDoubleClick(false);
   eSzukaj->installEventFilter(this);
   TreeView->installEventFilter(this);

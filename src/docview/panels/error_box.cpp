@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/panels/resource_form.h"
 
 namespace blankor::docview {
@@ -109,7 +109,7 @@ void TFMErrorBox::AddError(const QString& AID, const QString& AText, TPelvor_Err
   if (ATimeInSec >= 1 && !FTimer2) {
     FTimer2 = std::make_unique<QTimer>();
     FTimer2->setInterval(kCountDownMs);
-    connect(FTimer2.get(), &QTimer::timeout, this, core::Guarded([this] { CountDownTick(); }));
+    core::GuardedConnect(FTimer2.get(), &QTimer::timeout, this, [this] { CountDownTick(); });
     FTimer2->start();
   }
 }
@@ -194,10 +194,10 @@ void TFMErrorBox::ScheduleArrange() {
   FTimer1 = std::make_unique<QTimer>();
   FTimer1->setSingleShot(true);
   FTimer1->setInterval(kArrangeDelayMs);
-  connect(FTimer1.get(), &QTimer::timeout, this, core::Guarded([this] {
-            FreeTimer(FTimer1);
-            Arrange();
-          }));
+  core::GuardedConnect(FTimer1.get(), &QTimer::timeout, this, [this] {
+    FreeTimer(FTimer1);
+    Arrange();
+  });
   FTimer1->start();
 }
 
@@ -253,11 +253,11 @@ void TFMErrorBox::Arrange() {
     FTimer3 = std::make_unique<QTimer>();
     FTimer3->setSingleShot(true);
     FTimer3->setInterval(kButtonsDelayMs);
-    connect(FTimer3.get(), &QTimer::timeout, this, core::Guarded([this] {
-              FreeTimer(FTimer3);
-              for (TMainFMXHTMLLabel* label : FLabels)
-                label->PrepareButtons(false);
-            }));
+    core::GuardedConnect(FTimer3.get(), &QTimer::timeout, this, [this] {
+      FreeTimer(FTimer3);
+      for (TMainFMXHTMLLabel* label : FLabels)
+        label->PrepareButtons(false);
+    });
   }
   FTimer3->start();
 }
@@ -387,10 +387,10 @@ void TFMErrorBox::TMainFMXHTMLLabel::PrepareButtons(bool withHideButton) {
     }
     FHideButton->setProperty(kEntryIndex, FMyIndex);
     FHideButton->hide();
-    connect(FHideButton, &QToolButton::clicked, this, core::Guarded([this] {
-              const QPoint below = FHideButton->mapToGlobal(QPoint(-30, FHideButton->height()));
-              OpenMenu(true, below);
-            }));
+    core::GuardedConnect(FHideButton, &QToolButton::clicked, this, [this] {
+      const QPoint below = FHideButton->mapToGlobal(QPoint(-30, FHideButton->height()));
+      OpenMenu(true, below);
+    });
   }
   if (withHideButton && !FNoHideButton)
     FHideButton->show();
@@ -408,8 +408,8 @@ void TFMErrorBox::TMainFMXHTMLLabel::PrepareButtons(bool withHideButton) {
     FMoreButton->SetAutoWidth(true);
     FMoreButton->SetText(FErrRec.UseTextExt ? QStringLiteral("[<mniej]")
                                             : QStringLiteral("[więcej>]"));
-    connect(FMoreButton, &QToolButton::clicked, FBox,
-            core::Guarded([box = FBox, button = FMoreButton] { box->MoreClick(button); }));
+    core::GuardedConnect(FMoreButton, &QToolButton::clicked, FBox,
+                         [box = FBox, button = FMoreButton] { box->MoreClick(button); });
   }
   if (FMoreButton)
     FMoreButton->show();
@@ -459,7 +459,7 @@ void TFMErrorBox::TMainFMXHTMLLabel::enterEvent(QEnterEvent* event) {
   core::TFMXHTMLLabel::enterEvent(event);
   if (!FTimer1) {
     FTimer1 = std::make_unique<QTimer>();
-    connect(FTimer1.get(), &QTimer::timeout, this, core::Guarded([this] { TimerTick(); }));
+    core::GuardedConnect(FTimer1.get(), &QTimer::timeout, this, [this] { TimerTick(); });
   }
   FTimer1->start(kLabelTimerMs);
   PrepareButtons(true);

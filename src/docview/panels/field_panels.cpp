@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
 #include "docview/panels/error_box_fill.h"
@@ -175,16 +175,16 @@ void TCalloutPanel::Close() {
   FCloseTimer = std::make_unique<QTimer>();
   FCloseTimer->setSingleShot(true);
   FCloseTimer->setInterval(1);
-  connect(FCloseTimer.get(), &QTimer::timeout, this, core::Guarded([this] {
-            FCloseTimer.release()->deleteLater();
-            FCloseWanted = false;
-            if (FFade)
-              FFade->stop();
-            if (FProxy) {
-              FProxy->setOpacity(0);
-              FProxy->hide();
-            }
-          }));
+  core::GuardedConnect(FCloseTimer.get(), &QTimer::timeout, this, [this] {
+    FCloseTimer.release()->deleteLater();
+    FCloseWanted = false;
+    if (FFade)
+      FFade->stop();
+    if (FProxy) {
+      FProxy->setOpacity(0);
+      FProxy->hide();
+    }
+  });
   FCloseTimer->start();
 }
 
@@ -253,10 +253,10 @@ TButtonsPanel::TButtonsPanel(TFieldRectangle& control) : TCalloutPanel(control) 
   const TResourceForm& resources = GetResourceForm();
   const auto clone = [&](const char* name, std::function<void(TFieldRectangle&)> action) {
     core::TFMXSpeedButton* button = resources.CloneButton(QString::fromLatin1(name), this);
-    connect(button, &QToolButton::clicked, this, core::Guarded([this, action = std::move(action)] {
-              if (TFieldRectangle* field = Control())
-                action(*field);
-            }));
+    core::GuardedConnect(button, &QToolButton::clicked, this, [this, action = std::move(action)] {
+      if (TFieldRectangle* field = Control())
+        action(*field);
+    });
     button->hide();
     return button;
   };
@@ -267,7 +267,7 @@ TButtonsPanel::TButtonsPanel(TFieldRectangle& control) : TCalloutPanel(control) 
   bAdder = clone("bAdder", FieldAdderClick);
   bLock = resources.CloneButton(QStringLiteral("bLock"), this);
   bLock->hide();
-  connect(bLock, &QToolButton::clicked, this, core::Guarded([this] { LockButtonClick(); }));
+  core::GuardedConnect(bLock, &QToolButton::clicked, this, [this] { LockButtonClick(); });
   bCalendar = clone("bCalendar", FieldCalendarClick);
 }
 
@@ -404,10 +404,10 @@ TInfoPanel::TInfoPanel(TFieldRectangle& control) : TCalloutPanel(control) {
   ErrorBox->OnChangeError = [this](QObject*) { Arrange(); };
   bCloseInfoPanel = GetResourceForm().CloneButton(QStringLiteral("bCloseInfoPanel"), this);
   bCloseInfoPanel->hide();
-  connect(bCloseInfoPanel, &QToolButton::clicked, this, core::Guarded([this] {
-            FUserClosed = true;
-            ShowIfWanted();
-          }));
+  core::GuardedConnect(bCloseInfoPanel, &QToolButton::clicked, this, [this] {
+    FUserClosed = true;
+    ShowIfWanted();
+  });
   SizeGrip = new core::TControlSizeGrip(this);
   SizeGrip->SetMinWidth(kGripMinimum);
   SizeGrip->SetMinHeight(kGripMinimum);
@@ -528,10 +528,10 @@ void TInfoPanel::enterEvent(QEnterEvent* event) {
 
 void TInfoPanel::leaveEvent(QEvent* event) {
   TCalloutPanel::leaveEvent(event);
-  QTimer::singleShot(1, bCloseInfoPanel, core::Guarded([close = bCloseInfoPanel] {
-                       if (!close->underMouse())
-                         close->hide();
-                     }));
+  core::GuardedSingleShot(1, bCloseInfoPanel, [close = bCloseInfoPanel] {
+    if (!close->underMouse())
+      close->hide();
+  });
 }
 
 void TInfoPanel::Open(bool ghost) {

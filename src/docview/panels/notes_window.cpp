@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/panels/window_placement.h"
 
 namespace blankor::docview {
@@ -48,7 +48,7 @@ TNoteControl::TNoteControl(QWidget* parent, IGorv5Note* note) : QWidget(parent),
   Memo->installEventFilter(this);
   layout->addWidget(Header);
   layout->addWidget(Memo);
-  connect(Header, &QToolButton::toggled, this, core::Guarded([this](bool on) { SetExpanded(on); }));
+  core::GuardedConnect(Header, &QToolButton::toggled, this, [this](bool on) { SetExpanded(on); });
   SetExpanded(false);
 }
 
@@ -124,13 +124,13 @@ TFMNotesForm::TFMNotesForm(QWidget* parent) : QDialog(parent) {
   resize(460, 300);
   FindTimer.setSingleShot(true);
   FindTimer.setInterval(100);
-  connect(&FindTimer, &QTimer::timeout, this, core::Guarded([this] { Search(); }));
-  connect(FindEdit, &QLineEdit::textEdited, this, core::Guarded([this] { FindTimer.start(); }));
-  connect(bAccept, &QPushButton::clicked, this, core::Guarded([this] {
-            Save();
-            accept();
-          }));
-  connect(bCancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(&FindTimer, &QTimer::timeout, this, [this] { Search(); });
+  core::GuardedConnect(FindEdit, &QLineEdit::textEdited, this, [this] { FindTimer.start(); });
+  core::GuardedConnect(bAccept, &QPushButton::clicked, this, [this] {
+    Save();
+    accept();
+  });
+  core::GuardedConnect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFMNotesForm::SetEditingReadOnly(bool value) {

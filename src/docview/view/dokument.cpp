@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "calc/values/value_interfaces.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/data/document_data.h"
 #include "docview/model/form_definition.h"
 #include "docview/view/field_rectangle.h"
@@ -191,11 +191,11 @@ void TFMDokument::StartErrorsChangeTimer() {
     FTimerErrorsChange = std::make_unique<QTimer>();
     FTimerErrorsChange->setSingleShot(true);
     FTimerErrorsChange->setInterval(1);
-    QObject::connect(FTimerErrorsChange.get(), &QTimer::timeout, core::Guarded([this] {
-                       FTimerErrorsChange.release()->deleteLater();
-                       if (OnErrorsUpdate)
-                         OnErrorsUpdate(this);
-                     }));
+    core::GuardedConnect(FTimerErrorsChange.get(), &QTimer::timeout, [this] {
+      FTimerErrorsChange.release()->deleteLater();
+      if (OnErrorsUpdate)
+        OnErrorsUpdate(this);
+    });
   }
   FTimerErrorsChange->start();
 }

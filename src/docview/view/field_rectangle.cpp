@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/objects/cached_cast.h"
 #include "core/text/number_texts.h"
 #include "docview/data/document_data.h"
@@ -375,12 +375,12 @@ void TFieldRectangle::UpdateFieldPanels(bool Immediate) {
     FTimer1 = std::make_unique<QTimer>();
     FTimer1->setSingleShot(true);
     FTimer1->setInterval(kPanelDelayMs);
-    QObject::connect(FTimer1.get(), &QTimer::timeout, this, core::Guarded([this] {
-                       FTimer1->stop();
-                       UpdateInfoPanel();
-                       UpdateButtonsPanel();
-                       FTimer1.release()->deleteLater();
-                     }));
+    core::GuardedConnect(FTimer1.get(), &QTimer::timeout, this, [this] {
+      FTimer1->stop();
+      UpdateInfoPanel();
+      UpdateButtonsPanel();
+      FTimer1.release()->deleteLater();
+    });
     FTimer1->start();
   } else if (!pending && !FInfoPanel && !FButtonsPanel) {
     FTimer1.reset();
@@ -477,10 +477,10 @@ void TFieldRectangle::SpecFunctionClick() {
   Timer2 = std::make_unique<QTimer>();
   Timer2->setSingleShot(true);
   Timer2->setInterval(1);
-  QObject::connect(Timer2.get(), &QTimer::timeout, this, core::Guarded([this] {
-                     Timer2.release()->deleteLater();
-                     RunSpecFunction();
-                   }));
+  core::GuardedConnect(Timer2.get(), &QTimer::timeout, this, [this] {
+    Timer2.release()->deleteLater();
+    RunSpecFunction();
+  });
   Timer2->start();
 }
 

@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/data/document_data.h"
 #include "docview/view/dokument.h"
 #include "docview/view/field_rectangle.h"
@@ -87,7 +87,7 @@ TFMPagesViewer::TFMPagesViewer(QWidget* parent) : QGraphicsView(parent) {
   setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
   setMouseTracking(true);
   Timer1.setInterval(kFitTimerInterval);
-  QObject::connect(&Timer1, &QTimer::timeout, core::Guarded([this] { Timer1Timer(); }));
+  core::GuardedConnect(&Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
 }
 
 TFMPagesViewer::~TFMPagesViewer() {
@@ -348,7 +348,7 @@ bool TFMPagesViewer::UpdateSizeWithPodrysownicy(bool fast) {
     Timer2 = std::make_unique<QTimer>();
     Timer2->setSingleShot(true);
     Timer2->setInterval(kSizeUpdateDelayMs);
-    connect(Timer2.get(), &QTimer::timeout, this, core::Guarded([this] { Timer2Timer(); }));
+    core::GuardedConnect(Timer2.get(), &QTimer::timeout, this, [this] { Timer2Timer(); });
   }
   Timer2->start();
   return false;
@@ -438,7 +438,7 @@ void TFMPagesViewer::ScrollToFieldEditor(IMainFieldEditor* AFieldEditor) {
     Timer3 = std::make_unique<QTimer>();
     Timer3->setSingleShot(true);
     Timer3->setInterval(1);
-    QObject::connect(Timer3.get(), &QTimer::timeout, core::Guarded([this] { Timer3Timer(); }));
+    core::GuardedConnect(Timer3.get(), &QTimer::timeout, [this] { Timer3Timer(); });
   }
   Timer3->start();
 }

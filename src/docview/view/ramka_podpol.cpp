@@ -8,7 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/model/field_definitions.h"
 #include "docview/model/shapes.h"
 #include "docview/view/field_rectangle.h"
@@ -180,8 +180,7 @@ void TRamkaPodpol::DropDrawing() {
     FTimer1 = std::make_unique<QTimer>();
     FTimer1->setSingleShot(true);
     FTimer1->setInterval(kFreeDrawingsMs);
-    QObject::connect(FTimer1.get(), &QTimer::timeout, this,
-                     core::Guarded([this] { FreeDrawings(); }));
+    core::GuardedConnect(FTimer1.get(), &QTimer::timeout, this, [this] { FreeDrawings(); });
   }
   FTimer1->start();
 }

@@ -11,7 +11,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/data/document_data.h"
 #include "docview/data/field_format_chars.h"
 #include "docview/model/form_definition.h"
@@ -654,10 +654,10 @@ void TFMRysownik::KeepProportionsAfterBuild() {
   FResizedByBuild = true;
   ApplyScale();
   // Builds run while the page paints: the pages are laid out once it is done.
-  QTimer::singleShot(0, this, core::Guarded([this] {
-                       if (IFMEditorController* top = GetTopEditorControler(); top != this)
-                         top->UpdateSizeWithPodrysownicy(true);
-                     }));
+  core::GuardedSingleShot(0, this, [this] {
+    if (IFMEditorController* top = GetTopEditorControler(); top != this)
+      top->UpdateSizeWithPodrysownicy(true);
+  });
 }
 
 bool TFMRysownik::UpdateSizeWithPodrysownicy(bool /*fast*/) {
@@ -712,8 +712,7 @@ void TFMRysownik::ShowRamkaPodpol(bool Immediate) {
   if (!timer1) {
     timer1 = std::make_unique<QTimer>();
     timer1->setSingleShot(true);
-    QObject::connect(timer1.get(), &QTimer::timeout, this,
-                     core::Guarded([this] { RamkaPodpolTimer(); }));
+    core::GuardedConnect(timer1.get(), &QTimer::timeout, this, [this] { RamkaPodpolTimer(); });
   }
   if (Immediate) {
     RamkaPodpolTimer();

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::print {
 
@@ -23,7 +23,7 @@ TBalloonHint::TBalloonHint(QObject* Parent)
     : QObject(Parent), FBalloon(std::make_unique<QLabel>(nullptr, Qt::ToolTip)) {
   FPause.setSingleShot(true);
   FPause.setInterval(kHintPauseMs);
-  connect(&FPause, &QTimer::timeout, this, core::Guarded([this] { ShowPending(); }));
+  core::GuardedConnect(&FPause, &QTimer::timeout, this, [this] { ShowPending(); });
   FBalloon->setObjectName(QStringLiteral("BalloonHint1"));
   FBalloon->setWordWrap(true);
   FBalloon->setFixedWidth(kBalloonWidth);
@@ -38,11 +38,11 @@ void TBalloonHint::Add(QWidget* Control, const QString& Hint) {
   FHints.insert(Control, Hint);
   Control->installEventFilter(this);
   // A control gone takes its hint with it.
-  connect(Control, &QObject::destroyed, this, core::Guarded([this, Control] {
-            FHints.remove(Control);
-            if (FControl.isNull() || FControl.data() == Control)
-              HideBalloon();
-          }));
+  core::GuardedConnect(Control, &QObject::destroyed, this, [this, Control] {
+    FHints.remove(Control);
+    if (FControl.isNull() || FControl.data() == Control)
+      HideBalloon();
+  });
 }
 
 bool TBalloonHint::eventFilter(QObject* Watched, QEvent* Event) {

@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "formdef/drawing/geometry.h"
 #include "formdef/fields/field_definition.h"
@@ -83,30 +83,30 @@ TGorv2VCLCustomFieldsCorrectFrame::TGorv2VCLCustomFieldsCorrectFrame(QWidget* AO
 
   Timer1.setInterval(500);
   Timer1.setSingleShot(true);
-  connect(&Timer1, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&Timer1, &QTimer::timeout, this, [this] {
     FieldsCorrectPositionEditor->UpdateFieldsCorrect();
     FieldsCorrectPositionEditor->RepaintAll();
-  }));
+  });
   for (QSpinBox* box : {e_LeftPosition, e_TopPosition, e_Width, e_Height})
-    connect(box, &QSpinBox::valueChanged, this, core::Guarded([this] { PositionChanged(); }));
-  connect(cb_FieldCaption, &QComboBox::activated, this,
-          core::Guarded([this](int i) { FieldChosen(i); }));
-  connect(e_CorrectName, &QLineEdit::textChanged, this, core::Guarded([this](const QString& text) {
-            if (!IsUpdateFrame && FieldsCorrect() != nullptr)
-              FieldsCorrect()->SetTitle(text);
-          }));
-  connect(b_Restore, &QPushButton::clicked, this, core::Guarded([this] { RestoreField(); }));
-  connect(b_FieldOK, &QPushButton::clicked, this,
-          core::Guarded([this] { FieldsCorrectPositionEditor->CloseEdit(); }));
-  connect(b_ok, &QPushButton::clicked, this, core::Guarded([this] { Save(); }));
+    core::GuardedConnect(box, &QSpinBox::valueChanged, this, [this] { PositionChanged(); });
+  core::GuardedConnect(cb_FieldCaption, &QComboBox::activated, this,
+                       [this](int i) { FieldChosen(i); });
+  core::GuardedConnect(e_CorrectName, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!IsUpdateFrame && FieldsCorrect() != nullptr)
+      FieldsCorrect()->SetTitle(text);
+  });
+  core::GuardedConnect(b_Restore, &QPushButton::clicked, this, [this] { RestoreField(); });
+  core::GuardedConnect(b_FieldOK, &QPushButton::clicked, this,
+                       [this] { FieldsCorrectPositionEditor->CloseEdit(); });
+  core::GuardedConnect(b_ok, &QPushButton::clicked, this, [this] { Save(); });
   // A dialog's reject does not pass its close event: the question is
   // asked here.
-  connect(b_Cancel, &QPushButton::clicked, this, core::Guarded([this] {
-            bool canClose = true;
-            CloseQueryProc(canClose);
-            if (auto* dialog = qobject_cast<QDialog*>(window()); dialog != nullptr && canClose)
-              dialog->reject();
-          }));
+  core::GuardedConnect(b_Cancel, &QPushButton::clicked, this, [this] {
+    bool canClose = true;
+    CloseQueryProc(canClose);
+    if (auto* dialog = qobject_cast<QDialog*>(window()); dialog != nullptr && canClose)
+      dialog->reject();
+  });
 }
 
 // Each step's number and picture carry its hint; the units of a block of

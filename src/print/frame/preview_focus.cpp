@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::print {
 
@@ -36,10 +36,10 @@ bool TPreviewFocus::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TPreviewFocus::GiveBackLater() {
-  QTimer::singleShot(0, this, core::Guarded([this] {
-                       if (FPreview != nullptr)
-                         FPreview->setFocus(Qt::OtherFocusReason);
-                     }));
+  core::GuardedSingleShot(0, this, [this] {
+    if (FPreview != nullptr)
+      FPreview->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 }  // namespace blankor::print

@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/string_list.h"
@@ -92,19 +92,19 @@ TGorv2VCLCustomPrinterFrame::TGorv2VCLCustomPrinterFrame(QWidget* Parent) : QWid
   FProfiles.OnProblem = [this](const QString& Problem) { ReportProblems({Problem}); };
   TimerEPages.setInterval(kPagesEditRestMs);
   TimerEPages.setSingleShot(true);
-  connect(&TimerEPages, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&TimerEPages, &QTimer::timeout, this, [this] {
     if (!e_Pages->isModified())
       return;
     CommitPagesEdit();
     e_Pages->setModified(true);
-  }));
+  });
   TimerRefresh.setInterval(kRefreshMs);
   TimerRefresh.setSingleShot(true);
   // A pending refresh gives way only to one made at once (UpdateAndRepaint
   // stops the timer); the preview is painted for many other reasons, and a
   // paint alone would keep the sheet of the former mode or order.
-  connect(&TimerRefresh, &QTimer::timeout, this,
-          core::Guarded([this] { UpdateAndRepaint(FRepaintFull); }));
+  core::GuardedConnect(&TimerRefresh, &QTimer::timeout, this,
+                       [this] { UpdateAndRepaint(FRepaintFull); });
   UpdateDefaultPrintAction();
 }
 
@@ -117,13 +117,13 @@ void TGorv2VCLCustomPrinterFrame::BuildMenus() {
   MainMenu1->setObjectName(u"MainMenu1"_s);
   QMenu* window = MainMenu1->addMenu(u"&Okno"_s);
   m_tabs = window->addMenu(u"Zakładka formularza"_s);
-  connect(m_tabs, &QMenu::aboutToShow, this, core::Guarded([this] { FillTabsMenu(); }));
+  core::GuardedConnect(m_tabs, &QMenu::aboutToShow, this, [this] { FillTabsMenu(); });
   m2_VisiblePage = window->addAction(u"Widoczna strona"_s, this,
                                      [this] { TSheetSettingsColumn::FocusMarked(e_VisiblePage); });
   m_maximize = window->addAction(u"Na cały ekran"_s, this, [this] { ToggleMaximized(); });
   m_maximize->setCheckable(true);
-  connect(window, &QMenu::aboutToShow, this,
-          core::Guarded([this] { m_maximize->setChecked(this->window()->isMaximized()); }));
+  core::GuardedConnect(window, &QMenu::aboutToShow, this,
+                       [this] { m_maximize->setChecked(this->window()->isMaximized()); });
   m_Close = window->addAction(u"Zamknij"_s, this, [this] { CloseHostForm(); });
   BuildProfileMenu();
   PrintMenu2 = MainMenu1->addMenu(u"&Wykonaj"_s);
@@ -136,12 +136,11 @@ void TGorv2VCLCustomPrinterFrame::BuildMenus() {
                             [this] { m_PrintClick(); });
     mail = menu->addAction(QIcon(FramePicture(TFramePictureKind::SendMailPDF)),
                            u"Wysłanie e-mail z plikiem PDF"_s);
-    connect(mail, &QAction::triggered, this,
-            core::Guarded([this, mail] { m_SaveToPDFClick(mail); }));
+    core::GuardedConnect(mail, &QAction::triggered, this, [this, mail] { m_SaveToPDFClick(mail); });
     menu->addSeparator();
     pdf = menu->addAction(QIcon(FramePicture(TFramePictureKind::CreatePDF)),
                           u"Tworzenie pliku PDF"_s);
-    connect(pdf, &QAction::triggered, this, core::Guarded([this, pdf] { m_SaveToPDFClick(pdf); }));
+    core::GuardedConnect(pdf, &QAction::triggered, this, [this, pdf] { m_SaveToPDFClick(pdf); });
     launch = menu->addAction(u"- w domyślnej przeglądarce"_s, this, [this] { m_LaunchPDFClick(); });
     folder = menu->addAction(folderCaption, this, [this] { m_OpenFolderPDFClick(); });
     launch->setCheckable(true);
@@ -163,23 +162,23 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   c_Printers = new QComboBox(this);
   c_Printers->setObjectName(u"c_Printers"_s);
   profileLabel->setBuddy(c_Printers);
-  connect(c_Printers, &QComboBox::currentIndexChanged, this, core::Guarded([this](int index) {
-            if (!IsUpdateFrame && index >= 0)
-              ChooseProfile(index);
-          }));
+  core::GuardedConnect(c_Printers, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!IsUpdateFrame && index >= 0)
+      ChooseProfile(index);
+  });
   b_printerSetup = new QPushButton(u"Ustawienia"_s, this);
   b_printerSetup->setObjectName(u"b_printerSetup"_s);
   b_printerSetup->setAutoDefault(false);
-  connect(b_printerSetup, &QPushButton::clicked, this,
-          core::Guarded([this] { PrinterSetupClick(); }));
+  core::GuardedConnect(b_printerSetup, &QPushButton::clicked, this,
+                       [this] { PrinterSetupClick(); });
   profileRow->addWidget(profileLabel);
   b_ProfileMenu = new QToolButton(this);
   b_ProfileMenu->setObjectName(u"b_ProfileMenu"_s);
   b_ProfileMenu->setArrowType(Qt::DownArrow);
   // Opens 100 pixels left of the button, below it.
-  connect(b_ProfileMenu, &QToolButton::clicked, this, core::Guarded([this] {
-            ProfileMenu->popup(b_ProfileMenu->mapToGlobal(QPoint(-100, b_ProfileMenu->height())));
-          }));
+  core::GuardedConnect(b_ProfileMenu, &QToolButton::clicked, this, [this] {
+    ProfileMenu->popup(b_ProfileMenu->mapToGlobal(QPoint(-100, b_ProfileMenu->height())));
+  });
   profileRow->addWidget(c_Printers, 1);
   profileRow->addWidget(b_ProfileMenu);
   profileRow->addWidget(b_printerSetup);
@@ -190,12 +189,12 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   tc_Document = new QTabBar(this);
   tc_Document->setObjectName(u"tc_Document"_s);
   tc_Document->hide();
-  connect(tc_Document, &QTabBar::currentChanged, this, core::Guarded([this](int tab) {
-            if (IsUpdateFrame || tab < 0)
-              return;
-            SetFormulData(
-                static_cast<formdef::TGorv2FormulData*>(tc_Document->tabData(tab).value<void*>()));
-          }));
+  core::GuardedConnect(tc_Document, &QTabBar::currentChanged, this, [this](int tab) {
+    if (IsUpdateFrame || tab < 0)
+      return;
+    SetFormulData(
+        static_cast<formdef::TGorv2FormulData*>(tc_Document->tabData(tab).value<void*>()));
+  });
   layout->addWidget(tc_Document);
   layout->addWidget(FCorrections->Panel());
 
@@ -220,7 +219,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   b_maximize = new QToolButton(PrintDocumentViewer);
   b_maximize->setObjectName(u"b_maximize"_s);
   b_maximize->setArrowType(Qt::UpArrow);
-  connect(b_maximize, &QToolButton::clicked, this, core::Guarded([this] { ToggleMaximized(); }));
+  core::GuardedConnect(b_maximize, &QToolButton::clicked, this, [this] { ToggleMaximized(); });
   PrintDocumentViewer->installEventFilter(this);
   previewColumn->addWidget(PrintDocumentViewer, 1);
   // Stands in the preview's place while the visible page is not printed.
@@ -270,19 +269,19 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   copiesLabel->setBuddy(e_CopiesCount);
   e_CopiesCount->setObjectName(u"e_CopiesCount"_s);
   e_CopiesCount->setRange(1, 10);
-  connect(e_CopiesCount, &QSpinBox::valueChanged, this, core::Guarded([this](int copies) {
-            if (IsUpdateFrame)
-              return;
-            Options().CopiesNum = copies;
-            UpdateFrame();
-          }));
+  core::GuardedConnect(e_CopiesCount, &QSpinBox::valueChanged, this, [this](int copies) {
+    if (IsUpdateFrame)
+      return;
+    Options().CopiesNum = copies;
+    UpdateFrame();
+  });
   c_Collate = new QCheckBox(u"Sortuj"_s, this);
-  connect(c_Collate, &QCheckBox::toggled, this, core::Guarded([this](bool on) {
-            if (IsUpdateFrame)
-              return;
-            Options().CopiesCollate = on;
-            UpdateFrame();
-          }));
+  core::GuardedConnect(c_Collate, &QCheckBox::toggled, this, [this](bool on) {
+    if (IsUpdateFrame)
+      return;
+    Options().CopiesCollate = on;
+    UpdateFrame();
+  });
   auto* copiesRow = new QHBoxLayout;
   copiesRow->addWidget(copiesLabel);
   copiesRow->addWidget(e_CopiesCount);
@@ -291,20 +290,20 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   strip->addStretch(1);
   b_Cancel = new QPushButton(u"Zamknij"_s, this);
   b_Cancel->setObjectName(u"b_Cancel"_s);
-  connect(b_Cancel, &QPushButton::clicked, this, core::Guarded([this] { b_CancelClick(); }));
+  core::GuardedConnect(b_Cancel, &QPushButton::clicked, this, [this] { b_CancelClick(); });
   b_Apply = new QPushButton(u"Akceptuj"_s, this);
   b_Apply->setObjectName(u"b_Apply"_s);
-  connect(b_Apply, &QPushButton::clicked, this, core::Guarded([this] { ApplySettings(); }));
+  core::GuardedConnect(b_Apply, &QPushButton::clicked, this, [this] { ApplySettings(); });
   b_Print = new QPushButton(this);
   b_Print->setObjectName(u"b_Print"_s);
-  connect(b_Print, &QPushButton::clicked, this, core::Guarded([this] { b_PrintClick(); }));
+  core::GuardedConnect(b_Print, &QPushButton::clicked, this, [this] { b_PrintClick(); });
   b_Print->installEventFilter(this);
   b_PrintMenu = new QToolButton(this);
   b_PrintMenu->setObjectName(u"b_PrintMenu"_s);
   b_PrintMenu->setArrowType(Qt::DownArrow);
-  connect(b_PrintMenu, &QToolButton::clicked, this, core::Guarded([this] {
-            PrintMenu->popup(b_Print->mapToGlobal(QPoint(0, b_Print->height())));
-          }));
+  core::GuardedConnect(b_PrintMenu, &QToolButton::clicked, this, [this] {
+    PrintMenu->popup(b_Print->mapToGlobal(QPoint(0, b_Print->height())));
+  });
   auto* buttons = new QVBoxLayout;
   auto* printRow = new QHBoxLayout;
   printRow->addWidget(b_Print);

@@ -9,7 +9,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "formdef/engine/counted_ref.h"
 #include "formdef/forms/formul_data.h"
@@ -63,15 +63,15 @@ void TPrinterFrameCorrections::BuildPanel() {
   cb_CorrectFieldList->setObjectName(u"cb_CorrectFieldList"_s);
   cb_CorrectFieldList->installEventFilter(this);
   label->setBuddy(cb_CorrectFieldList);
-  connect(cb_CorrectFieldList, &QComboBox::activated, this,
-          core::Guarded([this](int item) { CorrectFieldListChosen(item); }));
+  core::GuardedConnect(cb_CorrectFieldList, &QComboBox::activated, this,
+                       [this](int item) { CorrectFieldListChosen(item); });
   b_CorrectFieldListMenu = new QToolButton(FPanel);
   b_CorrectFieldListMenu->setObjectName(u"b_CorrectFieldListMenu"_s);
   b_CorrectFieldListMenu->setArrowType(Qt::DownArrow);
-  connect(b_CorrectFieldListMenu, &QToolButton::clicked, this, core::Guarded([this] {
-            MialBycWyborKorekty = false;
-            PopupCorrectFieldListMenu();
-          }));
+  core::GuardedConnect(b_CorrectFieldListMenu, &QToolButton::clicked, this, [this] {
+    MialBycWyborKorekty = false;
+    PopupCorrectFieldListMenu();
+  });
   layout->addWidget(label, 0, 0, 1, 2);
   layout->addWidget(cb_CorrectFieldList, 1, 0);
   layout->addWidget(b_CorrectFieldListMenu, 1, 1);
@@ -89,8 +89,8 @@ void TPrinterFrameCorrections::BuildPopup() {
 
 void TPrinterFrameCorrections::AddMainMenu(QMenu& Parent) {
   m_CorrectFields = Parent.addMenu(u"Korekta pól"_s);
-  connect(m_CorrectFields, &QMenu::aboutToShow, this,
-          core::Guarded([this] { MialBycWyborKorekty = false; }));
+  core::GuardedConnect(m_CorrectFields, &QMenu::aboutToShow, this,
+                       [this] { MialBycWyborKorekty = false; });
   AddItems(*m_CorrectFields, m2_FieldCorrectInfo1, m2_FieldCorrectNew, m2_FieldCorrectDuplicate,
            m2_FieldCorrectEdit, m2_FieldCorrectDelete, false);
 }
@@ -99,16 +99,16 @@ void TPrinterFrameCorrections::AddItems(QMenu& Menu, QMenu*& Info, QAction*& New
                                         QAction*& Duplicate, QAction*& Edit, QMenu*& Delete,
                                         bool Popup) {
   Info = Menu.addMenu(u"Wskaż formularz dla korekty"_s);
-  connect(Info, &QMenu::aboutToShow, this,
-          core::Guarded([this, Info, Popup] { FillFormChoice(*Info, Popup); }));
+  core::GuardedConnect(Info, &QMenu::aboutToShow, this,
+                       [this, Info, Popup] { FillFormChoice(*Info, Popup); });
   Menu.addSeparator();
   New = Menu.addAction(u"Twórz nową korektę"_s, this, [this] { NewCorrection(false); });
   Duplicate = Menu.addAction(u"Twórz nową korektę na podstawie wybranej"_s, this,
                              [this] { NewCorrection(true); });
   Edit = Menu.addAction(u"Edytuj korektę"_s, this, [this] { EditCorrection(); });
   Delete = Menu.addMenu(u"Usuń korektę"_s);
-  connect(Delete, &QMenu::aboutToShow, this,
-          core::Guarded([this, Delete] { FillDeleteMenu(*Delete); }));
+  core::GuardedConnect(Delete, &QMenu::aboutToShow, this,
+                       [this, Delete] { FillDeleteMenu(*Delete); });
 }
 
 void TPrinterFrameCorrections::LoadUserFieldsCorrect() {
@@ -247,8 +247,8 @@ void TPrinterFrameCorrections::FormChosen(int Tab, bool Popup) {
     return;
   // After the menu that was chosen from has closed.
   if (std::exchange(MialBycWyborKorekty, false))
-    QMetaObject::invokeMethod(this, core::Guarded([this] { DropDownCorrectFieldList(); }),
-                              Qt::QueuedConnection);
+    core::GuardedInvoke(
+        this, [this] { DropDownCorrectFieldList(); }, Qt::QueuedConnection);
   else
     PostPopupCorrectFieldListMenu();
 }
@@ -259,8 +259,8 @@ void TPrinterFrameCorrections::PopupCorrectFieldListMenu() {
 }
 
 void TPrinterFrameCorrections::PostPopupCorrectFieldListMenu() {
-  QMetaObject::invokeMethod(this, core::Guarded([this] { PopupCorrectFieldListMenu(); }),
-                            Qt::QueuedConnection);
+  core::GuardedInvoke(
+      this, [this] { PopupCorrectFieldListMenu(); }, Qt::QueuedConnection);
 }
 
 void TPrinterFrameCorrections::DropDownCorrectFieldList() {

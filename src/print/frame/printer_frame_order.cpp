@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
@@ -33,11 +33,11 @@ namespace {
 
 // A click on a grayed box ticks it, as on a plain one.
 void OnBoxClicked(QCheckBox* Box, QWidget* Receiver, std::function<void(bool)> Changed) {
-  QObject::connect(Box, &QCheckBox::clicked, Receiver, core::Guarded([Box, Changed] {
-                     const bool on = Box->checkState() != Qt::Unchecked;
-                     Box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-                     Changed(on);
-                   }));
+  core::GuardedConnect(Box, &QCheckBox::clicked, Receiver, [Box, Changed] {
+    const bool on = Box->checkState() != Qt::Unchecked;
+    Box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    Changed(on);
+  });
 }
 
 // The clicked state of a box and the action toggling it.
@@ -61,10 +61,10 @@ void TGorv2VCLCustomPrinterFrame::BuildLayers(QLayout* Strip) {
   cb_Layers->setObjectName(u"cb_Layers"_s);
   layersLabel->setBuddy(cb_Layers);
   cb_Layers->setMaximumSize(125, 80);
-  connect(cb_Layers, &QListWidget::itemChanged, this, core::Guarded([this] {
-            if (!IsUpdateFrame)
-              LayersChecked();
-          }));
+  core::GuardedConnect(cb_Layers, &QListWidget::itemChanged, this, [this] {
+    if (!IsUpdateFrame)
+      LayersChecked();
+  });
   column->addWidget(cb_Layers);
   static_cast<QBoxLayout*>(Strip)->addLayout(column);
 }
@@ -81,12 +81,12 @@ QGridLayout* TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   e_VisiblePage->setEditable(true);
   e_VisiblePage->setInsertPolicy(QComboBox::NoInsert);
   label->setBuddy(e_VisiblePage);
-  connect(e_VisiblePage, &QComboBox::activated, this, core::Guarded([this](int item) {
-            if (!IsUpdateFrame && item >= 0)
-              SetPageIndex(e_VisiblePage->itemData(item).toInt());
-          }));
-  connect(e_VisiblePage->lineEdit(), &QLineEdit::editingFinished, this,
-          core::Guarded([this] { VisiblePageTyped(); }));
+  core::GuardedConnect(e_VisiblePage, &QComboBox::activated, this, [this](int item) {
+    if (!IsUpdateFrame && item >= 0)
+      SetPageIndex(e_VisiblePage->itemData(item).toInt());
+  });
+  core::GuardedConnect(e_VisiblePage->lineEdit(), &QLineEdit::editingFinished, this,
+                       [this] { VisiblePageTyped(); });
   spin_VisiblePageUp = new QToolButton(this);
   spin_VisiblePageUp->setObjectName(u"spin_VisiblePageUp"_s);
   spin_VisiblePageUp->setArrowType(Qt::UpArrow);
@@ -96,10 +96,10 @@ QGridLayout* TGorv2VCLCustomPrinterFrame::BuildVisiblePage(QLayout* Strip) {
   // The pair stands as high as the list beside it.
   for (QToolButton* spin : {spin_VisiblePageUp, spin_VisiblePageDown})
     spin->setFixedSize(20, 11);
-  connect(spin_VisiblePageUp, &QToolButton::clicked, this,
-          core::Guarded([this] { StepVisiblePage(-1); }));
-  connect(spin_VisiblePageDown, &QToolButton::clicked, this,
-          core::Guarded([this] { StepVisiblePage(1); }));
+  core::GuardedConnect(spin_VisiblePageUp, &QToolButton::clicked, this,
+                       [this] { StepVisiblePage(-1); });
+  core::GuardedConnect(spin_VisiblePageDown, &QToolButton::clicked, this,
+                       [this] { StepVisiblePage(1); });
   // The wheel turned away from the user goes back a page.
   PrintDocumentViewer->OnMouseScroll = [this](TGorv2VCLCustomPrintDocumentViewer*,
                                               Qt::KeyboardModifiers, Qt::MouseButtons, int Y) {
@@ -147,13 +147,13 @@ void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   e_Pages->setObjectName(u"e_Pages"_s);
   pagesLabel->setBuddy(e_Pages);
   e_Pages->setPlaceholderText(u"np. 1..3,4,5"_s);
-  connect(e_Pages, &QLineEdit::textEdited, this, core::Guarded([this] {
-            if (e_Pages->hasFocus())
-              TimerEPages.start();
-          }));
+  core::GuardedConnect(e_Pages, &QLineEdit::textEdited, this, [this] {
+    if (e_Pages->hasFocus())
+      TimerEPages.start();
+  });
   // Enter and leaving the edit apply at once.
   e_Pages->installEventFilter(this);
-  connect(e_Pages, &QLineEdit::editingFinished, this, core::Guarded([this] { CommitPagesEdit(); }));
+  core::GuardedConnect(e_Pages, &QLineEdit::editingFinished, this, [this] { CommitPagesEdit(); });
   pagesColumn->addWidget(e_Pages);
   pagesColumn->addStretch(1);
   static_cast<QBoxLayout*>(Strip)->addLayout(pagesColumn);
@@ -185,10 +185,10 @@ void TGorv2VCLCustomPrinterFrame::BuildOrderControls(QLayout* Strip) {
   options->addWidget(c_OddFirst, 3, 1);
   options->addWidget(c_EvenInReverseOrder, 4, 1);
   static_cast<QBoxLayout*>(Strip)->addLayout(options);
-  connect(c_DocsSeparate, &QCheckBox::toggled, this, core::Guarded([this](bool on) {
-            if (!IsUpdateFrame)
-              Options().FormulsSeparate = on;
-          }));
+  core::GuardedConnect(c_DocsSeparate, &QCheckBox::toggled, this, [this](bool on) {
+    if (!IsUpdateFrame)
+      Options().FormulsSeparate = on;
+  });
   OnBoxClicked(c_StopPages, this, [this](bool on) { SetStopPages(on); });
   OnBoxClicked(c_DualModePage, this, [this](bool on) { SetDualMode(on); });
   OnBoxClicked(c_OddFirst, this, [this](bool on) { SetOddFirst(on); });

@@ -16,7 +16,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "print/frame/printer_frame.h"
@@ -52,7 +52,7 @@ void TGorv2VCLCustomPrinterFrame::BuildProfileMenu() {
       profile->addAction(u"Edytuj wybrany profil"_s, this, [this] { EditProfileClick(); });
   m2_ProfileDelete = profile->addMenu(u"Usuń profil"_s);
   for (QMenu* menu : {m_ProfileDelete, m2_ProfileDelete})
-    connect(menu, &QMenu::aboutToShow, this, core::Guarded([this, menu] { FillDeleteMenu(menu); }));
+    core::GuardedConnect(menu, &QMenu::aboutToShow, this, [this, menu] { FillDeleteMenu(menu); });
   m_PrinterSetup = profile->addAction(u"Ustawienia drukarki wybranego profilu"_s, this,
                                       [this] { PrinterSetupClick(); });
   Resetujustawieniaaktualnegoprofilu1 =

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 
@@ -50,8 +50,8 @@ TGorv2VCLProfileEditorForm::TGorv2VCLProfileEditorForm(QWidget* AOwner)
   buttons->addWidget(b_Cancel);
   buttons->addStretch();
   layout->addLayout(buttons, 5, 0);
-  connect(b_OK, &QPushButton::clicked, this, core::Guarded([this] { b_OKClick(); }));
-  connect(b_Cancel, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(b_OK, &QPushButton::clicked, this, [this] { b_OKClick(); });
+  core::GuardedConnect(b_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TGorv2VCLProfileEditorForm::AddPrinter(const QString& DisplayName,

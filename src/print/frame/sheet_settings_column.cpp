@@ -19,7 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "platform/number_conversion.h"
@@ -91,12 +91,12 @@ void TSheetSettingsColumn::BuildOrientation() {
     group->addButton(radio);
     row->addWidget(picture);
     row->addWidget(radio);
-    connect(radio, &QRadioButton::clicked, this, core::Guarded([this, radio] {
-              if (FShowing || !radio->isChecked() || !OnOrientation)
-                return;
-              OnOrientation(radio == r_Portrait ? TPrinterOrientation::poPortrait
-                                                : TPrinterOrientation::poLandscape);
-            }));
+    core::GuardedConnect(radio, &QRadioButton::clicked, this, [this, radio] {
+      if (FShowing || !radio->isChecked() || !OnOrientation)
+        return;
+      OnOrientation(radio == r_Portrait ? TPrinterOrientation::poPortrait
+                                        : TPrinterOrientation::poLandscape);
+    });
   }
   row->addStretch(1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
@@ -108,19 +108,19 @@ void TSheetSettingsColumn::BuildRotation() {
   cb_PageAngle->setObjectName(u"cb_PageAngle"_s);
   layout()->addWidget(Caption(u"Obrót rysunku strony:"_s, this, cb_PageAngle));
   cb_PageAngle->addItems({u"0"_s, u"90"_s, u"180"_s, u"270"_s});
-  connect(cb_PageAngle, &QComboBox::currentIndexChanged, this,
-          core::Guarded([this] { ApplyRotation(); }));
+  core::GuardedConnect(cb_PageAngle, &QComboBox::currentIndexChanged, this,
+                       [this] { ApplyRotation(); });
   row->addWidget(cb_PageAngle);
   row->addWidget(new QLabel(u"st."_s, this));
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
   cb_AnglePageForAll = new QCheckBox(u"Zastosuj do wszystkich"_s, this);
   cb_AnglePageForAll->setObjectName(u"cb_AnglePageForAll"_s);
-  connect(cb_AnglePageForAll, &QCheckBox::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              ApplyRotation();
-            else if (!FShowing && OnSheetChanged)
-              OnSheetChanged();
-          }));
+  core::GuardedConnect(cb_AnglePageForAll, &QCheckBox::toggled, this, [this](bool on) {
+    if (on)
+      ApplyRotation();
+    else if (!FShowing && OnSheetChanged)
+      OnSheetChanged();
+  });
   layout()->addWidget(cb_AnglePageForAll);
 }
 
@@ -161,30 +161,30 @@ void TSheetSettingsColumn::BuildSize() {
   auto* group = new QButtonGroup(panel);
   for (QRadioButton* radio : {rb_AutoAdjust, rb_OrginalSize, rb_InScale, rb_fitToPages})
     group->addButton(radio);
-  connect(rb_AutoAdjust, &QRadioButton::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              ApplyAutoAdjust();
-          }));
-  connect(rb_OrginalSize, &QRadioButton::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              ApplyOrginalSize();
-          }));
-  connect(rb_InScale, &QRadioButton::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              ApplyInScale();
-          }));
-  connect(rb_fitToPages, &QRadioButton::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              ApplyFit();
-          }));
-  connect(c_proportional, &QCheckBox::toggled, this, core::Guarded([this] {
-            if (FShowing)
-              return;
-            if (rb_fitToPages->isChecked())
-              ApplyFit();
-            else
-              rb_fitToPages->setChecked(true);
-          }));
+  core::GuardedConnect(rb_AutoAdjust, &QRadioButton::toggled, this, [this](bool on) {
+    if (on)
+      ApplyAutoAdjust();
+  });
+  core::GuardedConnect(rb_OrginalSize, &QRadioButton::toggled, this, [this](bool on) {
+    if (on)
+      ApplyOrginalSize();
+  });
+  core::GuardedConnect(rb_InScale, &QRadioButton::toggled, this, [this](bool on) {
+    if (on)
+      ApplyInScale();
+  });
+  core::GuardedConnect(rb_fitToPages, &QRadioButton::toggled, this, [this](bool on) {
+    if (on)
+      ApplyFit();
+  });
+  core::GuardedConnect(c_proportional, &QCheckBox::toggled, this, [this] {
+    if (FShowing)
+      return;
+    if (rb_fitToPages->isChecked())
+      ApplyFit();
+    else
+      rb_fitToPages->setChecked(true);
+  });
   // Choosing or typing a scale takes up the scale rule.
   const auto takeScale = [this] {
     if (FShowing)
@@ -194,22 +194,22 @@ void TSheetSettingsColumn::BuildSize() {
     else
       rb_InScale->setChecked(true);
   };
-  connect(e_Scale, &QComboBox::textActivated, this, core::Guarded(takeScale));
-  connect(e_Scale->lineEdit(), &QLineEdit::textEdited, this, core::Guarded([this, takeScale] {
-            if (!std::exchange(FScaleTyped, true))
-              KeepRulesBeforeTyping();
-            takeScale();
-          }));
+  core::GuardedConnect(e_Scale, &QComboBox::textActivated, this, takeScale);
+  core::GuardedConnect(e_Scale->lineEdit(), &QLineEdit::textEdited, this, [this, takeScale] {
+    if (!std::exchange(FScaleTyped, true))
+      KeepRulesBeforeTyping();
+    takeScale();
+  });
   // What typing left unapplied is taken, or refused, when the edit is left.
-  connect(e_Scale->lineEdit(), &QLineEdit::editingFinished, this, core::Guarded([this] {
-            if (std::exchange(FScaleTyped, false))
-              ApplyInScale();
-            FRulesBeforeTyping.clear();
-          }));
-  connect(cb_SizePageForAll, &QCheckBox::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              ApplySizeToAll();
-          }));
+  core::GuardedConnect(e_Scale->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (std::exchange(FScaleTyped, false))
+      ApplyInScale();
+    FRulesBeforeTyping.clear();
+  });
+  core::GuardedConnect(cb_SizePageForAll, &QCheckBox::toggled, this, [this](bool on) {
+    if (on)
+      ApplySizeToAll();
+  });
   layout()->addWidget(panel);
 }
 
@@ -233,16 +233,16 @@ void TSheetSettingsColumn::BuildPosition() {
   layout()->addWidget(e_MoveHorz);
   layout()->addWidget(Caption(u"Przesunięcie: (-) góra, (+) dół:"_s, this, e_MoveVert));
   layout()->addWidget(e_MoveVert);
-  connect(e_MoveHorz, &QSpinBox::valueChanged, this, core::Guarded([this] { ApplyMove(true); }));
-  connect(e_MoveVert, &QSpinBox::valueChanged, this, core::Guarded([this] { ApplyMove(false); }));
+  core::GuardedConnect(e_MoveHorz, &QSpinBox::valueChanged, this, [this] { ApplyMove(true); });
+  core::GuardedConnect(e_MoveVert, &QSpinBox::valueChanged, this, [this] { ApplyMove(false); });
   cb_PositionPageForAll = new QCheckBox(u"Zastosuj do wszystkich"_s, this);
   cb_PositionPageForAll->setObjectName(u"cb_PositionPageForAll"_s);
-  connect(cb_PositionPageForAll, &QCheckBox::toggled, this, core::Guarded([this](bool on) {
-            if (!on)
-              return;
-            ApplyMove(true);
-            ApplyMove(false);
-          }));
+  core::GuardedConnect(cb_PositionPageForAll, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on)
+      return;
+    ApplyMove(true);
+    ApplyMove(false);
+  });
   layout()->addWidget(cb_PositionPageForAll);
 }
 
@@ -250,8 +250,8 @@ void TSheetSettingsColumn::BuildDuoPage() {
   b_DuoPageMarg = new QPushButton(u"strona obok ->"_s, this);
   b_DuoPageMarg->setObjectName(u"b_DuoPageMarg"_s);
   b_DuoPageMarg->setAutoDefault(false);
-  connect(b_DuoPageMarg, &QPushButton::clicked, this,
-          core::Guarded([this] { SetDuoPageParamsOpen(!DuoPageParamsOpen()); }));
+  core::GuardedConnect(b_DuoPageMarg, &QPushButton::clicked, this,
+                       [this] { SetDuoPageParamsOpen(!DuoPageParamsOpen()); });
   layout()->addWidget(b_DuoPageMarg);
   // Lies over the column while open.
   p_DuoPageParams = new QWidget(this);
@@ -268,10 +268,10 @@ void TSheetSettingsColumn::BuildDuoPage() {
   panel->addWidget(Caption(u"(-) góra, (+) dół:"_s, p_DuoPageParams, e_MoveVertDuoPage));
   panel->addWidget(e_MoveVertDuoPage);
   panel->addStretch(1);
-  connect(e_MoveHorzDuoPage, &QSpinBox::valueChanged, this,
-          core::Guarded([this] { ApplyDuoPageMove(true); }));
-  connect(e_MoveVertDuoPage, &QSpinBox::valueChanged, this,
-          core::Guarded([this] { ApplyDuoPageMove(false); }));
+  core::GuardedConnect(e_MoveHorzDuoPage, &QSpinBox::valueChanged, this,
+                       [this] { ApplyDuoPageMove(true); });
+  core::GuardedConnect(e_MoveVertDuoPage, &QSpinBox::valueChanged, this,
+                       [this] { ApplyDuoPageMove(false); });
   p_DuoPageParams->hide();
 }
 
@@ -480,13 +480,13 @@ void TSheetSettingsColumn::FocusMarked(QWidget* Control) {
   auto* restore = new QObject(Control);
   auto* list = qobject_cast<QComboBox*>(Control);
   // The focus going to the list's own drop-down does not count.
-  QObject::connect(qApp, &QApplication::focusChanged, restore,
-                   core::Guarded([Control, list, restore](QWidget*, QWidget* Now) {
-                     if (Now == Control || (list != nullptr && Now == list->view()))
-                       return;
-                     Control->setPalette(QPalette());
-                     restore->deleteLater();
-                   }));
+  core::GuardedConnect(qApp, &QApplication::focusChanged, restore,
+                       [Control, list, restore](QWidget*, QWidget* Now) {
+                         if (Now == Control || (list != nullptr && Now == list->view()))
+                           return;
+                         Control->setPalette(QPalette());
+                         restore->deleteLater();
+                       });
   if (list != nullptr)
     list->showPopup();
 }

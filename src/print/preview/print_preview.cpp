@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "formdef/drawing/scaler.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/forms/formul_definition.h"
@@ -90,14 +90,14 @@ TGorv2VCLCustomPrintDocumentViewer::TGorv2VCLCustomPrintDocumentViewer(QWidget* 
   setPalette(grey);
   FCursorTimer.setInterval(500);
   FCursorTimer.setSingleShot(true);
-  connect(&FCursorTimer, &QTimer::timeout, this, core::Guarded([this] { CursorTimerTimer(); }));
+  core::GuardedConnect(&FCursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
   FUpdateTimer.setInterval(50);
   FUpdateTimer.setSingleShot(true);
-  connect(&FUpdateTimer, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&FUpdateTimer, &QTimer::timeout, this, [this] {
     UpdatePanels();
     UpdatePanelsPosition();
     update();
-  }));
+  });
 }
 
 TGorv2VCLCustomPrintDocumentViewer::~TGorv2VCLCustomPrintDocumentViewer() {

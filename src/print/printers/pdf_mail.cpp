@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
@@ -88,13 +88,13 @@ int32_t MailCodeOfExit(int32_t ExitCode) {
 QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,
                                const QString& FileName) {
   auto* mail = new QProcess(QCoreApplication::instance());
-  QObject::connect(mail, &QProcess::finished, mail,
-                   core::Guarded([mail](int exitCode, QProcess::ExitStatus status) {
-                     if (status != QProcess::NormalExit || exitCode != 0)
-                       ShowMailError(status == QProcess::NormalExit ? MailCodeOfExit(exitCode)
-                                                                    : kCannotOpenMailProgram);
-                     mail->deleteLater();
-                   }));
+  core::GuardedConnect(mail, &QProcess::finished, mail,
+                       [mail](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                           ShowMailError(status == QProcess::NormalExit ? MailCodeOfExit(exitCode)
+                                                                        : kCannotOpenMailProgram);
+                         mail->deleteLater();
+                       });
   mail->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   // xdg-email refuses an option with an empty text; the PDF actions give
   // no title.

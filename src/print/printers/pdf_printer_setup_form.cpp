@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
@@ -155,7 +155,7 @@ void TPDFPrinterSetupForm::FormCreate() {
   b_FolderName->setText(u"..."_s);
   l_FolderPath = new QLabel(gb_Folders);
   ShowFolderPath();
-  connect(e_FolderName, &QLineEdit::textChanged, this, core::Guarded([this] { ShowFolderPath(); }));
+  core::GuardedConnect(e_FolderName, &QLineEdit::textChanged, this, [this] { ShowFolderPath(); });
   c_OpenFolder = new QCheckBox(u"Otwieraj folder po zapisaniu pliku"_s, gb_Folders);
   c_OpenFolder->setChecked(true);
   folders->addWidget(rb_tempDir, 0, 0, 1, 3);
@@ -193,19 +193,18 @@ void TPDFPrinterSetupForm::FormCreate() {
   c_PaperSize->setCurrentIndex(kA4Entry);
   UpdateForm();
 
-  connect(c_PaperSize, &QComboBox::activated, this, core::Guarded([this] { UpdateForm(); }));
-  connect(c_PrinterList, &QComboBox::activated, this,
-          core::Guarded([this] { c_PrinterListClick(); }));
-  connect(e_SheetWidth, &QDoubleSpinBox::valueChanged, this,
-          core::Guarded([this] { e_SheetSizeChange(); }));
-  connect(e_SheetHeight, &QDoubleSpinBox::valueChanged, this,
-          core::Guarded([this] { e_SheetSizeChange(); }));
-  connect(b_printerSetup, &QPushButton::clicked, this,
-          core::Guarded([this] { b_printerSetupClick(); }));
-  connect(b_FolderName, &QToolButton::clicked, this,
-          core::Guarded([this] { b_FolderNameClick(); }));
-  connect(BitBtn1, &QPushButton::clicked, this, core::Guarded([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, core::Guarded(this, &QDialog::reject));
+  core::GuardedConnect(c_PaperSize, &QComboBox::activated, this, [this] { UpdateForm(); });
+  core::GuardedConnect(c_PrinterList, &QComboBox::activated, this,
+                       [this] { c_PrinterListClick(); });
+  core::GuardedConnect(e_SheetWidth, &QDoubleSpinBox::valueChanged, this,
+                       [this] { e_SheetSizeChange(); });
+  core::GuardedConnect(e_SheetHeight, &QDoubleSpinBox::valueChanged, this,
+                       [this] { e_SheetSizeChange(); });
+  core::GuardedConnect(b_printerSetup, &QPushButton::clicked, this,
+                       [this] { b_printerSetupClick(); });
+  core::GuardedConnect(b_FolderName, &QToolButton::clicked, this, [this] { b_FolderNameClick(); });
+  core::GuardedConnect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  core::GuardedConnect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // A sheet the PDF can draw on: sides of 1 mm to the largest PDF page, and

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "formdef/drawing/display_list.h"
 #include "formdef/fields/field_definition.h"
 #include "formdef/figures/figure_definition.h"
@@ -77,7 +77,7 @@ TGorv2VCLCustomFieldsCorrectPositionEditor::TGorv2VCLCustomFieldsCorrectPosition
     QWidget* AOwner)
     : TGorv2VCLCustomDocumentsEditor(AOwner) {
   FBlinkTimer.setInterval(1000);
-  connect(&FBlinkTimer, &QTimer::timeout, this, core::Guarded([this] { Blink(); }));
+  core::GuardedConnect(&FBlinkTimer, &QTimer::timeout, this, [this] { Blink(); });
 }
 
 TGorv2VCLCustomFieldsCorrectPositionEditor::~TGorv2VCLCustomFieldsCorrectPositionEditor() = default;

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/wait_cursor.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/forms/formul_data.h"
@@ -97,10 +97,10 @@ TGorv2VCLCustomDocumentViewer::TGorv2VCLCustomDocumentViewer(QWidget* AOwner)
   FMoveTimer.setInterval(kMoveInterval);
   FUpdateTimer.setSingleShot(true);
   FCursorTimer.setSingleShot(true);
-  connect(&FUpdateTimer, &QTimer::timeout, this, core::Guarded([this] { UpdatePanelsPosition(); }));
-  connect(&FCursorTimer, &QTimer::timeout, this,
-          core::Guarded([this] { viewport()->setCursor(FMovePageCursor); }));
-  connect(&FMoveTimer, &QTimer::timeout, this, core::Guarded([this] { MoveTimerTimer(); }));
+  core::GuardedConnect(&FUpdateTimer, &QTimer::timeout, this, [this] { UpdatePanelsPosition(); });
+  core::GuardedConnect(&FCursorTimer, &QTimer::timeout, this,
+                       [this] { viewport()->setCursor(FMovePageCursor); });
+  core::GuardedConnect(&FMoveTimer, &QTimer::timeout, this, [this] { MoveTimerTimer(); });
   viewport()->installEventFilter(this);
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -168,8 +168,8 @@ qsizetype TGorv2VCLCustomDocumentViewer::AddPagePanel(TGorv2VCLCustomPagePanel* 
       FPagePanels.Insert(NewIndex, APanel);
       index = FPagePanels.IndexOf(APanel);
     }
-    connect(APanel, &QObject::destroyed, this,
-            core::Guarded([this, APanel] { FPagePanels.Remove(APanel); }));
+    core::GuardedConnect(APanel, &QObject::destroyed, this,
+                         [this, APanel] { FPagePanels.Remove(APanel); });
     APanel->installEventFilter(this);
   } else if (NewIndex >= 0 && NewIndex != index) {
     FPagePanels.Move(index, NewIndex);

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "formdef/engine/form_definition_model.h"
 #include "formdef/figures/figure_definition.h"
 #include "formdef/graphics/paint_params.h"
@@ -53,13 +53,12 @@ void THideMemo::wheelEvent(QWheelEvent* event) {
 
 TGorv2VCLPrecisionEdit::TGorv2VCLPrecisionEdit(QWidget* AOwner) : TGorv2VCLCustomEdit(AOwner) {
   hideMemo = new THideMemo(this);
-  QObject::connect(hideMemo, &QPlainTextEdit::textChanged, this,
-                   core::Guarded([this] { MemoChanged(); }));
+  core::GuardedConnect(hideMemo, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
   FPopupMenu = new TEditPopupMenuEdit(this);
   const auto item = [this](const QString& caption, void (TGorv2VCLPrecisionEdit::*command)()) {
     QAction* action = FPopupMenu->addAction(caption);
-    QObject::connect(action, &QAction::triggered, this,
-                     core::Guarded([this, command] { (this->*command)(); }));
+    core::GuardedConnect(action, &QAction::triggered, this,
+                         [this, command] { (this->*command)(); });
     return action;
   };
   FUndo = item(QStringLiteral("Cofnij"), &TGorv2VCLPrecisionEdit::UndoEdit);
@@ -558,11 +557,11 @@ void TGorv2VCLFloatEdit::SetText(const QString& Value) {
   TGorv2VCLPrecisionEdit::SetText(Value);
   if (!IsNumberText(Value) && !FSwitchPosted) {
     FSwitchPosted = true;
-    QTimer::singleShot(0, this, core::Guarded([this] {
-                         FSwitchPosted = false;
-                         WriteToHideMemo();
-                         SetStdEdit(true);
-                       }));
+    core::GuardedSingleShot(0, this, [this] {
+      FSwitchPosted = false;
+      WriteToHideMemo();
+      SetStdEdit(true);
+    });
   }
 }
 

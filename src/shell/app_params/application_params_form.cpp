@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/forms_manager_source.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/app/reported_call.h"
 #include "core/files/shell_open.h"
@@ -152,9 +152,8 @@ TApplicationParamsForm::TApplicationParamsForm(QWidget* owner) : QDialog(owner) 
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
   layout->addLayout(buttons);
-  connect(Button1, &QPushButton::clicked, this, core::Guarded([this] { ZapamietajClick(); }));
-  connect(Button2, &QPushButton::clicked, this,
-          core::Guarded(this, &TApplicationParamsForm::reject));
+  core::GuardedConnect(Button1, &QPushButton::clicked, this, [this] { ZapamietajClick(); });
+  core::GuardedConnect(Button2, &QPushButton::clicked, this, &TApplicationParamsForm::reject);
   // Centred at its own size, not at the size a window has before its layout.
   adjustSize();
   if (QWidget* active = owner ? owner : QApplication::activeWindow())
@@ -170,10 +169,10 @@ QWidget* TApplicationParamsForm::CreateGeneralTab() {
   layout->addWidget(c_UpdateFormsOffline);
   layout->addWidget(c_UpdateFormsOfflineNow, 0, Qt::AlignLeft);
   layout->addStretch();
-  connect(c_UpdateFormsOfflineNow, &QPushButton::clicked, this, core::Guarded([this] {
-            FUpdateFormsOfflineNow = true;
-            ZapamietajClick();
-          }));
+  core::GuardedConnect(c_UpdateFormsOfflineNow, &QPushButton::clicked, this, [this] {
+    FUpdateFormsOfflineNow = true;
+    ZapamietajClick();
+  });
   return tab;
 }
 
@@ -182,8 +181,8 @@ QLineEdit* TApplicationParamsForm::FolderField(QWidget* parent, const QString& T
   auto* field = new QLineEdit(parent);
   Choose = new QPushButton(u"..."_s, parent);
   Choose->setFixedWidth(Choose->fontMetrics().horizontalAdvance(u"...."_s) + 16);
-  connect(Choose, &QPushButton::clicked, this,
-          core::Guarded([this, field, Title] { ChooseFolder(*field, Title); }));
+  core::GuardedConnect(Choose, &QPushButton::clicked, this,
+                       [this, field, Title] { ChooseFolder(*field, Title); });
   return field;
 }
 
@@ -240,20 +239,19 @@ QWidget* TApplicationParamsForm::CreateDatabaseTab() {
       {e_UserProfilePath, [this] { return Params().FKatalogUserProfileDefault; },
        [this] { return Params().KatalogUserProfile(); }}};
   for (const auto& [field, fallback, current] : fields)
-    connect(field, &QLineEdit::editingFinished, this,
-            core::Guarded(
-                [this, field, fallback, current] { FolderLeft(*field, fallback(), current()); }));
+    core::GuardedConnect(
+        field, &QLineEdit::editingFinished, this,
+        [this, field, fallback, current] { FolderLeft(*field, fallback(), current()); });
   for (QCheckBox* box : {c_AppDataInRegistry, c_UserProfileInRegistry})
-    connect(box, &QCheckBox::clicked, this, core::Guarded([this] {
-              FDBModify = true;
-              UpdateEnabled();
-            }));
-  connect(cb_DBLista, &QComboBox::activated, this, core::Guarded([this] { DBEntryChosen(); }));
-  connect(b_DBParametry, &QPushButton::clicked, this,
-          core::Guarded([this] { DBParametryClick(); }));
-  connect(b_Kopiuj, &QPushButton::clicked, this, core::Guarded([this] { BuildCopyMenu(); }));
-  connect(b_SkasujZmiany, &QPushButton::clicked, this,
-          core::Guarded([this] { SkasujZmianyClick(); }));
+    core::GuardedConnect(box, &QCheckBox::clicked, this, [this] {
+      FDBModify = true;
+      UpdateEnabled();
+    });
+  core::GuardedConnect(cb_DBLista, &QComboBox::activated, this, [this] { DBEntryChosen(); });
+  core::GuardedConnect(b_DBParametry, &QPushButton::clicked, this, [this] { DBParametryClick(); });
+  core::GuardedConnect(b_Kopiuj, &QPushButton::clicked, this, [this] { BuildCopyMenu(); });
+  core::GuardedConnect(b_SkasujZmiany, &QPushButton::clicked, this,
+                       [this] { SkasujZmianyClick(); });
   return tab;
 }
 
@@ -269,9 +267,9 @@ QWidget* TApplicationParamsForm::CreateCardFileTab() {
   row->addWidget(b_KartParametry);
   layout->addLayout(row);
   layout->addStretch();
-  connect(cb_KartLista, &QComboBox::activated, this, core::Guarded([this] { KartEntryChosen(); }));
-  connect(b_KartParametry, &QPushButton::clicked, this,
-          core::Guarded([this] { KartParametryClick(); }));
+  core::GuardedConnect(cb_KartLista, &QComboBox::activated, this, [this] { KartEntryChosen(); });
+  core::GuardedConnect(b_KartParametry, &QPushButton::clicked, this,
+                       [this] { KartParametryClick(); });
   return tab;
 }
 
@@ -304,16 +302,16 @@ QWidget* TApplicationParamsForm::CreateEditingTab() {
   layout->addRow(QString(), save);
   layout->addRow(u"Słownik:"_s, cDictionaryInUserProfile);
   layout->addRow(QString(), cDictionaryInRegistry);
-  connect(cAutoHintEnable, &QCheckBox::toggled, this, core::Guarded([this] { UpdateEnabled(); }));
+  core::GuardedConnect(cAutoHintEnable, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
   // The two placements exclude each other.
   for (auto [box, other] : {std::pair{cDictionaryInUserProfile, cDictionaryInRegistry},
                             {cDictionaryInRegistry, cDictionaryInUserProfile}})
-    connect(box, &QCheckBox::clicked, this, core::Guarded([this, box, other] {
-              if (box->isChecked())
-                other->setChecked(false);
-              FDBModify = true;
-              UpdateEnabled();
-            }));
+    core::GuardedConnect(box, &QCheckBox::clicked, this, [this, box, other] {
+      if (box->isChecked())
+        other->setChecked(false);
+      FDBModify = true;
+      UpdateEnabled();
+    });
   return tab;
 }
 
@@ -352,11 +350,11 @@ QWidget* TApplicationParamsForm::CreateInternetTab() {
   row->addStretch();
   layout->addLayout(row);
   layout->addStretch();
-  connect(b_DownloadFormulListNow, &QPushButton::clicked, this, core::Guarded([this] {
-            FUpdateFormListNow = true;
-            ZapamietajClick();
-          }));
-  connect(CornerButton1, &QPushButton::clicked, this, core::Guarded([this] { ProxyClick(); }));
+  core::GuardedConnect(b_DownloadFormulListNow, &QPushButton::clicked, this, [this] {
+    FUpdateFormListNow = true;
+    ZapamietajClick();
+  });
+  core::GuardedConnect(CornerButton1, &QPushButton::clicked, this, [this] { ProxyClick(); });
   return tab;
 }
 
@@ -691,7 +689,7 @@ void TApplicationParamsForm::BuildCopyMenu() {
     const bool current = Same(entry.DLLName, currentLibrary, Qt::CaseInsensitive) &&
                          entry.ProcParams == currentSymbol;
     QAction* item = pm_Kopiuj->addAction(current ? u"<bieżący> "_s + entry.Caption : entry.Caption);
-    connect(item, &QAction::triggered, this, core::Guarded([this, &entry] { CopyFrom(entry); }));
+    core::GuardedConnect(item, &QAction::triggered, this, [this, &entry] { CopyFrom(entry); });
   }
   if (pm_Kopiuj->isEmpty()) {
     core::AppMessageBox(u"Brak baz danych innego rodzaju"_s, u"Kopiowanie z innej bazy danych."_s,

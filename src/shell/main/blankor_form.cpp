@@ -9,7 +9,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "dialogs/about_form.h"
 #include "docview/view/pages_viewer.h"
@@ -48,7 +48,7 @@ TBlankorForm::TBlankorForm(QWidget* parent) : TDocumentsForm(parent) {
   setWindowTitle(QCoreApplication::applicationName());
   TimerNewForms.setSingleShot(false);
   TimerNewForms.setInterval(1);
-  connect(&TimerNewForms, &QTimer::timeout, this, core::Guarded([this] { TimerNewFormsTimer(); }));
+  core::GuardedConnect(&TimerNewForms, &QTimer::timeout, this, [this] { TimerNewFormsTimer(); });
   AddMainWindowCommands();
   PagesViewer()->OnLoadDaneStale = [this](docview::TFMPagesViewer* pv, docview::TFMDokument* dok) {
     PagesViewerLoadDaneStale(pv, dok);
@@ -72,15 +72,14 @@ void TBlankorForm::AddMainWindowCommands() {
     fromFile->setVisible(true);
   mImportFerlin = mImport->addAction(u"Importuj formularze z pliku \"Ferlin\""_s);
   mImportFerlin->setObjectName(u"mImportFerlin"_s);
-  connect(mImportFerlin, &QAction::triggered, this,
-          core::Guarded([this] { mImportFerlinClick(); }));
+  core::GuardedConnect(mImportFerlin, &QAction::triggered, this, [this] { mImportFerlinClick(); });
   // The drivers' entries follow the window's own.
   UpdateMenuImports();
 
   mDeleteSelected = new QAction(u"Usuwanie zapisanych"_s, mFormularz);
   mDeleteSelected->setObjectName(u"mDeleteSelected"_s);
-  connect(mDeleteSelected, &QAction::triggered, this,
-          core::Guarded([this] { mDeleteSelectedClick(); }));
+  core::GuardedConnect(mDeleteSelected, &QAction::triggered, this,
+                       [this] { mDeleteSelectedClick(); });
   mFormularz->addAction(mDeleteSelected);
 }
 

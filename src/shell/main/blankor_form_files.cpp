@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/app/window_routines.h"
 #include "platform/message_box.h"
@@ -84,11 +84,10 @@ void TBlankorForm::LoadFormsFromFiles(const QString& AFileNames, QStringList& ID
   }
   ChooseFromDocumentFiles(AFileNames, IDsLoaded);
   if (!FFileNamesWaiting.isEmpty())
-    QTimer::singleShot(0, this, core::Guarded([this] {
-                         QStringList loaded;
-                         LoadFormsFromFiles(std::exchange(FFileNamesWaiting, {}).join(u','),
-                                            loaded);
-                       }));
+    core::GuardedSingleShot(0, this, [this] {
+      QStringList loaded;
+      LoadFormsFromFiles(std::exchange(FFileNamesWaiting, {}).join(u','), loaded);
+    });
 }
 
 void TBlankorForm::ChooseFromDocumentFiles(const QString& AFileNames, QStringList& IDsLoaded) {

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "dialogs/dialog_services.h"
 #include "platform/message_box.h"
@@ -147,41 +147,41 @@ void TImportFormulFromTarnex_Form::BuildControls() {
   for (QProgressBar* bar : {ProgressBar0, ProgressBar1, ProgressBar2})
     SetBar(bar, 0, 0);
 
-  connect(bFolderSelect, &QPushButton::clicked, this,
-          core::Guarded([this] { bFolderSelectClick(); }));
-  connect(rb_ToAnyPodmiot, &QRadioButton::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              SetMode(TImportMode::im_ToAnyPodmiot);
-          }));
-  connect(rb_ToImportedPodmiotow, &QRadioButton::toggled, this, core::Guarded([this](bool on) {
-            if (on)
-              SetMode(TImportMode::im_ToImportedPodmiotow);
-          }));
-  connect(bImportPodatnikow, &QPushButton::clicked, this,
-          core::Guarded([this] { bImportPodatnikowClick(); }));
-  connect(TreesSplitter, &QSplitter::splitterMoved, this, core::Guarded([this] {
-            if (width() > 0)
-              FTreesProportion = static_cast<double>(tv_Tarnex->width()) / width();
-          }));
-  connect(bRaportHide, &QToolButton::toggled, this,
-          core::Guarded([this](bool shown) { Memo1->setVisible(shown); }));
-  connect(bOK, &QPushButton::clicked, this, core::Guarded([this] { bOKClick(); }));
-  connect(bRaportSave, &QPushButton::clicked, this, core::Guarded([this] { bRaportSaveClick(); }));
-  connect(bClose, &QPushButton::clicked, this, core::Guarded(this, &QWidget::close));
-  connect(cb_FromYear, &QComboBox::activated, this, core::Guarded([this] {
-            if (cb_FromYear->currentIndex() > cb_ToYear->currentIndex())
-              cb_ToYear->setCurrentIndex(cb_FromYear->currentIndex());
-          }));
-  connect(cb_ToYear, &QComboBox::activated, this, core::Guarded([this] {
-            if (cb_ToYear->currentIndex() < cb_FromYear->currentIndex())
-              cb_FromYear->setCurrentIndex(cb_ToYear->currentIndex());
-          }));
+  core::GuardedConnect(bFolderSelect, &QPushButton::clicked, this,
+                       [this] { bFolderSelectClick(); });
+  core::GuardedConnect(rb_ToAnyPodmiot, &QRadioButton::toggled, this, [this](bool on) {
+    if (on)
+      SetMode(TImportMode::im_ToAnyPodmiot);
+  });
+  core::GuardedConnect(rb_ToImportedPodmiotow, &QRadioButton::toggled, this, [this](bool on) {
+    if (on)
+      SetMode(TImportMode::im_ToImportedPodmiotow);
+  });
+  core::GuardedConnect(bImportPodatnikow, &QPushButton::clicked, this,
+                       [this] { bImportPodatnikowClick(); });
+  core::GuardedConnect(TreesSplitter, &QSplitter::splitterMoved, this, [this] {
+    if (width() > 0)
+      FTreesProportion = static_cast<double>(tv_Tarnex->width()) / width();
+  });
+  core::GuardedConnect(bRaportHide, &QToolButton::toggled, this,
+                       [this](bool shown) { Memo1->setVisible(shown); });
+  core::GuardedConnect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
+  core::GuardedConnect(bRaportSave, &QPushButton::clicked, this, [this] { bRaportSaveClick(); });
+  core::GuardedConnect(bClose, &QPushButton::clicked, this, &QWidget::close);
+  core::GuardedConnect(cb_FromYear, &QComboBox::activated, this, [this] {
+    if (cb_FromYear->currentIndex() > cb_ToYear->currentIndex())
+      cb_ToYear->setCurrentIndex(cb_FromYear->currentIndex());
+  });
+  core::GuardedConnect(cb_ToYear, &QComboBox::activated, this, [this] {
+    if (cb_ToYear->currentIndex() < cb_FromYear->currentIndex())
+      cb_FromYear->setCurrentIndex(cb_ToYear->currentIndex());
+  });
   for (QTreeWidget* tree : {tv_Tarnex, tv_KP}) {
-    connect(tree, &QTreeWidget::itemChanged, this,
-            core::Guarded([this](QTreeWidgetItem* item) { ItemChanged(item); }));
+    core::GuardedConnect(tree, &QTreeWidget::itemChanged, this,
+                         [this](QTreeWidgetItem* item) { ItemChanged(item); });
     QTreeWidget* other = tree == tv_Tarnex ? tv_KP : tv_Tarnex;
-    connect(tree, &QTreeWidget::currentItemChanged, this,
-            core::Guarded([this, tree, other] { SyncSelection(tree, other); }));
+    core::GuardedConnect(tree, &QTreeWidget::currentItemChanged, this,
+                         [this, tree, other] { SyncSelection(tree, other); });
   }
 }
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "core/app/core_library.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/reported_call.h"
 #include "core/files/folder_utils.h"
 #include "core/ui/core_controls.h"
@@ -79,8 +79,7 @@ int Run(QApplication& app) {
   start->hide();
   if (const QStringList fileNames = FileNamesAmong(ProgramParams()); !fileNames.isEmpty())
     windows.OpenFiles(fileNames);
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                   core::Guarded(&AskWindowsAtSessionEnd));
+  core::GuardedConnect(&app, &QGuiApplication::commitDataRequest, &app, &AskWindowsAtSessionEnd);
   SetApplicationStarted(true);
   const int code = app.exec();
   SetApplicationStarted(false);

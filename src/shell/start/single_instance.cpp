@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "shell/start/open_files_message.h"
 
 using namespace Qt::StringLiterals;
@@ -108,8 +108,7 @@ void TSingleInstance::Listen(const QString& folder) {
   if (!FListener.IsValid())
     return;
   FListening = std::make_unique<QSocketNotifier>(FListener.Get(), QSocketNotifier::Read);
-  QObject::connect(FListening.get(), &QSocketNotifier::activated,
-                   core::Guarded([this] { AcceptWaiting(); }));
+  core::GuardedConnect(FListening.get(), &QSocketNotifier::activated, [this] { AcceptWaiting(); });
 }
 
 void TSingleInstance::AcceptWaiting() {
@@ -119,9 +118,9 @@ void TSingleInstance::AcceptWaiting() {
       continue;
     auto& incoming = FIncoming.emplace_back(std::make_unique<TIncoming>(std::move(socket)));
     TIncoming* raw = incoming.get();
-    QObject::connect(&raw->Readable, &QSocketNotifier::activated,
-                     core::Guarded([this, raw] { Receive(raw); }));
-    QObject::connect(&raw->Deadline, &QTimer::timeout, core::Guarded([this, raw] { Drop(raw); }));
+    core::GuardedConnect(&raw->Readable, &QSocketNotifier::activated,
+                         [this, raw] { Receive(raw); });
+    core::GuardedConnect(&raw->Deadline, &QTimer::timeout, [this, raw] { Drop(raw); });
     raw->Deadline.setSingleShot(true);
     raw->Deadline.start(kReceiveWaitMs);
   }

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/window_routines.h"
 #include "shell/start/shell_start_up.h"
 #include "shell/viewer/documents_forms_list.h"
@@ -30,7 +30,7 @@ TStartWindow::TStartWindow() : FFiles(new QListWidget) {
   setCentralWidget(body);
   resize(480, 320);
   // Shown by its first timer tick, once the message loop runs.
-  QTimer::singleShot(1, this, core::Guarded([this] { show(); }));
+  core::GuardedSingleShot(1, this, [this] { show(); });
 }
 
 TStartWindow::~TStartWindow() {

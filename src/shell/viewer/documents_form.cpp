@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/first_paint.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/guarded_slot.h"
 #include "core/app/message_boxes.h"
 #include "core/app/named_commands.h"
@@ -144,20 +145,20 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
   PlaceAsDesigned(*this);
 
   SingleShot(TimerStart, kStartInterval);
-  connect(&TimerStart, &QTimer::timeout, this, core::Guarded([this] { TimerStartTimer(); }));
+  core::GuardedConnect(&TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
   SingleShot(TimerOpenSelectForms, 1);
-  connect(&TimerOpenSelectForms, &QTimer::timeout, this,
-          core::Guarded([this] { TimerOpenSelectFormsTimer(); }));
+  core::GuardedConnect(&TimerOpenSelectForms, &QTimer::timeout, this,
+                       [this] { TimerOpenSelectFormsTimer(); });
   SingleShot(TimerUpdateTabsCaption, 1);
-  connect(&TimerUpdateTabsCaption, &QTimer::timeout, this,
-          core::Guarded([this] { TimerUpdateTabsCaptionTimer(); }));
+  core::GuardedConnect(&TimerUpdateTabsCaption, &QTimer::timeout, this,
+                       [this] { TimerUpdateTabsCaptionTimer(); });
   SingleShot(AktualizujTekstyWDokumentachTimer, 1);
-  connect(&AktualizujTekstyWDokumentachTimer, &QTimer::timeout, this,
-          core::Guarded([this] { AktualizujTekstyWDokumentachTimerTimer(); }));
+  core::GuardedConnect(&AktualizujTekstyWDokumentachTimer, &QTimer::timeout, this,
+                       [this] { AktualizujTekstyWDokumentachTimerTimer(); });
   SingleShot(TimerWypelnijOknoBledow, 1);
   SingleShot(FShowFastInfoTimer, kFastInfoDefaultTime);
-  connect(&FShowFastInfoTimer, &QTimer::timeout, this,
-          core::Guarded([this] { HideFastInfoPanel(true, false); }));
+  core::GuardedConnect(&FShowFastInfoTimer, &QTimer::timeout, this,
+                       [this] { HideFastInfoPanel(true, false); });
   TimerStart.start();
 }
 
@@ -215,10 +216,10 @@ void TDocumentsForm::BuildTopArea() {
   mFormularz->setObjectName(u"mFormularz"_s);
   mNewWindow = mFormularz->addAction(u"Nowe okno"_s);
   mNewWindow->setObjectName(u"mNewWindow"_s);
-  connect(mNewWindow, &QAction::triggered, this, core::Guarded([this] {
-            if (MainWindowClass())
-              NewWindow_(MainWindowClass(), true);
-          }));
+  core::GuardedConnect(mNewWindow, &QAction::triggered, this, [this] {
+    if (MainWindowClass())
+      NewWindow_(MainWindowClass(), true);
+  });
   AddDocumentCommandsToMenu();
   mEdit = MenuBar1->addMenu(u"Edycja"_s);
   mEdit->setObjectName(u"mEdit"_s);
@@ -296,9 +297,9 @@ void TDocumentsForm::BuildPageArea() {
   bForum = NewStartButton(StartButtons, row, u"bForum"_s, u"Forum"_s);
   row->addStretch(1);
   area->addWidget(StartButtons, 1);
-  connect(bNew, &QPushButton::clicked, this, core::Guarded([this] { NewForms(FCurrentDataArea); }));
-  connect(bOpen, &QPushButton::clicked, this, core::Guarded([this] { mOpenClick(bOpen); }));
-  connect(bFromFile, &QPushButton::clicked, this, core::Guarded([this] { OpenFormsFromFile(); }));
+  core::GuardedConnect(bNew, &QPushButton::clicked, this, [this] { NewForms(FCurrentDataArea); });
+  core::GuardedConnect(bOpen, &QPushButton::clicked, this, [this] { mOpenClick(bOpen); });
+  core::GuardedConnect(bFromFile, &QPushButton::clicked, this, [this] { OpenFormsFromFile(); });
 }
 
 void TDocumentsForm::BuildFastInfoPanel() {
@@ -315,8 +316,8 @@ void TDocumentsForm::BuildFastInfoPanel() {
   FastInfoButtonOK = new QPushButton(u"OK"_s, FastInfoPanel);
   FastInfoButtonOK->setObjectName(u"FastInfoButtonOK"_s);
   row->addWidget(FastInfoButtonOK);
-  connect(FastInfoButtonOK, &QPushButton::clicked, this,
-          core::Guarded([this] { HideFastInfoPanel(true, true); }));
+  core::GuardedConnect(FastInfoButtonOK, &QPushButton::clicked, this,
+                       [this] { HideFastInfoPanel(true, true); });
   FastInfoPanel->hide();
 }
 
@@ -436,7 +437,7 @@ void TDocumentsForm::FormInitialize(bool Show, bool Defer, bool LoadWindowParams
         FinishFormInitialize();
     };
     core::AfterFirstPaint(*this, finish);
-    QTimer::singleShot(kRestAtTheLatestMs, this, core::Guarded(finish));
+    core::GuardedSingleShot(kRestAtTheLatestMs, this, finish);
     return;
   }
   FinishFormInitialize();
@@ -759,12 +760,11 @@ bool TDocumentsForm::GotoRegisteredCMDProc_(const QString& ACMD, const QString& 
     FTimerCMD = new QTimer(this);
     FTimerCMD->setSingleShot(true);
     FTimerCMD->setInterval(1);
-    connect(FTimerCMD, &QTimer::timeout, this, core::Guarded([this] {
-              FTimerCMD->deleteLater();
-              FTimerCMD = nullptr;
-              core::RunCommand(std::exchange(FCMD, QString()), std::exchange(FCMDPArams, QString()),
-                               this);
-            }));
+    core::GuardedConnect(FTimerCMD, &QTimer::timeout, this, [this] {
+      FTimerCMD->deleteLater();
+      FTimerCMD = nullptr;
+      core::RunCommand(std::exchange(FCMD, QString()), std::exchange(FCMDPArams, QString()), this);
+    });
     FTimerCMD->start();
   }
   return true;

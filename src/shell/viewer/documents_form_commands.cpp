@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QUrl>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/files/shell_open.h"
 #include "dialogs/html_windows.h"
@@ -56,8 +56,8 @@ void TDocumentsForm::mHelpAppClick() {
   for (const int32_t index : withHelp) {
     QAction* item = popup.addAction(viewer.GetDokument(index)->GetShortCaption());
     item->setData(index);
-    connect(item, &QAction::triggered, this,
-            core::Guarded([this, index] { mHelpForFormClick(index); }));
+    core::GuardedConnect(item, &QAction::triggered, this,
+                         [this, index] { mHelpForFormClick(index); });
   }
   const QRect place = MenuBar1->actionGeometry(mHelp->menuAction());
   popup.popup(MenuBar1->mapToGlobal(place.bottomLeft()));
@@ -70,7 +70,7 @@ QMenu& TDocumentsForm::FormHelpPopup() {
     m.PopupMenuFormHelp->setObjectName(u"PopupMenuFormHelp"_s);
     QAction* forApp = m.PopupMenuFormHelp->addAction(u"Instrukcja obsługi programu"_s);
     forApp->setObjectName(u"pmHelpForApp"_s);
-    connect(forApp, &QAction::triggered, this, core::Guarded([this] { OpenHelpForApp(); }));
+    core::GuardedConnect(forApp, &QAction::triggered, this, [this] { OpenHelpForApp(); });
   }
   return *m.PopupMenuFormHelp;
 }

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/view/dokument.h"
 #include "docview/view/page_notes.h"
 #include "docview/view/pages_viewer.h"
@@ -46,7 +46,7 @@ void TDocumentsForm::BuildOpenByMenu(QHBoxLayout* StartRow) {
   bOpenBy->setArrowType(Qt::DownArrow);
   bOpenBy->setMinimumHeight(bOpen->minimumHeight());
   StartRow->addWidget(bOpenBy);
-  connect(bOpenBy, &QToolButton::clicked, this, core::Guarded([this] { bOpenByClick(); }));
+  core::GuardedConnect(bOpenBy, &QToolButton::clicked, this, [this] { bOpenByClick(); });
 
   pmOpenBy = new QMenu(this);
   pmOpenBy->setObjectName(u"pmOpenBy"_s);
@@ -54,7 +54,7 @@ void TDocumentsForm::BuildOpenByMenu(QHBoxLayout* StartRow) {
   // sender; "Otwórz zapisany" opens the saved document itself.
   QAction* open = pmOpenBy->addAction(u"Otwórz zapisany"_s);
   open->setObjectName(u"pmOpen"_s);
-  connect(open, &QAction::triggered, this, core::Guarded([this, open] { mOpenClick(open); }));
+  core::GuardedConnect(open, &QAction::triggered, this, [this, open] { mOpenClick(open); });
   const std::pair<QString, QString> asNew[] = {
       {u"Otwórz nowy - użyj dane"_s, u"mOpenAs"_s},
       {u"Otwórz nowy - użyj \"dane stałe\""_s, u"mOpenAsOnlyDataLinks"_s},
@@ -62,9 +62,9 @@ void TDocumentsForm::BuildOpenByMenu(QHBoxLayout* StartRow) {
   };
   for (const auto& [text, variant] : asNew) {
     QAction* entry = pmOpenBy->addAction(text);
-    connect(entry, &QAction::triggered, this, core::Guarded([this, name = variant] {
-              mOpenClick(mFormularz->findChild<QAction*>(name));
-            }));
+    core::GuardedConnect(entry, &QAction::triggered, this, [this, name = variant] {
+      mOpenClick(mFormularz->findChild<QAction*>(name));
+    });
   }
 }
 

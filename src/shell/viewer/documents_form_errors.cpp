@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/panels/error_box.h"
 #include "docview/panels/error_box_fill.h"
 #include "docview/services/shell_services.h"
@@ -139,8 +139,8 @@ QSplitter* TDocumentsForm::BuildErrorListSplitter() {
   ErrorSplitter->setStretchFactor(0, 0);
   ErrorSplitter->setStretchFactor(1, 1);
   ErrorScrollBox->setMinimumHeight(kLeastErrorListHeight);
-  connect(ErrorSplitter, &QSplitter::splitterMoved, this,
-          core::Guarded([this] { FErrorListDragged = true; }));
+  core::GuardedConnect(ErrorSplitter, &QSplitter::splitterMoved, this,
+                       [this] { FErrorListDragged = true; });
   return ErrorSplitter;
 }
 
@@ -165,17 +165,17 @@ void TDocumentsForm::BuildErrorBox() {
       UpdateTopAreaHeight();
   };
   bOpenErrorBox->setCheckable(true);
-  connect(bOpenErrorBox, &QPushButton::clicked, this,
-          core::Guarded([this] { OpenErrorBox(bOpenErrorBox->isChecked()); }));
-  connect(cAllErrors, &QCheckBox::toggled, this, core::Guarded([this] { cAllErrorsChange(); }));
-  connect(cShowHide, &QCheckBox::toggled, this, core::Guarded([this] { cShowHideChange(); }));
+  core::GuardedConnect(bOpenErrorBox, &QPushButton::clicked, this,
+                       [this] { OpenErrorBox(bOpenErrorBox->isChecked()); });
+  core::GuardedConnect(cAllErrors, &QCheckBox::toggled, this, [this] { cAllErrorsChange(); });
+  core::GuardedConnect(cShowHide, &QCheckBox::toggled, this, [this] { cShowHideChange(); });
   cShowHide->setEnabled(false);
   FastInfoPanel->installEventFilter(this);
   FastInfoLabel->installEventFilter(this);
-  connect(&TimerWypelnijOknoBledow, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&TimerWypelnijOknoBledow, &QTimer::timeout, this, [this] {
     TimerWypelnijOknoBledow.stop();
     FillErrorBox(std::exchange(FWypelnijOknoBledowAlwaysUpdateHeight, false));
-  }));
+  });
 }
 
 void TDocumentsForm::WypelnijOknoBledow(bool AlwaysUpdateHeight) {
@@ -479,21 +479,21 @@ void TDocumentsForm::HideFastInfoPanel(bool Always, bool IsButton) {
     FFastInfoFade->setStartValue(1.0);
     FFastInfoFade->setEndValue(0.0);
     // The veil fades with the panel once the panel is the fainter.
-    connect(FFastInfoFade, &QPropertyAnimation::valueChanged, this,
-            core::Guarded([this](const QVariant& value) {
-              const double panel = value.toDouble();
-              if (panel <= 0)
-                HideVeil();
-              else
-                VeilOpacity()->setOpacity(std::min(1.0, panel / kVeilOpacity));
-            }));
-    connect(FFastInfoFade, &QPropertyAnimation::finished, this, core::Guarded([this] {
-              FastInfoPanel->hide();
-              HideVeil();
-            }));
+    core::GuardedConnect(FFastInfoFade, &QPropertyAnimation::valueChanged, this,
+                         [this](const QVariant& value) {
+                           const double panel = value.toDouble();
+                           if (panel <= 0)
+                             HideVeil();
+                           else
+                             VeilOpacity()->setOpacity(std::min(1.0, panel / kVeilOpacity));
+                         });
+    core::GuardedConnect(FFastInfoFade, &QPropertyAnimation::finished, this, [this] {
+      FastInfoPanel->hide();
+      HideVeil();
+    });
   }
   FFastInfoFade->stop();
-  QTimer::singleShot(100, FFastInfoFade, core::Guarded([fade = FFastInfoFade] { fade->start(); }));
+  core::GuardedSingleShot(100, FFastInfoFade, [fade = FFastInfoFade] { fade->start(); });
 }
 
 QGraphicsOpacityEffect* TDocumentsForm::FastInfoOpacity() {

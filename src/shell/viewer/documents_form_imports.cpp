@@ -1,7 +1,7 @@
 // The viewer's menu of import drivers.
 #include <QMenu>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "shell/global_rec.h"
 #include "shell/viewer/documents_form.h"
 
@@ -32,8 +32,8 @@ void TDocumentsForm::UpdateMenuImports() {
   for (size_t i = 0; i < drivers.size(); ++i) {
     QAction* item = mImport->addAction(drivers[i].Caption);
     item->setData(static_cast<int>(i + 1));
-    connect(item, &QAction::triggered, this,
-            core::Guarded([this, item] { MenuImportOnClick(item); }));
+    core::GuardedConnect(item, &QAction::triggered, this,
+                         [this, item] { MenuImportOnClick(item); });
   }
 }
 

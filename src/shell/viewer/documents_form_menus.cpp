@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
@@ -146,7 +146,7 @@ void CopyMenuItems(QMenu& source, QMenu& target) {
     copy->setCheckable(item->isCheckable());
     copy->setChecked(item->isChecked());
     copy->setData(item->data());
-    QObject::connect(copy, &QAction::triggered, item, core::Guarded([item] { item->trigger(); }));
+    core::GuardedConnect(copy, &QAction::triggered, item, [item] { item->trigger(); });
   }
 }
 
@@ -178,50 +178,48 @@ void TDocumentsForm::BuildViewerMenus() {
       AddCheckItem(more, u"mSendEDeklaracje_WizardAllOpen"_s, u"Zawsze otwieraj okno wysyłki"_s);
   mFormularz->addSeparator();
   m.mNoteForForm = AddItem(mFormularz, u"mNoteForForm"_s, u"Notatka do formularza"_s);
-  connect(m.mNoteForForm, &QAction::triggered, this,
-          core::Guarded([this] { mNoteForFormClick(); }));
+  core::GuardedConnect(m.mNoteForForm, &QAction::triggered, this, [this] { mNoteForFormClick(); });
   m.mNoteForFormList = new QMenu(mFormularz);
   mFormularz->addSeparator();
   m.mClearForm = AddSubmenu(mFormularz, u"mClearForm"_s, u"Wyczyść formularz"_s);
-  connect(AddClearItems(m.mClearForm, u"mClearDataAndParams"_s), &QAction::triggered, this,
-          core::Guarded([this] { mClearDataAndParamsClick(); }));
+  core::GuardedConnect(AddClearItems(m.mClearForm, u"mClearDataAndParams"_s), &QAction::triggered,
+                       this, [this] { mClearDataAndParamsClick(); });
   m.mAppPArams = AddItem(mFormularz, u"mAppPArams"_s, u"Właściwości programu"_s);
-  connect(m.mAppPArams, &QAction::triggered, this, core::Guarded([this] { OpenAppParams(); }));
+  core::GuardedConnect(m.mAppPArams, &QAction::triggered, this, [this] { OpenAppParams(); });
   m.mLogin = AddItem(mFormularz, u"mLogin"_s, u"Logowanie"_s, false);
-  connect(m.mLogin, &QAction::triggered, this, core::Guarded([this] { mLoginClick(); }));
+  core::GuardedConnect(m.mLogin, &QAction::triggered, this, [this] { mLoginClick(); });
   m.mCloseForm = AddItem(mFormularz, u"mCloseForm"_s, u"Zamknij formularz"_s);
   m.mCloseForm->setShortcut(QKeySequence(u"Alt+F3"_s));
-  connect(m.mCloseForm, &QAction::triggered, this,
-          core::Guarded([this] { RequestClose(TCloseCommand::CloseDocument); }));
+  core::GuardedConnect(m.mCloseForm, &QAction::triggered, this,
+                       [this] { RequestClose(TCloseCommand::CloseDocument); });
   mFormularz->addSeparator();
-  connect(AddItem(mFormularz, u"mExit"_s, u"Koniec"_s), &QAction::triggered, this,
-          core::Guarded([this] { close(); }));
+  core::GuardedConnect(AddItem(mFormularz, u"mExit"_s, u"Koniec"_s), &QAction::triggered, this,
+                       [this] { close(); });
 
   m.mUndo = AddItem(mEdit, u"mUndo"_s, u"Cofnij"_s);
   m.mUndo->setShortcut(QKeySequence(u"Ctrl+Z"_s));
-  connect(m.mUndo, &QAction::triggered, this, core::Guarded([this] { mUndoClick(); }));
+  core::GuardedConnect(m.mUndo, &QAction::triggered, this, [this] { mUndoClick(); });
   m.mRedo = AddItem(mEdit, u"mRedo"_s, u"Przywróć"_s);
   m.mRedo->setShortcut(QKeySequence(u"Ctrl+Shift+Z"_s));
-  connect(m.mRedo, &QAction::triggered, this, core::Guarded([this] { mRedoClick(); }));
+  core::GuardedConnect(m.mRedo, &QAction::triggered, this, [this] { mRedoClick(); });
   m.mClipBrdSection = mEdit->addSeparator();
   m.mClipBrdSection->setObjectName(u"mClipBrdSection"_s);
   m.mClipBrdSection->setVisible(false);
   m.mClipBrdCopy = AddItem(mEdit, u"mClipBrdCopy"_s, u"Kopiuj dane do schowka"_s, false);
   m.mClipBrdPaste = AddItem(mEdit, u"mClipBrdPaste"_s, u"Wklej dane"_s, false);
-  connect(m.mClipBrdCopy, &QAction::triggered, this,
-          core::Guarded([this] { mClipBrdCopyClick(); }));
-  connect(m.mClipBrdPaste, &QAction::triggered, this,
-          core::Guarded([this] { mClipBrdPasteClick(); }));
+  core::GuardedConnect(m.mClipBrdCopy, &QAction::triggered, this, [this] { mClipBrdCopyClick(); });
+  core::GuardedConnect(m.mClipBrdPaste, &QAction::triggered, this,
+                       [this] { mClipBrdPasteClick(); });
   mEdit->addSeparator();
   m.mGoto2 = AddItem(mEdit, u"mGoto2"_s, u"Szukaj / Idź do ..."_s);
   m.mGoto2->setShortcut(QKeySequence(u"Ctrl+F"_s));
-  connect(m.mGoto2, &QAction::triggered, this, core::Guarded([this] { bGotoClick(); }));
+  core::GuardedConnect(m.mGoto2, &QAction::triggered, this, [this] { bGotoClick(); });
   m.mEditField = AddSubmenu(mEdit, u"mEditField"_s, u"Menu edytowanego pola >>"_s);
   m.mEditField->menuAction()->setEnabled(false);
-  connect(mEdit, &QMenu::aboutToShow, this, core::Guarded([this] { UpdateMenu(mEdit); }));
+  core::GuardedConnect(mEdit, &QMenu::aboutToShow, this, [this] { UpdateMenu(mEdit); });
 
   const auto clicks = [this](QAction* action, QToolButton* button) {
-    connect(action, &QAction::triggered, button, core::Guarded(button, &QToolButton::click));
+    core::GuardedConnect(action, &QAction::triggered, button, &QToolButton::click);
   };
   clicks(AddItem(mView, u"mLoupeDec"_s, u"Pomniejsz   Ctrl+\"-\""_s), bLoupeDec);
   m.mScale = AddItem(mView, u"mScale"_s, u"Dopasuj   Ctrl+\"=\""_s);
@@ -236,7 +234,7 @@ void TDocumentsForm::BuildViewerMenus() {
     m.mCol[tag] = AddCheckItem(layout, u"mCol"_s + QString::number(tag), columnTexts[tag]);
     m.mCol[tag]->setData(tag);
     columns->addAction(m.mCol[tag]);
-    connect(m.mCol[tag], &QAction::triggered, this, core::Guarded([this, tag] { mColClick(tag); }));
+    core::GuardedConnect(m.mCol[tag], &QAction::triggered, this, [this, tag] { mColClick(tag); });
   }
   layout->addSeparator();
   m.mPropPages =
@@ -245,33 +243,33 @@ void TDocumentsForm::BuildViewerMenus() {
   // The boxes may still show another tab's viewer.
   for (auto [item, box] :
        {std::pair{m.mPropPages, cRealignProportional}, std::pair{m.mFiToHeight, cRealignVertFit}})
-    connect(item, &QAction::triggered, box, core::Guarded([this, box] {
-              SetRealignChecksFromViewer();
-              box->click();
-            }));
+    core::GuardedConnect(item, &QAction::triggered, box, [this, box] {
+      SetRealignChecksFromViewer();
+      box->click();
+    });
   m.mTabsList = AddSubmenu(mView, u"mTabsList"_s, u"Zakładki"_s);
   m.mPagesList = AddSubmenu(mView, u"mPagesList"_s, u"Strony"_s);
 
   m.mHelpApp = mHelp->actions().value(0);
   m.mHelpApp->setObjectName(u"mHelpApp"_s);
   m.mHelpApp->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(m.mHelpApp, &QAction::triggered, this, core::Guarded([this] { mHelpAppClick(); }));
+  core::GuardedConnect(m.mHelpApp, &QAction::triggered, this, [this] { mHelpAppClick(); });
   m.mHelpForForm =
       AddSubmenu(mHelp, u"mHelpForForm"_s, u"Pomoc merytoryczna do formularza"_s, false);
-  connect(m.mHelpForForm, &QMenu::triggered, this, core::Guarded([this](QAction* item) {
-            mHelpForFormClick(item->data().isValid() ? item->data().toInt() : kOnlyFormHelp);
-          }));
-  connect(AddItem(mHelp, u"mInfo"_s, u"O programie"_s), &QAction::triggered, this,
-          core::Guarded([this] { ShowAbautForm(); }));
-  connect(AddItem(mHelp, u"mLic"_s, u"Warunki licencji"_s), &QAction::triggered, this,
-          core::Guarded([this] { mLicClick(); }));
-  connect(AddItem(mHelp, u"mForum"_s, u"Forum programu"_s), &QAction::triggered, this,
-          core::Guarded([this] { mForumClick(); }));
-  connect(bForum, &QPushButton::clicked, this, core::Guarded([this] { mForumClick(); }));
+  core::GuardedConnect(m.mHelpForForm, &QMenu::triggered, this, [this](QAction* item) {
+    mHelpForFormClick(item->data().isValid() ? item->data().toInt() : kOnlyFormHelp);
+  });
+  core::GuardedConnect(AddItem(mHelp, u"mInfo"_s, u"O programie"_s), &QAction::triggered, this,
+                       [this] { ShowAbautForm(); });
+  core::GuardedConnect(AddItem(mHelp, u"mLic"_s, u"Warunki licencji"_s), &QAction::triggered, this,
+                       [this] { mLicClick(); });
+  core::GuardedConnect(AddItem(mHelp, u"mForum"_s, u"Forum programu"_s), &QAction::triggered, this,
+                       [this] { mForumClick(); });
+  core::GuardedConnect(bForum, &QPushButton::clicked, this, [this] { mForumClick(); });
 
   for (QMenu* menu : {mView, mEdit, mFormularz, mHelp})
-    connect(menu, &QMenu::aboutToShow, this,
-            core::Guarded([this, menu] { MenuItemOnBeforePopup(menu); }));
+    core::GuardedConnect(menu, &QMenu::aboutToShow, this,
+                         [this, menu] { MenuItemOnBeforePopup(menu); });
   // Disabled until the first menu update says otherwise.
   for (QMenu* menu : {mFormularz, mEdit, mView})
     menu->menuAction()->setEnabled(false);
@@ -296,46 +294,46 @@ void TDocumentsForm::BuildViewerPopupMenus() {
       {m.pmPDFViaMail, TPrintType::pt_ToPDFViaEmail}};
   for (const auto& [item, type] : printItems) {
     const bool popup = item == m.pmPrint || item == m.pmToPDF || item == m.pmPDFViaMail;
-    connect(item, &QAction::triggered, this, core::Guarded([this, type, popup] {
-              if (popup)
-                PrintPopupDocumentAs(type);
-              else
-                PrintAs(type);
-            }));
+    core::GuardedConnect(item, &QAction::triggered, this, [this, type, popup] {
+      if (popup)
+        PrintPopupDocumentAs(type);
+      else
+        PrintAs(type);
+    });
   }
   m.pmDokument->addSeparator();
   m.pmGoto = AddItem(m.pmDokument, u"pmGoto"_s, u"Szukaj / Idź do... "_s);
-  connect(m.pmGoto, &QAction::triggered, this, core::Guarded([this] { bGotoClick(); }));
+  core::GuardedConnect(m.pmGoto, &QAction::triggered, this, [this] { bGotoClick(); });
   m.pmNote = AddItem(m.pmDokument, u"pmNote"_s, u"Notatka do formularza"_s);
-  connect(m.pmNote, &QAction::triggered, this,
-          core::Guarded([this] { pmNoteClick(FMenus->PopupPage); }));
+  core::GuardedConnect(m.pmNote, &QAction::triggered, this,
+                       [this] { pmNoteClick(FMenus->PopupPage); });
   m.pmDokument->addSeparator();
   m.pmLoadDaneStale = AddItem(m.pmDokument, u"pmLoadDaneStale"_s, u"Pobierz dane stałe"_s, false);
-  connect(m.pmLoadDaneStale, &QAction::triggered, this, core::Guarded([this] {
-            LoadDaneStaleOf(FMenus->PopupPage ? FMenus->PopupPage->Dokument() : nullptr);
-          }));
+  core::GuardedConnect(m.pmLoadDaneStale, &QAction::triggered, this, [this] {
+    LoadDaneStaleOf(FMenus->PopupPage ? FMenus->PopupPage->Dokument() : nullptr);
+  });
   m.pmAppendForm = AddItem(m.pmDokument, u"pmAppendForm"_s, u"Dołącz / odłącz załącznik"_s, false);
-  connect(m.pmAppendForm, &QAction::triggered, this, core::Guarded([this] {
-            OpenSelectFormsLater(TOpenSelectFormsMode::Attach, FMenus->PopupPage);
-          }));
+  core::GuardedConnect(m.pmAppendForm, &QAction::triggered, this, [this] {
+    OpenSelectFormsLater(TOpenSelectFormsMode::Attach, FMenus->PopupPage);
+  });
   m.pmClearForm = AddSubmenu(m.pmDokument, u"pmClearForm"_s, u"Wyczyść"_s);
-  connect(AddClearItems(m.pmClearForm, u"pmClearDataAndSettings"_s), &QAction::triggered, this,
-          core::Guarded([this] {
-            TMojeDokumenty shown;
-            docview::TFMPagesViewer* viewer = ActivePagesViewer();
-            for (int32_t i = 0; i < viewer->DokumentyCount(); ++i)
-              if (docview::IGorv5DaneDokumentu* data = viewer->GetDokument(i)->DaneDokumentu())
-                if (TMojDokument* document = FindMojDok(data->GetID()))
-                  shown.emplace_back(document);
-            ClearData(shown);
-            RefreshDocumentTexts();
-            WypelnijOknoBledow(false);
-          }));
+  core::GuardedConnect(
+      AddClearItems(m.pmClearForm, u"pmClearDataAndSettings"_s), &QAction::triggered, this, [this] {
+        TMojeDokumenty shown;
+        docview::TFMPagesViewer* viewer = ActivePagesViewer();
+        for (int32_t i = 0; i < viewer->DokumentyCount(); ++i)
+          if (docview::IGorv5DaneDokumentu* data = viewer->GetDokument(i)->DaneDokumentu())
+            if (TMojDokument* document = FindMojDok(data->GetID()))
+              shown.emplace_back(document);
+        ClearData(shown);
+        RefreshDocumentTexts();
+        WypelnijOknoBledow(false);
+      });
   m.pmCloseForm = AddItem(m.pmDokument, u"pmCloseForm"_s, u"Zamknij formularz"_s);
-  connect(m.pmCloseForm, &QAction::triggered, this, core::Guarded([this] {
-            if (FMenus->PopupPage)
-              RequestClose(TCloseCommand::CloseDocument, FMenus->PopupPage->Dokument());
-          }));
+  core::GuardedConnect(m.pmCloseForm, &QAction::triggered, this, [this] {
+    if (FMenus->PopupPage)
+      RequestClose(TCloseCommand::CloseDocument, FMenus->PopupPage->Dokument());
+  });
   m.pmCloseAll0 =
       AddItem(m.pmDokument, u"pmCloseAll0"_s, u"Zamknij wszystkie oprócz tego"_s, false);
   m.pmCloseForms = AddItem(m.pmDokument, u"pmCloseForms"_s, u"Zamknij wszystkie"_s, false);
@@ -343,48 +341,47 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   m.TabcontrolPopupMenu = new QMenu(this);
   m.TabcontrolPopupMenu->setObjectName(u"TabcontrolPopupMenu"_s);
   m.pmRename = AddItem(m.TabcontrolPopupMenu, u"pmRename"_s, u"Zmień nazwę"_s, false);
-  connect(m.pmRename, &QAction::triggered, this, core::Guarded([this] { mRenameClick(); }));
+  core::GuardedConnect(m.pmRename, &QAction::triggered, this, [this] { mRenameClick(); });
   m.TabControlPopupMenuRemove =
       AddItem(m.TabcontrolPopupMenu, u"TabControlPopupMenuRemove"_s, u"Zamknij"_s);
-  connect(m.TabControlPopupMenuRemove, &QAction::triggered, this,
-          core::Guarded([this] { TabControlPopupMenuRemoveClick(); }));
+  core::GuardedConnect(m.TabControlPopupMenuRemove, &QAction::triggered, this,
+                       [this] { TabControlPopupMenuRemoveClick(); });
   m.pmCloseAll =
       AddItem(m.TabcontrolPopupMenu, u"pmCloseAll"_s, u"Zamknij wszystkie oprócz tego"_s, false);
   m.pmCloseAll->setEnabled(false);
   m.pmCloseAll2 = AddItem(m.TabcontrolPopupMenu, u"pmCloseAll2"_s, u"Zamknij wszystkie"_s, false);
   for (QAction* allButThis : {m.pmCloseAll, m.pmCloseAll0})
-    connect(allButThis, &QAction::triggered, this,
-            core::Guarded([this] { RequestClose(TCloseCommand::CloseAllButThis); }));
+    core::GuardedConnect(allButThis, &QAction::triggered, this,
+                         [this] { RequestClose(TCloseCommand::CloseAllButThis); });
   for (QAction* all : {m.pmCloseAll2, m.pmCloseForms})
-    connect(all, &QAction::triggered, this,
-            core::Guarded([this] { RequestClose(TCloseCommand::CloseAll); }));
-  connect(m.TabcontrolPopupMenu, &QMenu::aboutToShow, this,
-          core::Guarded([this] { TabcontrolPopupMenuBeforePopup(); }));
+    core::GuardedConnect(all, &QAction::triggered, this,
+                         [this] { RequestClose(TCloseCommand::CloseAll); });
+  core::GuardedConnect(m.TabcontrolPopupMenu, &QMenu::aboutToShow, this,
+                       [this] { TabcontrolPopupMenuBeforePopup(); });
   // Only the selected tab has the pop-up.
   TabControl->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(TabControl, &QTabBar::customContextMenuRequested, this,
-          core::Guarded([this](const QPoint& at) {
-            if (TabControl->tabAt(at) == TabControl->currentIndex())
-              FMenus->TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
-          }));
+  core::GuardedConnect(TabControl, &QTabBar::customContextMenuRequested, this,
+                       [this](const QPoint& at) {
+                         if (TabControl->tabAt(at) == TabControl->currentIndex())
+                           FMenus->TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
+                       });
   m.pmLoadDaneStale2 =
       AddItem(m.TabcontrolPopupMenu, u"pmLoadDaneStale2"_s, u"Pobierz dane stałe"_s, false);
   // The tab's document: the one a document tab shows.
-  connect(m.pmLoadDaneStale2, &QAction::triggered, this, core::Guarded([this] {
-            docview::TFMPagesViewer* viewer = ActivePagesViewer();
-            if (viewer != FPagesViewer && viewer->DokumentyCount() > 0)
-              LoadDaneStaleOf(viewer->GetDokument(0));
-          }));
+  core::GuardedConnect(m.pmLoadDaneStale2, &QAction::triggered, this, [this] {
+    docview::TFMPagesViewer* viewer = ActivePagesViewer();
+    if (viewer != FPagesViewer && viewer->DokumentyCount() > 0)
+      LoadDaneStaleOf(viewer->GetDokument(0));
+  });
   m.pmAppendForm2 =
       AddItem(m.TabcontrolPopupMenu, u"pmAppendForm2"_s, u"Dołącz / Odłącz załącznik(i)"_s);
   // A document tab offers its first page; "Razem" all its documents.
-  connect(m.pmAppendForm2, &QAction::triggered, this, core::Guarded([this] {
-            docview::TFMPagesViewer* viewer = ActivePagesViewer();
-            OpenSelectFormsLater(TOpenSelectFormsMode::Attach,
-                                 viewer == FPagesViewer || viewer->RysownikCount() == 0
-                                     ? nullptr
-                                     : viewer->GetRysownik(0));
-          }));
+  core::GuardedConnect(m.pmAppendForm2, &QAction::triggered, this, [this] {
+    docview::TFMPagesViewer* viewer = ActivePagesViewer();
+    OpenSelectFormsLater(
+        TOpenSelectFormsMode::Attach,
+        viewer == FPagesViewer || viewer->RysownikCount() == 0 ? nullptr : viewer->GetRysownik(0));
+  });
 
   m.pmSendEDeklaracje = new QMenu(this);
   m.pmSendEDeklaracje->setObjectName(u"pmSendEDeklaracje"_s);
@@ -403,8 +400,8 @@ void TDocumentsForm::BuildViewerPopupMenus() {
   QMenu* more = AddSubmenu(m.pmSendEDeklaracje, u"pmSendEDeklaracje_More"_s, u"Więcej"_s, false);
   m.pmSendEDeklaracje_WizardAllOpen =
       AddCheckItem(more, u"pmSendEDeklaracje_WizardAllOpen"_s, u"Zawsze otwieraj okno wysyłki"_s);
-  connect(m.pmSendEDeklaracje, &QMenu::aboutToShow, this,
-          core::Guarded([this] { UpdateMenuStates(); }));
+  core::GuardedConnect(m.pmSendEDeklaracje, &QMenu::aboutToShow, this,
+                       [this] { UpdateMenuStates(); });
   bSend->setMenu(m.pmSendEDeklaracje);
   bSend->setPopupMode(QToolButton::MenuButtonPopup);
   ConnectSendCommands();
@@ -424,7 +421,7 @@ void TDocumentsForm::UpdateMenu(QObject* Sender) {
     m.FTimerMenu = new QTimer(this);
     m.FTimerMenu->setSingleShot(true);
     m.FTimerMenu->setInterval(kMenuTimerInterval);
-    connect(m.FTimerMenu, &QTimer::timeout, this, core::Guarded([this] { UpdateMenuStates(); }));
+    core::GuardedConnect(m.FTimerMenu, &QTimer::timeout, this, [this] { UpdateMenuStates(); });
   }
   m.FTimerMenu->stop();
   m.FTimerMenu->start();
@@ -498,11 +495,11 @@ void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
   v.setContextMenuPolicy(vHasDocuments ? Qt::CustomContextMenu : Qt::NoContextMenu);
   if (!v.property("pmDokumentHooked").toBool()) {
     v.setProperty("pmDokumentHooked", true);
-    connect(&v, &QWidget::customContextMenuRequested, this,
-            core::Guarded([this, viewer = &v](QPoint point) {
-              pmDokumentBeforePopup(point);
-              FMenus->pmDokument->popup(viewer->mapToGlobal(point));
-            }));
+    core::GuardedConnect(&v, &QWidget::customContextMenuRequested, this,
+                         [this, viewer = &v](QPoint point) {
+                           pmDokumentBeforePopup(point);
+                           FMenus->pmDokument->popup(viewer->mapToGlobal(point));
+                         });
   }
   sbSizeInc->setEnabled(FScale.x() < 1.5);
   sbSizeDec->setEnabled(FScale.x() > 1.0);
@@ -533,8 +530,8 @@ void TDocumentsForm::MenuItemOnBeforePopup(QMenu* MenuItem) {
     FillGotoPageMenu(*m.mPagesList);
     ClearSubmenu(m.mTabsList);
     for (int32_t i = 0; i < TabControl->count(); ++i)
-      connect(m.mTabsList->addAction(TabControl->tabText(i)), &QAction::triggered, this,
-              core::Guarded([this, i] { TabsListItemOnClick(i); }));
+      core::GuardedConnect(m.mTabsList->addAction(TabControl->tabText(i)), &QAction::triggered,
+                           this, [this, i] { TabsListItemOnClick(i); });
   } else if (MenuItem == mEdit) {
     ClearSubmenu(m.mEditField);
     if (docview::IMainFieldEditor* editor = v.GetFieldEditor())
@@ -545,7 +542,7 @@ void TDocumentsForm::MenuItemOnBeforePopup(QMenu* MenuItem) {
     for (int32_t i = 0; v.DokumentyCount() >= 2 && i < v.DokumentyCount(); ++i) {
       QAction* item = m.mNoteForFormList->addAction(v.GetDokument(i)->GetShortCaption());
       item->setData(i);
-      connect(item, &QAction::triggered, this, core::Guarded([this, i] { mNoteForFormClick(i); }));
+      core::GuardedConnect(item, &QAction::triggered, this, [this, i] { mNoteForFormClick(i); });
     }
     m.mNoteForForm->setMenu(v.DokumentyCount() >= 2 ? m.mNoteForFormList : nullptr);
   } else if (MenuItem == mHelp) {

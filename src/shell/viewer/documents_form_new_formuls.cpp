@@ -222,7 +222,10 @@ IntfPtr<TMojDokument> TDocumentsForm::AddNewFormul_(const TRFormSymbolAndDataID&
     const IntfPtr<calc::IPelvor_Doc> doc = entry->GetDataDoc();
     if (!doc)
       return refuse(notFound, TNewFormulError::nfe_ModuleNotExist);
-    if (const int32_t now = entry->DataStreamDefaultCount(); now > 0 && now != streamCount)
+    // The program's defaults (the tax scale) before the first document of
+    // the run, and again when a module brought streams of its own.
+    if (const int32_t now = entry->DataStreamDefaultCount();
+        !docview::DataStreamDefaultsLoaded() || (now > 0 && now != streamCount))
       docview::LoadDataStreamDefaults();
     doc->SetAppEvents(FAppEvents.get());
     doc->SetDataArea(ADataArea);

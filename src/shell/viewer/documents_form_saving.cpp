@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QScrollArea>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
@@ -327,21 +327,19 @@ void TDocumentsForm::AddDocumentCommandsToMenu() {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setVisible(visible);
-    connect(action, &QAction::triggered, this, core::Guarded(this, command));
+    core::GuardedConnect(action, &QAction::triggered, this, command);
     return action;
   };
   QAction* newForms = mFormularz->addAction(u"Nowy"_s);
   newForms->setObjectName(u"mNewForms"_s);
   newForms->setShortcut(QKeySequence(u"Ctrl+N"_s));
   newForms->setVisible(false);
-  connect(newForms, &QAction::triggered, this,
-          core::Guarded([this] { NewForms(FCurrentDataArea); }));
+  core::GuardedConnect(newForms, &QAction::triggered, this, [this] { NewForms(FCurrentDataArea); });
   // The open commands tell their variant by the sender.
   const auto addOpen = [this](QMenu* menu, const QString& name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this,
-            core::Guarded([this, action] { mOpenClick(action); }));
+    core::GuardedConnect(action, &QAction::triggered, this, [this, action] { mOpenClick(action); });
     return action;
   };
   addOpen(mFormularz, u"mOpen"_s, u"Otwórz"_s)->setShortcut(QKeySequence(u"Ctrl+O"_s));
@@ -357,17 +355,17 @@ void TDocumentsForm::AddDocumentCommandsToMenu() {
   QAction* fromFile = mImport->addAction(u"Z pliku"_s);
   fromFile->setObjectName(u"mOpenFromFile"_s);
   fromFile->setVisible(false);
-  connect(fromFile, &QAction::triggered, this, core::Guarded([this] {
-            // The window takes no input while the file is being opened.
-            setEnabled(false);
-            try {
-              OpenFormsFromFile();
-            } catch (...) {
-              setEnabled(true);
-              throw;
-            }
-            setEnabled(true);
-          }));
+  core::GuardedConnect(fromFile, &QAction::triggered, this, [this] {
+    // The window takes no input while the file is being opened.
+    setEnabled(false);
+    try {
+      OpenFormsFromFile();
+    } catch (...) {
+      setEnabled(true);
+      throw;
+    }
+    setEnabled(true);
+  });
   QAction* imports = mImport->addSeparator();
   imports->setObjectName(u"MenuImports_"_s);
   imports->setVisible(false);

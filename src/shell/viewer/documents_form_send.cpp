@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
 #include "core/files/process_utils.h"
 #include "core/files/shell_open.h"
@@ -282,36 +282,33 @@ void TDocumentsForm::bSendMenuClick() {
 
 void TDocumentsForm::ConnectSendCommands() {
   const TViewerMenus& m = *FMenus;
-  connect(bSend, &QToolButton::clicked, this, core::Guarded([this] { bSendClick(); }));
+  core::GuardedConnect(bSend, &QToolButton::clicked, this, [this] { bSendClick(); });
   for (QAction* send : {m.mSendEDekalracje_Send, m.pmSendEDekalracje_Send})
-    connect(send, &QAction::triggered, this, core::Guarded([this] { bSendClick(); }));
+    core::GuardedConnect(send, &QAction::triggered, this, [this] { bSendClick(); });
   for (QAction* wizard : {m.mSendEDeklaracje_SendWithWizard, m.pmSendEDeklaracje_SendWithWizard})
-    connect(wizard, &QAction::triggered, this, core::Guarded([this] { SendToEDeklaracje(true); }));
+    core::GuardedConnect(wizard, &QAction::triggered, this, [this] { SendToEDeklaracje(true); });
   for (QAction* onlySign : {m.mSendEDeklaracje_OnlySign, m.pmSendEDeklaracje_OnlySign})
-    connect(onlySign, &QAction::toggled, this, core::Guarded([](bool checked) {
-              ViewerOptions().SendEDeklaracje_OnlySign = checked;
-            }));
+    core::GuardedConnect(onlySign, &QAction::toggled, this,
+                         [](bool checked) { ViewerOptions().SendEDeklaracje_OnlySign = checked; });
   for (QAction* allOpen : {m.mSendEDeklaracje_WizardAllOpen, m.pmSendEDeklaracje_WizardAllOpen})
-    connect(allOpen, &QAction::toggled, this, core::Guarded([](bool checked) {
-              ViewerOptions().SendEDeklaracje_OpenWizard = checked;
-            }));
-  connect(m.pmSendEDeklaracje, &QMenu::aboutToHide, this,
-          core::Guarded([this] { SaveApplicationParams(FUserProfile.get()); }));
+    core::GuardedConnect(allOpen, &QAction::toggled, this, [](bool checked) {
+      ViewerOptions().SendEDeklaracje_OpenWizard = checked;
+    });
+  core::GuardedConnect(m.pmSendEDeklaracje, &QMenu::aboutToHide, this,
+                       [this] { SaveApplicationParams(FUserProfile.get()); });
   for (QAction* add : {m.mAddToQueue, m.pmAddToQueue})
-    connect(add, &QAction::triggered, this,
-            core::Guarded([this] { m_DodajDoKolejkiDoWysylaniaClick(); }));
+    core::GuardedConnect(add, &QAction::triggered, this,
+                         [this] { m_DodajDoKolejkiDoWysylaniaClick(); });
   // From a menu the queue goes once the menu has closed.
   for (QAction* sendQueue : {m.mSendQueue, m.pmSendQueue})
-    connect(sendQueue, &QAction::triggered, this, core::Guarded([this] {
-              QTimer::singleShot(0, this,
-                                 core::Guarded([this] { m_WyslijZKolejkiDoWysylaniaClick(); }));
-            }));
+    core::GuardedConnect(sendQueue, &QAction::triggered, this, [this] {
+      core::GuardedSingleShot(0, this, [this] { m_WyslijZKolejkiDoWysylaniaClick(); });
+    });
   for (QAction* ostrevo : {m.mSendEDeklaracje_OpenOstrevo, m.pmOpenOstrevo})
-    connect(ostrevo, &QAction::triggered, this, core::Guarded([] {
-              TParametryAplikacji* params = GetParametryAplikacji();
-              RunOstrevo(params ? params->ProgramDir() : QString(),
-                         QString::fromUtf16(kOstrevoWebAddress));
-            }));
+    core::GuardedConnect(ostrevo, &QAction::triggered, this, [] {
+      TParametryAplikacji* params = GetParametryAplikacji();
+      RunOstrevo(params ? params->ProgramDir() : QString(), QString::fromUtf16(kOstrevoWebAddress));
+    });
 }
 
 void TDocumentsForm::m_DodajDoKolejkiDoWysylaniaClick() {

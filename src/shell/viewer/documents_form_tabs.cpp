@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "calc/doc/value_scope.h"
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/app/wait_cursor.h"
 #include "core/text/name_templates.h"
 #include "core/text/text_utils.h"
@@ -152,11 +152,10 @@ QString WithAttachmentSuffix(QString caption, calc::IPelvor_Doc* doc) {
 }  // namespace
 
 void TDocumentsForm::BuildTabs() {
-  connect(TabControl, &QTabBar::currentChanged, this,
-          core::Guarded([this] { TabControlChange(); }));
+  core::GuardedConnect(TabControl, &QTabBar::currentChanged, this, [this] { TabControlChange(); });
   for (QToolButton* button : {bCloseTab, bCloseTab0})
-    connect(button, &QToolButton::clicked, this,
-            core::Guarded([this] { TabControlPopupMenuRemoveClick(); }));
+    core::GuardedConnect(button, &QToolButton::clicked, this,
+                         [this] { TabControlPopupMenuRemoveClick(); });
   ConnectPagesViewerEvents(*FPagesViewer);
   UpdateTabControl();
   UpdateVisiblePagesViewer();

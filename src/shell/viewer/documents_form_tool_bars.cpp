@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "docview/panels/go_to_tree.h"
 #include "docview/view/dokument.h"
 #include "docview/view/field_rectangle.h"
@@ -116,7 +116,7 @@ void TDocumentsForm::BuildPopUpToolBars() {
   bPrintMenu->setArrowType(Qt::DownArrow);
   bPrintMenu->setToolTip(u"Drukuj, Twórz PDF, Wyślij jako PDF"_s);
   ErrorStatusPanel->insertWidget(ActionOf(*ErrorStatusPanel, bGoto), bPrintMenu);
-  connect(bPrintMenu, &QToolButton::clicked, this, core::Guarded([this] { bPrintMenuClick(); }));
+  core::GuardedConnect(bPrintMenu, &QToolButton::clicked, this, [this] { bPrintMenuClick(); });
 
   // Its commands are the printing's.
   PrintToolBar = new QFrame(this);
@@ -125,21 +125,21 @@ void TDocumentsForm::BuildPopUpToolBars() {
   PrintToolBar->setAutoFillBackground(true);
   new QHBoxLayout(PrintToolBar);
   const auto printButton = [this](const QString& name, const QString& text, TPrintType type) {
-    connect(NewBarButton(PrintToolBar, name, text), &QToolButton::clicked, this,
-            core::Guarded([this, type] { PrintAs(type); }));
+    core::GuardedConnect(NewBarButton(PrintToolBar, name, text), &QToolButton::clicked, this,
+                         [this, type] { PrintAs(type); });
   };
   printButton(u"bToPrint"_s, u"Drukuj"_s, TPrintType::pt_ToPrinter);
   printButton(u"bToPDF"_s, u"Twórz PDF"_s, TPrintType::pt_ToPDF);
   printButton(u"bToPDFViaEmail"_s, u"Wyślij jako PDF"_s, TPrintType::pt_ToPDFViaEmail);
-  connect(bPrint, &QToolButton::clicked, this, core::Guarded([this] { Print(); }));
+  core::GuardedConnect(bPrint, &QToolButton::clicked, this, [this] { Print(); });
   PrintToolBar->hide();
 
-  connect(bGoto, &QToolButton::clicked, this, core::Guarded([this] { bGotoClick(); }));
-  connect(qApp, &QApplication::focusChanged, &FAliveGuard,
-          core::Guarded([this](QWidget* old, QWidget* now) { TreeViewToolBarExit(old, now); }));
+  core::GuardedConnect(bGoto, &QToolButton::clicked, this, [this] { bGotoClick(); });
+  core::GuardedConnect(qApp, &QApplication::focusChanged, &FAliveGuard,
+                       [this](QWidget* old, QWidget* now) { TreeViewToolBarExit(old, now); });
 
   ToolBarTimer.setInterval(kToolBarNear);
-  connect(&ToolBarTimer, &QTimer::timeout, this, core::Guarded([this] { ToolbarTimerTimer(); }));
+  core::GuardedConnect(&ToolBarTimer, &QTimer::timeout, this, [this] { ToolbarTimerTimer(); });
 }
 
 TFindToolBar& TDocumentsForm::FindToolBar() {

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/app/guarded_connect.h"
 #include "core/app/guarded_slot.h"
 #include "core/text/text_utils.h"
 #include "docview/view/dokument.h"
@@ -72,17 +73,16 @@ void TDocumentsForm::BuildRealignToolBar() {
   FGotoPageMenu = new QMenu(this);
   FGotoPageMenu->setObjectName(u"GotoPageMenu"_s);
 
-  connect(bLoupeInc, &QToolButton::clicked, this,
-          core::Guarded([this] { bLoupeClick(TLoupe::ZoomIn); }));
-  connect(bLoupeDec, &QToolButton::clicked, this,
-          core::Guarded([this] { bLoupeClick(TLoupe::ZoomOut); }));
-  connect(bScaleType, &QToolButton::clicked, this,
-          core::Guarded([this] { bLoupeClick(TLoupe::ActualSize); }));
-  connect(sbSizeInc, &QToolButton::clicked, this, core::Guarded([this] { sbSizeIncClick(); }));
-  connect(sbSizeDec, &QToolButton::clicked, this, core::Guarded([this] { sbSizeDecClick(); }));
-  connect(bRealignMenu, &QToolButton::clicked, this,
-          core::Guarded([this] { bRealignMenuClick(); }));
-  connect(bGotoPage, &QToolButton::clicked, this, core::Guarded([this] { bGotoPageClick(); }));
+  core::GuardedConnect(bLoupeInc, &QToolButton::clicked, this,
+                       [this] { bLoupeClick(TLoupe::ZoomIn); });
+  core::GuardedConnect(bLoupeDec, &QToolButton::clicked, this,
+                       [this] { bLoupeClick(TLoupe::ZoomOut); });
+  core::GuardedConnect(bScaleType, &QToolButton::clicked, this,
+                       [this] { bLoupeClick(TLoupe::ActualSize); });
+  core::GuardedConnect(sbSizeInc, &QToolButton::clicked, this, [this] { sbSizeIncClick(); });
+  core::GuardedConnect(sbSizeDec, &QToolButton::clicked, this, [this] { sbSizeDecClick(); });
+  core::GuardedConnect(bRealignMenu, &QToolButton::clicked, this, [this] { bRealignMenuClick(); });
+  core::GuardedConnect(bGotoPage, &QToolButton::clicked, this, [this] { bGotoPageClick(); });
 
   RealignToolBar = new QFrame(this);
   RealignToolBar->setObjectName(u"RealignToolBar"_s);
@@ -97,8 +97,8 @@ void TDocumentsForm::BuildRealignToolBar() {
     button->setAutoExclusive(true);
     row->addWidget(button);
     FColumnButtons.push_back(button);
-    connect(button, &QToolButton::clicked, this,
-            core::Guarded([this, columns] { mColClick(columns); }));
+    core::GuardedConnect(button, &QToolButton::clicked, this,
+                         [this, columns] { mColClick(columns); });
   }
   cRealignProportional = new QCheckBox(u" %"_s, RealignToolBar);
   cRealignProportional->setObjectName(u"cRealignProportional"_s);
@@ -109,9 +109,9 @@ void TDocumentsForm::BuildRealignToolBar() {
   row->addWidget(cRealignProportional);
   row->addWidget(cRealignVertFit);
   for (QCheckBox* box : {cRealignProportional, cRealignVertFit})
-    connect(box, &QCheckBox::clicked, this, core::Guarded([this] {
-              bRealignTypeClick(cRealignProportional->isChecked(), cRealignVertFit->isChecked());
-            }));
+    core::GuardedConnect(box, &QCheckBox::clicked, this, [this] {
+      bRealignTypeClick(cRealignProportional->isChecked(), cRealignVertFit->isChecked());
+    });
   RealignToolBar->hide();
 }
 
@@ -203,8 +203,8 @@ void TDocumentsForm::FillGotoPageMenu(QMenu& Menu) {
         item->setShortcutContext(Qt::WidgetShortcut);
       }
       item->setData(index);
-      connect(item, &QAction::triggered, this,
-              core::Guarded([this, index] { PagesListItemOnClick(index); }));
+      core::GuardedConnect(item, &QAction::triggered, this,
+                           [this, index] { PagesListItemOnClick(index); });
     }
   }
 }

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "core/ui/list_search.h"
 #include "docview/panels/go_to_tree.h"
 #include "docview/view/pages_viewer.h"
@@ -65,44 +65,43 @@ TFindToolBar::TFindToolBar(QWidget* parent) : QFrame(parent) {
 
   pm_TreeViewToolBar = new QMenu(this);
   pm_TreeViewToolBar->setObjectName(u"pm_TreeViewToolBar"_s);
-  connect(pm_TreeViewToolBar->addAction(u"Zwiń"_s), &QAction::triggered, this,
-          core::Guarded([this] { CollapseAll(); }));
-  connect(pm_TreeViewToolBar->addAction(u"Rozwiń"_s), &QAction::triggered, this,
-          core::Guarded([this] { ExpandAll(); }));
+  core::GuardedConnect(pm_TreeViewToolBar->addAction(u"Zwiń"_s), &QAction::triggered, this,
+                       [this] { CollapseAll(); });
+  core::GuardedConnect(pm_TreeViewToolBar->addAction(u"Rozwiń"_s), &QAction::triggered, this,
+                       [this] { ExpandAll(); });
   pm_FindToolBar = new QMenu(this);
   pm_FindToolBar->setObjectName(u"pm_FindToolBar"_s);
   QAction* paste = pm_FindToolBar->addAction(u"Wklej tekst"_s);
   paste->setObjectName(u"pmPasteFindText"_s);
-  connect(paste, &QAction::triggered, eFindTreeViewToolBar,
-          core::Guarded(eFindTreeViewToolBar, &QLineEdit::paste));
+  core::GuardedConnect(paste, &QAction::triggered, eFindTreeViewToolBar, &QLineEdit::paste);
   pm_FindToolBar->addSeparator();
-  connect(pm_FindToolBar->addAction(u"Zwiń listę"_s), &QAction::triggered, this,
-          core::Guarded([this] { CollapseAll(); }));
-  connect(pm_FindToolBar->addAction(u"Rozwiń listę"_s), &QAction::triggered, this,
-          core::Guarded([this] { ExpandAll(); }));
+  core::GuardedConnect(pm_FindToolBar->addAction(u"Zwiń listę"_s), &QAction::triggered, this,
+                       [this] { CollapseAll(); });
+  core::GuardedConnect(pm_FindToolBar->addAction(u"Rozwiń listę"_s), &QAction::triggered, this,
+                       [this] { ExpandAll(); });
   for (auto [widget, menu] : {std::pair<QWidget*, QMenu*>{TreeView1, pm_TreeViewToolBar},
                               {eFindTreeViewToolBar, pm_FindToolBar}}) {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(widget, &QWidget::customContextMenuRequested, menu,
-            core::Guarded([widget, menu](QPoint at) { menu->popup(widget->mapToGlobal(at)); }));
+    core::GuardedConnect(widget, &QWidget::customContextMenuRequested, menu,
+                         [widget, menu](QPoint at) { menu->popup(widget->mapToGlobal(at)); });
   }
 
   FindTreeViewToolBarTimer.setSingleShot(true);
   FindTreeViewToolBarTimer.setInterval(kRefillDelay);
-  connect(&FindTreeViewToolBarTimer, &QTimer::timeout, this, core::Guarded([this] {
+  core::GuardedConnect(&FindTreeViewToolBarTimer, &QTimer::timeout, this, [this] {
     if (isVisible())
       Refill();
-  }));
-  connect(eFindTreeViewToolBar, &QLineEdit::textChanged, this,
-          core::Guarded([this] { FindTreeViewToolBarTimer.start(); }));
-  connect(bGotoTreeViewToobar, &QPushButton::clicked, this, core::Guarded([this] { Go(); }));
-  connect(bCloseTreeViewToolBar, &QPushButton::clicked, this, core::Guarded([this] {
-            if (OnCancel)
-              OnCancel();
-          }));
-  connect(bCollapseTreeviewToolBar, &QToolButton::clicked, this,
-          core::Guarded([this] { CollapseAll(); }));
-  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, core::Guarded([this] { Go(); }));
+  });
+  core::GuardedConnect(eFindTreeViewToolBar, &QLineEdit::textChanged, this,
+                       [this] { FindTreeViewToolBarTimer.start(); });
+  core::GuardedConnect(bGotoTreeViewToobar, &QPushButton::clicked, this, [this] { Go(); });
+  core::GuardedConnect(bCloseTreeViewToolBar, &QPushButton::clicked, this, [this] {
+    if (OnCancel)
+      OnCancel();
+  });
+  core::GuardedConnect(bCollapseTreeviewToolBar, &QToolButton::clicked, this,
+                       [this] { CollapseAll(); });
+  core::GuardedConnect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { Go(); });
   eFindTreeViewToolBar->installEventFilter(this);
   TreeView1->installEventFilter(this);
   resize(kDefaultSize);
@@ -125,7 +124,7 @@ void TFindToolBar::OpenTree(docview::TFMPagesViewer& Viewer, TFindTree Kind) {
                             Kind == TFindTree::Fields, true);
   // The field tree waits for the bar to show before it selects.
   if (Kind == TFindTree::Fields)
-    QTimer::singleShot(kSelectDelay, this, core::Guarded([this] { SelectCurrent(); }));
+    core::GuardedSingleShot(kSelectDelay, this, [this] { SelectCurrent(); });
   else
     SelectCurrent();
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "calc/doc/data_stream.h"
+#include "calc/services/tax_scale.h"
 #include "docview/catalogue_stand_ins.h"
 #include "docview/data/stream_store.h"
 
@@ -69,6 +70,30 @@ TEST_F(DataStreamDefaults, NothingWithoutACatalogue) {
   WriteDefinitions("[A]\r\nx=1\r\n");
   LoadDataStreamDefaults(folder.path());
   EXPECT_EQ(store->GetDataStreamDefaultFile(QString())->GetAsString(u"A"_s), u""_s);
+}
+
+// The scale the program ships: the tax of each year it names, the
+// reducing amount taking the tax of a small base to nothing.
+TEST_F(DataStreamDefaults, TheShippedFileGivesTheIncomeTaxOfItsYears) {
+  LoadDataStreamDefaults(QStringLiteral(PROGRAM_FILES));
+  EXPECT_TRUE(DataStreamDefaultsLoaded());
+  const QString text =
+      store->GetDataStreamDefaultFile(QString())->GetAsString(u"PL_PITScaleFrom1992"_s);
+  IntfPtr<calc::TFormul3TaxScale> scale = core::New<calc::TFormul3TaxScale>();
+  scale->SetFormul3TaxScale(0, text);
+  struct Case {
+    long double base;
+    long double tax;
+  };
+  for (uint16_t year = 2022; year <= 2026; ++year)
+    for (const Case& c : {Case{88000, 6960}, Case{120000, 10800}, Case{150000, 20400},
+                          Case{30000, 0}, Case{20000, 0}}) {
+      EXPECT_DOUBLE_EQ(static_cast<double>(scale->Calculate(year, c.base)),
+                       static_cast<double>(c.tax))
+          << year << " " << static_cast<double>(c.base);
+      EXPECT_EQ(scale->Status(), calc::TPelvor_DataStreamStatus::tds_ok);
+    }
+  EXPECT_FALSE(scale->HasYear(2021));
 }
 
 }  // namespace

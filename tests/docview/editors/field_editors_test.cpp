@@ -205,6 +205,46 @@ TEST_F(EditorsOnTheSample, AcceptedTextsFeedTheWordListsAndAreSuggestedWhileTypi
   viewer->grab().save(QStringLiteral(GRAB_DIR "/word_suggestion.png"));
 }
 
+// The window's undo puts a document's field texts back as they were; the
+// word a commit brought goes with it, a word listed before stays.
+TEST_F(EditorsOnTheSample, AnUndoneCommitLeavesNoSuggestion) {
+  WordLists words;
+  viewer->SetSuggestionWords(words.Events());
+  const IntfPtr<calc::IPelvor_DataField> field =
+      viewer->GetDokument(0)->DaneDokumentu()->DataFieldBySymbol(u"2"_s);
+  ASSERT_TRUE(field);
+  const auto commit = [&](const QString& text) {
+    const QString before = field->GetAsString();
+    OpenEmptied<TMainTextEditor>(u"2"_s);
+    TypeKeys(text);
+    EXPECT_TRUE(viewer->StopEditor(false));
+    return before;
+  };
+  const auto undo = [&](const QString& before) {
+    field->SetAsString(before);
+    Open<TMainTextEditor>(u"2"_s);
+    EXPECT_TRUE(viewer->StopEditor(false));
+  };
+
+  const auto listed = [&] {
+    QStringList names = words.lists.value(u"NAZWISKO"_s);
+    names.removeDuplicates();
+    return names;
+  };
+
+  undo(commit(u"Pomyłkowa"_s));
+  EXPECT_EQ(listed(), QStringList()) << "typed into the wrong field";
+
+  words.lists[u"NAZWISKO"_s] = QStringList{u"Kowalczyk"_s};
+  undo(commit(u"Kowalczyk"_s));
+  EXPECT_EQ(listed(), QStringList{u"Kowalczyk"_s}) << "listed before the commit undone";
+
+  commit(u"Nowakowska"_s);
+  undo(commit(u"Wiśniewska"_s));
+  EXPECT_EQ(listed(), (QStringList{u"Kowalczyk"_s, u"Nowakowska"_s}))
+      << "only the undone commit's word goes";
+}
+
 TEST(SuggestionWords, SeveralLinksAreStoredOnlyWhenTheFirstNamesAPart) {
   QStringList stored;
   TSuggestionWordsEvents events;

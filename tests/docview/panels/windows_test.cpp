@@ -143,6 +143,7 @@ TEST(NotesWindow, EscClosesTheWindowAtTheSecondPressAlsoAfterTab) {
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.NoteControls()[0]->Memo->hasFocus(); }));
     for (const Qt::Key key : keys) {
       QTest::keyClick(QApplication::focusWidget(), key);

@@ -80,10 +80,15 @@ class PrinterFrameTest : public PrintWindowTest {
         return preview.PagePanels(i);
     return nullptr;
   }
+  // The focus is seen only in the active window, which may come late under load.
+  bool TakesFocus(QWidget* widget) {
+    return QTest::qWaitForWindowActive(Dialog()) &&
+           QTest::qWaitFor([widget] { return widget->hasFocus(); });
+  }
   void TypePages(const QString& text) {
     QLineEdit* edit = Frame().e_Pages;
     edit->setFocus();
-    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(TakesFocus(edit));
     edit->selectAll();
     QTest::keyClicks(edit, text);
   }
@@ -315,7 +320,7 @@ TEST_F(PrinterFrameTest, ReturnInANumberFieldCommitsItAndKeepsTheWindow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.field->setFocus();
-    ASSERT_TRUE(c.field->hasFocus());
+    ASSERT_TRUE(TakesFocus(c.field));
     if (auto* spin = qobject_cast<QSpinBox*>(c.field))
       spin->selectAll();
     else
@@ -379,7 +384,7 @@ TEST_F(PrinterFrameTest, TheStronaMenuActsThroughTheControlsAndMirrorsThem) {
   // "Według skali" leads to the scale, dropped down and yellow until left.
   EXPECT_TRUE(column.e_Scale->view()->isVisible());
   column.e_Scale->hidePopup();
-  EXPECT_TRUE(column.e_Scale->hasFocus());
+  EXPECT_TRUE(TakesFocus(column.e_Scale));
   EXPECT_EQ(column.e_Scale->palette().color(QPalette::Base), QColor(Qt::yellow));
   column.rb_AutoAdjust->setFocus();
   EXPECT_NE(column.e_Scale->palette().color(QPalette::Base), QColor(Qt::yellow));
@@ -585,7 +590,7 @@ TEST_F(PrinterFrameTest, TheMenusChooseATabLeadToTheirControlAndMaximiseTheWindo
   EXPECT_EQ(frame.FormulDataIndex(), 1);
   EXPECT_EQ(Listed(), u"1 2"_s);  // the second document's pages
   frame.m_PagesToPrint->trigger();
-  EXPECT_TRUE(frame.e_Pages->hasFocus());
+  EXPECT_TRUE(TakesFocus(frame.e_Pages));
   EXPECT_EQ(frame.e_Pages->palette().color(QPalette::Base), QColor(Qt::yellow));
   frame.b_maximize->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog()->isMaximized(); }));
@@ -895,15 +900,15 @@ TEST_F(PrinterFrameTest, TheMouseOnABoxAndAClosedListGiveTheFocusBackToThePrevie
   UsePdfPrinter();
   const auto focusElsewhere = [&] {
     frame.e_Pages->setFocus();
-    ASSERT_TRUE(frame.e_Pages->hasFocus());
+    ASSERT_TRUE(TakesFocus(frame.e_Pages));
   };
   focusElsewhere();
   QTest::mouseClick(frame.c_StopPages, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }));
+  ASSERT_TRUE(TakesFocus(preview));
   EXPECT_EQ(frame.c_StopPages->checkState(), Qt::Checked);  // the click took effect
   focusElsewhere();
   QTest::mouseClick(column.r_Landscape, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }));
+  ASSERT_TRUE(TakesFocus(preview));
   EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poLandscape);
   for (QComboBox* list : {column.cb_PageAngle, frame.e_VisiblePage, frame.c_Printers}) {
     SCOPED_TRACE(list->objectName().toStdString());
@@ -914,17 +919,17 @@ TEST_F(PrinterFrameTest, TheMouseOnABoxAndAClosedListGiveTheFocusBackToThePrevie
     // The offscreen platform leaves the drop-down's window active.
     Dialog()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }));
+    ASSERT_TRUE(TakesFocus(preview));
   }
   // The keyboard keeps the focus where it is.
   frame.c_DocsSeparate->setFocus();
-  ASSERT_TRUE(frame.c_DocsSeparate->hasFocus());
+  ASSERT_TRUE(TakesFocus(frame.c_DocsSeparate));
   const bool separate = frame.c_DocsSeparate->isChecked();
   QTest::keyClick(frame.c_DocsSeparate, Qt::Key_Space);
   EXPECT_NE(frame.c_DocsSeparate->isChecked(), separate);
   EXPECT_NE(frame.Options().FormulsSeparate, separate);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(frame.c_DocsSeparate->hasFocus());
+  EXPECT_TRUE(TakesFocus(frame.c_DocsSeparate));
 }
 
 // At the window's least size every caption shows whole; the settings
@@ -963,7 +968,7 @@ TEST_F(PrinterFrameTest, AClickOnACaptionFocusesItsControl) {
     ASSERT_NE(label, nullptr);
     frame.b_Apply->setFocus();
     QTest::mouseClick(label, Qt::LeftButton);
-    EXPECT_TRUE(control->hasFocus());
+    EXPECT_TRUE(TakesFocus(control));
   }
 }
 

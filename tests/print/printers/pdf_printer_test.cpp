@@ -613,6 +613,8 @@ TEST_F(PdfSetupFormTest, ASheetWithoutRoomToDrawIsRefusedWhereItIsTyped) {
     platform::ScriptedMessageBoxes boxes;
     TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm& form) {
       form.show();
+      form.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
       QDoubleSpinBox* edit = form.*c.edit;
       edit->setValue(c.value);
       QTest::mouseClick(form.BitBtn1, Qt::LeftButton);

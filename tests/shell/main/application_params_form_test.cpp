@@ -89,6 +89,8 @@ TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
               u"Ścieżka folderu spisu dostępnych formularzy nie może zawierać znaku końca "
               u"wiersza."_s);
     EXPECT_TRUE(shown.isVisible());
+    // The focus comes back once the window is active again after the message.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.e_FormsModulesPath->hasFocus(); }));
     shown.Button2->click();
   });

@@ -226,6 +226,8 @@ TEST_F(FixedDataTest, TabLeavesTheParameterGridForTheDescriptionAndBack) {
   Open(window);
   QStringList focused;
   FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    chooser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
     Select(*chooser.clb_Sections, kTaxOffice);
     if (!chooser.p_Sekcja->isVisible())
       chooser.cb_SectionParams->click();

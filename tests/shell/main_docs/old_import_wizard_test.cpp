@@ -398,6 +398,7 @@ TEST_F(OldImportWizardTest, TheTreesKeepTheirShareAndTheSelectionShowsWithoutFoc
   EXPECT_EQ(image.pixelColor(2, rect.center().y()), QColor(0xA6, 0xCA, 0xF0)) << "the whole row";
 
   wizard.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
   tree.setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return tree.hasFocus(); }, 2000));
   EXPECT_NE(tree.viewport()->grab().toImage().pixelColor(2, rect.center().y()),

@@ -105,6 +105,10 @@ TEST_F(ProgramEndToEnd, TheOfferedStatementOpensWithTheDeclaration) {
   Run("AttachesTheStatement");
 }
 
+TEST_F(ProgramEndToEnd, EachShippedFormIsOfferedAndTheSampleReckonsItsTax) {
+  Run("ListsEachFormAndReckonsTheTax");
+}
+
 // The toolkit calls exit() from inside the loop when the display goes: the
 // program's shut-down never runs, yet the end touches nothing freed and the
 // parameters' registry key stays whole.

@@ -22,6 +22,9 @@
 //                               "Koniec"; every box is printed to the end
 //   AttachesTheStatement        chooses the sample form with the statement
 //                               it offers, from the forms folder as shipped
+//   ListsEachFormAndReckonsTheTax
+//                               sees every shipped form in the chooser and
+//                               the sample's tax reckoned on its income
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +215,26 @@ void TypeText(QWidget* target, const QString& text) {
   }
 }
 
+// A click on the field, the text typed, Tab to leave it.
+void TypeInto(docview::TFMPagesViewer& viewer, const QString& symbol, const QString& typed) {
+  docview::TFieldRectangle* field = FieldRect(viewer, symbol);
+  ASSERT_TRUE(field) << symbol.toStdString();
+  const auto centre = [&] { return viewer.mapFromScene(field->sceneBoundingRect().center()); };
+  viewer.ensureVisible(field);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return viewer.viewport()->rect().contains(centre()); }, kWaitMs))
+      << symbol.toStdString();
+  QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centre());
+  const auto editing = [&] {
+    docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
+    return editor != nullptr && editor->Fieldrectangle() == field;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(editing, kWaitMs)) << "the click opens the field's editor";
+  TypeText(&viewer, typed);
+  QTest::keyClick(&viewer, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editing(); }, kWaitMs)) << "Tab leaves the field";
+}
+
 IntfPtr<store::IPelvor_DataFile> StoredSampleDocuments() {
   const IntfPtr<IInterface> manager = GlobalRec()->GetDBManager();
   auto* db = static_cast<store::IPelvor_DBManager*>(manager.get());
@@ -242,22 +265,9 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     // with Tab.
     docview::TFMPagesViewer& viewer = *window->ActivePagesViewer();
     for (const auto& [symbol, typed] : {std::pair{u"10"_s, u"1234,5"_s}, {u"11"_s, u"3000"_s}}) {
-      docview::TFieldRectangle* field = FieldRect(viewer, symbol);
-      ASSERT_TRUE(field) << symbol.toStdString();
-      const auto centre = [&] { return viewer.mapFromScene(field->sceneBoundingRect().center()); };
-      viewer.ensureVisible(field);
-      ASSERT_TRUE(
-          QTest::qWaitFor([&] { return viewer.viewport()->rect().contains(centre()); }, kWaitMs))
-          << symbol.toStdString();
-      QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centre());
-      const auto editing = [&] {
-        docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
-        return editor != nullptr && editor->Fieldrectangle() == field;
-      };
-      ASSERT_TRUE(QTest::qWaitFor(editing, kWaitMs)) << "the click opens the field's editor";
-      TypeText(&viewer, typed);
-      QTest::keyClick(&viewer, Qt::Key_Tab);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !editing(); }, kWaitMs)) << "Tab leaves the field";
+      TypeInto(viewer, symbol, typed);
+      if (::testing::Test::HasFatalFailure())
+        return;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return FieldRect(viewer, u"12"_s)->Text() == u"-1765,50"_s; },
                                 kWaitMs))
@@ -281,6 +291,56 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     ASSERT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }, kWaitMs)) << "Zapisz";
     save->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The chooser offers every shipped form by its own title; the declaration
+// reckons its tax by the scale shipped beside the program.
+TEST(Program, ListsEachFormAndReckonsTheTax) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    QStringList offered;
+    WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
+                                             [&offered](dialogs::TWyborFormularzyForm& chooser) {
+                                               QListWidget& list = *chooser.FormsListBox;
+                                               for (int row = 0; row < list.count(); ++row) {
+                                                 offered << SymbolOf(chooser, *list.item(row)) +
+                                                                u": "_s + list.item(row)->text();
+                                                 if (SymbolOf(chooser, *list.item(row)) == kSymbol)
+                                                   list.item(row)->setCheckState(Qt::Checked);
+                                               }
+                                               chooser.OKButton->click();
+                                             });
+    AddNoAttachmentsOnce();
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 1; }, kWaitMs));
+    offered.sort();
+    EXPECT_EQ(
+        offered,
+        (QStringList{u"PIT-PROBNY: Zeznanie o wysokości osiągniętego dochodu (PIT-próbny)"_s,
+                     u"PIT-Z: Informacja o dochodach z zagranicy (PIT-Z)"_s,
+                     u"VAT-PROBNY: Deklaracja dla podatku od towarów i usług (VAT-próbny)"_s}));
+
+    docview::TFMPagesViewer& viewer = *window->ActivePagesViewer();
+    for (const auto& [symbol, typed] :
+         {std::pair{u"5"_s, u"2025"_s}, {u"10"_s, u"88000"_s}, {u"27"_s, u"5000"_s}}) {
+      TypeInto(viewer, symbol, typed);
+      if (::testing::Test::HasFatalFailure())
+        return;
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return FieldRect(viewer, u"24"_s)->Text() == u"88000"_s; }, kWaitMs))
+        << FieldRect(viewer, u"24"_s)->Text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FieldRect(viewer, u"25"_s)->Text() == u"6960,00"_s; },
+                                kWaitMs))
+        << "12 % of 88 000 zł less 3 600 zł: " << FieldRect(viewer, u"25"_s)->Text().toStdString();
+    EXPECT_EQ(FieldRect(viewer, u"28"_s)->Text(), u"1960,00"_s) << "to pay";
+    EXPECT_EQ(FieldRect(viewer, u"29"_s)->Text(), u"!!x"_s) << "no overpayment: crossed out";
+    window->GetMojeDokumenty(0)->GetDaneDokumentu()->SetIsModified(false);
     window->close();
   });
   EXPECT_EQ(code, 0);

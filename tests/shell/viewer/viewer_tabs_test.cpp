@@ -304,7 +304,7 @@ TEST_F(ViewerTabs, ALinkGivesTheFieldsEditorTheKeyboard) {
   window.ErrorBoxGotoLink(link);
   docview::IMainFieldEditor* editor = window.ActivePagesViewer()->GetFieldEditor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_TRUE(editor->IsEditorFocused());
+  EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->IsEditorFocused(); }));
   EXPECT_FALSE(window.bOpenErrorBox->hasFocus());
 }
 
@@ -544,7 +544,8 @@ TEST_F(ViewerTabs, TheFindTreeFindsAFieldByPartOfItsCaptionAndGoesToIt) {
   window.bGoto->click();
   TFindToolBar& bar = window.FindBar();
   ASSERT_TRUE(bar.isVisible());
-  EXPECT_TRUE(bar.eFindTreeViewToolBar->hasFocus()) << "typing goes to the find box";
+  EXPECT_TRUE(QTest::qWaitFor([&bar] { return bar.eFindTreeViewToolBar->hasFocus(); }))
+      << "typing goes to the find box";
   const int allFields = bar.TreeView1->topLevelItemCount();
   EXPECT_GT(allFields, 10);
   // Page Down in the tree moves a page of 20-pixel rows, at most to the last.
