@@ -395,7 +395,7 @@ TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImpo
         orphans.insert(id);
     if (result.AllWentWell || failed.empty())
       return u"the disk never filled"_s;
-    if (report.isEmpty() || !report.first().contains(u"zapisu na dysku"_s))
+    if (report.isEmpty() || !report.first().contains(u"brak miejsca na dysku"_s))
       return u"the first error line is not the disk's: "_s + report.value(0);
     if (report.last() != u"Importowano %1 dokumentów"_s.arg(imported.size()))
       return u"%1 reported imported, but %2"_s.arg(imported.size()).arg(report.last());
