@@ -18,6 +18,7 @@
 #include "print/printers/pdf_mail.h"
 #include "shell/documents_windows.h"
 #include "shell/start/calculation_start.h"
+#include "shell/start/closing_signals.h"
 #include "shell/start/deferred_bar_icons.h"
 #include "shell/start/font_configuration_warm_up.h"
 #include "shell/start/polish_user_interface.h"
@@ -81,6 +82,7 @@ int Run(QApplication& app) {
     windows.OpenFiles(fileNames);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                    core::Guarded(&AskWindowsAtSessionEnd));
+  const TClosingSignals closingSignals(&CloseEveryDocumentsForm);
   SetApplicationStarted(true);
   const int code = app.exec();
   SetApplicationStarted(false);

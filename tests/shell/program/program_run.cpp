@@ -22,6 +22,11 @@
 //                               "Koniec"; every box is printed to the end
 //   AttachesTheStatement        chooses the sample form with the statement
 //                               it offers, from the forms folder as shipped
+//   AsksAtAClosingSignal        opens a changed document and waits for a
+//                               signal; its save question names and saves
+//                               it, and the end prints the stored count
+//   WaitsInTheSaveQuestion      opens a changed document and waits for a
+//                               signal; its save question stays open
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -528,6 +533,58 @@ TEST(Program, FillsItsDiskAndCloses) {
     std::fflush(stdout);
   });
   EXPECT_EQ(code, 0);
+}
+
+// The sample form opened new with an income put in; then the road says it
+// waits.
+void OpenAChangedDocumentAndWait(TBlankorForm& window) {
+  ChooseTheSampleFormOnce(window);
+  AddNoAttachmentsOnce();
+  window.findChild<QPushButton*>(u"bNew"_s)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return window.MojeDokumentyCount() == 1; }, kWaitMs));
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = window.GetMojeDokumenty(0)->GetDaneDokumentu();
+  data->DataFieldBySymbol(u"10"_s)->SetInputText(u"100"_s);
+  data->SetIsModified(true);
+  std::printf("czeka na sygnał\n");
+  std::fflush(stdout);
+}
+
+void SayTheSaveQuestion() {
+  std::printf("pytanie o zapis\n");
+  std::fflush(stdout);
+}
+
+TEST(Program, AsksAtAClosingSignal) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    OpenAChangedDocumentAndWait(*window);
+    WhenShown<dialogs::TSaveQueryForm>(&ModalOf<dialogs::TSaveQueryForm>,
+                                       [](dialogs::TSaveQueryForm& question) {
+                                         SayTheSaveQuestion();
+                                         question.ListBox->item(0)->setText(kName);
+                                         question.bSave->click();
+                                       });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+      const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
+      std::printf("zapisane: %d\n", file ? int(file->DataDocCount()) : -1);
+      std::fflush(stdout);
+    });
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Program, WaitsInTheSaveQuestion) {
+  RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    OpenAChangedDocumentAndWait(*window);
+    WhenShown<dialogs::TSaveQueryForm>(&ModalOf<dialogs::TSaveQueryForm>,
+                                       [](dialogs::TSaveQueryForm&) { SayTheSaveQuestion(); });
+  });
+  ADD_FAILURE() << "the program body came back";
 }
 
 TEST(Program, ExitsInTheLoop) {
