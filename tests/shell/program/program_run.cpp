@@ -3,7 +3,9 @@
 // program once per run, in a home folder of its own:
 //   FillsAndSavesTheSampleForm  chooses the sample form, types, sees the
 //                               recalculation and an error, saves through
-//                               the save question and closes
+//                               the save question, clicks a field and
+//                               types under the "Zapisane" notice, and
+//                               closes
 //   FindsTheSavedDocument       finds it in the store and opens it again,
 //                               started with "/SPECOUT=" a file in the home
 //                               folder
@@ -286,6 +288,23 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     ASSERT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }, kWaitMs)) << "Zapisz";
     save->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
+
+    // The "Zapisane" notice needs no answer: a click into a field right
+    // after the save, as the window system delivers it, opens the field
+    // through the notice's veil, and the key that follows reaches it.
+    ASSERT_TRUE(window->findChild<QWidget*>(u"MilkRectangle"_s)->isVisible()) << "the notice";
+    docview::TFieldRectangle* costs = FieldRect(viewer, u"11"_s);
+    const QPoint centre = viewer.mapFromScene(costs->sceneBoundingRect().center());
+    ASSERT_TRUE(viewer.viewport()->rect().contains(centre));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      viewer.viewport()->mapTo(window, centre));
+    const auto editingCosts = [&] {
+      docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
+      return editor != nullptr && editor->Fieldrectangle() == costs;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(editingCosts, kWaitMs)) << "the click opens the field";
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editingCosts(); }, kWaitMs)) << "Tab leaves it";
     window->close();
   });
   EXPECT_EQ(code, 0);
