@@ -190,7 +190,8 @@ TEST_F(ProgramEndToEnd, ASecondSignalInTheSaveQuestionEndsAtOnce) {
 }
 
 // A settings hive that is not one: the program starts with its defaults,
-// says which file it was and keeps it whole beside the new one.
+// says which file it was before the start's question about the internet,
+// and keeps it whole beside the new one.
 TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
   const QString hive = platform::UserHiveFile({registry_ + u"/machine"_s, registry_ + u"/user"_s});
   QByteArray damaged;
@@ -207,6 +208,7 @@ TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
                               u"\"%1.uszkodzony\"; program przyjmuje ustawienia domyślne."_s.arg(
                                   QFileInfo(hive).fileName())))
       << output.toStdString();
+  EXPECT_FALSE(output.contains(u"komunikat pod pytaniem"_s)) << "said first, not under it";
   QFile aside(hive + u".uszkodzony"_s);
   ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
   EXPECT_EQ(aside.readAll(), damaged);

@@ -152,9 +152,13 @@ TDialog* ModalOf() {
 
 // The start's forms-list update asks what to fetch from the internet:
 // nothing, the forms folder is enough.
+// A box left open under the question is printed.
 void FetchNothingFromTheInternet() {
   WhenShown<modules::TLoadFormsListQueryForm>(
       &ModalOf<modules::TLoadFormsListQueryForm>, [](modules::TLoadFormsListQueryForm& question) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            std::printf("komunikat pod pytaniem: %s\n", box->text().toUtf8().constData());
         for (QCheckBox* box : {question.c_FormsList, question.c_AppNews, question.c_ServiceNews})
           box->setChecked(false);
         question.bOK->click();
