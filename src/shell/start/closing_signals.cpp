@@ -66,7 +66,7 @@ void TClosingSignals::Receive() {
   unsigned char number = 0;
   while (::read(gPipe[0], &number, 1) == 1) {
     if (FClosing) {
-      qCInfo(lcSignals) << "signal" << number << "again: the program ends now";
+      qCInfo(lcSignals) << "signal" << int(number) << "again: the program ends now";
       std::_Exit(128 + number);
     }
     FClosing = true;

@@ -62,21 +62,6 @@ class ProgramEndToEnd : public ::testing::Test {
     core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
   }
 
-  // One start of the program with the road of that test; its output.
-  QString Start(const char* road, int expectedCode) {
-    QProcess program;
-    program.setProcessEnvironment(environment_);
-    program.setWorkingDirectory(home_.path());
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(PROGRAM_RUN),
-                  {u"--gtest_filter=Program.%1"_s.arg(QLatin1StringView(road))});
-    const bool finished = program.waitForFinished(120000);
-    const QString output = QString::fromUtf8(program.readAll());
-    EXPECT_TRUE(finished) << road << output.toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(program.exitCode(), expectedCode) << output.toStdString();
-    return output;
-  }
   // A start whose output is answered: at each cue in turn, once printed,
   // the program gets the cue's signal.
   QString StartSignalled(const char* road, const std::vector<std::pair<QString, int>>& cues,
@@ -104,6 +89,10 @@ class ProgramEndToEnd : public ::testing::Test {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(program.exitCode(), expectedCode) << output.toStdString();
     return output;
+  }
+  // One start of the program with the road of that test; its output.
+  QString Start(const char* road, int expectedCode) {
+    return StartSignalled(road, {}, expectedCode);
   }
   void Run(const char* road) {
     const QString output = Start(road, 0);
