@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "dialogs/window_grab.h"
 #include "platform/registry_hives.h"
@@ -78,6 +79,7 @@ TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
   const QString folder = dir_.filePath(u"formularze\nnowe"_s);
   TApplicationParamsForm form;
   dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown)) << "the focus is asked for below";
     shown.Tabs->setCurrentWidget(shown.tsBazaDanych);
     shown.e_FormsModulesPath->setText(folder);
     shown.e_FormsModulesPath->editingFinished();
