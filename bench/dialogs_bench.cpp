@@ -2,7 +2,7 @@
 // opening it (the store's index read, the lists built and shown) and one
 // keystroke of a search typed into it (the list filtered and rebuilt). The
 // clipboard import window reading clipboard texts of 0.25 to 2 M characters,
-// of one document or of many.
+// of one document or of many, and shown with its lists filled.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "dialogs/import_clipboard_form.h"
+#include "event_loop_idle.h"
 #include "dialogs/wybor_danych_form.h"
 #include "platform/date_time.h"
 #include "platform/registry_hives.h"
@@ -197,6 +198,23 @@ void BM_ReadClipboardDocuments(benchmark::State& state, bool alsoOpen) {
 }
 BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, NoneOpen, false)->Apply(ClipboardSizes);
 BENCHMARK_CAPTURE(BM_ReadClipboardDocuments, AllOpen, true)->Apply(ClipboardSizes);
+
+// The same up to the window shown, its lists measured and painted, and
+// nothing left to do: what the user waits for after "Wklej dane".
+void BM_ShowClipboardWindow(benchmark::State& state, bool alsoOpen) {
+  const QString documents = ClipboardDocuments(state.range(0));
+  QApplication::clipboard()->setText(documents);
+  for (auto _ : state) {
+    dialogs::TImportClipboardForm window;
+    window.SetDataDok(alsoOpen ? documents : QString());
+    window.show();
+    bench::RunUntilIdle();
+    benchmark::DoNotOptimize(window.cbDoFormularza->count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ShowClipboardWindow, NoneOpen, false)->Apply(ClipboardSizes);
+BENCHMARK_CAPTURE(BM_ShowClipboardWindow, AllOpen, true)->Apply(ClipboardSizes);
 
 }  // namespace
 

@@ -7,8 +7,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "core/app/guarded_connect.h"
@@ -22,6 +24,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kIndexRole = Qt::UserRole;
+// Characters of the caption of a document that a closed list is wide for.
+constexpr int kDocumentCaptionLength = 40;
 
 void ArmOnce(QTimer& timer, QObject* owner, std::function<void()> run) {
   timer.setInterval(1);
@@ -84,6 +88,12 @@ void TImportClipboardForm::CreateControls() {
   target->addWidget(cZastepuj, 3, 1);
   target->setColumnStretch(1, 1);
   layout->addLayout(target);
+  // A list of documents is not measured entry by entry when first shown.
+  for (QComboBox* documents : {cbZFormularza, cbDoFormularza}) {
+    documents->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    documents->setMinimumContentsLength(kDocumentCaptionLength);
+    static_cast<QListView&>(*documents->view()).setUniformItemSizes(true);
+  }
 
   auto* buttons = new QHBoxLayout;
   BitBtn1 = new QPushButton(u"Importuj"_s, this);
@@ -119,9 +129,17 @@ void TImportClipboardForm::CreateControls() {
   core::GuardedConnect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// Tens of thousands of documents go in with one insertion, not one each.
 void TImportClipboardForm::FillCombo(QComboBox& combo, const std::vector<TListRow>& entries) {
-  for (const TListRow& entry : entries)
-    combo.addItem(entry.Text, entry.Index);
+  QList<QStandardItem*> items;
+  items.reserve(static_cast<qsizetype>(entries.size()));
+  for (const TListRow& entry : entries) {
+    auto* item = new QStandardItem(entry.Text);
+    item->setData(entry.Index, kIndexRole);
+    items.append(item);
+  }
+  auto& model = static_cast<QStandardItemModel&>(*combo.model());
+  model.invisibleRootItem()->insertRows(model.rowCount(), items);
 }
 
 void TImportClipboardForm::SetDataDok(const QString& ADataDok) {

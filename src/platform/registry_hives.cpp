@@ -213,13 +213,14 @@ TReadScopes& ReadScopes() {
   return scopes;
 }
 
-// Said once a run for each hive file, when the event loop next runs: the
-// box may not open in the middle of the change that found the damage.
-void TellOnce(const QString& file, const QString& text) {
+// Said once a run for each `what` (a hive that stays damaged, a copy set
+// aside), when the event loop next runs: the box may not open in the
+// middle of the change that found the damage.
+void TellOnce(const QString& what, const QString& text) {
   static QSet<QString> told;
-  if (told.contains(file))
+  if (told.contains(what))
     return;
-  told.insert(file);
+  told.insert(what);
   qWarning().noquote() << text;
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(
@@ -393,7 +394,8 @@ class Hive {
                               .arg(QFileInfo(aside).fileName()));
       return;
     }
-    TellOnce(file_, DamagedHiveText(file_) +
+    // Each copy set aside is told: the hive may be damaged again in the run.
+    TellOnce(aside, DamagedHiveText(file_) +
                         QStringLiteral("Odłożono go jako \"%1\"; program przyjmuje ustawienia "
                                        "domyślne.")
                             .arg(QFileInfo(aside).fileName()));

@@ -218,8 +218,9 @@ TEST_F(RegistryHivesTest, ABatchWritesItsChangesOnceWhenItEnds) {
 // A hive that cannot be read reads empty, so the program takes its
 // defaults; before the first change it is kept whole beside itself (a
 // number after the name when an earlier copy is there), and the user is
-// told once, when the event loop runs, which file it was.
-TEST_F(RegistryHivesTest, ADamagedHiveIsToldOnceAndKeptAsideBeforeTheFirstChange) {
+// told, when the event loop runs, which file it was and where it went:
+// a hive damaged again in the same run is told again.
+TEST_F(RegistryHivesTest, ADamagedHiveIsToldAndKeptAsideBeforeTheFirstChange) {
   ASSERT_TRUE(QDir().mkpath(dir_.filePath(u"user"_s)));
   const QString hive = UserHiveFile(RegistryLocations());
   const QByteArray damaged[] = {"{ not a hive", "\x89\x01\xFE garbage \x00\x00"};
@@ -242,14 +243,12 @@ TEST_F(RegistryHivesTest, ADamagedHiveIsToldOnceAndKeptAsideBeforeTheFirstChange
     EXPECT_EQ(kept.readAll(), damaged[i]);
     EXPECT_TRUE(UserFile().contains("nowe"));
     QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(boxes.shown().size(), i == 0 ? 1 : 0) << "once a run for each file";
-    if (i == 0) {
-      EXPECT_EQ(boxes.shown()[0].text,
-                u"Plik ustawień programu \"%1\" jest uszkodzony i nie daje się odczytać. "
-                u"Odłożono go jako \"%2\"; program przyjmuje ustawienia domyślne."_s.arg(
-                    hive, QFileInfo(aside[0]).fileName()));
-      EXPECT_EQ(boxes.shown()[0].caption, u"Błąd !"_s);
-    }
+    ASSERT_EQ(boxes.shown().size(), 1) << "each file set aside is told";
+    EXPECT_EQ(boxes.shown()[0].text,
+              u"Plik ustawień programu \"%1\" jest uszkodzony i nie daje się odczytać. "
+              u"Odłożono go jako \"%2\"; program przyjmuje ustawienia domyślne."_s.arg(
+                  hive, QFileInfo(aside[i]).fileName()));
+    EXPECT_EQ(boxes.shown()[0].caption, u"Błąd !"_s);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "shell/forms_update/update_progress.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QUrl>
 
 #include "catalogue/forms_server.h"
@@ -114,11 +116,19 @@ QString ErrorTexts(modules::IMainFormXJQMan_ver1_0& manager) {
   return text;
 }
 
+// A box already open (what the start's reading of the settings found) is
+// answered before the question comes, never left under it.
+void WaitForOpenBoxes() {
+  while (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace
 
 TUpdateServices& UpdateServices() {
   static TUpdateServices services{
       [](bool& saveResult, bool& formsList, bool& appNews, bool& serviceNews) {
+        WaitForOpenBoxes();
         return modules::TLoadFormsListQueryForm::AskLoadFormsList(saveResult, formsList, appNews,
                                                                   serviceNews);
       },

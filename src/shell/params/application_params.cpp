@@ -16,6 +16,7 @@
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ini/registry.h"
 #include "core/secrets/user_secrets.h"
+#include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/registry_hives.h"
 
@@ -83,6 +84,23 @@ struct TInstance {
 TInstance& Instance() {
   static TInstance& instance = *new TInstance;
   return instance;
+}
+
+// Inside a catch block. The registry's own texts are English: they go to
+// the log, and the user's box says it in Polish.
+void ReportSettingsNotWritten() noexcept {
+  try {
+    throw;
+  } catch (const core::ERegistryException& error) {
+    qWarning().noquote() << kSettingsNotWritten << error.Message();
+    try {
+      throw platform::Exception(kSettingsNotWritten);
+    } catch (...) {
+      core::ReportCurrentException();
+    }
+  } catch (...) {
+    core::ReportCurrentException(kSettingsNotWritten);
+  }
 }
 
 std::function<void(TParametryAplikacji&)>& DefaultsHook() {
@@ -162,7 +180,7 @@ bool TParametryAplikacji::WriteBackBeforeTheEnd() {
     FWriteBackRefusalTold = false;
     return true;
   } catch (...) {
-    core::ReportCurrentException(kSettingsNotWritten);
+    ReportSettingsNotWritten();
     FWriteBackRefusalTold = true;
     return false;
   }
@@ -176,7 +194,7 @@ TParametryAplikacji::~TParametryAplikacji() {
     if (FWriteBackRefusalTold)
       qWarning().noquote() << kSettingsNotWritten << "(told before the end)";
     else
-      core::ReportCurrentException(kSettingsNotWritten);
+      ReportSettingsNotWritten();
   }
 }
 

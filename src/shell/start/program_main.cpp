@@ -18,6 +18,7 @@
 #include "print/printers/pdf_mail.h"
 #include "shell/documents_windows.h"
 #include "shell/start/calculation_start.h"
+#include "shell/start/closing_signals.h"
 #include "shell/start/deferred_bar_icons.h"
 #include "shell/start/font_configuration_warm_up.h"
 #include "shell/start/polish_user_interface.h"
@@ -80,6 +81,7 @@ int Run(QApplication& app) {
   if (const QStringList fileNames = FileNamesAmong(ProgramParams()); !fileNames.isEmpty())
     windows.OpenFiles(fileNames);
   core::GuardedConnect(&app, &QGuiApplication::commitDataRequest, &app, &AskWindowsAtSessionEnd);
+  const TClosingSignals closingSignals(&CloseEveryDocumentsForm);
   SetApplicationStarted(true);
   const int code = app.exec();
   SetApplicationStarted(false);

@@ -455,6 +455,9 @@ void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
     FShowFastInfoTimer.setInterval(Time);
     FShowFastInfoTimer.start();
   }
+  // Only a message that waits for its OK keeps the page from the mouse; a
+  // notice lets every click through to the page at once.
+  MilkRectangle->setAttribute(Qt::WA_TransparentForMouseEvents, FastInfoButtonOK->isHidden());
   MilkRectangle->setGeometry(MilkRectangle->parentWidget()->rect());
   VeilOpacity()->setOpacity(1);
   MilkRectangle->show();

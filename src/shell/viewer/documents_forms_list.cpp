@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include "shell/viewer/documents_form.h"
 
 namespace blankor::shell {
@@ -34,6 +37,21 @@ bool EveryDocumentsFormMayClose() {
       windows.push_back(list->GetItems(i));
   return std::all_of(windows.begin(), windows.end(),
                      [](TDocumentsForm* window) { return window->CloseQuery(); });
+}
+
+void CloseEveryDocumentsForm() {
+  // Each window is deleted later, maybe while the next one asks.
+  std::vector<QPointer<TDocumentsForm>> windows;
+  if (const TDocumentsFormsList* list = List().get())
+    for (int32_t i = 0; i < list->Count(); ++i)
+      windows.emplace_back(list->GetItems(i));
+  if (windows.empty()) {
+    QCoreApplication::quit();
+    return;
+  }
+  for (const QPointer<TDocumentsForm>& window : windows)
+    if (window && !window->close())
+      return;
 }
 
 TDocumentsFormsList* DocumentsFormsList() {

@@ -30,6 +30,10 @@ void FreeDocumentsFormsList();
 // Asks every window, first to last, whether it may close (its save
 // question, its save); false at the first that keeps its documents.
 bool EveryDocumentsFormMayClose();
+// Closes every window, first to last, as "Koniec" closes one; stops at the
+// first that keeps its documents. The last one's going ends the program;
+// with no window open the application quits.
+void CloseEveryDocumentsForm();
 
 // Null when no window is open or the last activated one went.
 TDocumentsForm* CurrentDocumentsForm();

@@ -140,10 +140,13 @@ TEST_F(ApplicationParamsTest, AStartWithNothingPendingWritesNothing) {
 // Closing the program on a full disk writes the main keys back as ever; the
 // refused write is told and the end goes on, the stored settings as they were.
 TEST_F(ApplicationParamsTest, AWriteBackAtTheEndThatTheDiskRefusesIsToldAndTheEndGoesOn) {
+  const QString told = u"Ustawienia programu nie zostały zapisane."_s;
   const struct {
     const char* store;
     QByteArray config;  // empty: the registry
-  } cases[] = {{"configuration file", "[Paths]\r\nData=/dane/\r\n"}, {"registry", {}}};
+    QString box;        // how the box begins: the registry's English reason is only logged
+  } cases[] = {{"configuration file", "[Paths]\r\nData=/dane/\r\n", told + u"\n\n"_s},
+               {"registry", {}, told}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.store);
     if (!c.config.isEmpty())
@@ -163,9 +166,8 @@ TEST_F(ApplicationParamsTest, AWriteBackAtTheEndThatTheDiskRefusesIsToldAndTheEn
     }
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].caption, u"Błąd !"_s);
-    EXPECT_TRUE(
-        boxes.shown()[0].text.startsWith(u"Ustawienia programu nie zostały zapisane.\n\n"_s))
-        << boxes.shown()[0].text.toStdString();
+    const QString text = boxes.shown()[0].text;
+    EXPECT_TRUE(c.config.isEmpty() ? text == c.box : text.startsWith(c.box)) << text.toStdString();
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), before);
     stored.close();

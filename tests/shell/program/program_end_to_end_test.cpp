@@ -2,8 +2,12 @@
 // a forms folder holding the sample modules the build makes. The first start
 // fills the sample form and saves it, the second finds it in the store; a
 // third ends by exit() inside the loop.
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -58,20 +62,37 @@ class ProgramEndToEnd : public ::testing::Test {
     core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
   }
 
-  // One start of the program with the road of that test; its output.
-  QString Start(const char* road, int expectedCode) {
+  // A start whose output is answered: at each cue in turn, once printed,
+  // the program gets the cue's signal.
+  QString StartSignalled(const char* road, const std::vector<std::pair<QString, int>>& cues,
+                         int expectedCode) {
     QProcess program;
     program.setProcessEnvironment(environment_);
     program.setWorkingDirectory(home_.path());
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(PROGRAM_RUN),
                   {u"--gtest_filter=Program.%1"_s.arg(QLatin1StringView(road))});
+    QString output;
+    qsizetype from = 0;
+    for (const auto& [cue, signal] : cues) {
+      while (output.indexOf(cue, from) < 0 && program.waitForReadyRead(120000))
+        output += QString::fromUtf8(program.readAll());
+      const qsizetype at = output.indexOf(cue, from);
+      if (at < 0)
+        break;
+      from = at + cue.size();
+      ::kill(static_cast<pid_t>(program.processId()), signal);
+    }
     const bool finished = program.waitForFinished(120000);
-    const QString output = QString::fromUtf8(program.readAll());
+    output += QString::fromUtf8(program.readAll());
     EXPECT_TRUE(finished) << road << output.toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(program.exitCode(), expectedCode) << output.toStdString();
     return output;
+  }
+  // One start of the program with the road of that test; its output.
+  QString Start(const char* road, int expectedCode) {
+    return StartSignalled(road, {}, expectedCode);
   }
   void Run(const char* road) {
     const QString output = Start(road, 0);
@@ -134,8 +155,36 @@ TEST_F(ProgramEndToEnd, TheWindowsOfTheMainWindowAndItsChoosersLeaveNothingOpenA
   EXPECT_FALSE(output.mid(end).contains(u"komunikat:"_s)) << output.mid(end).toStdString();
 }
 
+// A logout or shut-down without a session manager, a closed terminal and
+// Ctrl+C end the program as "Koniec" does: the unsaved document is asked
+// about, saved, and the program ends.
+TEST_F(ProgramEndToEnd, AClosingSignalAsksAboutTheUnsavedDocument) {
+  const int closing[] = {SIGTERM, SIGHUP, SIGINT};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(::strsignal(closing[i]));
+    const QString output =
+        StartSignalled("AsksAtAClosingSignal", {{u"czeka na sygnał\n"_s, closing[i]}}, 0);
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"pytanie o zapis\n"_s)) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"zapisane: %1\n"_s.arg(i + 1))) << output.toStdString();
+  }
+}
+
+// A second signal while the save question is open ends the program at
+// once; the store it leaves opens whole at the next start.
+TEST_F(ProgramEndToEnd, ASecondSignalInTheSaveQuestionEndsAtOnce) {
+  const QString output = StartSignalled(
+      "WaitsInTheSaveQuestion",
+      {{u"czeka na sygnał\n"_s, SIGTERM}, {u"pytanie o zapis\n"_s, SIGTERM}}, 128 + SIGTERM);
+  EXPECT_FALSE(output.contains(u"the program body came back"_s)) << output.toStdString();
+  const QString next = Start("StartsAndCloses", 0);
+  EXPECT_TRUE(next.contains(u"[  PASSED  ] 1 test"_s)) << next.toStdString();
+  EXPECT_FALSE(next.contains(u"uszkodzony"_s)) << next.toStdString();
+}
+
 // A settings hive that is not one: the program starts with its defaults,
-// says which file it was and keeps it whole beside the new one.
+// says which file it was before the start's question about the internet,
+// and keeps it whole beside the new one.
 TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
   const QString hive = platform::UserHiveFile({registry_ + u"/machine"_s, registry_ + u"/user"_s});
   QByteArray damaged;
@@ -152,6 +201,7 @@ TEST_F(ProgramEndToEnd, ADamagedSettingsHiveIsSetAsideAndTheProgramStarts) {
                               u"\"%1.uszkodzony\"; program przyjmuje ustawienia domyślne."_s.arg(
                                   QFileInfo(hive).fileName())))
       << output.toStdString();
+  EXPECT_FALSE(output.contains(u"komunikat pod pytaniem"_s)) << "said first, not under it";
   QFile aside(hive + u".uszkodzony"_s);
   ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
   EXPECT_EQ(aside.readAll(), damaged);

@@ -3,7 +3,9 @@
 // program once per run, in a home folder of its own:
 //   FillsAndSavesTheSampleForm  chooses the sample form, types, sees the
 //                               recalculation and an error, saves through
-//                               the save question and closes
+//                               the save question, clicks a field and
+//                               types under the "Zapisane" notice, and
+//                               closes
 //   FindsTheSavedDocument       finds it in the store and opens it again,
 //                               started with "/SPECOUT=" a file in the home
 //                               folder
@@ -25,6 +27,11 @@
 //   ListsEachFormAndReckonsTheTax
 //                               sees every shipped form in the chooser and
 //                               the sample's tax reckoned on its income
+//   AsksAtAClosingSignal        opens a changed document and waits for a
+//                               signal; its save question names and saves
+//                               it, and the end prints the stored count
+//   WaitsInTheSaveQuestion      opens a changed document and waits for a
+//                               signal; its save question stays open
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -148,9 +155,13 @@ TDialog* ModalOf() {
 
 // The start's forms-list update asks what to fetch from the internet:
 // nothing, the forms folder is enough.
+// A box left open under the question is printed.
 void FetchNothingFromTheInternet() {
   WhenShown<modules::TLoadFormsListQueryForm>(
       &ModalOf<modules::TLoadFormsListQueryForm>, [](modules::TLoadFormsListQueryForm& question) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            std::printf("komunikat pod pytaniem: %s\n", box->text().toUtf8().constData());
         for (QCheckBox* box : {question.c_FormsList, question.c_AppNews, question.c_ServiceNews})
           box->setChecked(false);
         question.bOK->click();
@@ -291,6 +302,23 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     ASSERT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }, kWaitMs)) << "Zapisz";
     save->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
+
+    // The "Zapisane" notice needs no answer: a click into a field right
+    // after the save, as the window system delivers it, opens the field
+    // through the notice's veil, and the key that follows reaches it.
+    ASSERT_TRUE(window->findChild<QWidget*>(u"MilkRectangle"_s)->isVisible()) << "the notice";
+    docview::TFieldRectangle* costs = FieldRect(viewer, u"11"_s);
+    const QPoint centre = viewer.mapFromScene(costs->sceneBoundingRect().center());
+    ASSERT_TRUE(viewer.viewport()->rect().contains(centre));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      viewer.viewport()->mapTo(window, centre));
+    const auto editingCosts = [&] {
+      docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
+      return editor != nullptr && editor->Fieldrectangle() == costs;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(editingCosts, kWaitMs)) << "the click opens the field";
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editingCosts(); }, kWaitMs)) << "Tab leaves it";
     window->close();
   });
   EXPECT_EQ(code, 0);
@@ -588,6 +616,58 @@ TEST(Program, FillsItsDiskAndCloses) {
     std::fflush(stdout);
   });
   EXPECT_EQ(code, 0);
+}
+
+// The sample form opened new with an income put in; then the road says it
+// waits.
+void OpenAChangedDocumentAndWait(TBlankorForm& window) {
+  ChooseTheSampleFormOnce(window);
+  AddNoAttachmentsOnce();
+  window.findChild<QPushButton*>(u"bNew"_s)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&window] { return window.MojeDokumentyCount() == 1; }, kWaitMs));
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = window.GetMojeDokumenty(0)->GetDaneDokumentu();
+  data->DataFieldBySymbol(u"10"_s)->SetInputText(u"100"_s);
+  data->SetIsModified(true);
+  std::printf("czeka na sygnał\n");
+  std::fflush(stdout);
+}
+
+void SayTheSaveQuestion() {
+  std::printf("pytanie o zapis\n");
+  std::fflush(stdout);
+}
+
+TEST(Program, AsksAtAClosingSignal) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    OpenAChangedDocumentAndWait(*window);
+    WhenShown<dialogs::TSaveQueryForm>(&ModalOf<dialogs::TSaveQueryForm>,
+                                       [](dialogs::TSaveQueryForm& question) {
+                                         SayTheSaveQuestion();
+                                         question.ListBox->item(0)->setText(kName);
+                                         question.bSave->click();
+                                       });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+      const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
+      std::printf("zapisane: %d\n", file ? int(file->DataDocCount()) : -1);
+      std::fflush(stdout);
+    });
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Program, WaitsInTheSaveQuestion) {
+  RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    OpenAChangedDocumentAndWait(*window);
+    WhenShown<dialogs::TSaveQueryForm>(&ModalOf<dialogs::TSaveQueryForm>,
+                                       [](dialogs::TSaveQueryForm&) { SayTheSaveQuestion(); });
+  });
+  ADD_FAILURE() << "the program body came back";
 }
 
 TEST(Program, ExitsInTheLoop) {

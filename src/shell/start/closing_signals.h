@@ -1,0 +1,36 @@
+// The signals that end a program from outside (a logout or shut-down
+// without a session manager, a closed terminal, Ctrl+C) take the road of
+// "Koniec", which asks about unsaved documents. A handler may do almost
+// nothing: it writes the signal's number into a pipe, and the event loop
+// reads it. A second signal while that road is still under way (its
+// question open) ends the program at once with 128 + the signal's number;
+// the store writes each file whole or not at all, so nothing is left half
+// written.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QSocketNotifier>
+
+namespace blankor::shell {
+
+class TClosingSignals {
+ public:
+  // `closeAll` runs from the event loop, once for each first signal.
+  explicit TClosingSignals(std::function<void()> closeAll);
+  // The signals' former handlers come back.
+  ~TClosingSignals();
+  TClosingSignals(const TClosingSignals&) = delete;
+  TClosingSignals& operator=(const TClosingSignals&) = delete;
+
+ private:
+  void Receive();
+  void CloseAll();
+
+  std::function<void()> FCloseAll;
+  std::unique_ptr<QSocketNotifier> FNotifier;
+  bool FClosing = false;
+};
+
+}  // namespace blankor::shell
