@@ -367,12 +367,15 @@ void TDocumentsForm::BuildViewerPopupMenus() {
             core::Guarded([this] { RequestClose(TCloseCommand::CloseAll); }));
   connect(m.TabcontrolPopupMenu, &QMenu::aboutToShow, this,
           core::Guarded([this] { TabcontrolPopupMenuBeforePopup(); }));
-  // Only the selected tab has the pop-up.
+  // Only the selected tab has the pop-up: a right click selects its tab.
   TabControl->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(TabControl, &QTabBar::customContextMenuRequested, this,
           core::Guarded([this](const QPoint& at) {
-            if (TabControl->tabAt(at) == TabControl->currentIndex())
-              FMenus->TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
+            const int tab = TabControl->tabAt(at);
+            if (tab < 0)
+              return;
+            TabControl->setCurrentIndex(tab);
+            FMenus->TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
           }));
   m.pmLoadDaneStale2 =
       AddItem(m.TabcontrolPopupMenu, u"pmLoadDaneStale2"_s, u"Pobierz dane stałe"_s, false);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGraphicsEffect>
 #include <QLabel>
@@ -194,6 +195,19 @@ TEST_F(ViewerTabs, TheTabMenuNamesWhatClosesAndTheCommandsCloseIt) {
   window.TabcontrolPopupMenuBeforePopup();
   EXPECT_EQ(close->text(), u"Zamknij"_s);
   EXPECT_TRUE(allButThis->isVisible());
+
+  // A right click on another tab selects it and shows its pop-up.
+  window.show();
+  QMenu* menu = window.findChild<QMenu*>(u"TabcontrolPopupMenu"_s);
+  const QPoint onFirst = window.TabControl->tabRect(1).center();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onFirst,
+                               window.TabControl->mapToGlobal(onFirst));
+  QApplication::sendEvent(window.TabControl, &rightClick);
+  EXPECT_EQ(window.TabControl->currentIndex(), 1);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(close->text(), u"Zamknij"_s);
+  menu->hide();
+  window.TabControl->setCurrentIndex(2);
 
   window.RequestClose(TDocumentsForm::TCloseCommand::CloseAllButThis);
   Settle();
