@@ -131,10 +131,10 @@ bool TContextBar::AskForCardFileParams() {
         platform::MB_ICONINFORMATION);
     return false;
   }
-  const int32_t answer = core::AppMessageBox(
+  const int32_t answer = core::MessageBoxByIcon(
       u"Wyboru \"dostawcy\" kartoteki dokonuje się we właściwościach programu w zakładce "
       u"\"Kartoteka\"\n\nCzy otworzyć właściwości programu?"_s,
-      u"Uwaga!"_s, platform::MB_ICONQUESTION | platform::MB_YESNO);
+      platform::MB_ICONQUESTION | platform::MB_YESNO);
   return answer == platform::IDYES && ShowCardFileParams(QString());
 }
 
