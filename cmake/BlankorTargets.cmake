@@ -65,13 +65,18 @@ function(blankor_add_test target)
 endfunction()
 
 # blankor_version_record(<target> FILE_VERSION a.b.c.d [PRODUCT_VERSION ...]
-#                        [DESCRIPTION text] [INTERNAL_NAME name])
+#                        [DESCRIPTION text] [INTERNAL_NAME name]
+#                        [PRODUCT_NAME name, Blankor32Pro by default])
 # The version record the target carries in its ".blankor_version" section,
 # read by the core's version information.
 function(blankor_version_record target)
-  cmake_parse_arguments(ARG "" "FILE_VERSION;PRODUCT_VERSION;DESCRIPTION;INTERNAL_NAME" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILE_VERSION;PRODUCT_VERSION;DESCRIPTION;INTERNAL_NAME;PRODUCT_NAME"
+                        "" ${ARGN})
   if(NOT ARG_PRODUCT_VERSION)
     set(ARG_PRODUCT_VERSION ${ARG_FILE_VERSION})
+  endif()
+  if(NOT ARG_PRODUCT_NAME)
+    set(ARG_PRODUCT_NAME Blankor32Pro)
   endif()
   if(NOT ARG_INTERNAL_NAME)
     set(ARG_INTERNAL_NAME ${target})
@@ -83,7 +88,7 @@ function(blankor_version_record target)
   string(APPEND record "FileDescription=${ARG_DESCRIPTION}\\n")
   string(APPEND record "FileVersion=${ARG_FILE_VERSION}\\n")
   string(APPEND record "InternalName=${ARG_INTERNAL_NAME}\\n")
-  string(APPEND record "ProductName=Blankor32Pro\\n")
+  string(APPEND record "ProductName=${ARG_PRODUCT_NAME}\\n")
   string(APPEND record "ProductVersion=${ARG_PRODUCT_VERSION}\\n")
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_record.cpp)
   file(GENERATE OUTPUT ${source} CONTENT

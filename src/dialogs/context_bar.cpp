@@ -124,15 +124,15 @@ bool TContextBar::AskForCardFileParams() {
   if (!CardFileParamsWindow()) {
     core::MessageBoxByIcon(
         u"Wyboru \"dostawcy\" kartoteki dokonuje się we właściwościach "
-        u"programu w zakładce \"Kartoteki\".\n\nOkno właściwości programu "
+        u"programu w zakładce \"Kartoteka\".\n\nOkno właściwości programu "
         u"nie jest jeszcze dostępne w tej wersji programu."_s,
         platform::MB_ICONINFORMATION);
     return false;
   }
-  const int32_t answer = core::AppMessageBox(
+  const int32_t answer = core::MessageBoxByIcon(
       u"Wyboru \"dostawcy\" kartoteki dokonuje się we właściwościach programu w zakładce "
-      u"\"Kartoteki\"\n\nCzy otworzyć właściwości programu?"_s,
-      u"Uwaga!"_s, platform::MB_ICONQUESTION | platform::MB_YESNO);
+      u"\"Kartoteka\"\n\nCzy otworzyć właściwości programu?"_s,
+      platform::MB_ICONQUESTION | platform::MB_YESNO);
   return answer == platform::IDYES && ShowCardFileParams(QString());
 }
 

@@ -116,7 +116,7 @@ void TPelvor_DBIniFile_ParamForm::b_DataPathClick() {
 }
 
 void TPelvor_DBIniFile_ParamForm::FailAndFocus(const QString& text) {
-  core::AppMessageBox(text, u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONERROR);
+  core::MessageBoxByIcon(text, platform::MB_OK | platform::MB_ICONERROR);
   e_DataPath->setFocus();
 }
 

@@ -305,7 +305,7 @@ QString TImportClipboardForm::ListaSekcjiIn() const {
 }
 
 void TImportClipboardForm::Refuse(const QString& Text, QWidget* Focus) {
-  core::AppMessageBox(Text, u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONWARNING);
+  core::MessageBoxByIcon(Text, platform::MB_OK | platform::MB_ICONWARNING);
   Focus->setFocus();
 }
 
@@ -321,8 +321,8 @@ void TImportClipboardForm::BitBtn1Click() {
   if (!selected && TargetIsOpenDocument())
     return Refuse(u"Nie zaznaczono danych."_s, lb_dane);
   if (!selected &&
-      core::AppMessageBox(u"Nie zaznaczono danych.\n\nCzy utworzyć pusty formularz?"_s, u"UWAGA!"_s,
-                          platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+      core::MessageBoxByIcon(u"Nie zaznaczono danych.\n\nCzy utworzyć pusty formularz?"_s,
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
     return;
   accept();
 }

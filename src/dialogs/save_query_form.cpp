@@ -46,8 +46,8 @@ QString QuotedLogin() {
   return login.isEmpty() ? QString() : u'"' + login + u'"';
 }
 
-void NoPermissionBox(const QString& what, int32_t flags, const QString& caption) {
-  core::AppMessageBox(u"Użytkownik "_s + QuotedLogin() + what + u'"', caption, flags);
+void NoPermissionBox(const QString& what, int32_t flags) {
+  core::MessageBoxByIcon(u"Użytkownik "_s + QuotedLogin() + what + u'"', flags);
 }
 
 }  // namespace
@@ -320,7 +320,7 @@ void TSaveQueryForm::ItemRenamed(QListWidgetItem& item, shell::IMojDokument& doc
   FFilling = true;
   if (GetUserPermission(context) < TKartotekaUserPermission::kup_Create) {
     NoPermissionBox(u" nie ma uprawnień do zmiany nazwy danych w kontekstach."_s,
-                    platform::MB_ICONINFORMATION, u"UWAGA!"_s);
+                    platform::MB_ICONINFORMATION);
     item.setText(item.data(kLastTextRole).toString());
     FFilling = false;
     return;
@@ -450,14 +450,13 @@ void TSaveQueryForm::bSaveClick() {
       if (GetUserPermission(own) < TKartotekaUserPermission::kup_Create ||
           GetUserPermission(dataArea) < TKartotekaUserPermission::kup_Create) {
         NoPermissionBox(u" nie ma uprawnień do zmiany w kontekstach."_s,
-                        platform::MB_ICONINFORMATION, u"UWAGA!"_s);
+                        platform::MB_ICONINFORMATION);
         return;
       }
     }
   if (GetUserPermission(dataArea) < TKartotekaUserPermission::kup_ReadWrite) {
     NoPermissionBox(u" nie ma uprawnień do zapisywania danych w kontekstach."_s,
-                    platform::MB_ICONINFORMATION,
-                    core::CaptionForIcon(platform::MB_ICONINFORMATION));
+                    platform::MB_ICONINFORMATION);
     return;
   }
   // An open in-place editor hands its text over first.

@@ -187,8 +187,8 @@ void TSelectDaneStale_Form::pmAddFieldsToSectionClick() {
               u"kartotekę."_s))
     return;
   if (clb_Sections->selectedItems().size() >= 2) {
-    core::AppMessageBox(
-        u"Pola można dołączyć tylko do jednej sekcji na raz. Zaznacz jedną sekcję."_s, u"Uwaga"_s,
+    core::MessageBoxByIcon(
+        u"Pola można dołączyć tylko do jednej sekcji na raz. Zaznacz jedną sekcję."_s,
         platform::MB_ICONINFORMATION);
     return;
   }

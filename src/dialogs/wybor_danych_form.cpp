@@ -723,16 +723,16 @@ void TWyborDanychForm::OKClick(bool fromOKButton) {
                        FOpenMode == TOpenMode::om_OpenAsOnlyDataLinks ||
                        FOpenMode == TOpenMode::om_OpenNew;
   if (creates && permission < TKartotekaUserPermission::kup_Create) {
-    core::AppMessageBox(
+    core::MessageBoxByIcon(
         UserDenied(context, u" nie ma uprawnień do tworzenia nowych dokumentów w kontekstach."_s),
-        u"UWAGA!"_s, platform::MB_ICONINFORMATION);
+        platform::MB_ICONINFORMATION);
     return;
   }
   if (FOpenMode == TOpenMode::om_Delete) {
     if (permission < TKartotekaUserPermission::kup_ReadWrite) {
-      core::AppMessageBox(
+      core::MessageBoxByIcon(
           UserDenied(context, u" nie ma uprawnień do usuwania danych w kontekstach."_s),
-          u"UWAGA!"_s, platform::MB_ICONINFORMATION);
+          platform::MB_ICONINFORMATION);
       return;
     }
     if (OnUserAction)
@@ -746,7 +746,7 @@ void TWyborDanychForm::OKClick(bool fromOKButton) {
     return;
   }
   if (fromOKButton && FSelectedDataID.IsEmpty() && DatasListBox->currentItem() == nullptr) {
-    core::AppMessageBox(u"Nie wybrano dokumentów."_s, u"UWAGA!"_s, platform::MB_ICONINFORMATION);
+    core::MessageBoxByIcon(u"Nie wybrano dokumentów."_s, platform::MB_ICONINFORMATION);
     return;
   }
   // With only the owner's documents selected, the current one joins them.

@@ -419,9 +419,9 @@ void TWyborFormularzyForm::KartManagerEventsNotify(void* sender) {
 
 void TWyborFormularzyForm::OKButtonClick() {
   if (GetUserPermission(DataArea()) < TKartotekaUserPermission::kup_Create) {
-    core::AppMessageBox(u"Zalogowany użytkownik "_s + MakeLoginCaption(DataArea()) +
-                            u" nie ma uprawnień do tworzenia nowych dokumentów w kontekstach."_s,
-                        u"UWAGA!"_s, platform::MB_ICONINFORMATION);
+    core::MessageBoxByIcon(u"Zalogowany użytkownik "_s + MakeLoginCaption(DataArea()) +
+                               u" nie ma uprawnień do tworzenia nowych dokumentów w kontekstach."_s,
+                           platform::MB_ICONINFORMATION);
     return;
   }
   if (OnUserAction)

@@ -32,9 +32,10 @@ bool IsMissing(const QString& path) {
 }
 
 void ShowLoadError(const QString& path, int code, const QString& reason) {
-  core::AppMessageBox(u"Wystąpił błąd nr %1 w otwarciu biblioteki: \"%2\" o treści: \"%3\""_s.arg(
-                          QString::number(code), path, reason),
-                      u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONERROR);
+  core::MessageBoxByIcon(
+      u"Wystąpił błąd nr %1 w otwarciu biblioteki: \"%2\" o treści: \"%3\""_s.arg(
+          QString::number(code), path, reason),
+      platform::MB_OK | platform::MB_ICONERROR);
 }
 
 QString TakeText(BSTR& text) {

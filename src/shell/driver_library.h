@@ -46,7 +46,7 @@ QString ResolveLibraryPath(const QString& name, const QString& programDir);
 
 // Loads the library at `path`. A missing file or folder gives an empty
 // object without a message; any other failure (a relative path included)
-// shows a "UWAGA!" box naming the library and the reason, then gives an
+// shows an error box naming the library and the reason, then gives an
 // empty object.
 TModuleLibrary LoadModuleLibrary(const QString& path);
 

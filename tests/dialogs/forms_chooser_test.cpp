@@ -255,7 +255,7 @@ TEST_F(FormsChooserTest, UserWithoutTheRightToCreateIsToldAndTheWindowStays) {
   EXPECT_EQ(boxes_.shown()[0].text,
             u"Zalogowany użytkownik (login: jan)  nie ma uprawnień do tworzenia nowych dokumentów "
             u"w kontekstach."_s);
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Informacja"_s);
 }
 
 // Without a card file the quick button points at the parameters window,

@@ -200,8 +200,9 @@ TEST(AboutReport, ShowsTheCardDispatcherLibrarysVersion) {
   const QString dispatcher = CardDispatcherFile(program, QString());
   ASSERT_TRUE(QFileInfo::exists(dispatcher)) << "the build puts it beside the program";
   const TAboutReport report = AboutVersionReport({program, {dispatcher}, {}, {}});
-  EXPECT_TRUE(report.Memo.contains(u"  plik: "_s + dispatcher + u"\n  wersja: "_s))
-      << report.Memo.toStdString();
+  EXPECT_TRUE(
+      report.Memo.contains(u"  nazwa: XJQDataBase\n  plik: "_s + dispatcher + u"\n  wersja: "_s))
+      << "the library names itself, not the program: " << report.Memo.toStdString();
 }
 
 TEST(InformationWindows, TheyLookRightWithTheirPolishCaptions) {

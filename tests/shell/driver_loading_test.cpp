@@ -145,7 +145,7 @@ TEST_F(DBManagerTest, MissingLibraryShowsNoBoxButOneThatThrowsAtLoadDoes) {
   services_.dbDLL = Install(FIXTURE_DRIVER_THROWS_AT_LOAD, u"zly.so"_s);
   EXPECT_THROW(Rec().GetDBManager(), platform::Exception);
   ASSERT_EQ(boxes_.shown().size(), 1);
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Błąd !"_s);
   EXPECT_THAT(boxes_.shown()[0].text.toStdString(),
               HasSubstr("w otwarciu biblioteki: \"" + services_.dbDLL.toStdString() + "\""));
 }

@@ -1,7 +1,5 @@
 #include "core/app/message_boxes.h"
 
-#include <QGuiApplication>
-
 #include "platform/message_box.h"
 
 namespace blankor::core {
@@ -26,7 +24,7 @@ int32_t MessageBoxByIcon(const QString& text, int32_t flags) {
 }
 
 void InfoBox(const QString& text) {
-  AppMessageBox(text, QGuiApplication::applicationDisplayName(), platform::MB_ICONINFORMATION);
+  MessageBoxByIcon(text, platform::MB_ICONINFORMATION);
 }
 
 }  // namespace blankor::core

@@ -81,8 +81,8 @@ void TProgressbarFMXForm::OnProgress(int32_t AMinA, int32_t AMaxA, int32_t AValu
     if (!FErrors.isEmpty())
       FErrors += QLatin1Char('\n');
     FErrors += Errors;
-    const int32_t answer = AppMessageBox(ProgressErrorsQuestion(Errors), QStringLiteral("UWAGA!"),
-                                         platform::MB_ICONERROR | platform::MB_YESNO);
+    const int32_t answer = MessageBoxByIcon(ProgressErrorsQuestion(Errors),
+                                            platform::MB_ICONERROR | platform::MB_YESNO);
     if (answer == platform::IDNO)
       Break = true;
   }

@@ -343,7 +343,8 @@ void TMainFieldEditor::Save(bool AllSave, bool ACalculate) {
   if (!FFieldRect || field == nullptr || FHideMode)
     return;
   if (AllSave || Modified()) {
-    QString text = MakeInputText(FFieldRect->Text());
+    // A crossed blank field shows a marker, never a value.
+    QString text = MakeInputText(UncrossedFieldText(FFieldRect->Text()));
     if (ValueTypeOf(field->GetFieldValue().get()) == TPelvor_ValueType::vt_Text &&
         FFieldRect->IsMultiLine())
       text.replace(u' ', QChar(0x00A0));

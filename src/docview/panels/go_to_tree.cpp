@@ -35,9 +35,18 @@ QString FieldNodeText(calc::IPelvor_DataField& field, const QString& key) {
   const QString out = field.GetOutputText().trimmed();
   if ((caption + out).isEmpty())
     return key;
-  if (caption.startsWith(key))
+  // "2. Nazwisko" under the key 2 reads "Nazwisko", with no stray full stop.
+  if (caption.startsWith(key)) {
     caption.remove(0, key.size());
-  QString description = out.isEmpty() ? u"- "_s + caption : u"- \""_s + out + u"\" - "_s + caption;
+    while (!caption.isEmpty() && (caption.front() == u'.' || caption.front().isSpace()))
+      caption.remove(0, 1);
+  }
+  QStringList parts;
+  if (!out.isEmpty())
+    parts << u'"' + out + u'"';
+  if (!caption.isEmpty())
+    parts << caption;
+  QString description = u"- "_s + parts.join(u" - "_s);
   description.replace(u"\r\n"_s, u" "_s);
   return key + u' ' + description;
 }

@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include <QGuiApplication>
-
+#include "core/app/message_boxes.h"
 #include "formdef/corrections/field_corrections.h"
 #include "formdef/data/field_values.h"
 #include "formdef/drawing/logo_font.h"
@@ -57,8 +56,7 @@ void ReportFailedCheck(const QString& message) {
   try {
     platform::Assert(false, kUnit, message);
   } catch (const platform::EAssertionFailed& failure) {
-    platform::ShowMessageBox(failure.Message(), QGuiApplication::applicationDisplayName(),
-                             platform::MB_OK | platform::MB_ICONERROR);
+    core::MessageBoxByIcon(failure.Message(), platform::MB_OK | platform::MB_ICONERROR);
   }
 }
 

@@ -301,10 +301,9 @@ void TGorv2VCLCustomFieldsCorrectFrame::Save() {
 }
 
 void TGorv2VCLCustomFieldsCorrectFrame::CloseQueryProc(bool& CanClose) {
-  CanClose = !Modified || core::AppMessageBox(QStringLiteral("Czy anulować naniesione zmiany?"),
-                                              QStringLiteral("UWAGA!"),
-                                              platform::MB_YESNO | platform::MB_ICONQUESTION |
-                                                  platform::MB_DEFBUTTON2) == platform::IDYES;
+  CanClose = !Modified || core::MessageBoxByIcon(QStringLiteral("Czy anulować naniesione zmiany?"),
+                                                 platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                                     platform::MB_DEFBUTTON2) == platform::IDYES;
 }
 
 bool TGorv2VCLCustomFieldsCorrectFrame::eventFilter(QObject* Watched, QEvent* Event) {

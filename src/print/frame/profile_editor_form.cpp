@@ -11,8 +11,6 @@ namespace blankor::print {
 
 namespace {
 
-const QString kCaution = QStringLiteral("UWAGA!");
-
 bool RunModal(TGorv2VCLProfileEditorForm& Form) {
   return Form.exec() == QDialog::Accepted;
 }
@@ -67,14 +65,14 @@ const TRProfileInfo* TGorv2VCLProfileEditorForm::ChosenPrinter() const {
 
 void TGorv2VCLProfileEditorForm::b_OKClick() {
   if (e_ProfileName->text().isEmpty()) {
-    core::AppMessageBox(QStringLiteral("Profil musi mieć nazwę!"), kCaution,
-                        platform::MB_OK | platform::MB_ICONWARNING);
+    core::MessageBoxByIcon(QStringLiteral("Profil musi mieć nazwę!"),
+                           platform::MB_OK | platform::MB_ICONWARNING);
     e_ProfileName->setFocus();
     return;
   }
   if (ChosenPrinter() == nullptr) {
-    core::AppMessageBox(QStringLiteral("Profil musi mieć wybraną drukarkę!"), kCaution,
-                        platform::MB_OK | platform::MB_ICONWARNING);
+    core::MessageBoxByIcon(QStringLiteral("Profil musi mieć wybraną drukarkę!"),
+                           platform::MB_OK | platform::MB_ICONWARNING);
     c_Printers->setFocus();
     c_Printers->showPopup();
     return;

@@ -31,7 +31,7 @@ constexpr int32_t kUnknown = 0;
 void ShowMailError(int32_t Code) {
   const QString text = MailErrorText(Code);
   if (!text.isEmpty())
-    core::AppMessageBox(text, u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONERROR);
+    core::MessageBoxByIcon(text, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 }  // namespace

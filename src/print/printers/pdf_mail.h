@@ -18,7 +18,7 @@ QString MailErrorText(int32_t Code);
 int32_t MailCodeOfExit(int32_t ExitCode);
 
 // Starts the mail program; a failure it reports later is shown in a box
-// ("UWAGA!", error icon). Answers the running process (it frees itself
+// (an error box). Answers the running process (it frees itself
 // when it ends), or none when no mail program started, after showing
 // "Nie udało się otworzyć programu pocztowego.".
 QProcess* MailFileAsAttachment(const QString& Subject, const QString& Body,

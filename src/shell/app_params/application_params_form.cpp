@@ -42,7 +42,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using store::TUserProfileSourceDefault;
 
-const QString kWarningCaption = u"UWAGA!"_s;
 const QString kDBTabKey = u"KatalogDanych"_s;
 
 TApplicationParamsForm::TChooseFolder& ChooseFolderSlot() {
@@ -113,8 +112,8 @@ void CheckDriverVersion(const QString& version, const QString& minimum, const QS
                         const QString& question) {
   if (version.isEmpty() || core::CompareVersions(version, minimum) != -1)
     return;
-  if (core::AppMessageBox(text.arg(minimum) + question, kWarningCaption,
-                          platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES)
+  if (core::MessageBoxByIcon(text.arg(minimum) + question,
+                             platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES)
     core::ShellOpen(QString::fromUtf16(kMakerWebAddress));
 }
 
@@ -776,7 +775,7 @@ bool TApplicationParamsForm::FoldersValid() {
           what, path);
     if (error.isEmpty())
       continue;
-    core::AppMessageBox(error, kWarningCaption, platform::MB_OK | platform::MB_ICONERROR);
+    core::MessageBoxByIcon(error, platform::MB_OK | platform::MB_ICONERROR);
     Tabs->setCurrentWidget(tsBazaDanych);
     field->setFocus();
     return false;
@@ -792,9 +791,9 @@ void TApplicationParamsForm::ZapamietajClick() {
   if (!Saved())
     return;
   if (tellRestart)
-    core::AppMessageBox(
+    core::MessageBoxByIcon(
         u"Aby zmiany w \"Bazie danych\" były aktywne należy zamknąć i ponownie uruchomić program"_s,
-        kWarningCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MB_OK | platform::MB_ICONINFORMATION);
   accept();
 }
 

@@ -94,10 +94,10 @@ void Unhide(const QString& key) {
 // after the user saw its address.
 bool OpenDownloadPage(const QString& address) {
   if (!modules::IsServerAddress(QUrl(address))) {
-    core::AppMessageBox(
+    core::MessageBoxByIcon(
         u"Adres pobrania nowej wersji programu nie prowadzi do serwera producenta i nie "
         u"zostanie otwarty:\n%1"_s.arg(address),
-        u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MB_OK | platform::MB_ICONWARNING);
     return false;
   }
   return core::AppMessageBox(

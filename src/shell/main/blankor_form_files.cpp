@@ -35,8 +35,7 @@ TBlankorForm::TOpenDialog& OpenDialog() {
 
 void ShowRefusals(const QStringList& Refusals) {
   if (!Refusals.isEmpty())
-    core::AppMessageBox(Refusals.join(u'\n'), u"UWAGA!"_s,
-                        platform::MB_OK | platform::MB_ICONWARNING);
+    core::MessageBoxByIcon(Refusals.join(u'\n'), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 }  // namespace

@@ -188,9 +188,9 @@ void TBlankorForm::PagesViewerLoadDaneStale(docview::TFMPagesViewer* pv,
   if (!access || pv == nullptr || dok == nullptr)
     return;
   if (!pv->Editing() || pv->EditingReadOnly()) {
-    core::AppMessageBox(
+    core::MessageBoxByIcon(
         u"Dokument jest przeznaczony tylko do odczytu. Nie można pobrać danych stałych."_s,
-        u"UWAGA!"_s, platform::MB_ICONINFORMATION);
+        platform::MB_ICONINFORMATION);
     return;
   }
   dialogs::TSelectDaneStale_Dokumenty documents;

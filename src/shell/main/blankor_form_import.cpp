@@ -59,8 +59,7 @@ void TBlankorForm::mImportFerlinClick() {
     }
     // A file that could not be read is named; an empty one shows nothing.
     if (!counting.LastError().isEmpty()) {
-      core::AppMessageBox(counting.LastError(), u"UWAGA!"_s,
-                          platform::MB_OK | platform::MB_ICONWARNING);
+      core::MessageBoxByIcon(counting.LastError(), platform::MB_OK | platform::MB_ICONWARNING);
       return;
     }
   }

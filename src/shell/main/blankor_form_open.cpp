@@ -61,7 +61,7 @@ void TBlankorForm::ShowUpdateFormListProblem() {
   const QString text =
       UpdateFormList(modules::TUpdateType::ut_none, modules::TUpdateType::ut_now, true);
   if (!text.isEmpty())
-    core::AppMessageBox(text, u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONWARNING);
+    core::MessageBoxByIcon(text, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TBlankorForm::OpenForms() {

@@ -90,13 +90,14 @@ bool ChooseAnotherName(dialogs::TSaveQueryToFileForm& Question, QWidget* Owner) 
 bool TBlankorForm::AskReplaceOrAdd(const QString& FileName, bool Valid, bool& Replace) {
   const QString exists = u"Plik \"%1\" już istnieje!"_s.arg(FileName);
   if (!Valid) {
-    Replace = core::AppMessageBox(exists + u"\n\nCzy zastąpić go?"_s, u"UWAGA!"_s,
-                                  platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
+    Replace =
+        core::MessageBoxByIcon(exists + u"\n\nCzy zastąpić go?"_s,
+                               platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
     return Replace;
   }
   core::TKemoLIBDecisionForm choice(this,
                                     {u"Zastąpić plik."_s, u"Dołączyć dokument/y do pliku."_s});
-  choice.setWindowTitle(u"Uwaga!"_s);
+  choice.setWindowTitle(core::CaptionForIcon(platform::MB_ICONWARNING));
   choice.SetTopText(exists);
   choice.SetItemIndex(0);
   if (choice.exec() != QDialog::Accepted)
@@ -129,9 +130,8 @@ void TBlankorForm::SaveFormsToFile() {
     if (QFile::exists(fileName)) {
       TTargetCheck target = CheckExistingTarget(fileName, main);
       if (!target.Error.isEmpty()) {
-        const int32_t answer =
-            core::AppMessageBox(u"\"%1\" !\n\nCzy wybierzesz inną nazwę pliku?"_s.arg(target.Error),
-                                u"UWAGA!"_s, kErrorQuestion);
+        const int32_t answer = core::MessageBoxByIcon(
+            u"\"%1\" !\n\nCzy wybierzesz inną nazwę pliku?"_s.arg(target.Error), kErrorQuestion);
         if (answer == platform::IDCANCEL || answer == 0)
           return;
         if (answer == platform::IDNO) {
@@ -151,9 +151,9 @@ void TBlankorForm::SaveFormsToFile() {
       return;
     if (WriteFormsToFile(docs, fileName, replace))
       return;
-    const int32_t answer = core::AppMessageBox(
+    const int32_t answer = core::MessageBoxByIcon(
         u"Pliku \"%1\" nie można zapisać!\n\nCzy wybierzesz inną nazwę pliku?"_s.arg(fileName),
-        u"UWAGA!"_s, kErrorQuestion);
+        kErrorQuestion);
     if (answer == platform::IDYES) {
       if (!ChooseAnotherName(question, this))
         return;

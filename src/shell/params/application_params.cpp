@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "core/app/message_boxes.h"
 #include "core/app/reported_call.h"
 #include "core/files/folder_utils.h"
 #include "core/files/path_policy.h"
@@ -654,7 +655,7 @@ void TParametryAplikacji::WriteSecret(const QString& section, const QString& ide
 void TParametryAplikacji::TellSecretNotWritten(const QString& error) const {
   platform::ShowMessageBox(
       u"Ustawienie nie zostało zapisane, ponieważ nie można go zabezpieczyć.\n%1"_s.arg(error),
-      FApplicationTitle, platform::MB_OK | platform::MB_ICONERROR);
+      core::CaptionForIcon(platform::MB_ICONERROR), platform::MB_OK | platform::MB_ICONERROR);
 }
 
 void TParametryAplikacji::ForgetUserSecretOf(const QString& section, const QString& ident) {

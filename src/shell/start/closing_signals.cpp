@@ -11,7 +11,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 
 namespace blankor::shell {
 namespace {
@@ -41,8 +41,8 @@ TClosingSignals::TClosingSignals(std::function<void()> closeAll) : FCloseAll(std
     return;
   }
   FNotifier = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
-  QObject::connect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(),
-                   core::Guarded([this] { Receive(); }));
+  core::GuardedConnect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(),
+                       [this] { Receive(); });
   struct sigaction action = {};
   action.sa_handler = &HandOverSignal;
   sigemptyset(&action.sa_mask);
@@ -72,7 +72,7 @@ void TClosingSignals::Receive() {
     FClosing = true;
     // The road's question opens its own loop: not inside this notifier's
     // call, which must be able to run again meanwhile.
-    QTimer::singleShot(0, FNotifier.get(), core::Guarded([this] { CloseAll(); }));
+    core::GuardedSingleShot(0, FNotifier.get(), [this] { CloseAll(); });
   }
 }
 

@@ -497,8 +497,8 @@ void TDocumentsForm::ShowStoreProblem(const QString& Detail) {
                            : u"\n\nOkno parametrów bazy danych nie jest jeszcze dostępne w tej "
                              u"wersji programu: parametry bazy danych ustawia się w parametrach "
                              u"programu (BLANKOR32Params.ini). Okno zostanie zamknięte."_s;
-  core::AppMessageBox(u"Wystąpił problem z otwarciem bazy danych: \n\n"_s + Detail + next,
-                      u"UWAGA!"_s, platform::MB_ICONERROR);
+  core::MessageBoxByIcon(u"Wystąpił problem z otwarciem bazy danych: \n\n"_s + Detail + next,
+                         platform::MB_ICONERROR);
 }
 
 void TDocumentsForm::ConnectKartManager() {
@@ -518,9 +518,9 @@ void TDocumentsForm::ConnectKartManager() {
     HideFastInfoPanel(true, false);
     show();
     raise();
-    core::AppMessageBox(u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s +
-                            error.Message() + u'"',
-                        u"UWAGA!"_s, platform::MB_ICONERROR);
+    core::MessageBoxByIcon(u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s +
+                               error.Message() + u'"',
+                           platform::MB_ICONERROR);
   }
 }
 

@@ -457,6 +457,7 @@ class TDocumentsForm : public QMainWindow {
   void SortTabItems();
   virtual void UpdateTabControl();
   void UpdateVisiblePagesViewer();
+  void FocusActivePage();
   void SetActivePagesViewer(docview::TFMPagesViewer* Value);
   void SetActivePagesViewerByMojDokument(IMojDokument* ADocument);
   virtual QString MakeLabelCaption(docview::TFMDokument* ADocument);

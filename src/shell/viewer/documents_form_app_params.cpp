@@ -26,7 +26,7 @@ TApplicationParamsDialog& ApplicationParamsDialogSlot() {
 }
 
 void ShowReadOnlyInformation(const QString& Text) {
-  core::AppMessageBox(Text, u"UWAGA!"_s, platform::MB_OK | platform::MB_ICONINFORMATION);
+  core::MessageBoxByIcon(Text, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // The open editor's field decides its characters, then its document.

@@ -118,12 +118,12 @@ bool TDocumentsForm::MayReplaceByStoredCopy(IMojDokument& document,
   if (const auto declined = FDeclinedStoredCopies.find(id);
       declined != FDeclinedStoredCopies.end() && declined->second >= record.GetDateModify())
     return false;
-  const int32_t answer = core::AppMessageBox(
+  const int32_t answer = core::MessageBoxByIcon(
       u"Dokument \""_s + data->GetUserCaption() +
           u"\" został zapisany w innym oknie lub programie, a w tym oknie ma niezapisane "
           u"zmiany.\n\nCzy wczytać zapisaną wersję? Zmiany wprowadzone w tym oknie zostaną "
           u"utracone."_s,
-      u"Uwaga !"_s, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+      platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
   if (answer == platform::IDYES) {
     FDeclinedStoredCopies.erase(id);
     return true;

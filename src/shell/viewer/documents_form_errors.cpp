@@ -400,10 +400,11 @@ void TDocumentsForm::ErrorBoxRectangleResize(QObject* Watched) {
     ErrorBox->resize(ErrorScrollBox->viewport()->width(), ErrorBox->height());
     return;
   }
-  // A list the user sized keeps its height until the next full measure.
+  // A list the user sized keeps its height until the next full measure;
+  // otherwise it follows what it holds, growing and shrinking.
   if (Watched == ErrorBox &&
       (ErrorBox->height() < kLeastErrorListHeight ||
-       (!FErrorListDragged && ErrorScrollBox->height() <= ErrorBox->height() + 1)))
+       (!FErrorListDragged && ErrorScrollBox->height() != ErrorBox->height() + 1)))
     UpdateTopAreaHeight();
 }
 

@@ -18,6 +18,7 @@ QChar FirstChar(const QString& text) {
 
 void ApplyFormData(IImportFormData& record, docview::IGorv5DaneDokumentu& data) {
   data.SetAsString({}, {}, record.GetData());
+  data.SetNotes(record.GetNotes());
   data.SetAlias(record.GetAlias());
   data.SetParentDataDocsID(record.GetParentDataDocsID());
   data.SetChildDataDocsID(record.GetChildDataDocsID());

@@ -45,6 +45,13 @@ QMenu* AddSubmenu(QMenu* menu, const QString& name, const QString& text, bool vi
   return sub;
 }
 
+// A menu's item takes the menu's own state whenever a bar above it is
+// enabled again, so the state is the menu's as well as the item's.
+void SetMenuEnabled(QMenu* menu, bool enabled) {
+  menu->setEnabled(enabled);
+  menu->menuAction()->setEnabled(enabled);
+}
+
 QAction* AddCheckItem(QMenu* menu, const QString& name, const QString& text) {
   QAction* action = AddItem(menu, name, text);
   action->setCheckable(true);
@@ -215,7 +222,7 @@ void TDocumentsForm::BuildViewerMenus() {
   m.mGoto2->setShortcut(QKeySequence(u"Ctrl+F"_s));
   core::GuardedConnect(m.mGoto2, &QAction::triggered, this, [this] { bGotoClick(); });
   m.mEditField = AddSubmenu(mEdit, u"mEditField"_s, u"Menu edytowanego pola >>"_s);
-  m.mEditField->menuAction()->setEnabled(false);
+  SetMenuEnabled(m.mEditField, false);
   core::GuardedConnect(mEdit, &QMenu::aboutToShow, this, [this] { UpdateMenu(mEdit); });
 
   const auto clicks = [this](QAction* action, QToolButton* button) {
@@ -272,7 +279,7 @@ void TDocumentsForm::BuildViewerMenus() {
                          [this, menu] { MenuItemOnBeforePopup(menu); });
   // Disabled until the first menu update says otherwise.
   for (QMenu* menu : {mFormularz, mEdit, mView})
-    menu->menuAction()->setEnabled(false);
+    SetMenuEnabled(menu, false);
   if (QAction* save = mFormularz->findChild<QAction*>(u"mSave"_s))
     save->setEnabled(false);
   BuildViewerPopupMenus();
@@ -358,12 +365,15 @@ void TDocumentsForm::BuildViewerPopupMenus() {
                          [this] { RequestClose(TCloseCommand::CloseAll); });
   core::GuardedConnect(m.TabcontrolPopupMenu, &QMenu::aboutToShow, this,
                        [this] { TabcontrolPopupMenuBeforePopup(); });
-  // Only the selected tab has the pop-up.
+  // Only the selected tab has the pop-up: a right click selects its tab.
   TabControl->setContextMenuPolicy(Qt::CustomContextMenu);
   core::GuardedConnect(TabControl, &QTabBar::customContextMenuRequested, this,
                        [this](const QPoint& at) {
-                         if (TabControl->tabAt(at) == TabControl->currentIndex())
-                           FMenus->TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
+                         const int tab = TabControl->tabAt(at);
+                         if (tab < 0)
+                           return;
+                         TabControl->setCurrentIndex(tab);
+                         FMenus->TabcontrolPopupMenu->popup(TabControl->mapToGlobal(at));
                        });
   m.pmLoadDaneStale2 =
       AddItem(m.TabcontrolPopupMenu, u"pmLoadDaneStale2"_s, u"Pobierz dane stałe"_s, false);
@@ -457,18 +467,22 @@ void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
 
   m.mLogin->setVisible(kart && (kart->GetCapabilities() & kart_caps::Logins) != 0);
   for (const char16_t* name : {u"mSave", u"mSaveAs", u"mSaveToFile"})
-    if (QAction* action = mFormularz->findChild<QAction*>(QString::fromUtf16(name)))
-      action->setEnabled(any);
-  mFormularz->menuAction()->setEnabled(true);
-  mView->menuAction()->setEnabled(true);
+    if (QAction* action = mFormularz->findChild<QAction*>(QString::fromUtf16(name))) {
+      if (QMenu* sub = action->menu())
+        SetMenuEnabled(sub, any);
+      else
+        action->setEnabled(any);
+    }
+  SetMenuEnabled(mFormularz, true);
+  SetMenuEnabled(mView, true);
   const bool several = v.DokumentyCount() >= 2;
   m.mClearForm->setTitle(several ? u"Wyczyść formularze"_s : u"Wyczyść formularz"_s);
-  mEdit->menuAction()->setEnabled(any || canUndo || canRedo || clipboard);
+  SetMenuEnabled(mEdit, any || canUndo || canRedo || clipboard);
   m.mClipBrdCopy->setEnabled(any);
-  m.mEditField->menuAction()->setEnabled(editor != nullptr);
+  SetMenuEnabled(m.mEditField, editor != nullptr);
   m.mGoto2->setEnabled(any);
-  m.mPagesList->menuAction()->setEnabled(any);
-  m.mTabsList->menuAction()->setEnabled(TabControl->count() > 1);
+  SetMenuEnabled(m.mPagesList, any);
+  SetMenuEnabled(m.mTabsList, TabControl->count() > 1);
   m.mCloseForm->setText(CloseFormText(counts));
   m.pmAppendForm->setVisible(true);
   m.pmAppendForm->setEnabled(attachments);
@@ -482,7 +496,7 @@ void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
   for (QAction* action : {m.mPrint, m.mPDF, m.mPDFVIAreEmail, m.pmPrint, m.pmToPDF, m.pmPDFViaMail})
     action->setEnabled(any);
   m.mNoteForForm->setEnabled(any && notes);
-  m.mClearForm->menuAction()->setEnabled(any && vEditable);
+  SetMenuEnabled(m.mClearForm, any && vEditable);
   for (QToolButton* button : {bPrint, bGoto, bLoupeDec, bLoupeInc})
     button->setEnabled(any);
   const int32_t columns = v.PagesColumnsCount();
@@ -506,7 +520,7 @@ void TDocumentsForm::UpdateMenuStates(QObject* /*Sender*/) {
   m.mUndo->setEnabled(canUndo || (editor && editor->CanUndo()));
   m.mRedo->setEnabled(canRedo || (editor && editor->CanRedo()));
   m.pmNote->setEnabled(notes);
-  m.pmClearForm->menuAction()->setEnabled(vEditable);
+  SetMenuEnabled(m.pmClearForm, vEditable);
 
   const TViewerOptions& options = ViewerOptions();
   for (QAction* action : {m.mSendEDeklaracje_OnlySign, m.pmSendEDeklaracje_OnlySign})
@@ -553,7 +567,7 @@ void TDocumentsForm::MenuItemOnBeforePopup(QMenu* MenuItem) {
         if (v.DokumentyCount() >= 2)
           m.mHelpForForm->addAction(v.GetDokument(i)->GetShortCaption())->setData(i);
       }
-    m.mHelpForForm->menuAction()->setEnabled(withHelp > 0);
+    SetMenuEnabled(m.mHelpForForm, withHelp > 0);
   }
   m.mHelpApp->setText(withHelp == 1  ? u"Instrukcja obsługi / pomoc do formularza"_s
                       : withHelp > 1 ? u"Instrukcja obsługi / pomoc do formularzy"_s

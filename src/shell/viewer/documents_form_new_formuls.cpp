@@ -30,8 +30,6 @@ using modules::TUpdateType;
 
 namespace {
 
-const QString kCaptionUwaga = u"UWAGA!"_s;
-
 void AppendLine(QString& text, const QString& line) {
   if (!text.isEmpty())
     text += u"\r\n"_s;
@@ -389,8 +387,8 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
         const QString question = opened.size() == 1
                                      ? u"Czy otworzyć pozostały dostępny formularz?"_s
                                      : u"Czy otworzyć pozostałe dostępne formularze?"_s;
-        if (core::AppMessageBox(failures.Text(true) + u"\n\n"_s + question, kCaptionUwaga,
-                                platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        if (core::MessageBoxByIcon(failures.Text(true) + u"\n\n"_s + question,
+                                   platform::MB_YESNO | platform::MB_ICONQUESTION) !=
             platform::IDYES) {
           takeBack();
           proceed = false;
@@ -415,7 +413,7 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
     }
   }
   if (!message.isEmpty())
-    core::AppMessageBox(message, kCaptionUwaga, platform::MB_OK | platform::MB_ICONWARNING);
+    core::MessageBoxByIcon(message, platform::MB_OK | platform::MB_ICONWARNING);
   if (updateFormList) {
     const QString text = UpdateFormList(TUpdateType::ut_now, TUpdateType::ut_none, false);
     if (!text.isEmpty())

@@ -91,9 +91,9 @@ QString FindFerlin32() {
 
 // True when the user goes to get it: its page is then opened.
 bool AskAboutMissingFerlin() {
-  if (core::AppMessageBox(
+  if (core::MessageBoxByIcon(
           u"Nie odnaleziono programu FERLIN.\n\nCzy otworzyć stronę programu Ferlin?"_s,
-          u"UWAGA!"_s, platform::MB_ICONERROR | platform::MB_YESNO) != platform::IDYES)
+          platform::MB_ICONERROR | platform::MB_YESNO) != platform::IDYES)
     return false;
   core::ShellOpen(QString::fromUtf16(kFerlinWebAddress));
   return true;
@@ -143,9 +143,9 @@ const char16_t* Wide(const QString& text) {
 bool TDocumentsForm::RefusedAsViewOnly() {
   if (ActivePagesViewer()->Editing())
     return false;
-  core::AppMessageBox(
+  core::MessageBoxByIcon(
       u"Formularze w oknie są w trybie tylko do przeglądania. Nie można wysłać do e-Deklaracji"_s,
-      u"UWAGA!"_s, platform::MB_ICONINFORMATION);
+      platform::MB_ICONINFORMATION);
   return true;
 }
 
@@ -379,7 +379,7 @@ void TDocumentsForm::m_WyslijZKolejkiDoWysylaniaClick() {
     queue.Save();
   }
   if (count == 0) {
-    core::AppMessageBox(u"W kolejce brak dokumentów."_s, u"Informacja"_s, platform::MB_ICONWARNING);
+    core::MessageBoxByIcon(u"W kolejce brak dokumentów."_s, platform::MB_ICONWARNING);
     return;
   }
   QStringList arguments{fileName, u"/ZPW"_s};

@@ -226,6 +226,7 @@ void TDocumentsForm::UpdateAll(IMojDokument* Selected) {
   if (Selected)
     SetActivePagesViewerByMojDokument(Selected);
   UpdateVisiblePagesViewer();
+  FocusActivePage();
   ActivePagesViewer()->SetDetailedErrors(cAllErrors->isChecked());
   WypelnijOknoBledow(false);
   RestartAktualizujTekstyWDokumentach();
@@ -424,6 +425,17 @@ void TDocumentsForm::UpdateVisiblePagesViewer() {
   UpdateTopAreaHeight();
 }
 
+// The keys go to the page shown, not to the first control of the tool bar
+// (Space would tick "Wykrywaj wszystkie").
+void TDocumentsForm::FocusActivePage() {
+  TFMPagesViewer* viewer = ActivePagesViewer();
+  if (viewer->isHidden())
+    return;
+  viewer->setFocus(Qt::OtherFocusReason);
+  if (docview::IMainFieldEditor* editor = viewer->GetFieldEditor())
+    editor->SetFocus(true);
+}
+
 void TDocumentsForm::SetActivePagesViewer(TFMPagesViewer* Value) {
   for (int32_t i = 0; i < static_cast<int32_t>(FTabItems.size()); ++i)
     if (FTabItems[i].PagesViewer() == Value) {
@@ -460,6 +472,7 @@ void TDocumentsForm::TabControlChange() {
       left->StopEditor(true);
   }
   UpdateVisiblePagesViewer();
+  FocusActivePage();
   ActivePagesViewer()->SetDetailedErrors(cAllErrors->isChecked());
   WypelnijOknoBledow(true);
   UpdateErrorsStatusPanel();

@@ -228,15 +228,19 @@ void TDocumentsForm::HideFindToolBar() {
   TFindToolBar& bar = FindToolBar();
   bar.bGotoTreeViewToobar->setDefault(false);
   HidePopUpToolBar(&bar);
-  docview::IMainFieldEditor* editor = ActivePagesViewer()->GetFieldEditor();
-  if (editor)
+  docview::TFMPagesViewer* viewer = ActivePagesViewer();
+  docview::IMainFieldEditor* editor = viewer->GetFieldEditor();
+  if (editor) {
+    // The editor's keys come through its page view.
+    viewer->setFocus(Qt::OtherFocusReason);
     editor->SetFocus(true);
+  }
   if (QWidget* focus = FFocusBeforeTreeViewOpen) {
     focus->setFocus(Qt::OtherFocusReason);
     RestoreSelection(focus, {FFocusBeforeTreeViewOpenSelStart, FFocusBeforeTreeViewOpenSelLength});
     ForgetFocusBeforeFindToolBar();
   } else if (!editor) {
-    ActivePagesViewer()->setFocus(Qt::OtherFocusReason);
+    viewer->setFocus(Qt::OtherFocusReason);
   }
 }
 

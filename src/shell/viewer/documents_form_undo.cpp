@@ -17,6 +17,7 @@ IntfPtr<IImportFormData> SnapshotOf(IMojDokument& document) {
   const bool modified = data->GetIsModified();
   item->SetID(data->GetID());
   item->SetData(data->GetAsString({}, {}));
+  item->SetNotes(data->GetNotes());
   item->SetFormSymbol(definition ? definition->GetSymbol() : QString());
   item->SetParentDataDocsID(data->GetParentDataDocsID());
   item->SetChildDataDocsID(data->GetChildDataDocsID());

@@ -162,8 +162,10 @@ void TFindToolBar::ExpandAll() {
   TreeView1->expandAll();
 }
 
+// A hidden bar goes nowhere: a key that still reached it would open a
+// field the user does not see.
 void TFindToolBar::Go() {
-  if (OnGo)
+  if (isVisible() && OnGo)
     OnGo(SelectedNode());
 }
 
@@ -198,6 +200,8 @@ void TFindToolBar::resizeEvent(QResizeEvent* event) {
 bool TFindToolBar::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress)
     return QFrame::eventFilter(watched, event);
+  if (!isVisible())
+    return true;
   auto& key = static_cast<QKeyEvent&>(*event);
   if (IsEnter(key.key()) && (key.modifiers() & Qt::ControlModifier)) {
     if (QTreeWidgetItem* item = TreeView1->currentItem())

@@ -112,9 +112,9 @@ void WriteFormSpecificationOnce(docview::IGorv5DaneDokumentu* data) {
     AppendFormSpecification(fileName, doc->GetSpecification());
     MarkWritten(doc.get());
   } catch (const platform::Exception& error) {
-    core::AppMessageBox(u"Wystąpił błąd zapisu specyfikacji formularz-a/y:\n\n"_s +
-                            error.Message() + u"\n\nZmodyfikuj parametr /SPECOUT=nazwa_pliku"_s,
-                        u"UWAGA"_s, platform::MB_ICONERROR);
+    core::MessageBoxByIcon(u"Wystąpił błąd zapisu specyfikacji formularz-a/y:\n\n"_s +
+                               error.Message() + u"\n\nZmodyfikuj parametr /SPECOUT=nazwa_pliku"_s,
+                           platform::MB_ICONERROR);
   }
 }
 

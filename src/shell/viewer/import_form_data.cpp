@@ -3,7 +3,7 @@
 namespace blankor::shell {
 
 bool SameFormData(IImportFormData& a, IImportFormData& b) {
-  return a.GetID() == b.GetID() && a.GetData() == b.GetData() &&
+  return a.GetID() == b.GetID() && a.GetData() == b.GetData() && a.GetNotes() == b.GetNotes() &&
          a.GetFormSymbol() == b.GetFormSymbol() &&
          a.GetParentDataDocsID() == b.GetParentDataDocsID() &&
          a.GetChildDataDocsID() == b.GetChildDataDocsID() &&

@@ -53,6 +53,9 @@ class IImportFormData : public IInterface {
   virtual void SetAlwaysNullVisibleInNumbersResult(bool Value) = 0;
   virtual void SetAlias(const QString& Value) = 0;
   virtual QString GetAlias() = 0;
+  // The document's own note, which its data text does not carry.
+  virtual void SetNotes(const QString& Value) = 0;
+  virtual QString GetNotes() = 0;
 
  protected:
   ~IImportFormData() = default;
@@ -98,6 +101,8 @@ class TImportFormData : public core::Implements<core::TKemoLibInterfacedObject, 
   }
   void SetAlias(const QString& Value) override { FAlias = Value; }
   QString GetAlias() override { return FAlias; }
+  void SetNotes(const QString& Value) override { FNotes = Value; }
+  QString GetNotes() override { return FNotes; }
 
  private:
   QString FID;
@@ -116,6 +121,7 @@ class TImportFormData : public core::Implements<core::TKemoLibInterfacedObject, 
   bool FAlwaysNullVisibleInCurrencyResult = false;
   bool FAlwaysNullVisibleInNumbersResult = false;
   QString FAlias;
+  QString FNotes;
 };
 
 // Equal for undo: every field but the alias, texts exactly.

@@ -36,7 +36,8 @@ int64_t FormDataSize(IImportFormData& item) {
   int64_t chars = 0;
   for (const QString& text :
        {item.GetData(), item.GetID(), item.GetFormSymbol(), item.GetParentDataDocsID(),
-        item.GetChildDataDocsID(), item.GetAlias(), item.GetDateFormat(), item.GetFontName()})
+        item.GetChildDataDocsID(), item.GetAlias(), item.GetDateFormat(), item.GetFontName(),
+        item.GetNotes()})
     chars += text.size();
   return kItemOverhead + chars * static_cast<int64_t>(sizeof(char16_t));
 }

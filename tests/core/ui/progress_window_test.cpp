@@ -59,7 +59,7 @@ TEST(ProgressWindow, ErrorsAskWhetherToGoOnAndNoStops) {
   ASSERT_EQ(boxes.shown().size(), 2);
   EXPECT_EQ(boxes.shown()[1].text,
             QStringLiteral("Czy kontynuować? Wystąpiły błędy:\n\npierwszy\ndrugi\ntrzeci"));
-  EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("UWAGA!"));
+  EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("Błąd !"));
   EXPECT_EQ(boxes.shown()[1].flags, platform::MB_ICONERROR | platform::MB_YESNO);
 }
 

@@ -51,11 +51,12 @@ TEST_F(GoToTreeTest, NodesOfFormPagesAndFieldsInKeyOrder) {
   const QString tree = Dump(*root);
   EXPECT_TRUE(
       tree.startsWith(u"form:PIT-próbny\n  page:str.1\n"
-                      u"    fr:1 - \"85010112345\" - . Identyfikator podatkowy NIP / "
+                      u"    fr:1 - \"85010112345\" - Identyfikator podatkowy NIP / "
                       u"numer PESEL\n"_s))
       << qPrintable(tree);
-  // A caption that begins with the key loses it; no output, no quotes.
-  EXPECT_TRUE(tree.contains(u"    fr:7 - . Urząd skarbowy"_s));
+  // A caption that begins with the key loses it and its full stop; no
+  // output, no quotes.
+  EXPECT_TRUE(tree.contains(u"    fr:7 - Urząd skarbowy"_s));
   // Short keys are padded on the left before sorting: 16 comes before 6.1.
   EXPECT_LT(tree.indexOf(u"fr:16 "_s), tree.indexOf(u"fr:6.1 "_s));
   EXPECT_LT(tree.indexOf(u"page:str.1"_s), tree.indexOf(u"page:str.2"_s));
@@ -90,13 +91,13 @@ TEST_F(GoToTreeTest, PhrasesKeepTheMatchesAndTheirAncestors) {
       // A short number is a whole word: "2" keeps str.2, field 2 and the
       // switch 6.2, not 12 or 20.
       {u"2"_s,
-       u"PIT-próbny\n  str.1\n    2 - \"KOWALSKA\" - . Nazwisko\n    6.2 - \"0\" - \n  str.2\n"_s},
+       u"PIT-próbny\n  str.1\n    2 - \"KOWALSKA\" - Nazwisko\n    6.2 - \"0\"\n  str.2\n"_s},
       // Small letters, Polish ones too, find the capital initial.
       {u"  urząd "_s,
-       u"PIT-próbny\n  str.1\n    7 - . Urząd skarbowy, do którego adresowane jest zeznanie\n"_s},
+       u"PIT-próbny\n  str.1\n    7 - Urząd skarbowy, do którego adresowane jest zeznanie\n"_s},
       // Four digits are a substring search.
       {u"8501"_s,
-       u"PIT-próbny\n  str.1\n    1 - \"85010112345\" - . Identyfikator podatkowy NIP / numer "
+       u"PIT-próbny\n  str.1\n    1 - \"85010112345\" - Identyfikator podatkowy NIP / numer "
        u"PESEL\n"_s},
       {u"nic takiego"_s, QString()},
   };
@@ -134,7 +135,7 @@ TEST_F(GoToTreeTest, FindsAFieldByPartOfItsCaptionAndGoesToItOnTheSecondPage) {
   ASSERT_EQ(view.topLevelItemCount(), 1);
   auto* item = dynamic_cast<TMainTreeViewItem*>(view.topLevelItem(0));
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->text(0), u"24 - \"83600\" - . Podstawa obliczenia podatku (po zaokrągleniu)"_s);
+  EXPECT_EQ(item->text(0), u"24 - \"83600\" - Podstawa obliczenia podatku (po zaokrągleniu)"_s);
 
   view.setHeaderHidden(true);
   for (const auto& [scale, name] : {std::pair{1, u"go_to_tree_100"_s}, {2, u"go_to_tree_200"_s}}) {

@@ -43,7 +43,7 @@ TEST_F(ProfileEditorFormTest, RefusesAnEmptyNameAndNoPrinterButTakesBlanks) {
   ASSERT_EQ(boxes_.shown().size(), 2);
   EXPECT_EQ(boxes_.shown()[0].text, u"Profil musi mieć nazwę!"_s);
   EXPECT_EQ(boxes_.shown()[1].text, u"Profil musi mieć wybraną drukarkę!"_s);
-  EXPECT_EQ(boxes_.shown()[1].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[1].caption, u"Uwaga !"_s);
   EXPECT_EQ(editor_->result(), 0);
   editor_->c_Printers->hidePopup();
   editor_->c_Printers->setCurrentIndex(0);

@@ -390,7 +390,7 @@ TEST_F(PdfMailTest, FailuresOfTheMailProgramAreShown) {
   WriteTwoPages();
   ASSERT_TRUE(QTest::qWaitFor([&] { return boxes_.shown().size() == 1; }));
   EXPECT_EQ(boxes_.shown()[0].text, u"Nie udało się otworzyć programu pocztowego."_s);
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Błąd !"_s);
   EXPECT_EQ(boxes_.shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
   EXPECT_TRUE(QFileInfo::exists(printer_.LastFileName()));  // the folder is opened
 

@@ -304,7 +304,7 @@ TEST_F(FormsListUpdateTest, TheDownloadPageIsShownFirstAndOnlyOnTheServer) {
   EXPECT_TRUE(AppUpgradeExistsCommand());
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].text.contains(u"https://obcy.pl/setup"_s));
-  EXPECT_EQ(boxes.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes.shown()[0].caption, u"Uwaga !"_s);
 
   const QString own = server_.Url(u"/setup"_s);
   docview::GetListVersions().SetAsString(u"99.1.0.0,%1,x,1545666560,KVT"_s.arg(own));

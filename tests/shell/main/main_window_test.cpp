@@ -234,6 +234,31 @@ TEST_F(MainWindowTest, CloseFormsHidesTheChoosersAndDoesNotRecurse) {
   EXPECT_EQ(window.WyborFormularzyForm(), chooser) << "hidden, not freed";
 }
 
+// The last document closed, the chooser's menus disabled and enabled again
+// (as "Nowy" and Esc in the forms chooser do) leave the menus as a fresh
+// start has them.
+TEST_F(MainWindowTest, WithoutDocumentsTheMenusStayDisabledWhenTheBarsComeBack) {
+  MainWindow& window = NewMainWindow();
+  ASSERT_TRUE(window.AddNewFormul({SampleSymbol(), QString()}, u""_s, {}));
+  QMenu* edit = window.findChild<QMenu*>(u"mEdit"_s);
+  const auto menuEnabled = [&window](const QString& name) {
+    const QAction* action = Action(window, name);
+    EXPECT_NE(action, nullptr) << name.toStdString();
+    return action && action->isEnabled();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menuEnabled(u"mSaveAs"_s); }, 2000));
+  window.findChild<QAction*>(u"mCloseForm"_s)->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MojeDokumentyCount() == 0; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menuEnabled(u"mSaveAs"_s); }, 2000));
+  window.DisableBars();
+  window.CloseForms();
+  ASSERT_TRUE(window.BarsEnabled());
+  QApplication::processEvents();
+  EXPECT_FALSE(menuEnabled(u"mSaveAs"_s));
+  EXPECT_FALSE(menuEnabled(u"mClearForm"_s));
+  EXPECT_FALSE(edit->menuAction()->isEnabled());
+}
+
 TEST_F(MainWindowTest, TheImportWizardIsOneAndHoldsTheWindowOpen) {
   EXPECT_EQ(ImportTarnexProc(), nullptr);
   int made = 0;

@@ -161,7 +161,7 @@ TEST_F(SaveQuery, RenamingWithoutTheRightInTheDocumentsContextIsRefused) {
   form_->SetMojeDokumentyDoZapisu(documents_);
   Item(0).setText(u"Inna"_s);
   ASSERT_EQ(boxes_.shown().size(), 1);
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Informacja"_s);
   EXPECT_EQ(boxes_.shown()[0].text,
             u"Użytkownik \"jan\" nie ma uprawnień do zmiany nazwy danych w kontekstach.\""_s);
   EXPECT_EQ(Item(0).text(), u"Pierwszy"_s);

@@ -336,7 +336,7 @@ TEST_F(FixedDataTest, ReadOnlyViewerRefusesTheCommand) {
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_EQ(boxes_.shown()[0].text,
             u"Dokument jest przeznaczony tylko do odczytu. Nie można pobrać danych stałych."_s);
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Informacja"_s);
 }
 
 TEST_F(FixedDataTest, BadAnswersLeaveTheFormsAsTheyWereWithAMessage) {

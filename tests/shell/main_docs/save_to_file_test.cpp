@@ -86,7 +86,7 @@ class SaveToFileTest : public MainDocsTest {
     Then([item](QWidget* modal) {
       auto* choice = dynamic_cast<core::TKemoLIBDecisionForm*>(modal);
       ASSERT_TRUE(choice);
-      EXPECT_EQ(choice->windowTitle(), u"Uwaga!"_s);
+      EXPECT_EQ(choice->windowTitle(), u"Uwaga !"_s);
       EXPECT_TRUE(choice->TopText().contains(u"już istnieje!"_s));
       choice->SetItemIndex(item);
       choice->bOK->click();
@@ -196,7 +196,7 @@ TEST_F(SaveToFileTest, AFileThatIsNotADocumentFileCanOnlyBeReplaced) {
   window.SaveFormsToFile();
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_EQ(boxes_.shown()[0].text, u"Plik \"%1\" już istnieje!\n\nCzy zastąpić go?"_s.arg(path));
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Uwaga !"_s);
   EXPECT_EQ(Bytes(path), before);
 
   fileNames_ = {path};

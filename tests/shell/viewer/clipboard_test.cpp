@@ -225,13 +225,19 @@ TEST_F(ClipboardPaste, ADocumentCopiedInOneWindowFillsTheEmptyFieldsOfAnotherOne
   }
 }
 
-// A paste is a step of its own: undo takes back the paste and keeps what was
-// typed before it.
+// A paste is a step of its own, however many fields it fills: one undo
+// takes back every pasted field and keeps what was typed before it, one redo
+// pastes them all again.
 TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
+  const QStringList pastedFields{u"2"_s, u"10"_s, u"13"_s, u"30"_s};
   TTestWindow& first = NewWindow();
   const IntfPtr<TMojDokument> source = first.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
   ASSERT_TRUE(source) << first.LastErrorText().toStdString();
-  source->GetDaneDokumentu()->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
+  const IntfPtr<docview::IGorv5DaneDokumentu> copied = source->GetDaneDokumentu();
+  copied->DataFieldBySymbol(u"2"_s)->SetInputText(u"Kowalska"_s);
+  copied->DataFieldBySymbol(u"10"_s)->SetInputText(u"90000"_s);
+  copied->DataFieldBySymbol(u"13"_s)->SetInputText(u"1200"_s);
+  copied->DataFieldBySymbol(u"30"_s)->SetInputText(u"2025-01-15"_s);
   first.mClipBrdCopyClick();
 
   TTestWindow& second = NewWindow();
@@ -242,7 +248,14 @@ TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
   second.ToCalculate(target.get(), false, false);
   second.CalculateMojeDokumenty(false, false, false);
   const QString typed = Value(*data, u"11"_s);
-  const QString empty = Value(*data, u"10"_s);
+  ASSERT_NE(ShownFieldOnFirstPage(second, u"2"_s), nullptr);  // the pages as the user sees them
+  const auto values = [&] {
+    QStringList held;
+    for (const QString& symbol : pastedFields)
+      held << Value(*data, symbol);
+    return held;
+  };
+  const QStringList empty = values();
   dialogs::testing_support::OnModal<dialogs::TImportClipboardForm>(
       [](dialogs::TImportClipboardForm& window) {
         window.lb_dane->selectAll();
@@ -250,14 +263,15 @@ TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
       });
   second.mClipBrdPasteClick();
   Settle();
-  const QString pasted = Value(*data, u"10"_s);
-  ASSERT_NE(pasted, empty);
+  const QStringList pasted = values();
+  for (qsizetype i = 0; i < pasted.size(); ++i)
+    ASSERT_NE(pasted[i], empty[i]) << pastedFields[i].toStdString() << " is pasted";
 
   second.mUndoClick();
-  EXPECT_EQ(Value(*data, u"10"_s), empty) << "the paste is taken back";
+  EXPECT_EQ(values(), empty) << "the whole paste is taken back";
   EXPECT_EQ(Value(*data, u"11"_s), typed) << "what was typed before it stays";
   second.mRedoClick();
-  EXPECT_EQ(Value(*data, u"10"_s), pasted);
+  EXPECT_EQ(values(), pasted);
 }
 
 TEST_F(ClipboardPaste, CancellingTheWindowChangesNothing) {

@@ -178,7 +178,7 @@ TEST_F(DocumentsFormLife, AStoreThatCannotBeOpenedIsReportedAndTheWindowCloses) 
       boxes_.shown()[0].text.startsWith(u"Wystąpił problem z otwarciem bazy danych: \n\n\""_s));
   EXPECT_TRUE(boxes_.shown()[0].text.endsWith(
       u"\n\nZostanie otwarte okno parametrów bazy danych.\nProszę ustawić właściwe parametry"_s));
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Błąd !"_s);
   EXPECT_TRUE(dialogOpened);
   EXPECT_TRUE(DatabaseFailed());
   EXPECT_TRUE(RestartRequested());
@@ -222,7 +222,7 @@ TEST_F(DocumentsFormLife, ACardFileThatCannotBeOpenedIsReportedOnceAndTheWindowG
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_TRUE(boxes_.shown()[0].text.startsWith(
       u"Wystąpił problem z otwarciem modułu dostępu do kartotek: \n\n\""_s));
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Błąd !"_s);
   delete form;
 }
 

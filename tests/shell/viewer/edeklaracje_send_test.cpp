@@ -331,7 +331,7 @@ TEST_F(EDeklaracjeSend, TheQueueGoesToTheSiblingProgramWithItsPathAsAnArgument) 
   boxes_.Answer(platform::IDNO);
   window.m_WyslijZKolejkiDoWysylaniaClick();
   ASSERT_EQ(boxes_.shown().size(), 1);
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA!"_s) << "no sibling program: the question only";
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Błąd !"_s) << "no sibling program: the question only";
 
   const QString program = dir_.filePath(u"Ferlin32.exe"_s);
   const QString argumentsFile = dir_.filePath(u"arguments.txt"_s);

@@ -110,7 +110,7 @@ TEST_F(FormSpecificationFile, AnUnreadableEarlierFileIsLeftAloneAndReported) {
   EXPECT_EQ(Read(inside), "earlier content");
   ASSERT_EQ(boxes_.shown().size(), 1);
   EXPECT_TRUE(boxes_.shown()[0].text.startsWith(u"Wystąpił błąd zapisu specyfikacji"_s));
-  EXPECT_EQ(boxes_.shown()[0].caption, u"UWAGA"_s);
+  EXPECT_EQ(boxes_.shown()[0].caption, u"Błąd !"_s);
 
   Release(sample);
   EXPECT_EQ(boxes_.shown().size(), 2) << "a failed document is tried again by a later copy";

@@ -151,7 +151,7 @@ TEST_F(NewFormuls, ABatchSummarisesWhatDidNotOpenAndAsksAboutTheRest) {
               "Moduł formularza STARY (skrót) jest nieaktualny w stosunku do wersji programu. "
               "Należy zaktualizować moduł formularza.\n\n"
               "Czy otworzyć pozostały dostępny formularz?"_s);
-    EXPECT_EQ(boxes_.shown().back().caption, u"UWAGA!"_s);
+    EXPECT_EQ(boxes_.shown().back().caption, u"Uwaga !"_s);
     const int32_t left = answer == platform::IDYES ? 1 : 0;
     EXPECT_EQ(window.MojeDokumentyCount(), left);
     EXPECT_EQ(static_cast<int32_t>(opened.size()), left);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "calc/fields/formul3_field.h"
@@ -290,6 +292,47 @@ TEST_F(UndoRedo, AStepRecalculatesWhatTheDataTextLeavesOut) {
   window.mUndoClick();
   EXPECT_EQ(Output(*document, u"10"_s), u"85000,00"_s);
   EXPECT_EQ(Output(*document, u"12"_s), u"82000,00"_s);
+}
+
+// "Usuń dane i ustawienia" of the page's pop-up empties the values and the
+// form's note; one "Cofnij" brings both back, one "Przywróć" clears again.
+TEST_F(UndoRedo, UndoingAClearBringsTheFormsNoteBackWithTheValues) {
+  TTestWindow& window = NewWindow();
+  const IntfPtr<TMojDokument> document = OpenBySymbol(window);
+  ASSERT_TRUE(document);
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+  data->SetNotes(u"do sprawdzenia"_s);
+  Type(*document, u"10"_s, u"85000"_s);
+  Calculate(window, *document);
+  window.WypelnijOknoBledow(false);
+  Settle();
+  const auto strip = [&window] {
+    return window.findChild<QPushButton*>(u"bOpenErrorBox"_s)->text();
+  };
+  const QString before = strip();
+  ASSERT_TRUE(before.contains(u"Informacje: 1"_s)) << before.toStdString();
+  const auto action = [&window](const QString& name) {
+    QAction* found = window.findChild<QAction*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  };
+
+  action(u"pmClearDataAndSettings"_s)->trigger();
+  Settle();
+  ASSERT_EQ(data->GetNotes(), QString());
+  ASSERT_TRUE(data->DataFieldBySymbol(u"10"_s)->GetInputText().isEmpty());
+  ASSERT_NE(strip(), before);
+
+  action(u"mUndo"_s)->trigger();
+  Settle();
+  EXPECT_EQ(data->GetNotes(), u"do sprawdzenia"_s);
+  EXPECT_EQ(Output(*document, u"10"_s), u"85000,00"_s);
+  EXPECT_EQ(strip(), before);
+
+  action(u"mRedo"_s)->trigger();
+  Settle();
+  EXPECT_EQ(data->GetNotes(), QString());
+  EXPECT_TRUE(data->DataFieldBySymbol(u"10"_s)->GetInputText().isEmpty());
 }
 
 TEST(UndoBudget, TheOldestSnapshotsGoFirstAndTheCurrentOneStays) {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGraphicsEffect>
 #include <QLabel>
@@ -194,6 +195,19 @@ TEST_F(ViewerTabs, TheTabMenuNamesWhatClosesAndTheCommandsCloseIt) {
   window.TabcontrolPopupMenuBeforePopup();
   EXPECT_EQ(close->text(), u"Zamknij"_s);
   EXPECT_TRUE(allButThis->isVisible());
+
+  // A right click on another tab selects it and shows its pop-up.
+  window.show();
+  QMenu* menu = window.findChild<QMenu*>(u"TabcontrolPopupMenu"_s);
+  const QPoint onFirst = window.TabControl->tabRect(1).center();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onFirst,
+                               window.TabControl->mapToGlobal(onFirst));
+  QApplication::sendEvent(window.TabControl, &rightClick);
+  EXPECT_EQ(window.TabControl->currentIndex(), 1);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(close->text(), u"Zamknij"_s);
+  menu->hide();
+  window.TabControl->setCurrentIndex(2);
 
   window.RequestClose(TDocumentsForm::TCloseCommand::CloseAllButThis);
   Settle();
@@ -674,6 +688,30 @@ TEST_F(ViewerTabs, DraggingTheSplitterResizesTheErrorList) {
   EXPECT_GT(window.PagesViewer()->height(), pages);
   window.UpdateTopAreaHeight();
   EXPECT_EQ(window.ErrorScrollBox->height(), before) << "a full measure takes over again";
+}
+
+// The list is as high as what it holds: fewer messages after a
+// calculation leave no empty band under them.
+TEST_F(ViewerTabs, TheErrorListShrinksWithItsMessages) {
+  TabsWindow& window = NewTabsWindow();
+  Open(window);
+  ShowWithPages(window);
+  TParametryAplikacji& params = *GetParametryAplikacji();
+  for (int i = 0; i < 4; ++i)
+    params.AddAppError(u"lista"_s + QString::number(i), calc::TPelvor_ErrorRange::er_Mid,
+                       u"Komunikat programu %1"_s.arg(i), {}, {});
+  window.cAllErrors->setChecked(true);
+  Settle();
+  ASSERT_EQ(window.Strip(), u"Błędy: 7, Informacje: 0, Ukryte: 0"_s);
+  const int seven = window.ErrorScrollBox->height();
+  EXPECT_EQ(seven, window.Box().height() + 1);
+
+  ClearAppErrors();
+  window.WypelnijOknoBledow(false);  // as after a typed value
+  Settle();
+  ASSERT_EQ(window.Strip(), u"Błędy: 3, Informacje: 0, Ukryte: 0"_s);
+  EXPECT_LT(window.ErrorScrollBox->height(), seven);
+  EXPECT_EQ(window.ErrorScrollBox->height(), window.Box().height() + 1);
 }
 
 // The mouse reaches the message and its OK button above the veil, also

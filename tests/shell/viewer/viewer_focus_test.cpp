@@ -1,0 +1,159 @@
+// Where the keyboard goes in a viewer window: to the field the go-to bar
+// opened, to the page shown after opening, a tab or Esc, and never through a
+// hidden control to a field the user does not see.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "docview/editors/field_editor_classes.h"
+#include "docview/editors/main_field_editor.h"
+#include "docview/view/dokument.h"
+#include "docview/view/field_rectangle.h"
+#include "docview/view/pages_viewer.h"
+#include "docview/view/rysownik.h"
+#include "shell/viewer/find_tool_bar.h"
+#include "viewer_window_fixture.h"
+
+namespace blankor::shell::testing_support {
+namespace {
+
+class FocusWindow : public TTestWindow {
+ public:
+  using TDocumentsForm::bGoto;
+  using TDocumentsForm::cAllErrors;
+  using TDocumentsForm::TabControl;
+  TFindToolBar& FindBar() const { return *findChild<TFindToolBar*>(u"TreeViewToolBar"_s); }
+};
+
+struct TRealEditors {
+  TRealEditors() { docview::InstallFieldEditors(); }
+  ~TRealEditors() { docview::SetFieldEditorFactory(nullptr); }
+  TRealEditors(const TRealEditors&) = delete;
+  TRealEditors& operator=(const TRealEditors&) = delete;
+};
+
+class ViewerFocus : public ViewerWindowTest {
+ protected:
+  FocusWindow& NewFocusWindow() {
+    auto window = std::make_unique<FocusWindow>();
+    FocusWindow& made = *window;
+    windows_.push_back(std::move(window));
+    made.SetCloseAction(TCloseAction::caHide);
+    made.FormInitialize(false, false, false);
+    return made;
+  }
+  // Shown, active and drawn.
+  static bool Show(FocusWindow& window) {
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+      return false;
+    docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+    for (int32_t i = 0; i < viewer.DokumentyCount(); ++i)
+      for (int32_t p = 0; p < viewer.GetDokument(i)->RysownikCount(); ++p)
+        viewer.GetDokument(i)->GetRysownik(p)->TworzRysunek();
+    QApplication::processEvents();
+    return true;
+  }
+  static IntfPtr<TMojDokument> Open(FocusWindow& window) {
+    IntfPtr<TMojDokument> document = window.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
+    EXPECT_TRUE(document) << window.LastErrorText().toStdString();
+    return document;
+  }
+  static docview::TFieldRectangle* FieldOf(docview::TFMPagesViewer& viewer, const QString& symbol) {
+    docview::TFMRysownik* page = viewer.GetDokument(0)->GetRysownik(0);
+    for (int32_t i = 0; i < page->FieldRectangleCount(); ++i)
+      if (page->GetFieldRectangle(i)->FieldSymbol() == symbol)
+        return page->GetFieldRectangle(i);
+    return nullptr;
+  }
+  TRealEditors editors_;
+};
+
+// "Idź" opens the field's editor and what the user types next is the
+// field's; a key that still reached the hidden bar opens nothing.
+TEST_F(ViewerFocus, GoingToAFieldHandsItTheKeyboard) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  ASSERT_TRUE(Show(window));
+  window.bGoto->click();
+  TFindToolBar& bar = window.FindBar();
+  QTest::keyClicks(bar.eFindTreeViewToolBar, u"nazwisko"_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.TreeView1->topLevelItemCount() == 1; }, 2000));
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
+  ASSERT_TRUE(bar.isHidden());
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  ASSERT_NE(viewer.GetFieldEditor(), nullptr);
+  EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"2"_s);
+  ASSERT_EQ(QApplication::focusWidget(), &viewer);
+
+  QTest::keyClicks(QApplication::focusWidget(), u"Kowalskaa"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+  EXPECT_EQ(data->DataFieldBySymbol(u"2"_s)->GetInputText(), u"Kowalska"_s);
+  ASSERT_NE(viewer.GetFieldEditor(), nullptr);
+  EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"3"_s) << "Tab went to the next field";
+
+  QTest::keyClick(bar.TreeView1, Qt::Key_Return);
+  QTest::keyClick(bar.bGotoTreeViewToobar, Qt::Key_Space);
+  ASSERT_NE(viewer.GetFieldEditor(), nullptr);
+  EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"3"_s);
+}
+
+// A blank field of a form that crosses its blank fields shows a cross; an
+// editor saved as the tab changes and then closed leaves the field empty.
+TEST_F(ViewerFocus, AnEditorOnACrossedBlankFieldStoresNoMarker) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
+  data->SetCrossedFieldsBlank(true);
+  ASSERT_TRUE(Show(window));
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  docview::TFieldRectangle* nip = FieldOf(viewer, u"1"_s);
+  ASSERT_NE(nip, nullptr);
+  ASSERT_TRUE(viewer.StartEditor(nip, false, false));
+  window.TabControl->setCurrentIndex(1);
+  window.TabControl->setCurrentIndex(0);
+  ASSERT_TRUE(window.StopEditor());
+  Settle();
+  EXPECT_EQ(data->DataFieldBySymbol(u"1"_s)->GetInputText(), QString());
+  EXPECT_FALSE(data->GetAsString({}, {}).contains(u"!!"_s));
+}
+
+// The keyboard is the page's after opening and after a tab or Esc, never
+// the tool bar's check box.
+TEST_F(ViewerFocus, ThePageShownHasTheKeyboard) {
+  FocusWindow& window = NewFocusWindow();
+  Open(window);
+  ASSERT_TRUE(Show(window));
+  Settle();
+  EXPECT_EQ(QApplication::focusWidget(), window.ActivePagesViewer()) << "after opening";
+  QTabBar& tabs = *window.TabControl;
+  for (const int tab : {1, 0}) {
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+    Settle();
+    ASSERT_EQ(tabs.currentIndex(), tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.ActivePagesViewer()) << "tab " << tab;
+  }
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  ASSERT_TRUE(viewer.StartEditor(FieldOf(viewer, u"2"_s), false, false));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(viewer.GetFieldEditor(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), &viewer) << "after Esc";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(window.cAllErrors->isChecked());
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
