@@ -937,5 +937,73 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTableTest,
                            return name.remove(u' ').remove(u'-').toStdString();
                          });
 
+// Another program cut the table while this one held its documents: the cut
+// copy goes aside once, and the next save writes back every document held.
+struct TCut {
+  const char* name;
+  std::function<qsizetype(const QByteArray&)> at;
+};
+
+class CutTableTest : public DataFileTest, public testing::WithParamInterface<TCut> {};
+
+TEST_P(CutTableTest, IsKeptAsideAndTheSaveWritesEveryDocumentHeld) {
+  QMap<QString, QString> held;
+  for (int i = 1; i <= 6; ++i)
+    held.insert(u"D%1"_s.arg(i), u"dane dokumentu %1 "_s.repeated(40).arg(i));
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    for (auto it = held.begin(); it != held.end(); ++it)
+      AddDoc(*file, it.key(), it.value());
+    file->Post(false);
+  }
+  const QByteArray whole = Bytes(kTable);
+  const qsizetype at = GetParam().at(whole);
+  ASSERT_GT(at, 0);
+  ASSERT_LT(at, whole.size());
+  platform::ScriptedMessageBoxes boxes;
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    ASSERT_TRUE(QFile::resize(Path(kTable), at));
+    held[u"D1"_s] = u"zmienione"_s;
+    file->DataDocByID(u"D1"_s)->SetData(held[u"D1"_s]);
+    file->Post(false);
+    QCoreApplication::sendPostedEvents();
+  }
+  EXPECT_TRUE(QFile::exists(Path(kTable + u".uszkodzony"_s)));
+  EXPECT_EQ(Bytes(kTable + u".uszkodzony"_s), whole.first(at));
+  EXPECT_FALSE(QFile::exists(Path(kTable + u".uszkodzony2"_s)));
+  const IntfPtr<TPelvor_DataFile> reopened = OpenFile(Open());
+  EXPECT_TRUE(reopened->DataOK());
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr(".uszkodzony"));
+  ASSERT_EQ(reopened->DataDocCount(), 6);
+  for (auto it = held.begin(); it != held.end(); ++it) {
+    const IntfPtr<IPelvor_DataDoc> doc = reopened->DataDocByID(it.key());
+    ASSERT_TRUE(doc) << it.key().toStdString();
+    EXPECT_EQ(doc->GetData().toStdString(), it.value().toStdString()) << it.key().toStdString();
+  }
+}
+
+// Where in the table the text `what` starts, after `after`, moved by `by`.
+qsizetype Place(const QByteArray& bytes, const char* after, const char* what, qsizetype by) {
+  const qsizetype from = bytes.indexOf(after);
+  return from < 0 ? -1 : bytes.indexOf(what, from) + by;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CutTableTest,
+    testing::Values(
+        TCut{"in the first byte", [](const QByteArray&) { return qsizetype{1}; }},
+        TCut{"in a data value",
+             [](const QByteArray& b) { return Place(b, "[Doc_D4]", "\r\nData=", 20); }},
+        TCut{"after a key", [](const QByteArray& b) { return Place(b, "[Doc_D4]", "\r\nSK=", 2); }},
+        TCut{"in a header", [](const QByteArray& b) { return Place(b, "[Doc_D3]", "[Doc_", 3); }},
+        TCut{"in the last line break", [](const QByteArray& b) { return b.size() - 1; }}),
+    [](const auto& info) {
+      QString name = QString::fromLatin1(info.param.name);
+      return name.remove(u' ').toStdString();
+    });
+
 }  // namespace
 }  // namespace blankor::store

@@ -184,6 +184,8 @@ struct IniContent {
   // The file is not an INI text (binary, cut, in an encoding its mark does
   // not show): the sections hold only what could be read from it.
   bool damaged = false;
+  // Damaged by a cut: the sections hold the whole file as last seen.
+  bool cut = false;
   QString setAsideAs;       // the name the damaged file was kept under
   uint64_t generation = 0;  // counts every look at the file and change of the sections
   // Of those, the reads of the file's bytes and the merges of each instance.
@@ -465,6 +467,7 @@ void Parse(IniContent& content, const QByteArray& bytes) {
       });
   MakeSections(content.sections, headers, shared);
   content.damaged = damaged;
+  content.cut = false;
   content.fileLines = std::move(shared);
   content.encoding = encoding;
   content.bytes = bytes;
@@ -491,8 +494,21 @@ bool FileHolds(const QString& path, const QByteArray& bytes) {
   return file.read(piece.data(), 1) == 0;
 }
 
+// A start of the file as last seen, cut where no section of it ended: a file
+// that lost its last sections to another writer ends with a section's blank line.
+bool CutShort(const QByteArray& now, const QByteArray& was) {
+  if (now.size() >= was.size() || !was.startsWith(now))
+    return false;
+  return !now.endsWith(platform::EncodeText(u"\r\n\r\n", platform::EncodingOfMark(was), false));
+}
+
 QString DamagedFileMessage(const QString& path, const IniContent& content) {
   const QString file = QDir::toNativeSeparators(path);
+  if (content.cut)
+    return u"Plik \"%1\" został obcięty przez inny program. Program zachował jego pełną "
+           u"treść: obcięty plik odkłada jako \"%2\" i zapisuje w jego miejscu całość."_s.arg(
+               file, content.setAsideAs.isEmpty() ? DamagedCopyName(QFileInfo(path).fileName())
+                                                  : content.setAsideAs);
   if (content.damaged)
     return u"Plik \"%1\" jest uszkodzony i nie daje się w całości odczytać. Nie zostanie "
            u"nadpisany: przed najbliższym zapisem program odłoży go jako \"%2\"."_s.arg(
@@ -547,9 +563,15 @@ bool Reload(IniContent& content, const QString& path) {
         content.writtenAs.reset();
       }
       content.damaged = false;
+      content.cut = false;
       break;
     case platform::TFileRead::Read:
-      if (!content.known || content.bytes != bytes) {
+      // A cut file holds only a start of what was read before, which stays.
+      if (content.known && content.bytes && CutShort(bytes, *content.bytes)) {
+        content.damaged = true;
+        content.cut = true;
+        TellDamagedLater(path);
+      } else if (!content.known || content.bytes != bytes) {
         Parse(content, bytes);
         if (content.damaged)
           TellDamagedLater(path);
@@ -955,7 +977,9 @@ void TFastMemIniFile::DeleteKey(const QString& section, const QString& ident) {
 
 void TFastMemIniFile::UpdateFile() {
   ++d_->edits;
-  if (!Modified() || d_->memoryMode)
+  // A file cut under the program is written back whole, with or without changes.
+  const bool cutOnDisk = d_->content->cut && d_->content->damaged;
+  if ((!Modified() && !cutOnDisk) || d_->memoryMode)
     return;
   if (!d_->AcquireLock())
     throw platform::Exception(LockError());

@@ -510,6 +510,52 @@ TEST_F(FastMemIniFileTest, GenerationFollowsEveryChangeAndOutsideChangesOnlyOthe
   EXPECT_EQ(mine.ReadString(u"A"_s, u"x"_s, {}), u"4"_s);
 }
 
+// A file that another program cut short while this one held it is set aside,
+// and the save writes the whole file as held; a file that only lost its last
+// section to another writer, or was rewritten by hand, is taken as it is.
+TEST_F(FastMemIniFileTest, AFileCutShortUnderTheProgramIsSetAsideAndWrittenWhole) {
+  const QByteArray held = "[A]\r\nx=1\r\n\r\n[B]\r\ny=1\r\nz=2\r\n\r\n";
+  const QByteArray whole = "[A]\r\nx=1\r\nw=3\r\n\r\n[B]\r\ny=1\r\nz=2\r\n\r\n";
+  const struct {
+    const char* name;
+    QByteArray onDisk;
+    QByteArray written;
+    bool setAside;
+  } cases[] = {
+      {"cut in a line", held.first(24), whole, true},
+      {"cut after a line", held.first(22), whole, true},
+      {"cut in the last line break", held.first(held.size() - 1), whole, true},
+      {"last section erased", held.first(12), "[A]\r\nx=1\r\nw=3\r\n\r\n", false},
+      {"rewritten by hand", "[A]\r\nx=1\r\n[B]\r\ny=5",
+       "[A]\r\nx=1\r\nw=3\r\n\r\n[B]\r\ny=5\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(QString::fromLatin1(c.name) + u".ini"_s);
+    WriteBytes(path, held);
+    TFastMemIniFile ini(path);
+    ini.WriteString(u"A"_s, u"w"_s, u"3"_s);
+    WriteBytes(path, c.onDisk);
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path), c.written);
+    EXPECT_EQ(QFile::exists(DamagedCopyName(path)), c.setAside);
+    EXPECT_EQ(Bytes(DamagedCopyName(path)), c.setAside ? c.onDisk : QByteArray());
+    EXPECT_FALSE(ini.Damaged());
+  }
+  // Without changes of its own the program writes the file back as it closes it.
+  const QString path = Path(u"unchanged.ini"_s);
+  WriteBytes(path, held);
+  {
+    TFastMemIniFile ini(path);
+    WriteBytes(path, held.first(24));
+    EXPECT_TRUE(ini.Refresh());
+    EXPECT_TRUE(ini.Damaged());
+    EXPECT_EQ(ini.ReadString(u"B"_s, u"z"_s, {}), u"2"_s);
+  }
+  EXPECT_EQ(Bytes(path), held);
+  EXPECT_EQ(Bytes(DamagedCopyName(path)), held.first(24));
+}
+
 TEST_F(FastMemIniFileTest, AChangeOnDiskIsNeverLostWhateverTheStampSays) {
   const QString path = Path(u"stamp.ini"_s);
   WriteBytes(path, "[A]\r\nx=1\r\n[B]\r\ny=1\r\n");
