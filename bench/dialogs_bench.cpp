@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include "dialogs/import_clipboard_form.h"
-#include "event_loop_idle.h"
 #include "dialogs/wybor_danych_form.h"
+#include "event_loop_idle.h"
 #include "platform/date_time.h"
 #include "platform/registry_hives.h"
 #include "shell/global_rec.h"
