@@ -196,9 +196,11 @@ void TDocumentsForm::BuildControls() {
   setCentralWidget(central);
   BuildTopArea();
   BuildPageArea();
-  BuildFastInfoPanel();
-  column->addWidget(FastInfoPanel);
   column->addWidget(BuildErrorListSplitter(), 1);
+  // Over the page, never pushing it down: a click aimed at a field as a
+  // notice comes still lands on that field.
+  BuildFastInfoPanel();
+  FastInfoPanel->setParent(central);
 
   // Beside the quick-info panel, so that the panel can stand above it and
   // take its OK click; it follows the size of what it covers.

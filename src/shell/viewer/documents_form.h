@@ -707,6 +707,7 @@ class TDocumentsForm : public QMainWindow {
   QGraphicsOpacityEffect* FastInfoOpacity();
   QGraphicsOpacityEffect* VeilOpacity();
   void HideVeil();
+  void PlaceFastInfoPanel();
   // A click on the quick-info panel, or on its text.
   void FastInfoClick(QObject* Watched);
   // The error list and the pages below it, split by a handle the user drags.

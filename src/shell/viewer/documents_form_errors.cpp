@@ -422,6 +422,14 @@ void TDocumentsForm::FastInfoClick(QObject* Watched) {
   HideFastInfoPanel(true, false);
 }
 
+// Across the top of the window, as high as its word-wrapped text needs.
+void TDocumentsForm::PlaceFastInfoPanel() {
+  const int width = FastInfoPanel->parentWidget()->width();
+  const int height = FastInfoPanel->hasHeightForWidth() ? FastInfoPanel->heightForWidth(width)
+                                                        : FastInfoPanel->sizeHint().height();
+  FastInfoPanel->setGeometry(0, 0, width, height);
+}
+
 void TDocumentsForm::HideVeil() {
   MilkRectangle->hide();
   VeilOpacity()->setOpacity(1);
@@ -457,8 +465,10 @@ void TDocumentsForm::ShowFastInfo(const QString& AText, bool Ok, int32_t Time) {
     FShowFastInfoTimer.start();
   }
   // Only a message that waits for its OK keeps the page from the mouse; a
-  // notice lets every click through to the page at once.
+  // notice lets every click through to the page at once, its own panel too.
   MilkRectangle->setAttribute(Qt::WA_TransparentForMouseEvents, FastInfoButtonOK->isHidden());
+  FastInfoPanel->setAttribute(Qt::WA_TransparentForMouseEvents, FastInfoButtonOK->isHidden());
+  PlaceFastInfoPanel();
   MilkRectangle->setGeometry(MilkRectangle->parentWidget()->rect());
   VeilOpacity()->setOpacity(1);
   MilkRectangle->show();

@@ -298,8 +298,10 @@ bool TDocumentsForm::FilterWindowEvent(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonPress)
     HideToolBars();
-  if (event->type() == QEvent::Resize && watched == MilkRectangle->parentWidget())
+  if (event->type() == QEvent::Resize && watched == MilkRectangle->parentWidget()) {
     MilkRectangle->setGeometry(MilkRectangle->parentWidget()->rect());
+    PlaceFastInfoPanel();
+  }
   if (event->type() == QEvent::Resize)
     ErrorBoxRectangleResize(watched);
   return QMainWindow::eventFilter(watched, event);

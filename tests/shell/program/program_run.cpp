@@ -300,18 +300,18 @@ TEST(Program, FillsAndSavesTheSampleForm) {
     // The menu states follow the documents a moment later, by their timer.
     QAction* save = window->findChild<QAction*>(u"mSave"_s);
     ASSERT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }, kWaitMs)) << "Zapisz";
-    save->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
-
-    // The "Zapisane" notice needs no answer: a click into a field right
-    // after the save, as the window system delivers it, opens the field
-    // through the notice's veil, and the key that follows reaches it.
-    ASSERT_TRUE(window->findChild<QWidget*>(u"MilkRectangle"_s)->isVisible()) << "the notice";
+    // The "Zapisane" notice needs no answer and moves nothing: a click
+    // right after the save where a field stood before it, as the window
+    // system delivers it, opens the field through the notice and its veil,
+    // and the key that follows reaches it.
     docview::TFieldRectangle* costs = FieldRect(viewer, u"11"_s);
     const QPoint centre = viewer.mapFromScene(costs->sceneBoundingRect().center());
     ASSERT_TRUE(viewer.viewport()->rect().contains(centre));
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      viewer.viewport()->mapTo(window, centre));
+    const QPoint aimed = viewer.viewport()->mapTo(window, centre);
+    save->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !data->GetIsModified(); }, kWaitMs)) << "saved";
+    ASSERT_TRUE(window->findChild<QWidget*>(u"MilkRectangle"_s)->isVisible()) << "the notice";
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, aimed);
     const auto editingCosts = [&] {
       docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
       return editor != nullptr && editor->Fieldrectangle() == costs;

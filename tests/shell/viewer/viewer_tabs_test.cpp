@@ -730,7 +730,12 @@ TEST_F(ViewerTabs, TheVeilLiesUnderTheQuickInfo) {
   const QWidget* veil = window.findChild<QWidget*>(u"MilkRectangle"_s);
   ASSERT_TRUE(veil->isVisible());
   EXPECT_EQ(veil->size(), window.centralWidget()->size()) << "the veil follows the window";
-  EXPECT_EQ(under(window.PagesViewer()), veil) << "what lies under the veil takes no click";
+  // Below the panel, where the page and the error list lie.
+  QWidget* central = window.centralWidget();
+  const QPoint belowThePanel(central->width() / 2, central->height() - 2);
+  ASSERT_GT(belowThePanel.y(), window.FastInfoPanel->geometry().bottom());
+  EXPECT_EQ(window.childAt(central->mapTo(&window, belowThePanel)), veil)
+      << "what lies under the veil takes no click";
 }
 
 TEST_F(ViewerTabs, AClickOnTheQuickInfoHidesItAsItsKindSays) {
