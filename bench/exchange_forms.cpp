@@ -16,11 +16,11 @@ void AddExchangeForm(store::TDataFormReadWrite& file, int i) {
                   store::TDataFormRW::TValueType::vt_Currency);
 }
 
-QString WriteExchangeFile(const QString& dir, int count) {
+QString WriteExchangeFile(const QString& dir, int count, int first) {
   store::TDataFormReadWrite file;
-  for (int i = 0; i < count; ++i)
+  for (int i = first; i < first + count; ++i)
     AddExchangeForm(file, i);
-  const QString path = dir + u"/dane.ImportDoBLANKOR"_s;
+  const QString path = dir + u"/dane%1.ImportDoBLANKOR"_s.arg(first);
   file.SaveToFile(path);
   return path;
 }

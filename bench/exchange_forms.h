@@ -12,8 +12,8 @@
 namespace blankor::bench {
 
 void AddExchangeForm(store::TDataFormReadWrite& file, int i);
-// The file of `count` forms in `dir`; its path.
-QString WriteExchangeFile(const QString& dir, int count);
+// The file of `count` forms in `dir`, numbered from `first`; its path.
+QString WriteExchangeFile(const QString& dir, int count, int first = 0);
 // An empty built-in store over `dir`.
 IntfPtr<store::IPelvor_DBManager> NewStore(const QString& dir);
 

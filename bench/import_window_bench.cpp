@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +65,19 @@ int32_t StoredForms(store::IPelvor_DBManager& db) {
   return count;
 }
 
+// The program store given `stored` forms numbered after the `count` of
+// the file to import, in files no larger than an exchange file may be.
+bool PrefillStore(const QString& folder, int count, int stored, store::IPelvor_DBManager& db) {
+  constexpr int kFormsPerFile = 8'000;
+  for (int first = count; first < count + stored; first += kFormsPerFile) {
+    const int forms = std::min(kFormsPerFile, count + stored - first);
+    const QString path = bench::WriteExchangeFile(folder, forms, first);
+    if (ImportWithoutWindow(path, db) != forms || !QFile::remove(path))
+      return false;
+  }
+  return true;
+}
+
 class TMainWindow : public shell::TBlankorForm {
  public:
   using TBlankorForm::DBManager;
@@ -79,14 +93,16 @@ struct TClocks {
 };
 
 // In the fresh process, for the file of args[1] forms in the folder
-// args[0]: the windowless import and the menu's, each until its forms are
-// stored and (for the menu) the report is shown; prints the wall and CPU
-// seconds of both and the longest time the running window did not answer,
-// in ms.
+// args[0], into a program store already holding args[2] other forms (none
+// when not given): the windowless import and the menu's, each until its
+// forms are stored and (for the menu) the report is shown; prints the wall
+// and CPU seconds of both and the longest time the running window did not
+// answer, in ms.
 const QString kImportThroughMenu = u"import-through-menu"_s;
 int ImportThroughMenu(const QStringList& args) {
   const QString folder = args.value(0);
   const int count = args.value(1).toInt();
+  const int stored = args.value(2).toInt();
   const QString path = bench::WriteExchangeFile(folder, count);
 
   QString anchor;
@@ -108,7 +124,7 @@ int ImportThroughMenu(const QStringList& args) {
   QString menu;
   qint64 longestGap = 0;
   bool reportShown = false;
-  {
+  if (PrefillStore(folder, count, stored, *TMainWindow::DBManager())) {
     TMainWindow window;
     window.SetCloseAction(shell::TCloseAction::caNone);
     window.FormInitialize(false, false, false);
@@ -145,11 +161,11 @@ int ImportThroughMenu(const QStringList& args) {
     turns.stop();
     shell::TBlankorForm::SetOpenDialogEFerlin(nullptr);
   }
-  const bool stored = StoredForms(*TMainWindow::DBManager()) == count;
+  const bool allStored = StoredForms(*TMainWindow::DBManager()) == count + stored;
   shell::FreeGlobalRec();
   // The forms catalogue the window started goes while the program still runs.
   shell::ReleaseModules();
-  if (!reportShown || !stored)
+  if (!reportShown || !allStored)
     return 1;
   QTextStream(stdout) << anchor << u' ' << menu << u' ' << longestGap << Qt::endl;
   return 0;
@@ -159,13 +175,12 @@ const bool kImportThroughMenuRegistered =
 
 // The time is the menu's road on the wall clock; its ratio to the anchor,
 // both on the wall clock and on the CPU, and the cost of a form beside it.
-void BM_ImportThroughTheMenu(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
+void MeasureImportThroughMenu(benchmark::State& state, int count, const QString& stored) {
   double anchorWall = 0, anchorCpu = 0, menuWall = 0, menuCpu = 0, gap = 0;
   for (auto _ : state) {
     QTemporaryDir folder;
     const std::optional<QByteArray> answer =
-        bench::StartChildRun(kImportThroughMenu, {folder.path(), QString::number(count)});
+        bench::StartChildRun(kImportThroughMenu, {folder.path(), QString::number(count), stored});
     const QList<QByteArray> figures = answer ? answer->trimmed().split(' ') : QList<QByteArray>();
     if (figures.size() != 5) {
       state.SkipWithError("the import did not store every form or showed no report");
@@ -186,6 +201,10 @@ void BM_ImportThroughTheMenu(benchmark::State& state) {
       benchmark::Counter(menuWall * 1e6 / count, benchmark::Counter::kAvgIterations);
   state.counters["longest_unanswered_ms"] = gap;
 }
+
+void BM_ImportThroughTheMenu(benchmark::State& state) {
+  MeasureImportThroughMenu(state, static_cast<int>(state.range(0)), {});
+}
 BENCHMARK(BM_ImportThroughTheMenu)
     ->ArgName("forms")
     ->Arg(100)
@@ -195,6 +214,20 @@ BENCHMARK(BM_ImportThroughTheMenu)
     ->Arg(24'000)
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+// Blocks saved into tables that already hold many documents: the longest
+// wait for the window then follows the tables, not the block.
+void BM_ImportIntoAFilledStore(benchmark::State& state) {
+  MeasureImportThroughMenu(state, static_cast<int>(state.range(0)),
+                           QString::number(state.range(1)));
+}
+BENCHMARK(BM_ImportIntoAFilledStore)
+    ->ArgNames({"forms", "stored"})
+    ->Args({2'000, 10'000})
+    ->Args({2'000, 24'000})
+    ->Args({2'000, 96'000})
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 // A store of `count` documents to copy, made once per size.

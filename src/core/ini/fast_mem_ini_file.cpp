@@ -17,6 +17,7 @@
 
 #include "core/app/guarded_connect.h"
 #include "core/app/message_boxes.h"
+#include "core/files/answering_write.h"
 #include "core/files/file_faults.h"
 #include "core/ini/fast_string_list.h"
 #include "core/ini/ini_escape.h"
@@ -191,6 +192,9 @@ struct IniContent {
   // Of those, the reads of the file's bytes and the merges of each instance.
   uint64_t fileReads = 0;
   uint64_t merges = 0;
+  // UpdateFile waits for its bytes to reach the disk; what runs meanwhile
+  // neither saves nor reads the file again.
+  bool writing = false;
 };
 
 std::map<QString, std::weak_ptr<IniContent>>& SharedContents() {
@@ -981,6 +985,9 @@ void TFastMemIniFile::UpdateFile() {
   const bool cutOnDisk = d_->content->cut && d_->content->damaged;
   if ((!Modified() && !cutOnDisk) || d_->memoryMode)
     return;
+  if (d_->content->writing)
+    throw platform::Exception(
+        u"Nie można zapisać pliku \"%1\": jest właśnie zapisywany."_s.arg(FileName()));
   if (!d_->AcquireLock())
     throw platform::Exception(LockError());
   struct LockScope {
@@ -1007,8 +1014,17 @@ void TFastMemIniFile::UpdateFile() {
                                            placesHold ? &*content.bytes : nullptr);
   const bool empty = content.sections.Count() == 0;
   QFileDevice::FileError error = QFileDevice::WriteError;
-  const bool written = empty ? !QFile::exists(d_->path) || QFile::remove(d_->path)
-                             : platform::ReplaceFile(d_->path, bytes, &error);
+  const uint64_t merged = d_->edits;
+  content.writing = true;
+  struct WritingScope {
+    IniContent& content;
+    ~WritingScope() { content.writing = false; }
+  };
+  const bool written = [&] {
+    const WritingScope writing{content};
+    return empty ? !QFile::exists(d_->path) || QFile::remove(d_->path)
+                 : ReplaceFileAnswering(d_->path, bytes, &error);
+  }();
   if (!written) {
     content.known = false;  // memory holds the merge, the file does not
     throw WriteError(FileName(), d_->path, error);
@@ -1019,7 +1035,10 @@ void TFastMemIniFile::UpdateFile() {
   content.known = true;
   d_->stamp = content.stamp;
   d_->renamed = false;
-  ClearNew();
+  // Changes made while the bytes went to disk stay for the next save, with
+  // those already written, which it lays over the file again.
+  if (d_->edits == merged)
+    ClearNew();
 }
 
 void TFastMemIniFile::WriteSectionValues(const QString& section, const TStringList& strings) {
@@ -1061,8 +1080,10 @@ void TFastMemIniFile::TakeBackChanges(const TIniChangesMark& mark) {
 
 bool TFastMemIniFile::UpdateSections() {
   ++d_->edits;
-  // Memory that a refused write left holding its merge is not the file.
-  if (!d_->renamed && (!d_->content->known || platform::FileStamp(d_->path) != d_->stamp))
+  // Memory that a refused write left holding its merge is not the file; a
+  // file being written is what the memory holds.
+  if (!d_->renamed && !d_->content->writing &&
+      (!d_->content->known || platform::FileStamp(d_->path) != d_->stamp))
     d_->LoadValues();
   d_->ApplyChanges(*d_->content);
   return true;
@@ -1077,7 +1098,7 @@ uint64_t TFastMemIniFile::OutsideChanges() const {
 }
 
 bool TFastMemIniFile::Refresh() {
-  if (platform::FileStamp(d_->path) == d_->stamp)
+  if (d_->content->writing || platform::FileStamp(d_->path) == d_->stamp)
     return false;
   UpdateSections();
   return true;
@@ -1094,7 +1115,9 @@ bool TFastMemIniFile::Unlock() {
   if (!d_->locked)
     return false;
   d_->locked = false;
-  d_->lock.reset();
+  // A file being written keeps its lock until it is on disk.
+  if (!d_->content->writing)
+    d_->lock.reset();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/files/answering_write.h"
 #include "core/files/path_policy.h"
 #include "platform/exceptions.h"
 #include "platform/registry_hives.h"
@@ -374,8 +375,9 @@ bool TINIDataBase::WriteChangedTables(bool retryFailed, const std::vector<TTable
 
 void TINIDataBase::CheckTempFiles(bool retryFailed) {
   // Tables of a database without a folder are full paths, which the name of
-  // a pending-changes file cannot lead back to.
-  if (FCheckingTempFiles || FDir.isEmpty())
+  // a pending-changes file cannot lead back to. A tick that comes while a
+  // save waits for its file waits for the next.
+  if (FCheckingTempFiles || FDir.isEmpty() || AnsweringWriteUnderway())
     return;
   const QDir folder(GetDirTemp());
   if (!folder.exists())

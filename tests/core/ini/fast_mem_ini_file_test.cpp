@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "core/app/guarded_slot.h"
 #include "core/ini/fast_string_list.h"
 #include "core/ini/ini_escape.h"
 #include "platform/codepage.h"
@@ -161,6 +162,44 @@ TEST_F(FastMemIniFileTest, ALargeFileIsWrittenBackWholeInItsEncoding) {
     EXPECT_EQ(Bytes(path),
               EncodeAs(encoding, untouched + u"\r\n"_s + changed + u"nowy=ź\r\n\r\n"_s));
   }
+}
+
+// A large file goes to disk while the event loop answers; what runs
+// meanwhile cannot save the file again nor free its lock, and a change it
+// makes waits for the next save instead of being lost.
+TEST_F(FastMemIniFileTest, ALargeFileIsWrittenWhileTheEventLoopAnswers) {
+  const QString path = Path(u"large.ini"_s);
+  TFastMemIniFile ini(path);
+  for (int i = 0; i < 40'000; ++i)
+    ini.WriteString(u"Duża"_s, u"klucz%1"_s.arg(i), u"wartość numer %1"_s.arg(i));
+  ASSERT_TRUE(ini.Lock());
+  bool answered = false;
+  QString secondSave;
+  bool lockTaken = true;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), Guarded([&] {
+        answered = true;
+        try {
+          ini.UpdateFile();
+        } catch (const platform::Exception& error) {
+          secondSave = error.Message();
+        }
+        ini.WriteString(u"Nowa"_s, u"w"_s, u"trakcie"_s);
+        ini.Unlock();
+        lockTaken = platform::TFileWriteLock(path).Acquire(std::chrono::milliseconds(0));
+      }),
+      Qt::QueuedConnection);
+  ini.UpdateFile();
+  EXPECT_TRUE(answered);
+  EXPECT_THAT(secondSave.toStdString(), HasSubstr("jest właśnie zapisywany"));
+  EXPECT_FALSE(lockTaken) << "the lock stays until the file is on disk";
+  EXPECT_EQ(TFastMemIniFile(path).ReadString(u"Duża"_s, u"klucz39999"_s, {}),
+            u"wartość numer 39999"_s);
+  ASSERT_TRUE(ini.Modified());
+  ini.UpdateFile();
+  TFastMemIniFile read(path);
+  EXPECT_EQ(read.ReadString(u"Nowa"_s, u"w"_s, {}), u"trakcie"_s);
+  EXPECT_EQ(read.ReadString(u"Duża"_s, u"klucz0"_s, {}), u"wartość numer 0"_s);
 }
 
 TEST_F(FastMemIniFileTest, TheStoreWritesNewTablesInUtf8WithTheMarkUnlessTold) {
