@@ -6,7 +6,7 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include "core/app/guarded_slot.h"
+#include "core/app/guarded_connect.h"
 #include "platform/shared_file.h"
 
 namespace blankor::core {
@@ -31,7 +31,8 @@ bool ReplaceFileAnswering(const QString& path, const QByteArray& bytes,
   std::thread worker([&] {
     written = platform::ReplaceFile(path, bytes, &fault);
     // Queued: it ends the loop even when the write ends before the loop starts.
-    QMetaObject::invokeMethod(&loop, Guarded([&loop] { loop.quit(); }), Qt::QueuedConnection);
+    core::GuardedInvoke(
+        &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
   loop.exec();
   worker.join();
