@@ -55,6 +55,11 @@ double LayoutPages(std::vector<PageLayoutItem>& items, const TPagesLayoutParams&
   const bool fitWidth = type == 0 || type == 2;
   if (fitWidth) {
     const double column = Zoomed((room - (n - 1) * kPageGap) / n, p.PageScale);
+    // The widest page fills its column and every page is drawn at its scale,
+    // so that a page of another size keeps the zoom's pixels a millimetre.
+    double widestPage = 0;
+    for (const PageLayoutItem& item : items)
+      widestPage = std::max(widestPage, item.OriginalWidth);
     double widest = 0;
     for (size_t i = 0; i < items.size(); ++i) {
       if (StartsRow(items, i, p.PagesColumnsCount, n))
@@ -62,13 +67,12 @@ double LayoutPages(std::vector<PageLayoutItem>& items, const TPagesLayoutParams&
       PageLayoutItem& item = items[i];
       item.X = x;
       item.Y = y;
-      item.Width = column;
+      item.Width = widestPage != 0 ? column / widestPage * item.OriginalWidth : column;
       if (type == 2)
         item.Height =
             Zoomed(p.Captions ? p.ViewerHeight - kCaptionBandHeight : p.ViewerHeight, p.PageScale);
       else
-        item.Height =
-            item.OriginalWidth != 0 ? column / item.OriginalWidth * item.OriginalHeight : 0;
+        item.Height = widestPage != 0 ? column / widestPage * item.OriginalHeight : 0;
       rowHeight = std::max(rowHeight, item.Height);
       x += column + kPageGap;
       widest = std::max(widest, x);

@@ -62,6 +62,21 @@ TEST(PagesLayout, ZoomWidensTheColumns) {
   EXPECT_EQ(items[0].X, 0);
 }
 
+TEST(PagesLayout, PagesOfOtherSizesShareTheWidestPagesScale) {
+  for (const int32_t columns : {1, 2}) {
+    std::vector<PageLayoutItem> items = Pages({0, 0});
+    items[0].OriginalWidth = 190;
+    items[1].OriginalWidth = 210;
+    LayoutPages(items, Viewer(columns, TPVRealignType::pvrt_HorzFitVertOrg));
+    const double column = (640.0 - (columns - 1) * kPageGap) / columns;
+    EXPECT_DOUBLE_EQ(items[1].Width, column) << columns;
+    for (const PageLayoutItem& item : items) {
+      EXPECT_DOUBLE_EQ(item.Width / item.OriginalWidth, column / 210) << columns;
+      EXPECT_DOUBLE_EQ(item.Height / item.OriginalHeight, column / 210) << columns;
+    }
+  }
+}
+
 TEST(PagesLayout, FittingTheHeightGivesEveryPageTheViewersHeight) {
   std::vector<PageLayoutItem> items = Pages({0, 0});
   LayoutPages(items, Viewer(2, TPVRealignType::pvrt_HorzFitVertFit));

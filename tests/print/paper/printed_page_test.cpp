@@ -3,7 +3,8 @@
 // screen at its own zoom, and printed by the print module into a PDF that
 // pdftoppm renders at the screen's scale, the shell's road between them.
 // Its page 2 holds a month in a comb of two cells and corner marks at the
-// foot of the sheet.
+// foot of the sheet; in the third form those marks make page 2 wider than
+// page 1.
 // When a page differs, or when BLANKOR_PRINT_IMAGES names a folder, the two
 // pictures and their difference are kept (in that folder, else in the
 // build's printed_page_differences).
@@ -75,14 +76,16 @@ const std::pair<const char16_t*, const char16_t*> kTyped[] = {{u"1", u"526025027
 
 struct TCase {
   const char* module;
+  const char16_t* symbol;  // the definitions are kept by the form's symbol
   const char16_t* name;
   bool filled;
 };
 
-const TCase kCases[] = {{SAMPLE_DECLARATION_WIDE, u"wide", false},
-                        {SAMPLE_DECLARATION_WIDE, u"wide", true},
-                        {SAMPLE_DECLARATION_ANSI, u"ansi", false},
-                        {SAMPLE_DECLARATION_ANSI, u"ansi", true}};
+const TCase kCases[] = {{SAMPLE_DECLARATION_WIDE, u"PIT-PROBNY", u"wide", false},
+                        {SAMPLE_DECLARATION_WIDE, u"PIT-PROBNY", u"wide", true},
+                        {SAMPLE_DECLARATION_ANSI, u"PIT-PROBNY", u"ansi", false},
+                        {SAMPLE_DECLARATION_ANSI, u"PIT-PROBNY", u"ansi", true},
+                        {SAMPLE_DECLARATION_WIDER, u"PIT-PROBNY-S", u"szerszy", true}};
 
 // Dark pixels of the sheet outside the box.
 int64_t InkOutside(const QImage& sheet, const QRect& box) {
@@ -170,7 +173,7 @@ class PrintedPageTest : public testing::ModelTest {
     doc_->SetFormul3DLL(module_.get());
     doc_->InitValues();
     const IntfPtr<docview::testing_support::TFormParamStandIn> param(
-        core::New<docview::testing_support::TFormParamStandIn>(u"PIT-PROBNY"_s));
+        core::New<docview::testing_support::TFormParamStandIn>(QString::fromUtf16(c.symbol)));
     docview::GetDefinicjaFormularza(param.get(), doc_.get(), definition_);
     ASSERT_TRUE(definition_);
     data_ = core::New<docview::TGorv5DaneDokumentu>(doc_.get(), u"2024"_s, definition_.get());
@@ -186,8 +189,10 @@ class PrintedPageTest : public testing::ModelTest {
       }
     data_->Calculate(nullptr, false, true, false, true);
     viewer_ = std::make_unique<docview::TFMPagesViewer>();
-    // Tall enough for a whole page at the width it is fitted to.
-    viewer_->resize(900, 1400);
+    // Tall enough for a whole page at the width it is fitted to. The widest
+    // page stands at some 113.6 dots an inch: at other scales the PDF's
+    // grid of 96 dots an inch may fall otherwise on the screen's pixels.
+    viewer_->resize(904, 1400);
     viewer_->SetFieldRectCreating(true);
     viewer_->SetEditing(true);
     docview::TFMDokument* shown = viewer_->DodajNowyDokument();
@@ -220,7 +225,7 @@ class PrintedPageTest : public testing::ModelTest {
             view.rect();
     return view.copy(page_);
   }
-  // The screen's dots an inch: page units are 0.1 mm.
+  // The screen's dots an inch of a page: page units are 0.1 mm.
   double ScreenDotsPerInch(int32_t index) const {
     const docview::TFMRysownik* page = viewer_->GetRysownik(index);
     return page->Width() / page->OriginalWidth() * 254;
@@ -401,7 +406,11 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
                                .arg(c.filled ? u"wypelniony"_s : u"pusty"_s)
                                .arg(index + 1);
       const QImage screen = ScreenPage(index);
-      const double dotsPerInch = ScreenDotsPerInch(index);
+      // One zoom draws every page at one scale, whatever its size: each page
+      // is compared with the PDF at the scale of the first.
+      const double dotsPerInch = ScreenDotsPerInch(0);
+      EXPECT_NEAR(ScreenDotsPerInch(index), dotsPerInch, dotsPerInch / 1000)
+          << name.toStdString() << ": the page is drawn at a scale of its own";
       const QImage paper = PaperPage(file, index + 1, dotsPerInch, folder_.filePath(name));
       ASSERT_FALSE(paper.isNull());
       shown += ScreenTexts(index);
