@@ -583,6 +583,8 @@ void TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   if (!FIniDB->Lock(table))
     throw platform::Exception(FIniDB->LockError(table));
   const TTableLock lock{*FIniDB, table};
+  // The table as it is on disk now, so that a record cut off it is seen.
+  FIniDB->Refresh(true);
   std::vector<core::TTableMark> marks;
   if (takeBack)
     marks = {FIniDB->MarkChanges(table), FIniDB->MarkChanges(FIndexTableName)};
@@ -594,9 +596,13 @@ void TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
   std::vector<TPelvor_DataDoc*> written;
   WriteDocList(table);
+  const TRecordDates dates = UseDocDates ? TRecordDates::Documents : TRecordDates::SaveTime;
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
     if (doc->Changed()) {
-      WriteDocument(*doc, table, saveTime, UseDocDates);
+      WriteDocument(*doc, table, saveTime, dates);
+      written.push_back(doc.get());
+    } else if (RecordLost(*doc, table)) {
+      WriteDocument(*doc, table, saveTime, TRecordDates::AsHeld);
       written.push_back(doc.get());
     }
   FIniDB->WriteString(table, kParams, u"ID"_s, GetID());
@@ -725,8 +731,18 @@ void TPelvor_DataFile::RewriteDocList(const QString& table) {
   FListedAs.clear();
 }
 
+// A record that the list still names but the table no longer holds was cut
+// off by another program: a deletion takes the document's line with it.
+bool TPelvor_DataFile::RecordLost(TPelvor_DataDoc& doc, const QString& table) {
+  if (FAdded.contains(&doc))
+    return false;
+  const QString id = doc.GetID();
+  return FIniDB->ValueExists(table, kDocList, FListedAs.value(&doc, id)) &&
+         !FIniDB->SectionExists(table, DocSection(id));
+}
+
 void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
-                                     bool UseDocDates) {
+                                     TRecordDates dates) {
   core::IIniDataBase& db = *FIniDB;
   const QString section = DocSection(doc.GetID());
   const auto write = [&](const QString& key, const QString& value) {
@@ -758,7 +774,7 @@ void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table,
   writeIf(u"UseThSep"_s, !doc.GetUseThousandSeparator(), u"0"_s);
   writeIf(u"TermAmountWithoutDec"_s, doc.GetTerminatesAmountWithoutDecimal(), u"1"_s);
   writeIf(u"Notes"_s, !doc.GetNotes().isEmpty(), Packed(doc.GetNotes()));
-  WriteDatesAndCheck(doc, section, table, saveTime, UseDocDates);
+  WriteDatesAndCheck(doc, section, table, saveTime, dates);
   if (db.SectionExists(table, OldDataSection(doc.GetID())))
     db.EraseSection(table, OldDataSection(doc.GetID()));
   write(u"Data"_s, Packed(doc.GetData()));
@@ -777,21 +793,23 @@ void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table,
 }
 
 // A record that failed its check keeps its creation date and check value
-// when saved without document dates, so that it goes on failing.
+// when saved without document dates, so that it goes on failing; written
+// again as held, it has its dates and no check value, which fails as well.
 void TPelvor_DataFile::WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section,
                                           const QString& table, TDateTime saveTime,
-                                          bool UseDocDates) {
+                                          TRecordDates dates) {
   core::IIniDataBase& db = *FIniDB;
-  const bool damaged =
-      !doc.GetData().isEmpty() && doc.LastError() == TDataDocError::dderr_SKError && !UseDocDates;
-  if (!damaged && (UseDocDates || !db.ValueExists(table, section, kDateCreate))) {
-    const TDateTime created =
-        UseDocDates && doc.GetDateCreate() != 0 ? doc.GetDateCreate() : saveTime;
+  const bool own = dates != TRecordDates::SaveTime;
+  const bool damaged = !doc.GetData().isEmpty() &&
+                       doc.LastError() == TDataDocError::dderr_SKError &&
+                       dates != TRecordDates::Documents;
+  if (dates == TRecordDates::AsHeld ||
+      (!damaged && (own || !db.ValueExists(table, section, kDateCreate)))) {
+    const TDateTime created = own && doc.GetDateCreate() != 0 ? doc.GetDateCreate() : saveTime;
     db.WriteDateTime(table, section, kDateCreate, created);
     doc.SetDateCreate(created);
   }
-  const TDateTime modified =
-      UseDocDates && doc.GetDateModify() != 0 ? doc.GetDateModify() : saveTime;
+  const TDateTime modified = own && doc.GetDateModify() != 0 ? doc.GetDateModify() : saveTime;
   db.WriteDateTime(table, section, kDateModify, modified);
   doc.SetDateModify(modified);
   if (damaged)

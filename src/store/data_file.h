@@ -120,10 +120,14 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   bool ListedOnlyByTheirIDs(const QString& table, const std::vector<TPelvor_DataDoc*>& docs);
   void MendDocList(const QString& table, const std::vector<TPelvor_DataDoc*>& docs);
   void RewriteDocList(const QString& table);
+  // The dates a record is written with: the save time, the document's own,
+  // or the document's own for a record written again as held.
+  enum class TRecordDates { SaveTime, Documents, AsHeld };
+  bool RecordLost(TPelvor_DataDoc& doc, const QString& table);
   void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
-                     bool UseDocDates);
+                     TRecordDates dates);
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
-                          TDateTime saveTime, bool UseDocDates);
+                          TDateTime saveTime, TRecordDates dates);
   void WriteIndex(TPelvor_DataDoc& doc, const QString& table);
   void WriteToDisk(const std::vector<core::TTableMark>& takeBack = {});
   void MarkUnchanged();

@@ -942,6 +942,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTableTest,
 struct TCut {
   const char* name;
   std::function<qsizetype(const QByteArray&)> at;
+  // A cut at a section's end cannot be told from an erasure, so nothing
+  // goes aside, but the list still names the records held.
+  bool setAside = true;
 };
 
 class CutTableTest : public DataFileTest, public testing::WithParamInterface<TCut> {};
@@ -969,14 +972,16 @@ TEST_P(CutTableTest, IsKeptAsideAndTheSaveWritesEveryDocumentHeld) {
     file->Post(false);
     QCoreApplication::sendPostedEvents();
   }
-  EXPECT_TRUE(QFile::exists(Path(kTable + u".uszkodzony"_s)));
-  EXPECT_EQ(Bytes(kTable + u".uszkodzony"_s), whole.first(at));
+  const bool setAside = GetParam().setAside;
+  EXPECT_EQ(QFile::exists(Path(kTable + u".uszkodzony"_s)), setAside);
+  EXPECT_EQ(Bytes(kTable + u".uszkodzony"_s), setAside ? whole.first(at) : QByteArray());
   EXPECT_FALSE(QFile::exists(Path(kTable + u".uszkodzony2"_s)));
   const IntfPtr<TPelvor_DataFile> reopened = OpenFile(Open());
   EXPECT_TRUE(reopened->DataOK());
   QCoreApplication::sendPostedEvents();
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr(".uszkodzony"));
+  ASSERT_EQ(boxes.shown().size(), setAside ? 1u : 0u);
+  if (setAside)
+    EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr(".uszkodzony"));
   ASSERT_EQ(reopened->DataDocCount(), 6);
   for (auto it = held.begin(); it != held.end(); ++it) {
     const IntfPtr<IPelvor_DataDoc> doc = reopened->DataDocByID(it.key());
@@ -999,11 +1004,50 @@ INSTANTIATE_TEST_SUITE_P(
              [](const QByteArray& b) { return Place(b, "[Doc_D4]", "\r\nData=", 20); }},
         TCut{"after a key", [](const QByteArray& b) { return Place(b, "[Doc_D4]", "\r\nSK=", 2); }},
         TCut{"in a header", [](const QByteArray& b) { return Place(b, "[Doc_D3]", "[Doc_", 3); }},
-        TCut{"in the last line break", [](const QByteArray& b) { return b.size() - 1; }}),
+        TCut{"in the last line break", [](const QByteArray& b) { return b.size() - 1; }},
+        // Right after a section's blank line.
+        TCut{"at the end of a record",
+             [](const QByteArray& b) { return Place(b, "", "[Doc_D4]", 0); }, false},
+        TCut{"before the last record",
+             [](const QByteArray& b) { return Place(b, "", "[Doc_D6]", 0); }, false},
+        TCut{"after the list", [](const QByteArray& b) { return Place(b, "", "[Doc_D1]", 0); },
+             false}),
     [](const auto& info) {
       QString name = QString::fromLatin1(info.param.name);
       return name.remove(u' ').toStdString();
     });
+
+// The last document deleted by another program while this one held it stays
+// deleted: the deletion took its line from the list with its record.
+TEST_F(DataFileTest, TheLastDocumentDeletedByAnotherProgramStaysDeleted) {
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s})
+      AddDoc(*file, id, id);
+    file->Post(false);
+  }
+  const QByteArray whole = Bytes(kTable);
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    other->RemoveDataDoc(other->DataDocByID(u"D3"_s).get());
+  }
+  const QByteArray deleted = Bytes(kTable);
+  Store(kTable, whole);
+  platform::ScriptedMessageBoxes boxes;
+  {
+    const IntfPtr<TPelvor_DataFile> mine = OpenFile(Open());
+    ASSERT_EQ(mine->DataDocCount(), 3);
+    Store(kTable, deleted);
+    mine->DataDocByID(u"D1"_s)->SetData(u"zmienione"_s);
+    mine->Post(false);
+  }
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(SectionLines(*db, kTable, u"DocList"_s), (QStringList{u"D1=PIT-37"_s, u"D2=PIT-37"_s}));
+  EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D3"_s));
+  EXPECT_FALSE(QFile::exists(Path(kTable + u".uszkodzony"_s)));
+  EXPECT_EQ(OpenFile(db)->DataDocByID(u"D1"_s)->GetData(), u"zmienione"_s);
+  EXPECT_TRUE(boxes.shown().empty());
+}
 
 }  // namespace
 }  // namespace blankor::store
