@@ -364,6 +364,7 @@ TEST_F(PanelsOnTheSample, TheBubblesCloseButtonLeavesItsTextFreeAndTheBubbleHasN
                {u"5"_s, u"1999"_s, u"2000–2100."_s, 2}};
   for (const auto& c : cases) {
     const std::string name = c.symbol.toStdString();
+    viewer->resize(700, 900);
     const IntfPtr<IPelvor_DataField> value = data->DataFieldBySymbol(c.symbol);
     value->SetInputText(c.input);
     document->Calculate(value.get());
@@ -375,32 +376,45 @@ TEST_F(PanelsOnTheSample, TheBubblesCloseButtonLeavesItsTextFreeAndTheBubbleHasN
         QTest::qWaitFor([&] { return (info = InfoPanelOf(*field)) != nullptr && info->Shown(); }));
     info->Open(false);
     ASSERT_TRUE(QTest::qWaitFor([info] { return !info->Fading(); }));
-    const auto& labels = info->ErrorBox->Labels();
-    ASSERT_TRUE(std::any_of(labels.begin(), labels.end(), [&](auto* label) {
-      return label->Text().endsWith(c.ending);
-    })) << info->ErrorsAsText().toStdString();
-    EXPECT_EQ(info->Callout(), TCalloutPosition::Top) << name;
-    ASSERT_TRUE(info->bCloseInfoPanel->isVisible());
-    const QRect close = info->bCloseInfoPanel->geometry();
-    QRect allText;
-    int linesHeight = 0;
-    for (const auto* label : labels) {
-      const QRect text = InkedRect(*label, *info);
-      const int lineHeight = QFontMetrics(label->font()).height();
-      ASSERT_GT(text.height(), (c.lines - 1) * lineHeight) << name;
-      ASSERT_LE(text.height(), c.lines * lineHeight) << name;
-      EXPECT_FALSE(close.intersects(text))
-          << name << ": close button at (" << close.x() << ", " << close.y() << ", "
-          << close.width() << " x " << close.height() << "), text at (" << text.x() << ", "
-          << text.y() << ", " << text.width() << " x " << text.height() << ")";
-      allText |= text;
-      linesHeight += c.lines * lineHeight;
+    // Below the field with the button top-right, then above it (the view
+    // ending just under the field) with the button bottom-left.
+    for (const TCalloutPosition callout : {TCalloutPosition::Top, TCalloutPosition::Bottom}) {
+      if (callout == TCalloutPosition::Bottom) {
+        const int at = viewer->mapFromScene(field->sceneBoundingRect().bottomLeft()).y();
+        viewer->resize(viewer->width(), viewer->height() - viewer->viewport()->height() + at + 4);
+        QApplication::processEvents();
+        info->Arrange();
+      }
+      const auto& labels = info->ErrorBox->Labels();
+      ASSERT_TRUE(std::any_of(labels.begin(), labels.end(), [&](auto* label) {
+        return label->Text().endsWith(c.ending);
+      })) << info->ErrorsAsText().toStdString();
+      EXPECT_EQ(info->Callout(), callout) << name;
+      ASSERT_TRUE(info->bCloseInfoPanel->isVisible());
+      const QRect close = info->bCloseInfoPanel->geometry();
+      QRect allText;
+      int linesHeight = 0;
+      for (const auto* label : labels) {
+        const QRect text = InkedRect(*label, *info);
+        const int lineHeight = QFontMetrics(label->font()).height();
+        ASSERT_GT(text.height(), (c.lines - 1) * lineHeight) << name;
+        ASSERT_LE(text.height(), c.lines * lineHeight) << name;
+        EXPECT_FALSE(close.intersects(text))
+            << name << ": close button at (" << close.x() << ", " << close.y() << ", "
+            << close.width() << " x " << close.height() << "), text at (" << text.x() << ", "
+            << text.y() << ", " << text.width() << " x " << text.height() << ")";
+        allText |= text;
+        linesHeight += c.lines * lineHeight;
+      }
+      EXPECT_LE(allText.bottom(), info->height() - 1)
+          << name << ": the text lies inside the bubble";
+      // Each label keeps 2 above and below its lines.
+      EXPECT_LE(info->height(), linesHeight + kCalloutLength + 4 * int(labels.size()) + 2)
+          << name << ": bubble " << info->height() << ", lines " << linesHeight;
+      SaveGrab(info->grab().toImage(),
+               u"info_panel_field_"_s + c.symbol +
+                   (callout == TCalloutPosition::Top ? u"_below"_s : u"_above"_s));
     }
-    EXPECT_LE(allText.bottom(), info->height() - 1) << name << ": the text lies inside the bubble";
-    // Each label keeps 2 above and below its lines.
-    EXPECT_LE(info->height(), linesHeight + kCalloutLength + 4 * int(labels.size()) + 2)
-        << name << ": bubble " << info->height() << ", lines " << linesHeight;
-    SaveGrab(info->grab().toImage(), u"info_panel_field_"_s + c.symbol);
   }
 }
 
