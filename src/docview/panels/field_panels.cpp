@@ -35,6 +35,8 @@ constexpr int kGhostFadeMs = 900;
 constexpr int kInfoCloseDelayMs = 20;
 constexpr int kMinInfoWidth = 100;
 constexpr int kGripMinimum = 30;
+// Between the bubble's rounded side and its text.
+constexpr int kTextSideMargin = 2;
 
 TPelvor_ValueType ValueTypeOf(calc::IPelvor_DataField& field) {
   const IntfPtr<calc::IPelvor_Value> value = field.GetFieldValue();
@@ -461,18 +463,23 @@ void TInfoPanel::Arrange() {
   FArranging = true;
   const QRectF R = ControlRect();
   const QRectF A = AvailableArea();
-  ErrorBox->setParent(this);
+  // Measured where it stays: taken out of the scroll box it would not go
+  // back (setWidget ignores the widget it already holds) and would sit over
+  // the call-out, leaving an empty band below.
+  Panel->setWidget(ErrorBox);
+  // Not opaque, so the bubble is painted under it too: at a fractional scene
+  // position its edge pixels would otherwise let the page through.
+  ErrorBox->setAutoFillBackground(false);
   ErrorBox->SetAutoWidth(true);
   ErrorBox->show();
   ErrorBox->Arrange();
-  const qreal W = InfoPanelWidth(ErrorBox->width(), R, A, PanelScale().x());
+  const qreal W = InfoPanelWidth(ErrorBox->width(), R, A, PanelScale().x(), TextInsetWidth());
   const int width = std::max(kMinInfoWidth, qRound(W));
   ErrorBox->SetAutoWidth(false);
-  ErrorBox->resize(width - 4, ErrorBox->height());
+  ErrorBox->resize(width - TextInsetWidth(), ErrorBox->height());
   ErrorBox->Arrange();
-  resize(width, qRound(ErrorBox->height() + kCalloutLength + 5));
+  resize(width, qRound(ErrorBox->height() + kCalloutLength + 1));
   SetActive(ErrorBox->Count() > 0);
-  Panel->setWidget(ErrorBox);
   FArranging = false;
   UpdatePositionByControl();
 }
@@ -502,15 +509,25 @@ void TInfoPanel::UpdatePositionByControl() {
   ShowIfWanted();
 }
 
+int TInfoPanel::TextInsetWidth() const {
+  return 2 * kTextSideMargin + bCloseInfoPanel->width();
+}
+
 void TInfoPanel::LayoutChildren() {
-  const QRect content = ContentRect().adjusted(2, 2, -2, -2);
-  Panel->setGeometry(content);
+  const QRect content = ContentRect();
   SizeGrip->move(content.right() - SizeGrip->width(), content.bottom() - SizeGrip->height());
+  const QRect inner = content.adjusted(kTextSideMargin, 0, -kTextSideMargin, 0);
   const QSize close = bCloseInfoPanel->size();
-  if (Callout() == TCalloutPosition::Top)
-    bCloseInfoPanel->move(content.right() - close.width(), content.top());
-  else
-    bCloseInfoPanel->move(content.left(), content.bottom() - close.height());
+  // The text keeps clear of the close button's column on its side.
+  QRect text = inner;
+  if (Callout() == TCalloutPosition::Top) {
+    bCloseInfoPanel->move(inner.right() + 1 - close.width(), inner.top());
+    text.setRight(text.right() - close.width());
+  } else {
+    bCloseInfoPanel->move(inner.left(), inner.bottom() + 1 - close.height());
+    text.setLeft(text.left() + close.width());
+  }
+  Panel->setGeometry(text);
   bCloseInfoPanel->raise();
   SizeGrip->raise();
 }

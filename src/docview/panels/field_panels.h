@@ -142,6 +142,8 @@ class TInfoPanel : public TCalloutPanel {
   void leaveEvent(QEvent* event) override;
 
  private:
+  // The width beside the text: its side margins and the close button's column.
+  int TextInsetWidth() const;
   void LayoutChildren();
   std::vector<QPointer<QWidget>> FExcludeControls;
   bool FArranging = false;

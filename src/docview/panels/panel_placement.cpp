@@ -20,10 +20,11 @@ TButtonsPlacement PlaceButtonsPanel(const QRectF& R, const QRectF& A, QSizeF but
   return {{R.left(), R.bottom()}, TCalloutPosition::Top, overOrUnder};
 }
 
-qreal InfoPanelWidth(qreal boxWidth, const QRectF& R, const QRectF& A, qreal scaleX) {
+qreal InfoPanelWidth(qreal boxWidth, const QRectF& R, const QRectF& A, qreal scaleX, qreal beside) {
   qreal W = boxWidth;
   if (3 * R.width() < W)
     W = W / 2;
+  W += beside;
   if (R.width() > W)
     W = R.width();
   W = std::max<qreal>(W, 100);

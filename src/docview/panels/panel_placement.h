@@ -24,8 +24,9 @@ TButtonsPlacement PlaceButtonsPanel(const QRectF& R, const QRectF& A, QSizeF but
                                     qreal calloutLength);
 
 // The width of an auto-sized info panel: `boxWidth` is what its messages
-// would take on one line.
-qreal InfoPanelWidth(qreal boxWidth, const QRectF& R, const QRectF& A, qreal scaleX);
+// would take on one line, `beside` what the panel keeps beside them.
+qreal InfoPanelWidth(qreal boxWidth, const QRectF& R, const QRectF& A, qreal scaleX,
+                     qreal beside = 0);
 
 struct TInfoPlacement {
   QPointF Position;

@@ -60,6 +60,10 @@ TEST(InfoPanelPlacement, GoesBelowUnlessItDoesNotFitAndNeverWiderThanTheArea) {
   EXPECT_EQ(InfoPanelWidth(40, {300, 100, 60, 20}, kArea, 1), 100) << "at least 100";
   EXPECT_EQ(InfoPanelWidth(400, {300, 100, 100, 20}, kArea, 1), 200)
       << "halved beside a small field";
+  EXPECT_EQ(InfoPanelWidth(400, {300, 100, 100, 20}, kArea, 1, 28), 228)
+      << "the room beside the text is not halved";
+  EXPECT_EQ(InfoPanelWidth(2000, {300, 100, 100, 20}, kArea, 1, 28), 760)
+      << "the room beside counts within the limit";
 }
 
 TEST(ButtonsPanelShortcuts, TheFirstMatchingRuleWins) {

@@ -336,6 +336,88 @@ TEST_F(PanelsOnTheSample, TheFieldsPanelsSitBesideItAtBothZooms) {
   }
 }
 
+// Where a label's text is inked, in the coordinates of `to`: the label drawn
+// without its buttons, every pixel unlike its background.
+QRect InkedRect(const TFMErrorBox::TMainFMXHTMLLabel& label, const QWidget& to) {
+  QImage image(label.size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  const_cast<TFMErrorBox::TMainFMXHTMLLabel&>(label).render(&image, {}, {},
+                                                            QWidget::DrawWindowBackground);
+  const QRgb background = QColor::fromRgba(label.Background()).rgba();
+  QRect inked;
+  for (int y = 1; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != background)
+        inked |= QRect(x, y, 1, 1);
+  return inked.translated(label.mapTo(&to, QPoint(0, 0)));
+}
+
+TEST_F(PanelsOnTheSample, TheBubblesCloseButtonLeavesItsTextFreeAndTheBubbleHasNoEmptyBand) {
+  // A wide field's messages on one line each; a narrow field's bubble is half
+  // as wide and wraps its message.
+  const struct {
+    QString symbol;
+    QString input;
+    QString ending;
+    int lines;
+  } cases[] = {{u"10"_s, u"-5"_s, u"nie może być ujemna."_s, 1},
+               {u"5"_s, u"1999"_s, u"2000–2100."_s, 2}};
+  for (const auto& c : cases) {
+    const std::string name = c.symbol.toStdString();
+    viewer->resize(700, 900);
+    const IntfPtr<IPelvor_DataField> value = data->DataFieldBySymbol(c.symbol);
+    value->SetInputText(c.input);
+    document->Calculate(value.get());
+    TFieldRectangle* field = Field(c.symbol);
+    ASSERT_NE(field, nullptr);
+    Hover(field);
+    TInfoPanel* info = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (info = InfoPanelOf(*field)) != nullptr && info->Shown(); }));
+    info->Open(false);
+    ASSERT_TRUE(QTest::qWaitFor([info] { return !info->Fading(); }));
+    // Below the field with the button top-right, then above it (the view
+    // ending just under the field) with the button bottom-left.
+    for (const TCalloutPosition callout : {TCalloutPosition::Top, TCalloutPosition::Bottom}) {
+      if (callout == TCalloutPosition::Bottom) {
+        const int at = viewer->mapFromScene(field->sceneBoundingRect().bottomLeft()).y();
+        viewer->resize(viewer->width(), viewer->height() - viewer->viewport()->height() + at + 4);
+        QApplication::processEvents();
+        info->Arrange();
+      }
+      const auto& labels = info->ErrorBox->Labels();
+      ASSERT_TRUE(std::any_of(labels.begin(), labels.end(), [&](auto* label) {
+        return label->Text().endsWith(c.ending);
+      })) << info->ErrorsAsText().toStdString();
+      EXPECT_EQ(info->Callout(), callout) << name;
+      ASSERT_TRUE(info->bCloseInfoPanel->isVisible());
+      const QRect close = info->bCloseInfoPanel->geometry();
+      QRect allText;
+      int linesHeight = 0;
+      for (const auto* label : labels) {
+        const QRect text = InkedRect(*label, *info);
+        const int lineHeight = QFontMetrics(label->font()).height();
+        ASSERT_GT(text.height(), (c.lines - 1) * lineHeight) << name;
+        ASSERT_LE(text.height(), c.lines * lineHeight) << name;
+        EXPECT_FALSE(close.intersects(text))
+            << name << ": close button at (" << close.x() << ", " << close.y() << ", "
+            << close.width() << " x " << close.height() << "), text at (" << text.x() << ", "
+            << text.y() << ", " << text.width() << " x " << text.height() << ")";
+        allText |= text;
+        linesHeight += c.lines * lineHeight;
+      }
+      EXPECT_LE(allText.bottom(), info->height() - 1)
+          << name << ": the text lies inside the bubble";
+      // Each label keeps 2 above and below its lines.
+      EXPECT_LE(info->height(), linesHeight + kCalloutLength + 4 * int(labels.size()) + 2)
+          << name << ": bubble " << info->height() << ", lines " << linesHeight;
+      SaveGrab(info->grab().toImage(),
+               u"info_panel_field_"_s + c.symbol +
+                   (callout == TCalloutPosition::Top ? u"_below"_s : u"_above"_s));
+    }
+  }
+}
+
 TEST_F(PanelsOnTheSample, TheChoiceWindowFiltersAsTypedAndSetsTheField) {
   TFieldRectangle* office = Field(u"7"_s);
   ASSERT_NE(office, nullptr);
