@@ -10,15 +10,18 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/ui/progress_window.h"
 #include "dialogs/window_grab.h"
 #include "platform/registry_hives.h"
 #include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
 #include "store/db_manager.h"
+#include "store/one_file_store.h"
 #include "support/full_disk.h"
 
 namespace blankor::shell::testing_support {
@@ -283,6 +286,84 @@ TEST_F(ApplicationParamsFormTest, CopyFromOffersTheOtherDatabasesWithTheCurrentO
   ASSERT_EQ(offered.size(), 2) << offered.join(u" | "_s).toStdString();
   EXPECT_TRUE(offered[0].startsWith(u"<bieżący> "_s)) << offered[0].toStdString();
   EXPECT_EQ(offered[1], u"Baza tekstowa 2"_s);
+}
+
+// Records the bars of the window's progress window when a box is shown,
+// i.e. when the copy's result is told after the copy.
+class ProgressSeenBoxes : public platform::ScriptedMessageBoxes {
+ public:
+  int32_t Show(const QString& text, const QString& caption, int32_t flags) override {
+    if (const auto* progress = owner ? owner->findChild<core::TProgressbarFMXForm*>() : nullptr)
+      bars = {progress->ProgressBarA->value(), progress->ProgressBarA->maximum()};
+    return ScriptedMessageBoxes::Show(text, caption, flags);
+  }
+  QWidget* owner = nullptr;
+  std::optional<std::pair<int, int>> bars;
+};
+
+// "Kopiuj z" from the built-in store into a document file that a driver
+// library offers as a database: the bars follow the copy, the user is told
+// it finished, and every document is in the file as it was.
+TEST_F(ApplicationParamsFormTest, CopyFromCopiesTheBuiltInStoreIntoADriversStore) {
+  const QString driver = QStringLiteral(FIXTURE_STORE_DRIVER);
+  core::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey), true));
+  registry.WriteString(u"NoPortable"_s, QString());
+  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey) + u"\\DB_Blankor"_s, true));
+  registry.WriteString(u"Plik"_s, driver);
+  const IntfPtr<IInterface> builtIn = GlobalRec()->GetDBManager();
+  auto& source = *static_cast<store::IPelvor_DBManager*>(builtIn.get());
+  const QString file = QDir(source.GetDataPath()).filePath(u"kopia.BLANKOR"_s);
+  const struct {
+    QString form, id, data, userSets;
+  } docs[] = {{u"PIT-37"_s, u"D1"_s, u"P1=Łódź"_s, u"UserApproved=1"_s},
+              {u"PIT-37"_s, u"D2"_s, u"P1=źródło"_s, QString()},
+              {u"VAT-7"_s, u"D3"_s, u"P2=12,50"_s, QString()}};
+  for (const auto& doc : docs) {
+    const IntfPtr<store::IPelvor_DataFile> data = source.GetDataFile(doc.form, {}, {});
+    const IntfPtr<store::IPelvor_DataDoc> made = data->NewDataDoc(doc.id, doc.form);
+    made->SetData(doc.data);
+    if (!doc.userSets.isEmpty())
+      made->SetDataEx(u"UserSets"_s, doc.userSets);
+    made->SetDateModify(45000);
+    data->Post(true);
+  }
+  ProgressSeenBoxes boxes;
+  TApplicationParamsForm form;
+  boxes.owner = &form;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    const int target = shown.cb_DBLista->findText(u"Plik dokumentów testowy"_s, Qt::MatchContains);
+    ASSERT_GE(target, 0);
+    shown.cb_DBLista->setCurrentIndex(target);
+    Q_EMIT shown.cb_DBLista->activated(target);
+    ASSERT_TRUE(shown.b_Kopiuj->isEnabled());
+    shown.b_Kopiuj->click();
+    const QList<QAction*> offered = shown.pm_Kopiuj->actions();
+    shown.pm_Kopiuj->hide();
+    ASSERT_EQ(offered.size(), 1);
+    ASSERT_TRUE(offered[0]->text().startsWith(u"<bieżący> "_s));
+    offered[0]->trigger();
+    shown.Button2->click();
+  });
+  form.ShowDatabaseParams(false);
+  ASSERT_TRUE(core::TRegistry().DeleteKey(QString::fromUtf16(kDLLsRegistryKey)));
+
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text, u"Dane zostały skopiowane."_s);
+  EXPECT_EQ(boxes.shown()[0].caption, u"Kopiowanie z innej bazy danych."_s);
+  ASSERT_TRUE(boxes.bars.has_value()) << "the copy ran under the progress window";
+  EXPECT_EQ(*boxes.bars, std::make_pair(3, 3)) << "a step a document";
+  const IntfPtr<store::IPelvor_DBManager> copy(core::New<store::TPelvorOneFile_DBManager>(
+      file, false, IntfPtr<store::IPelvor_DBManager>(&source)));
+  for (const auto& doc : docs) {
+    const IntfPtr<store::IPelvor_DataDoc> copied =
+        copy->GetDataFile(doc.form, {}, {})->DataDocByID(doc.id);
+    ASSERT_NE(copied, nullptr) << doc.id.toStdString();
+    EXPECT_EQ(copied->GetFormulSymbol(), doc.form);
+    EXPECT_EQ(copied->GetData(), doc.data);
+    EXPECT_EQ(copied->GetDataEx(u"UserSets"_s), doc.userSets);
+    EXPECT_EQ(copied->GetDateModify(), 45000);
+  }
 }
 
 }  // namespace
