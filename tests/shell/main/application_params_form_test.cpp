@@ -43,6 +43,28 @@ class ApplicationParamsFormTest : public ViewerWindowTest {
     return form.ShowApplicationParams(QString(), listNow, offlineNow, apply);
   }
 
+  // The driver library listed under the registry's database drivers.
+  static void ListDatabaseDriver(const QString& name, const QString& library) {
+    core::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey), true));
+    registry.WriteString(u"NoPortable"_s, QString());
+    ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey) + u"\\DB_Blankor"_s, true));
+    registry.WriteString(name, library);
+  }
+
+  // Chooses the database whose caption holds `caption` and opens "Kopiuj z".
+  static void OpenCopyFrom(TApplicationParamsForm& shown, const QString& caption,
+                           QList<QAction*>& offered) {
+    const int target = shown.cb_DBLista->findText(caption, Qt::MatchContains);
+    ASSERT_GE(target, 0);
+    shown.cb_DBLista->setCurrentIndex(target);
+    Q_EMIT shown.cb_DBLista->activated(target);
+    ASSERT_TRUE(shown.b_Kopiuj->isEnabled());
+    shown.b_Kopiuj->click();
+    offered = shown.pm_Kopiuj->actions();
+    shown.pm_Kopiuj->hide();
+  }
+
   QString savedForms_ = GetParametryAplikacji()->KatalogModulowFormularzy();
 };
 
@@ -262,23 +284,14 @@ TEST_F(ApplicationParamsFormTest, TheCardFilesParametersWindowKeepsItsChangeAtOn
 // A second database entry from a driver library listed in the registry:
 // "Kopiuj z" offers every other entry, the current store marked.
 TEST_F(ApplicationParamsFormTest, CopyFromOffersTheOtherDatabasesWithTheCurrentOneMarked) {
-  core::TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey), true));
-  registry.WriteString(u"NoPortable"_s, QString());
-  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey) + u"\\DB_Blankor"_s, true));
-  registry.WriteString(u"Obca"_s, QStringLiteral(FIXTURE_DRIVER));
+  ListDatabaseDriver(u"Obca"_s, QStringLiteral(FIXTURE_DRIVER));
   TApplicationParamsForm form;
   QStringList offered;
   dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
-    const int target = shown.cb_DBLista->findText(u"Baza SQL"_s, Qt::MatchContains);
-    ASSERT_GE(target, 0);
-    shown.cb_DBLista->setCurrentIndex(target);
-    Q_EMIT shown.cb_DBLista->activated(target);
-    ASSERT_TRUE(shown.b_Kopiuj->isEnabled());
-    shown.b_Kopiuj->click();
-    for (QAction* item : shown.pm_Kopiuj->actions())
+    QList<QAction*> items;
+    OpenCopyFrom(shown, u"Baza SQL"_s, items);
+    for (QAction* item : items)
       offered.append(item->text());
-    shown.pm_Kopiuj->hide();
     shown.Button2->click();
   });
   form.ShowDatabaseParams(false);
@@ -305,12 +318,7 @@ class ProgressSeenBoxes : public platform::ScriptedMessageBoxes {
 // library offers as a database: the bars follow the copy, the user is told
 // it finished, and every document is in the file as it was.
 TEST_F(ApplicationParamsFormTest, CopyFromCopiesTheBuiltInStoreIntoADriversStore) {
-  const QString driver = QStringLiteral(FIXTURE_STORE_DRIVER);
-  core::TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey), true));
-  registry.WriteString(u"NoPortable"_s, QString());
-  ASSERT_TRUE(registry.OpenKey(QString::fromUtf16(kDLLsRegistryKey) + u"\\DB_Blankor"_s, true));
-  registry.WriteString(u"Plik"_s, driver);
+  ListDatabaseDriver(u"Plik"_s, QStringLiteral(FIXTURE_STORE_DRIVER));
   const IntfPtr<IInterface> builtIn = GlobalRec()->GetDBManager();
   auto& source = *static_cast<store::IPelvor_DBManager*>(builtIn.get());
   const QString file = QDir(source.GetDataPath()).filePath(u"kopia.BLANKOR"_s);
@@ -332,14 +340,8 @@ TEST_F(ApplicationParamsFormTest, CopyFromCopiesTheBuiltInStoreIntoADriversStore
   TApplicationParamsForm form;
   boxes.owner = &form;
   dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
-    const int target = shown.cb_DBLista->findText(u"Plik dokumentów testowy"_s, Qt::MatchContains);
-    ASSERT_GE(target, 0);
-    shown.cb_DBLista->setCurrentIndex(target);
-    Q_EMIT shown.cb_DBLista->activated(target);
-    ASSERT_TRUE(shown.b_Kopiuj->isEnabled());
-    shown.b_Kopiuj->click();
-    const QList<QAction*> offered = shown.pm_Kopiuj->actions();
-    shown.pm_Kopiuj->hide();
+    QList<QAction*> offered;
+    OpenCopyFrom(shown, u"Plik dokumentów testowy"_s, offered);
     ASSERT_EQ(offered.size(), 1);
     ASSERT_TRUE(offered[0]->text().startsWith(u"<bieżący> "_s));
     offered[0]->trigger();
