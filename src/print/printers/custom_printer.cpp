@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "print/printers/paper_printer.h"
 #include "print/printers/pdf_printer.h"
 
@@ -49,6 +52,11 @@ int32_t PixelsToHundredthsMM(double x, int32_t dpi) {
 
 int32_t HundredthsMMToPixels(int32_t x, int32_t dpi) {
   return int32_t(std::nearbyint(double(x) / 2540 * dpi));
+}
+
+int32_t ScreenPixelsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? int32_t(qRound(screen->logicalDotsPerInch())) : 96;
 }
 
 TKEMOLIBCustomPrinter* NewPrinterOfClass(const QString& ClassName) {

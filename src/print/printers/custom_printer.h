@@ -120,6 +120,9 @@ int32_t PixelsToHundredthsMM(double x, int32_t dpi);
 // Nearest integer of x / 2540 × dpi, halves to the even neighbour.
 int32_t HundredthsMMToPixels(int32_t x, int32_t dpi);
 
+// The screen's pixels per inch; 96 without a screen.
+int32_t ScreenPixelsPerInch();
+
 // A printer of the class of that name ("TKEMOLIBPrinter",
 // "TKEMOLIBPDFPrinter"), or none for another name.
 TKEMOLIBCustomPrinter* NewPrinterOfClass(const QString& ClassName);

@@ -73,6 +73,7 @@ TKEMOLIBPrinter::TKEMOLIBPrinter() = default;
 TKEMOLIBPrinter::~TKEMOLIBPrinter() {
   if (FDocCanvas && FDocCanvas->isActive())
     FDocCanvas->end();
+  PutBackStoredResolution();
 }
 
 void TKEMOLIBPrinter::SetSetupDialog(TSetupDialog Dialog) {
@@ -110,10 +111,12 @@ void TKEMOLIBPrinter::BeginDoc() {
   if (!GoesToCups(P()) && P().outputFileName().isEmpty())
     throw platform::Exception(NoQueueText());
   FJobBefore = GoesToCups(P()) ? NewestCupsJob(P().printerName()) : 0;
+  UseScreenGrid();
   UseDeviceMargins(P());
   FDocCanvas = std::make_unique<QPainter>();
   if (!FDocCanvas->begin(&P())) {
     FDocCanvas.reset();
+    PutBackStoredResolution();
     throw platform::Exception(
         QStringLiteral("Nie udało się rozpocząć wydruku na drukarce \"%1\".").arg(WantedID()));
   }
@@ -124,6 +127,7 @@ void TKEMOLIBPrinter::EndDoc() {
     return;
   FDocCanvas->end();
   FDocCanvas.reset();
+  PutBackStoredResolution();
   if (!GoesToCups(P()))
     return;
   const QString queue = P().printerName();
@@ -139,6 +143,24 @@ void TKEMOLIBPrinter::EndDoc() {
   notices.removeAll(QString());
   if (!notices.isEmpty())
     core::MessageBoxByIcon(notices.join(u'\n'), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// A job is laid out on the screen's grid, as the PDF and the page view are:
+// on a finer grid the same sheet stands up to half a screen pixel away from
+// both. Qt's printer hands CUPS a PDF, whose resolution only scales the
+// job's coordinates; the stored resolution comes back at the job's end.
+void TKEMOLIBPrinter::UseScreenGrid() {
+  FStoredResolution = P().resolution();
+  P().setResolution(ScreenPixelsPerInch());
+  DropCaches();
+}
+
+void TKEMOLIBPrinter::PutBackStoredResolution() {
+  if (FStoredResolution == 0)
+    return;
+  P().setResolution(FStoredResolution);
+  FStoredResolution = 0;
+  DropCaches();
 }
 
 QString TKEMOLIBPrinter::WantedID() {

@@ -77,12 +77,17 @@ class TKEMOLIBPrinter : public TKEMOLIBCustomPrinter {
   void DropCaches();
   QString NoQueueText();
   void ChooseWantedPrinter();
+  void UseScreenGrid();
+  void PutBackStoredResolution();
 
   QPrinter* FPrinter = nullptr;
   std::optional<TPrinterMargins> FPrinterMargins;
   TMeasuringCanvas ICCanvas;
   std::unique_ptr<QPainter> FDocCanvas;
   int FJobBefore = 0;
+  // The device's own resolution while a job runs on the screen's; 0 between
+  // jobs.
+  int FStoredResolution = 0;
   // The printer last asked for; empty for the system's default.
   QString FWantedID;
 };

@@ -10,7 +10,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QScreen>
 
 #include "core/app/message_boxes.h"
 #include "core/files/file_faults.h"
@@ -100,11 +99,6 @@ QString PdfWriteFailure(const QString& FileName, QFileDevice::FileError Error) {
 }
 
 }  // namespace
-
-int32_t ScreenPixelsPerInch() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? int32_t(qRound(screen->logicalDotsPerInch())) : 96;
-}
 
 TKEMOLIBPDFPrinter::TKEMOLIBPDFPrinter() : FPrinterMargins2(DefaultStoredMargins()) {}
 

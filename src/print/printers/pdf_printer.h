@@ -115,7 +115,4 @@ class TKEMOLIBPDFPrinter : public TKEMOLIBCustomPrinter {
 // A PDF page is at most 200 inches on a side, in 0.01 mm.
 inline constexpr int32_t kLargestPdfSide = 508000;
 
-// The screen's pixels per inch; 96 without a screen.
-int32_t ScreenPixelsPerInch();
-
 }  // namespace blankor::print

@@ -172,9 +172,6 @@ void TGorv2VCLCustomPrintDocument::PrintSheet(qsizetype SheetIndex) {
   context.Margins = margins;
   context.Device = canvas.device();
   context.OnlyData = IsOnlyDataLayer(FVisibleLayersSymbols);
-  // The push of one device pixel is a paper printer's; a PDF's pixels are
-  // the screen's, a quarter of a millimetre.
-  context.FinalPixelAdjustment = dynamic_cast<TKEMOLIBPDFPrinter*>(Printer()) == nullptr;
   TSheetValues values(FPagesSetup, SheetIndex, FDualPagesMode);
   LayoutSheet(panels, context, values);
 

@@ -39,10 +39,6 @@ TRect Moved(const TRect& r, TPoint by) {
   return {r.Left + by.x(), r.Top + by.y(), r.Right + by.x(), r.Bottom + by.y()};
 }
 
-int32_t AwayFromZero(int32_t part) {
-  return part > 0 ? part + 1 : part - 1;
-}
-
 // One run of the layout over the pages that take part.
 class TSheetLayoutRun {
  public:
@@ -245,8 +241,6 @@ class TSheetLayoutRun {
     if (shift.isNull())
       return true;
     shift = S.LogToPix(shift);
-    if (C.FinalPixelAdjustment)
-      shift = TPoint(AwayFromZero(shift.x()), AwayFromZero(shift.y()));
     return true;
   }
 

@@ -60,8 +60,6 @@ struct TSheetLayoutContext {
   // Only the data layer is shown: content is not moved into the printable
   // area.
   bool OnlyData = false;
-  // Printing moves a shift one more pixel away from zero.
-  bool FinalPixelAdjustment = false;
 };
 
 // Pages without a page definition take no part; the others get their

@@ -436,8 +436,9 @@ class PaperPrintDocumentTest : public PrintDocumentTest {
   TKEMOLIBPrinter paper_;
 };
 
-// The box around the ink of a PDF's first page, in pixels at kInkDotsPerInch.
-constexpr int kInkDotsPerInch = 300;
+// The box around the ink of a PDF's first page, in pixels at kInkDotsPerInch:
+// a pixel is 0.05 mm.
+constexpr int kInkDotsPerInch = 508;
 QRect InkBox(const QString& file) {
   Poppler(u"pdftoppm"_s, {u"-r"_s, QString::number(kInkDotsPerInch), u"-gray"_s, u"-f"_s, u"1"_s,
                           u"-l"_s, u"1"_s, u"-singlefile"_s, file, file});
@@ -474,7 +475,9 @@ TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHas
     document.SetPagesToPrint(list_);
     document.SetVisibleLayersSymbols(kAllLayers);
     document.SetTitle(title);
+    const int resolution = scheduler_.Printer->resolution();
     ASSERT_TRUE(document.PrintPagesToPrinter());
+    EXPECT_EQ(scheduler_.Printer->resolution(), resolution) << "the stored device setting";
     ASSERT_EQ(cups_->CompletedJobs(c.queue, 1), 1) << c.queue.toStdString();
     const QString job = c.margin == 0 ? cups_->TakeCupsPdfJob(title) : cups_->JobFile(c.queue);
     ASSERT_FALSE(job.isEmpty()) << c.queue.toStdString();
@@ -485,12 +488,11 @@ TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHas
     const QRect printed = InkBox(job);
     const QRect direct = InkBox(PrintPdf(false));
     ASSERT_FALSE(printed.isEmpty()) << c.queue.toStdString();
-    const double mm = 25.4 / kInkDotsPerInch;
     for (const auto& [name, edge] :
          {std::pair{"left", &QRect::left}, std::pair{"top", &QRect::top},
           std::pair{"right", &QRect::right}, std::pair{"bottom", &QRect::bottom}})
-      EXPECT_NEAR((printed.*edge)() * mm, (direct.*edge)() * mm, 0.2)
-          << c.queue.toStdString() << ": the " << name << " edge of the ink, in mm";
+      EXPECT_NEAR((printed.*edge)(), (direct.*edge)(), 2)
+          << c.queue.toStdString() << ": the " << name << " edge of the ink, within 0.1 mm";
   }
 }
 

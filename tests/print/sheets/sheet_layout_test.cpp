@@ -90,21 +90,17 @@ TEST_F(SheetLayoutTest, AutomaticSheetsKeepFittingContentAndMoveWhatSticksOut) {
     const char* what;
     int32_t page;
     TPoint pos;
-    bool printing;
     QRect bounds;
   };
   const Case cases[] = {
-      {"fits: natural size, stored place", 1, {2000, 3000}, false, {200, 300, 1001, 501}},
+      {"fits: natural size, stored place", 1, {2000, 3000}, {200, 300, 1001, 501}},
       // The right edge ends 1 mm inside the printable area.
-      {"sticks out right", 1, {15000, 3000}, false, {1500 - 461, 300, 1001, 501}},
-      // Each part one pixel further from zero, a part of 0 to -1.
-      {"printing moves a pixel further", 1, {15000, 3000}, true, {1500 - 462, 299, 1001, 501}},
-      {"sticks out left", 1, {0, 3000}, false, {60, 300, 1001, 501}},
+      {"sticks out right", 1, {15000, 3000}, {1500 - 461, 300, 1001, 501}},
+      {"sticks out left", 1, {0, 3000}, {60, 300, 1001, 501}},
       // Shrunk to 99 % of the printable width, centred by half a per cent.
-      {"too large", 2, {0, 0}, false, {60, 64, 1981, 661}},
+      {"too large", 2, {0, 0}, {60, 64, 1981, 661}},
   };
   for (const Case& c : cases) {
-    context_.FinalPixelAdjustment = c.printing;
     EXPECT_EQ(Layout({{c.page, c.pos}}, TPageScaleMethod::psm_auto).at(0), c.bounds) << c.what;
     EXPECT_TRUE(panels_[0]->Visible());
   }
