@@ -436,13 +436,15 @@ class PaperPrintDocumentTest : public PrintDocumentTest {
   TKEMOLIBPrinter paper_;
 };
 
-// The box around the ink of a PDF's first page, in pixels at kInkDotsPerInch:
-// a pixel is 0.05 mm.
+// A PDF's first page at kInkDotsPerInch: a pixel is 0.05 mm.
 constexpr int kInkDotsPerInch = 508;
-QRect InkBox(const QString& file) {
+QImage FirstPageInk(const QString& file) {
   Poppler(u"pdftoppm"_s, {u"-r"_s, QString::number(kInkDotsPerInch), u"-gray"_s, u"-f"_s, u"1"_s,
                           u"-l"_s, u"1"_s, u"-singlefile"_s, file, file});
-  const QImage image(file + u".pgm"_s);
+  return QImage(file + u".pgm"_s);
+}
+
+QRect InkBox(const QImage& image) {
   QRect box;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
@@ -485,13 +487,19 @@ TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHas
     TPrinterMargins sheet = pdf_.StoredMargins();
     sheet.LeftMarg = sheet.TopMarg = sheet.RightMarg = sheet.BottomMarg = c.margin;
     pdf_.SetStoredMargins(sheet);
-    const QRect printed = InkBox(job);
-    const QRect direct = InkBox(PrintPdf(false));
-    ASSERT_FALSE(printed.isEmpty()) << c.queue.toStdString();
+    const QImage printed = FirstPageInk(job);
+    const QImage direct = FirstPageInk(PrintPdf(false));
+    const QRect printedBox = InkBox(printed);
+    const QRect directBox = InkBox(direct);
+    ASSERT_FALSE(printedBox.isEmpty()) << c.queue.toStdString();
+    // Every line and letter, not only the outer ones: all but 2 % of the ink
+    // within 0.05 mm.
+    EXPECT_LT(MisplacedInk(printed, direct), 20) << c.queue.toStdString();
+    EXPECT_LT(MisplacedInk(direct, printed), 20) << c.queue.toStdString();
     for (const auto& [name, edge] :
          {std::pair{"left", &QRect::left}, std::pair{"top", &QRect::top},
           std::pair{"right", &QRect::right}, std::pair{"bottom", &QRect::bottom}})
-      EXPECT_NEAR((printed.*edge)(), (direct.*edge)(), 2)
+      EXPECT_NEAR((printedBox.*edge)(), (directBox.*edge)(), 2)
           << c.queue.toStdString() << ": the " << name << " edge of the ink, within 0.1 mm";
   }
 }
