@@ -2,20 +2,42 @@
 
 #include <utility>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace blankor::core {
 
 namespace {
 
+QString NearestExistingFolder(QString folder) {
+  while (!QFileInfo(folder).isDir()) {
+    const QString parent = QFileInfo(folder).path();
+    if (parent == folder)
+      return QDir::homePath();
+    folder = parent;
+  }
+  return folder;
+}
+
+// A folder that is not there yet cannot be shown, and Qt's dialog would
+// read the name against the current folder: the name is offered in the
+// nearest folder that exists.
+QString OfferedFileName(const QString& FileName) {
+  const QFileInfo proposed(FileName);
+  const QString folder = NearestExistingFolder(proposed.absolutePath());
+  return QDir(folder).filePath(proposed.fileName());
+}
+
 bool RunFileDialog(TSaveDialog& Dialog, QWidget* Owner) {
-  QFileDialog dialog(Owner, Dialog.Title, Dialog.FileName, Dialog.Filter);
+  const QString offered = Dialog.FileName.isEmpty() ? QString() : OfferedFileName(Dialog.FileName);
+  QFileDialog dialog(Owner, Dialog.Title, offered, Dialog.Filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(Dialog.DefaultExt);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !Dialog.OverwritePrompt);
-  if (!Dialog.FileName.isEmpty())
-    dialog.selectFile(Dialog.FileName);
+  if (!offered.isEmpty())
+    dialog.selectFile(offered);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return false;
   Dialog.FileName = dialog.selectedFiles().constFirst();
