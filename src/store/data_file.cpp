@@ -737,7 +737,9 @@ bool TPelvor_DataFile::RecordLost(TPelvor_DataDoc& doc, const QString& table) {
   if (FAdded.contains(&doc))
     return false;
   const QString id = doc.GetID();
-  return FIniDB->ValueExists(table, kDocList, FListedAs.value(&doc, id)) &&
+  // The list as the file holds it: lines of this file's own waiting changes
+  // may still name a document that another program removed since.
+  return FIniDB->StoredValueExists(table, kDocList, FListedAs.value(&doc, id)) &&
          !FIniDB->SectionExists(table, DocSection(id));
 }
 

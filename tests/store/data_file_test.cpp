@@ -16,6 +16,7 @@
 #include "core/text/packed_text.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
+#include "platform/shared_file.h"
 #include "store/data_file_index.h"
 #include "store/record_check.h"
 #include "store_fixture.h"
@@ -622,6 +623,34 @@ TEST_F(DataFileTest, ADocumentRemovedElsewhereDoesNotComeBackWithTheNextSave) {
   EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D2"_s));
   EXPECT_FALSE(db->ValueExists(kDataFileIndexTable, u"Symbols"_s, u"D2"_s));
   EXPECT_EQ(OpenFile(db)->DataDocByID(u"D3"_s)->GetNotes(), u"zmiana"_s);
+}
+
+// A removal that could not be written waits in this file; a document that
+// another program removes meanwhile stays removed, its record with its line,
+// at this file's next save.
+TEST_F(DataFileTest, ADocumentRemovedElsewhereStaysRemovedPastARemovalWaitingHere) {
+  {
+    const IntfPtr<TPelvor_DataFile> first = OpenFile(Open());
+    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s})
+      AddDoc(*first, id, id);
+    first->Post(false);
+  }
+  const IntfPtr<TPelvor_DataFile> mine = OpenFile(Open());
+  {
+    platform::TFileWriteLock third(Path(kTable));
+    ASSERT_TRUE(third.Acquire());
+    EXPECT_THROW(mine->RemoveDataDoc(mine->DataDocByID(u"D1"_s).get()), platform::Exception);
+  }
+  {
+    const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+    other->RemoveDataDoc(other->DataDocByID(u"D2"_s).get());
+  }
+  AddDoc(*mine, u"D4"_s, u"4"_s);
+  mine->Post(false);
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_EQ(SectionLines(*db, kTable, u"DocList"_s), (QStringList{u"D3=PIT-37"_s, u"D4=PIT-37"_s}));
+  EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D1"_s));
+  EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D2"_s));
 }
 
 // Saves go to the table that was opened, whatever ID its [Params] holds.

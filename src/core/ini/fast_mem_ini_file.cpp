@@ -963,6 +963,11 @@ TFastStringList TFastMemIniFile::SectionSnapshot(const QString& section) const {
   return lines != nullptr ? *lines : TFastStringList();
 }
 
+bool TFastMemIniFile::StoredValueExists(const QString& section, const QString& ident) const {
+  const qsizetype i = d_->content->sections.IndexOf(section);
+  return i >= 0 && d_->content->sections.At(i).Lines().IndexOfName(ident) >= 0;
+}
+
 void TFastMemIniFile::EraseSection(const QString& section) {
   ++d_->edits;
   if (const qsizetype i = d_->pending.IndexOf(section); i >= 0)

@@ -69,6 +69,8 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   // The section's lines, sharing the file's text: what they hold stays
   // whatever becomes of the file; none for a missing section.
   TFastStringList SectionSnapshot(const QString& section) const;
+  // In the file as last read or written, without the pending changes.
+  bool StoredValueExists(const QString& section, const QString& ident) const;
   void EraseSection(const QString& section) override;
   void DeleteKey(const QString& section, const QString& ident) override;
   // Merges the pending changes into the file under its writers' lock; raises

@@ -521,6 +521,13 @@ bool TINIDataBase::ValueExists(const QString& name, const QString& section, cons
   return Ini(name).ValueExists(section, ident);
 }
 
+bool TINIDataBase::StoredValueExists(const QString& name, const QString& section,
+                                     const QString& ident) {
+  const TFastMemIniFile* file = GetTable(name).File();
+  return file != nullptr ? file->StoredValueExists(section, ident)
+                         : ValueExists(name, section, ident);
+}
+
 QString TINIDataBase::ReadString(const QString& name, const QString& section, const QString& ident,
                                  const QString& fallback) {
   return Ini(name).ReadString(section, ident, fallback);

@@ -53,6 +53,12 @@ class IIniDataBase : public IInterface {
   virtual bool Unlock(const QString& name) = 0;
   virtual bool SectionExists(const QString& name, const QString& section) = 0;
   virtual bool ValueExists(const QString& name, const QString& section, const QString& ident) = 0;
+  // As ValueExists, in the table as its file was last read or written,
+  // without the changes still waiting to be written.
+  virtual bool StoredValueExists(const QString& name, const QString& section,
+                                 const QString& ident) {
+    return ValueExists(name, section, ident);
+  }
   virtual QString ReadString(const QString& name, const QString& section, const QString& ident,
                              const QString& fallback) = 0;
   // A character is kept between double quotes; code 0 as an empty value.
@@ -204,6 +210,8 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString LockError(const QString& name) override;
   bool SectionExists(const QString& name, const QString& section) override;
   bool ValueExists(const QString& name, const QString& section, const QString& ident) override;
+  bool StoredValueExists(const QString& name, const QString& section,
+                         const QString& ident) override;
   QString ReadString(const QString& name, const QString& section, const QString& ident,
                      const QString& fallback) override;
   QChar ReadChar(const QString& name, const QString& section, const QString& ident,
