@@ -92,15 +92,16 @@ inline std::optional<QString> OnReadOnlyDisk(
   });
 }
 
-// While it lives no file of this process can grow by a byte: each write to a
-// file fails as on a full disk (with "file too large"), for root too.
+// While it lives no file of this process can grow past `room` bytes (none
+// by default): each write beyond fails as on a full disk (with "file too
+// large"), for root too.
 class TNoRoomForWrites {
  public:
-  TNoRoomForWrites() {
+  explicit TNoRoomForWrites(rlim_t room = 0) {
     ::getrlimit(RLIMIT_FSIZE, &saved_);
     previous_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit none = saved_;
-    none.rlim_cur = 0;
+    none.rlim_cur = room;
     ::setrlimit(RLIMIT_FSIZE, &none);
   }
   ~TNoRoomForWrites() {

@@ -620,12 +620,21 @@ platform::Exception WriteError(const QString& fileName, const QString& path,
 }
 
 // A damaged file is never written over: what could not be read from it stays
-// in the copy beside it.
+// in a copy beside it. The file itself stays in place until the new text
+// replaces it whole, so a write that fails leaves it as it was; the next
+// attempt finds its copy already made.
 void SetAside(IniContent& content, const QString& path, const QString& fileName) {
+  QByteArray bytes;
+  const QString made = QFileInfo(path).dir().filePath(content.setAsideAs);
+  const bool read = platform::ReadWholeFile(path, bytes) == platform::TFileRead::Read;
+  if (read && !content.setAsideAs.isEmpty() && FileHolds(made, bytes)) {
+    content.damaged = false;
+    return;
+  }
   QString aside = DamagedCopyName(path);
   for (int n = 2; QFile::exists(aside); ++n)
     aside = DamagedCopyName(path) + QString::number(n);
-  if (!QFile::rename(path, aside))
+  if (!read || !platform::ReplaceFile(aside, bytes))
     throw platform::Exception(
         u"Plik \"%1\" jest uszkodzony i nie udało się go odłożyć jako \"%2\", więc nie "
         u"zostanie zapisany."_s.arg(fileName, QFileInfo(aside).fileName()));

@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/shared_file.h"
 #include "platform/text_encoding.h"
+#include "support/full_disk.h"
 #include "support/line_break_values.h"
 
 namespace blankor::core {
@@ -294,6 +295,28 @@ TEST_F(FastMemIniFileTest, LinesHoldingANulAreDroppedAndTheDamagedFileIsSetAside
     EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\nw=4\r\n\r\n");
     EXPECT_EQ(Bytes(DamagedCopyName(path)), file.damaged ? bytes : QByteArray());
   }
+}
+
+// The damaged file stays in place until the new text replaces it whole: a
+// write that fails after the copy was made leaves both, and the next write
+// takes the same copy.
+TEST_F(FastMemIniFileTest, ADamagedFileStaysInPlaceWhenTheWriteAfterItsCopyFails) {
+  const QByteArray damaged("[A]\r\nx=1\r\ny\0=2\r\n[B]\r\nz=3\r\n", 26);
+  const QString path = Path(u"kept.ini"_s);
+  WriteBytes(path, damaged);
+  TFastMemIniFile ini(path);
+  const QString value(100, u'4');
+  ini.WriteString(u"B"_s, u"w"_s, value);
+  {
+    const test::TNoRoomForWrites room(static_cast<rlim_t>(damaged.size()));
+    EXPECT_THROW(ini.UpdateFile(), platform::Exception);
+  }
+  EXPECT_EQ(Bytes(path), damaged);
+  EXPECT_EQ(Bytes(DamagedCopyName(path)), damaged);
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\nw=" + value.toLatin1() + "\r\n\r\n");
+  EXPECT_EQ(QDir(Path(QString())).entryList({u"kept.ini.uszkodzony*"_s}, QDir::Files),
+            QStringList{DamagedCopyName(u"kept.ini"_s)});
 }
 
 // A damaged file is said once a run, naming it, when the event loop next
