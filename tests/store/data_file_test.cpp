@@ -77,7 +77,16 @@ TEST(FormSymbol, OnlySymbolsThatStayInsideTheFolderNameATable) {
     EXPECT_TRUE(IsSafeFormSymbol(good)) << good.toStdString();
 }
 
-class DataFileTest : public StoreTest {};
+class DataFileTest : public StoreTest {
+ protected:
+  // D1, D2 and D3 saved, each holding its ID.
+  void SaveThreeDocuments() {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s})
+      AddDoc(*file, id, id);
+    file->Post(false);
+  }
+};
 
 TEST_F(DataFileTest, AFormSymbolThatLeavesTheFolderIsRefusedBeforeAnyFileIsNamed) {
   const IntfPtr<core::TINIDataBase> db = Open();
@@ -603,12 +612,7 @@ TEST_F(DataFileTest, ADocumentFirstUsedLaterIsWhatItsTableHeldAtTheLoad) {
 // A document that another program removed while this one had changes of
 // its own waiting stays removed: a save writes only this file's changes.
 TEST_F(DataFileTest, ADocumentRemovedElsewhereDoesNotComeBackWithTheNextSave) {
-  {
-    const IntfPtr<TPelvor_DataFile> first = OpenFile(Open());
-    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s})
-      AddDoc(*first, id, id);
-    first->Post(false);
-  }
+  SaveThreeDocuments();
   const IntfPtr<TPelvor_DataFile> mine = OpenFile(Open());
   AddDoc(*mine, u"D4"_s, u"4"_s);
   {
@@ -629,12 +633,7 @@ TEST_F(DataFileTest, ADocumentRemovedElsewhereDoesNotComeBackWithTheNextSave) {
 // another program removes meanwhile stays removed, its record with its line,
 // at this file's next save.
 TEST_F(DataFileTest, ADocumentRemovedElsewhereStaysRemovedPastARemovalWaitingHere) {
-  {
-    const IntfPtr<TPelvor_DataFile> first = OpenFile(Open());
-    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s})
-      AddDoc(*first, id, id);
-    first->Post(false);
-  }
+  SaveThreeDocuments();
   const IntfPtr<TPelvor_DataFile> mine = OpenFile(Open());
   {
     platform::TFileWriteLock third(Path(kTable));
@@ -1049,12 +1048,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The last document deleted by another program while this one held it stays
 // deleted: the deletion took its line from the list with its record.
 TEST_F(DataFileTest, TheLastDocumentDeletedByAnotherProgramStaysDeleted) {
-  {
-    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
-    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s})
-      AddDoc(*file, id, id);
-    file->Post(false);
-  }
+  SaveThreeDocuments();
   const QByteArray whole = Bytes(kTable);
   {
     const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
