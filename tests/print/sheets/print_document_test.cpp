@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <blankor/intf_ptr.h>
 
@@ -136,7 +138,7 @@ class PrintDocumentTest : public testing::ModelTest {
   }
 
   // The sheet as the screen shows it: laid out on a page at the screen's
-  // resolution (no pixel adjustment) and drawn from its display list.
+  // resolution and drawn from its display list.
   QImage ScreenPage(qsizetype sheet, const QString& layers, QSize size) {
     QImage screen(size, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(ScreenPixelsPerInch() / 0.0254);
@@ -456,7 +458,8 @@ QRect InkBox(const QImage& image) {
 // A sheet printed on a device stands where the PDF of the same paper has
 // it: the file queue passes the print system's PDF on unchanged, the PDF
 // driver's queue (a sheet without unprintable margins) makes its own
-// through ghostscript.
+// through ghostscript. A landscape sheet shrinks the portrait page to its
+// printable height, and comes as a portrait page turned.
 TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHasIt) {
   ASSERT_TRUE(cups_->AddCupsPdfQueue(u"BezMarginesow"_s));
   AddDocument(QString(), u"Kowalski Jan"_s, u"Pierwszy"_s);
@@ -464,12 +467,21 @@ TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHas
   struct TCase {
     QString queue;
     int32_t margin;  // of the device's paper, on every side
+    TPrinterOrientation orientation;
   };
-  for (const TCase& c : {TCase{u"BezMarginesow"_s, 0}, TCase{u"Plik"_s, 423}}) {
+  constexpr TPrinterOrientation kPortrait = TPrinterOrientation::poPortrait;
+  constexpr TPrinterOrientation kLandscape = TPrinterOrientation::poLandscape;
+  QMap<QString, int> jobsOf;
+  for (const TCase& c :
+       {TCase{u"BezMarginesow"_s, 0, kPortrait}, TCase{u"Plik"_s, 423, kPortrait},
+        TCase{u"BezMarginesow"_s, 0, kLandscape}, TCase{u"Plik"_s, 423, kLandscape}}) {
+    SCOPED_TRACE(c.orientation == kLandscape ? "landscape" : "portrait");
     paper_.SetID(c.queue);
     paper_.AddRef();
-    const QString title =
-        u"Polozenie-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(c.margin);
+    paper_.SetOrientation(c.orientation);
+    const QString title = u"Polozenie-%1-%2-%3"_s.arg(QCoreApplication::applicationPid())
+                              .arg(c.margin)
+                              .arg(int(c.orientation));
     TGorv2VCLPrintDocument document;
     document.SetPrinter(&paper_);
     document.SetFormuls(&Formuls());
@@ -480,15 +492,18 @@ TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHas
     const int resolution = scheduler_.Printer->resolution();
     ASSERT_TRUE(document.PrintPagesToPrinter());
     EXPECT_EQ(scheduler_.Printer->resolution(), resolution) << "the stored device setting";
-    ASSERT_EQ(cups_->CompletedJobs(c.queue, 1), 1) << c.queue.toStdString();
+    const int jobs = ++jobsOf[c.queue];
+    ASSERT_EQ(cups_->CompletedJobs(c.queue, jobs), jobs) << c.queue.toStdString();
     const QString job = c.margin == 0 ? cups_->TakeCupsPdfJob(title) : cups_->JobFile(c.queue);
     ASSERT_FALSE(job.isEmpty()) << c.queue.toStdString();
 
-    TPrinterMargins sheet = pdf_.StoredMargins();
-    sheet.LeftMarg = sheet.TopMarg = sheet.RightMarg = sheet.BottomMarg = c.margin;
-    pdf_.SetStoredMargins(sheet);
-    const QImage printed = FirstPageInk(job);
+    // The PDF of the paper takes its sheet, as the viewer's PDF does.
+    pdf_.SetSourcePrinter(&paper_);
+    ASSERT_NEAR(pdf_.GetPrinterMargins().LeftMarg, c.margin, 1);
     const QImage direct = FirstPageInk(PrintPdf(false));
+    QImage printed = FirstPageInk(job);
+    if ((printed.width() < printed.height()) != (direct.width() < direct.height()))
+      printed = printed.transformed(QTransform().rotate(90));
     const QRect printedBox = InkBox(printed);
     const QRect directBox = InkBox(direct);
     ASSERT_FALSE(printedBox.isEmpty()) << c.queue.toStdString();
