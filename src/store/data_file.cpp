@@ -363,6 +363,7 @@ void TPelvor_DataFile::TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator f
   if (const auto listed = FListedAs.constFind(found->get()); listed != FListedAs.cend())
     FIniDB->DeleteKey(table, kDocList, listed.value());
   FListedAs.remove(found->get());
+  FListedWithoutRecord.remove(found->get());
   FIniDB->DeleteKey(table, kDocList, docID);
   FIniDB->EraseSection(table, DocSection(docID));
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
@@ -434,6 +435,7 @@ void TPelvor_DataFile::Load() {
   FByID.clear();
   FLoaded.clear();
   FListedAs.clear();
+  FListedWithoutRecord.clear();
   FTableErrors.clear();
   FIniDB->Refresh(false);
   // The ID that [Params] holds may name another table, or none: later saves
@@ -498,6 +500,8 @@ TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const TListedDoc& li
       record.String(u"Symbol"_s, {}, listed.symbol)));
   FDataDocs.push_back(loaded);
   AddToLookup(loaded.get());
+  if (!FIniDB->SectionExists(table, DocSection(docID)))
+    FListedWithoutRecord.insert(loaded.get());
   if (record.Whole() &&
       !FIniDB->SectionExists(table, SectionName(names.oldData, kOldDataPrefix, docID))) {
     loaded->SetRecordRead(
@@ -600,6 +604,7 @@ void TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
     if (doc->Changed()) {
       WriteDocument(*doc, table, saveTime, dates);
+      FListedWithoutRecord.remove(doc.get());
       written.push_back(doc.get());
     } else if (RecordLost(*doc, table)) {
       WriteDocument(*doc, table, saveTime, TRecordDates::AsHeld);
@@ -732,9 +737,10 @@ void TPelvor_DataFile::RewriteDocList(const QString& table) {
 }
 
 // A record that the list still names but the table no longer holds was cut
-// off by another program: a deletion takes the document's line with it.
+// off by another program: a deletion takes the document's line with it. One
+// listed without a record when it was loaded stays as the table has it.
 bool TPelvor_DataFile::RecordLost(TPelvor_DataDoc& doc, const QString& table) {
-  if (FAdded.contains(&doc))
+  if (FAdded.contains(&doc) || FListedWithoutRecord.contains(&doc))
     return false;
   const QString id = doc.GetID();
   // The list as the file holds it: lines of this file's own waiting changes

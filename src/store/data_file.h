@@ -157,6 +157,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // The [DocList] keys that name a document otherwise than its ID (a blank
   // at the end), until a save writes the document's line anew.
   QHash<const TPelvor_DataDoc*, QString> FListedAs;
+  // Loaded from a list line that had no record, until a save writes one:
+  // nothing of theirs can have been cut off the table.
+  QSet<const TPelvor_DataDoc*> FListedWithoutRecord;
   // The case-folded IDs of the documents a save found without case twins,
   // so that the next save looks only at the documents added since; none
   // until then, and after a load.

@@ -652,6 +652,27 @@ TEST_F(DataFileTest, ADocumentRemovedElsewhereStaysRemovedPastARemovalWaitingHer
   EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D2"_s));
 }
 
+// Only a record read and then cut off the table is written again: a
+// document listed without one when the table was read stays so when
+// another is saved.
+TEST_F(DataFileTest, ADocumentListedWithoutARecordStaysSoWhenAnotherIsSaved) {
+  SaveThreeDocuments();
+  {
+    const IntfPtr<core::TINIDataBase> db = Open();
+    db->EraseSection(kTable, u"Doc_D2"_s);
+    ASSERT_TRUE(db->UpdateFiles());
+  }
+  {
+    const IntfPtr<TPelvor_DataFile> mine = OpenFile(Open());
+    AddDoc(*mine, u"D4"_s, u"4"_s);
+    mine->Post(false);
+  }
+  const IntfPtr<core::TINIDataBase> db = Open();
+  EXPECT_TRUE(db->ValueExists(kTable, u"DocList"_s, u"D2"_s));
+  EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D2"_s));
+  EXPECT_TRUE(db->SectionExists(kTable, u"Doc_D4"_s));
+}
+
 // Saves go to the table that was opened, whatever ID its [Params] holds.
 TEST_F(DataFileTest, AStoredIDOfAnotherTableOrNoneNeverMovesTheSaves) {
   for (const QByteArray id : {QByteArray("VAT-7"), QByteArray()}) {
