@@ -500,7 +500,7 @@ TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const TListedDoc& li
       record.String(u"Symbol"_s, {}, listed.symbol)));
   FDataDocs.push_back(loaded);
   AddToLookup(loaded.get());
-  if (!FIniDB->SectionExists(table, DocSection(docID)))
+  if (record.Missing())
     FListedWithoutRecord.insert(loaded.get());
   if (record.Whole() &&
       !FIniDB->SectionExists(table, SectionName(names.oldData, kOldDataPrefix, docID))) {

@@ -33,6 +33,10 @@ TRecordReader::TRecordReader(core::IIniDataBase& db, const QString& table, const
   }
 }
 
+bool TRecordReader::Missing() const {
+  return FWhole ? FKept.Count() == 0 : !FDB->SectionExists(*FTable, FSection);
+}
+
 TRecordReader::TRecordReader(core::TFastStringList kept, const platform::TFormatSettings& settings)
     : FSettings(settings), FWhole(true), FKept(std::move(kept)) {
   TakeLines();

@@ -30,6 +30,8 @@ class TRecordReader {
 
   // The table handed the record over whole.
   bool Whole() const { return FWhole; }
+  // The table holds no line of the record.
+  bool Missing() const;
   // The whole record's lines, for the constructor above.
   const core::TFastStringList& Kept() const { return FKept; }
   // As ReadString, ReadChar, ReadBool and ReadDateTime of the database.
