@@ -150,13 +150,17 @@ TFileFault FaultOfPlace(const QString& path) {
   return TFileFault::Other;
 }
 
-qsizetype LongestFileName(const QString& folder) {
-  constexpr qsizetype kUsual = 255;
+QString NearestExistingFolder(const QString& folder) {
   QFileInfo place(folder);
   while (!place.isDir() && !place.isRoot() && place.absolutePath() != place.absoluteFilePath())
     place = QFileInfo(place.absolutePath());
+  return place.absoluteFilePath();
+}
+
+qsizetype LongestFileName(const QString& folder) {
+  constexpr qsizetype kUsual = 255;
   const long longest =
-      ::pathconf(QFile::encodeName(place.absoluteFilePath()).constData(), _PC_NAME_MAX);
+      ::pathconf(QFile::encodeName(NearestExistingFolder(folder)).constData(), _PC_NAME_MAX);
   return longest > 0 ? static_cast<qsizetype>(longest) : kUsual;
 }
 

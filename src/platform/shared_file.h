@@ -24,6 +24,8 @@ TFileFault FileFaultOf(int error);
 // the file system, its folder missing, read-only, closed to this user, or
 // full. Other when the place shows nothing wrong.
 TFileFault FaultOfPlace(const QString& path);
+// The folder itself when it exists, else its nearest existing parent.
+QString NearestExistingFolder(const QString& folder);
 // The most bytes the file system gives a file name in `folder`, or in its
 // nearest existing parent while it does not exist yet.
 qsizetype LongestFileName(const QString& folder);

@@ -6,26 +6,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/shared_file.h"
+
 namespace blankor::core {
 
 namespace {
-
-QString NearestExistingFolder(QString folder) {
-  while (!QFileInfo(folder).isDir()) {
-    const QString parent = QFileInfo(folder).path();
-    if (parent == folder)
-      return QDir::homePath();
-    folder = parent;
-  }
-  return folder;
-}
 
 // A folder that is not there yet cannot be shown, and Qt's dialog would
 // read the name against the current folder: the name is offered in the
 // nearest folder that exists.
 QString OfferedFileName(const QString& FileName) {
   const QFileInfo proposed(FileName);
-  const QString folder = NearestExistingFolder(proposed.absolutePath());
+  const QString folder = platform::NearestExistingFolder(proposed.absolutePath());
   return QDir(folder).filePath(proposed.fileName());
 }
 
