@@ -298,8 +298,8 @@ TEST_F(FastMemIniFileTest, LinesHoldingANulAreDroppedAndTheDamagedFileIsSetAside
 }
 
 // The damaged file stays in place until the new text replaces it whole: a
-// write that fails after the copy was made leaves both, and the next write
-// takes the same copy.
+// copy that cannot be made stops the write, a write that fails after the
+// copy was made leaves both, and the next write takes the same copy.
 TEST_F(FastMemIniFileTest, ADamagedFileStaysInPlaceWhenTheWriteAfterItsCopyFails) {
   const QByteArray damaged("[A]\r\nx=1\r\ny\0=2\r\n[B]\r\nz=3\r\n", 26);
   const QString path = Path(u"kept.ini"_s);
@@ -307,6 +307,14 @@ TEST_F(FastMemIniFileTest, ADamagedFileStaysInPlaceWhenTheWriteAfterItsCopyFails
   TFastMemIniFile ini(path);
   const QString value(100, u'4');
   ini.WriteString(u"B"_s, u"w"_s, value);
+  {
+    // No room even for the copy: nothing is written, nothing is left beside.
+    const test::TNoRoomForWrites room;
+    EXPECT_THROW(ini.UpdateFile(), platform::Exception);
+  }
+  EXPECT_EQ(Bytes(path), damaged);
+  EXPECT_EQ(QDir(Path(QString())).entryList({u"kept.ini.*"_s}, QDir::Files | QDir::Hidden),
+            QStringList{u"kept.ini.lock"_s});
   {
     const test::TNoRoomForWrites room(static_cast<rlim_t>(damaged.size()));
     EXPECT_THROW(ini.UpdateFile(), platform::Exception);
