@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "platform/elf_image.h"
 #include "platform/thrown_message.h"
 
 namespace blankor::platform {
@@ -42,6 +43,8 @@ QString ReasonOf(const std::exception_ptr& thrown) {
 TOpenedLibrary OpenLibraryByPath(const QString& path) {
   if (!QDir::isAbsolutePath(path))
     return {nullptr, EINVAL, u"not an absolute path"_s, false};
+  if (ElfImageOfFile(path) == TElfImage::CutShort)
+    return {nullptr, ENOEXEC, u"plik jest niepełny: urywa się przed końcem biblioteki"_s, false};
   const QString identity = QFileInfo(path).canonicalFilePath();
   if (const auto halfMade = HalfMadeLibraries().constFind(identity);
       halfMade != HalfMadeLibraries().cend())
