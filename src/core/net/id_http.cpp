@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QIODevice>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -16,6 +17,15 @@ constexpr qint64 kWaitingReportMs = 1000;
 // A proxy named without a port: the port of HTTP, as in the proxy texts of
 // the system's settings.
 constexpr long kProxyDefaultPort = 80;
+// OpenSSL's verdicts on a certificate that do not name its issuer.
+constexpr long kCertificateValid = 0;
+constexpr long kCertificateUnspecified = 1;
+constexpr long kCertificateNotYetValid = 9;
+constexpr long kCertificateExpired = 10;
+constexpr long kCertificateHostMismatch = 62;
+constexpr long kCertificateAddressMismatch = 64;
+
+Q_LOGGING_CATEGORY(lcNet, "blankor.net", QtWarningMsg)
 
 CURL* Handle(void* curl) {
   return static_cast<CURL*>(curl);
@@ -380,54 +390,82 @@ void TIdHTTP::PerformLeg(TTransfer& transfer, const QString& url) {
     throw EIdException(FailureText(transfer, result, url));
 }
 
-// What went wrong, in Polish, with libcurl's own words after it.
+// What went wrong, in Polish; libcurl's own English words go to the log.
 QString TIdHTTP::FailureText(TTransfer& transfer, int result, const QString& url) const {
   const auto code = static_cast<CURLcode>(result);
-  const QString detail = transfer.error[0] != '\0'
-                             ? QString::fromUtf8(transfer.error)
-                             : QString::fromUtf8(CurlLibrary().EasyStrerror(code));
+  qCInfo(lcNet).noquote() << url
+                          << (transfer.error[0] != '\0'
+                                  ? QString::fromUtf8(transfer.error)
+                                  : QString::fromUtf8(CurlLibrary().EasyStrerror(code)));
   if (transfer.unwritten)
     return QStringLiteral("Nie udało się zapisać danych pobieranych z %1: %2")
         .arg(url, FSink->errorString());
   const bool proxy = !ProxyParams.ProxyServer.isEmpty();
   switch (code) {
     case CURLE_COULDNT_RESOLVE_PROXY:
-      return QStringLiteral("Nie znaleziono serwera proxy %1: %2")
-          .arg(ProxyParams.ProxyServer, detail);
+      return QStringLiteral("Nie znaleziono serwera proxy %1.").arg(ProxyParams.ProxyServer);
     case CURLE_COULDNT_RESOLVE_HOST:
-      return QStringLiteral("Nie znaleziono serwera %1: %2").arg(QUrl(url).host(), detail);
+      return QStringLiteral("Nie znaleziono serwera %1.").arg(QUrl(url).host());
     case CURLE_COULDNT_CONNECT:
-      return proxy ? QStringLiteral("Nie udało się połączyć z serwerem proxy %1: %2")
-                         .arg(ProxyParams.ProxyServer, detail)
-                   : QStringLiteral("Nie udało się połączyć z %1: %2").arg(url, detail);
+      return proxy ? QStringLiteral("Nie udało się połączyć z serwerem proxy %1 (port %2).")
+                         .arg(ProxyParams.ProxyServer)
+                         .arg(ProxyParams.ProxyPort > 0 ? static_cast<long>(ProxyParams.ProxyPort)
+                                                        : kProxyDefaultPort)
+                   : QStringLiteral("Nie udało się połączyć z %1: serwer nie przyjmuje połączeń.")
+                         .arg(url);
     case CURLE_OPERATION_TIMEDOUT:
       return transfer.head.statusLine.isEmpty() && transfer.received == 0
-                 ? QStringLiteral("Serwer %1 nie odpowiada: %2").arg(url, detail)
+                 ? QStringLiteral("Serwer %1 nie odpowiada.").arg(url)
                  : QStringLiteral(
                        "Serwer przestał przesyłać %1: przez %2 s nie nadeszły dane; "
-                       "połączenie przerwano (%3).")
+                       "połączenie przerwano.")
                        .arg(url)
-                       .arg(LowSpeedTime)
-                       .arg(detail);
+                       .arg(LowSpeedTime);
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
       return QStringLiteral(
                  "Połączenie z %1 zostało zerwane w trakcie przesyłania danych "
-                 "(odebrano %2 B): %3")
+                 "(odebrano %2 B).")
           .arg(url)
-          .arg(transfer.received)
-          .arg(detail);
+          .arg(transfer.received);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-      return QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z %1: %2")
-          .arg(url, detail);
+      return QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z %1: %2.")
+          .arg(url, SecureConnectionFault(code));
     default:
-      return QStringLiteral("Nie udało się pobrać %1: %2").arg(url, detail);
+      return QStringLiteral("Nie udało się pobrać %1 (błąd biblioteki sieciowej nr %2).")
+          .arg(url)
+          .arg(result);
+  }
+}
+
+// Why a secure connection was refused: the certificate's verdict, or the
+// name it was given for when the verdict was good.
+QString TIdHTTP::SecureConnectionFault(int result) const {
+  if (result != CURLE_PEER_FAILED_VERIFICATION)
+    return result == CURLE_SSL_CONNECT_ERROR
+               ? QStringLiteral("uzgodnienie połączenia szyfrowanego nie powiodło się")
+               : QStringLiteral("nie można sprawdzić certyfikatu serwera");
+  long verdict = 0;
+  CurlLibrary().EasyGetinfo(Handle(FCurl), CURLINFO_SSL_VERIFYRESULT, &verdict);
+  switch (verdict) {
+    // The name is checked after the chain, and its failure leaves no verdict
+    // of its own or the unspecified one.
+    case kCertificateValid:
+    case kCertificateUnspecified:
+    case kCertificateHostMismatch:
+    case kCertificateAddressMismatch:
+      return QStringLiteral("certyfikat serwera wystawiono dla innej nazwy");
+    case kCertificateNotYetValid:
+    case kCertificateExpired:
+      return QStringLiteral("certyfikat serwera jest nieważny");
+    default:
+      return QStringLiteral("certyfikat serwera nie pochodzi od zaufanego wystawcy");
   }
 }
 

@@ -153,6 +153,7 @@ class TIdHTTP {
   bool ProxyLoginSent() const;
   bool IsProxyRefusal(int code, int connectCode) const;
   QString FailureText(TTransfer& transfer, int result, const QString& url) const;
+  QString SecureConnectionFault(int result) const;
   QString RefusalText(const QString& url) const;
 
   void* FCurl = nullptr;

@@ -93,11 +93,11 @@ TEST_F(DownloadFilesTest, AModalDownloadWritesWholeFilesAndReportsEachFailure) {
                 .arg(Url("/brak.kxz")));
   EXPECT_EQ(ErrorOf(3)->GetErrorMessage(),
             QStringLiteral("Pliku %1 nie udało się pobrać").arg(Url("/pusty")));
-  EXPECT_TRUE(ErrorOf(4)->GetErrorMessage().startsWith(
-      QStringLiteral("Połączenie z %1 zostało zerwane w trakcie przesyłania danych (odebrano "
-                     "2000 B)")
-          .arg(Url("/zerwany"))))
-      << "a connection dropped half-way: " << ErrorOf(4)->GetErrorMessage().toStdString();
+  EXPECT_EQ(ErrorOf(4)->GetErrorMessage(),
+            QStringLiteral("Połączenie z %1 zostało zerwane w trakcie przesyłania danych (odebrano "
+                           "2000 B).")
+                .arg(Url("/zerwany")))
+      << "a connection dropped half-way, told in Polish alone";
   EXPECT_EQ(ErrorOf(5)->GetErrorMessage(),
             QStringLiteral("Nieprawidłowa nazwa pliku docelowego: %1")
                 .arg(Target(QStringLiteral("../poza.kxz"))));

@@ -312,10 +312,8 @@ TEST_F(HttpClientTest, AnOwnProxyWithoutAPortIsAskedOnTheHttpPort) {
     client->Get(server_.Url(QStringLiteral("/plik")));
     ADD_FAILURE() << "nothing listens on port 80";
   } catch (const EIdException& e) {
-    EXPECT_TRUE(e.Message().startsWith(
-        QStringLiteral("Nie udało się połączyć z serwerem proxy 127.0.0.1: ")))
-        << e.Message().toStdString();
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("port 80 "))) << e.Message().toStdString();
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Nie udało się połączyć z serwerem proxy 127.0.0.1 (port 80)."));
   }
 }
 
@@ -379,7 +377,7 @@ TEST_F(TinyproxyTest, AProxyThatIsDownIsNamed) {
     ADD_FAILURE() << "nothing listens there";
   } catch (const EIdException& e) {
     EXPECT_TRUE(e.Message().startsWith(
-        QStringLiteral("Nie udało się połączyć z serwerem proxy 127.0.0.1: ")))
+        QStringLiteral("Nie udało się połączyć z serwerem proxy 127.0.0.1 (port ")))
         << e.Message().toStdString();
   }
   EXPECT_TRUE(captions_.isEmpty());
@@ -482,7 +480,9 @@ TEST_F(HttpsTest, TheServerIsAcceptedOnlyUnderATrustedAuthorityAndItsOwnName) {
     client->Get(Url("localhost"));
     ADD_FAILURE() << "an authority nobody trusts";
   } catch (const EIdException& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("certificate"))) << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z %1: "
+                                          "certyfikat serwera nie pochodzi od zaufanego wystawcy.")
+                               .arg(Url("localhost")));
   }
   client->CAFile = folder_.filePath(QStringLiteral("ca.pem"));
   EXPECT_TRUE(client->Get(Url("localhost")).contains("s_server")) << "trusted";
@@ -490,7 +490,9 @@ TEST_F(HttpsTest, TheServerIsAcceptedOnlyUnderATrustedAuthorityAndItsOwnName) {
     client->Get(Url("127.0.0.1"));
     ADD_FAILURE() << "a certificate for another name is refused";
   } catch (const EIdException& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("host name"))) << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z %1: "
+                                          "certyfikat serwera wystawiono dla innej nazwy.")
+                               .arg(Url("127.0.0.1")));
   }
 }
 
