@@ -239,7 +239,7 @@ void TMainFormXJQMan_ver1_0::LoadForms(TUpdateType offLineUpdate, const QString&
             u"Nie powiodła się aktualizacja listy formularzy z internetu."_s,
             !missing.isEmpty()
                 ? missing
-                : u"Program próbował pobrać z sewera internetowego informacje o zmianach w "
+                : u"Program próbował pobrać z serwera internetowego informacje o zmianach w "
                   u"liście dostępnych formularzy.\nPołączenie z serwerem nie powiodło się: "_s +
                       failure);
       if (!stop && progress != nullptr) {

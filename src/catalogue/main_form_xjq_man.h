@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include <QString>
@@ -100,6 +101,9 @@ class TMainFormXJQMan_ver1_0
   QString FPath;
   QString FTempDir;
   IntfPtr<IPelvor_DownloadProgress> FProgressObj;
+  // The files of the download whose failure was told on its own, so that
+  // the report at the end does not tell it again.
+  std::set<int32_t> FToldFiles;
   platform::TDateTime FUpdateTime = 0;
   core::TKemoLIBInternetSettings FInternetSettings;
 };

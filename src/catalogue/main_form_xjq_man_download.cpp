@@ -9,10 +9,14 @@
 #include "catalogue/forms_server.h"
 #include "catalogue/main_form_xjq_man.h"
 #include "catalogue/module_archive.h"
+#include "catalogue/module_file_move.h"
 #include "catalogue/module_signature.h"
 #include "catalogue/off_line_files.h"
+#include "core/app/message_boxes.h"
 #include "core/net/http_client.h"
+#include "platform/elf_image.h"
 #include "platform/exceptions.h"
+#include "platform/message_box.h"
 #include "platform/string_list.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +31,57 @@ QString FormNaming(const QString& withSymbol, const QString& withCaption, IFormP
   const QString caption = form.GetShortTitle();
   return caption.isEmpty() ? withSymbol.arg(form.GetSymbol())
                            : withCaption.arg(form.GetSymbol(), caption);
+}
+
+// Why a received file may not be loaded: cut short, or not signed by the
+// maker; empty when it may.
+QString ReceivedFileRefusal(const QString& path, const QByteArray& key) {
+  const QString name = QFileInfo(path).fileName();
+  if (platform::ElfImageOfFile(path) == platform::TElfImage::CutShort)
+    return u"Plik %1 pobrany z serwera jest niepełny: pobieranie urwało się przed końcem pliku. "
+           u"Plik został usunięty."_s.arg(name);
+  if (const TSignatureCheck result = CheckModuleFile(path, key); result != TSignatureCheck::Valid)
+    return SignatureRefusal(name, result);
+  return {};
+}
+
+// A module older than the one installed under its name replaces it only
+// when the user asks for it; empty when it may be installed.
+QString OlderVersionRefusal(const QString& name, int32_t received, const QString& installedPath) {
+  const auto installed =
+      QFileInfo::exists(installedPath) ? ModuleIntVersion(installedPath) : std::nullopt;
+  if (!installed || received >= *installed)
+    return {};
+  const QString question =
+      u"Pobrany moduł formularza %1 ma wersję %2, starszą od zainstalowanej wersji %3.\n"
+      u"Czy zastąpić zainstalowany moduł starszym?"_s.arg(name)
+          .arg(received)
+          .arg(*installed);
+  if (core::MessageBoxByIcon(question, platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                           platform::MB_DEFBUTTON2) == platform::IDYES)
+    return {};
+  return u"Pobrany moduł formularza %1 (wersja %2) jest starszy od zainstalowanego (wersja %3) "
+         u"i nie został zainstalowany."_s.arg(name)
+             .arg(received)
+             .arg(*installed);
+}
+
+// Why the file failed to come, as the user reads it; empty when it came.
+QString FileFailure(IPelvor_DownloadForm& file) {
+  const auto error = file.GetLastError();
+  const QString text = error ? error->GetErrorMessage() : QString();
+  if (text.isEmpty())
+    return {};
+  const int32_t code = error->GetErrorCode();
+  const QString prefix = code != 0 ? u'(' + QString::number(code) + u") "_s : QString();
+  if (!text.toUpper().contains(u"NOT FOUND"_s))
+    return prefix + text;
+  IFormParam_ver1_0& form = *file.GetForm();
+  const QString caption = form.GetShortTitle().isEmpty() ? form.GetTitle() : form.GetShortTitle();
+  return prefix +
+         (caption.isEmpty()
+              ? u"Nie odnaleziono pliku z formularzem o symbolu %1."_s.arg(form.GetSymbol())
+              : u"Nie odnaleziono pliku z formularzem: %1 (%2)."_s.arg(caption, form.GetSymbol()));
 }
 
 bool IsPackedModule(const QString& path) {
@@ -159,6 +214,7 @@ void TMainFormXJQMan_ver1_0::AbandonDownload() {
 void TMainFormXJQMan_ver1_0::ClearDownloadState() {
   FDownloadForms = nullptr;
   FProgressObj = nullptr;
+  FToldFiles.clear();
 }
 
 QString TMainFormXJQMan_ver1_0::StagingFolder() const {
@@ -172,20 +228,20 @@ QStringList TMainFormXJQMan_ver1_0::CheckReceivedModules(IPelvor_DownloadForms& 
   QStringList refusals;
   const QByteArray key =
       PublicKeyFromHex(FormsServerSettings().MakerPublicKey).value_or(QByteArray());
-  // Loaded only once its signature holds.
+  // Loaded only once it came whole and its signature holds.
   const auto check = [&](const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    const TSignatureCheck result = CheckModuleFile(path, key);
-    if (result != TSignatureCheck::Valid) {
-      refusals << SignatureRefusal(name, result);
-      return false;
+    QString refusal = ReceivedFileRefusal(path, key);
+    if (refusal.isEmpty()) {
+      if (const auto version = ModuleIntVersion(path))
+        refusal = OlderVersionRefusal(name, *version, QDir(FPath).filePath(name));
+      else
+        refusal =
+            u"Pobrany plik %1 nie jest poprawnym modułem formularza i został usunięty."_s.arg(name);
     }
-    if (!ReadsAsModule(path)) {
-      refusals << u"Pobrany plik %1 nie jest poprawnym modułem formularza i został usunięty."_s.arg(
-          name);
-      return false;
-    }
-    return true;
+    if (!refusal.isEmpty())
+      refusals << refusal;
+    return refusal.isEmpty();
   };
   // Every file that came whole, whichever others failed.
   for (int32_t i = 0; i < list.GetFileCount(); ++i) {
@@ -223,24 +279,10 @@ QString TMainFormXJQMan_ver1_0::DownloadReport(IPelvor_DownloadForms& list, bool
                                                bool& broken) {
   QString report;
   for (int32_t i = 0; i < list.GetFileCount(); ++i) {
-    const IntfPtr<IPelvor_DownloadForm> file = list.GetForms(i);
-    const auto error = file ? file->GetLastError() : nullptr;
-    if (error && !error->GetErrorMessage().isEmpty()) {
-      if (!report.isEmpty())
-        report += u"\r\n"_s;
-      const int32_t code = error->GetErrorCode();
-      if (code != 0)
-        report += u'(' + QString::number(code) + u") "_s;
-      const QString text = error->GetErrorMessage();
-      if (!text.toUpper().contains(u"NOT FOUND"_s)) {
-        report += text;
-      } else {
-        const IntfPtr<IFormParam_ver1_0> form = file->GetForm();
-        const QString caption =
-            form->GetShortTitle().isEmpty() ? form->GetTitle() : form->GetShortTitle();
-        report += u"Nie odnaleziono pliku z formularzem: "_s + caption + u" ("_s +
-                  form->GetSymbol() + u") ."_s;
-      }
+    if (const IntfPtr<IPelvor_DownloadForm> file = list.GetForms(i);
+        file && !FToldFiles.contains(i)) {
+      if (const QString failure = FileFailure(*file); !failure.isEmpty())
+        report += (report.isEmpty() ? QString() : u"\r\n"_s) + failure;
     }
     if (BreakAll) {
       broken = true;
@@ -280,9 +322,9 @@ void TMainFormXJQMan_ver1_0::DownloadWork(IPelvor_DownloadForms* DownloadForms, 
   }
   if (BreakForm && own && FormsIndex >= 0) {
     const IntfPtr<IPelvor_DownloadForm> file = own->GetForms(FormsIndex);
-    const auto error = file ? file->GetLastError() : nullptr;
-    if (error && !error->GetErrorMessage().isEmpty())
-      AddError(TPelvor_ErrorRange::er_Mid, 0, false, error->GetErrorMessage());
+    if (const QString failure = file ? FileFailure(*file) : QString();
+        !failure.isEmpty() && FToldFiles.insert(FormsIndex).second)
+      AddError(TPelvor_ErrorRange::er_Mid, 0, false, failure);
   }
 }
 

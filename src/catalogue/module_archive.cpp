@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "catalogue/archive_library.h"
+#include "catalogue/module_file_move.h"
 #include "catalogue/seven_zip_header.h"
 #include "modules/field_corrections_file.h"
 
@@ -205,35 +206,7 @@ std::optional<QStringList> ListOpened(archive* reader, la_int64_t archiveSize) {
   return whole ? std::optional(names) : std::nullopt;
 }
 
-QString MoveError(const QString& tempPath, const QString& destPath) {
-  if (!QFileInfo::exists(tempPath))
-    return u"Plik %1 jest niedostępny. Prawdopodobnie jest to wynikiem działania używanego "
-           u"programu antywirusowego."_s.arg(tempPath);
-  if (QFileInfo::exists(destPath))
-    return u"Pobranie pliku %1 nie powiodło się. Plik jest w użyciu i nie może być nadpisany."_s
-        .arg(tempPath);
-  return u"Wystąpił nieznany program z użyciem pliku %1. Kod błędu %2."_s.arg(tempPath).arg(errno);
-}
-
-bool MoveOnto(const QString& from, const QString& to) {
-  if (QFileInfo::exists(to)) {
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
-    if (!QFile::remove(to))
-      return false;
-  }
-  if (QFile::rename(from, to))
-    return true;
-  return QFile::copy(from, to) && QFile::remove(from);
-}
-
 }  // namespace
-
-bool MoveModuleFile(const QString& from, const QString& to, QString& error) {
-  if (MoveOnto(from, to))
-    return true;
-  error = MoveError(from, to);
-  return false;
-}
 
 void SweepUnpackingFolders(const QString& destFolder) {
   const QFileInfo folder(DestinationPath(destFolder));

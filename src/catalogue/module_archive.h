@@ -42,10 +42,6 @@ using TUnpackedModuleCheck = std::function<bool(const QString& path)>;
 // Asked after each name that was moved; true stops.
 using TUnpackStep = std::function<bool()>;
 
-// Moves a file onto another, replacing it; false with the Polish text of the
-// failure in `error`.
-bool MoveModuleFile(const QString& from, const QString& to, QString& error);
-
 // Removes the unpacking folders beside `destFolder` that no live process
 // holds: those of an unpacking that was killed.
 void SweepUnpackingFolders(const QString& destFolder);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -55,6 +56,9 @@ class TROffLineFile {
 // Whether the file loads as a module and gives what a folder scan reads of
 // it.
 bool ReadsAsModule(const QString& path);
+// The form's version that the scan gives such a module; none when it does
+// not read as one.
+std::optional<int32_t> ModuleIntVersion(const QString& path);
 
 class TOffLineFiles {
  public:

@@ -214,16 +214,20 @@ void TOffLineFiles::ReadFullFolder(TScan& scan, const QString& fileMask) {
   }
 }
 
-bool ReadsAsModule(const QString& path) {
+std::optional<int32_t> ModuleIntVersion(const QString& path) {
   try {
     const ModulePtr module = LoadedForScan(path);
     TROffLineFile entry;
     entry.FSymbol = module->FormulSymbol();
     FillEntry(entry, *module, QFileInfo(path));
-    return true;
+    return entry.FIntVersion;
   } catch (const std::exception&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+bool ReadsAsModule(const QString& path) {
+  return ModuleIntVersion(path).has_value();
 }
 
 void TOffLineFiles::ReadModuleInfo(TScan& scan, const QFileInfo& file) {

@@ -11,6 +11,8 @@
 
 #include "catalogue/module_signature.h"
 #include "catalogue_fixture.h"
+#include "platform/message_box.h"
+#include "support/full_disk.h"
 #include "support/loopback_http_server.h"
 
 namespace blankor::modules::test {
@@ -276,7 +278,99 @@ TEST_F(FormsServer, GoodFilesAreInstalledWhateverFileFailsAfterThem) {
   Download(*manager, u"PIT-PROBNY\r\nBRAK"_s);
   EXPECT_TRUE(QDir(Folder()).exists(u"PIT.kxf"_s));
   ASSERT_TRUE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s));
-  EXPECT_TRUE(Details(*manager).contains(u"(BRAK)"_s)) << Details(*manager).toStdString();
+  // Told once, by the form's symbol, and not again under a heading.
+  EXPECT_EQ(Details(*manager), u"(1) Nie odnaleziono pliku z formularzem o symbolu BRAK.\n"_s);
+}
+
+// The download waits on another file system than the forms folder, which
+// is full: the installed module stays whole and the disk is named.
+TEST_F(FormsServer, AnUpdateOntoAFullFormsFolderLeavesTheInstalledModuleAsItWas) {
+  const QByteArray installed = ReadFile(SampleModules()[0].second);
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, ReadFile(SampleModules()[1].second));
+  const auto failure = blankor::test::OnFullDisk(
+      [&](const QString& disk) {
+        const QString forms = QDir(disk).filePath(u"forms"_s);
+        QDir().mkpath(forms);
+        WriteFile(QDir(forms).filePath(u"PIT.kxf"_s), installed);
+        blankor::test::FillDisk(disk);
+        auto manager = Manager(forms);
+        Download(*manager, u"PIT-PROBNY"_s);
+        QStringList wrong;
+        if (ReadFile(QDir(forms).filePath(u"PIT.kxf"_s)) != installed)
+          wrong << u"the installed module changed"_s;
+        if (const QStringList files = QDir(forms).entryList(QDir::Files | QDir::Hidden);
+            files != QStringList{u"PIT.kxf"_s})
+          wrong << u"files left: "_s + files.join(u", "_s);
+        if (!Errors(*manager).join(u'\n').contains(u"brak miejsca na dysku"_s))
+          wrong << u"not named: "_s + Errors(*manager).join(u'\n');
+        Reload(*manager, TUpdateType::ut_now);
+        const auto form = manager->Get_FormBySymbol(u"PIT-PROBNY"_s);
+        if (!form || !form->GetOffLine())
+          wrong << u"the installed form is no longer listed"_s;
+        return wrong.join(u'\n');
+      },
+      4096);
+  if (!failure)
+    GTEST_SKIP() << "no private mount here";
+  EXPECT_EQ(*failure, QString());
+}
+
+// Cut where the server said the body ends: told as a download cut short,
+// not as a file without a signature.
+TEST_F(FormsServer, AModuleCutShortByItsDeclaredLengthIsToldAsSuch) {
+  const QByteArray whole = ReadFile(SampleModules()[0].second);
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, {});
+  server.Route("/pliki/PIT.kxf",
+               blankor::test::TResponse{
+                   .body = whole,
+                   .headers = {{"Content-Length", QByteArray::number(whole.size() / 2)}},
+                   .contentLength = false});
+  auto manager = Manager();
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_EQ(Errors(*manager),
+            QStringList{u"Plik PIT.kxf pobrany z serwera jest niepełny: pobieranie urwało się "
+                        u"przed końcem pliku. Plik został usunięty."_s});
+  EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+}
+
+// A scan never takes a module file that ends before its own contents do,
+// though the system would load it.
+TEST_F(FormsServer, AModuleFileCutShortIsNeverListedAsUsable) {
+  const QByteArray whole = ReadFile(SampleModules()[0].second);
+  WriteFile(QDir(Folder()).filePath(u"PIT.kxf"_s), whole.left(whole.size() - 200));
+  auto manager = Manager();
+  Reload(*manager);
+  EXPECT_FALSE(manager->Get_FormBySymbol(u"PIT-PROBNY"_s));
+  EXPECT_TRUE(Errors(*manager).contains(
+      u"Plik PIT.kxf nie jest poprawnym modułem formularza i został pominięty."_s))
+      << Errors(*manager).join(u'\n').toStdString();
+}
+
+// An older module replaces the installed one only when the user says so.
+TEST_F(FormsServer, AnOlderModuleReplacesANewerOneOnlyWhenTheUserAsksForIt) {
+  const QByteArray newer = ReadFile(SampleModules()[1].second);
+  const QByteArray older = ReadFile(SampleModules()[2].second);
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, older);
+  WriteFile(QDir(Folder()).filePath(u"PIT.kxf"_s), newer);
+  auto manager = Manager();
+  for (const int32_t answer : {platform::IDNO, platform::IDYES}) {
+    platform::ScriptedMessageBoxes boxes;
+    boxes.Answer(answer);
+    Download(*manager, u"PIT-PROBNY"_s);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(u"starszą od zainstalowanej"_s))
+        << boxes.shown()[0].text.toStdString();
+    const bool replaced = answer == platform::IDYES;
+    EXPECT_EQ(ReadFile(QDir(Folder()).filePath(u"PIT.kxf"_s)), replaced ? older : newer);
+    EXPECT_EQ(Errors(*manager).join(u'\n').contains(u"nie został zainstalowany"_s), !replaced)
+        << Errors(*manager).join(u'\n').toStdString();
+  }
+  // Not asked when the received one is no older.
+  AnswerModule(u"PIT-PROBNY"_s, u"/pliki/PIT.kxf"_s, newer);
+  platform::ScriptedMessageBoxes boxes;
+  Download(*manager, u"PIT-PROBNY"_s);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_EQ(ReadFile(QDir(Folder()).filePath(u"PIT.kxf"_s)), newer);
 }
 
 TEST_F(FormsServer, FilesBesideTheModulesComeOnlyWithASignedModule) {

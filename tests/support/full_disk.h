@@ -36,11 +36,11 @@ inline void FillDisk(const QString& dir) {
   }
 }
 
-// Runs `body` in a child process over an empty tmpfs folder of 256 KB,
+// Runs `body` in a child process over an empty tmpfs folder of `kilobytes`,
 // mounted in a private mount namespace; the body returns what went wrong
 // (empty when all held). Nothing when the system does not allow that.
 inline std::optional<QString> OverPrivateTmpfs(
-    const std::function<QString(const QString& dir)>& body) {
+    const std::function<QString(const QString& dir)>& body, int kilobytes = 256) {
   QTemporaryDir mountPoint;
   int report[2];
   if (!mountPoint.isValid() || ::pipe(report) != 0)
@@ -51,7 +51,8 @@ inline std::optional<QString> OverPrivateTmpfs(
     const QByteArray point = QFile::encodeName(mountPoint.path());
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=256k") != 0)
+        ::mount("tmpfs", point.constData(), "tmpfs", 0,
+                QByteArray("size=" + QByteArray::number(kilobytes) + "k").constData()) != 0)
       std::_Exit(kNoFullDisk);
     const QByteArray failure = body(mountPoint.path()).toUtf8();
     const bool told = ::write(report[1], failure.constData(),
@@ -74,8 +75,9 @@ inline std::optional<QString> OverPrivateTmpfs(
 }
 
 // The body prepares its files, calls FillDisk and returns what went wrong.
-inline std::optional<QString> OnFullDisk(const std::function<QString(const QString& dir)>& body) {
-  return OverPrivateTmpfs(body);
+inline std::optional<QString> OnFullDisk(const std::function<QString(const QString& dir)>& body,
+                                         int kilobytes = 256) {
+  return OverPrivateTmpfs(body, kilobytes);
 }
 
 // `prepare` fills the folder, which then becomes read-only, for root too,
