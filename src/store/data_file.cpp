@@ -690,7 +690,9 @@ bool TPelvor_DataFile::ListedOnlyByTheirIDs(const QString& table,
 
 // The list in its order, each line of a document written becoming
 // "ID=symbol" in its place; a line without "=" naming one of them goes, as
-// does a second line of it. Documents not listed yet come at the end.
+// does a second line of it. A line without "=" that a keyed line names goes
+// too: the list keeps one line of a name, which must be the keyed one.
+// Documents not listed yet come at the end.
 void TPelvor_DataFile::MendDocList(const QString& table,
                                    const std::vector<TPelvor_DataDoc*>& docs) {
   QHash<QString, TPelvor_DataDoc*> written;
@@ -698,6 +700,10 @@ void TPelvor_DataFile::MendDocList(const QString& table,
     written.insert(doc->GetID().toCaseFolded(), doc);
   TStringList stored;
   FIniDB->ReadSectionValues(table, kDocList, stored);
+  QSet<QString> keyed;
+  for (qsizetype i = 0; i < stored.Count(); ++i)
+    if (const qsizetype equals = stored.Strings(i).indexOf(u'='); equals >= 0)
+      keyed.insert(stored.Strings(i).first(equals).toCaseFolded());
   TStringList lines;
   QSet<const TPelvor_DataDoc*> listed;
   for (qsizetype i = 0; i < stored.Count(); ++i) {
@@ -707,7 +713,7 @@ void TPelvor_DataFile::MendDocList(const QString& table,
         written.value(ListedID(QStringView(line).first(equals < 0 ? line.size() : equals))
                           .toString()
                           .toCaseFolded());
-    if (doc == nullptr)
+    if (doc == nullptr && (equals >= 0 || !keyed.contains(line.toCaseFolded())))
       lines.Add(line);
     else if (equals >= 0 && !listed.contains(doc))
       lines.Add(doc->GetID() + u'=' + doc->GetFormulSymbol());

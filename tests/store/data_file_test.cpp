@@ -851,6 +851,8 @@ TEST_F(DataFileTest, ASaveKeepsTheListInItsOrderWithOneLineForEachDocument) {
       {"[DocList]\r1=\r1", u"1"_s, {u"1="_s}},
       {"[DocList]\r\nA =\r\nB=\r\n", u"A"_s, {u"A="_s, u"B="_s}},
       {"[DocList]\r\nA=\r\nB =\r\nC\r\nC=\r\nC\r\n", u"C"_s, {u"A="_s, u"B ="_s, u"C="_s}},
+      // A line without "=" of another document yields to its keyed line.
+      {"[DocList]\r\n2 =PIT-37\r\nD=PIT-37\r\nD\r\n", u"2"_s, {u"2="_s, u"D=PIT-37"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list.toStdString());
