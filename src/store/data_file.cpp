@@ -550,12 +550,16 @@ bool TPelvor_DataFile::LoadOldData(TPelvor_DataDoc& doc, const QString& docID,
 bool TPelvor_DataFile::Post(bool UseDocDates) {
   if (!FImportMode && !Changed())
     return true;
+  QString note;
   try {
-    Save(UseDocDates, true);
+    note = Save(UseDocDates, true);
   } catch (...) {
     ReloadAfterFailedPost();
     throw;
   }
+  // Told once the table's lock is let go.
+  if (!note.isEmpty())
+    core::MessageBoxByIcon(note, platform::MB_ICONWARNING);
   return true;
 }
 
@@ -567,7 +571,7 @@ void TPelvor_DataFile::ReloadAfterFailedPost() {
   }
 }
 
-void TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
+QString TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   const QString table = GetTableName();
   if (FPartlyLoaded)
     throw platform::Exception(
@@ -616,7 +620,7 @@ void TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
     FIniDB->WriteDateTime(table, kParams, kDateCreate, saveTime);
   FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
   DropTableStamp(*FIniDB, table, FIndexTableName);
-  WriteToDisk(marks);
+  const QString note = WriteToDisk(marks);
   if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
     RecordTableStamp(*FIniDB, table, FIndexTableName);
   if (asLoaded && FIniDB->OutsideChanges(table) == outside &&
@@ -627,6 +631,7 @@ void TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   else
     FAsLoaded = false;
   MarkUnchanged();
+  return note;
 }
 
 // Nobody else changed the table since it was read and every document in
@@ -690,7 +695,9 @@ bool TPelvor_DataFile::ListedOnlyByTheirIDs(const QString& table,
 
 // The list in its order, each line of a document written becoming
 // "ID=symbol" in its place; a line without "=" naming one of them goes, as
-// does a second line of it. Documents not listed yet come at the end.
+// does a second line of it. A line without "=" that a keyed line names goes
+// too: the list keeps one line of a name, which must be the keyed one.
+// Documents not listed yet come at the end.
 void TPelvor_DataFile::MendDocList(const QString& table,
                                    const std::vector<TPelvor_DataDoc*>& docs) {
   QHash<QString, TPelvor_DataDoc*> written;
@@ -698,6 +705,10 @@ void TPelvor_DataFile::MendDocList(const QString& table,
     written.insert(doc->GetID().toCaseFolded(), doc);
   TStringList stored;
   FIniDB->ReadSectionValues(table, kDocList, stored);
+  QSet<QString> keyed;
+  for (qsizetype i = 0; i < stored.Count(); ++i)
+    if (const qsizetype equals = stored.Strings(i).indexOf(u'='); equals >= 0)
+      keyed.insert(stored.Strings(i).first(equals).toCaseFolded());
   TStringList lines;
   QSet<const TPelvor_DataDoc*> listed;
   for (qsizetype i = 0; i < stored.Count(); ++i) {
@@ -707,7 +718,7 @@ void TPelvor_DataFile::MendDocList(const QString& table,
         written.value(ListedID(QStringView(line).first(equals < 0 ? line.size() : equals))
                           .toString()
                           .toCaseFolded());
-    if (doc == nullptr)
+    if (doc == nullptr && (equals >= 0 || !keyed.contains(line.toCaseFolded())))
       lines.Add(line);
     else if (equals >= 0 && !listed.contains(doc))
       lines.Add(doc->GetID() + u'=' + doc->GetFormulSymbol());
@@ -834,10 +845,19 @@ void TPelvor_DataFile::WriteIndex(TPelvor_DataDoc& doc, const QString& table) {
                   doc.ParentDataDocIDCount() > 0, doc.GetDateCreate(), doc.GetDateModify()});
 }
 
-void TPelvor_DataFile::WriteToDisk(const std::vector<core::TTableMark>& takeBack) {
-  if (!(takeBack.empty() ? FIniDB->UpdateFiles() : FIniDB->UpdateFilesOrTakeBack(takeBack)))
+// The documents are saved once their table is written; an index that could
+// not be written follows later, its changes kept for the next write and the
+// table's stamp telling a listing what it lacks.
+QString TPelvor_DataFile::WriteToDisk(const std::vector<core::TTableMark>& takeBack) {
+  if (takeBack.empty() ? FIniDB->UpdateFiles() : FIniDB->UpdateFilesOrTakeBack(takeBack))
+    return {};
+  if (takeBack.empty() || FIniDB->WriteFailed(GetTableName()))
     throw platform::Exception(u"Nie udało się zapisać dokumentów w pliku \"%1\". %2"_s.arg(
         GetTableName(), FIniDB->GetLastError()));
+  if (!FIniDB->WriteFailed(FIndexTableName))
+    return {};
+  return u"Dokumenty zostały zapisane w pliku \"%1\"; zapisu czeka tylko indeks dokumentów. %2"_s
+      .arg(GetTableName(), FIniDB->GetLastError());
 }
 
 // Once for each object, however often it loads the table again.

@@ -112,8 +112,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   QStringList LoadErrors();
   void ReadParams(const QString& table);
   // A save that fails leaves the table as it was when `takeBack`, and
-  // otherwise keeps its changes for a later write.
-  void Save(bool UseDocDates, bool takeBack);
+  // otherwise keeps its changes for a later write. What the user is to be
+  // told of a save that stands, or nothing.
+  QString Save(bool UseDocDates, bool takeBack);
   void ReloadAfterFailedPost();
   void TakeSavedAsLoaded(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocList(const QString& table);
@@ -129,7 +130,7 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
                           TDateTime saveTime, TRecordDates dates);
   void WriteIndex(TPelvor_DataDoc& doc, const QString& table);
-  void WriteToDisk(const std::vector<core::TTableMark>& takeBack = {});
+  QString WriteToDisk(const std::vector<core::TTableMark>& takeBack = {});
   void MarkUnchanged();
   void ReportOnce(const QString& message);
   // Two documents whose IDs differ only in letter case, or none.

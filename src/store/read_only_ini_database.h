@@ -61,6 +61,7 @@ class TIniDataBaseForReadOnly
   void EraseSection(const QString&, const QString&) override {}
   void RenameSection(const QString&, const QString&, const QString&) override {}
   bool UpdateFiles() override { return true; }
+  bool WriteFailed(const QString&) override { return false; }
   void SetMemoryMode(bool) override {}
   void SetDataBaseName(const QString&) override {}
   void SetTemporaryMode(bool) override {}

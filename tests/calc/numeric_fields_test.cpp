@@ -248,30 +248,32 @@ TEST(AmountField, ARefusedAmountKeepsTheLastAcceptedOne) {
   }
 }
 
-// A stored amount beyond the reach is refused at every read alike, so a
-// document saved and opened again keeps what it had after its first save.
+// A stored amount beyond the reach, as a value or as typed, is refused at
+// every read alike and kept, so no save drops it.
 TEST(AmountField, AStoredAmountBeyondTheReachIsRefusedAtEveryRead) {
-  TestDocument d;
-  d.Settings().czyTest = true;
-  const auto field = d.Add<TKwotaField>(1);
-  QString stored = u"I=5555555555555555"_s;
-  QString first;
-  for (int read = 1; read <= 3; ++read) {
-    SCOPED_TRACE(read);
-    d.Doc().SetSysValues(true);
-    field->SetAsString(stored);
-    stored = field->GetAsString();
-    d.Doc().SetSysValues(false);
-    if (read == 1)
-      first = stored;
-    EXPECT_EQ(stored, first);
-    EXPECT_EQ(field->AsKwota(), 0);
-    EXPECT_EQ(field->GetInvalidTextValue(), u"5555555555555555"_s);
-    EXPECT_EQ(field->TekstWyswietlany(), QString());
-    field->Test();
-    ASSERT_EQ(field->ErrorCount(), 1);
-    EXPECT_TRUE(field->GetErrors(0)->Text().contains(u"nie może być większa od"_s))
-        << field->GetErrors(0)->Text().toStdString();
+  for (const QString& original :
+       {u"I=5555555555555555"_s, u"V=5555555555555555"_s, u"V=-5555555555555555"_s}) {
+    SCOPED_TRACE(original.toStdString());
+    TestDocument d;
+    d.Settings().czyTest = true;
+    const auto field = d.Add<TKwotaField>(1);
+    QString stored = original;
+    for (int read = 1; read <= 3; ++read) {
+      SCOPED_TRACE(read);
+      d.Doc().SetSysValues(true);
+      field->SetAsString(stored);
+      stored = field->GetAsString();
+      d.Doc().SetSysValues(false);
+      // Kept as typed: a value text refused, typed so.
+      EXPECT_EQ(stored, u"V="_s + original.mid(2) + u",IT,O="_s);
+      EXPECT_EQ(field->AsKwota(), 0);
+      EXPECT_EQ(field->GetInvalidTextValue(), original.mid(2));
+      EXPECT_EQ(field->TekstWyswietlany(), QString());
+      field->Test();
+      ASSERT_EQ(field->ErrorCount(), 1);
+      EXPECT_TRUE(field->GetErrors(0)->Text().contains(u"nie może być"_s))
+          << field->GetErrors(0)->Text().toStdString();
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 
 #include "core/objects/string_list_intf.h"
 #include "core/text/packed_text.h"
@@ -851,6 +852,8 @@ TEST_F(DataFileTest, ASaveKeepsTheListInItsOrderWithOneLineForEachDocument) {
       {"[DocList]\r1=\r1", u"1"_s, {u"1="_s}},
       {"[DocList]\r\nA =\r\nB=\r\n", u"A"_s, {u"A="_s, u"B="_s}},
       {"[DocList]\r\nA=\r\nB =\r\nC\r\nC=\r\nC\r\n", u"C"_s, {u"A="_s, u"B ="_s, u"C="_s}},
+      // A line without "=" of another document yields to its keyed line.
+      {"[DocList]\r\n2 =PIT-37\r\nD=PIT-37\r\nD\r\n", u"2"_s, {u"2="_s, u"D=PIT-37"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list.toStdString());
@@ -928,6 +931,45 @@ TEST_F(DataFileTest, TheIndexListsWhatTheTablesHoldAfterAKill) {
   Store(kDataFileIndexTable, agreed);
   EXPECT_EQ(Listed(listing->GetDocsNames({}, 0, 0, 0, false)).keys(),
             (QStringList{u"D2"_s, u"D3"_s, u"D4"_s}));
+}
+
+// Another program holds the index's lock past the wait: the documents'
+// table is written, so the save stands and says that only the index waits;
+// the program holds what it wrote, and the index follows.
+TEST_F(DataFileTest, ASaveStandsWhenOnlyTheIndexCannotBeWritten) {
+  QProcess holder;
+  {
+    const IntfPtr<TPelvor_DataFile> file = OpenFile(Open());
+    AddDoc(*file, u"D1"_s, u"1"_s);
+    file->Post(false);
+    holder.start(QString::fromUtf8(INI_LOCK_HOLDER),
+                 {Path(kDataFileIndexTable), u"7000"_s, u"Inny"_s, u"x"_s, u"1"_s});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.errorString().toStdString();
+    ASSERT_EQ(holder.readLine().trimmed(), "locked");
+
+    platform::ScriptedMessageBoxes boxes;
+    const IntfPtr<IPelvor_DataDoc> doc = file->DataDocByID(u"D1"_s);
+    doc->SetData(u"zmienione"_s);
+    doc->SetUserCaption(u"Zmieniony"_s);
+    EXPECT_NO_THROW(EXPECT_TRUE(file->Post(false)));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr("czeka tylko indeks"));
+    EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr("jest zablokowany"));
+    EXPECT_FALSE(file->Changed());
+    const IntfPtr<TPelvor_DataFile> fresh = OpenFile(Open());
+    ASSERT_TRUE(fresh->DataDocByID(u"D1"_s));
+    EXPECT_EQ(fresh->DataDocByID(u"D1"_s)->GetData(), u"zmienione"_s);
+    // What the program holds is the record on disk, not an older copy that
+    // a refresh would take for someone else's save.
+    EXPECT_EQ(doc->GetDateModify(), fresh->DataDocByID(u"D1"_s)->GetDateModify());
+    ASSERT_TRUE(holder.waitForFinished(15000));
+  }
+  // The index waited with the save's rows, written when the program closed,
+  // and a listing finds the document as saved.
+  EXPECT_EQ(SectionLines(*Open(), kDataFileIndexTable, u"Names"_s), QStringList{u"D1=Zmieniony"_s});
+  const IntfPtr<TPelvor_DataFileIndex> listing(
+      core::New<TPelvor_DataFileIndex>(QString(), u"*"_s, Open()));
+  EXPECT_EQ(Listed(listing->GetDocsNames({}, 0, 0, 0, false)).value(u"D1"_s), u"Zmieniony"_s);
 }
 
 class DamagedTableTest : public DataFileTest,

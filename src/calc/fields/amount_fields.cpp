@@ -70,9 +70,13 @@ void TKwotaField::SetAsTekst(const QString& Value) {
     const Extended amount =
         SysValues() ? TekstNaLiczbe(trimmed, blad, EngineDecimalSeparator, EngineThousandSeparator)
                     : TekstNaLiczbe(trimmed, blad, ModuleDecimal(), ModuleThousands());
-    // A stored text is held to the same reach as a typed one.
+    // A stored text is held to the same reach as a typed one, and kept as a
+    // typed one is, so that a save writes it again.
     if (blad == 0 && !Fits(amount)) {
       RefuseOutOfReach(Value, amount);
+      if (FInputText->isEmpty())
+        FInputText = Value;
+      FEmptyValue = false;
       return;
     }
     SetAsKwota(amount);

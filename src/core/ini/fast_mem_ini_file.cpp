@@ -631,13 +631,22 @@ void SetAside(IniContent& content, const QString& path, const QString& fileName)
     content.damaged = false;
     return;
   }
+  // A program killed between its copy and its write left the copy: the same
+  // bytes are not set aside twice.
   QString aside = DamagedCopyName(path);
-  for (int n = 2; QFile::exists(aside); ++n)
+  bool copied = read && FileHolds(aside, bytes);
+  for (int n = 2; !copied && QFile::exists(aside); ++n) {
     aside = DamagedCopyName(path) + QString::number(n);
-  if (!read || !platform::ReplaceFile(aside, bytes))
+    copied = read && FileHolds(aside, bytes);
+  }
+  QFileDevice::FileError error = QFileDevice::ReadError;
+  if (!copied && (!read || !platform::ReplaceFile(aside, bytes, &error))) {
+    const QString why =
+        read ? u" (%1)"_s.arg(FileFaultReason(aside, WriteFaultOf(aside, error))) : QString();
     throw platform::Exception(
-        u"Plik \"%1\" jest uszkodzony i nie udało się go odłożyć jako \"%2\", więc nie "
-        u"zostanie zapisany."_s.arg(fileName, QFileInfo(aside).fileName()));
+        u"Plik \"%1\" jest uszkodzony i nie udało się go odłożyć jako \"%2\"%3, więc nie "
+        u"zostanie zapisany."_s.arg(fileName, QFileInfo(aside).fileName(), why));
+  }
   qWarning().noquote() << "Damaged INI file set aside as" << aside;
   content.damaged = false;
   content.setAsideAs = QFileInfo(aside).fileName();

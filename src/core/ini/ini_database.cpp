@@ -344,9 +344,10 @@ bool TINIDataBase::WriteChangedTables(bool retryFailed, const std::vector<TTable
   if (FMemoryMode)
     return true;
   if (!WriteAllChanged(retryFailed)) {
-    for (const TTableMark& mark : marks)
-      if (TFastMemIniFile* file = GetTable(mark.name).File(); file != nullptr && mark.changes)
-        file->TakeBackChanges(*mark.changes);
+    if (!marks.empty() && WriteFailed(marks.front().name))
+      for (const TTableMark& mark : marks)
+        if (TFastMemIniFile* file = GetTable(mark.name).File(); file != nullptr && mark.changes)
+          file->TakeBackChanges(*mark.changes);
     bool anyParked = false;
     bool parked = true;
     for (TTable& table : FTabeleBazy)
@@ -491,6 +492,11 @@ QString TINIDataBase::LockError(const QString& name) {
 bool TINIDataBase::IsDamaged(const QString& name) {
   const TFastMemIniFile* file = GetTable(name).File();
   return file != nullptr && file->Damaged();
+}
+
+bool TINIDataBase::WriteFailed(const QString& name) {
+  const TTable* table = FindTable(name);
+  return table != nullptr && table->failedAt.has_value();
 }
 
 bool TINIDataBase::TableChanged(const QString& name) {

@@ -121,12 +121,17 @@ class IIniDataBase : public IInterface {
   // True when every changed table was written; never throws.
   virtual bool UpdateFiles() = 0;
   virtual TTableMark MarkChanges(const QString& name) { return {name, nullptr}; }
-  // As UpdateFiles, except that when it fails each marked table goes back to
-  // its mark and to its file as it is, instead of keeping for a later write
-  // what it took since: a save that failed leaves them as the disk has them.
+  // As UpdateFiles, except that when the first marked table is not written
+  // each marked table goes back to its mark and to its file as it is,
+  // instead of keeping for a later write what it took since: a save that
+  // failed leaves them as the disk has them. Once the first is written the
+  // save stands, and the other marked tables that failed keep their changes
+  // for a later write, as unmarked ones do.
   virtual bool UpdateFilesOrTakeBack(const std::vector<TTableMark>& /*marks*/) {
     return UpdateFiles();
   }
+  // The table's last write failed and none succeeded since.
+  virtual bool WriteFailed(const QString& name) = 0;
   // Picks up changes other programs made to the open table files; unless
   // `allways`, at most once a second.
   virtual bool Refresh(bool allways) = 0;
@@ -264,6 +269,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   bool UpdateFiles() override;
   TTableMark MarkChanges(const QString& name) override;
   bool UpdateFilesOrTakeBack(const std::vector<TTableMark>& marks) override;
+  bool WriteFailed(const QString& name) override;
   bool Refresh(bool allways) override;
   bool GetMemoryMode() override { return FMemoryMode; }
   void SetMemoryMode(bool value) override { FMemoryMode = value; }

@@ -3,8 +3,10 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -325,6 +327,66 @@ TEST_F(FastMemIniFileTest, ADamagedFileStaysInPlaceWhenTheWriteAfterItsCopyFails
   EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\nw=" + value.toLatin1() + "\r\n\r\n");
   EXPECT_EQ(QDir(Path(QString())).entryList({u"kept.ini.uszkodzony*"_s}, QDir::Files),
             QStringList{DamagedCopyName(u"kept.ini"_s)});
+}
+
+// A program killed after its copy of a damaged file and before its write
+// left the copy: the next program takes a copy with the same bytes, and
+// makes one only beside copies of other bytes.
+TEST_F(FastMemIniFileTest, ACopyOfTheSameDamagedBytesLeftBeforeIsTakenAgain) {
+  const QByteArray damaged("[A]\r\nx=1\r\ny\0=2\r\n[B]\r\nz=3\r\n", 26);
+  const QByteArray other("[A]\r\nx=0\r\n\0\0", 12);
+  const struct {
+    const char* name;
+    std::vector<QByteArray> left;  // .uszkodzony, .uszkodzony2, ...
+    std::vector<QByteArray> after;
+  } cases[] = {
+      {"the same bytes", {damaged}, {damaged}},
+      {"the same bytes in the second copy", {other, damaged}, {other, damaged}},
+      {"other bytes", {other}, {other, damaged}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(QString::fromLatin1(c.name).replace(u' ', u'_') + u".ini"_s);
+    WriteBytes(path, damaged);
+    const auto copy = [&](size_t i) {
+      return DamagedCopyName(path) + (i == 0 ? QString() : QString::number(i + 1));
+    };
+    for (size_t i = 0; i < c.left.size(); ++i)
+      WriteBytes(copy(i), c.left[i]);
+    TFastMemIniFile ini(path);
+    ini.WriteString(u"B"_s, u"w"_s, u"4"_s);
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path), "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\nw=4\r\n\r\n");
+    for (size_t i = 0; i < c.after.size(); ++i)
+      EXPECT_EQ(Bytes(copy(i)), c.after[i]) << i;
+    EXPECT_FALSE(QFile::exists(copy(c.after.size())));
+  }
+}
+
+// A copy that finds no room says so, and the file stays as it was.
+TEST_F(FastMemIniFileTest, ACopyOfADamagedFileRefusedByAFullDiskSaysWhy) {
+  const std::optional<QString> failure = test::OnFullDisk([](const QString& dir) -> QString {
+    const QString path = dir + u"/kept.ini"_s;
+    const QByteArray damaged = "[A]\r\nx=1\r\n" + QByteArray(4096, '\0');
+    WriteBytes(path, damaged);
+    TFastMemIniFile ini(path);
+    ini.WriteString(u"A"_s, u"y"_s, u"2"_s);
+    test::FillDisk(dir);
+    QString said;
+    try {
+      ini.UpdateFile();
+    } catch (const platform::Exception& e) {
+      said = e.Message();
+    }
+    if (!said.contains(u"\"kept.ini.uszkodzony\" (brak miejsca na dysku)"_s))
+      return u"said: "_s + said;
+    if (Bytes(path) != damaged || QFile::exists(DamagedCopyName(path)))
+      return u"the file or its copy changed"_s;
+    return {};
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private filesystem here";
+  EXPECT_EQ(failure->toStdString(), "");
 }
 
 // A damaged file is said once a run, naming it, when the event loop next
