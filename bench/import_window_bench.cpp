@@ -226,6 +226,7 @@ BENCHMARK(BM_ImportIntoAFilledStore)
     ->Args({2'000, 10'000})
     ->Args({2'000, 24'000})
     ->Args({2'000, 96'000})
+    ->Args({2'000, 200'000})
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // holds its margins, and paints its shapes without an exception.
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -72,5 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       PageDefinitions(*definition->GetDefinicjaRysunkuFormularza());
   for (qsizetype i = 0; i < std::min<qsizetype>(pages.size(), kPages); ++i)
     BuildAndPaint(pages[i]);
+  // What a build skipped is told afterwards.
+  QCoreApplication::processEvents();
   return 0;
 }

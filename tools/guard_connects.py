@@ -7,10 +7,11 @@ helpers of src/core/app/guarded_connect.h.
     tools/guard_connects.py --check FOLDER...  lists every bare call; fails
                                                when there is one
 
-Bare calls are QObject::connect / connect, QTimer::singleShot and
-QMetaObject::invokeMethod (src/platform, beneath core, is passed over). A
-call already converted is named after its
-helper and is left alone, so a second run changes nothing. The call's
+Bare calls are connect, singleShot and invokeMethod, unqualified, after
+this-> or after any class (QObject::, QWidget::, QTimer::...), singleShot
+also called on an object (timer->singleShot), and QTimer's callOnTimeout
+(src/platform, beneath core, is passed over). A call already converted is
+named after its helper and is left alone, so a second run changes nothing. The call's
 arguments are found by matching brackets over the code, past comments,
 strings and character literals; their text is kept as it was, their layout
 is left to clang-format. Whatever does not have one of the known shapes (string-named
@@ -30,8 +31,10 @@ EXEMPT = ("src/core/app/guarded_connect.h", "src/platform/")
 INCLUDE = '#include "core/app/guarded_connect.h"'
 SOURCES = (".cpp", ".h")
 
-CALL = re.compile(r"(?:\bQObject::|\bQTimer::|\bQMetaObject::|(?<![\w.:>]))"
-                  r"(connect|singleShot|invokeMethod)\s*\(")
+# A call on an object (`member`) counts only for the names of MEMBER_NAMES.
+CALL = re.compile(r"(?:\bthis\s*->\s*|\b\w+::|(?P<member>(?:->|\.)\s*)|(?<![\w.:>]))"
+                  r"(?P<name>connect|singleShot|invokeMethod|callOnTimeout)\s*\(")
+MEMBER_NAMES = ("singleShot", "callOnTimeout")
 GUARDED = re.compile(r"^(?:core::)?Guarded\s*\(")
 CONNECTION_TYPE = re.compile(r"^Qt::\w+Connection$")
 
@@ -143,14 +146,55 @@ def unwrap(text, mask_text):
     return [text[a:b].strip() for a, b in spans]
 
 
-def convert(name, args, masks):
-    """The helper's name and its arguments for one call."""
+def receiver(mask, text, at):
+    """Where the object a call is made on starts, before the `.` or `->` at
+    `at`, and the pointer to it; only a chain of names, calls and indexes."""
+    i = at
+    while True:
+        j = i
+        while j > 0 and mask[j - 1] in ")]":
+            j = matching_open(mask, j - 1)
+        k = j
+        while k > 0 and (mask[k - 1].isalnum() or mask[k - 1] == "_"):
+            k -= 1
+        if k == i:
+            raise Unsafe("a call on an object that cannot be read")
+        if mask.endswith(("->", "::"), 0, k):
+            i = k - 2
+        elif mask.endswith(".", 0, k):
+            i = k - 1
+        else:
+            break
+    expression = text[k:at]
+    return k, expression if mask.startswith("->", at) else "&" + expression
+
+
+def matching_open(mask, close_at):
+    depth = 0
+    for i in range(close_at, -1, -1):
+        if mask[i] in CLOSE:
+            depth += 1
+        elif mask[i] in OPEN:
+            depth -= 1
+            if depth == 0:
+                return i
+    raise Unsafe("no opening bracket")
+
+
+def convert(name, args, masks, sender="this"):
+    """The helper's name and its arguments for one call; `sender` is the
+    timer of a callOnTimeout."""
     for m in masks:
         if unbalanced_angles(m):
             raise Unsafe("an argument with an unmatched angle bracket")
         if not m.strip():
             raise Unsafe("an empty argument")
     texts = [a.strip() for a in args]
+    if name == "callOnTimeout":
+        if len(texts) == 2 and CONNECTION_TYPE.match(texts[1]):
+            raise Unsafe("a callOnTimeout of a functor with a connection type")
+        timeout = [sender, "&QTimer::timeout"]
+        return convert("connect", timeout + args, timeout + masks)
     if name == "connect":
         tail = []
         if len(texts) in (4, 5) and CONNECTION_TYPE.match(texts[-1]):
@@ -198,10 +242,14 @@ def convert(name, args, masks):
 
 
 def bare_calls(text):
-    """Each bare call: (start of its name, open bracket, function name)."""
+    """Each bare call: (start of its name, open bracket, function name, the
+    masked text, whether it is made on an object)."""
     mask = code_mask(text)
     for m in CALL.finditer(mask):
-        yield m.start(), m.end() - 1, m.group(1), mask
+        on_object = m.group("member") is not None
+        if on_object and m.group("name") not in MEMBER_NAMES:
+            continue
+        yield m.start(), m.end() - 1, m.group("name"), mask, on_object
 
 
 def add_include(path, text):
@@ -235,13 +283,16 @@ def convert_file(path, text, problems):
     changed = False
     while True:
         progress = False
-        for start, open_at, name, mask in bare_calls(text):
+        for start, open_at, name, mask, on_object in bare_calls(text):
             line = text.count("\n", 0, start) + 1
             try:
+                sender = "this"
+                if on_object:
+                    start, sender = receiver(mask, text, start)
                 spans, close = call_arguments(mask, open_at)
                 args = [text[a:b] for a, b in spans]
                 masks = [mask[a:b] for a, b in spans]
-                helper, new_args = convert(name, args, masks)
+                helper, new_args = convert(name, args, masks, sender)
             except Unsafe as reason:
                 key = (path, line, name)
                 if key not in problems:
@@ -282,7 +333,7 @@ def main():
         text = path.read_text(encoding="utf-8")
         if options.check:
             try:
-                for start, _, name, _ in bare_calls(text):
+                for start, _, name, _, _ in bare_calls(text):
                     found += 1
                     print(f"{path}:{text.count(chr(10), 0, start) + 1}: bare {name}(")
             except Unsafe as reason:

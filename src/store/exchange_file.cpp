@@ -501,6 +501,12 @@ struct TExchangeFileReader::TState {
         QString date;
         if (Tree.Attribute(root, "creation_date", date))
           CreationDate = ExchangeDateFromText(date);
+        // The forms take this date as theirs: one before the calendar's
+        // start could not be shown or stored.
+        if (CreationDate < 0) {
+          Fail(u"Plik „%1” ma niepoprawną datę utworzenia „%2”."_s.arg(Name, date.trimmed()));
+          return false;
+        }
         CreationDate = NowOr(CreationDate);
         AtRoot = true;
         return true;

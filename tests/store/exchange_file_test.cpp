@@ -156,6 +156,8 @@ TEST_F(ExchangeFileTest, ADamagedOrForeignFileGivesNoFormsAndAPolishReasonNaming
        u"Plik „%1” nie jest plikiem wymiany danych programu Ferlin."_s.arg(path)},
       {"", notXml + u"plik jest pusty."_s},
       {" \r\n ", notXml + u"plik jest pusty."_s},
+      {"<root creation_date=\"05-03--2024 00:00:00\"><form id=\"A\"/></root>",
+       u"Plik „%1” ma niepoprawną datę utworzenia „05-03--2024 00:00:00”."_s.arg(path)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(c.xml).FormCount(), 0) << c.xml.toStdString();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <utility>
 
 #include <QRegularExpression>
 
@@ -362,11 +363,18 @@ TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImpo
     QStringList report;
     bool begunAfterTheError = false;
     TExchangeImportResult result;
+    const auto onDisk = [&] {
+      return std::pair(DocumentsOnDisk(dir + u"/Dane/D_PIT-37.dta"_s),
+                       DocumentsOnDisk(dir + u"/Dane/D_PIT-O.dta"_s));
+    };
+    // Read at the stop, before the end of the run and the store's close,
+    // either of which would save what the stop left in the tables' memory.
+    std::pair<std::set<QString>, std::set<QString>> atTheStop;
     {
       const IntfPtr<IPelvor_DBManager> db(core::New<TPelvor_DBManager>(
           u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
-      result = ImportDataFormsToStore(
-          {&file}, db.get(), QString(), false,
+      TExchangeImport run(
+          *db, QString(), false, file.FormCount() * 2,
           [&](int32_t, int32_t, bool&, TProgressPositionStatus status, const QString& text) {
             begunAfterTheError = begunAfterTheError || (status == pps_work && !report.isEmpty());
             last[text.section(u' ', -1)] = status;
@@ -375,9 +383,12 @@ TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImpo
             if (error || text.startsWith(u"Importowano"_s))
               report << text;
           });
+      for (int32_t i = 0; i < file.FormCount() && run.ImportTree(*file.GetForms(i)); ++i) {
+      }
+      atTheStop = onDisk();
+      result = run.Finish();
     }
-    const std::set<QString> parents = DocumentsOnDisk(dir + u"/Dane/D_PIT-37.dta"_s);
-    const std::set<QString> children = DocumentsOnDisk(dir + u"/Dane/D_PIT-O.dta"_s);
+    const auto& [parents, children] = atTheStop;
     std::set<QString> imported, failed, orphans, notOnDisk, failedOnDisk;
     for (const auto& [id, status] : last)
       (status == pps_ok ? imported : failed).insert(id);
@@ -409,6 +420,8 @@ TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImpo
     if (const qsizetype saves = report.filter(u"Nie udało się zapisać dokumentów"_s).size();
         saves > 3)
       return u"%1 failed saves after the disk filled"_s.arg(saves);
+    if (onDisk() != atTheStop)
+      return u"the end of the run or the store's close changed the tables on disk"_s;
     return QString();
   });
   if (!failure)

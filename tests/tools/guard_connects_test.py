@@ -27,8 +27,15 @@ void TSomeForm::Wire() {
   connect(list, &QListWidget::currentRowChanged, this, &TSomeForm::RowChanged);
   QTimer::singleShot(0, this, [this] { Later(std::pair<int, int>{1, 2}.first); });
   QMetaObject::invokeMethod(this, core::Guarded([this] { Post(); }), Qt::QueuedConnection);
+  this->connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  QWidget::connect(edit, &QLineEdit::textChanged, this, [this] { Changed(); });
+  FTimers[0].get()->singleShot(5, this, &TSomeForm::Later);
+  FTimer->callOnTimeout(this, [this] { Step(); });
+  FPoll.callOnTimeout(this, &TSomeForm::Poll, Qt::QueuedConnection);
+  callOnTimeout([this] { Tick(); });
   manager->disconnect(this);
   FModel.connect(x);
+  ::connect(socket, address, size);
 }
 '''
 
@@ -47,8 +54,15 @@ void TSomeForm::Wire() {
   core::GuardedConnect(list, &QListWidget::currentRowChanged, this, &TSomeForm::RowChanged);
   core::GuardedSingleShot(0, this, [this] { Later(std::pair<int, int>{1, 2}.first); });
   core::GuardedInvoke(this, [this] { Post(); }, Qt::QueuedConnection);
+  core::GuardedConnect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  core::GuardedConnect(edit, &QLineEdit::textChanged, this, [this] { Changed(); });
+  core::GuardedSingleShot(5, this, &TSomeForm::Later);
+  core::GuardedConnect(FTimer, &QTimer::timeout, this, [this] { Step(); });
+  core::GuardedConnect(&FPoll, &QTimer::timeout, this, &TSomeForm::Poll, Qt::QueuedConnection);
+  core::GuardedConnect(this, &QTimer::timeout, [this] { Tick(); });
   manager->disconnect(this);
   FModel.connect(x);
+  ::connect(socket, address, size);
 }
 '''
 
@@ -56,6 +70,8 @@ LEFT = '''void F() {
   QMetaObject::invokeMethod(object, "refresh", Qt::QueuedConnection);
   connect(a, SIGNAL(clicked()), b, SLOT(close()));
   connect(a, &A::done, other, core::Guarded(this, &T::Done));
+  FTimer.callOnTimeout([this] { Step(); }, Qt::QueuedConnection);
+  QTimer{}.singleShot(0, this, [] {});
 }
 '''
 
@@ -91,9 +107,12 @@ class GuardConnects(unittest.TestCase):
         result = run(str(self.root))
         self.assertEqual(result.returncode, 1)
         self.assertEqual(path.read_text(encoding="utf-8"), LEFT)
-        for line in (2, 3, 4):
+        for line in (2, 3, 4, 5, 6):
             self.assertIn(f"left.cpp:{line}:", result.stderr)
-        self.assertIn("left.cpp:2: bare invokeMethod(", run("--check", str(self.root)).stdout)
+        check = run("--check", str(self.root)).stdout
+        self.assertIn("left.cpp:2: bare invokeMethod(", check)
+        self.assertIn("left.cpp:5: bare callOnTimeout(", check)
+        self.assertIn("left.cpp:6: bare singleShot(", check)
 
 
 if __name__ == "__main__":

@@ -209,7 +209,12 @@ void TProgressbarFMXForm::UpdateLayout() {
     Button1->setGeometry((width - button.width()) / 2, y, button.width(), button.height());
     y += button.height() + kSpacing;
   }
+  // A shown window grows and shrinks at its top, so that the stop button
+  // stays under the pointer when the bars come and go.
+  const int grown = y - height();
   setFixedSize(width, y);
+  if (isVisible() && grown != 0)
+    move(pos() - QPoint(0, grown));
 }
 
 TLateProgress::TLateProgress(QWidget* owner, QString text, std::chrono::milliseconds delay)

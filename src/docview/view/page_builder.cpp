@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include "core/app/guarded_connect.h"
+#include "core/app/message_boxes.h"
 #include "docview/model/form_definition.h"
 #include "docview/model/graphic_element.h"
 #include "docview/model/labels.h"
@@ -14,9 +17,45 @@
 #include "docview/view/rysownik.h"
 #include "docview/view/text_shapes.h"
 #include "platform/format_settings.h"
+#include "platform/message_box.h"
 
 namespace blankor::docview {
 namespace {
+
+using namespace Qt::StringLiterals;
+
+// The repeats and the drawn figures whose elements are being built, the
+// nested drawings' own builds included: an element that names one of them
+// again would be built without end, so it is skipped, and what was skipped
+// is told when the outermost build ends.
+thread_local std::vector<const TGorv5ElementFormularza*> tBeingDrawn;
+thread_local int tBuilds = 0;
+thread_local QStringList tSkipped;
+
+class TBeingDrawn {
+ public:
+  explicit TBeingDrawn(const TGorv5ElementFormularza* element) { tBeingDrawn.push_back(element); }
+  ~TBeingDrawn() { tBeingDrawn.pop_back(); }
+  TBeingDrawn(const TBeingDrawn&) = delete;
+  TBeingDrawn& operator=(const TBeingDrawn&) = delete;
+
+  static bool Holds(const TGorv5ElementFormularza* element) {
+    return std::find(tBeingDrawn.begin(), tBeingDrawn.end(), element) != tBeingDrawn.end();
+  }
+};
+
+void Skip(const QString& text) {
+  if (!tSkipped.contains(text))
+    tSkipped.append(text);
+}
+
+// Said once the page is painted, not from inside its build.
+void TellSkipped(bool& told) {
+  const QString text = std::exchange(tSkipped, {}).join(u'\n');
+  if (text.isEmpty() || std::exchange(told, true))
+    return;
+  core::GuardedSingleShot(0, [text] { core::MessageBoxByIcon(text, platform::MB_ICONWARNING); });
+}
 
 // Field overlays reach beyond their field's rectangle by these many
 // definition units on the left and right, and at the top and bottom.
@@ -156,6 +195,7 @@ void TPageBuilder::Run() {
   if (definition == nullptr || page.FTworzRysunek_Przebieg == 2 || page.FBuilding)
     return;
   page.FBuilding = true;
+  ++tBuilds;
   auto* pageDefinition = dynamic_cast<TGorv5DefinicjaRysunkuStrony*>(definition);
   const QMarginsF m = page.FMargins;
   if (pageDefinition == nullptr)
@@ -192,6 +232,8 @@ void TPageBuilder::Run() {
     page.CreateRamkaPodpol();
   page.FTworzRysunek_Przebieg += 1;
   page.FBuilding = false;
+  if (--tBuilds == 0)
+    TellSkipped(page.FSkippedTold);
   page.KeepProportionsAfterBuild();
   page.BindFieldRectangles();
   if (page.FTworzRysunek_Przebieg > 1 && page.FWymaganeAktualizujTekstyElementow) {
@@ -254,13 +296,21 @@ void TPageBuilder::BuildShapesFromDrawing(TGorv5ElementFormularza* E, int32_t dx
     auto* parent = repeat->ParentElement();
     if (parent == nullptr || !repeat->GetListaID())
       return;
+    const TBeingDrawn drawing(repeat);
     const core::TPoints offsets = repeat->Points();
     for (int32_t i = 0; i < repeat->GetListaID()->Count(); ++i) {
-      const IntfPtr<IGorv5ElementFormularza> found =
-          parent->FindByID(repeat->GetListaID()->GetItem(i));
+      const int32_t id = repeat->GetListaID()->GetItem(i);
+      const IntfPtr<IGorv5ElementFormularza> found = parent->FindByID(id);
       auto* element = dynamic_cast<TGorv5ElementFormularza*>(found.get());
       if (element == nullptr)
         continue;
+      if (TBeingDrawn::Holds(element)) {
+        Skip(
+            u"Element REPEAT (ID %1) powtarza element o ID %2, który jest już rysowany; "
+            u"pominięto go."_s.arg(repeat->GetID())
+                .arg(id));
+        continue;
+      }
       for (const core::TPoint& offset : offsets)
         BuildShapesFromDrawing(element, offset.x() + dx, offset.y() + dy);
     }
@@ -549,6 +599,13 @@ void TPageBuilder::BuildDraw(TGorv5ElementFormularza* E, int32_t dx, int32_t dy)
   auto* composite = dynamic_cast<TGorv5ElementGraficznyZlozony*>(target);
   if (composite == nullptr)
     return;
+  if (TBeingDrawn::Holds(composite)) {
+    Skip(u"Element DRAW (ID %1) rysuje figurę o ID %2, która jest już rysowana; pominięto go."_s
+             .arg(draw.GetID())
+             .arg(draw.GetElementID()));
+    return;
+  }
+  const TBeingDrawn drawing(composite);
   const QRectF box = PageRect(draw.GetRect(), dx, dy);
   auto figure = std::make_unique<TFMFigura>(&FPage);
   figure->setAcceptedMouseButtons(Qt::NoButton);

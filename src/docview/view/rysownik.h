@@ -289,6 +289,8 @@ class TFMRysownik : public QGraphicsObject, public IFMEditorController, public I
   bool FAktualizujTekstyElementowForce = false;
   bool FUpdateFillRectGdyVisible = false;
   bool FBuilding = false;
+  // Elements skipped by the build have been told.
+  bool FSkippedTold = false;
   QPointF FMouseDownPoint;
   bool FMouseMoveMode = false;
   std::vector<TPodrysownik*> FPodrysownicy;

@@ -122,6 +122,27 @@ TEST(ProgressWindow, BarShowsOnceItsRangeOpensAndTheWindowGrowsByIt) {
   EXPECT_EQ(form.MinB(), -5) << "a maximum below the minimum takes the minimum along";
 }
 
+// The pointer on "Przerwij" stays on it when the bars come and go.
+TEST(ProgressWindow, TheStopButtonStaysWhereItIsOnTheScreenWhenTheBarsAppear) {
+  TProgressbarFMXForm form;
+  form.SetText(QStringLiteral("Kopiowanie danych"));
+  form.move(200, 300);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QRect before(form.Button1->mapToGlobal(QPoint()), form.Button1->size());
+  const int height = form.height();
+  form.SetMaxA(50);
+  form.SetMaxB(3);
+  RunTimer(form);
+  ASSERT_TRUE(form.ProgressBarB->isVisibleTo(&form));
+  EXPECT_GT(form.height(), height);
+  EXPECT_EQ(QRect(form.Button1->mapToGlobal(QPoint()), form.Button1->size()), before);
+  EXPECT_GT(form.Button1->y(), form.ProgressBarB->geometry().bottom());
+  form.SetMaxB(0);
+  RunTimer(form);
+  EXPECT_EQ(QRect(form.Button1->mapToGlobal(QPoint()), form.Button1->size()), before);
+}
+
 TEST(ProgressWindow, ValuesPumpMessagesAtMostEveryTenthOfASecondAndAtTheMaximum) {
   TCountingProgress form;
   for (int32_t value = 1; value <= 10; ++value)

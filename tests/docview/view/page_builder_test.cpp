@@ -2,12 +2,15 @@
 // overlays, label fonts and the rebuild when overlays are switched.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "core/xml/simple_xml.h"
 #include "docview/definition_loading.h"
 #include "docview/model/form_definition.h"
 #include "docview/view/graphic_shapes.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/text_shapes.h"
+#include "platform/message_box.h"
 
 namespace blankor::docview {
 namespace {
@@ -31,10 +34,11 @@ class PageBuilder : public ::testing::Test {
     return page;
   }
 
+  // Of the fixture's page unless another is given.
   template <class T>
-  std::vector<T*> Shapes() {
+  std::vector<T*> Shapes(TFMRysownik* of = nullptr) {
     std::vector<T*> found;
-    for (const TPaintEntry& entry : page.PaintList())
+    for (const TPaintEntry& entry : (of != nullptr ? *of : page).PaintList())
       if (auto* shape = dynamic_cast<T*>(entry.Shape.get()))
         found.push_back(shape);
     return found;
@@ -122,6 +126,65 @@ TEST_F(PageBuilder, SwitchingFieldOverlaysTwiceRebuildsTheSameContent) {
   page.TworzRysunek();
   EXPECT_EQ(page.FieldRectangleCount(), 1);
   EXPECT_EQ(page.PaintList().size(), shapes);
+}
+
+// The rectangles of the drawing, the page background left out.
+size_t DrawnRectangles(const std::vector<TRectangles*>& boxes) {
+  size_t count = 0;
+  for (size_t i = 1; i < boxes.size(); ++i)
+    count += boxes[i]->Rects().size();
+  return count;
+}
+
+// A repeat or a drawing that names itself, or one it lies in, is skipped
+// where it would come back; the page is built and it is told once.
+TEST_F(PageBuilder, WhatNamesAnElementBeingDrawnIsSkippedAndToldOnce) {
+  const QString pen = u"<PEN><W>10</W><C>0</C><S>SOLID</S></PEN>"_s;
+  const struct {
+    QString body;
+    size_t rectangles;
+    QStringList told;
+  } cases[] = {
+      {pen + u"<RECTANGLE ID=\"106\"><R>0,0,100,100</R></RECTANGLE>"
+             "<REPEAT ID=\"108\"><E>106,108</E><XY>0,0,0,1000</XY></REPEAT>"_s,
+       3,
+       {u"Element REPEAT (ID 108) powtarza element o ID 108, który jest już rysowany; "
+        "pominięto go."_s}},
+      {pen + u"<RECTANGLE ID=\"201\"><R>0,0,100,100</R></RECTANGLE>"
+             "<REPEAT ID=\"202\"><E>201,203</E><XY>0,0,0,2000</XY></REPEAT>"
+             "<REPEAT ID=\"203\"><E>202</E><XY>0,500,0,600</XY></REPEAT>"_s,
+       7,
+       {u"Element REPEAT (ID 203) powtarza element o ID 202, który jest już rysowany; "
+        "pominięto go."_s,
+        u"Element REPEAT (ID 202) powtarza element o ID 203, który jest już rysowany; "
+        "pominięto go."_s}},
+      {pen + u"<FIGUREDEF ID=\"10\"><RECTANGLE ID=\"11\"><R>0,0,100,100</R></RECTANGLE>"
+             "<LABEL ID=\"14\"><R>0,0,100,40</R><TX>A</TX></LABEL>"
+             "<DRAW ID=\"12\"><E>10</E><RC>0,0,50,50</RC></DRAW></FIGUREDEF>"
+             "<DRAW ID=\"13\"><E>10</E><RC>0,0,1000,1000</RC></DRAW>"_s,
+       0,
+       {u"Element DRAW (ID 12) rysuje figurę o ID 10, która jest już rysowana; "
+        "pominięto go."_s}},
+  };
+  for (const auto& c : cases) {
+    const platform::ScriptedMessageBoxes boxes;
+    const IntfPtr<IGorv5DefinicjaFormularza> loaded =
+        testing_support::Load(testing_support::Definition(u"<GRAPHICS><PAGEDEF ID=\"1\">"_s +
+                                                          c.body + u"</PAGEDEF></GRAPHICS>"_s));
+    ASSERT_TRUE(loaded);
+    TFMRysownik built;
+    built.SetFieldRectCreating(true);
+    built.SetDefinicjaRysunku(PageDefinitions(*loaded->GetDefinicjaRysunkuFormularza())[0]);
+    built.TworzRysunek();
+    EXPECT_EQ(built.BuildPass(), 2);
+    EXPECT_EQ(DrawnRectangles(Shapes<TRectangles>(&built)), c.rectangles) << c.body.toStdString();
+    built.SetFieldRectCreating(false);
+    built.TworzRysunek();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown().size(), 1) << c.body.toStdString();
+    EXPECT_EQ(boxes.shown()[0].text, c.told.join(u'\n'));
+    EXPECT_TRUE(boxes.shown()[0].flags & platform::MB_ICONWARNING);
+  }
 }
 
 }  // namespace
