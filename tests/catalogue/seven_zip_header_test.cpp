@@ -1,5 +1,6 @@
 // Archives of a few hundred bytes whose 7-Zip header asks libarchive for
-// gigabytes are refused before libarchive reads them, and say why.
+// gigabytes are refused before libarchive reads them, and say why; given to
+// the archive reader anyway, they cost no more than its bound.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "catalogue/archive_reader_process.h"
 #include "catalogue/module_archive.h"
 #include "catalogue_fixture.h"
 
@@ -67,6 +69,59 @@ QByteArray EncodedByCopy(const QByteArray& header) {
   return SevenZip(header, "\x17"_ba + Streams(kCopy, header.size(), header.size()));
 }
 
+// Stored folders of one byte each, cut into these many streams.
+QByteArray StoredFolders(const std::vector<quint64>& streams) {
+  QByteArray pack = "\x06"_ba + Number(0) + Number(streams.size()) + "\x09"_ba;
+  QByteArray folders = "\x07\x0B"_ba + Number(streams.size()) + "\x00"_ba;
+  QByteArray sizes = "\x0C"_ba;
+  QByteArray counts = "\x08\x0D"_ba;
+  for (const quint64 count : streams) {
+    pack += Number(1);
+    folders += "\x01"_ba + kCopy;
+    sizes += Number(1);
+    counts += Number(count);
+  }
+  return pack + "\x00"_ba + folders + sizes + "\x00"_ba + counts + "\x00\x00"_ba;
+}
+
+QByteArray FilesInfo(quint64 files, const QByteArray& properties = {}) {
+  return "\x05"_ba + Number(files) + properties + "\x00"_ba;
+}
+
+// The name property of one file.
+QByteArray NameOf(const QString& name) {
+  QByteArray utf16(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+  utf16 += QByteArray(2, '\0');
+  return "\x11"_ba + Number(utf16.size() + 1) + "\x00"_ba + utf16;
+}
+
+// One 4 KB file of a BCJ2 folder (LZMA, LZMA, LZMA, BCJ2) whose two LZMA
+// sub-streams declare 1 GiB each: libarchive unpacks each whole before the
+// file's first byte.
+QByteArray Bcj2WithGigabyteStreams() {
+  const QByteArray lzma = "\x23\x03\x01\x01\x05\x5D\x00\x00\x10\x00"_ba;
+  const QByteArray bcj2 = "\x14\x03\x03\x01\x1B"_ba + Number(4) + Number(1);
+  const quint64 gib = quint64{1} << 30;
+  const QByteArray packed(4 * 64, '\0');
+  const QByteArray streams =
+      "\x06"_ba + Number(0) + Number(4) + "\x09"_ba + Number(64) + Number(64) + Number(64) +
+      Number(64) + "\x00"_ba + "\x07\x0B"_ba + Number(1) + "\x00"_ba + Number(4) + lzma + lzma +
+      lzma + bcj2 + Number(5) + Number(0) + Number(4) + Number(1) + Number(3) + Number(2) +
+      Number(0) + Number(1) + Number(2) + Number(6) + "\x0C"_ba + Number(gib) + Number(gib) +
+      Number(4096) + Number(4096) + "\x00"_ba + "\x08\x00"_ba;
+  return SevenZip(
+      packed, "\x01\x04"_ba + streams + "\x00"_ba + FilesInfo(1, NameOf(u"A.KXF"_s)) + "\x00"_ba);
+}
+
+// An archive property whose bytes the check once skipped, where libarchive
+// reads only its type and size, ends the properties at the next zero and
+// takes what follows for the files: a FilesInfo of 8 million files.
+QByteArray ArchivePropertyHidingFiles() {
+  const QByteArray hidden = "\x00"_ba + FilesInfo(8'000'000);
+  return SevenZip("x", "\x01\x02"_ba + Number(25) + Number(hidden.size()) + hidden + "\x00"_ba +
+                           "\x04"_ba + Streams(kCopy, 1, 1) + FilesInfo(1) + "\x00"_ba);
+}
+
 TEST(SevenZipHeader, HeaderAskingForGigabytesIsRefusedBeforeLibarchive) {
   const QString tooMany = u"nagłówek archiwum zapowiada ponad 4096 plików lub strumieni"_s;
   const struct {
@@ -96,12 +151,29 @@ TEST(SevenZipHeader, HeaderAskingForGigabytesIsRefusedBeforeLibarchive) {
       {"a dictionary of 4 GB",
        SevenZip("x", "\x01\x04"_ba + Streams("\x23\x03\x01\x01\x05\x5D\xFF\xFF\xFF\xFF"_ba, 1, 1) +
                          "\x05\x01\x00\x00"_ba),
-       u"słownik metody spakowania w archiwum przekracza 64 MB"_s},
+       u"słownik metody spakowania w archiwum przekracza 32 MB"_s},
       {"no 7-Zip signature", QByteArray(300, 'x'), u"plik nie jest archiwum 7-Zip"_s},
+      {"millions of files declared only in the files",
+       SevenZip("x", "\x01\x04"_ba + Streams(kCopy, 1, 1) + FilesInfo(5'000'000) + "\x00"_ba),
+       tooMany},
+      {"folders whose streams pass the bound only together",
+       SevenZip("xx", "\x01\x04"_ba + StoredFolders({3000, 3000}) + FilesInfo(1) + "\x00"_ba),
+       tooMany},
+      {"a BCJ2 folder of two 1 GiB streams", Bcj2WithGigabyteStreams(),
+       u"archiwum łączy w jednym bloku ponad 2 metody spakowania"_s},
+      {"a stream of 1 GiB",
+       SevenZip("x",
+                "\x01\x04"_ba + Streams(kCopy, 1, quint64{1} << 30) + FilesInfo(1) + "\x00"_ba),
+       u"archiwum zapowiada strumień ponad 256 MB"_s},
+      {"an archive property hiding millions of files", ArchivePropertyHidingFiles(),
+       u"nagłówek archiwum zawiera właściwości archiwum, których program nie odczytuje"_s},
+      {"the 14-byte header of an archive property",
+       SevenZip("x", "\x01\x02\x19\x07\x05\xC4\x0E\x0E\x00\x00\x00\x00\x00\x00"_ba),
+       u"nagłówek archiwum zawiera właściwości archiwum, których program nie odczytuje"_s},
   };
   for (const auto& [what, archive, reason] : cases) {
     SCOPED_TRACE(what);
-    EXPECT_LT(archive.size(), 400);
+    EXPECT_LT(archive.size(), 700);
     EXPECT_FALSE(ListArchiveData(archive));
     QTemporaryDir dir;
     const QString path = dir.filePath(u"PACK.KXZ"_s);
@@ -126,6 +198,38 @@ TEST(SevenZipHeader, HeadersWithinTheBoundsAreRead) {
   EXPECT_EQ(*packed, (QStringList{u"A.KXF"_s, u"A.PDF"_s}));
   EXPECT_TRUE(ListArchiveData(SevenZip("x", HeaderOfFiles(0))));
   EXPECT_TRUE(ListArchiveData(EncodedByCopy(HeaderOfFiles(0))));
+}
+
+// What the check refuses first costs the reader no more than its bound
+// when the reader is given it: libarchive's allocation fails and is told.
+// The files of a BCJ2 folder are listed without unpacking its streams.
+TEST(SevenZipHeader, ReaderGivenAnArchiveAskingForGigabytesKeepsItsBound) {
+  const QString memory = u"odczyt archiwum wymaga ponad 64 MB pamięci"_s;
+  const struct {
+    const char* what;
+    QByteArray archive;
+    TArchiveReading listed;
+  } cases[] = {
+      {"a BCJ2 folder of two 1 GiB streams", Bcj2WithGigabyteStreams(), {true, {}, {u"A.KXF"_s}}},
+      {"an archive property hiding millions of files",
+       ArchivePropertyHidingFiles(),
+       {false, memory, {}}},
+  };
+  for (const auto& [what, archive, expected] : cases) {
+    SCOPED_TRACE(what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"PACK.KXZ"_s);
+    WriteFile(path, archive);
+    const TArchiveReading listed = ReadInArchiveReader(path);
+    EXPECT_EQ(listed.ok, expected.ok);
+    EXPECT_EQ(listed.failure, expected.failure) << listed.failure.toStdString();
+    EXPECT_EQ(listed.names, expected.names);
+    const QString folder = dir.filePath(u"unpacked"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const TArchiveReading unpacked = ReadInArchiveReader(path, folder);
+    EXPECT_FALSE(unpacked.ok);
+    EXPECT_EQ(unpacked.failure, memory) << unpacked.failure.toStdString();
+  }
 }
 
 }  // namespace
