@@ -232,5 +232,68 @@ TEST(SevenZipHeader, ReaderGivenAnArchiveAskingForGigabytesKeepsItsBound) {
   }
 }
 
+// `size` zero bytes packed by raw deflate, as 7-Zip keeps it.
+QByteArray DeflatedZeros(qint64 size) {
+  z_stream stream{};
+  deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  const QByteArray zeros(1 << 20, '\0');
+  QByteArray packed;
+  QByteArray out(1 << 16, '\0');
+  for (qint64 left = size; left >= 0; left -= zeros.size()) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+    stream.avail_in = uInt(std::min<qint64>(left, zeros.size()));
+    const int flush = left <= zeros.size() ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(out.data());
+      stream.avail_out = uInt(out.size());
+      deflate(&stream, flush);
+      packed += out.left(out.size() - qsizetype(stream.avail_out));
+    } while (stream.avail_out == 0);
+    if (flush == Z_FINISH)
+      break;
+  }
+  deflateEnd(&stream);
+  return packed;
+}
+
+// Two deflated folders of 200 MB: the first one file, the second cut into
+// a file declared as less than nothing, one of 175 MB and what is left, a
+// file of no module's kind. Declared, the module files come to 225 MB;
+// unpacked, to 375 MB.
+QByteArray UnderstatedFiles() {
+  const qint64 folderSize = qint64{200} << 20;
+  const QByteArray deflated = DeflatedZeros(folderSize);
+  const QByteArray deflate = "\x03\x04\x01\x08"_ba;
+  const QByteArray streams =
+      "\x06"_ba + Number(0) + Number(2) + "\x09"_ba + Number(deflated.size()) +
+      Number(deflated.size()) + "\x00"_ba + "\x07\x0B"_ba + Number(2) + "\x00"_ba + "\x01"_ba +
+      deflate + "\x01"_ba + deflate + "\x0C"_ba + Number(folderSize) + Number(folderSize) +
+      "\x00"_ba + "\x08\x0D"_ba + Number(1) + Number(3) + "\x09"_ba +
+      Number(quint64(-(qint64{150} << 20))) + Number(quint64{175} << 20) + "\x00"_ba;
+  QByteArray names;
+  for (const QString& name : {u"A1.KXF"_s, u"B1.KXF"_s, u"B2.KXF"_s, u"B3.BIN"_s})
+    names += QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2) +
+             QByteArray(2, '\0');
+  const QByteArray files = "\x11"_ba + Number(names.size() + 1) + "\x00"_ba + names;
+  // Bytes no stream takes: the archive keeps within the packing ratio.
+  const QByteArray padding(5 << 20, 'p');
+  return SevenZip(deflated + deflated + padding,
+                  "\x01\x04"_ba + streams + "\x00"_ba + FilesInfo(4, files) + "\x00"_ba);
+}
+
+// What libarchive unpacks is bounded as it comes, whatever the header
+// declared.
+TEST(SevenZipHeader, ReaderBoundsWhatTheHeaderUnderstates) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"PACK.KXZ"_s);
+  WriteFile(path, UnderstatedFiles());
+  const QString folder = dir.filePath(u"unpacked"_s);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const TArchiveReading unpacked = ReadInArchiveReader(path, folder);
+  EXPECT_FALSE(unpacked.ok) << unpacked.names.join(u' ').toStdString();
+  EXPECT_EQ(unpacked.failure, u"zawartość archiwum przekracza 256 MB"_s)
+      << unpacked.failure.toStdString();
+}
+
 }  // namespace
 }  // namespace blankor::modules::test
