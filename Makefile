@@ -1,7 +1,8 @@
 # The two commands of the README, plus the pieces they are made of.
 #   make run   installs what is missing, builds and starts Blankor32Pro
-#   make test  installs what is missing, builds with sanitizers and runs every test
-#              (the fuzz targets' corpora replayed among them)
+#   make test  installs what is missing, builds with sanitizers (the benchmarks too,
+#              built only) and runs every test (the fuzz targets' corpora replayed
+#              among them)
 #   make fuzz  fuzzes every parser of outside input, FUZZ_SECONDS seconds each
 
 JOBS ?= $(shell nproc)
@@ -22,9 +23,11 @@ $(RELEASE_DIR)/build.ninja: | deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBLANKOR_BUILD_TESTS=OFF
 
+# The benchmarks are built with the tests, never run there, so that they
+# cannot stop building unseen.
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DBLANKOR_SANITIZE=ON \
-	  -DBLANKOR_BUILD_FUZZ=ON
+	  -DBLANKOR_BUILD_FUZZ=ON -DBLANKOR_BUILD_BENCH=ON
 
 build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)

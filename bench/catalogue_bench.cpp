@@ -47,7 +47,7 @@ struct Folder {
 
 IntfPtr<IMainFormXJQMan_ver1_0> Manager(const QString& path, TStoredText* stored) {
   IMainFormXJQMan_ver1_0* intf = nullptr;
-  FormsXJQManagerMainIntfEx(intf, reinterpret_cast<const char16_t*>(path.utf16()), nullptr, stored,
+  FormsXJQManagerMainIntfEx(&intf, reinterpret_cast<const char16_t*>(path.utf16()), nullptr, stored,
                             TUpdateType::ut_none, false, TUpdateType::ut_none, "", u"");
   IntfPtr<IMainFormXJQMan_ver1_0> manager(intf);
   intf->_Release();

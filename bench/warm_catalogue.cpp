@@ -19,7 +19,7 @@ TWarmCatalogue::TWarmCatalogue(int fields, int pages)
   QFile::link(QStringLiteral(GENERATED_FORM_MODULE), dir_.filePath(u"BENCH.KXF"_s));
   const QString folder = dir_.path();
   modules::IMainFormXJQMan_ver1_0* intf = nullptr;
-  FormsXJQManagerMainIntfEx(intf, reinterpret_cast<const char16_t*>(folder.utf16()), nullptr,
+  FormsXJQManagerMainIntfEx(&intf, reinterpret_cast<const char16_t*>(folder.utf16()), nullptr,
                             nullptr, modules::TUpdateType::ut_none, false,
                             modules::TUpdateType::ut_none, "", u"");
   manager_ = intf;

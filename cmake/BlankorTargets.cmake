@@ -39,6 +39,23 @@ function(blankor_add_library target)
   target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_ASCII)
 endfunction()
 
+# blankor_archive_reader_beside(<target>)
+# Module archives are read by the archive reader found beside the program or
+# shared library that holds the code; a program of this folder that links the
+# catalogue itself gets a copy beside it.
+function(blankor_archive_reader_beside target)
+  set(reader ${CMAKE_CURRENT_BINARY_DIR}/blankor-archive-reader)
+  string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_BINARY_DIR}" folder)
+  set(copy archive_reader_in${folder})
+  if(NOT TARGET ${copy})
+    add_custom_command(OUTPUT ${reader}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:blankor_archive_reader> ${reader}
+      DEPENDS blankor_archive_reader)
+    add_custom_target(${copy} DEPENDS ${reader})
+  endif()
+  add_dependencies(${target} ${copy})
+endfunction()
+
 # blankor_add_test(<target> SOURCES ... LINKS ...)
 # One GoogleTest program per subsystem, registered with CTest case by case.
 # A test program that needs most of the program links the program body as
@@ -56,6 +73,9 @@ function(blankor_add_test target)
     set(application blankor_core_ui)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} blankor_test_main ${application})
+  if(NOT application STREQUAL blankor_test_body)
+    blankor_archive_reader_beside(${target})
+  endif()
   # A case is named by its index or its own name, never by its value's
   # bytes, which hold addresses that change from build to build.
   gtest_discover_tests(${target}

@@ -20,9 +20,6 @@ namespace {
 
 constexpr qint64 kRatioFreeSize = qint64{1} << 20;
 constexpr qint64 kMaxPackingRatio = 100;
-constexpr qint64 kMaxArchiveSize = qint64{256} << 20;
-constexpr int kMaxArchiveMembers = 256;
-constexpr qint64 kMaxCompanionSize = qint64{16} << 20;
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(
@@ -46,6 +43,11 @@ void CheckUnpacking(const QByteArray& archive, uint8_t answers,
             "a module file is checked before it is moved into the folder", unpacked);
     return ((answers >> (asked++ % 8)) & 1) != 0;
   };
+  // Read here as the reader reads it, once its header was let through.
+  if (listed) {
+    const modules::TArchiveReading inProcess = modules::ReadModuleArchive(path);
+    Require(!inProcess.ok || inProcess.names == *listed, "the reader lists what is read here");
+  }
   const modules::TArchiveResult result = modules::ExtractModuleArchive(path, forms, true, check);
   const QStringList present = Entries(forms);
   if (!result.ok) {
@@ -65,6 +67,7 @@ void CheckUnpacking(const QByteArray& archive, uint8_t answers,
   Require(present == moved && result.moveErrors.isEmpty(),
           "the folder holds exactly the files moved", present.join(u' '));
   qint64 total = 0;
+  qint64 companions = 0;
   for (const QString& name : present) {
     Require(listed->contains(name), "a moved file is listed", name);
     Require(!result.refused.contains(name) && !result.withheld.contains(name),
@@ -75,11 +78,17 @@ void CheckUnpacking(const QByteArray& archive, uint8_t answers,
       Require(info.size() <= modules::kMaxFieldsCorrectionsFileSize,
               "a corrections file keeps its bound", name);
     else if (info.suffix().compare(u"KXF"_s, Qt::CaseInsensitive) != 0)
-      Require(info.size() <= kMaxCompanionSize, "a module's other file keeps its bound", name);
+      Require(info.size() <= modules::kMaxArchiveCompanionSize,
+              "a module's other file keeps its bound", name);
+    if (info.suffix().compare(u"KXF"_s, Qt::CaseInsensitive) != 0)
+      companions += info.size();
     total += info.size();
   }
-  Require(present.size() <= kMaxArchiveMembers, "an archive brings at most its count of files");
-  Require(total <= kMaxArchiveSize, "an archive brings at most its bound of bytes");
+  Require(present.size() <= modules::kMaxArchiveMembers,
+          "an archive brings at most its count of files");
+  Require(total <= modules::kMaxArchiveContentSize, "an archive brings at most its bound of bytes");
+  Require(companions <= modules::kMaxArchiveCompanionsSize,
+          "a module's other files keep their bound together");
   Require(total <= std::max(kRatioFreeSize, kMaxPackingRatio * archive.size()),
           "the files brought keep the packing ratio together");
 }

@@ -16,6 +16,7 @@ TArchiveLibrary LoadArchiveLibrary() {
   library.Resolve("archive_read_next_header", f.NextHeader);
   library.Resolve("archive_read_data", f.ReadData);
   library.Resolve("archive_error_string", f.ErrorString);
+  library.Resolve("archive_errno", f.Errno);
   library.Resolve("archive_entry_filetype", f.EntryFiletype);
   library.Resolve("archive_entry_pathname", f.EntryPathname);
   library.Resolve("archive_entry_pathname_utf8", f.EntryPathnameUtf8);

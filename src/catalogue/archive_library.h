@@ -22,6 +22,7 @@ struct TArchiveLibrary {
   decltype(&archive_read_next_header) NextHeader = nullptr;
   decltype(&archive_read_data) ReadData = nullptr;
   decltype(&archive_error_string) ErrorString = nullptr;
+  decltype(&archive_errno) Errno = nullptr;
   decltype(&archive_entry_filetype) EntryFiletype = nullptr;
   decltype(&archive_entry_pathname) EntryPathname = nullptr;
   decltype(&archive_entry_pathname_utf8) EntryPathnameUtf8 = nullptr;

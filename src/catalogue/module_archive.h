@@ -11,10 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace blankor::modules {
+#include "catalogue/module_archive_reading.h"
 
-// The file kinds an archive may bring beside the module itself.
-bool IsModuleArchiveMember(const QString& name);
+namespace blankor::modules {
 
 // The bare names of the archive's files that would be unpacked; none when
 // the archive cannot be read.
@@ -46,13 +45,15 @@ using TUnpackStep = std::function<bool()>;
 // holds: those of an unpacking that was killed.
 void SweepUnpackingFolders(const QString& destFolder);
 
-// Unpacks into a new folder beside `destFolder`, then moves into
-// `destFolder` each module file that passes the check and, when one did, the
-// other files; what is not moved is removed with that folder. A damaged
-// archive, or one past the bounds of a module archive (its header, its
-// number of files, the size of each and of all together, and how far all
-// together are packed), stays in place and moves nothing; with `deleteArchive` a whole one
-// is deleted afterwards.
+// Unpacks, through the archive reader (archive_reader_process.h), into a
+// new folder beside `destFolder`, then moves into `destFolder` each module
+// file that passes the check and, when one did, the other files; what is not
+// moved is removed with that folder. A damaged archive, one past the bounds
+// of a module archive (its header, its number of files, the size of each, of
+// a module's other files together and of all together, and how far all
+// together are packed), or one the reader cannot read within its memory and
+// time, stays in place and moves nothing; with `deleteArchive` a whole one is
+// deleted afterwards.
 TArchiveResult ExtractModuleArchive(const QString& archivePath, const QString& destFolder,
                                     bool deleteArchive, const TUnpackedModuleCheck& check,
                                     const TUnpackStep& step = {});

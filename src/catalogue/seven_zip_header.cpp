@@ -18,8 +18,7 @@ namespace {
 
 constexpr char kSignature[] = "7z\xBC\xAF\x27\x1C";
 constexpr qint64 kStartHeaderSize = 32;
-// libarchive takes no more than these in a folder.
-constexpr quint64 kMaxCoders = 4;
+// libarchive takes no more than these streams of a coder.
 constexpr quint64 kMaxCoderStreams = 4;
 constexpr quint64 kMaxCoderProperties = 8;
 
@@ -91,6 +90,14 @@ class TCursor {
     if (count > kMaxSevenZipEntries)
       TooManyEntries();
     return count;
+  }
+
+  // The size of a stream unpacked.
+  quint64 StreamSize() {
+    const quint64 size = Number();
+    if (size > kMaxSevenZipStreamSize)
+      Refuse(u"archiwum zapowiada strumień ponad %1 MB"_s.arg(kMaxSevenZipStreamSize >> 20));
+    return size;
   }
 
   QByteArrayView Take(quint64 size) {
@@ -194,8 +201,10 @@ TCoder ReadCoder(TCursor& c, quint64& inStreams, quint64& outStreams) {
 TFolder ReadFolder(TCursor& c) {
   TFolder folder;
   const quint64 coders = c.Number();
-  if (coders == 0 || coders > kMaxCoders)
+  if (coders == 0)
     Damaged();
+  if (coders > kMaxSevenZipCoders)
+    Refuse(u"archiwum łączy w jednym bloku ponad %1 metody spakowania"_s.arg(kMaxSevenZipCoders));
   quint64 inStreams = 0;
   for (quint64 i = 0; i < coders; ++i)
     folder.coders.push_back(ReadCoder(c, inStreams, folder.outStreams));
@@ -243,7 +252,7 @@ void ReadUnpackInfo(TCursor& c, TStreams& streams) {
     Damaged();
   for (TFolder& folder : streams.folders) {
     for (quint64 i = 0; i < folder.outStreams; ++i)
-      folder.unpackSizes.push_back(c.Number());
+      folder.unpackSizes.push_back(c.StreamSize());
   }
   for (;;) {
     const uint8_t id = c.Byte();
@@ -273,7 +282,7 @@ void ReadSubStreamsInfo(TCursor& c, TStreams& streams) {
     } else if (id == kSize) {
       for (const TFolder& folder : streams.folders) {
         for (quint64 i = 1; i < folder.unpackStreams; ++i)
-          c.Number();
+          c.StreamSize();
       }
     } else if (id == kCrc) {
       quint64 unknown = 0;
@@ -303,26 +312,31 @@ TStreams ReadStreams(TCursor& c) {
   }
 }
 
-// The header past its id, as far as the count of files: the properties of
-// the files after it are each as long as it says, within the header.
+// The files' properties, each as long as it says, within the header.
+void ReadFilesInfo(TCursor& c) {
+  c.Count();
+  while (c.Number() != kEnd)
+    c.Take(c.Number());
+}
+
+// The header past its id, to its end. Archive properties are written by no
+// 7-Zip nor libarchive, and libarchive reads their bytes as what follows
+// them: refused. So are additional streams, which libarchive does not read.
 void ReadHeader(TCursor& c) {
   uint8_t id = c.Byte();
-  if (id == kArchiveProperties) {
-    while (c.Byte() != kEnd)
-      c.Take(c.Number());
-    id = c.Byte();
-  }
-  if (id == kAdditionalStreamsInfo) {
-    ReadStreams(c);
-    id = c.Byte();
-  }
+  if (id == kArchiveProperties)
+    Refuse(u"nagłówek archiwum zawiera właściwości archiwum, których program nie odczytuje"_s);
+  if (id == kAdditionalStreamsInfo)
+    Damaged();
   if (id == kMainStreamsInfo) {
     ReadStreams(c);
     id = c.Byte();
   }
-  if (id == kFilesInfo)
-    c.Count();
-  else if (id != kEnd)
+  if (id == kFilesInfo) {
+    ReadFilesInfo(c);
+    id = c.Byte();
+  }
+  if (id != kEnd)
     Damaged();
 }
 

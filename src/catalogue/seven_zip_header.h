@@ -12,10 +12,14 @@
 namespace blankor::modules {
 
 // The header keeps within 1 MB unpacked, within 4096 entries and streams,
-// coder properties within a few bytes and dictionaries within 64 MB.
+// each stream within 256 MB, a folder within two coders, coder properties
+// within a few bytes and dictionaries within 32 MB: what the archive reader
+// is given beside what it needs to start (module_archive_reading.h).
 inline constexpr quint64 kMaxSevenZipHeaderSize = quint64{1} << 20;
 inline constexpr quint64 kMaxSevenZipEntries = 4096;
-inline constexpr quint64 kMaxSevenZipDictionary = quint64{64} << 20;
+inline constexpr quint64 kMaxSevenZipStreamSize = quint64{256} << 20;
+inline constexpr quint64 kMaxSevenZipCoders = 2;
+inline constexpr quint64 kMaxSevenZipDictionary = quint64{32} << 20;
 
 // Why the archive is refused, in Polish; empty when its header keeps
 // within the bounds. Reads the device from its start.

@@ -273,8 +273,16 @@ TEST_F(FolderCatalogue, ArchivePastTheBoundsOfAModuleArchiveLeavesNothingWritten
     QString reason;
   } archives[] = {
       {many, u"archiwum zawiera ponad 256 plików"_s},
+      // One folder of them all, past what any one file may be.
       {{{u"A.KXF"_s, module}, {u"SZUM.PDF"_s, noise}, {u"DUZY1.KXF"_s, big}, {u"DUZY2.KXF"_s, big}},
-       u"zawartość archiwum przekracza 256 MB"_s},
+       u"archiwum zapowiada strumień ponad 256 MB"_s},
+      // Each within its bound, not all together.
+      {{{u"A.KXF"_s, module},
+        {u"SZUM.KXF"_s, noise.left(512 << 10)},
+        {u"P1.PDF"_s, QByteArray(12 << 20, '\0')},
+        {u"P2.PDF"_s, QByteArray(12 << 20, '\0')},
+        {u"P3.PDF"_s, QByteArray(12 << 20, '\0')}},
+       u"pliki dołączone do modułów przekraczają razem 32 MB (przekroczone przy pliku P3.PDF)"_s},
       // A module's other files stay in the folder: each within a few MB.
       {{{u"A.KXF"_s, module}, {u"A.PDF"_s, noise.left(512 << 10) + QByteArray(17 << 20, '\0')}},
        u"plik A.PDF jest zbyt duży"_s},
@@ -361,6 +369,30 @@ TEST_F(FolderCatalogue, ScanSweepsTheUnpackingFoldersOfAKilledUnpacking) {
   EXPECT_FALSE(QFileInfo::exists(dead));
   EXPECT_TRUE(QFileInfo::exists(QDir(live).filePath(u"A.KXF"_s)));
   EXPECT_TRUE(QFileInfo::exists(QDir(fresh).filePath(u"A.KXF"_s)));
+}
+
+// A scan beside an unpacking that has run long leaves its folder, which
+// its lock holds, to it.
+TEST_F(FolderCatalogue, ScanBesideALongUnpackingLeavesItsFolder) {
+  const QString archive = dir.filePath(u"PACK.KXZ"_s);
+  WriteFile(archive, MakeArchive({{u"A.KXF"_s, "module"}, {u"A.PDF"_s, "pdf"}}));
+  bool swept = false;
+  const TArchiveResult result =
+      ExtractModuleArchive(archive, Folder(), true, [&](const QString& unpacked) {
+        const QString folder = QFileInfo(unpacked).absolutePath();
+        const time_t old = QDateTime::currentSecsSinceEpoch() - 3600;
+        const utimbuf times{old, old};
+        EXPECT_EQ(utime(QFile::encodeName(folder).constData(), &times), 0);
+        SweepUnpackingFolders(Folder());
+        swept = true;
+        return QFileInfo::exists(unpacked);
+      });
+  ASSERT_TRUE(swept);
+  EXPECT_TRUE(result.ok) << result.failure.toStdString();
+  EXPECT_EQ(result.names, (QStringList{u"A.KXF"_s, u"A.PDF"_s}));
+  EXPECT_EQ(result.moveErrors, QStringList{});
+  EXPECT_EQ(ReadFile(QDir(Folder()).filePath(u"A.PDF"_s)), "pdf");
+  EXPECT_EQ(BesideTheFolder(), QStringList{u"forms"_s});
 }
 
 TEST_F(FolderCatalogue, DamagedStoredTextIsReadFromTheFolderAnew) {
