@@ -696,8 +696,12 @@ void OpenTheModalWindowAndWait(TBlankorForm& window, const QString& kind) {
     ASSERT_TRUE(action) << command.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, kWaitMs))
         << command.toStdString();
-    // The window's loop runs the command, as a click would.
-    QTimer::singleShot(0, action, [action] { action->trigger(); });
+    // The window's loop runs the command, as a click in the active window
+    // would.
+    QTimer::singleShot(0, action, [action, &window] {
+      QApplication::setActiveWindow(&window);
+      action->trigger();
+    });
   };
   const auto waits = [](QWidget&) { Say("czeka na sygnał"); };
   if (kind == u"plik") {
