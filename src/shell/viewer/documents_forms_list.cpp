@@ -40,13 +40,11 @@ bool EveryDocumentsFormMayClose() {
 }
 
 void CloseEveryDocumentsForm() {
-  // Each window is deleted later, maybe while the next one asks; one
-  // closed already and not yet deleted is not closed again.
+  // Each window is deleted later, maybe while the next one asks.
   std::vector<QPointer<TDocumentsForm>> windows;
   if (const TDocumentsFormsList* list = List().get())
     for (int32_t i = 0; i < list->Count(); ++i)
-      if (list->GetItems(i)->isVisible())
-        windows.emplace_back(list->GetItems(i));
+      windows.emplace_back(list->GetItems(i));
   if (windows.empty()) {
     QCoreApplication::quit();
     return;
