@@ -63,6 +63,19 @@ class ProgramEndToEnd : public ::testing::Test {
     core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
   }
 
+  // The settings and the store in `dir`, the forms folder named there;
+  // BLANKOR_FULL_DISK names it to the run.
+  void MoveTheSettingsAndTheStoreTo(const QString& dir) {
+    {
+      const TTestRegistry registry(dir + u"/registry"_s);
+      core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
+    }
+    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, dir + u"/registry"_s);
+    environment_.insert(u"XDG_CONFIG_HOME"_s, dir + u"/.config"_s);
+    environment_.insert(u"XDG_DATA_HOME"_s, dir + u"/.local/share"_s);
+    environment_.insert(u"BLANKOR_FULL_DISK"_s, dir);
+  }
+
   // A store of documents in one file, offered by a driver library.
   void ListTheDriversStore() {
     const TTestRegistry registry(registry_);
@@ -289,14 +302,7 @@ TEST_F(ProgramEndToEnd, ADamagedTableOfTheStoreIsSaidOnceNamingItsFile) {
 // window is still there.
 TEST_F(ProgramEndToEnd, SettingsThatAFullDiskRefusesAtTheEndAreSaidBeforeTheWindowGoes) {
   const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) {
-    {
-      const TTestRegistry registry(dir + u"/registry"_s);
-      core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
-    }
-    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, dir + u"/registry"_s);
-    environment_.insert(u"XDG_CONFIG_HOME"_s, dir + u"/.config"_s);
-    environment_.insert(u"XDG_DATA_HOME"_s, dir + u"/.local/share"_s);
-    environment_.insert(u"BLANKOR_FULL_DISK"_s, dir);
+    MoveTheSettingsAndTheStoreTo(dir);
     const QString output = Start("FillsItsDiskAndCloses", 0);
     const qsizetype full = output.indexOf(u"\ndysk pełny\n"_s);
     const QString box = u"komunikat: Ustawienia programu nie zostały zapisane."_s;
@@ -315,14 +321,7 @@ TEST_F(ProgramEndToEnd, SettingsThatAFullDiskRefusesAtTheEndAreSaidBeforeTheWind
 // settings: a closing signal closes it as its OK would and the program ends.
 TEST_F(ProgramEndToEnd, AClosingSignalOnTheLastBoxEndsTheProgram) {
   const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) {
-    {
-      const TTestRegistry registry(dir + u"/registry"_s);
-      core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
-    }
-    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, dir + u"/registry"_s);
-    environment_.insert(u"XDG_CONFIG_HOME"_s, dir + u"/.config"_s);
-    environment_.insert(u"XDG_DATA_HOME"_s, dir + u"/.local/share"_s);
-    environment_.insert(u"BLANKOR_FULL_DISK"_s, dir);
+    MoveTheSettingsAndTheStoreTo(dir);
     const QString output =
         StartSignalled("WaitsInTheLastBox", {{u"czeka na sygnał\n"_s, SIGTERM}}, 0);
     const bool told = output.contains(u"komunikat: Ustawienia programu nie zostały zapisane."_s);
