@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLoggingCategory>
-#include <QTimer>
+#include <QThread>
+#include <QWidget>
 
 #include "core/app/guarded_connect.h"
 
@@ -19,6 +21,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcSignals, "blankor.start.signals")
 
 constexpr std::array kClosingSignals{SIGTERM, SIGHUP, SIGINT};
+// How often the road looks whether the modal windows have gone.
+constexpr int kModalLookMs = 20;
 
 // The pipe's two ends; the handler knows only the writing one.
 int gPipe[2] = {-1, -1};
@@ -43,6 +47,8 @@ TClosingSignals::TClosingSignals(std::function<void()> closeAll) : FCloseAll(std
   FNotifier = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
   core::GuardedConnect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(),
                        [this] { Receive(); });
+  FRoad.setInterval(kModalLookMs);
+  core::GuardedConnect(&FRoad, &QTimer::timeout, &FRoad, [this] { TakeTheRoadWhenOutermost(); });
   struct sigaction action = {};
   action.sa_handler = &HandOverSignal;
   sigemptyset(&action.sa_mask);
@@ -72,8 +78,33 @@ void TClosingSignals::Receive() {
     FClosing = true;
     // The road's question opens its own loop: not inside this notifier's
     // call, which must be able to run again meanwhile.
-    core::GuardedSingleShot(0, FNotifier.get(), [this] { CloseAll(); });
+    FRoad.start();
   }
+}
+
+// A window closed inside a modal window's loop would be deleted in that
+// loop, under the modal window and the code waiting after its exec(): the
+// road waits for the outermost loop. Each modal window or pop-up met is
+// closed once, as Esc or its close button would; one that stays is waited
+// for, and a second signal still ends the program.
+bool TClosingSignals::ModalWindowsClosed() {
+  QWidget* open = QApplication::activePopupWidget();
+  if (open == nullptr)
+    open = QApplication::activeModalWidget();
+  if (open != nullptr && !FClosedOnce.contains(open)) {
+    FClosedOnce.push_back(open);
+    open->close();
+  }
+  FClosedOnce.removeAll(nullptr);
+  return open == nullptr && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void TClosingSignals::TakeTheRoadWhenOutermost() {
+  if (!ModalWindowsClosed())
+    return;
+  FRoad.stop();
+  FClosedOnce.clear();
+  CloseAll();
 }
 
 // When the road is stopped (a question cancelled, a save that failed) the

@@ -2,7 +2,9 @@
 // without a session manager, a closed terminal, Ctrl+C) take the road of
 // "Koniec", which asks about unsaved documents. A handler may do almost
 // nothing: it writes the signal's number into a pipe, and the event loop
-// reads it. A second signal while that road is still under way (its
+// reads it. The road waits until no modal window runs, closing each once
+// as its close button would (a box answers its Cancel, No or only button).
+// A second signal while that road is still under way (a window or its
 // question open) ends the program at once with 128 + the signal's number;
 // the store writes each file whole or not at all, so nothing is left half
 // written.
@@ -11,7 +13,12 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
+
+class QWidget;
 
 namespace blankor::shell {
 
@@ -26,10 +33,14 @@ class TClosingSignals {
 
  private:
   void Receive();
+  bool ModalWindowsClosed();
+  void TakeTheRoadWhenOutermost();
   void CloseAll();
 
   std::function<void()> FCloseAll;
   std::unique_ptr<QSocketNotifier> FNotifier;
+  QTimer FRoad;
+  QList<QPointer<QWidget>> FClosedOnce;
   bool FClosing = false;
 };
 

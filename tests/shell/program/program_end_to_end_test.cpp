@@ -16,6 +16,7 @@
 
 #include "core/ini/registry.h"
 #include "platform/registry_hives.h"
+#include "shell/global_rec.h"
 #include "support/full_disk.h"
 #include "support/toolkit_leaks.h"
 
@@ -60,6 +61,29 @@ class ProgramEndToEnd : public ::testing::Test {
     }
     const TTestRegistry registry(registry_);
     core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
+  }
+
+  // The settings and the store in `dir`, the forms folder named there;
+  // BLANKOR_FULL_DISK names it to the run.
+  void MoveTheSettingsAndTheStoreTo(const QString& dir) {
+    {
+      const TTestRegistry registry(dir + u"/registry"_s);
+      core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
+    }
+    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, dir + u"/registry"_s);
+    environment_.insert(u"XDG_CONFIG_HOME"_s, dir + u"/.config"_s);
+    environment_.insert(u"XDG_DATA_HOME"_s, dir + u"/.local/share"_s);
+    environment_.insert(u"BLANKOR_FULL_DISK"_s, dir);
+  }
+
+  // A store of documents in one file, offered by a driver library.
+  void ListTheDriversStore() {
+    const TTestRegistry registry(registry_);
+    core::TRegistry drivers;
+    ASSERT_TRUE(drivers.OpenKey(QString::fromUtf16(kDLLsRegistryKey), true));
+    drivers.WriteString(u"NoPortable"_s, QString());
+    ASSERT_TRUE(drivers.OpenKey(QString::fromUtf16(kDLLsRegistryKey) + u"\\DB_Blankor"_s, true));
+    drivers.WriteString(u"Plik"_s, QStringLiteral(FIXTURE_STORE_DRIVER));
   }
 
   // A start whose output is answered: at each cue in turn, once printed,
@@ -182,6 +206,40 @@ TEST_F(ProgramEndToEnd, ASecondSignalInTheSaveQuestionEndsAtOnce) {
   EXPECT_FALSE(next.contains(u"uszkodzony"_s)) << next.toStdString();
 }
 
+// A closing signal while a modal window is open: the window goes as its
+// Cancel would, then the save question comes and saves. The document and
+// the user's profile (the window's size) are there at the next start.
+TEST_F(ProgramEndToEnd, AClosingSignalUnderAModalWindowClosesItFirstAndAsks) {
+  blankor::test::SuppressFontconfigLeak(environment_, home_.filePath(u"modal_leaks.supp"_s));
+  for (const char* kind : {"plik", "wlasciwosci", "kopiuj", "bledy"}) {
+    SCOPED_TRACE(kind);
+    environment_.insert(u"BLANKOR_MODAL"_s, QString::fromLatin1(kind));
+    if (std::strcmp(kind, "kopiuj") == 0)
+      ListTheDriversStore();
+    const QString output =
+        StartSignalled("AsksAtASignalUnderAModalWindow", {{u"czeka na sygnał\n"_s, SIGTERM}}, 0);
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+    EXPECT_EQ(output.count(u"pytanie o zapis\n"_s), 1) << output.toStdString();
+    EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
+    const QString next = Start("SaysWhatTheLastRunKept", 0);
+    EXPECT_TRUE(next.contains(u"okno: 1111x777\n"_s)) << next.toStdString();
+    EXPECT_TRUE(next.contains(u"zapisane: 1\n"_s)) << next.toStdString();
+    if (HasFailure())
+      return;
+    QDir(home_.filePath(u".local/share"_s)).removeRecursively();
+  }
+}
+
+// A question cancelled keeps the program; the next signal asks again.
+TEST_F(ProgramEndToEnd, ASignalAfterACancelledQuestionAsksAgain) {
+  const QString output =
+      StartSignalled("CancelsTheFirstSaveQuestion",
+                     {{u"czeka na sygnał\n"_s, SIGTERM}, {u"anulowane\n"_s, SIGTERM}}, 0);
+  EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  EXPECT_EQ(output.count(u"pytanie o zapis\n"_s), 2) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"zapisane: 1\n"_s)) << output.toStdString();
+}
+
 // A settings hive that is not one: the program starts with its defaults,
 // says which file it was before the start's question about the internet,
 // and keeps it whole beside the new one.
@@ -244,14 +302,7 @@ TEST_F(ProgramEndToEnd, ADamagedTableOfTheStoreIsSaidOnceNamingItsFile) {
 // window is still there.
 TEST_F(ProgramEndToEnd, SettingsThatAFullDiskRefusesAtTheEndAreSaidBeforeTheWindowGoes) {
   const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) {
-    {
-      const TTestRegistry registry(dir + u"/registry"_s);
-      core::TRegistryIniFile(kParamsKey).WriteString(u"Paths"_s, u"FormsModules"_s, forms_ + u'/');
-    }
-    environment_.insert(u"BLANKOR_REGISTRY_DIR"_s, dir + u"/registry"_s);
-    environment_.insert(u"XDG_CONFIG_HOME"_s, dir + u"/.config"_s);
-    environment_.insert(u"XDG_DATA_HOME"_s, dir + u"/.local/share"_s);
-    environment_.insert(u"BLANKOR_FULL_DISK"_s, dir);
+    MoveTheSettingsAndTheStoreTo(dir);
     const QString output = Start("FillsItsDiskAndCloses", 0);
     const qsizetype full = output.indexOf(u"\ndysk pełny\n"_s);
     const QString box = u"komunikat: Ustawienia programu nie zostały zapisane."_s;
@@ -260,6 +311,21 @@ TEST_F(ProgramEndToEnd, SettingsThatAFullDiskRefusesAtTheEndAreSaidBeforeTheWind
     if (full < 0 || told < full || closed < told || output.count(box) != 1)
       return u"not told once between the full disk and the window's end:\n"_s + output;
     return output.contains(u"[  PASSED  ] 1 test"_s) ? QString() : output;
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
+}
+
+// The box that says, as the last window goes, that a full disk refused the
+// settings: a closing signal closes it as its OK would and the program ends.
+TEST_F(ProgramEndToEnd, AClosingSignalOnTheLastBoxEndsTheProgram) {
+  const std::optional<QString> failure = test::OnFullDisk([this](const QString& dir) {
+    MoveTheSettingsAndTheStoreTo(dir);
+    const QString output =
+        StartSignalled("WaitsInTheLastBox", {{u"czeka na sygnał\n"_s, SIGTERM}}, 0);
+    const bool told = output.contains(u"komunikat: Ustawienia programu nie zostały zapisane."_s);
+    return told && output.contains(u"[  PASSED  ] 1 test"_s) ? QString() : output;
   });
   if (!failure)
     GTEST_SKIP() << "no private mount namespace for a small full filesystem";

@@ -32,6 +32,15 @@
 //                               it, and the end prints the stored count
 //   WaitsInTheSaveQuestion      opens a changed document and waits for a
 //                               signal; its save question stays open
+//   AsksAtASignalUnderAModalWindow
+//                               opens a changed document and the modal
+//                               window BLANKOR_MODAL names, and waits for a
+//                               signal; its save question saves
+//   SaysWhatTheLastRunKept      prints the stored count and the window's size
+//   CancelsTheFirstSaveQuestion cancels the first save question, says so
+//                               once back in the window; the next one saves
+//   WaitsInTheLastBox           fills its disk and closes the window; the box
+//                               that the settings were not written stays open
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -42,14 +51,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -66,6 +79,7 @@
 #include "docview/view/field_rectangle.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
+#include "shell/app_params/application_params_form.h"
 #include "shell/documents_windows.h"
 #include "shell/global_rec.h"
 #include "shell/main/blankor_form.h"
@@ -618,9 +632,8 @@ TEST(Program, FillsItsDiskAndCloses) {
   EXPECT_EQ(code, 0);
 }
 
-// The sample form opened new with an income put in; then the road says it
-// waits.
-void OpenAChangedDocumentAndWait(TBlankorForm& window) {
+// The sample form opened new with an income put in.
+void OpenAChangedDocument(TBlankorForm& window) {
   ChooseTheSampleFormOnce(window);
   AddNoAttachmentsOnce();
   window.findChild<QPushButton*>(u"bNew"_s)->click();
@@ -628,13 +641,36 @@ void OpenAChangedDocumentAndWait(TBlankorForm& window) {
   const IntfPtr<docview::IGorv5DaneDokumentu> data = window.GetMojeDokumenty(0)->GetDaneDokumentu();
   data->DataFieldBySymbol(u"10"_s)->SetInputText(u"100"_s);
   data->SetIsModified(true);
-  std::printf("czeka na sygnał\n");
+}
+
+void Say(const char* text) {
+  std::printf("%s\n", text);
   std::fflush(stdout);
 }
 
+void OpenAChangedDocumentAndWait(TBlankorForm& window) {
+  OpenAChangedDocument(window);
+  Say("czeka na sygnał");
+}
+
 void SayTheSaveQuestion() {
-  std::printf("pytanie o zapis\n");
-  std::fflush(stdout);
+  Say("pytanie o zapis");
+}
+
+// Each save question names the document and saves it; the end prints the
+// stored count.
+void SaveAtTheQuestionAndSayTheStoredCount() {
+  WhenShown<dialogs::TSaveQueryForm>(&ModalOf<dialogs::TSaveQueryForm>,
+                                     [](dialogs::TSaveQueryForm& question) {
+                                       SayTheSaveQuestion();
+                                       question.ListBox->item(0)->setText(kName);
+                                       question.bSave->click();
+                                     });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+    const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
+    std::printf("zapisane: %d\n", file ? int(file->DataDocCount()) : -1);
+    std::fflush(stdout);
+  });
 }
 
 TEST(Program, AsksAtAClosingSignal) {
@@ -643,17 +679,125 @@ TEST(Program, AsksAtAClosingSignal) {
     ASSERT_TRUE(window);
     QApplication::setActiveWindow(window);
     OpenAChangedDocumentAndWait(*window);
-    WhenShown<dialogs::TSaveQueryForm>(&ModalOf<dialogs::TSaveQueryForm>,
-                                       [](dialogs::TSaveQueryForm& question) {
-                                         SayTheSaveQuestion();
-                                         question.ListBox->item(0)->setText(kName);
-                                         question.bSave->click();
-                                       });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-      const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
-      std::printf("zapisane: %d\n", file ? int(file->DataDocCount()) : -1);
-      std::fflush(stdout);
+    SaveAtTheQuestionAndSayTheStoredCount();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Once the modal window of BLANKOR_MODAL shows, the road says it waits:
+//   plik         "Zapisz do pliku"'s file dialog
+//   wlasciwosci  "Właściwości programu"
+//   kopiuj       "Właściwości programu" after "Kopiuj z" has copied the
+//                store into the driver's file
+//   bledy        the "Uwaga błędy" question of "Drukuj"
+void OpenTheModalWindowAndWait(TBlankorForm& window, const QString& kind) {
+  const auto trigger = [&window](const QString& command) {
+    QAction* action = window.findChild<QAction*>(command);
+    ASSERT_TRUE(action) << command.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, kWaitMs))
+        << command.toStdString();
+    // The window's loop runs the command, as a click in the active window
+    // would.
+    QTimer::singleShot(0, action, [action, &window] {
+      QApplication::setActiveWindow(&window);
+      action->trigger();
     });
+  };
+  const auto waits = [](QWidget&) { Say("czeka na sygnał"); };
+  if (kind == u"plik") {
+    WhenShown<QFileDialog>(&ModalOf<QFileDialog>, std::function<void(QFileDialog&)>(waits));
+    trigger(u"mSaveToFile"_s);
+  } else if (kind == u"wlasciwosci") {
+    WhenShown<TApplicationParamsForm>(&ModalOf<TApplicationParamsForm>,
+                                      std::function<void(TApplicationParamsForm&)>(waits));
+    trigger(u"mAppPArams"_s);
+  } else if (kind == u"kopiuj") {
+    WhenShown<TApplicationParamsForm>(
+        &ModalOf<TApplicationParamsForm>, [waits](TApplicationParamsForm& parameters) {
+          QComboBox& databases = *parameters.cb_DBLista;
+          const int target = databases.findText(u"Plik dokumentów testowy"_s, Qt::MatchContains);
+          ASSERT_GE(target, 0) << "the driver's store is offered";
+          databases.setCurrentIndex(target);
+          Q_EMIT databases.activated(target);
+          WhenShown<QMessageBox>(&ModalOf<QMessageBox>, [waits](QMessageBox& box) {
+            Say(box.text().toUtf8().constData());
+            WhenShown<TApplicationParamsForm>(&ModalOf<TApplicationParamsForm>,
+                                              std::function<void(TApplicationParamsForm&)>(waits));
+            box.defaultButton()->click();
+          });
+          parameters.b_Kopiuj->click();
+          const QList<QAction*> offered = parameters.pm_Kopiuj->actions();
+          ASSERT_EQ(offered.size(), 1);
+          parameters.pm_Kopiuj->hide();
+          QTimer::singleShot(0, offered[0], [copy = offered[0]] { copy->trigger(); });
+        });
+    trigger(u"mAppPArams"_s);
+  } else if (kind == u"bledy") {
+    WhenShown<dialogs::TErrorsExistsQueryForm>(
+        &ModalOf<dialogs::TErrorsExistsQueryForm>,
+        std::function<void(dialogs::TErrorsExistsQueryForm&)>(waits));
+    trigger(u"mPrint"_s);
+  } else {
+    FAIL() << "no such modal window: " << kind.toStdString();
+  }
+}
+
+// A changed document, the window at a size of its own, a modal window open
+// when the signal comes; the save question saves the document.
+TEST(Program, AsksAtASignalUnderAModalWindow) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    window->resize(1111, 777);
+    OpenAChangedDocument(*window);
+    if (::testing::Test::HasFatalFailure())
+      return;
+    SaveAtTheQuestionAndSayTheStoredCount();
+    OpenTheModalWindowAndWait(*window, qEnvironmentVariable("BLANKOR_MODAL"));
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// What the run before kept: the documents stored and the window's size in
+// the user's profile.
+TEST(Program, SaysWhatTheLastRunKept) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    const IntfPtr<store::IPelvor_DataFile> file = StoredSampleDocuments();
+    std::printf("zapisane: %d\nokno: %dx%d\n", file ? int(file->DataDocCount()) : -1,
+                window->width(), window->height());
+    std::fflush(stdout);
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The first save question is cancelled; once the program is back in its
+// window the road says so, and the next question saves.
+TEST(Program, CancelsTheFirstSaveQuestion) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    OpenAChangedDocumentAndWait(*window);
+    WhenShown<dialogs::TSaveQueryForm>(
+        &ModalOf<dialogs::TSaveQueryForm>, [](dialogs::TSaveQueryForm& question) {
+          SayTheSaveQuestion();
+          question.Button2->click();
+          WhenShown<QWidget>(
+              [] {
+                return QApplication::activeModalWidget() == nullptr &&
+                               QThread::currentThread()->loopLevel() == 1
+                           ? StartMainWindow()
+                           : nullptr;
+              },
+              [](QWidget&) {
+                Say("anulowane");
+                SaveAtTheQuestionAndSayTheStoredCount();
+              });
+        });
   });
   EXPECT_EQ(code, 0);
 }
@@ -668,6 +812,26 @@ TEST(Program, WaitsInTheSaveQuestion) {
                                        [](dialogs::TSaveQueryForm&) { SayTheSaveQuestion(); });
   });
   ADD_FAILURE() << "the program body came back";
+}
+
+// The filesystem of BLANKOR_FULL_DISK filled, the window closed: the box
+// that says the settings were not written stays open.
+TEST(Program, WaitsInTheLastBox) {
+  const QString folder = qEnvironmentVariable("BLANKOR_FULL_DISK");
+  ASSERT_FALSE(folder.isEmpty());
+  const int code = RunProgram([folder] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window) << "the main window shows";
+    test::FillDisk(folder);
+    WhenShown<QMessageBox>(
+        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+        [](QMessageBox& box) {
+          std::printf("komunikat: %s\n", box.text().toUtf8().constData());
+          Say("czeka na sygnał");
+        });
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST(Program, ExitsInTheLoop) {

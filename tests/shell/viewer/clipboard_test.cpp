@@ -225,11 +225,13 @@ TEST_F(ClipboardPaste, ADocumentCopiedInOneWindowFillsTheEmptyFieldsOfAnotherOne
   }
 }
 
-// A paste is a step of its own, however many fields it fills: one undo
-// takes back every pasted field and keeps what was typed before it, one redo
-// pastes them all again.
+// A paste is a step of its own, however many fields it fills and however
+// many its calculations change: one Ctrl+Z through the window takes back
+// every pasted and computed field and keeps what was typed before it, one
+// redo pastes them all again.
 TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
-  const QStringList pastedFields{u"2"_s, u"10"_s, u"13"_s, u"30"_s};
+  // The income and the costs reckon 12 (income less costs) and 20 (the sum).
+  const QStringList pastedFields{u"2"_s, u"10"_s, u"13"_s, u"30"_s, u"12"_s, u"20"_s};
   TTestWindow& first = NewWindow();
   const IntfPtr<TMojDokument> source = first.AddNewFormul({SampleSymbol(), QString()}, u""_s, {});
   ASSERT_TRUE(source) << first.LastErrorText().toStdString();
@@ -265,13 +267,18 @@ TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
   Settle();
   const QStringList pasted = values();
   for (qsizetype i = 0; i < pasted.size(); ++i)
-    ASSERT_NE(pasted[i], empty[i]) << pastedFields[i].toStdString() << " is pasted";
+    ASSERT_NE(pasted[i], empty[i]) << pastedFields[i].toStdString() << " changes with the paste";
 
-  second.mUndoClick();
-  EXPECT_EQ(values(), empty) << "the whole paste is taken back";
-  EXPECT_EQ(Value(*data, u"11"_s), typed) << "what was typed before it stays";
-  second.mRedoClick();
-  EXPECT_EQ(values(), pasted);
+  // The window's own commands, as Ctrl+Z and Ctrl+Shift+Z reach them.
+  for (const auto& [command, expected] :
+       {std::pair{u"mUndo"_s, &empty}, std::pair{u"mRedo"_s, &pasted}}) {
+    QAction* action = second.findChild<QAction*>(command);
+    ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); })) << command.toStdString();
+    action->trigger();
+    Settle();
+    EXPECT_EQ(values(), *expected) << command.toStdString() << ": the whole paste at once";
+    EXPECT_EQ(Value(*data, u"11"_s), typed) << "what was typed before it stays";
+  }
 }
 
 TEST_F(ClipboardPaste, CancellingTheWindowChangesNothing) {

@@ -738,6 +738,42 @@ TEST_F(ViewerTabs, TheVeilLiesUnderTheQuickInfo) {
       << "what lies under the veil takes no click";
 }
 
+// Counts the mouse presses that reach a widget.
+class TPressesSeen : public QObject {
+ public:
+  explicit TPressesSeen(QWidget& widget) { widget.installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress)
+      ++Count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// A notice needs no answer: a click where it stands over the page, as the
+// window system delivers it, lands on the page.
+TEST_F(ViewerTabs, AClickWhereTheNoticeStandsOverThePageReachesThePage) {
+  TabsWindow& window = NewTabsWindow();
+  window.show();
+  ASSERT_TRUE(Open(window));
+  Settle();
+  window.ShowFastInfo(u"Zapisane"_s, true, -1);
+  ASSERT_TRUE(window.FastInfoPanel->isVisible());
+  QWidget& page = *window.ActivePagesViewer()->viewport();
+  const auto inWindow = [&window](const QWidget& widget) {
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+  };
+  const QRect overThePage = inWindow(*window.FastInfoPanel) & inWindow(page);
+  ASSERT_FALSE(overThePage.isEmpty()) << "the notice stands over the page";
+  const QPoint place = overThePage.center();
+  const TPressesSeen presses(page);
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, place);
+  EXPECT_EQ(presses.Count, 1);
+  EXPECT_TRUE(window.FastInfoPanel->isVisible()) << "the notice stays until it fades";
+}
+
 TEST_F(ViewerTabs, AClickOnTheQuickInfoHidesItAsItsKindSays) {
   TabsWindow& window = NewTabsWindow();
   window.show();
