@@ -26,6 +26,7 @@
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/string_list.h"
+#include "print/frame/copies_edit.h"
 #include "print/frame/frame_pictures.h"
 #include "print/frame/preview_focus.h"
 #include "print/frame/printer_frame_states.h"
@@ -265,7 +266,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   BuildOrderControls(strip);
   auto* copiesLabel = new QLabel(u"Ile egz."_s, this);
   copiesLabel->setObjectName(u"l_CopiesCount"_s);
-  e_CopiesCount = new QSpinBox(this);
+  e_CopiesCount = new TCopiesEdit(this);
   copiesLabel->setBuddy(e_CopiesCount);
   e_CopiesCount->setObjectName(u"e_CopiesCount"_s);
   e_CopiesCount->setRange(1, 10);

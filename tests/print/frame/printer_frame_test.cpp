@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
 #include "print/frame/balloon_hint.h"
+#include "print/frame/copies_edit.h"
 #include "print/frame/frame_pictures.h"
 #include "print/frame/profile_editor_form.h"
 #include "print/frame/sheet_settings_column.h"
@@ -676,6 +679,31 @@ TEST_F(PrinterFrameTest, AcceptedSheetsAndPagesAreFoundAgainAfterARestart) {
   EXPECT_EQ(Column().e_MoveHorz->value(), 4);
   EXPECT_EQ(Sheets().GetLargePageAngle(0), 0);  // page 2 as it was
   EXPECT_EQ(TabIconColour(0), kStoredIcon);
+}
+
+// A number of copies beyond the window's range is cut where it is typed,
+// and the range is told.
+TEST_F(PrinterFrameTest, ACopiesNumberCutWhileTypedIsTold) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  const QSpinBox& shown = *Frame().e_CopiesCount;
+  ASSERT_NE(dynamic_cast<const TCopiesEdit*>(&shown), nullptr);
+  // On its own, as for a printer that makes copies.
+  TCopiesEdit copies(nullptr);
+  copies.setRange(shown.minimum(), shown.maximum());
+  for (const auto& [typed, kept, told] :
+       {std::tuple{u"50"_s, 5, true}, std::tuple{u"10"_s, 10, false}, std::tuple{u"7"_s, 7, false},
+        std::tuple{u"99"_s, 9, true}}) {
+    SCOPED_TRACE(typed.toStdString());
+    platform::ScriptedMessageBoxes boxes;
+    copies.selectAll();
+    QTest::keyClicks(&copies, typed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(copies.value(), kept);
+    ASSERT_EQ(boxes.shown().size(), told ? 1 : 0);
+    if (told)
+      EXPECT_EQ(boxes.shown()[0].text,
+                u"Liczba egzemplarzy może wynosić od 1 do 10, a wpisano %1."_s.arg(typed));
+  }
 }
 
 TEST_F(PrinterFrameTest, ResetDeletesTheFormsSetupsInBothModesAndEndsInSinglePages) {
