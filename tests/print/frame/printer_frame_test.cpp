@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "core/ui/save_dialog.h"
 #include "formdef/drawing/scaler.h"
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
@@ -251,6 +253,62 @@ TEST_F(PrinterFrameTest, AnOffsetThatPutsThePageOffThePaperIsRefused) {
   type(column.e_MoveHorz, u"150"_s);  // partly off the paper: some of it prints
   EXPECT_TRUE(boxes.shown().isEmpty());
   EXPECT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint(15000, 2000));
+}
+
+// An offset taken on one sheet may put the page off another: turning the
+// sheet under it is refused where it is chosen, a smaller sheet chosen in
+// the printer's setup is told at once, and the job is refused before it
+// starts, with no file written.
+TEST_F(PrinterFrameTest, ASheetThatWouldLeaveThePageOffItIsRefusedBeforeTheJob) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  UsePdfPrinter();
+  TSheetSettingsColumn& column = Column();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownPanel() != nullptr; }));
+  const QString offSheet =
+      u"Rysunek strony nr 1 leży całkiem poza kartką i nic z niego się nie wydrukuje. Zmniejsz "
+      "przesunięcie lub skalę albo wybierz inną kartkę."_s;
+  {
+    platform::ScriptedMessageBoxes boxes;
+    column.e_MoveVert->setFocus();
+    column.e_MoveVert->selectAll();
+    QTest::keyClicks(column.e_MoveVert, u"250"_s);
+    QTest::keyClick(column.e_MoveVert, Qt::Key_Return);
+    ASSERT_TRUE(boxes.shown().isEmpty());  // some of it is on the portrait sheet
+    ASSERT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint(0, 25000));
+  }
+  {
+    platform::ScriptedMessageBoxes boxes;
+    column.r_Landscape->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              u"Na kartce ułożonej poziomo rysunek strony znalazłby się całkiem poza kartką. "
+              "Zmniejsz przesunięcie lub skalę."_s);
+    EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poPortrait);
+    EXPECT_TRUE(column.r_Portrait->isChecked());
+  }
+  {
+    platform::ScriptedMessageBoxes boxes;
+    TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+      form.c_PaperSize->setCurrentIndex(0);  // A5, 210 mm high
+      form.c_PaperSize->activated(0);
+      return true;
+    });
+    frame.b_printerSetup->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, offSheet);
+  }
+  platform::ScriptedMessageBoxes boxes;
+  core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+    dialog.FileName = folder_.filePath(u"Pusty.PDF"_s);
+    return true;
+  });
+  frame.m_SaveToPDF->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text, offSheet);
+  EXPECT_FALSE(QFileInfo::exists(folder_.filePath(u"Pusty.PDF"_s)));
+  EXPECT_TRUE(Dialog()->isVisible());
+  core::TSaveDialog::SetRunner({});
 }
 
 // A typed scale that would put nothing of the drawing on the sheet is
