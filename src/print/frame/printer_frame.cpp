@@ -388,7 +388,10 @@ void TGorv2VCLCustomPrinterFrame::FillProfiles() {
   c_Printers->clear();
   // A name longer than the list is cut there and shown whole in its tool tip.
   for (qsizetype i = 0; i < FProfiles.Count(); ++i) {
-    const QString name = FProfiles.DisplayName(i);
+    const TRProfileInfo* info = FProfiles.GetRProfileInfo(i);
+    const QString name = info != nullptr && info->Waiting
+                             ? FProfiles.DisplayName(i) + u" (czeka na drukarkę)"_s
+                             : FProfiles.DisplayName(i);
     c_Printers->addItem(name);
     c_Printers->setItemData(c_Printers->count() - 1, name, Qt::ToolTipRole);
   }
