@@ -404,6 +404,19 @@ class PaperPrintWindowTest : public PrintWindowTest {
     ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), profile);
     ASSERT_EQ(Window()->Show(), S_OK);
   }
+  // The file the stand-in mail program was given to attach, once it ran;
+  // empty when it did not.
+  static QString MailedAttachment(const QString& Received) {
+    QStringList arguments;
+    (void)QTest::qWaitFor([&] {
+      QFile file(Received);
+      if (file.open(QIODevice::ReadOnly))
+        arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+      return arguments.contains(u"--attach"_s);
+    });
+    const qsizetype at = arguments.indexOf(u"--attach"_s);
+    return at < 0 ? QString() : arguments.value(at + 1);
+  }
   // A stand-in mail program that writes its arguments, one a line.
   QString MailProgram() {
     QFile script(bin_.filePath(u"xdg-email"_s));
@@ -479,14 +492,8 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
   const QString received = MailProgram();
   RunDefaultAction(2);
-  QStringList arguments;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    QFile file(received);
-    if (file.open(QIODevice::ReadOnly))
-      arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    return arguments.contains(u"--attach"_s);
-  }));
-  const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
+  const QString pdf = MailedAttachment(received);
+  ASSERT_FALSE(pdf.isEmpty());
   EXPECT_EQ(testing::PdfInfo(pdf, u"Pages"_s), u"2"_s);
   EXPECT_TRUE(testing::PdfInfo(pdf, u"Page size"_s).contains(u"(A4)"_s));
   EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
@@ -513,14 +520,8 @@ TEST_F(PaperPrintWindowTest, AProfileNamedWithPolishLettersPrintsAndMails) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
   const QString received = MailProgram();
   RunDefaultAction(2, name);
-  QStringList arguments;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    QFile file(received);
-    if (file.open(QIODevice::ReadOnly))
-      arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    return arguments.contains(u"--attach"_s);
-  }));
-  const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
+  const QString pdf = MailedAttachment(received);
+  ASSERT_FALSE(pdf.isEmpty());
   EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
   EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);  // no second paper job
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
