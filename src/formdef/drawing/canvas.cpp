@@ -5,6 +5,7 @@
 #include <numbers>
 #include <numeric>
 
+#include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPolygonF>
 
@@ -266,9 +267,12 @@ bool TGorv2CustomCanvas::PrepareShape(bool filled) {
   const QTransform combined = FHandle->combinedTransform();
   QPen pen = FPen.Pen;
   if (pen.style() != Qt::NoPen && !pen.isCosmetic()) {
-    // Windows never draws a line thinner than one device pixel.
+    // Windows never draws a line thinner than one device pixel. Paper and PDF
+    // are laid out on the screen's grid, not on their own dots: there a line
+    // keeps the width the form gives it.
     const qreal width = pen.widthF() * LengthScale(FWorldToDevice);
-    pen.setWidthF(width * LengthScale(combined) < 1 ? 0 : width);
+    const bool paged = dynamic_cast<QPagedPaintDevice*>(FHandle->device()) != nullptr;
+    pen.setWidthF(!paged && width * LengthScale(combined) < 1 ? 0 : width);
   }
   pen.setBrush(DeviceHatch(pen.brush(), FBrushOrg, combined));
   FHandle->setPen(pen);

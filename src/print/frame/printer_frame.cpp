@@ -26,6 +26,7 @@
 #include "formdef/forms/formul_data.h"
 #include "formdef/forms/formul_definition.h"
 #include "platform/string_list.h"
+#include "print/frame/copies_edit.h"
 #include "print/frame/frame_pictures.h"
 #include "print/frame/preview_focus.h"
 #include "print/frame/printer_frame_states.h"
@@ -265,7 +266,7 @@ void TGorv2VCLCustomPrinterFrame::BuildControls() {
   BuildOrderControls(strip);
   auto* copiesLabel = new QLabel(u"Ile egz."_s, this);
   copiesLabel->setObjectName(u"l_CopiesCount"_s);
-  e_CopiesCount = new QSpinBox(this);
+  e_CopiesCount = new TCopiesEdit(this);
   copiesLabel->setBuddy(e_CopiesCount);
   e_CopiesCount->setObjectName(u"e_CopiesCount"_s);
   e_CopiesCount->setRange(1, 10);
@@ -387,7 +388,10 @@ void TGorv2VCLCustomPrinterFrame::FillProfiles() {
   c_Printers->clear();
   // A name longer than the list is cut there and shown whole in its tool tip.
   for (qsizetype i = 0; i < FProfiles.Count(); ++i) {
-    const QString name = FProfiles.DisplayName(i);
+    const TRProfileInfo* info = FProfiles.GetRProfileInfo(i);
+    const QString name = info != nullptr && info->Waiting
+                             ? FProfiles.DisplayName(i) + u" (czeka na drukarkę)"_s
+                             : FProfiles.DisplayName(i);
     c_Printers->addItem(name);
     c_Printers->setItemData(c_Printers->count() - 1, name, Qt::ToolTipRole);
   }

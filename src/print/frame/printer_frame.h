@@ -263,6 +263,10 @@ class TGorv2VCLCustomPrinterFrame : public QWidget {
   void SetActionButtonsEnabled(bool Enabled);
   // Runs one print document with the frame's sheets on Printer.
   bool PrintOn(TKEMOLIBCustomPrinter& Target, bool WithJobSettings);
+  // The first page to print whose drawing lies wholly off its sheet, 0 when
+  // none: nothing of it would print.
+  int32_t PageOffItsSheet();
+  void TellPageOffSheet(int32_t PageNo);
   void PdfOnPdfProfile(TKEMOLIBPDFPrinter& Pdf, bool Email);
   void PdfOnPaperProfile(bool Email);
   // False when the user cancelled the file name.

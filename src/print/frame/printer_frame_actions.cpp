@@ -10,8 +10,10 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "core/app/message_boxes.h"
 #include "core/app/wait_cursor.h"
 #include "core/ui/save_dialog.h"
+#include "platform/message_box.h"
 #include "print/frame/printer_frame.h"
 #include "print/printers/paper_printer.h"
 #include "print/printers/pdf_file_names.h"
@@ -134,7 +136,37 @@ void TGorv2VCLCustomPrinterFrame::CloseHostForm() {
     host->close();
 }
 
+int32_t TGorv2VCLCustomPrinterFrame::PageOffItsSheet() {
+  const TRPagesToPrint shown = FPageVisible;
+  int32_t off = 0;
+  for (const TRPagesToPrint& page : PagesToPrint()) {
+    if (page.EmptyPage || page.PageSetupIndex < 0)
+      continue;
+    FPageVisible = page;
+    UpdateAndRepaint(false);
+    if (PrintDocumentViewer->PageOffSheet()) {
+      off = page.PageNo;
+      break;
+    }
+  }
+  FPageVisible = shown;
+  UpdateAndRepaint(false);
+  return off;
+}
+
+void TGorv2VCLCustomPrinterFrame::TellPageOffSheet(int32_t PageNo) {
+  core::MessageBoxByIcon(
+      u"Rysunek strony nr %1 leży całkiem poza kartką i nic z niego się nie wydrukuje. Zmniejsz "
+      "przesunięcie lub skalę albo wybierz inną kartkę."_s.arg(PageNo),
+      platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 bool TGorv2VCLCustomPrinterFrame::PrintOn(TKEMOLIBCustomPrinter& Target, bool WithJobSettings) {
+  // Refused before the job: an empty sheet would print without a word.
+  if (const int32_t off = PageOffItsSheet(); off != 0) {
+    TellPageOffSheet(off);
+    return false;
+  }
   TGorv2VCLPrintDocument document;
   document.SetPrinter(&Target);
   document.SetFormuls(FFormuls);

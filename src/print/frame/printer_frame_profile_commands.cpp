@@ -152,8 +152,24 @@ void TGorv2VCLCustomPrinterFrame::ChooseProfile(int Index) {
 void TGorv2VCLCustomPrinterFrame::SetOrientation(TPrinterOrientation Value) {
   if (IsUpdateFrame)
     return;
-  if (TKEMOLIBCustomPrinter* printer = Printer())
+  TKEMOLIBCustomPrinter* printer = Printer();
+  if (printer != nullptr) {
+    const TPrinterOrientation before = printer->GetOrientation();
     printer->SetOrientation(Value);
+    UpdateAndRepaint(false);
+    if (PrintDocumentViewer->PageOffSheet()) {
+      // The turned sheet would leave the page wholly off it.
+      printer->SetOrientation(before);
+      RepaintViewer(true);
+      UpdateFrame();
+      core::MessageBoxByIcon(
+          u"Na kartce ułożonej %1 rysunek strony znalazłby się całkiem poza kartką. Zmniejsz "
+          "przesunięcie lub skalę."_s.arg(Value == TPrinterOrientation::poLandscape ? u"poziomo"_s
+                                                                                    : u"pionowo"_s),
+          platform::MB_OK | platform::MB_ICONWARNING);
+      return;
+    }
+  }
   RepaintViewer(true);
   UpdateFrame();
 }
@@ -179,6 +195,9 @@ void TGorv2VCLCustomPrinterFrame::PrinterSetupClick() {
   UpdateFrame();
   RepaintViewer(true);
   FProfiles.SaveProfile();
+  // The sheet chosen stays; the job is refused until the page is on it.
+  if (const int32_t off = PageOffItsSheet(); off != 0)
+    TellPageOffSheet(off);
 }
 
 // Both page modes, ending in single-page mode.

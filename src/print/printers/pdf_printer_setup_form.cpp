@@ -24,6 +24,7 @@
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
+#include "print/printers/millimetre_edit.h"
 #include "print/printers/paper_printer.h"
 #include "print/printers/pdf_file_names.h"
 #include "print/printers/pdf_printer.h"
@@ -39,14 +40,6 @@ constexpr int kFromPrinter = -1;
 // Far beyond any sheet; what is typed past the sheet is refused with a word.
 constexpr double kLargestTypedMM = 1e7;
 
-// Printers give margins to the hundredth of a millimetre, in Polish with a
-// decimal comma.
-QLocale MillimetreLocale() {
-  QLocale locale(QLocale::Polish, QLocale::Poland);
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale;
-}
-
 int64_t Hundredths(const QDoubleSpinBox* Edit) {
   return qRound64(Edit->value() * 100);
 }
@@ -56,7 +49,8 @@ void SetHundredths(QDoubleSpinBox* Edit, int32_t Value) {
 }
 
 QString MillimetresText(int64_t Hundredths) {
-  return MillimetreLocale().toString(double(Hundredths) / 100, 'f', QLocale::FloatingPointShortest);
+  return TMillimetreEdit::MillimetreLocale().toString(double(Hundredths) / 100, 'f',
+                                                      QLocale::FloatingPointShortest);
 }
 
 bool RunModal(TPDFPrinterSetupForm& Form) {
@@ -102,8 +96,7 @@ void TPDFPrinterSetupForm::SetFolderDialog(TFolderDialog Dialog) {
 QDoubleSpinBox* TPDFPrinterSetupForm::SpinEdit(const QString& Caption, QWidget* Parent, int Row) {
   auto* grid = static_cast<QGridLayout*>(Parent->layout());
   auto* label = new QLabel(Caption, Parent);
-  auto* edit = new QDoubleSpinBox(Parent);
-  edit->setLocale(MillimetreLocale());
+  auto* edit = new TMillimetreEdit(Parent);
   edit->setDecimals(2);
   edit->setRange(-kLargestTypedMM, kLargestTypedMM);
   label->setBuddy(edit);

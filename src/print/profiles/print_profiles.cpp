@@ -304,8 +304,37 @@ void TPrintProfiles::SetProfileListData(const QByteArray& Value) {
   for (TEntry& entry : stored)
     FProfileList.push_back(std::move(entry));
   const QString select = core::UnescapeIni(lines.Values(QStringLiteral("SelectID")));
+  if (IsGonePrinterProfile(lines, select))
+    Append(select, {select, select, kPaperClass, true, false});
   if (!select.isEmpty())
     SetProfileID(select);
+}
+
+// The chosen profile is a built-in one of a printer not installed now: its
+// line names no class, and no installed printer has its ID.
+bool TPrintProfiles::IsGonePrinterProfile(const platform::TStringList& Lines,
+                                          const QString& ID) const {
+  if (ID.isEmpty() || ID == kPdfPrinterID || IndexOfProfileID(ID) >= 0)
+    return false;
+  for (qsizetype i = 0; i < Lines.Count(); ++i) {
+    if (core::UnescapeIni(Lines.Names(i)) != ID)
+      continue;
+    platform::TStringList items;
+    items.SetCommaText(core::UnescapeIni(Lines.ValueFromIndex(i)));
+    return items.Values(QStringLiteral("CN")).isEmpty();
+  }
+  return false;
+}
+
+void TPrintProfiles::MarkWaitingPrinters(const QStringList& Installed) {
+  for (TEntry& entry : FProfileList)
+    entry.Info->Waiting = entry.Info->Simple && entry.Info->PrinterClass == kPaperClass &&
+                          !Installed.contains(entry.Info->PrinterID);
+  const TRProfileInfo* chosen = GetRProfileInfo(FProfileIndex);
+  if (chosen != nullptr && chosen->Waiting)
+    Report(QStringLiteral("Drukarki \"%1\" nie ma teraz w systemie druku. Jej profil czeka na nią "
+                          "na liście; do tego czasu wydruk trafi na drukarkę domyślną.")
+               .arg(chosen->PrinterID));
 }
 
 void TPrintProfiles::Append(const QString& Name, TRProfileInfo Info) {
@@ -354,6 +383,7 @@ void TPrintProfiles::UpdatePrinters() {
     else
       SetProfileIndex(0);
   }
+  MarkWaitingPrinters(installed);
   Refreshed();
 }
 

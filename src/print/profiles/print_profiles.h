@@ -22,6 +22,10 @@
 
 class QObject;
 
+namespace blankor::platform {
+class TStringList;
+}
+
 namespace blankor::print {
 
 class TGorv2VCLCustomPrintDocumentViewer;
@@ -40,6 +44,10 @@ struct TRProfileInfo {
   // Built in: not edited, not deleted, no stored name.
   bool Simple = false;
   bool Hide = false;
+  // A printer's own profile whose printer the print system lacks for now:
+  // it stays listed, and prints on the default meanwhile. A user profile
+  // stays listed anyway, and is told of when it prints.
+  bool Waiting = false;
 };
 
 // Whether a printer class of that name is registered.
@@ -155,6 +163,8 @@ class TPrintProfiles {
   void SwitchPrinterTo(const TRProfileInfo& Profile);
   QList<QPair<QString, bool>> LayersOfViewer() const;
   void ApplyDevice(const TProfileText& Text);
+  bool IsGonePrinterProfile(const platform::TStringList& Lines, const QString& ID) const;
+  void MarkWaitingPrinters(const QStringList& Installed);
   void KeepChosenDevice(TKEMOLIBCustomPrinter& Printer, TProfileText& Text) const;
   void Refreshed();
   void Report(const QString& Problem) const;

@@ -404,6 +404,19 @@ class PaperPrintWindowTest : public PrintWindowTest {
     ASSERT_EQ(Dialog()->PrinterFrame->c_Printers->currentText(), profile);
     ASSERT_EQ(Window()->Show(), S_OK);
   }
+  // The file the stand-in mail program was given to attach, once it ran;
+  // empty when it did not.
+  static QString MailedAttachment(const QString& Received) {
+    QStringList arguments;
+    (void)QTest::qWaitFor([&] {
+      QFile file(Received);
+      if (file.open(QIODevice::ReadOnly))
+        arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+      return arguments.contains(u"--attach"_s);
+    });
+    const qsizetype at = arguments.indexOf(u"--attach"_s);
+    return at < 0 ? QString() : arguments.value(at + 1);
+  }
   // A stand-in mail program that writes its arguments, one a line.
   QString MailProgram() {
     QFile script(bin_.filePath(u"xdg-email"_s));
@@ -479,14 +492,8 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
   const QString received = MailProgram();
   RunDefaultAction(2);
-  QStringList arguments;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    QFile file(received);
-    if (file.open(QIODevice::ReadOnly))
-      arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    return arguments.contains(u"--attach"_s);
-  }));
-  const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
+  const QString pdf = MailedAttachment(received);
+  ASSERT_FALSE(pdf.isEmpty());
   EXPECT_EQ(testing::PdfInfo(pdf, u"Pages"_s), u"2"_s);
   EXPECT_TRUE(testing::PdfInfo(pdf, u"Page size"_s).contains(u"(A4)"_s));
   EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
@@ -494,10 +501,30 @@ TEST_F(PaperPrintWindowTest, WyslijPdfFromAPaperProfileMailsAPdfOfItsSheet) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
-// A stored user profile, current, that prints on the queue of that name.
-void StoreProfileOnQueue(TStoringHost& Host, const QString& Queue) {
-  Host.stored[u"ProfileList/0"_s] = QString::fromLatin1(
-      core::StrToUTF8Hex(u"U1=NAME=Mój,CN=TKEMOLIBPrinter,PID=%1\r\nSelectID=U1\r\n"_s.arg(Queue)));
+// A stored user profile, current, that prints on the queue of that name;
+// its name is quoted in the list as the list writes it.
+void StoreProfileOnQueue(TStoringHost& Host, const QString& Queue, const QString& Name = u"Mój"_s) {
+  Host.stored[u"ProfileList/0"_s] = QString::fromLatin1(core::StrToUTF8Hex(
+      u"U1=\"NAME=%1\",CN=TKEMOLIBPrinter,PID=%2\r\nSelectID=U1\r\n"_s.arg(Name, Queue)));
+}
+
+// A profile named with Polish letters prints on its queue and mails a PDF
+// of its sheet, and is found by its name again when the window reopens.
+TEST_F(PaperPrintWindowTest, AProfileNamedWithPolishLettersPrintsAndMails) {
+  const QString name = u"Księgowość – Łódź, żółć ĄĘŚŹ"_s;
+  AddDocument(u"Pierwszy"_s, u"Kowalski Jan"_s);
+  StoreProfileOnQueue(*host_, u"Plik"_s, name);
+  RunDefaultAction(0, name);
+  ASSERT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);
+  EXPECT_TRUE(testing::PdfText(scheduler_.Cups->JobFile(u"Plik"_s)).contains(u"Kowalski Jan"_s));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
+  const QString received = MailProgram();
+  RunDefaultAction(2, name);
+  const QString pdf = MailedAttachment(received);
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_TRUE(testing::PdfText(pdf).contains(u"Kowalski Jan"_s));
+  EXPECT_EQ(scheduler_.Cups->CompletedJobs(u"Plik"_s, 1), 1);  // no second paper job
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Object().PrintForm() == nullptr; }));
 }
 
 // The printer the stored profile text of that ID names.

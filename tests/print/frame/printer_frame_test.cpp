@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,10 +29,12 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "core/ui/save_dialog.h"
 #include "formdef/drawing/scaler.h"
 #include "formdef/engine/form_definition_model.h"
 #include "platform/message_box.h"
 #include "print/frame/balloon_hint.h"
+#include "print/frame/copies_edit.h"
 #include "print/frame/frame_pictures.h"
 #include "print/frame/profile_editor_form.h"
 #include "print/frame/sheet_settings_column.h"
@@ -248,6 +253,62 @@ TEST_F(PrinterFrameTest, AnOffsetThatPutsThePageOffThePaperIsRefused) {
   type(column.e_MoveHorz, u"150"_s);  // partly off the paper: some of it prints
   EXPECT_TRUE(boxes.shown().isEmpty());
   EXPECT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint(15000, 2000));
+}
+
+// An offset taken on one sheet may put the page off another: turning the
+// sheet under it is refused where it is chosen, a smaller sheet chosen in
+// the printer's setup is told at once, and the job is refused before it
+// starts, with no file written.
+TEST_F(PrinterFrameTest, ASheetThatWouldLeaveThePageOffItIsRefusedBeforeTheJob) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  TGorv2VCLCustomPrinterFrame& frame = Frame();
+  UsePdfPrinter();
+  TSheetSettingsColumn& column = Column();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownPanel() != nullptr; }));
+  const QString offSheet =
+      u"Rysunek strony nr 1 leży całkiem poza kartką i nic z niego się nie wydrukuje. Zmniejsz "
+      "przesunięcie lub skalę albo wybierz inną kartkę."_s;
+  {
+    platform::ScriptedMessageBoxes boxes;
+    column.e_MoveVert->setFocus();
+    column.e_MoveVert->selectAll();
+    QTest::keyClicks(column.e_MoveVert, u"250"_s);
+    QTest::keyClick(column.e_MoveVert, Qt::Key_Return);
+    ASSERT_TRUE(boxes.shown().isEmpty());  // some of it is on the portrait sheet
+    ASSERT_EQ(Sheets().GetPagePosCorrect(VisibleSheet(), 0), TPoint(0, 25000));
+  }
+  {
+    platform::ScriptedMessageBoxes boxes;
+    column.r_Landscape->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              u"Na kartce ułożonej poziomo rysunek strony znalazłby się całkiem poza kartką. "
+              "Zmniejsz przesunięcie lub skalę."_s);
+    EXPECT_EQ(frame.Printer()->GetOrientation(), TPrinterOrientation::poPortrait);
+    EXPECT_TRUE(column.r_Portrait->isChecked());
+  }
+  {
+    platform::ScriptedMessageBoxes boxes;
+    TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+      form.c_PaperSize->setCurrentIndex(0);  // A5, 210 mm high
+      form.c_PaperSize->activated(0);
+      return true;
+    });
+    frame.b_printerSetup->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, offSheet);
+  }
+  platform::ScriptedMessageBoxes boxes;
+  core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+    dialog.FileName = folder_.filePath(u"Pusty.PDF"_s);
+    return true;
+  });
+  frame.m_SaveToPDF->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].text, offSheet);
+  EXPECT_FALSE(QFileInfo::exists(folder_.filePath(u"Pusty.PDF"_s)));
+  EXPECT_TRUE(Dialog()->isVisible());
+  core::TSaveDialog::SetRunner({});
 }
 
 // A typed scale that would put nothing of the drawing on the sheet is
@@ -676,6 +737,31 @@ TEST_F(PrinterFrameTest, AcceptedSheetsAndPagesAreFoundAgainAfterARestart) {
   EXPECT_EQ(Column().e_MoveHorz->value(), 4);
   EXPECT_EQ(Sheets().GetLargePageAngle(0), 0);  // page 2 as it was
   EXPECT_EQ(TabIconColour(0), kStoredIcon);
+}
+
+// A number of copies beyond the window's range is cut where it is typed,
+// and the range is told.
+TEST_F(PrinterFrameTest, ACopiesNumberCutWhileTypedIsTold) {
+  AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
+  const QSpinBox& shown = *Frame().e_CopiesCount;
+  ASSERT_NE(dynamic_cast<const TCopiesEdit*>(&shown), nullptr);
+  // On its own, as for a printer that makes copies.
+  TCopiesEdit copies(nullptr);
+  copies.setRange(shown.minimum(), shown.maximum());
+  for (const auto& [typed, kept, told] :
+       {std::tuple{u"50"_s, 5, true}, std::tuple{u"10"_s, 10, false}, std::tuple{u"7"_s, 7, false},
+        std::tuple{u"99"_s, 9, true}}) {
+    SCOPED_TRACE(typed.toStdString());
+    platform::ScriptedMessageBoxes boxes;
+    copies.selectAll();
+    QTest::keyClicks(&copies, typed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(copies.value(), kept);
+    ASSERT_EQ(boxes.shown().size(), told ? 1 : 0);
+    if (told)
+      EXPECT_EQ(boxes.shown()[0].text,
+                u"Liczba egzemplarzy może wynosić od 1 do 10, a wpisano %1."_s.arg(typed));
+  }
 }
 
 TEST_F(PrinterFrameTest, ResetDeletesTheFormsSetupsInBothModesAndEndsInSinglePages) {

@@ -104,11 +104,29 @@ QImage PlacedOnSheet(const QImage& Screen, QSize Sheet, QPoint Offset) {
   return sheet;
 }
 
-TPageDifference ComparePages(const QImage& Paper, const QImage& Screen, int Tolerance) {
+namespace {
+
+// The pixels within a pixel of the lines, placed at Offset on the sheet.
+QImage LinesMask(const QList<QLineF>& lines, QSize sheet, QPoint offset) {
+  QImage mask(sheet, QImage::Format_Grayscale8);
+  mask.fill(0);
+  QPainter painter(&mask);
+  painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap));
+  painter.translate(offset);
+  for (const QLineF& line : lines)
+    painter.drawLine(line);
+  return mask;
+}
+
+}  // namespace
+
+TPageDifference ComparePages(const QImage& Paper, const QImage& Screen, int Tolerance,
+                             const QList<QLineF>& Apart) {
   const QImage paper = Rgb(Paper);
   TPageDifference difference;
   difference.Offset = InkAlignment(paper, Screen, 300);
   const QImage screen = PlacedOnSheet(Screen, paper.size(), difference.Offset);
+  const QImage apart = LinesMask(Apart, paper.size(), difference.Offset);
   const TEnvelope paperEnvelope = EnvelopeOf(paper);
   const TEnvelope screenEnvelope = EnvelopeOf(screen);
   difference.Pixels = qint64(paper.width()) * paper.height();
@@ -123,7 +141,7 @@ TPageDifference ComparePages(const QImage& Paper, const QImage& Screen, int Tole
       const bool screenAlone = !Within(s[x], paperEnvelope, at, Tolerance);
       const int grey = 255 - int(std::max(Ink(p[x]), Ink(s[x])) / 4);
       out[x] = qRgb(grey, grey, grey);
-      if (!paperAlone && !screenAlone)
+      if ((!paperAlone && !screenAlone) || apart.constScanLine(y)[x] != 0)
         continue;
       ++difference.Differing;
       out[x] = Ink(p[x]) >= Ink(s[x]) ? qRgb(230, 0, 0) : qRgb(0, 0, 230);

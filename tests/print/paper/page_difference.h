@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -33,7 +35,11 @@ QImage PlacedOnSheet(const QImage& Screen, QSize Sheet, QPoint Offset);
 
 // A pixel differs when no pixel of the other picture within one pixel
 // (the printer's rounding of positions) matches its colour within
-// Tolerance in every channel.
-TPageDifference ComparePages(const QImage& Paper, const QImage& Screen, int Tolerance);
+// Tolerance in every channel. The pixels within a pixel of the Apart lines
+// (in the screen's picture) are not compared: lines thinner than a pixel,
+// which the screen draws a pixel wide and the paper at their own width,
+// are looked at apart.
+TPageDifference ComparePages(const QImage& Paper, const QImage& Screen, int Tolerance,
+                             const QList<QLineF>& Apart = {});
 
 }  // namespace blankor::print::testing

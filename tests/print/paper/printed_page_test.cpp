@@ -414,7 +414,14 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
       const QImage paper = PaperPage(file, index + 1, dotsPerInch, folder_.filePath(name));
       ASSERT_FALSE(paper.isNull());
       shown += ScreenTexts(index);
-      const testing::TPageDifference difference = testing::ComparePages(paper, screen, kTolerance);
+      // The crosses' lines are thinner than a pixel: they are looked at
+      // below.
+      const std::vector<std::pair<QLineF, QLineF>> crossed = ScreenCrosses(index);
+      QList<QLineF> crossLines;
+      for (const auto& [down, up] : crossed)
+        crossLines << down << up;
+      const testing::TPageDifference difference =
+          testing::ComparePages(paper, screen, kTolerance, crossLines);
       std::cout << name.toStdString() << ": " << difference.Differing << " of " << difference.Pixels
                 << " pixels differ (" << difference.Percent() << " %)\n";
       EXPECT_EQ(InkOutside(paper, QRect(difference.Offset, screen.size())), 0)
@@ -457,7 +464,6 @@ TEST_F(PrintedPageTest, EveryPageOnPaperIsThePageOnTheScreen) {
       }
       // Each field crossed out on the screen is crossed out on paper, both
       // diagonals of its cross.
-      const std::vector<std::pair<QLineF, QLineF>> crossed = ScreenCrosses(index);
       crosses += crossed.size();
       for (const auto& [down, up] : crossed) {
         for (const QLineF& diagonal : {down, up}) {

@@ -654,6 +654,29 @@ TEST_F(PdfSetupFormTest, TheFolderChoicesNameWhereTheFileGoes) {
   EXPECT_EQ(form.l_FolderPath->text(), u"Pliki trafią do: /srv/pdf"_s);
 }
 
+// On a fresh account the documents folder may be missing: a relative folder
+// is made in it, the documents folder with it.
+TEST_F(PdfWritingTest, ARelativeFolderIsMadeWithTheMissingDocumentsFolder) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  const auto restore = qScopeGuard([&] {
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+  });
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath(u".config"_s).toUtf8());
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+  ASSERT_FALSE(QFileInfo::exists(documents));
+  for (const QString& relative : {u"Zeznania"_s, u"Wydruki/Roczne"_s}) {
+    printer_.SetFolderPDF(relative);
+    const QString file = WriteTwoPages();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(documents).filePath(relative));
+    EXPECT_EQ(testing::PdfInfo(file, u"Pages"_s), u"2"_s) << relative.toStdString();
+  }
+}
+
 // A PDF its place refuses fails at its start with the reason, leaving no
 // file; the tests run as root, whom only a read-only mount refuses.
 TEST_F(PdfWritingTest, APdfItsPlaceRefusesSaysWhyAndLeavesNothing) {
@@ -703,42 +726,50 @@ TEST_F(PdfWritingTest, AFolderThatCannotBeShownTellsWhereTheFileIs) {
 }
 
 // Printers give margins to the hundredth of a millimetre: the sheet and its
-// margins are typed with the Polish decimal comma, kept to the hundredth and
-// shown so again; whole millimetres stored before read as they were.
-TEST_F(PdfSetupFormTest, SheetAndMarginsTakeHundredthsWithTheDecimalComma) {
-  TKEMOLIBPDFPrinter printer;
-  TPrinterMargins whole = printer.StoredMargins();
-  whole.LeftMarg = 700;
-  printer.SetStoredMargins(whole);
+// margins are typed with the Polish decimal comma, or with a dot taken as
+// the comma, kept to the hundredth and shown with the comma again; whole
+// millimetres stored before read as they were.
+TEST_F(PdfSetupFormTest, SheetAndMarginsTakeHundredthsWithTheDecimalCommaOrDot) {
   const auto type = [](QDoubleSpinBox* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
   };
-  TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm& form) {
-    form.show();
-    EXPECT_EQ(form.e_MargLeft->value(), 7);
-    type(form.e_MargLeft, u"4,23"_s);
-    type(form.e_MargTop, u"12,5"_s);
-    type(form.e_SheetWidth, u"215,9"_s);
-    type(form.e_SheetHeight, u"279,4"_s);
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    return form.result() == QDialog::Accepted;
-  });
-  EXPECT_TRUE(printer.SetupDialogExecute(nullptr));
-  EXPECT_TRUE(boxes_.shown().isEmpty());
-  const TPrinterMargins s = printer.StoredMargins();
-  EXPECT_EQ(s.LeftMarg, 423);
-  EXPECT_EQ(s.TopMarg, 1250);
-  EXPECT_EQ(s.sheetWidth, 21590);
-  EXPECT_EQ(s.sheetHeight, 27940);
-  TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
-    EXPECT_EQ(form.e_MargLeft->text(), u"4,23"_s);
-    EXPECT_EQ(form.e_SheetWidth->text(), u"215,90"_s);
-    EXPECT_EQ(form.c_PaperSize->currentText(), u"Dowolny rozmiar"_s);
-    return false;
-  });
-  EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
+  for (const QChar point : {u',', u'.'}) {
+    SCOPED_TRACE(QString(point).toStdString());
+    const auto typed = [point](QString text) { return text.replace(u',', point); };
+    TKEMOLIBPDFPrinter printer;
+    TPrinterMargins whole = printer.StoredMargins();
+    whole.LeftMarg = 700;
+    printer.SetStoredMargins(whole);
+    TPDFPrinterSetupForm::SetExecuteHook([&](TPDFPrinterSetupForm& form) {
+      form.show();
+      EXPECT_EQ(form.e_MargLeft->value(), 7);
+      type(form.e_MargLeft, typed(u"4,23"_s));
+      type(form.e_MargTop, typed(u"12,5"_s));
+      type(form.e_MargRight, typed(u"0,5"_s));
+      type(form.e_SheetWidth, typed(u"215,9"_s));
+      type(form.e_SheetHeight, typed(u"279,4"_s));
+      EXPECT_EQ(form.e_MargLeft->text(), u"4,23"_s);
+      QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+      return form.result() == QDialog::Accepted;
+    });
+    EXPECT_TRUE(printer.SetupDialogExecute(nullptr));
+    EXPECT_TRUE(boxes_.shown().isEmpty());
+    const TPrinterMargins s = printer.StoredMargins();
+    EXPECT_EQ(s.LeftMarg, 423);
+    EXPECT_EQ(s.TopMarg, 1250);
+    EXPECT_EQ(s.RightMarg, 50);
+    EXPECT_EQ(s.sheetWidth, 21590);
+    EXPECT_EQ(s.sheetHeight, 27940);
+    TPDFPrinterSetupForm::SetExecuteHook([](TPDFPrinterSetupForm& form) {
+      EXPECT_EQ(form.e_MargLeft->text(), u"4,23"_s);
+      EXPECT_EQ(form.e_SheetWidth->text(), u"215,90"_s);
+      EXPECT_EQ(form.c_PaperSize->currentText(), u"Dowolny rozmiar"_s);
+      return false;
+    });
+    EXPECT_FALSE(printer.SetupDialogExecute(nullptr));
+  }
 }
 
 TEST_F(PdfSetupFormTest, AChosenFolderThatIsMissingIsMadeOnlyWhenTheUserAgrees) {

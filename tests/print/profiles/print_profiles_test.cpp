@@ -7,6 +7,7 @@
 #include "core/text/hex_text.h"
 #include "fake_store.h"
 #include "print/preview/print_preview.h"
+#include "print/printers/paper_printer.h"
 #include "print/printers/pdf_printer.h"
 #include "support/line_break_values.h"
 
@@ -157,6 +158,44 @@ TEST_F(PrintProfilesTest, UserProfilesAndSettingsAreFoundAgainAfterARestart) {
   EXPECT_EQ(profiles_->Options(), TProfileOptions{});
   EXPECT_FALSE(viewer_->DualPagesMode());
   EXPECT_EQ(viewer_->VisibleLayersSymbols(), u"bg,dt"_s);
+}
+
+// The chosen printer's profile stays listed while its printer is gone,
+// marked as waiting and told of; the choice is kept, and is the printer's
+// again once it is back. A user profile on a gone printer is listed as it
+// was.
+TEST_F(PrintProfilesTest, AProfileWhosePrinterIsGoneWaitsForItInTheList) {
+  profiles_->NewProfile(u"Biuro"_s, Printer(u"Zebra"_s));
+  profiles_->SetProfileID(u"HP"_s);
+  profiles_->SaveProfile();
+  installed_ = {u"Zebra"_s};
+  Restart();
+  ASSERT_EQ(profiles_->ProfileID(), u"HP"_s);
+  EXPECT_EQ(Names(), (QStringList{kPdfProfileName, u"Zebra"_s, u"Biuro"_s, u"HP"_s}));
+  EXPECT_TRUE(Printer(u"HP"_s).Waiting);
+  EXPECT_FALSE(Printer(u"Zebra"_s).Waiting);
+  EXPECT_FALSE(Printer(u"Biuro"_s).Waiting);
+  auto* paper = dynamic_cast<TKEMOLIBPrinter*>(viewer_->Printer());
+  ASSERT_NE(paper, nullptr);
+  EXPECT_EQ(paper->WantedID(), u"HP"_s);
+  EXPECT_EQ(told_, QStringList{u"Drukarki \"HP\" nie ma teraz w systemie druku. Jej profil czeka "
+                               "na nią na liście; do tego czasu wydruk trafi na drukarkę "
+                               "domyślną."_s});
+  profiles_->SaveProfile();
+  EXPECT_EQ(HexTextToLines(profiles_->ProfileListData()).Values(u"SelectID"_s), u"HP"_s);
+
+  installed_ = {u"HP"_s};
+  told_.clear();
+  Restart();
+  EXPECT_EQ(profiles_->ProfileID(), u"HP"_s);
+  EXPECT_FALSE(Printer(u"HP"_s).Waiting);
+  EXPECT_FALSE(Printer(u"Biuro"_s).Waiting);
+  EXPECT_TRUE(told_.isEmpty());
+
+  installed_ = {u"HP"_s, u"Zebra"_s};
+  Restart();
+  EXPECT_EQ(profiles_->ProfileID(), u"HP"_s);
+  EXPECT_EQ(Names(), (QStringList{kPdfProfileName, u"HP"_s, u"Zebra"_s, u"Biuro"_s}));
 }
 
 TEST_F(PrintProfilesTest, AStoredProfileOfAnUnknownClassIsLeftOut) {

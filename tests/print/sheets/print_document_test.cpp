@@ -1,9 +1,13 @@
 #include "print/sheets/print_document.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -516,6 +520,100 @@ TEST_F(PaperPrintDocumentTest, ASheetStandsOnEveryDeviceWhereThePdfOfItsPaperHas
           std::pair{"right", &QRect::right}, std::pair{"bottom", &QRect::bottom}})
       EXPECT_NEAR((printedBox.*edge)(), (directBox.*edge)(), 2)
           << c.queue.toStdString() << ": the " << name << " edge of the ink, within 0.1 mm";
+  }
+}
+
+// The strokes a picture shows, each as thick as the ink a row of pixels
+// crosses in it, in pixels: only those narrower than kWidest with the same
+// background on both sides (a line over a fill or over the paper, not the
+// fill's own edge).
+std::vector<double> StrokesAcrossRows(const QImage& picture) {
+  constexpr int kDark = 96;
+  constexpr int kWidest = 40;
+  constexpr int kEdge = 4;  // the smoothed edge of a stroke
+  std::vector<double> strokes;
+  for (int y = 0; y < picture.height(); ++y) {
+    const uchar* line = picture.constScanLine(y);
+    for (int x = 0; x < picture.width();) {
+      if (line[x] >= kDark) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < picture.width() && line[x] < kDark)
+        ++x;
+      const int before = start - kEdge;
+      const int after = x + kEdge - 1;
+      if (x - start > kWidest || before < 0 || after >= picture.width() ||
+          std::abs(line[before] - line[after]) > 8 || line[before] < 128)
+        continue;
+      const double background = (line[before] + line[after]) / 2.0;
+      double ink = 0;
+      for (int k = before + 1; k < after; ++k)
+        ink += std::max(0.0, background - line[k]) / background;
+      strokes.push_back(ink);
+    }
+  }
+  return strokes;
+}
+
+// The median thickness, in millimetres, of the strokes that rows (or, when
+// Columns, columns) of the box of a PDF's first page cross, rendered at
+// 1200 dots an inch; the box in millimetres of the sheet.
+double StrokeWidth(const QString& file, const QRectF& box, bool columns) {
+  constexpr double kDotsPerInch = 1200;
+  const auto dots = [](double mm) { return QString::number(qRound(mm / 25.4 * kDotsPerInch)); };
+  const QString prefix = file + u"-kreski"_s;
+  // Cairo, as pdftoppm would round thin strokes to whole pixels.
+  Poppler(u"pdftocairo"_s,
+          {u"-png"_s, u"-gray"_s, u"-r"_s, QString::number(kDotsPerInch), u"-x"_s, dots(box.x()),
+           u"-y"_s, dots(box.y()), u"-W"_s, dots(box.width()), u"-H"_s, dots(box.height()), u"-f"_s,
+           u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, file, prefix});
+  QImage picture(prefix + u".png"_s);
+  if (picture.isNull())
+    return 0;
+  if (columns)
+    picture = picture.transformed(QTransform().rotate(90));
+  std::vector<double> strokes =
+      StrokesAcrossRows(picture.convertToFormat(QImage::Format_Grayscale8));
+  if (strokes.empty())
+    return 0;
+  std::nth_element(strokes.begin(), strokes.begin() + strokes.size() / 2, strokes.end());
+  return strokes[strokes.size() / 2] / kDotsPerInch * 25.4;
+}
+
+// Lines of 0.2 mm print 0.2 mm wide on paper and in the PDF, though the job
+// is laid out on the screen's grid, where they are thinner than a pixel: the
+// upright bar of the emblem's cross over its fill, and the crosses over the
+// empty fields, which print with the data layer alone.
+TEST_F(PaperPrintDocumentTest, EveryLinePrintsAsWideAsTheFormDrawsIt) {
+  // The name field empty, as the shell hands it over: crossed out.
+  AddDocument(QString(), QString(), u"!!x"_s);
+  AddSheets(0, {{kFirstPage}});
+  // In millimetres of the sheet: the emblem, and the middle of the cross
+  // over the name field. The cross's figure of 85 by 2.8 mm is stretched to
+  // the field's 88 by 2.9 mm, its pen with it, and a column crosses its
+  // slope a little longer than square.
+  const double crossWidth = 0.2 * std::sqrt(88.0 / 85 * 2.9 / 2.8) / std::cos(std::atan(2.9 / 88));
+  struct TCase {
+    QString layers;
+    QRectF box;
+    bool columns;
+    double width;
+  };
+  pdf_.SetSourcePrinter(&paper_);
+  for (const TCase& c : {TCase{kAllLayers, QRectF(9, 3, 19, 19), false, 0.2},
+                         TCase{u"dt"_s, QRectF(30, 50, 40, 12), true, crossWidth}}) {
+    SCOPED_TRACE(c.layers.toStdString());
+    paper_.AddRef();
+    ASSERT_TRUE(Print(paper_, false, c.layers));
+    const int jobs = c.layers == kAllLayers ? 1 : 2;
+    ASSERT_EQ(cups_->CompletedJobs(u"Plik"_s, jobs), jobs);
+    const QString job = folder_.filePath(u"papier-%1.pdf"_s.arg(jobs));
+    ASSERT_TRUE(QFile::copy(cups_->JobFile(u"Plik"_s), job));
+    EXPECT_NEAR(StrokeWidth(job, c.box, c.columns), c.width, 0.01) << "on paper";
+    EXPECT_NEAR(StrokeWidth(PrintPdf(false, c.layers), c.box, c.columns), c.width, 0.01)
+        << "in the PDF";
   }
 }
 
