@@ -350,7 +350,8 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
     for (size_t i = 0; proceed && i < symbols.size(); ++i) {
       const TRFormSymbolAndDataID& symbol = symbols[i];
       if (IntfPtr<TMojDokument> document = AddNewFormul(symbol, ADataArea, options)) {
-        if (FLoadingDaneStaleActive)
+        // A saved document opened as itself keeps its stored values.
+        if (FLoadingDaneStaleActive && (AsNew || symbol.DataID.isEmpty()))
           ToLoadDaneStale(document.get(), ADataArea, FLoadingDaneStaleOnlyDates);
         ToCalculate(document.get(), !AsNew || UseData, false);
         opened.emplace_back(document.get());
