@@ -757,3 +757,49 @@ TEST_F(FixedDataTest, FixedDataTheDocumentHoldsAlreadyChangesNothing) {
 
 }  // namespace
 }  // namespace blankor::shell::testing_support
+
+namespace blankor::shell::testing_support {
+namespace {
+
+// Return picks the selected row in "Wybór kontekstu", pressed in its list
+// or in its search field, and in the list of sections to join.
+TEST_F(FixedDataTest, ReturnPicksTheSelectedRowOfTheContextAndSectionLists) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  QStringList contexts;
+  QString sectionOfSurname;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    for (const bool inSearch : {false, true}) {
+      const QString caption = inSearch ? u"Anna Nowak"_s : u"Jan Kowalski"_s;
+      OnModal<dialogs::TWyborKontekstuForm>([&](dialogs::TWyborKontekstuForm& question) {
+        question.ListBox->setCurrentItem(Row(*question.ListBox, caption));
+        QWidget* target = inSearch ? static_cast<QWidget*>(question.FindEdit)
+                                   : static_cast<QWidget*>(question.ListBox);
+        QTest::keyClick(target, Qt::Key_Return);
+        if (question.isVisible())
+          question.reject();
+      });
+      chooser.b_Kontekst->click();
+      contexts << chooser.DataArea();
+    }
+    Select(*chooser.clb_Sections, kIdentification);
+    Select(*chooser.clb_fields, chooser.clb_fields->item(1)->text());
+    OnModal<core::TKemoLIBListBoxForm>([](core::TKemoLIBListBoxForm& form) {
+      form.SetItemIndex(1);
+      QTest::keyClick(form.ListBox, Qt::Key_Return);
+      if (form.isVisible())
+        form.reject();
+    });
+    chooser.pm_DolaczDoSekcji->trigger();
+    for (const auto& entry : chooser.FieldList())
+      if (entry.DataField->Symbol() == u"2"_s)
+        sectionOfSurname = entry.SectionID;
+    chooser.bCancel->click();
+  });
+  EXPECT_EQ(contexts, (QStringList{u"1"_s, u"2"_s}));
+  EXPECT_EQ(sectionOfSurname, u"S2"_s);
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
