@@ -4,6 +4,8 @@
 // other years fetched when the user agrees.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -77,6 +79,19 @@ class OldImportWizardTest : public MainDocsTest {
             [this](const QString& line) { report_.append(line); },
             nullptr,
             nullptr};
+  }
+  // The wizard's services over the window's store; the folder chosen is
+  // the test's old data folder.
+  TImportWizardServices WizardServices(TMainWindow& window) {
+    TImportWizardServices services;
+    services.Contexts = [] {
+      return QStringList{u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
+                         u"DANE0002.OBS=Żak Anna"_s};
+    };
+    services.Permission = [](const QString&) { return TKartotekaUserPermission::kup_Create; };
+    services.NewImport = Services(window).NewImport;
+    services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
+    return services;
   }
   TOldImportChoice Associated() const {
     TOldImportChoice choice;
@@ -237,15 +252,7 @@ class TRecordingBoxes : public platform::MessageBoxPresenter {
 TEST_F(OldImportWizardTest, TheWizardImportsTheCheckedTaxpayersAndShowsItsReport) {
   TMainWindow& window = NewMainWindow();
   TRecordingBoxes boxes;
-  TImportWizardServices services;
-  services.Contexts = [this] {
-    return QStringList{u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
-                       u"DANE0002.OBS=Żak Anna"_s};
-  };
-  services.Permission = [](const QString&) { return TKartotekaUserPermission::kup_Create; };
-  services.NewImport = Services(window).NewImport;
-  services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
-  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, services);
+  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, WizardServices(window));
   const QPointer<TImportFormulFromTarnex_Form> guard(wizard);
   wizard->show();
   wizard->bFolderSelect->click();
@@ -404,6 +411,66 @@ TEST_F(OldImportWizardTest, TheTreesKeepTheirShareAndTheSelectionShowsWithoutFoc
   EXPECT_NE(tree.viewport()->grab().toImage().pixelColor(2, rect.center().y()),
             QColor(0xA6, 0xCA, 0xF0))
       << "the style's own mark while focused";
+}
+
+// Tab goes through the controls as the window reads; another folder shows
+// its trees, not the report of the last run; Esc closes the window.
+TEST_F(OldImportWizardTest, TabFollowsTheLayoutAnotherFolderShowsTheTreesAndEscCloses) {
+  TMainWindow& window = NewMainWindow();
+  TRecordingBoxes boxes;
+  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, WizardServices(window));
+  const QPointer<TImportFormulFromTarnex_Form> guard(wizard);
+  wizard->show();
+  wizard->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+  wizard->bFolderSelect->click();
+  wizard->rb_ToImportedPodmiotow->click();
+  wizard->tv_Tarnex->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  wizard->SetYearFrom(2023);
+  wizard->SetYearTo(2023);
+  wizard->bOK->click();
+  ASSERT_TRUE(wizard->Memo1->isVisible()) << "the report of the run";
+
+  wizard->bFolderSelect->click();
+  EXPECT_FALSE(wizard->Memo1->isVisible());
+  EXPECT_TRUE(wizard->tv_Tarnex->isVisible());
+  EXPECT_FALSE(wizard->bRaportHide->isChecked());
+
+  const std::pair<QWidget*, QString> names[] = {{wizard->bFolderSelect, u"folder"_s},
+                                                {wizard->rb_ToAnyPodmiot, u"dowolny"_s},
+                                                {wizard->rb_ToImportedPodmiotow, u"skojarzone"_s},
+                                                {wizard->bImportPodatnikow, u"podatnicy"_s},
+                                                {wizard->tv_Tarnex, u"lewe drzewo"_s},
+                                                {wizard->tv_KP, u"prawe drzewo"_s},
+                                                {wizard->Memo1, u"raport"_s},
+                                                {wizard->c_ReplaceData, u"zastępuj"_s},
+                                                {wizard->cb_FromYear, u"od"_s},
+                                                {wizard->cb_ToYear, u"do"_s},
+                                                {wizard->bRaportHide, u"pokaż raport"_s},
+                                                {wizard->bRaportSave, u"zapisz raport"_s},
+                                                {wizard->bOK, u"importuj"_s},
+                                                {wizard->bClose, u"zamknij"_s}};
+  const auto name = [&names](const QWidget* widget) {
+    for (const auto& [control, text] : names)
+      if (control == widget)
+        return text;
+    return widget ? QString::fromLatin1(widget->metaObject()->className()) : u"(brak)"_s;
+  };
+  QStringList visited;
+  wizard->bFolderSelect->setFocus();
+  for (int i = 0; i < 13; ++i) {
+    visited << name(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  // The two choices of the mode are one stop, as a group of radio buttons is.
+  EXPECT_EQ(visited,
+            (QStringList{u"folder"_s, u"dowolny"_s, u"podatnicy"_s, u"lewe drzewo"_s,
+                         u"prawe drzewo"_s, u"zastępuj"_s, u"od"_s, u"do"_s, u"pokaż raport"_s,
+                         u"zapisz raport"_s, u"importuj"_s, u"zamknij"_s, u"folder"_s}));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull()) << "closed and freed";
 }
 
 }  // namespace
