@@ -302,9 +302,13 @@ class TaxpayersImportTest : public OldImportWizardTest {
  protected:
   void SetUp() override {
     OldImportWizardTest::SetUp();
-    // The driver finds the registry where the program keeps it.
-    qputenv("BLANKOR_REGISTRY_DIR",
-            QFileInfo(platform::RegistryLocations().userDir).path().toLocal8Bit());
+    // The registry where the program keeps it for a user, in a home of the
+    // test's own: the driver is to find it there.
+    registryDir_ = qgetenv("BLANKOR_REGISTRY_DIR");
+    configHome_ = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("BLANKOR_REGISTRY_DIR");
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(u"config"_s).toLocal8Bit());
+    platform::SetRegistryLocations(platform::DefaultRegistryLocations());
     // One name with a byte that is no character of the code page.
     QFile file(old_ + u"sPodat.ini"_s);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -312,7 +316,17 @@ class TaxpayersImportTest : public OldImportWizardTest {
                                 u"Żak\r\nDANE0004.OBS=\r\n"_s) +
                "DANE0003.OBS=Z\x98y\r\n");
   }
-  void TearDown() override { qunsetenv("BLANKOR_REGISTRY_DIR"); }
+  void TearDown() override {
+    platform::SetRegistryLocations(savedRegistry_);
+    Restore("BLANKOR_REGISTRY_DIR", registryDir_);
+    Restore("XDG_CONFIG_HOME", configHome_);
+  }
+  static void Restore(const char* name, const QByteArray& value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
   void UseCardFile() {
     const QString path = dir_.filePath(u"program/DLLs/"_s +
                                        QFileInfo(QString::fromUtf8(FIXTURE_CARDFILE)).fileName());
@@ -329,6 +343,10 @@ class TaxpayersImportTest : public OldImportWizardTest {
     wizard->rb_ToImportedPodmiotow->click();
     return wizard;
   }
+  const platform::TRegistryLocations savedRegistry_ = platform::RegistryLocations();
+  QByteArray registryDir_;
+  QByteArray configHome_;
+
   static QStringList Children(QTreeWidget& tree) {
     QStringList texts;
     for (int i = 0; tree.topLevelItem(0) && i < tree.topLevelItem(0)->childCount(); ++i)
@@ -352,6 +370,11 @@ TEST_F(TaxpayersImportTest, TheCardFilesTaxpayersOfTheFolderBecomeContextsOfTheT
   EXPECT_EQ(wizard->Konteksty().FindByDataArea(u"DANE0003.OBS"_s), -1) << "the damaged line";
   EXPECT_EQ(wizard->Konteksty().FindByDataArea(u"DANE0004.OBS"_s), -1) << "a line without name";
   EXPECT_EQ(TarnexDataPath(), old_);
+  EXPECT_EQ(platform::RegistryLocations().userDir, dir_.filePath(u"config/Mervant/registry"_s));
+  // An imported taxpayer has no NIP: the card file names it all the same.
+  window.SetCurrentDataArea(u"DANE0002.OBS"_s);
+  EXPECT_TRUE(window.windowTitle().startsWith(u"\"Anna Żak\" - "_s))
+      << window.windowTitle().toStdString();
 
   // The contexts are the card file's: the trees' rows import into them.
   wizard->tv_Tarnex->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
