@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/string_list.h"
 #include "shell/shell_utils.h"
 #include "store/pelvor_db_intf.h"
 
@@ -45,18 +44,6 @@ IntfPtr<store::IPelvor_DataDoc> StoredDocument(store::IPelvor_DBManager& DBManag
   return File->NewDataDoc(ID, symbol);
 }
 
-QStringList IDList(const QString& text) {
-  platform::TStringList list;
-  list.SetDelimiter(u';');
-  list.SetStrictDelimiter(true);
-  list.SetDelimitedText(text);
-  QStringList ids;
-  for (qsizetype i = 0; i < list.Count(); ++i)
-    if (!list.Strings(i).isEmpty())
-      ids << list.Strings(i);
-  return ids;
-}
-
 // A stored document of a set, with its table.
 struct TSetMember {
   QString ID;
@@ -71,7 +58,7 @@ bool ListedElsewhere(store::IPelvor_DBManager& DBManager, const QString& UserID,
                      store::IPelvor_DataDoc& Attachment, const std::vector<TSetMember>& Set) {
   const IntfPtr<store::IPelvor_DataFileIndex> index =
       DBManager.GetDataFileIndex(UserID, kAllContexts);
-  for (const QString& parent : IDList(Attachment.GetParentDataDocsID())) {
+  for (const QString& parent : LinkedDocumentIDs(Attachment.GetParentDataDocsID())) {
     const bool inSet = std::any_of(Set.begin(), Set.end(),
                                    [&parent](const TSetMember& m) { return m.ID == parent; });
     if (!inSet && index && !index->GetFormSymbol(parent).isEmpty())
@@ -85,7 +72,7 @@ bool ListedElsewhere(store::IPelvor_DBManager& DBManager, const QString& UserID,
 void CollectSet(store::IPelvor_DBManager& DBManager, const QString& UserID, TSetMember Member,
                 std::vector<TSetMember>& Set) {
   const QStringList children =
-      Member.Orphan ? QStringList() : IDList(Member.Doc->GetChildDataDocsID());
+      Member.Orphan ? QStringList() : LinkedDocumentIDs(Member.Doc->GetChildDataDocsID());
   Set.push_back(std::move(Member));
   for (const QString& child : children) {
     if (std::any_of(Set.begin(), Set.end(),

@@ -73,6 +73,16 @@ class MainWindowTest : public ViewerWindowTest {
                                                        : window.findChild<QAction*>(name);
   }
 
+  // The import wizard a window opens is a plain window; `made` counts them.
+  static void CountImportWizards(int& made) {
+    TBlankorForm::SetImportWizardFactory([&made](QWidget* owner) {
+      ++made;
+      auto* wizard = new QWidget(owner, Qt::Window);
+      wizard->setAttribute(Qt::WA_DeleteOnClose);
+      return wizard;
+    });
+  }
+
   std::vector<std::unique_ptr<MainWindow>> mainWindows_;
 };
 
@@ -126,12 +136,7 @@ TEST_F(MainWindowTest, AnImportModuleOpensTheProgramsOwnWizardAndAnEntryOpeningN
   FreeGlobalRec();
   StartGlobalRec(services_, ProgramBuiltInEntries());
   int made = 0;
-  TBlankorForm::SetImportWizardFactory([&made](QWidget* owner) {
-    ++made;
-    auto* wizard = new QWidget(owner, Qt::Window);
-    wizard->setAttribute(Qt::WA_DeleteOnClose);
-    return wizard;
-  });
+  CountImportWizards(made);
   MainWindow& window = NewMainWindow();
   SetCurrentDocumentsForm(&window);
   window.UpdateImports();
@@ -308,12 +313,7 @@ TEST_F(MainWindowTest, WithoutDocumentsTheMenusStayDisabledWhenTheBarsComeBack) 
 TEST_F(MainWindowTest, TheImportWizardIsOneAndHoldsTheWindowOpen) {
   EXPECT_EQ(ImportTarnexProc(), nullptr);
   int made = 0;
-  TBlankorForm::SetImportWizardFactory([&](QWidget* owner) {
-    ++made;
-    auto* wizard = new QWidget(owner, Qt::Window);
-    wizard->setAttribute(Qt::WA_DeleteOnClose);
-    return wizard;
-  });
+  CountImportWizards(made);
   MainWindow& window = NewMainWindow();
   SetCurrentDocumentsForm(&window);
   IImportManager_Intf* import = ImportTarnexProc();

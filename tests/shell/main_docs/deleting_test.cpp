@@ -55,17 +55,9 @@ TEST_F(DeletingTest, ADocumentDeletedInOneWindowIsOfferedForSavingInTheOthers) {
   ASSERT_FALSE(Stored(data->GetID()));
   EXPECT_TRUE(copy->GetIsModified());
   EXPECT_TRUE(data->GetIsModified()) << "the first window's copy too";
-  int asked = 0;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&asked] {
-    if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      ++asked;
-      question->reject();
-    }
-  });
-  answer.start(5);
-  EXPECT_FALSE(first.CloseQuery()) << "the question was cancelled";
-  EXPECT_EQ(asked, 1) << "Czy zapisać?";
+  bool closes = true;
+  EXPECT_EQ(QuestionsOnClose(first, &closes), 1) << "Czy zapisać?";
+  EXPECT_FALSE(closes) << "the question was cancelled";
 }
 
 // A declaration goes with its statement "PIT-Z"; an attachment that

@@ -140,20 +140,6 @@ class FixedDataTest : public MainDocsTest {
     window.DeleteMojeDokumenty(Mine(window, {data}), false);
     return data->GetID();
   }
-  // How many questions closing the window asks; each is cancelled.
-  static int QuestionsOnClose(TDocumentsForm& window) {
-    int asked = 0;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&asked] {
-      if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        ++asked;
-        question->reject();
-      }
-    });
-    answer.start(5);
-    window.CloseQuery();
-    return asked;
-  }
 };
 
 TEST_F(FixedDataTest, ChooserFillsTheChosenTaxpayersDataAndFollowsAChangeOfContext) {

@@ -3,10 +3,7 @@
 // parent, and a missing attachment is reported once in the red strip.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
 #include <QFile>
-#include <QTimer>
 
 #include "main_docs_fixture.h"
 
@@ -130,17 +127,9 @@ TEST_F(LoadingTest, ASavedSetOpenedAndClosedUntouchedAsksNothing) {
     for (int32_t i = 0; i < window.MojeDokumentyCount(); ++i)
       EXPECT_FALSE(window.GetMojeDokumenty(i)->GetDaneDokumentu()->GetIsModified())
           << opening.toStdString() << " " << i;
-    int asked = 0;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&asked] {
-      if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        ++asked;
-        question->reject();
-      }
-    });
-    answer.start(5);
-    EXPECT_TRUE(window.CloseQuery());
-    EXPECT_EQ(asked, 0) << opening.toStdString();
+    bool closes = false;
+    EXPECT_EQ(QuestionsOnClose(window, &closes), 0) << opening.toStdString();
+    EXPECT_TRUE(closes);
   }
 }
 
