@@ -88,8 +88,7 @@ bool IsBrokenCharacter(QStringView text, qsizetype& i) {
   }
   // A byte-order mark is the card file's encoding leaking into the value; a
   // leading one would also be lost once the value is stored as UTF-8.
-  if (c.isLowSurrogate() || c.unicode() == 0xFEFF || c.unicode() == 0xFFFE ||
-      c.unicode() == 0xFFFF)
+  if (c.isLowSurrogate() || c.unicode() == 0xFEFF || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
     return true;
   return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n';
 }
@@ -188,6 +187,9 @@ QString TFixedDataFill::Apply(const std::vector<TKartotekaDataField*>& Written) 
   for (TKartotekaDataField* field : Written)
     old << field->Field().GetValueAsText();
   for (size_t i = 0; i < Written.size(); ++i) {
+    // The same value is not written again: that would mark the form changed.
+    if (Written[i]->Pending() == old[static_cast<qsizetype>(i)])
+      continue;
     try {
       Written[i]->Field().SetValueAsText(Written[i]->Pending());
     } catch (const platform::Exception& error) {

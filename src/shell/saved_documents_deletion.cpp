@@ -1,5 +1,8 @@
 #include "shell/saved_documents_deletion.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "shell/shell_utils.h"
 #include "store/pelvor_db_intf.h"
 
@@ -41,6 +44,48 @@ IntfPtr<store::IPelvor_DataDoc> StoredDocument(store::IPelvor_DBManager& DBManag
   return File->NewDataDoc(ID, symbol);
 }
 
+// A stored document of a set, with its table.
+struct TSetMember {
+  QString ID;
+  IntfPtr<store::IPelvor_DataFile> File;
+  IntfPtr<store::IPelvor_DataDoc> Doc;
+  bool Orphan = false;
+};
+
+// True while another stored document, outside the set, lists the
+// attachment as its own.
+bool ListedElsewhere(store::IPelvor_DBManager& DBManager, const QString& UserID,
+                     store::IPelvor_DataDoc& Attachment, const std::vector<TSetMember>& Set) {
+  const IntfPtr<store::IPelvor_DataFileIndex> index =
+      DBManager.GetDataFileIndex(UserID, kAllContexts);
+  for (const QString& parent : LinkedDocumentIDs(Attachment.GetParentDataDocsID())) {
+    const bool inSet = std::any_of(Set.begin(), Set.end(),
+                                   [&parent](const TSetMember& m) { return m.ID == parent; });
+    if (!inSet && index && !index->GetFormSymbol(parent).isEmpty())
+      return true;
+  }
+  return false;
+}
+
+// The document and, depth first, the attachments it lists that no other
+// stored set holds too: a set is deleted whole.
+void CollectSet(store::IPelvor_DBManager& DBManager, const QString& UserID, TSetMember Member,
+                std::vector<TSetMember>& Set) {
+  const QStringList children =
+      Member.Orphan ? QStringList() : LinkedDocumentIDs(Member.Doc->GetChildDataDocsID());
+  Set.push_back(std::move(Member));
+  for (const QString& child : children) {
+    if (std::any_of(Set.begin(), Set.end(),
+                    [&child](const TSetMember& m) { return m.ID == child; }))
+      continue;
+    TSetMember attachment{child, nullptr, nullptr, false};
+    attachment.Doc = StoredDocument(DBManager, UserID, child, attachment.File, attachment.Orphan);
+    if (attachment.Doc &&
+        (attachment.Orphan || !ListedElsewhere(DBManager, UserID, *attachment.Doc, Set)))
+      CollectSet(DBManager, UserID, std::move(attachment), Set);
+  }
+}
+
 QString KeptParagraph(const QStringList& Names, const QString& Reason) {
   if (Names.isEmpty())
     return {};
@@ -61,29 +106,36 @@ TSavedDocumentsDeletion DeleteSavedDocuments(store::IPelvor_DBManager& DBManager
                                              const TPermissionOfContext& Permission) {
   TSavedDocumentsDeletion result;
   for (auto it = IDs.crbegin(); it != IDs.crend(); ++it) {
-    IntfPtr<store::IPelvor_DataFile> file;
-    bool orphan = false;
-    const IntfPtr<store::IPelvor_DataDoc> doc =
-        StoredDocument(DBManager, UserID, *it, file, orphan);
-    if (!doc)
+    TSetMember main{*it, nullptr, nullptr, false};
+    main.Doc = StoredDocument(DBManager, UserID, *it, main.File, main.Orphan);
+    if (!main.Doc)
       continue;
-    if (orphan) {
-      file->RemoveDataDoc(doc.get());
-      result.Deleted << *it;
+    const QString caption = main.Doc->GetUserCaption();
+    std::vector<TSetMember> set;
+    CollectSet(DBManager, UserID, std::move(main), set);
+    // Any member the user may not delete keeps the whole set.
+    bool noRight = false;
+    bool approved = false;
+    for (const TSetMember& member : set) {
+      if (member.Orphan)
+        continue;
+      const TKartotekaUserPermission right = Permission(member.Doc->GetDataAreaID());
+      noRight = noRight || right < TKartotekaUserPermission::kup_Create;
+      approved = approved || (GetDocApprovalFlags(*member.Doc) &&
+                              right < TKartotekaUserPermission::kup_DeleteAndModifyDocApproved);
+    }
+    if (noRight) {
+      result.KeptNoRight << caption;
       continue;
     }
-    const TKartotekaUserPermission right = Permission(doc->GetDataAreaID());
-    if (right < TKartotekaUserPermission::kup_Create) {
-      result.KeptNoRight << doc->GetUserCaption();
+    if (approved) {
+      result.KeptApproved << caption;
       continue;
     }
-    if (GetDocApprovalFlags(*doc) &&
-        right < TKartotekaUserPermission::kup_DeleteAndModifyDocApproved) {
-      result.KeptApproved << doc->GetUserCaption();
-      continue;
+    for (const TSetMember& member : set) {
+      member.File->RemoveDataDoc(member.Doc.get());
+      result.Deleted << member.ID;
     }
-    file->RemoveDataDoc(doc.get());
-    result.Deleted << *it;
   }
   return result;
 }

@@ -27,7 +27,10 @@ struct TSavedDocumentsDeletion {
 using TPermissionOfContext = std::function<TKartotekaUserPermission(const QString& context)>;
 
 // Entries are taken from the last to the first; one whose index, data file
-// or stored document is missing is skipped without a word.
+// or stored document is missing is skipped without a word. A document goes
+// with the attachments it lists, a set whole, but for an attachment that
+// another stored set lists too; a member the user may not delete keeps the
+// whole set, named by its first document.
 TSavedDocumentsDeletion DeleteSavedDocuments(store::IPelvor_DBManager& DBManager,
                                              const QString& UserID, const QStringList& IDs,
                                              const TPermissionOfContext& Permission);

@@ -86,4 +86,15 @@ TDocApprovalFlags GetDocApprovalFlags(store::IPelvor_DataDoc& doc) {
   return flags;
 }
 
+QStringList LinkedDocumentIDs(const QString& text) {
+  platform::TStringList list;
+  list.SetDelimiter(u';');
+  list.SetStrictDelimiter(true);
+  list.SetDelimitedText(text);
+  QStringList ids;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    ids << list.Strings(i);
+  return ids;
+}
+
 }  // namespace blankor::shell

@@ -1,10 +1,11 @@
 // Small routines several windows share: placing a dialog over the active
-// window, finding and starting the e-filing program, and the approval
-// state of a stored document.
+// window, finding and starting the e-filing program, the approval state of
+// a stored document and the identifiers of the documents it is linked to.
 #pragma once
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -37,5 +38,8 @@ using TDocApprovalFlags = QFlags<TDocApprovalFlag>;
 // From the document's extra data blocks "EDeklaracje", "Print" and
 // "UserSets".
 TDocApprovalFlags GetDocApprovalFlags(store::IPelvor_DataDoc& doc);
+
+// The identifiers of a stored list of parents or attachments ("a;b").
+QStringList LinkedDocumentIDs(const QString& text);
 
 }  // namespace blankor::shell

@@ -122,6 +122,42 @@ TEST_F(SavedDocumentsDeletionTest, RightsAreThoseOfTheDocumentsContext) {
   EXPECT_TRUE(Stored(u"B"_s));
 }
 
+// A member of a set that the user may not delete keeps the whole set,
+// named by the document chosen.
+TEST_F(SavedDocumentsDeletionTest, AMemberTheUserMayNotDeleteKeepsTheWholeSet) {
+  Save(u"MAIN"_s, u"FIRMA"_s);
+  Save(u"SENT"_s, u"FIRMA"_s, u"EDeklaracje"_s, u"States=200"_s);
+  Save(u"OTHER"_s, u"INNA"_s);
+  const IntfPtr<store::IPelvor_DataFile> file = store_->GetDataFile(u"PIT-37"_s, {}, u"*"_s);
+  file->DataDocByID(u"MAIN"_s)->SetChildDataDocsID(u"SENT;OTHER"_s);
+  file->DataDocByID(u"SENT"_s)->SetParentDataDocsID(u"MAIN"_s);
+  file->DataDocByID(u"OTHER"_s)->SetParentDataDocsID(u"MAIN"_s);
+  ASSERT_TRUE(file->Post(false));
+  const struct {
+    TKartotekaUserPermission inOther;
+    TKartotekaUserPermission inFirma;
+    QStringList keptNoRight;
+    QStringList keptApproved;
+  } cases[] = {
+      {kup_ReadWrite, kup_DeleteAndModifyDocApproved, {u"Dokument MAIN"_s}, {}},
+      {kup_Create, kup_Create, {}, {u"Dokument MAIN"_s}},
+  };
+  for (const auto& c : cases) {
+    const TSavedDocumentsDeletion result = DeleteSavedDocuments(
+        *store_, {}, {u"MAIN"_s},
+        [&c](const QString& context) { return context == u"INNA"_s ? c.inOther : c.inFirma; });
+    EXPECT_TRUE(result.Deleted.isEmpty());
+    EXPECT_EQ(result.KeptNoRight, c.keptNoRight);
+    EXPECT_EQ(result.KeptApproved, c.keptApproved);
+    for (const QString& id : {u"MAIN"_s, u"SENT"_s, u"OTHER"_s})
+      EXPECT_TRUE(Stored(id)) << id.toStdString();
+  }
+  const TSavedDocumentsDeletion all = DeleteSavedDocuments(
+      *store_, {}, {u"MAIN"_s}, [](const QString&) { return kup_DeleteAndModifyDocApproved; });
+  EXPECT_EQ(all.Deleted, (QStringList{u"MAIN"_s, u"SENT"_s, u"OTHER"_s}));
+  EXPECT_FALSE(Stored(u"OTHER"_s));
+}
+
 TEST(DeletionReportText, OneOrMoreNamesOfEachKind) {
   struct Case {
     TSavedDocumentsDeletion deletion;

@@ -156,7 +156,8 @@ bool TKemoLIBSearchListForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-// Esc closes the window anywhere in it; Enter is left to the fields.
+// Esc closes the window anywhere in it; Enter is left to the fields and to
+// the windows that pick with it.
 void TKemoLIBSearchListForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     reject();
@@ -168,6 +169,7 @@ void TKemoLIBSearchListForm::keyPressEvent(QKeyEvent* event) {
 }
 
 TKemoLIBListBoxForm::TKemoLIBListBoxForm(QWidget* owner) : TKemoLIBSearchListForm(owner, false) {
+  bOK->setDefault(true);
   core::GuardedConnect(ListBox, &QListWidget::itemDoubleClicked, this, [this] {
     if (!FReadOnly)
       OKClick();
@@ -187,6 +189,15 @@ void TKemoLIBListBoxForm::SetItemIndex(int index) {
 }
 
 void TKemoLIBListBoxForm::FillItem(QListWidgetItem&, int) {}
+
+// Return picks the selected row from the list or the search field alike.
+void TKemoLIBListBoxForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    OKClick();
+    return;
+  }
+  TKemoLIBSearchListForm::keyPressEvent(event);
+}
 
 // Nothing chosen, or nothing to be chosen: the window stays with a beep.
 void TKemoLIBListBoxForm::OKClick() {

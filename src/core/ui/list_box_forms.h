@@ -82,6 +82,7 @@ class TKemoLIBListBoxForm : public TKemoLIBSearchListForm {
  protected:
   void FillItem(QListWidgetItem& item, int position) override;
   void OKClick() override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TKemoLIBCheckListBoxForm : public TKemoLIBSearchListForm {

@@ -212,7 +212,7 @@ WordBool TBlankorForm::OpenImport(uintptr_t /*ParentWindowHandle*/, uintptr_t /*
   if (QWidget* wizard = ImportWizard()) {
     wizard->raise();
     wizard->activateWindow();
-    return 0;
+    return kWordTrue;
   }
   if (!ImportWizardFactorySlot()) {
     core::MessageBoxByIcon(
@@ -228,7 +228,7 @@ WordBool TBlankorForm::OpenImport(uintptr_t /*ParentWindowHandle*/, uintptr_t /*
   } catch (...) {
     ImportWizardWindow() = nullptr;
   }
-  return 0;
+  return ImportWizardWindow() ? kWordTrue : 0;
 }
 
 HRESULT TBlankorForm::QueryInterface(const TGUID& iid, void** obj) noexcept {

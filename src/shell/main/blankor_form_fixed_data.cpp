@@ -3,6 +3,7 @@
 // writes the values through the fields' own objects; a fill it answers
 // badly changes no form and says why in the window's red strip.
 #include <exception>
+#include <set>
 
 #include "core/app/message_boxes.h"
 #include "dialogs/dialog_services.h"
@@ -243,12 +244,19 @@ void TBlankorForm::FillChosenFields(docview::TFMPagesViewer& pv,
     return;
   }
   const TEnteringData entering(chosen);
+  std::set<calc::IPelvor_Doc*> changed;
   for (size_t i = 0; i < chosen.size(); ++i)
-    if (chosen[i].DataField->GetValueAsText() != old[static_cast<qsizetype>(i)])
+    if (chosen[i].DataField->GetValueAsText() != old[static_cast<qsizetype>(i)]) {
       chosen[i].doc->Calculate(chosen[i].DataField.get(), false, pv.DetailedErrors(), false, false);
+      changed.insert(chosen[i].doc.get());
+    }
+  // The card file giving what the forms hold already changes none of them.
+  if (changed.empty())
+    return;
   for (int32_t i = 0; i < pv.DokumentyCount(); ++i) {
     const IntfPtr<calc::IPelvor_Doc> doc = pv.GetDokument(i)->DaneDokumentu()->GetPelvor_Doc();
-    doc->SetModifiedFlag(true);
+    if (changed.contains(doc.get()))
+      doc->SetModifiedFlag(true);
     ToCalculate(FindMojDok(doc.get()), false, false);
   }
   CalculateMojeDokumenty(false, false, false);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include "calc/doc/value_scope.h"
 #include "core/app/message_boxes.h"
 #include "platform/message_box.h"
 #include "shell/global_rec.h"
@@ -106,7 +107,6 @@ dialogs::TWyborDanychForm* TBlankorForm::PrepareDataChooser() {
 
 void TBlankorForm::WyborDanychUserAction(dialogs::TWyborDanychForm* Sender, TDataAction Action) {
   const bool fromFile = Sender && Sender->FromFile();
-  const bool loadingDaneStale = FLoadingDaneStaleActive;
   switch (Action) {
     case TDataAction::ua_CancelClick:
       CloseForms();
@@ -125,14 +125,15 @@ void TBlankorForm::WyborDanychUserAction(dialogs::TWyborDanychForm* Sender, TDat
         DeleteDaneDokumentow(Sender->DatasList());
         break;
       }
-      if (mode != TOpenMode::om_OpenNew)
-        FLoadingDaneStaleActive = false;
-      TargetWindowForDocuments(*Sender, fromFile)
-          .OpenChosenDocuments(*Sender, OpenSettingsOf(mode, fromFile));
+      // The window that receives them, maybe a new one of another
+      // context, fills no saved data from the card file.
+      TBlankorForm& target = TargetWindowForDocuments(*Sender, fromFile);
+      const calc::TValueScope fixedData(
+          target.FLoadingDaneStaleActive,
+          mode == TOpenMode::om_OpenNew && target.FLoadingDaneStaleActive);
+      target.OpenChosenDocuments(*Sender, OpenSettingsOf(mode, fromFile));
       Sender->close();
       CloseForms();
-      if (mode != TOpenMode::om_OpenNew)
-        FLoadingDaneStaleActive = loadingDaneStale;
       break;
     }
   }

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -146,6 +147,23 @@ void TImportFormulFromTarnex_Form::BuildControls() {
   grid->addLayout(buttons, 8, 0, 1, 4);
   for (QProgressBar* bar : {ProgressBar0, ProgressBar1, ProgressBar2})
     SetBar(bar, 0, 0);
+  // Tab goes as the window reads, not as the controls were made.
+  QWidget* const order[] = {bFolderSelect,
+                            rb_ToAnyPodmiot,
+                            rb_ToImportedPodmiotow,
+                            bImportPodatnikow,
+                            tv_Tarnex,
+                            tv_KP,
+                            Memo1,
+                            c_ReplaceData,
+                            cb_FromYear,
+                            cb_ToYear,
+                            bRaportHide,
+                            bRaportSave,
+                            bOK,
+                            bClose};
+  for (size_t i = 1; i < std::size(order); ++i)
+    setTabOrder(order[i - 1], order[i]);
 
   core::GuardedConnect(bFolderSelect, &QPushButton::clicked, this,
                        [this] { bFolderSelectClick(); });
@@ -339,6 +357,8 @@ void TImportFormulFromTarnex_Form::bFolderSelectClick() {
     if (chosen.isEmpty())
       return;
     if (SetDir(chosen)) {
+      // The trees of the new folder show, not the report of the last run.
+      bRaportHide->setChecked(false);
       // Kept for the next opening.
       SetTarnexDataPath(FDir);
       UpdateControls();
@@ -454,6 +474,14 @@ bool TImportFormulFromTarnex_Form::eventFilter(QObject* watched, QEvent* event) 
       tree && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
     MarkSelection(*tree, event->type() == QEvent::FocusIn);
   return QWidget::eventFilter(watched, event);
+}
+
+void TImportFormulFromTarnex_Form::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TImportFormulFromTarnex_Form::resizeEvent(QResizeEvent* event) {

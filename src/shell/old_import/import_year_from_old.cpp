@@ -235,8 +235,14 @@ void TImportYearFromOldXJQ::ImportForm(const QString& Symbol, const QString& Fil
   AddMessage(u"Importowanie danych (%1) dla formularza o symbolu: %2"_s.arg(
       QString::number(documents.size()), form.Symbol));
   for (qsizetype j = 0; j < documents.size() && !FBreak; ++j) {
-    if (!ImportDocument(form, documents[j], ReplaceExisting))
-      break;
+    // A document the store refuses is named; the form's other documents go on.
+    try {
+      if (!ImportDocument(form, documents[j], ReplaceExisting))
+        break;
+    } catch (const platform::Exception& e) {
+      AddErr(e.Message() +
+             u" Nie zaimportowano danych %1 formularza %2."_s.arg(documents[j], form.Symbol));
+    }
     Progress(static_cast<int32_t>(documents.size()), FormPosition, FormsCount,
              static_cast<int32_t>(j + 1));
   }

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+#include <blankor/driver_library.h>
+#include <blankor/host_api.h>
+
 #include "catalogue/forms_server.h"
 #include "core/app/named_commands.h"
 #include "core/objects/interfaced_object.h"
@@ -23,6 +26,8 @@
 #include "shell/params/application_params.h"
 #include "shell/params_shell_services.h"
 #include "shell/procedure_variables.h"
+#include "shell/viewer/documents_form.h"
+#include "shell/viewer/documents_forms_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,11 +50,15 @@ IntfPtr<store::IPelvor_DBManager> CurrentStore() {
   }
 }
 
+// An import module may name the program's own import instead of exporting
+// one: the import of the documents window last activated.
+IImportManager_Intf* ProgramImportManager(const char16_t* /*Params*/) {
+  return dynamic_cast<IImportManager_Intf*>(CurrentDocumentsForm());
+}
+
 void StartModuleRecord(TParametryAplikacji& params) {
   gShellServices = std::make_unique<TParametryShellServices>(params);
-  TBuiltInEntries entries;
-  entries.DB.push_back(BuiltInStoreEntry());
-  StartGlobalRec(*gShellServices, std::move(entries));
+  StartGlobalRec(*gShellServices, ProgramBuiltInEntries());
 }
 
 void FillProcedureVariables() {
@@ -92,6 +101,16 @@ void StartOutsideModuleLoaders() {
 }
 
 }  // namespace
+
+TBuiltInEntries ProgramBuiltInEntries() {
+  TBuiltInEntries entries;
+  entries.DB.push_back(BuiltInStoreEntry());
+  TBuiltInEntry import;
+  import.ProcName = QString::fromLatin1(kImportTarnexProc);
+  import.Proc = reinterpret_cast<void*>(&ProgramImportManager);
+  entries.Procs.push_back(std::move(import));
+  return entries;
+}
 
 void WriteParameterDefaults(TParametryAplikacji& params) {
   params.FNazwaBazyDanychDefault = u"Blankor.DTA"_s;

@@ -7,12 +7,18 @@
 #include <QObject>
 #include <QString>
 
+#include "shell/driver_entries.h"
+
 namespace blankor::shell {
 
 class TParametryAplikacji;
 
 inline constexpr char16_t kApplicationSymbol[] = u"KVT";
 inline constexpr char16_t kApplicationTitle[] = u"Blankor32Pro";
+
+// The program's own entries of the driver protocol: its store, and its
+// import wizard for import modules that name it.
+TBuiltInEntries ProgramBuiltInEntries();
 
 // The values the parameters answer while the configuration holds none.
 void WriteParameterDefaults(TParametryAplikacji& params);

@@ -4,7 +4,7 @@
 
 #include "calc/doc/value_scope.h"
 #include "core/app/wait_cursor.h"
-#include "platform/string_list.h"
+#include "shell/shell_utils.h"
 #include "shell/viewer/documents_form.h"
 #include "shell/viewer/import_form_data.h"
 #include "shell/viewer/viewer_routines.h"
@@ -32,17 +32,6 @@ void ApplyFormData(IImportFormData& record, docview::IGorv5DaneDokumentu& data) 
   data.SetFontColorForEdit(record.GetFontColor());
   data.SetAlwaysNullVisibleInCurrencyResult(record.GetAlwaysNullVisibleInCurrencyResult());
   data.SetAlwaysNullVisibleInNumbersResult(record.GetAlwaysNullVisibleInNumbersResult());
-}
-
-QStringList IDList(const QString& text) {
-  platform::TStringList list;
-  list.SetDelimiter(u';');
-  list.SetStrictDelimiter(true);
-  list.SetDelimitedText(text);
-  QStringList ids;
-  for (int32_t i = 0; i < list.Count(); ++i)
-    ids << list.Strings(i);
-  return ids;
 }
 
 // Empties the document's data and takes them again from its record: after
@@ -177,7 +166,7 @@ void TDocumentsForm::RelinkDocumentSet(IImportFormsDatas& FormsDatas) {
       continue;
     const IntfPtr<calc::IPelvor_Doc> parentDoc = parent->GetDaneDokumentu()->GetPelvor_Doc();
     const int32_t parentFields = parentDoc->DataFieldCount();
-    for (const QString& childID : IDList(record.GetChildDataDocsID())) {
+    for (const QString& childID : LinkedDocumentIDs(record.GetChildDataDocsID())) {
       TMojDokument* child = FindMojDok(childID);
       if (!child)
         continue;

@@ -3,6 +3,7 @@
 // the document made, defined and filled.
 #include <exception>
 #include <optional>
+#include <set>
 
 #include <QDialog>
 #include <QFileInfo>
@@ -282,6 +283,14 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
     return;
   QString message;
   bool updateFormList = false;
+  // The attachments and parents loaded with the documents come in through
+  // calls of their own; the window held none of them before.
+  const std::set<IMojDokument*> heldBefore = [this] {
+    std::set<IMojDokument*> held;
+    for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
+      held.insert(document.get());
+    return held;
+  }();
   {
     core::TWaitCursor busy;
     const TFormBufferScope buffer(catalogue.get(), 100);
@@ -350,7 +359,8 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
     for (size_t i = 0; proceed && i < symbols.size(); ++i) {
       const TRFormSymbolAndDataID& symbol = symbols[i];
       if (IntfPtr<TMojDokument> document = AddNewFormul(symbol, ADataArea, options)) {
-        if (FLoadingDaneStaleActive)
+        // A saved document opened as itself keeps its stored values.
+        if (FLoadingDaneStaleActive && (AsNew || symbol.DataID.isEmpty()))
           ToLoadDaneStale(document.get(), ADataArea, FLoadingDaneStaleOnlyDates);
         ToCalculate(document.get(), !AsNew || UseData, false);
         opened.emplace_back(document.get());
@@ -400,14 +410,17 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
 
     if (proceed) {
       CalculateMojeDokumenty(false, false, false);
-      for (const IntfPtr<IMojDokument>& document : opened) {
-        const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
-        data->SetIsModified(false);
-        if (AsNew) {
+      // Opening changes nothing, also in the members of a set that the
+      // calculation of the whole set went through.
+      for (const IntfPtr<IMojDokument>& document : FMojeDokumenty)
+        if (!heldBefore.contains(document.get()))
+          document->GetDaneDokumentu()->SetIsModified(false);
+      if (AsNew)
+        for (const IntfPtr<IMojDokument>& document : opened) {
+          const IntfPtr<docview::IGorv5DaneDokumentu> data = document->GetDaneDokumentu();
           data->SetID(QString());
           data->SetUserCaption(QString());
         }
-      }
       UpdateAll(opened.empty() ? nullptr : opened.front().get());
       UpdateFooter();
     }

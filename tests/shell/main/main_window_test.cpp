@@ -18,6 +18,7 @@
 #include "shell/main/blankor_form.h"
 #include "shell/main/main_window_start.h"
 #include "shell/params/application_params.h"
+#include "shell/start/shell_start_up.h"
 #include "shell/viewer/viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -72,6 +73,16 @@ class MainWindowTest : public ViewerWindowTest {
                                                        : window.findChild<QAction*>(name);
   }
 
+  // The import wizard a window opens is a plain window; `made` counts them.
+  static void CountImportWizards(int& made) {
+    TBlankorForm::SetImportWizardFactory([&made](QWidget* owner) {
+      ++made;
+      auto* wizard = new QWidget(owner, Qt::Window);
+      wizard->setAttribute(Qt::WA_DeleteOnClose);
+      return wizard;
+    });
+  }
+
   std::vector<std::unique_ptr<MainWindow>> mainWindows_;
 };
 
@@ -97,22 +108,62 @@ TEST_F(MainWindowTest, TheImportMenuOffersTheDriversEntriesAndRunsTheChosenOneDe
   bool past = false;
   for (QAction* item : window.ImportMenu().actions()) {
     if (past)
-      after.append(item->text());
+      after.append(item->isSeparator() && item->isVisible() ? u"-"_s : item->text());
     if (item->objectName() == u"MenuImports_"_s) {
       past = true;
       separatorShown = item->isVisible();
     }
   }
   EXPECT_TRUE(separatorShown);
-  EXPECT_EQ(after, (QStringList{u"Importuj formularze z pliku \"Ferlin\""_s,
+  EXPECT_EQ(after, (QStringList{u"Importuj formularze z pliku \"Ferlin\""_s, u"-"_s,
                                 u"Import z księgowości"_s, u"Import z płac"_s}))
-      << "the window's own import, then each import entry once; no database entry";
+      << "the window's own import, then apart each import entry once; no database entry";
 
   window.ImportMenu().actions().last()->trigger();
   EXPECT_EQ(QString::fromStdU16String(opened()), QString()) << "deferred";
   ASSERT_TRUE(QTest::qWaitFor([&] { return *opened() != u'\0'; }, 5000));
   EXPECT_EQ(QString::fromStdU16String(opened()), u"PLACE(okno);"_s);
   dlclose(library);
+}
+
+// An import module may offer the program's own import wizard, which it
+// does not export, as the program starts it; an entry that opens nothing
+// is said so.
+TEST_F(MainWindowTest, AnImportModuleOpensTheProgramsOwnWizardAndAnEntryOpeningNothingIsSaid) {
+  const QString path = dir_.filePath(u"program/DLLs/fixture_import_of_the_program.so"_s);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(FIXTURE_IMPORT_OF_THE_PROGRAM), path));
+  FreeGlobalRec();
+  StartGlobalRec(services_, ProgramBuiltInEntries());
+  int made = 0;
+  CountImportWizards(made);
+  MainWindow& window = NewMainWindow();
+  SetCurrentDocumentsForm(&window);
+  window.UpdateImports();
+  const auto entry = [&window](const QString& caption) -> QAction* {
+    for (QAction* item : window.ImportMenu().actions())
+      if (item->text() == caption)
+        return item;
+    return nullptr;
+  };
+  QAction* own = entry(u"Import z programu biura"_s);
+  QAction* broken = entry(u"Import bez procedury"_s);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(broken, nullptr);
+
+  own->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&made] { return made > 0; }, 5000));
+  EXPECT_TRUE(boxes_.shown().empty());
+  ASSERT_NE(TBlankorForm::ImportWizard(), nullptr);
+  TBlankorForm::ImportWizard()->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  broken->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes_.shown().empty(); }, 5000));
+  EXPECT_EQ(boxes_.shown()[0].text,
+            u"Nie udało się otworzyć importu \"Import bez procedury\" (moduł %1)."_s.arg(path));
+  EXPECT_EQ(made, 1);
+  SetCurrentDocumentsForm(nullptr);
 }
 
 TEST_F(MainWindowTest, OpensWithTheStoreCommandsShownAndTheFormsChooserReady) {
@@ -262,12 +313,7 @@ TEST_F(MainWindowTest, WithoutDocumentsTheMenusStayDisabledWhenTheBarsComeBack) 
 TEST_F(MainWindowTest, TheImportWizardIsOneAndHoldsTheWindowOpen) {
   EXPECT_EQ(ImportTarnexProc(), nullptr);
   int made = 0;
-  TBlankorForm::SetImportWizardFactory([&](QWidget* owner) {
-    ++made;
-    auto* wizard = new QWidget(owner, Qt::Window);
-    wizard->setAttribute(Qt::WA_DeleteOnClose);
-    return wizard;
-  });
+  CountImportWizards(made);
   MainWindow& window = NewMainWindow();
   SetCurrentDocumentsForm(&window);
   IImportManager_Intf* import = ImportTarnexProc();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QTimer>
 
 #include "main_docs_fixture.h"
@@ -54,17 +55,52 @@ TEST_F(DeletingTest, ADocumentDeletedInOneWindowIsOfferedForSavingInTheOthers) {
   ASSERT_FALSE(Stored(data->GetID()));
   EXPECT_TRUE(copy->GetIsModified());
   EXPECT_TRUE(data->GetIsModified()) << "the first window's copy too";
-  int asked = 0;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&asked] {
-    if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      ++asked;
-      question->reject();
-    }
-  });
-  answer.start(5);
-  EXPECT_FALSE(first.CloseQuery()) << "the question was cancelled";
-  EXPECT_EQ(asked, 1) << "Czy zapisać?";
+  bool closes = true;
+  EXPECT_EQ(QuestionsOnClose(first, &closes), 1) << "Czy zapisać?";
+  EXPECT_FALSE(closes) << "the question was cancelled";
+}
+
+// A declaration goes with its statement "PIT-Z"; an attachment that
+// another stored set lists too stays until that set goes as well.
+TEST_F(DeletingTest, ASetIsDeletedWholeAndASharedAttachmentStaysWithItsOtherSet) {
+  QFile::copy(QString::fromUtf8(SAMPLE_PIT_Z), FormsFolder() + u"/PITZ.KXF"_s);
+  catalogue_->real->Reload(modules::TUpdateType::ut_now, true, modules::TUpdateType::ut_none,
+                           nullptr, dir_.filePath(u"temp"_s), u"ID1"_s);
+  TMainWindow& window = NewMainWindow();
+  const auto declaration = Open(window);
+  const IntfPtr<TMojDokument> statement = window.AddNewFormul({u"PIT-Z"_s, QString()}, {}, {});
+  ASSERT_TRUE(statement) << window.LastErrorText().toStdString();
+  const auto pitZ = statement->GetDaneDokumentu();
+  Attach(*declaration, *pitZ);
+  const auto first = Open(window);
+  const auto second = Open(window);
+  const auto shared = Open(window);
+  Attach(*first, *shared);
+  Attach(*second, *shared);
+  window.SaveDaneDokumentow(Mine(window, {declaration, first, second}), false);
+  const auto stored = [](const QString& id) {
+    const IntfPtr<store::IPelvor_DataFileIndex> index =
+        TMainWindow::DBManager()->GetDataFileIndex(QString(), u"*"_s);
+    const QString symbol = index->GetFormSymbol(id);
+    const IntfPtr<store::IPelvor_DataFile> file =
+        symbol.isEmpty() ? nullptr
+                         : TMainWindow::DBManager()->GetDataFile(symbol, QString(), u"*"_s);
+    return file && file->DataDocByID(id);
+  };
+  ASSERT_TRUE(stored(pitZ->GetID()));
+  ASSERT_TRUE(stored(shared->GetID()));
+
+  window.DeleteDaneDokumentow({{declaration->GetID(), true}, {first->GetID(), true}});
+  EXPECT_FALSE(stored(declaration->GetID()));
+  EXPECT_FALSE(stored(pitZ->GetID())) << "the statement goes with its declaration";
+  EXPECT_TRUE(pitZ->GetIsModified()) << "its open copy can be saved again";
+  EXPECT_FALSE(stored(first->GetID()));
+  EXPECT_TRUE(stored(shared->GetID())) << "the second set still holds it";
+
+  window.DeleteDaneDokumentow({{second->GetID(), true}});
+  EXPECT_FALSE(stored(second->GetID()));
+  EXPECT_FALSE(stored(shared->GetID()));
+  EXPECT_TRUE(boxes_.shown().empty());
 }
 
 }  // namespace

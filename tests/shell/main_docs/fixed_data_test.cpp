@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -118,6 +119,26 @@ class FixedDataTest : public MainDocsTest {
   }
   static QStringList Identity(docview::IGorv5DaneDokumentu& data) {
     return {Text(data, u"1"_s), Text(data, u"2"_s), Text(data, u"3"_s), Text(data, u"7"_s)};
+  }
+  // A document of the sample form saved in Anna Nowak's context, as the
+  // card file filled it when it was new, with `surname` typed when given.
+  QString SaveInNowaksContext(const QString& surname) {
+    TMainWindow& window = NewMainWindow();
+    window.SetCurrentDataArea(u"2"_s);
+    window.SetLoadingDaneStaleActive(true);
+    TMojeDokumenty opened;
+    window.AddNewFormuls(QStringList{u"PIT-PROBNY"_s}, u"2"_s, opened);
+    EXPECT_EQ(opened.size(), 1u);
+    if (opened.empty())
+      return {};
+    Settle();
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = opened[0]->GetDaneDokumentu();
+    EXPECT_EQ(Text(*data, u"2"_s), u"Nowak"_s) << "a new document is filled";
+    if (!surname.isEmpty())
+      Type(*data, u"2"_s, surname);
+    window.SaveDaneDokumentow(Mine(window, {data}), false);
+    window.DeleteMojeDokumenty(Mine(window, {data}), false);
+    return data->GetID();
   }
 };
 
@@ -645,6 +666,125 @@ TEST_F(FixedDataTest, ValueChecksNameTheFieldAndTheFault) {
       EXPECT_TRUE(problem.contains(u"pola P7"_s));
     }
   }
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
+
+namespace blankor::shell::testing_support {
+namespace {
+
+// A saved document shows what was stored, whichever window opens it: its
+// own context's, or a new one opened for its context from a window of
+// another; the card file fills new documents only.
+TEST_F(FixedDataTest, ASavedDocumentOpensWithItsStoredValuesInAnyWindow) {
+  UseCardFile();
+  const QString id = SaveInNowaksContext(u"Nawias"_s);
+  const IntfPtr<store::IPelvor_DataDoc> stored = Stored(id);
+  ASSERT_NE(stored, nullptr);
+  const QString record = stored->GetData();
+  using TMode = TBlankorForm::TOpenMode;
+  const struct {
+    TMode mode;
+    QString windowContext;
+  } cases[] = {
+      {TMode::om_Open, u"2"_s},
+      {TMode::om_Open, u"1"_s},
+      {TMode::om_OpenAs, u"2"_s},
+      {TMode::om_OpenAs, u"1"_s},
+  };
+  for (const auto& c : cases) {
+    const std::string label =
+        std::to_string(static_cast<int>(c.mode)) + " " + c.windowContext.toStdString();
+    TMainWindow& window = NewMainWindow();
+    window.SetCurrentDataArea(c.windowContext);
+    if (c.windowContext != u"2"_s)
+      Open(window, c.windowContext);
+    const int windows = DocumentsFormsCount();
+    Choose(window, c.mode, {id}, u"2"_s);
+    Settle();
+    TDocumentsForm& receiving = c.windowContext == u"2"_s ? window : LastDocumentsForm();
+    ASSERT_EQ(DocumentsFormsCount(), windows + (c.windowContext == u"2"_s ? 0 : 1)) << label;
+    ASSERT_EQ(receiving.MojeDokumentyCount(), 1) << label;
+    const IntfPtr<docview::IGorv5DaneDokumentu> data =
+        receiving.GetMojeDokumenty(0)->GetDaneDokumentu();
+    EXPECT_EQ(Text(*data, u"2"_s), u"Nawias"_s) << label;
+    EXPECT_EQ(Text(*data, u"1"_s), u"5260250274"_s) << label;
+    if (c.mode == TMode::om_Open)
+      EXPECT_FALSE(data->GetIsModified()) << label;
+    EXPECT_EQ(Stored(id)->GetData(), record) << label;
+  }
+}
+
+// "Pobierz dane stałe" whose values the saved document holds already
+// leaves it unchanged: closing it asks nothing.
+TEST_F(FixedDataTest, FixedDataTheDocumentHoldsAlreadyChangesNothing) {
+  UseCardFile();
+  const QString id = SaveInNowaksContext({});
+  TMainWindow& window = NewMainWindow();
+  window.SetCurrentDataArea(u"2"_s);
+  Choose(window, TBlankorForm::TOpenMode::om_Open, {id}, u"2"_s);
+  Settle();
+  ASSERT_EQ(window.MojeDokumentyCount(), 1);
+  const IntfPtr<docview::IGorv5DaneDokumentu> data = window.GetMojeDokumenty(0)->GetDaneDokumentu();
+  ASSERT_FALSE(data->GetIsModified());
+  FetchThroughChooser(window, [](TSelectDaneStale_Form& chooser) {
+    ChooseContextRow(u"Anna Nowak"_s);
+    chooser.b_Kontekst->click();
+    Tick(*chooser.clb_Sections, kIdentification);
+    Tick(*chooser.clb_Sections, kTaxOffice);
+    chooser.bOK->click();
+  });
+  Settle();
+  EXPECT_EQ(Text(*data, u"2"_s), u"Nowak"_s);
+  EXPECT_FALSE(data->GetIsModified());
+  EXPECT_EQ(QuestionsOnClose(window), 0);
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
+
+namespace blankor::shell::testing_support {
+namespace {
+
+// Return picks the selected row in "Wybór kontekstu", pressed in its list
+// or in its search field, and in the list of sections to join.
+TEST_F(FixedDataTest, ReturnPicksTheSelectedRowOfTheContextAndSectionLists) {
+  UseCardFile();
+  TMainWindow& window = NewMainWindow();
+  Open(window);
+  QStringList contexts;
+  QString sectionOfSurname;
+  FetchThroughChooser(window, [&](TSelectDaneStale_Form& chooser) {
+    for (const bool inSearch : {false, true}) {
+      const QString caption = inSearch ? u"Anna Nowak"_s : u"Jan Kowalski"_s;
+      OnModal<dialogs::TWyborKontekstuForm>([&](dialogs::TWyborKontekstuForm& question) {
+        question.ListBox->setCurrentItem(Row(*question.ListBox, caption));
+        QWidget* target = inSearch ? static_cast<QWidget*>(question.FindEdit)
+                                   : static_cast<QWidget*>(question.ListBox);
+        QTest::keyClick(target, Qt::Key_Return);
+        if (question.isVisible())
+          question.reject();
+      });
+      chooser.b_Kontekst->click();
+      contexts << chooser.DataArea();
+    }
+    Select(*chooser.clb_Sections, kIdentification);
+    Select(*chooser.clb_fields, chooser.clb_fields->item(1)->text());
+    OnModal<core::TKemoLIBListBoxForm>([](core::TKemoLIBListBoxForm& form) {
+      form.SetItemIndex(1);
+      QTest::keyClick(form.ListBox, Qt::Key_Return);
+      if (form.isVisible())
+        form.reject();
+    });
+    chooser.pm_DolaczDoSekcji->trigger();
+    for (const auto& entry : chooser.FieldList())
+      if (entry.DataField->Symbol() == u"2"_s)
+        sectionOfSurname = entry.SectionID;
+    chooser.bCancel->click();
+  });
+  EXPECT_EQ(contexts, (QStringList{u"1"_s, u"2"_s}));
+  EXPECT_EQ(sectionOfSurname, u"S2"_s);
 }
 
 }  // namespace

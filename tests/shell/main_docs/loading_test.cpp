@@ -3,6 +3,8 @@
 // parent, and a missing attachment is reported once in the red strip.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "main_docs_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -85,6 +87,50 @@ TEST_F(LoadingTest, AnEmptyListRestoresTheFormBufferAndShowsNothing) {
   window.LoadDaneDokumentow(TMojeDokumenty{nullptr}, {}, {}, {});
   EXPECT_EQ(catalogue_->buffers, (std::vector<int32_t>{100, 7}));
   EXPECT_FALSE(window.FastInfoShown());
+}
+
+// A saved set of the declaration with its statement "PIT-Z" and a note,
+// opened from either end and closed untouched, asks nothing, as the
+// declaration alone does: opening changes nothing.
+TEST_F(LoadingTest, ASavedSetOpenedAndClosedUntouchedAsksNothing) {
+  QFile::copy(QString::fromUtf8(SAMPLE_PIT_Z), FormsFolder() + u"/PITZ.KXF"_s);
+  catalogue_->real->Reload(modules::TUpdateType::ut_now, true, modules::TUpdateType::ut_none,
+                           nullptr, dir_.filePath(u"temp"_s), u"ID1"_s);
+  const auto save = [this](bool withStatement) -> std::pair<QString, QString> {
+    TMainWindow& window = NewMainWindow();
+    const auto declaration = Open(window);
+    Type(*declaration, u"10"_s, u"500"_s);
+    declaration->DataFieldBySymbol(u"10"_s)->SetNotes(u"do sprawdzenia"_s);
+    QString statementID;
+    if (withStatement) {
+      const IntfPtr<TMojDokument> statement = window.AddNewFormul({u"PIT-Z"_s, QString()}, {}, {});
+      EXPECT_TRUE(statement) << window.LastErrorText().toStdString();
+      if (!statement)
+        return {};
+      Attach(*declaration, *statement->GetDaneDokumentu());
+      statementID = statement->GetDaneDokumentu()->GetID();
+    }
+    for (int32_t i = 0; i < window.MojeDokumentyCount(); ++i)
+      window.ToCalculate(window.GetMojeDokumenty(i), false, false);
+    window.CalculateMojeDokumenty(false, false, true);
+    window.SaveDaneDokumentow(Mine(window, {declaration}), false);
+    return {declaration->GetID(), statementID};
+  };
+  const auto [alone, none] = save(false);
+  const auto [parent, child] = save(true);
+  ASSERT_FALSE(child.isEmpty());
+  for (const QString& opening : {alone, parent, child}) {
+    TMainWindow& window = NewMainWindow();
+    Choose(window, TBlankorForm::TOpenMode::om_Open, {opening});
+    Settle();
+    ASSERT_EQ(window.MojeDokumentyCount(), opening == alone ? 1 : 2) << opening.toStdString();
+    for (int32_t i = 0; i < window.MojeDokumentyCount(); ++i)
+      EXPECT_FALSE(window.GetMojeDokumenty(i)->GetDaneDokumentu()->GetIsModified())
+          << opening.toStdString() << " " << i;
+    bool closes = false;
+    EXPECT_EQ(QuestionsOnClose(window, &closes), 0) << opening.toStdString();
+    EXPECT_TRUE(closes);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // the sample form's catalogue, as the viewer tests set them up.
 #pragma once
 
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 
 #include "docview/view/pages_viewer.h"
 #include "shell/main/blankor_form.h"
@@ -83,6 +86,23 @@ class MainDocsTest : public ViewerWindowTest {
     for (const QString& id : ids)
       chooser->AddSelectedID(id);
     window.ChooserOk(chooser);
+  }
+  // How many questions closing the window asks, each cancelled; `closes`
+  // gets whether it would close.
+  static int QuestionsOnClose(TDocumentsForm& window, bool* closes = nullptr) {
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+      if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ++asked;
+        question->reject();
+      }
+    });
+    answer.start(5);
+    const bool closing = window.CloseQuery();
+    if (closes != nullptr)
+      *closes = closing;
+    return asked;
   }
   static int32_t DocumentsFormsCount() { return DocumentsFormsList()->Count(); }
   static TDocumentsForm& LastDocumentsForm() {

@@ -4,6 +4,8 @@
 // other years fetched when the user agrees.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -77,6 +79,19 @@ class OldImportWizardTest : public MainDocsTest {
             [this](const QString& line) { report_.append(line); },
             nullptr,
             nullptr};
+  }
+  // The wizard's services over the window's store; the folder chosen is
+  // the test's old data folder.
+  TImportWizardServices WizardServices(TMainWindow& window) {
+    TImportWizardServices services;
+    services.Contexts = [] {
+      return QStringList{u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
+                         u"DANE0002.OBS=Żak Anna"_s};
+    };
+    services.Permission = [](const QString&) { return TKartotekaUserPermission::kup_Create; };
+    services.NewImport = Services(window).NewImport;
+    services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
+    return services;
   }
   TOldImportChoice Associated() const {
     TOldImportChoice choice;
@@ -237,15 +252,7 @@ class TRecordingBoxes : public platform::MessageBoxPresenter {
 TEST_F(OldImportWizardTest, TheWizardImportsTheCheckedTaxpayersAndShowsItsReport) {
   TMainWindow& window = NewMainWindow();
   TRecordingBoxes boxes;
-  TImportWizardServices services;
-  services.Contexts = [this] {
-    return QStringList{u"=(brak kontekstu)"_s, u"DANE0001.OBS=Kowalski Jan"_s,
-                       u"DANE0002.OBS=Żak Anna"_s};
-  };
-  services.Permission = [](const QString&) { return TKartotekaUserPermission::kup_Create; };
-  services.NewImport = Services(window).NewImport;
-  services.ChooseFolder = [this](QWidget*, const QString&, const QString&) { return old_; };
-  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, services);
+  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, WizardServices(window));
   const QPointer<TImportFormulFromTarnex_Form> guard(wizard);
   wizard->show();
   wizard->bFolderSelect->click();
@@ -295,9 +302,13 @@ class TaxpayersImportTest : public OldImportWizardTest {
  protected:
   void SetUp() override {
     OldImportWizardTest::SetUp();
-    // The driver finds the registry where the program keeps it.
-    qputenv("BLANKOR_REGISTRY_DIR",
-            QFileInfo(platform::RegistryLocations().userDir).path().toLocal8Bit());
+    // The registry where the program keeps it for a user, in a home of the
+    // test's own: the driver is to find it there.
+    registryDir_ = qgetenv("BLANKOR_REGISTRY_DIR");
+    configHome_ = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("BLANKOR_REGISTRY_DIR");
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(u"config"_s).toLocal8Bit());
+    platform::SetRegistryLocations(platform::DefaultRegistryLocations());
     // One name with a byte that is no character of the code page.
     QFile file(old_ + u"sPodat.ini"_s);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -305,7 +316,17 @@ class TaxpayersImportTest : public OldImportWizardTest {
                                 u"Żak\r\nDANE0004.OBS=\r\n"_s) +
                "DANE0003.OBS=Z\x98y\r\n");
   }
-  void TearDown() override { qunsetenv("BLANKOR_REGISTRY_DIR"); }
+  void TearDown() override {
+    platform::SetRegistryLocations(savedRegistry_);
+    Restore("BLANKOR_REGISTRY_DIR", registryDir_);
+    Restore("XDG_CONFIG_HOME", configHome_);
+  }
+  static void Restore(const char* name, const QByteArray& value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
   void UseCardFile() {
     const QString path = dir_.filePath(u"program/DLLs/"_s +
                                        QFileInfo(QString::fromUtf8(FIXTURE_CARDFILE)).fileName());
@@ -322,6 +343,10 @@ class TaxpayersImportTest : public OldImportWizardTest {
     wizard->rb_ToImportedPodmiotow->click();
     return wizard;
   }
+  const platform::TRegistryLocations savedRegistry_ = platform::RegistryLocations();
+  QByteArray registryDir_;
+  QByteArray configHome_;
+
   static QStringList Children(QTreeWidget& tree) {
     QStringList texts;
     for (int i = 0; tree.topLevelItem(0) && i < tree.topLevelItem(0)->childCount(); ++i)
@@ -345,6 +370,11 @@ TEST_F(TaxpayersImportTest, TheCardFilesTaxpayersOfTheFolderBecomeContextsOfTheT
   EXPECT_EQ(wizard->Konteksty().FindByDataArea(u"DANE0003.OBS"_s), -1) << "the damaged line";
   EXPECT_EQ(wizard->Konteksty().FindByDataArea(u"DANE0004.OBS"_s), -1) << "a line without name";
   EXPECT_EQ(TarnexDataPath(), old_);
+  EXPECT_EQ(platform::RegistryLocations().userDir, dir_.filePath(u"config/Mervant/registry"_s));
+  // An imported taxpayer has no NIP: the card file names it all the same.
+  window.SetCurrentDataArea(u"DANE0002.OBS"_s);
+  EXPECT_TRUE(window.windowTitle().startsWith(u"\"Anna Żak\" - "_s))
+      << window.windowTitle().toStdString();
 
   // The contexts are the card file's: the trees' rows import into them.
   wizard->tv_Tarnex->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
@@ -404,6 +434,66 @@ TEST_F(OldImportWizardTest, TheTreesKeepTheirShareAndTheSelectionShowsWithoutFoc
   EXPECT_NE(tree.viewport()->grab().toImage().pixelColor(2, rect.center().y()),
             QColor(0xA6, 0xCA, 0xF0))
       << "the style's own mark while focused";
+}
+
+// Tab goes through the controls as the window reads; another folder shows
+// its trees, not the report of the last run; Esc closes the window.
+TEST_F(OldImportWizardTest, TabFollowsTheLayoutAnotherFolderShowsTheTreesAndEscCloses) {
+  TMainWindow& window = NewMainWindow();
+  TRecordingBoxes boxes;
+  auto* wizard = new TImportFormulFromTarnex_Form(nullptr, WizardServices(window));
+  const QPointer<TImportFormulFromTarnex_Form> guard(wizard);
+  wizard->show();
+  wizard->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+  wizard->bFolderSelect->click();
+  wizard->rb_ToImportedPodmiotow->click();
+  wizard->tv_Tarnex->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  wizard->SetYearFrom(2023);
+  wizard->SetYearTo(2023);
+  wizard->bOK->click();
+  ASSERT_TRUE(wizard->Memo1->isVisible()) << "the report of the run";
+
+  wizard->bFolderSelect->click();
+  EXPECT_FALSE(wizard->Memo1->isVisible());
+  EXPECT_TRUE(wizard->tv_Tarnex->isVisible());
+  EXPECT_FALSE(wizard->bRaportHide->isChecked());
+
+  const std::pair<QWidget*, QString> names[] = {{wizard->bFolderSelect, u"folder"_s},
+                                                {wizard->rb_ToAnyPodmiot, u"dowolny"_s},
+                                                {wizard->rb_ToImportedPodmiotow, u"skojarzone"_s},
+                                                {wizard->bImportPodatnikow, u"podatnicy"_s},
+                                                {wizard->tv_Tarnex, u"lewe drzewo"_s},
+                                                {wizard->tv_KP, u"prawe drzewo"_s},
+                                                {wizard->Memo1, u"raport"_s},
+                                                {wizard->c_ReplaceData, u"zastępuj"_s},
+                                                {wizard->cb_FromYear, u"od"_s},
+                                                {wizard->cb_ToYear, u"do"_s},
+                                                {wizard->bRaportHide, u"pokaż raport"_s},
+                                                {wizard->bRaportSave, u"zapisz raport"_s},
+                                                {wizard->bOK, u"importuj"_s},
+                                                {wizard->bClose, u"zamknij"_s}};
+  const auto name = [&names](const QWidget* widget) {
+    for (const auto& [control, text] : names)
+      if (control == widget)
+        return text;
+    return widget ? QString::fromLatin1(widget->metaObject()->className()) : u"(brak)"_s;
+  };
+  QStringList visited;
+  wizard->bFolderSelect->setFocus();
+  for (int i = 0; i < 13; ++i) {
+    visited << name(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  // The two choices of the mode are one stop, as a group of radio buttons is.
+  EXPECT_EQ(visited,
+            (QStringList{u"folder"_s, u"dowolny"_s, u"podatnicy"_s, u"lewe drzewo"_s,
+                         u"prawe drzewo"_s, u"zastępuj"_s, u"od"_s, u"do"_s, u"pokaż raport"_s,
+                         u"zapisz raport"_s, u"importuj"_s, u"zamknij"_s, u"folder"_s}));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull()) << "closed and freed";
 }
 
 }  // namespace

@@ -253,3 +253,39 @@ TEST_F(OldYearImportTest, ADamagedListOfTheYearIsReported) {
 
 }  // namespace
 }  // namespace blankor::shell::testing_support
+
+namespace blankor::shell::testing_support {
+namespace {
+
+// Each document the store refuses is named on its own; the form's other
+// documents, before and after it, are imported.
+TEST_F(OldYearImportTest, ADocumentTheStoreRefusesIsNamedAndTheOthersImported) {
+  TMainWindow& window = NewMainWindow();
+  Write(u"DANE0001.OBS/ROK2023/DANEFORM.FRI"_s, u"[spis]\nPIT-PROBNY=pitprob.dta\n"_s);
+  const QStringList sound{u"20230101000000"_s, u"ab]cd"_s, u"DocList"_s, u"20250101000000"_s};
+  const QStringList refused{u" [x"_s, u" spacja"_s};
+  QString list = u"[spis]\n"_s;
+  QString records;
+  for (const QString& id : {sound[0], refused[0], sound[1], sound[2], refused[1], sound[3]}) {
+    list += id + u"=\n"_s;
+    records += u"["_s + id + u"]\np2=Nazwisko "_s + id.trimmed() + u'\n';
+  }
+  Write(u"DANE0001.OBS/ROK2023/PitProb.dta"_s, list + records);
+  const auto import = NewImport(window, 2023);
+  EXPECT_TRUE(import->ImportData(false));
+  for (const QString& id : sound)
+    EXPECT_NE(Stored(id), nullptr) << id.toStdString();
+  ASSERT_EQ(import->ErrorCount(), refused.size());
+  for (int32_t i = 0; i < import->ErrorCount(); ++i) {
+    EXPECT_EQ(Stored(refused[i]), nullptr);
+    EXPECT_TRUE(import->Error(i).startsWith(u"Nieprawidłowy identyfikator dokumentu"_s))
+        << import->Error(i).toStdString();
+    EXPECT_TRUE(import->Error(i).endsWith(
+        u" Nie zaimportowano danych %1 formularza PIT-PROBNY."_s.arg(refused[i])))
+        << import->Error(i).toStdString();
+  }
+  EXPECT_EQ(FieldValue(window, sound[3], u"2"_s), u"Nazwisko 20250101000000"_s);
+}
+
+}  // namespace
+}  // namespace blankor::shell::testing_support
