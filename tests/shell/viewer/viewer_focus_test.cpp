@@ -110,6 +110,47 @@ TEST_F(ViewerFocus, GoingToAFieldHandsItTheKeyboard) {
   EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"3"_s);
 }
 
+// Keys typed faster than the list refills: Down and Return act on the list
+// of what is typed, not on the whole list shown before.
+TEST_F(ViewerFocus, KeysTypedFastGoWhereThePhraseLeads) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  ASSERT_TRUE(Show(window));
+  window.bGoto->click();
+  TFindToolBar& bar = window.FindBar();
+  QTest::keyClicks(bar.eFindTreeViewToolBar, u"Imi"_s);
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
+  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
+  ASSERT_TRUE(bar.isHidden());
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  ASSERT_NE(viewer.GetFieldEditor(), nullptr);
+  EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"3"_s);
+}
+
+// A switch is listed with its printed text, and that text finds it.
+TEST_F(ViewerFocus, SwitchesAreFoundByTheirText) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  ASSERT_TRUE(Show(window));
+  struct Case {
+    QString phrase;
+    QString key;
+    QString caption;
+  };
+  for (const Case& c : {Case{u"Wsp"_s, u"26 "_s, u"Wspólne rozliczenie z małżonkiem"_s},
+                        Case{u"enie zez"_s, u"6.1 "_s, u"złożenie zeznania"_s},
+                        Case{u"korekta"_s, u"6.2 "_s, u"korekta zeznania"_s}}) {
+    window.bGoto->click();
+    TFindToolBar& bar = window.FindBar();
+    QTest::keyClicks(bar.eFindTreeViewToolBar, c.phrase);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.TreeView1->topLevelItemCount() == 1; }, 2000))
+        << c.phrase.toStdString();
+    const QString text = bar.TreeView1->topLevelItem(0)->text(0);
+    EXPECT_TRUE(text.startsWith(c.key) && text.endsWith(c.caption)) << text.toStdString();
+    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Escape);
+  }
+}
+
 // A blank field of a form that crosses its blank fields shows a cross; an
 // editor saved as the tab changes and then closed leaves the field empty.
 TEST_F(ViewerFocus, AnEditorOnACrossedBlankFieldStoresNoMarker) {
