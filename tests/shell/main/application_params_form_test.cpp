@@ -124,6 +124,29 @@ TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
   EXPECT_EQ(GetParametryAplikacji()->KatalogModulowFormularzyDoZastosowania(), savedForms_);
 }
 
+// A folder that cannot be made is named on a line of its own, in quotes.
+TEST_F(ApplicationParamsFormTest, AFolderThatCannotBeMadeIsNamedOnALineOfItsOwn) {
+  QFile file(dir_.filePath(u"plik"_s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString folder = dir_.filePath(u"plik/formularze"_s);
+  TApplicationParamsForm form;
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    shown.Tabs->setCurrentWidget(shown.tsBazaDanych);
+    shown.e_FormsModulesPath->setText(folder);
+    shown.e_FormsModulesPath->editingFinished();
+    shown.Button1->click();
+    ASSERT_FALSE(boxes_.shown().isEmpty());
+    EXPECT_EQ(boxes_.shown().back().text,
+              u"Nie można utworzyć folderu spisu dostępnych formularzy:\n\n\""_s + folder +
+                  u"\"\n\nProszę wybrać właściwy folder."_s);
+    EXPECT_TRUE(shown.isVisible());
+    shown.Button2->click();
+  });
+  EXPECT_FALSE(ShowAll(form));
+}
+
 // The window opens centred over the window it is opened from, the first
 // time too.
 TEST_F(ApplicationParamsFormTest, OpensCentredOverItsWindow) {
