@@ -78,6 +78,14 @@ class ViewerFocus : public ViewerWindowTest {
         return page->GetFieldRectangle(i);
     return nullptr;
   }
+  // The go-to bar typed into and its first item gone to, as a user does.
+  static void GoTo(FocusWindow& window, const QString& phrase) {
+    window.bGoto->click();
+    TFindToolBar& bar = window.FindBar();
+    QTest::keyClicks(bar.eFindTreeViewToolBar, phrase);
+    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
+    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
+  }
   TRealEditors editors_;
 };
 
@@ -119,12 +127,8 @@ TEST_F(ViewerFocus, KeysTypedFastGoWhereThePhraseLeads) {
   FocusWindow& window = NewFocusWindow();
   const IntfPtr<TMojDokument> document = Open(window);
   ASSERT_TRUE(Show(window));
-  window.bGoto->click();
-  TFindToolBar& bar = window.FindBar();
-  QTest::keyClicks(bar.eFindTreeViewToolBar, u"Imi"_s);
-  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
-  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
-  ASSERT_TRUE(bar.isHidden());
+  GoTo(window, u"Imi"_s);
+  ASSERT_TRUE(window.FindBar().isHidden());
   docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
   ASSERT_NE(viewer.GetFieldEditor(), nullptr);
   EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"3"_s);
@@ -167,11 +171,7 @@ TEST_F(ViewerFocus, APasteUndoneThroughTheWindowLeavesNoSuggestion) {
     return dictionary->GetStrings(u"NAZWISKO"_s, separate).split(u"\r\n"_s).contains(text);
   };
   const QString pasted = u"Kowalska-Nowakowska z domu Wiśniewska"_s;
-  window.bGoto->click();
-  TFindToolBar& bar = window.FindBar();
-  QTest::keyClicks(bar.eFindTreeViewToolBar, u"nazwisko"_s);
-  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
-  QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
+  GoTo(window, u"nazwisko"_s);
   QTest::keyClicks(QApplication::focusWidget(), u"Nowak"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -209,11 +209,7 @@ TEST_F(ViewerFocus, ARefusedValueIsNoSuggestion) {
     FocusWindow& window = NewFocusWindow();
     const IntfPtr<TMojDokument> document = Open(window);
     ASSERT_TRUE(Show(window));
-    window.bGoto->click();
-    TFindToolBar& bar = window.FindBar();
-    QTest::keyClicks(bar.eFindTreeViewToolBar, c.phrase);
-    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
-    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
+    GoTo(window, c.phrase);
     QApplication::clipboard()->setText(c.text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
