@@ -130,7 +130,7 @@ void TPelvor_DBIniFile_ParamForm::b_OKClick() {
   e_DataPath->setText(path);
   if (!QDir().mkpath(path)) {
     FailAndFocus(
-        u"Nie można utworzyć folderu %1:\"\n\n%2\"\n\nProszę wybrać właściwy folder."_s.arg(kWhich,
+        u"Nie można utworzyć folderu %1:\n\n\"%2\"\n\nProszę wybrać właściwy folder."_s.arg(kWhich,
                                                                                             path));
     return;
   }

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include <QCollator>
+#include <QHash>
 
 #include "dialogs/forms_list.h"
 #include "dialogs/search_key.h"
@@ -55,6 +56,13 @@ TDocLines::TDocLines(IStringList* lines) {
     FCaptions.push_back(equals < 0 ? QString() : text.mid(equals + 1));
     FKeys.push_back(MakeSearchKey(FCaptions.back()));
   }
+  QHash<QString, int> uses;
+  for (const QString& caption : FCaptions)
+    ++uses[caption];
+  FShown.reserve(FCaptions.size());
+  for (std::size_t i = 0; i < FCaptions.size(); ++i)
+    FShown.push_back(uses.value(FCaptions[i]) > 1 ? u"%1 (%2)"_s.arg(FCaptions[i], FIDs[i])
+                                                  : FCaptions[i]);
   FOrder = SortedByCaption(FCaptions);
 }
 
@@ -88,7 +96,7 @@ std::vector<TDocsListItem> FilterDocsList(const TDocLines& lines, const QString&
       continue;
     if (recent != nullptr && !recent->Exists(lines.ID(i)))
       continue;
-    items.push_back({lines.Caption(i), i, selection.Contains(lines.ID(i))});
+    items.push_back({lines.Shown(i), i, selection.Contains(lines.ID(i))});
   }
   return items;
 }
@@ -100,7 +108,7 @@ std::vector<TDocsListItem> CheckedDocsList(const TDocLines& lines,
     return items;
   for (int i = 0; i < lines.Count(); ++i)
     if (selection.Contains(lines.ID(i)))
-      items.push_back({lines.Caption(i), i, true});
+      items.push_back({lines.Shown(i), i, true});
   return items;
 }
 

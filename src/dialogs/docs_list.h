@@ -28,6 +28,9 @@ class TDocLines {
   const QString& ID(int index) const { return FIDs[static_cast<std::size_t>(index)]; }
   // The name part; empty for a line without one.
   const QString& Caption(int index) const { return FCaptions[static_cast<std::size_t>(index)]; }
+  // The caption as listed: one that several lines share carries the
+  // document's identifier, so that the documents can be told apart.
+  const QString& Shown(int index) const { return FShown[static_cast<std::size_t>(index)]; }
   const QString& SearchKey(int index) const { return FKeys[static_cast<std::size_t>(index)]; }
   // The line indexes by caption, as a Polish reader sorts.
   const std::vector<int>& SortedOrder() const { return FOrder; }
@@ -35,6 +38,7 @@ class TDocLines {
  private:
   std::vector<QString> FIDs;
   std::vector<QString> FCaptions;
+  std::vector<QString> FShown;
   std::vector<QString> FKeys;
   std::vector<int> FOrder;
 };

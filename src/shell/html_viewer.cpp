@@ -10,6 +10,7 @@
 #include "core/files/shell_open.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
+#include "shell/outside_modules.h"
 #include "shell/procedure_variables.h"
 
 namespace blankor::shell {
@@ -147,7 +148,7 @@ void OpenHelpURL(const QString& URL) {
                            platform::MB_ICONERROR);
     return;
   }
-  if (OpenInHTMLViewer(URL))
+  if (const TQuietMissingHTMLViewer quiet; OpenInHTMLViewer(URL))
     return;
   const auto failed = [URL] {
     core::MessageBoxByIcon(u"Nie udało się otworzyć pomocy: %1."_s.arg(URL),

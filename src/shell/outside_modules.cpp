@@ -37,6 +37,7 @@ struct TUnitState {
   IntfPtr<IMainEvents_v1_1> PrintFeedBack;
 
   TModuleLibrary HTMLViewerLibrary;
+  int32_t QuietHTMLViewerMissing = 0;
   THTMLViewerMainProc HTMLViewerEntry = nullptr;
   IntfPtr<IHTMLViewerManager> HTMLViewerManager;
   IntfPtr<IHTMLViewerForm> HTMLViewerForm;
@@ -77,12 +78,12 @@ bool CallEntry(const TOutsideModuleSettings& settings, const QString& libraryNam
 }
 
 TModuleLibrary LoadConfigured(const TOutsideModuleSettings& settings, const QString& name,
-                              const QString& missingText) {
+                              const QString& missingText, bool tellMissing = true) {
   // A parameters file of Windows names its modules ".\XJQHTMLViewer.dll".
   const QString path = ResolveLibraryPath(QString(name).replace(u'\\', u'/'), settings.ProgramDir);
   TModuleLibrary lib = LoadModuleLibrary(path);
   // The file looked for, with its folder: the configured name may be a Windows one.
-  if (!lib)
+  if (!lib && tellMissing)
     Inform(settings, missingText.arg(path));
   return lib;
 }
@@ -173,7 +174,8 @@ IntfPtr<IHTMLViewerManager> GetHTMLViewerManager() {
   if (s.HTMLViewerEntry == nullptr && !settings.HTMLViewer.isEmpty()) {
     if (!s.HTMLViewerLibrary) {
       s.HTMLViewerLibrary = LoadConfigured(settings, settings.HTMLViewer,
-                                           u"Nie znaleziono modułu przeglądarki HTML: %1"_s);
+                                           u"Nie znaleziono modułu przeglądarki HTML: %1"_s,
+                                           s.QuietHTMLViewerMissing == 0);
       if (!s.HTMLViewerLibrary)
         return nullptr;
     }
@@ -197,6 +199,14 @@ IntfPtr<IHTMLViewerManager> GetHTMLViewerManager() {
   if (!s.HTMLViewerManager)
     Inform(settings, u"Nie znaleziono interfejsu modułu przeglądarki HTML."_s);
   return s.HTMLViewerManager;
+}
+
+TQuietMissingHTMLViewer::TQuietMissingHTMLViewer() {
+  ++State().QuietHTMLViewerMissing;
+}
+
+TQuietMissingHTMLViewer::~TQuietMissingHTMLViewer() {
+  --State().QuietHTMLViewerMissing;
 }
 
 IntfPtr<IHTMLViewerForm> GetHTMLViewerForm() {

@@ -49,6 +49,15 @@ void StartOutsideModules(TOutsideModuleHooks hooks);
 IntfPtr<modules::IMainFormXJQMan_ver1_0> GetFormsManager();
 IntfPtr<IHTMLViewerManager> GetHTMLViewerManager();
 IntfPtr<IHTMLViewerForm> GetHTMLViewerForm();
+// While one lives, a missing HTML viewer module is not told: a help page
+// then opens in the desktop's browser, and only a failure of that is said.
+class TQuietMissingHTMLViewer {
+ public:
+  TQuietMissingHTMLViewer();
+  ~TQuietMissingHTMLViewer();
+  TQuietMissingHTMLViewer(const TQuietMissingHTMLViewer&) = delete;
+  TQuietMissingHTMLViewer& operator=(const TQuietMissingHTMLViewer&) = delete;
+};
 IntfPtr<IMain_ver1_2> GetPrintManager();
 IntfPtr<IEFormXJQLibMain> GetEDeklaracjeManager();
 

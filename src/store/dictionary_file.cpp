@@ -165,15 +165,18 @@ QString TPelvor_DictionaryFile::GetStrings(const QString& AAlias, bool& WordsSep
   return words;
 }
 
+// An alias without an entry of its own keeps its words under itself.
+QString TPelvor_DictionaryFile::WordSymbols(const QString& AAlias) {
+  bool wordsSeparate = false;
+  const QString symbols = DictionarySymbolsByAlias(AAlias, wordsSeparate);
+  return symbols.isEmpty() ? AAlias : symbols;
+}
+
 void TPelvor_DictionaryFile::AddStrings(const QString& AAlias, const QString& Strings) {
   const QString text = Strings.trimmed();
   if (AAlias.isEmpty() || text.isEmpty())
     return;
-  bool wordsSeparate = false;
-  QString symbols = DictionarySymbolsByAlias(AAlias, wordsSeparate);
-  if (symbols.isEmpty())
-    symbols = AAlias;
-  const TStringList list = SymbolsOf(symbols);
+  const TStringList list = SymbolsOf(WordSymbols(AAlias));
   const TStringList words = LinesOf(text);
   for (qsizetype s = 0; s < list.Count(); ++s) {
     const QString& symbol = list.Strings(s);
@@ -192,8 +195,8 @@ void TPelvor_DictionaryFile::AddStrings(const QString& AAlias, const QString& St
 void TPelvor_DictionaryFile::DeleteStrings(const QString& AAlias, const QString& Strings) {
   if (AAlias.isEmpty())
     return;
-  bool wordsSeparate = false;
-  const TStringList list = SymbolsOf(DictionarySymbolsByAlias(AAlias, wordsSeparate));
+  // Where AddStrings put them, also for an alias with no entry of its own.
+  const TStringList list = SymbolsOf(WordSymbols(AAlias));
   const TStringList words = LinesOf(Strings);
   for (qsizetype s = 0; s < list.Count(); ++s) {
     const QString& symbol = list.Strings(s);

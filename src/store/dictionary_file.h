@@ -59,6 +59,8 @@ class TPelvor_DictionaryFile
 
  private:
   void WriteToDisk();
+  // The symbols the alias's words are kept under.
+  QString WordSymbols(const QString& AAlias);
 
   IntfPtr<core::IIniDataBase> FIniDB;
   QString FUserID;

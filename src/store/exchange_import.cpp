@@ -355,10 +355,10 @@ bool TExchangeImport::TRun::ImportForm(TDataFormRW& form, const TDataFormRW* par
     const IntfPtr<IPelvor_DataFile> df =
         refusal.isEmpty() ? FBuffer.GetDf(form.FormSymbol, &reason) : nullptr;
     if (!df) {
-      Report(refusal.isEmpty()
-                 ? u"Błąd tworzenia formularza o symbolu %1. %2"_s.arg(form.FormSymbol, reason)
-                       .trimmed()
-                 : refusal,
+      Report(refusal.isEmpty() ? u"Błąd tworzenia formularza o symbolu %1. %2"_s
+                                     .arg(ShownFormSymbol(form.FormSymbol), reason)
+                                     .trimmed()
+                               : refusal,
              true);
       ok = false;
     } else {

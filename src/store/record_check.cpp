@@ -38,14 +38,17 @@ bool IsSafeFormSymbol(QStringView symbol) {
          (symbol.isEmpty() || core::IsPlainIniName(symbol));
 }
 
+QString ShownFormSymbol(const QString& symbol) {
+  constexpr qsizetype kShown = 40;
+  return symbol.size() > kShown ? symbol.left(kShown) + u'…' : symbol;
+}
+
 void CheckFormSymbol(const QString& symbol, const QString& folder) {
-  if (!folder.isEmpty() && !core::TableNameFits(folder, DataFileTableName(symbol))) {
-    constexpr qsizetype kShown = 40;
+  if (!folder.isEmpty() && !core::TableNameFits(folder, DataFileTableName(symbol)))
     throw platform::Exception(
         QStringLiteral("Nieprawidłowy symbol formularza \"%1\": symbol jest za długi, by "
                        "nazwać plik danych w folderze \"%2\".")
-            .arg(symbol.size() > kShown ? symbol.left(kShown) + u'…' : symbol, folder));
-  }
+            .arg(ShownFormSymbol(symbol), folder));
   if (!IsSafeFormSymbol(symbol))
     throw platform::Exception(
         QStringLiteral("Nieprawidłowy symbol formularza \"%1\": symbol nie może zawierać "

@@ -29,6 +29,9 @@ bool IsSafeFormSymbol(QStringView symbol);
 // whose data file could not be named in the store's `folder` (none: names
 // are full paths).
 void CheckFormSymbol(const QString& symbol, const QString& folder);
+// A form symbol as a message names it: a long one is cut with "…", so that
+// what the message says after it stays in sight.
+QString ShownFormSymbol(const QString& symbol);
 
 // A document ID keys its [DocList] line and the index and names its
 // sections: a plain INI name.

@@ -88,7 +88,7 @@ TEST_F(DataFolderFormTest, AcceptingMakesTheFolderOrNamesWhyItCannot) {
   blocked.SetDataPath(QString());
   blocked.b_OK->click();
   EXPECT_EQ(boxes.texts,
-            (QStringList{u"Błąd !: Nie można utworzyć folderu danych:\"\n\n"_s +
+            (QStringList{u"Błąd !: Nie można utworzyć folderu danych:\n\n\""_s +
                              Dir(u"plik/dane"_s) + u"\"\n\nProszę wybrać właściwy folder."_s,
                          u"Błąd !: Ścieżka folderu danych nie może być pusta"_s}));
   EXPECT_TRUE(blocked.isVisible()) << "the dialog stays open";

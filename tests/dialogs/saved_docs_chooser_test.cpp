@@ -183,6 +183,29 @@ TEST_F(SavedDocsChooserTest, SelectionOutlivesTheFiltersAndIsReturnedOnOK) {
   EXPECT_TRUE(chosen[0].Checked);
 }
 
+// Two saved documents of one name are told apart by their identifiers, in
+// the list and among the checked ones; a name of its own stays bare.
+TEST_F(SavedDocsChooserTest, DocumentsOfOneNameAreToldApartByTheirIdentifiers) {
+  Save({{u"D6"_s, u"PIT-37"_s, u"PIT-37 Kowalski"_s, u"1"_s, QDate::currentDate().addDays(-2)}});
+  window->SetDataArea(u"1"_s);
+  window->show();
+  Rebuilt();
+  EXPECT_EQ(Listed(), (QStringList{u"PIT-37 Kowalski (D1)"_s, u"PIT-37 Kowalski (D6)"_s,
+                                   u"VAT-7 styczeń"_s}));
+  QListWidgetItem* second = Item(u"PIT-37 Kowalski (D6)"_s);
+  ASSERT_NE(second, nullptr);
+  second->setCheckState(Qt::Checked);
+  EXPECT_EQ(Bottom(), QStringList{u"PIT-37 Kowalski (D6)"_s});
+  TDatasList chosen;
+  window->OnUserAction = [&](TWyborDanychForm* sender, TUserAction action) {
+    if (action == TUserAction::ua_OkClick)
+      chosen = sender->DatasList();
+  };
+  window->OKButton->click();
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].DocID, u"D6"_s);
+}
+
 // Each open mode's button shows its whole text, also with the checked
 // list below.
 TEST_F(SavedDocsChooserTest, TheOpenButtonsShowTheirWholeTextInEveryMode) {

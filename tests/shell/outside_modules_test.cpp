@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "catalogue/forms_manager_source.h"
 #include "catalogue/main_form_xjq_man.h"
 #include "core/objects/interfaced_object.h"
 #include "platform/message_box.h"
+#include "shell/html_viewer.h"
+#include "shell/procedure_variables.h"
+#include "support/fake_opener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +121,42 @@ TEST_F(OutsideModulesTest, MissingLibrariesAreReportedByNameOnceAndNothingIsKept
           u"Nie znaleziono modułu wysyłania do systemu E-Deklaracje: %1brak_edek.so"_s.arg(folder)))
       << "one box each";
   EXPECT_EQ(boxes_.shown().front().caption, u"Blankor"_s);
+}
+
+// Help without the viewer module goes to the desktop's browser: one request
+// tells at most one thing, that the page could not be opened.
+TEST_F(OutsideModulesTest, HelpWithoutTheViewerModuleOpensInTheBrowserAndTellsOneFailure) {
+  settings_.HTMLViewer = u".\\brak_html.so"_s;
+  GetHTMLViewerManagerFunc = &GetHTMLViewerManager;
+  const QString page = dir_.filePath(u"PIT-37.htm"_s);
+  QFile file(page);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  for (const int exitCode : {3, 0}) {
+    test::TFakeOpener opener(exitCode);
+    platform::ScriptedMessageBoxes boxes;
+    const auto told = [&] {
+      QStringList texts;
+      for (const auto& box : boxes.shown())
+        texts.append(box.text);
+      return texts;
+    };
+    OpenHelpURL(page);
+    ASSERT_EQ(opener.Opened(1).size(), 1) << "the browser is asked";
+    if (exitCode != 0)
+      (void)QTest::qWaitFor([&] { return !told().isEmpty(); }, 10000);
+    else
+      QTest::qWait(300);
+    EXPECT_EQ(told(), exitCode != 0 ? QStringList{u"Nie udało się otworzyć pomocy: %1."_s.arg(page)}
+                                    : QStringList())
+        << exitCode;
+  }
+  GetHTMLViewerManagerFunc = nullptr;
+  EXPECT_FALSE(GetHTMLViewerManager());
+  EXPECT_THAT(
+      Shown(),
+      ElementsAre(u"Nie znaleziono modułu przeglądarki HTML: %1/brak_html.so"_s.arg(dir_.path())))
+      << "asked for itself, the missing module is still told";
 }
 
 TEST_F(OutsideModulesTest, PrintManagerIsMadeWithTheFeedBackItCallsBack) {

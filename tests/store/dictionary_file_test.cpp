@@ -96,6 +96,20 @@ TEST_F(DictionaryTest, NothingChangesForAStoredWordBlankTextOrAnEmptyAlias) {
   EXPECT_TRUE(wordsSeparate) << "left as it was";
 }
 
+// An alias with no dictionary of its own keeps its words under itself, and
+// deleting them there takes them out.
+TEST_F(DictionaryTest, WordsOfAnAliasWithoutADictionaryAreDeletedWhereTheyWereAdded) {
+  const IntfPtr<TPelvor_DictionaryFile> dictionary = Dictionary();
+  dictionary->AddStrings(u"NAZWISKO"_s, u"Nowak\r\nKowalska"_s);
+  ASSERT_EQ(Words(*dictionary, u"NAZWISKO"_s).split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 2);
+  dictionary->DeleteStrings(u"NAZWISKO"_s, u"Kowalska"_s);
+  EXPECT_EQ(Words(*dictionary, u"NAZWISKO"_s).split(u"\r\n"_s, Qt::SkipEmptyParts),
+            QStringList{u"Nowak"_s});
+  EXPECT_EQ(Words(*Dictionary(), u"NAZWISKO"_s).split(u"\r\n"_s, Qt::SkipEmptyParts),
+            QStringList{u"Nowak"_s})
+      << "as written to the table";
+}
+
 TEST_F(DictionaryTest, WordsWithTheTablesOwnSignsReadBackAfterAReload) {
   const QStringList words{u"a=b"_s,    u"[Sekcja]"_s,          u";komentarz"_s, u"[x"_s,
                           u"100%25"_s, u"ul. Długa 5; m. 3"_s, u"=1"_s};

@@ -189,7 +189,7 @@ TEST_F(ExchangeImportTest, AFormWithoutADataFileIsRefusedWithTheReason) {
       {tooLong,
        u"! Błąd tworzenia formularza o symbolu %1. Nieprawidłowy symbol formularza "
        u"\"%2…\": symbol jest za długi, by nazwać plik danych w folderze \"%3\"."_s.arg(
-           tooLong, tooLong.left(40), Dir() + u"Dane/"_s)},
+           tooLong.left(40) + u'…', tooLong.left(40), Dir() + u"Dane/"_s)},
   };
   for (const auto& c : cases) {
     TDataFormReadWrite file;

@@ -463,6 +463,9 @@ class TCompiler {
       terms.push_back({token.Slot, sign, TextOf(token), static_cast<int32_t>(token.txPos)});
       sign = 1;
     }
+    // Signs with nothing to sign ("--") are no value, not nought.
+    if (terms.empty() && !tokens.empty())
+      Fail(fpe_WrongPlaceMark, tokens.back().Tekst, tokens.back().txPos);
     if (terms.empty())
       return Constant(TFormulaValues());
     if (terms.size() == 1 && terms.front().Sign > 0)

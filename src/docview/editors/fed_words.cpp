@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QGraphicsScene>
 #include <QStringList>
 
 #include "docview/data/document_data.h"
 #include "docview/view/dokument.h"
+#include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "docview/view/text_shapes.h"
 
@@ -15,19 +17,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString InputTextOf(TFMRysownik& page, const QString& symbol) {
+TFMPagesViewer* ViewerOf(const TFMRysownik& page) {
+  const QGraphicsScene* scene = page.scene();
+  return scene == nullptr || scene->views().isEmpty()
+             ? nullptr
+             : dynamic_cast<TFMPagesViewer*>(scene->views().first());
+}
+
+QString DataIDOf(const TFMRysownik& page) {
   TFMDokument* document = page.Dokument();
   IGorv5DaneDokumentu* data = document != nullptr ? document->DaneDokumentu() : nullptr;
-  const IntfPtr<calc::IPelvor_DataField> field =
-      data != nullptr ? data->DataFieldBySymbol(symbol) : nullptr;
-  return field ? field->GetInputText() : QString();
+  return data != nullptr ? data->GetID() : QString();
+}
+
+// The field of that symbol in the viewer's document of that ID; none when
+// the document is no longer shown.
+IntfPtr<calc::IPelvor_DataField> FieldOf(TFMPagesViewer& viewer, const QString& dataID,
+                                         const QString& symbol) {
+  for (int32_t i = 0; i < viewer.DokumentyCount(); ++i)
+    if (IGorv5DaneDokumentu* data = viewer.GetDokument(i)->DaneDokumentu();
+        data != nullptr && data->GetID() == dataID)
+      return data->DataFieldBySymbol(symbol);
+  return nullptr;
 }
 
 }  // namespace
 
 void TFedWords::Fed(TFMRysownik& page, const QString& symbol, const QString& key,
                     const QString& words, const QString& before, const QString& after) {
-  if (before == after)
+  TFMPagesViewer* viewer = ViewerOf(page);
+  if (before == after || viewer == nullptr)
     return;
   bool separate = false;
   bool exists = false;
@@ -40,16 +59,24 @@ void TFedWords::Fed(TFMRysownik& page, const QString& symbol, const QString& key
     return;
   if (FCommits.size() == kKept)
     FCommits.erase(FCommits.begin());
-  FCommits.push_back({&page, symbol, key, added.join(u"\r\n"_s), before});
+  FCommits.push_back({viewer, DataIDOf(page), page.SuggestionWords, symbol, key,
+                      added.join(u"\r\n"_s), before, after});
 }
 
-void TFedWords::TakeBackUndone() {
+void TFedWords::TakeBackUnkept() {
   std::erase_if(FCommits, [](const TCommit& commit) {
-    if (!commit.page)
+    const IntfPtr<calc::IPelvor_DataField> field =
+        commit.viewer ? FieldOf(*commit.viewer, commit.dataID, commit.symbol) : nullptr;
+    if (!field)
       return true;
-    if (InputTextOf(*commit.page, commit.symbol) != commit.before)
+    const QString input = field->GetInputText();
+    // The engine tells a refusal only once it has checked the field, after
+    // the commit.
+    const bool refused =
+        input == commit.after && field->ErrorRange() > calc::TPelvor_ErrorRange::er_info;
+    if (input != commit.before && !refused)
       return false;
-    commit.page->DeleteDictionaryStrings(commit.key, commit.words);
+    DeleteDictionaryStrings(commit.dictionary, commit.viewer, commit.key, commit.words);
     return true;
   });
 }

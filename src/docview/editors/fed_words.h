@@ -1,6 +1,9 @@
 // The words that commits of text fields brought into the suggestion words,
-// each taken out again once its commit is undone: its field back to the
-// text it had before, so that an undone value leaves no suggestion.
+// each taken out again once its commit is undone (its field back to the
+// text it had before) or refused (the field still at the committed text
+// but holding an error), so that such a value leaves no suggestion. A
+// commit is known by its viewer and document, not by its page: the window's
+// undo builds the pages anew.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +12,11 @@
 #include <QPointer>
 #include <QString>
 
+#include "docview/view/suggestion_words.h"
+
 namespace blankor::docview {
 
+class TFMPagesViewer;
 class TFMRysownik;
 
 class TFedWords {
@@ -20,17 +26,20 @@ class TFedWords {
   // list are remembered.
   void Fed(TFMRysownik& page, const QString& symbol, const QString& key, const QString& words,
            const QString& before, const QString& after);
-  // Takes out the words of every commit undone since, its field back to
-  // the text before it; a commit whose page went is forgotten.
-  void TakeBackUndone();
+  // Takes out the words of every commit undone or refused since; a commit
+  // whose viewer or document went is forgotten.
+  void TakeBackUnkept();
 
  private:
   struct TCommit {
-    QPointer<TFMRysownik> page;
+    QPointer<TFMPagesViewer> viewer;
+    QString dataID;
+    TSuggestionWordsEvents dictionary;
     QString symbol;
     QString key;
     QString words;
     QString before;
+    QString after;
   };
   static constexpr std::size_t kKept = 64;  // the commits an undo can still reach
   std::vector<TCommit> FCommits;

@@ -381,7 +381,7 @@ void TMainTextEditor::FreeDictionary() {
 }
 
 void TMainTextEditor::UpdateDictionary() {
-  FedWords().TakeBackUndone();
+  FedWords().TakeBackUnkept();
   TFieldRectangle* rectangle = FieldRect();
   if (!AutoHintEnabled || rectangle == nullptr)
     return;
@@ -408,9 +408,9 @@ void TMainTextEditor::DeleteDictionaryWord(const QString& word) {
 }
 
 // A value the engine accepted, long enough to be worth suggesting again; the
-// words of commits undone meanwhile go first.
+// words of commits undone or refused meanwhile go first.
 void TMainTextEditor::FeedDictionary(const QString& before) {
-  FedWords().TakeBackUndone();
+  FedWords().TakeBackUnkept();
   TFieldRectangle* rectangle = FieldRect();
   calc::IPelvor_DataField* field = DataField();
   TFMRysownik* page = Rysownik();

@@ -61,7 +61,12 @@ void EditNote(TFMRysownik& page, TFieldRectangle* AFieldRectangle) {
                           (document != nullptr ? document->GetShortCaption() : QString());
   if (!ShowNotesWindowFor(caption, AFieldRectangle, notes.get(), {key}, page.EditingReadOnly()))
     return;
-  if (!data->SaveNotesList(notes.get()) || AFieldRectangle == nullptr)
+  if (!data->SaveNotesList(notes.get()))
+    return;
+  // The strip counts notes: it tells the note now, not at the next edit.
+  if (document != nullptr)
+    document->StartErrorsChangeTimer();
+  if (AFieldRectangle == nullptr)
     return;
   if (IsSwitch(field)) {
     const IntfPtr<calc::IPelvor_DataField> group = field->ParentField();
@@ -72,8 +77,6 @@ void EditNote(TFMRysownik& page, TFieldRectangle* AFieldRectangle) {
         other->UpdateColors();
     }
   }
-  if (document != nullptr)
-    document->StartErrorsChangeTimer();
   AFieldRectangle->UpdateColors();
   AFieldRectangle->UpdateFieldPanels(true);
 }

@@ -221,7 +221,7 @@ bool TGorv2VCLCustomPrinterFrame::PreparePdfTarget(TKEMOLIBPDFPrinter& Pdf, bool
     Pdf.SetFolderPDF(FPDFDir);
     return true;
   }
-  const QString name = AskPDFFileName(KeptPdfFolder(Pdf.TempFolderPDF(), Pdf.FolderPDF()));
+  const QString name = AskPDFFileName(OfferedPdfFolder(Pdf.TempFolderPDF(), Pdf.FolderPDF()));
   if (name.isEmpty())
     return false;
   Pdf.SetPDFFileName(name);

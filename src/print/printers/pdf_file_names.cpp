@@ -29,6 +29,12 @@ QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
   return QDir::isAbsolutePath(FolderPDF) ? FolderPDF : QDir(documents).filePath(FolderPDF);
 }
 
+QString OfferedPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
+  const QString folder = KeptPdfFolder(TempFolderPDF, FolderPDF);
+  QDir().mkdir(folder);
+  return folder;
+}
+
 QString PdfOutputFolder(const TPdfFolderChoice& Choice) {
   const bool mailOnly = Choice.SendEmail && !Choice.AutoLaunch && !Choice.OpenFolderAfterSave;
   if (mailOnly)

@@ -20,6 +20,10 @@ struct TPdfFolderChoice {
 // user's documents folder in place of the temporary one or of none; a
 // relative folder lies in the documents folder.
 QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
+// KeptPdfFolder with its last level made, as the PDF printer makes it for
+// its file, so that a file dialog offers the name there and not in the
+// nearest folder that happens to exist.
+QString OfferedPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
 
 // The mail folder in the temporary one when the file only goes into an
 // e-mail (MailedPdfFolder); otherwise the kept file's folder

@@ -87,7 +87,7 @@ bool TGorv2VCLCustomPrintDocument::NamePdfFile(TKEMOLIBPDFPrinter& Pdf) {
   if (titles.size() == 1) {
     Pdf.SetPDFFileName(BareFileName(titles[0]));
   } else if (titles.size() > 1) {
-    const QString folder = KeptPdfFolder(Pdf.TempFolderPDF(), Pdf.FolderPDF());
+    const QString folder = OfferedPdfFolder(Pdf.TempFolderPDF(), Pdf.FolderPDF());
     core::TSaveDialog dialog;
     dialog.DefaultExt = u"PDF"_s;
     dialog.FileName =

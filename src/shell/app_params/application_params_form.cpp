@@ -771,7 +771,7 @@ bool TApplicationParamsForm::FoldersValid() {
     else if (path.contains(u'\n') || path.contains(u'\r'))
       error = u"Ścieżka folderu %1 nie może zawierać znaku końca wiersza."_s.arg(what);
     else if (!QDir().mkpath(path))
-      error = u"Nie można utworzyć folderu %1:\"\n\n%2\"\n\nProszę wybrać właściwy folder."_s.arg(
+      error = u"Nie można utworzyć folderu %1:\n\n\"%2\"\n\nProszę wybrać właściwy folder."_s.arg(
           what, path);
     if (error.isEmpty())
       continue;

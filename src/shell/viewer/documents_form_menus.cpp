@@ -584,6 +584,8 @@ void TDocumentsForm::pmDokumentBeforePopup(QPointF Point) {
   const IntfPtr<calc::IPelvor_Doc> doc = data ? data->GetPelvor_Doc() : nullptr;
   m.PopupDocument = doc;
   m.PopupPage = doc ? page : nullptr;
+  // Beside the pages there is no document whose note it could be.
+  m.pmNote->setVisible(m.PopupPage != nullptr);
   m.pmCloseForm->setVisible(true);
   m.pmCloseForm->setEnabled(doc != nullptr);
   if (!doc) {

@@ -24,6 +24,7 @@
 #include "core/app/wait_cursor.h"
 #include "core/text/name_templates.h"
 #include "core/text/text_utils.h"
+#include "docview/editors/fed_words.h"
 #include "docview/view/dokument.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
@@ -186,6 +187,8 @@ docview::TSuggestionWordsEvents TDocumentsForm::WindowDictionaryEvents() {
 void TDocumentsForm::ConnectPagesViewerEvents(TFMPagesViewer& Viewer) {
   Viewer.OnAfterCalculate = [this](TFMPagesViewer*, TFMDokument* document,
                                    calc::IPelvor_DataField*) {
+    // The engine has checked the values: a refused one is no suggestion.
+    docview::FedWords().TakeBackUnkept();
     WypelnijOknoBledow(false);
     StoreToUndo(true);
     UpdateTabsCaptions(document);

@@ -1,6 +1,7 @@
 // Undo snapshots of the window's documents, and the undo and redo
 // commands over them.
 #include "calc/doc/value_scope.h"
+#include "docview/editors/fed_words.h"
 #include "docview/view/pages_viewer.h"
 #include "docview/view/view_seams.h"
 #include "platform/exceptions.h"
@@ -47,6 +48,8 @@ void TDocumentsForm::StepUndoHistory(bool Back) {
     return;
   if (const IntfPtr<IImportFormsDatas>* snapshot = FUndoManager->Item())
     LoadForms(snapshot->get(), QString(), true, true, false);
+  // A value undone leaves no suggestion, also when no editor opens after.
+  docview::FedWords().TakeBackUnkept();
 }
 
 void TDocumentsForm::RestoreFromUndo() {

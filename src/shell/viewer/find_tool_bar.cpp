@@ -141,6 +141,15 @@ void TFindToolBar::SelectCurrent() {
                                   FKind == TFindTree::Fields);
 }
 
+// Keys typed faster than the pause act on the list of what is typed, not on
+// the list the pause would have replaced.
+void TFindToolBar::RefillIfDue() {
+  if (!FindTreeViewToolBarTimer.isActive())
+    return;
+  FindTreeViewToolBarTimer.stop();
+  Refill();
+}
+
 void TFindToolBar::Refill() {
   if (!FTreeNodeForTreeView)
     return;
@@ -165,6 +174,7 @@ void TFindToolBar::ExpandAll() {
 // A hidden bar goes nowhere: a key that still reached it would open a
 // field the user does not see.
 void TFindToolBar::Go() {
+  RefillIfDue();
   if (isVisible() && OnGo)
     OnGo(SelectedNode());
 }
@@ -204,6 +214,7 @@ bool TFindToolBar::eventFilter(QObject* watched, QEvent* event) {
     return true;
   auto& key = static_cast<QKeyEvent&>(*event);
   if (IsEnter(key.key()) && (key.modifiers() & Qt::ControlModifier)) {
+    RefillIfDue();
     if (QTreeWidgetItem* item = TreeView1->currentItem())
       item->setExpanded(!item->isExpanded());
     return true;
@@ -229,6 +240,7 @@ bool TFindToolBar::FindEditKey(QKeyEvent& key) {
   const bool foldKey = key.text() == u"+"_s || key.text() == u"-"_s;
   if (!toTree && !foldKey)
     return false;
+  RefillIfDue();
   if (toTree && !TreeView1->currentItem() && TreeView1->topLevelItemCount() > 0) {
     TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
     return true;

@@ -65,6 +65,7 @@ class TFindToolBar : public QFrame {
 
  private:
   void Refill();
+  void RefillIfDue();
   bool FindEditKey(QKeyEvent& key);
   bool TreeKey(QKeyEvent& key);
   void Go();

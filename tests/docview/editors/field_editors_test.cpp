@@ -592,6 +592,19 @@ TEST_F(EditorsOnTheSample, LettersSwitchTheAmountToTextModeAndTheEngineReportsTh
   EXPECT_TRUE(editor->TextMode());
 }
 
+// Signs alone are no amount: the text is kept and reported, not taken as 0.
+TEST_F(EditorsOnTheSample, SignsWithoutDigitsAreRefusedAsAnAmount) {
+  for (const QString& typed : {u"--"_s, u"+"_s, u"-+-"_s}) {
+    SCOPED_TRACE(typed.toStdString());
+    ASSERT_TRUE(OpenEmptied<TMainCurrencyEditor>(u"11"_s));
+    TypeKeys(typed);
+    ASSERT_TRUE(viewer->StopEditor(false));
+    const IntfPtr<calc::IPelvor_DataField> costs = Field(u"11"_s);
+    EXPECT_EQ(costs->GetInputText(), typed);
+    EXPECT_GT(costs->ErrorCount(), 0) << "the engine reports the bad amount";
+  }
+}
+
 TEST_F(EditorsOnTheSample, TypedDateGoesToTheEngineInItsPictureAndAWrongDayIsKept) {
   auto* editor = OpenEmptied<TMainDateEditor>(u"4"_s);
   ASSERT_TRUE(editor);

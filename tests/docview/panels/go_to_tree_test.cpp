@@ -91,7 +91,7 @@ TEST_F(GoToTreeTest, PhrasesKeepTheMatchesAndTheirAncestors) {
       // A short number is a whole word: "2" keeps str.2, field 2 and the
       // switch 6.2, not 12 or 20.
       {u"2"_s,
-       u"PIT-próbny\n  str.1\n    2 - \"KOWALSKA\" - Nazwisko\n    6.2 - \"0\"\n  str.2\n"_s},
+       u"PIT-próbny\n  str.1\n    2 - \"KOWALSKA\" - Nazwisko\n    6.2 - \"0\" - korekta zeznania\n  str.2\n"_s},
       // Small letters, Polish ones too, find the capital initial.
       {u"  urząd "_s,
        u"PIT-próbny\n  str.1\n    7 - Urząd skarbowy, do którego adresowane jest zeznanie\n"_s},

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -305,13 +306,20 @@ TEST_F(PrintWindowTest, WykonajWritesThePdfIntoTheKeptPdfsFolder) {
   }
 }
 
+// On a fresh account too: the documents folder is made before it is offered.
 TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
+  QTemporaryDir home;
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  const auto restore = qScopeGuard([&] { qputenv("HOME", savedHome); });
   AddDocument(u"Pierwszy"_s, u"Kowalski"_s);
   Window()->Show();
   UsePdfPrinter();
   QString proposed;
+  bool folderThere = false;
   core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
     proposed = dialog.FileName;
+    folderThere = QFileInfo(QFileInfo(proposed).path()).isDir();
     return false;
   });
   TGorv2VCLCustomPrinterFrame& frame = *Dialog()->PrinterFrame;
@@ -321,6 +329,7 @@ TEST_F(PrintWindowTest, ACancelledFileNameWritesNothingAndKeepsTheWindow) {
   // documents folder is proposed.
   EXPECT_EQ(QFileInfo(proposed).path(),
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_TRUE(folderThere);
   EXPECT_TRUE(Dialog()->isVisible());
   EXPECT_TRUE(frame.b_Print->isEnabled());
   EXPECT_FALSE(frame.IsCancel());

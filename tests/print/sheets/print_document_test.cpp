@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -302,6 +303,29 @@ TEST_F(PrintDocumentTest, SeveralTitledDocumentsAreProposedTheKeptPdfsFolder) {
     PrintPdf(false);
     EXPECT_EQ(start, c.proposed) << c.temporary << " " << c.folder.toStdString();
   }
+}
+
+// On a fresh account the documents folder is not there yet: it is made, as
+// for a single form's PDF, so that the name is offered where it will go.
+TEST_F(PrintDocumentTest, SeveralTitledDocumentsAreOfferedTheDocumentsFolderOfAFreshAccount) {
+  QTemporaryDir home;
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  const auto restore = qScopeGuard([&] { qputenv("HOME", savedHome); });
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+  ASSERT_FALSE(QFileInfo::exists(documents));
+  AddDocument(u"Kowalski Jan"_s, u"Kowalski Jan"_s, u"Pierwszy"_s);
+  AddDocument(u"Nowak Anna"_s, u"Nowak Anna"_s, u"Drugi"_s);
+  AddSheets(0, {{kFirstPage}});
+  pdf_.SetTempFolderPDF(true);
+  bool shown = false;
+  core::TSaveDialog::SetRunner([&](core::TSaveDialog& dialog, QWidget*) {
+    shown = QFileInfo(dialog.FileName).dir() == QDir(documents) && QFileInfo::exists(documents);
+    return false;
+  });
+  PrintPdf(false);
+  EXPECT_TRUE(shown) << "offered in the documents folder, which is there";
 }
 
 TEST_F(PrintDocumentTest, CorrectionsMoveFieldsOnlyWhenTheDataLayerIsPrintedAlone) {

@@ -98,30 +98,44 @@ TEST_F(ApplicationParamsFormTest, ANewFormsFolderIsPendingAndCurrentAtTheNextSta
   EXPECT_EQ(const_cast<TParametryAplikacji&>(nextStart).KatalogModulowFormularzy(), folder);
 }
 
-// A forms folder with a line break is refused when it is saved: said, the
+// A forms folder that cannot be taken is refused when it is saved: said (a
+// folder that cannot be made named on a line of its own, in quotes), the
 // window stays open and no such folder is made.
-TEST_F(ApplicationParamsFormTest, AFolderWithALineBreakIsRefusedWhenSaved) {
-  const QString folder = dir_.filePath(u"formularze\nnowe"_s);
-  TApplicationParamsForm form;
-  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
-    shown.Tabs->setCurrentWidget(shown.tsBazaDanych);
-    shown.e_FormsModulesPath->setText(folder);
-    shown.e_FormsModulesPath->editingFinished();
-    shown.Button1->click();
-    ASSERT_FALSE(boxes_.shown().isEmpty());
-    EXPECT_EQ(boxes_.shown().back().text,
-              u"Ścieżka folderu spisu dostępnych formularzy nie może zawierać znaku końca "
-              u"wiersza."_s);
-    EXPECT_TRUE(shown.isVisible());
-    // The focus comes back once the window is active again after the message.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.e_FormsModulesPath->hasFocus(); }));
-    shown.Button2->click();
-  });
-  EXPECT_FALSE(ShowAll(form));
-  EXPECT_FALSE(QFileInfo::exists(folder));
-  EXPECT_EQ(GetParametryAplikacji()->KatalogModulowFormularzyDoZastosowania(), savedForms_);
+TEST_F(ApplicationParamsFormTest, AFolderThatCannotBeTakenIsRefusedWhenSaved) {
+  QFile file(dir_.filePath(u"plik"_s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString underFile = dir_.filePath(u"plik/formularze"_s);
+  struct Case {
+    QString folder;
+    QString told;
+  };
+  for (const Case& c :
+       {Case{dir_.filePath(u"formularze\nnowe"_s),
+             u"Ścieżka folderu spisu dostępnych formularzy nie może zawierać znaku końca "
+             u"wiersza."_s},
+        Case{underFile, u"Nie można utworzyć folderu spisu dostępnych formularzy:\n\n\""_s +
+                            underFile + u"\"\n\nProszę wybrać właściwy folder."_s}}) {
+    SCOPED_TRACE(c.folder.toStdString());
+    TApplicationParamsForm form;
+    dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+      shown.Tabs->setCurrentWidget(shown.tsBazaDanych);
+      shown.e_FormsModulesPath->setText(c.folder);
+      shown.e_FormsModulesPath->editingFinished();
+      shown.Button1->click();
+      ASSERT_FALSE(boxes_.shown().isEmpty());
+      EXPECT_EQ(boxes_.shown().back().text, c.told);
+      EXPECT_TRUE(shown.isVisible());
+      // The focus comes back once the window is active again after the message.
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return shown.e_FormsModulesPath->hasFocus(); }));
+      shown.Button2->click();
+    });
+    EXPECT_FALSE(ShowAll(form));
+    EXPECT_FALSE(QFileInfo::exists(c.folder));
+    EXPECT_EQ(GetParametryAplikacji()->KatalogModulowFormularzyDoZastosowania(), savedForms_);
+  }
 }
 
 // The window opens centred over the window it is opened from, the first

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -244,6 +245,53 @@ TEST_F(DocumentCommands, NotesOpenForThePageUnderThePopUpOrTheDocumentOfTheMenu)
   menus.pmNote->trigger();
   EXPECT_EQ(calls, 3) << "no page under the pop-up: no note";
   EXPECT_EQ(second->GetNotes(), u"nota 2"_s);
+}
+
+// An accepted note is counted by the strip at once; beside the pages, where
+// no document is, the pop-up offers no note.
+TEST_F(DocumentCommands, ANoteIsCountedAtOnceAndIsOfferedOnlyOverAPage) {
+  docview::SetNotesWindow([](const QString&, QGraphicsItem*, docview::IGorv5NotesList* notes,
+                             const QStringList&, bool) {
+    notes->Get(0)->SetText(u"pamiętać o PIT-Z"_s);
+    notes->Get(0)->SetModified(true);
+    return true;
+  });
+  CommandsWindow& window = NewCommandsWindow();
+  Open(window, SampleSymbol(), u"A"_s);
+  Show(window);
+  auto* strip = window.findChild<QPushButton*>(u"bOpenErrorBox"_s);
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(strip->text().contains(u"Informacje: 0"_s)) << strip->text().toStdString();
+  window.Menus().mNoteForForm->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return strip->text().contains(u"Informacje: 1"_s); }, 1000))
+      << strip->text().toStdString();
+
+  docview::TFMPagesViewer* viewer = window.ActivePagesViewer();
+  QMenu* popup = window.Menus().pmDokument;
+  // The window's menu timer hands the viewer its pop-up.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return viewer->contextMenuPolicy() == Qt::CustomContextMenu; }, 2000));
+  const auto rightClick = [&](QPoint at) {
+    QTimer::singleShot(0, popup, [popup] { popup->close(); });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewer->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(viewer->viewport(), &click);
+    Settle();
+    return window.Menus().pmNote->isVisible();
+  };
+  const QRect page =
+      viewer->mapFromScene(viewer->GetDokument(0)->GetRysownik(0)->sceneBoundingRect())
+          .boundingRect();
+  const auto margin = [&] {
+    for (int x = 1; x < viewer->viewport()->width(); x += 4)
+      for (int y = 1; y < viewer->viewport()->height(); y += 4)
+        if (viewer->FindRysownikByPoint(QPoint(x, y)) == nullptr)
+          return QPoint(x, y);
+    ADD_FAILURE() << "no point beside the pages";
+    return QPoint();
+  };
+  EXPECT_FALSE(rightClick(margin()));
+  EXPECT_TRUE(rightClick(page.center()));
+  EXPECT_FALSE(rightClick(margin()));
 }
 
 TEST_F(DocumentCommands, FixedDataIsAskedForTheDocumentUnderThePopUpOrOfTheTab) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -19,6 +20,7 @@
 #include "docview/view/pages_viewer.h"
 #include "docview/view/rysownik.h"
 #include "shell/viewer/find_tool_bar.h"
+#include "shell/viewer/viewer_menus.h"
 #include "viewer_window_fixture.h"
 
 namespace blankor::shell::testing_support {
@@ -28,6 +30,7 @@ class FocusWindow : public TTestWindow {
  public:
   using TDocumentsForm::bGoto;
   using TDocumentsForm::cAllErrors;
+  using TDocumentsForm::DictFile;
   using TDocumentsForm::TabControl;
   TFindToolBar& FindBar() const { return *findChild<TFindToolBar*>(u"TreeViewToolBar"_s); }
 };
@@ -75,6 +78,14 @@ class ViewerFocus : public ViewerWindowTest {
         return page->GetFieldRectangle(i);
     return nullptr;
   }
+  // The go-to bar typed into and its first item gone to, as a user does.
+  static void GoTo(FocusWindow& window, const QString& phrase) {
+    window.bGoto->click();
+    TFindToolBar& bar = window.FindBar();
+    QTest::keyClicks(bar.eFindTreeViewToolBar, phrase);
+    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Down);
+    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Return);
+  }
   TRealEditors editors_;
 };
 
@@ -108,6 +119,113 @@ TEST_F(ViewerFocus, GoingToAFieldHandsItTheKeyboard) {
   QTest::keyClick(bar.bGotoTreeViewToobar, Qt::Key_Space);
   ASSERT_NE(viewer.GetFieldEditor(), nullptr);
   EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"3"_s);
+}
+
+// Keys typed faster than the list refills: Down and Return act on the list
+// of what is typed, not on the whole list shown before.
+TEST_F(ViewerFocus, KeysTypedFastGoWhereThePhraseLeads) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  ASSERT_TRUE(Show(window));
+  GoTo(window, u"Imi"_s);
+  ASSERT_TRUE(window.FindBar().isHidden());
+  docview::TFMPagesViewer& viewer = *window.ActivePagesViewer();
+  ASSERT_NE(viewer.GetFieldEditor(), nullptr);
+  EXPECT_EQ(viewer.GetFieldEditor()->DataField()->Symbol(), u"3"_s);
+}
+
+// A switch is listed with its printed text, and that text finds it.
+TEST_F(ViewerFocus, SwitchesAreFoundByTheirText) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  ASSERT_TRUE(Show(window));
+  struct Case {
+    QString phrase;
+    QString key;
+    QString caption;
+  };
+  for (const Case& c : {Case{u"Wsp"_s, u"26 "_s, u"Wspólne rozliczenie z małżonkiem"_s},
+                        Case{u"enie zez"_s, u"6.1 "_s, u"złożenie zeznania"_s},
+                        Case{u"korekta"_s, u"6.2 "_s, u"korekta zeznania"_s}}) {
+    window.bGoto->click();
+    TFindToolBar& bar = window.FindBar();
+    QTest::keyClicks(bar.eFindTreeViewToolBar, c.phrase);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.TreeView1->topLevelItemCount() == 1; }, 2000))
+        << c.phrase.toStdString();
+    const QString text = bar.TreeView1->topLevelItem(0)->text(0);
+    EXPECT_TRUE(text.startsWith(c.key) && text.endsWith(c.caption)) << text.toStdString();
+    QTest::keyClick(bar.eFindTreeViewToolBar, Qt::Key_Escape);
+  }
+}
+
+// A paste undone with the window's undo leaves no suggestion behind, with no
+// editor opened after it: the undo builds the pages anew.
+TEST_F(ViewerFocus, APasteUndoneThroughTheWindowLeavesNoSuggestion) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  ASSERT_TRUE(Show(window));
+  const IntfPtr<store::IPelvor_DictionaryFile> dictionary = window.DictFile();
+  ASSERT_TRUE(dictionary);
+  const auto suggested = [&](const QString& text) {
+    bool separate = false;
+    return dictionary->GetStrings(u"NAZWISKO"_s, separate).split(u"\r\n"_s).contains(text);
+  };
+  const QString pasted = u"Kowalska-Nowakowska z domu Wiśniewska"_s;
+  GoTo(window, u"nazwisko"_s);
+  QTest::keyClicks(QApplication::focusWidget(), u"Nowak"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QApplication::clipboard()->setText(pasted);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  const auto input = [&] {
+    return document->GetDaneDokumentu()->DataFieldBySymbol(u"2"_s)->GetInputText();
+  };
+  ASSERT_EQ(input(), pasted);
+  ASSERT_TRUE(suggested(pasted)) << "a commit feeds the word list";
+  ASSERT_TRUE(window.ActivePagesViewer()->StopEditor(false));
+
+  // "Edycja ▸ Cofnij", once the window offers it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Menus().mUndo->isEnabled(); }, 2000));
+  window.Menus().mUndo->trigger();
+  ASSERT_EQ(input(), u"Nowak"_s);
+  EXPECT_FALSE(suggested(pasted)) << "undone, it is no suggestion";
+  EXPECT_TRUE(suggested(u"Nowak"_s)) << "a value kept stays a suggestion";
+}
+
+// A value the engine refuses (a date it cannot read, a text too long for
+// its field) is no suggestion either, once the engine has checked it.
+TEST_F(ViewerFocus, ARefusedValueIsNoSuggestion) {
+  struct Case {
+    QString phrase;
+    QString symbol;
+    QString alias;
+    QString text;
+  };
+  for (const Case& c : {Case{u"urodzenia"_s, u"4"_s, u"DATA_URODZENIA"_s, u"15031980"_s},
+                        Case{u"nazwisko"_s, u"2"_s, u"NAZWISKO"_s, QString(300, u'k')}}) {
+    SCOPED_TRACE(c.symbol.toStdString());
+    FocusWindow& window = NewFocusWindow();
+    const IntfPtr<TMojDokument> document = Open(window);
+    ASSERT_TRUE(Show(window));
+    GoTo(window, c.phrase);
+    QApplication::clipboard()->setText(c.text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const IntfPtr<calc::IPelvor_DataField> field =
+        document->GetDaneDokumentu()->DataFieldBySymbol(c.symbol);
+    ASSERT_EQ(field->GetInputText(), c.text);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return field->ErrorRange() > calc::TPelvor_ErrorRange::er_info; }, 2000))
+        << "the engine refuses it";
+    bool separate = false;
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] {
+          return window.DictFile()->GetStrings(c.alias, separate).split(u"\r\n"_s).contains(c.text);
+        },
+        300));
+  }
 }
 
 // A blank field of a form that crosses its blank fields shows a cross; an
