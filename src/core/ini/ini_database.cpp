@@ -493,6 +493,11 @@ bool TINIDataBase::IsDamaged(const QString& name) {
   return file != nullptr && file->Damaged();
 }
 
+void TINIDataBase::SetClosingSection(const QString& name, const QString& section) {
+  if (TFastMemIniFile* file = GetTable(name).File())
+    file->SetClosingSection(section);
+}
+
 bool TINIDataBase::TableChanged(const QString& name) {
   const TTable* table = FindTable(name);
   return table != nullptr && Changed(*table);

@@ -147,6 +147,9 @@ class IIniDataBase : public IInterface {
   // The table's file is not an INI text: it was read as far as it could be
   // and is set aside before the table is next written.
   virtual bool IsDamaged(const QString& name) = 0;
+  // Every write of the table ends with `section`: a file of it last seen
+  // whole that no longer does is damaged. Tables that cannot tell ignore it.
+  virtual void SetClosingSection(const QString& /*name*/, const QString& /*section*/) {}
   // Equal answers for a table mean that every read of it in between gave
   // the same; a table this database cannot follow never answers the same
   // twice.
@@ -278,6 +281,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString GetDirTemp() override;
   QString GetDataBaseName() override { return FDataBaseName; }
   bool IsDamaged(const QString& name) override;
+  void SetClosingSection(const QString& name, const QString& section) override;
   bool TableChanged(const QString& name) override;
   // A registry table is never the same twice.
   uint64_t TableVersion(const QString& name) override;
