@@ -474,9 +474,12 @@ void TPelvor_DataFile::Load() {
   TSectionNames names;
   QSet<QString> listedIDs;
   for (const TListedDoc& listed : listedDocs) {
-    listedIDs.insert(listed.id.toCaseFolded());
-    if (TPelvor_DataDoc* whole = held.value(listed.id.toCaseFolded());
-        whole != nullptr && listed.key == listed.id &&
+    TPelvor_DataDoc* whole = nullptr;
+    if (!held.isEmpty()) {
+      listedIDs.insert(listed.id.toCaseFolded());
+      whole = held.value(listed.id.toCaseFolded());
+    }
+    if (whole != nullptr && listed.key == listed.id &&
         JudgeDiskRecord(FIniDB->SectionSnapshot(table, DocSection(listed.id)),
                         heldRecords.value(whole)) == TDiskRecord::Damaged &&
         HeldWhole(*whole)) {
@@ -823,10 +826,20 @@ std::vector<TPelvor_DataDoc*> TPelvor_DataFile::RecordsToWriteBack(const QString
   std::vector<TPelvor_DataDoc*> back;
   const uint64_t outside = FIniDB->OutsideChanges(table);
   if (outside != FComparedAt) {
+    std::vector<IPelvor_DataDoc*> removed;
     for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
-      if (!doc->Changed() && (FToWriteBack.contains(doc.get()) || RecordLost(*doc, table)))
+      if (doc->Changed())
+        continue;
+      else if (FToWriteBack.contains(doc.get()) || RecordLost(*doc, table))
         back.push_back(doc.get());
-  } else {
+      else if (RemovedElsewhere(*doc, table))
+        removed.push_back(doc.get());
+    // Gone from the list and its record: another program removed it.
+    for (IPelvor_DataDoc* doc : removed) {
+      TakeOut(Find(doc), table);
+      FAsLoaded = false;
+    }
+  } else if (!FToWriteBack.isEmpty()) {
     for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
       if (FToWriteBack.contains(doc.get()) && !doc->Changed())
         back.push_back(doc.get());
@@ -854,6 +867,13 @@ bool TPelvor_DataFile::RecordLost(TPelvor_DataDoc& doc, const QString& table) {
   if (!listed)
     return recorded && HeldWhole(doc);
   return JudgeDiskRecord(disk, *held) == TDiskRecord::Damaged && HeldWhole(doc);
+}
+
+bool TPelvor_DataFile::RemovedElsewhere(TPelvor_DataDoc& doc, const QString& table) {
+  const QString id = doc.GetID();
+  return FHeldRecords.contains(&doc) && !FAdded.contains(&doc) &&
+         !FIniDB->StoredValueExists(table, kDocList, FListedAs.value(&doc, id)) &&
+         !FIniDB->SectionExists(table, DocSection(id));
 }
 
 // What the table holds of each document written, once it is on disk.

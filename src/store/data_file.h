@@ -132,6 +132,7 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // spoilt since this file last looked: each is written again as held.
   std::vector<TPelvor_DataDoc*> RecordsToWriteBack(const QString& table);
   bool RecordLost(TPelvor_DataDoc& doc, const QString& table);
+  bool RemovedElsewhere(TPelvor_DataDoc& doc, const QString& table);
   bool HeldWhole(TPelvor_DataDoc& doc) const;
   void KeepHeldRecords(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
