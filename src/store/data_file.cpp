@@ -539,6 +539,7 @@ void TPelvor_DataFile::KeepHeld(TPelvor_DataDoc* held, const QString& table, boo
   AddToLookup(held);
   FLoaded.push_back({FDataDocs.back(), held->GetUserCaption()});
   FToWriteBack.insert(held);
+  FIniDB->MarkDamaged(table);
   qWarning().noquote() << "Data file" << table
                        << (listed ? "lost the record of" : "lost the record and list line of")
                        << held->GetID() << "- written back as held";
@@ -864,9 +865,12 @@ bool TPelvor_DataFile::RecordLost(TPelvor_DataDoc& doc, const QString& table) {
   // may still name a document that another program removed since.
   const bool listed = FIniDB->StoredValueExists(table, kDocList, FListedAs.value(&doc, id));
   const bool recorded = disk && disk->Count() > 0;
-  if (!listed)
-    return recorded && HeldWhole(doc);
-  return JudgeDiskRecord(disk, *held) == TDiskRecord::Damaged && HeldWhole(doc);
+  const bool lost = listed ? JudgeDiskRecord(disk, *held) == TDiskRecord::Damaged && HeldWhole(doc)
+                           : recorded && HeldWhole(doc);
+  // What the disk holds of it goes aside with the table, once.
+  if (lost && recorded)
+    FIniDB->MarkDamaged(table);
+  return lost;
 }
 
 bool TPelvor_DataFile::RemovedElsewhere(TPelvor_DataDoc& doc, const QString& table) {

@@ -222,6 +222,7 @@ QString RunSequences(const QString& dir, const std::vector<TCutAt>& cuts) {
   }
   LetTheRefreshPausePass();
   std::vector<TDocs> held;
+  std::vector<QByteArray> secondWrote;
   for (std::unique_ptr<THeldStore>& store : stores) {
     held.push_back(DocsOf(*store->File()));
     TStep{*store, failures}.Expect(u"refresh"_s,
@@ -250,6 +251,7 @@ QString RunSequences(const QString& dir, const std::vector<TCutAt>& cuts) {
     const qsizetype data = written.indexOf("Data=", written.indexOf("[Doc_D5]"));
     Put(stores[k]->Table(), written.first(data + 12));
     step.Expect(u"second instance"_s, SecondInstanceSaves(stores[k]->dir + u"/Dane"_s, u"INNY"_s));
+    secondWrote.push_back(Bytes(stores[k]->Table()));
   }
   LetTheRefreshPausePass();
   for (std::size_t k = 0; k < stores.size(); ++k) {
@@ -261,6 +263,13 @@ QString RunSequences(const QString& dir, const std::vector<TCutAt>& cuts) {
       if (!docs.contains(id))
         step.Expect(u"held"_s, id + u" missing"_s);
     held[k] = docs;
+    // The well-formed table with the damaged record went aside, once.
+    const QDir data(stores[k]->dir + u"/Dane"_s);
+    int aside = 0;
+    for (const QString& name : data.entryList({kTable + u".uszkodzony*"_s}, QDir::Files))
+      aside += Bytes(data.filePath(name)) == secondWrote[k] ? 1 : 0;
+    if (aside != 1)
+      step.Expect(u"set aside"_s, u"%1 copies of the damaged table"_s.arg(aside));
   }
   for (std::size_t k = 0; k < stores.size(); ++k) {
     const QString folder = stores[k]->dir;

@@ -1328,6 +1328,11 @@ void TFastMemIniFile::SetClosingSection(const QString& section) {
   d_->content->closing = section;
 }
 
+void TFastMemIniFile::MarkDamaged() {
+  d_->content->damaged = true;
+  TellDamagedLater(d_->path);
+}
+
 void TFastMemIniFile::Rename(const QString& newFileName) {
   ++d_->edits;
   auto copy = std::make_shared<IniContent>(*d_->content);

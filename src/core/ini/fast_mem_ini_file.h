@@ -138,6 +138,10 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   // that no longer ends with it is taken as cut (see Damaged). Shared by the
   // file's instances.
   void SetClosingSection(const QString& section);
+  // The file as last read holds damage that only its reader can see: it is
+  // set aside before the next write, and the user is told, as for a file
+  // that is no INI text.
+  void MarkDamaged();
 
   // Every section that ReadSections lists with its lines, CR LF after each.
   QString Text();

@@ -498,6 +498,11 @@ void TINIDataBase::SetClosingSection(const QString& name, const QString& section
     file->SetClosingSection(section);
 }
 
+void TINIDataBase::MarkDamaged(const QString& name) {
+  if (TFastMemIniFile* file = GetTable(name).File())
+    file->MarkDamaged();
+}
+
 bool TINIDataBase::TableChanged(const QString& name) {
   const TTable* table = FindTable(name);
   return table != nullptr && Changed(*table);
