@@ -203,15 +203,18 @@ void BM_ListIndexAfterAnotherSave(benchmark::State& state) {
   }
 }
 
+// The CPU of the whole process: a large table goes to disk on a worker thread.
 BENCHMARK(BM_SaveOneDocument)
     ->ArgNames({"documents"})
     ->ArgsProduct({kDocumentCounts})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAndSaveOneDocument)
     ->ArgNames({"documents"})
     ->Args({1'000})
     ->Args({10'000})
     ->Args({50'000})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)
     ->ArgNames({"documents"})

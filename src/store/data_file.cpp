@@ -20,6 +20,7 @@
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "platform/string_list.h"
+#include "store/held_record.h"
 #include "store/index_reconcile.h"
 #include "store/record_check.h"
 #include "store/record_reader.h"
@@ -233,7 +234,7 @@ TPelvor_DataFile::TPelvor_DataFile(TPelvor_DBManager* Owner, const QString& AID,
 }
 
 TPelvor_DataFile::~TPelvor_DataFile() {
-  if (FPartlyLoaded || !Changed())
+  if (FPartlyLoaded || (!Changed() && FToWriteBack.isEmpty()))
     return;
   try {
     Save(false, false);
@@ -334,11 +335,24 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
     return -1;
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
   const QString table = GetTableName();
+  // The table as it is on disk now, so that a record it lost is written
+  // back with the removal.
+  FIniDB->Refresh(true);
+  const std::vector<TPelvor_DataDoc*> back = RecordsToWriteBack(table);
   const uint64_t outside = FIniDB->OutsideChanges(table);
   const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
+  const IntfPtr<TPelvor_DataDoc> removed = *found;
   TakeOut(found, table);
+  std::vector<TPelvor_DataDoc*> kept;
+  std::copy_if(back.begin(), back.end(), std::back_inserter(kept),
+               [&](const TPelvor_DataDoc* doc) { return doc != removed.get(); });
+  for (TPelvor_DataDoc* doc : kept) {
+    FIniDB->WriteString(table, kDocList, doc->GetID(), doc->GetFormulSymbol());
+    WriteDocument(*doc, table, Now(), TRecordDates::AsHeld);
+  }
   DropTableStamp(*FIniDB, table, FIndexTableName);
   WriteToDisk();
+  KeepHeldRecords(table, kept);
   if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
     RecordTableStamp(*FIniDB, table, FIndexTableName);
   return index;
@@ -364,6 +378,8 @@ void TPelvor_DataFile::TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator f
     FIniDB->DeleteKey(table, kDocList, listed.value());
   FListedAs.remove(found->get());
   FListedWithoutRecord.remove(found->get());
+  FHeldRecords.remove(found->get());
+  FToWriteBack.remove(found->get());
   FIniDB->DeleteKey(table, kDocList, docID);
   FIniDB->EraseSection(table, DocSection(docID));
   FIniDB->EraseSection(table, HiddenInfoSection(docID));
@@ -429,6 +445,9 @@ bool TPelvor_DataFile::AsLoaded() const {
 }
 
 void TPelvor_DataFile::Load() {
+  const THeld held = HeldBeforeLoad();
+  // Holds the documents kept from before until they are in FDataDocs again.
+  const std::vector<IntfPtr<TPelvor_DataDoc>> before = std::move(FDataDocs);
   FPartlyLoaded = true;
   FTwinFreeIDs.reset();
   FDataDocs.clear();
@@ -436,7 +455,12 @@ void TPelvor_DataFile::Load() {
   FLoaded.clear();
   FListedAs.clear();
   FListedWithoutRecord.clear();
+  QHash<const TPelvor_DataDoc*, core::TFastStringList> heldRecords = std::move(FHeldRecords);
+  FHeldRecords.clear();
+  FToWriteBack.clear();
   FTableErrors.clear();
+  // Every save ends the table with its parameters.
+  FIniDB->SetClosingSection(GetTableName(), kParams);
   FIniDB->Refresh(false);
   // The ID that [Params] holds may name another table, or none: later saves
   // still go to the table that was opened.
@@ -448,12 +472,33 @@ void TPelvor_DataFile::Load() {
   const std::vector<TListedDoc> listedDocs = ListedDocuments(*FIniDB, table);
   FLoaded.reserve(listedDocs.size());
   TSectionNames names;
+  QSet<QString> listedIDs;
   for (const TListedDoc& listed : listedDocs) {
+    TPelvor_DataDoc* whole = nullptr;
+    if (!held.isEmpty()) {
+      listedIDs.insert(listed.id.toCaseFolded());
+      whole = held.value(listed.id.toCaseFolded());
+    }
+    if (whole != nullptr && listed.key == listed.id &&
+        JudgeDiskRecord(FIniDB->SectionSnapshot(table, DocSection(listed.id)),
+                        heldRecords.value(whole)) == TDiskRecord::Damaged &&
+        HeldWhole(*whole)) {
+      FHeldRecords.insert(whole, heldRecords.value(whole));
+      KeepHeld(whole, table, true);
+      continue;
+    }
     TLoadedDoc loaded = LoadDocument(listed, table, settings, names);
     if (listed.key != listed.id)
       FListedAs.insert(loaded.doc.get(), listed.key);
     FLoaded.push_back(std::move(loaded));
   }
+  // Only a document gone from both the list and its records was removed.
+  for (TPelvor_DataDoc* whole : held)
+    if (!listedIDs.contains(whole->GetID().toCaseFolded()) &&
+        FIniDB->SectionExists(table, DocSection(whole->GetID())) && HeldWhole(*whole)) {
+      FHeldRecords.insert(whole, heldRecords.value(whole));
+      KeepHeld(whole, table, false);
+    }
   // The table's file says so itself, once a run.
   if (FIniDB->IsDamaged(table))
     FTableErrors.append(DamagedTableMessage(table));
@@ -472,7 +517,37 @@ void TPelvor_DataFile::Load() {
     ReconcileIndex(*FIniDB, table, FIndexTableName);
   FTableVersion = FIniDB->TableVersion(table);
   FIndexVersion = FIniDB->TableVersion(FIndexTableName);
-  FAsLoaded = true;
+  FComparedAt = FIniDB->OutsideChanges(table);
+  FAsLoaded = FToWriteBack.isEmpty();
+}
+
+// By folded ID; none before the first load ends.
+TPelvor_DataFile::THeld TPelvor_DataFile::HeldBeforeLoad() const {
+  THeld held;
+  if (FPartlyLoaded)
+    return held;
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    if (FHeldRecords.contains(doc.get()) && !doc->Changed() && !FAdded.contains(doc.get()))
+      held.insert(doc->GetID().toCaseFolded(), doc.get());
+  return held;
+}
+
+// The document stays as held and its record goes back to the table at the
+// next save; said once, as the table's damage.
+void TPelvor_DataFile::KeepHeld(TPelvor_DataDoc* held, const QString& table, bool listed) {
+  FDataDocs.push_back(IntfPtr<TPelvor_DataDoc>(held));
+  AddToLookup(held);
+  FLoaded.push_back({FDataDocs.back(), held->GetUserCaption()});
+  FToWriteBack.insert(held);
+  FIniDB->MarkDamaged(table);
+  qWarning().noquote() << "Data file" << table
+                       << (listed ? "lost the record of" : "lost the record and list line of")
+                       << held->GetID() << "- written back as held";
+}
+
+// Read whole, with no damage of its own.
+bool TPelvor_DataFile::HeldWhole(TPelvor_DataDoc& doc) const {
+  return doc.LoadError() == TDataDocError::dderr_none;
 }
 
 void TPelvor_DataFile::ReadParams(const QString& table) {
@@ -502,6 +577,8 @@ TPelvor_DataFile::TLoadedDoc TPelvor_DataFile::LoadDocument(const TListedDoc& li
   AddToLookup(loaded.get());
   if (record.Missing())
     FListedWithoutRecord.insert(loaded.get());
+  else if (record.Whole())
+    FHeldRecords.insert(loaded.get(), record.Kept());
   if (record.Whole() &&
       !FIniDB->SectionExists(table, SectionName(names.oldData, kOldDataPrefix, docID))) {
     loaded->SetRecordRead(
@@ -603,17 +680,19 @@ QString TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   const uint64_t outside = FIniDB->OutsideChanges(table);
   const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
   std::vector<TPelvor_DataDoc*> written;
-  WriteDocList(table);
+  const std::vector<TPelvor_DataDoc*> back = RecordsToWriteBack(table);
+  WriteDocList(table, back);
   const TRecordDates dates = UseDocDates ? TRecordDates::Documents : TRecordDates::SaveTime;
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
     if (doc->Changed()) {
       WriteDocument(*doc, table, saveTime, dates);
       FListedWithoutRecord.remove(doc.get());
       written.push_back(doc.get());
-    } else if (RecordLost(*doc, table)) {
-      WriteDocument(*doc, table, saveTime, TRecordDates::AsHeld);
-      written.push_back(doc.get());
     }
+  for (TPelvor_DataDoc* doc : back) {
+    WriteDocument(*doc, table, saveTime, TRecordDates::AsHeld);
+    written.push_back(doc);
+  }
   FIniDB->WriteString(table, kParams, u"ID"_s, GetID());
   FIniDB->WriteString(table, kParams, u"Title"_s, Stored(GetTitle()));
   if (!FIniDB->ValueExists(table, kParams, kDateCreate))
@@ -621,6 +700,7 @@ QString TPelvor_DataFile::Save(bool UseDocDates, bool takeBack) {
   FIniDB->WriteDateTime(table, kParams, kDateModify, saveTime);
   DropTableStamp(*FIniDB, table, FIndexTableName);
   const QString note = WriteToDisk(marks);
+  KeepHeldRecords(table, written);
   if (indexAgreed && FIniDB->OutsideChanges(table) == outside)
     RecordTableStamp(*FIniDB, table, FIndexTableName);
   if (asLoaded && FIniDB->OutsideChanges(table) == outside &&
@@ -662,7 +742,8 @@ void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
 // holds then: documents that another program added or removed meanwhile
 // stay as it left them, unless this file changed them. A new order rewrites
 // the list, others' documents after this file's.
-void TPelvor_DataFile::WriteDocList(const QString& table) {
+void TPelvor_DataFile::WriteDocList(const QString& table,
+                                    const std::vector<TPelvor_DataDoc*>& back) {
   if (FOrderChanged) {
     RewriteDocList(table);
     return;
@@ -671,6 +752,9 @@ void TPelvor_DataFile::WriteDocList(const QString& table) {
   for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
     if (FImportMode || doc->Changed() || FAdded.contains(doc.get()))
       toList.push_back(doc.get());
+  for (TPelvor_DataDoc* doc : back)
+    if (!doc->Changed())
+      toList.push_back(doc);
   if (!ListedOnlyByTheirIDs(table, toList)) {
     MendDocList(table, toList);
     return;
@@ -747,17 +831,74 @@ void TPelvor_DataFile::RewriteDocList(const QString& table) {
   FListedAs.clear();
 }
 
-// A record that the list still names but the table no longer holds was cut
-// off by another program: a deletion takes the document's line with it. One
-// listed without a record when it was loaded stays as the table has it.
+// Every record is compared only when the table was read again or changed
+// by another instance since the last comparison: a save that nobody else
+// came between looks at none.
+std::vector<TPelvor_DataDoc*> TPelvor_DataFile::RecordsToWriteBack(const QString& table) {
+  std::vector<TPelvor_DataDoc*> back;
+  const uint64_t outside = FIniDB->OutsideChanges(table);
+  if (outside != FComparedAt) {
+    std::vector<IPelvor_DataDoc*> removed;
+    for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+      if (doc->Changed())
+        continue;
+      else if (FToWriteBack.contains(doc.get()) || RecordLost(*doc, table))
+        back.push_back(doc.get());
+      else if (RemovedElsewhere(*doc, table))
+        removed.push_back(doc.get());
+    // Gone from the list and its record: another program removed it.
+    for (IPelvor_DataDoc* doc : removed) {
+      TakeOut(Find(doc), table);
+      FAsLoaded = false;
+    }
+  } else if (!FToWriteBack.isEmpty()) {
+    for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+      if (FToWriteBack.contains(doc.get()) && !doc->Changed())
+        back.push_back(doc.get());
+  }
+  FComparedAt = outside;
+  return back;
+}
+
+// A record held whole that the table lost, cut short or spoilt while the
+// list still names it, or that stands without its list line: the disk lost
+// it, for a deletion takes the line and the record together. One listed
+// without a record when it was loaded stays as the table has it.
 bool TPelvor_DataFile::RecordLost(TPelvor_DataDoc& doc, const QString& table) {
   if (FAdded.contains(&doc) || FListedWithoutRecord.contains(&doc))
     return false;
+  const auto held = FHeldRecords.constFind(&doc);
+  if (held == FHeldRecords.cend())
+    return false;
   const QString id = doc.GetID();
+  const std::optional<core::TFastStringList> disk = FIniDB->SectionSnapshot(table, DocSection(id));
   // The list as the file holds it: lines of this file's own waiting changes
   // may still name a document that another program removed since.
-  return FIniDB->StoredValueExists(table, kDocList, FListedAs.value(&doc, id)) &&
+  const bool listed = FIniDB->StoredValueExists(table, kDocList, FListedAs.value(&doc, id));
+  const bool recorded = disk && disk->Count() > 0;
+  const bool lost = listed ? JudgeDiskRecord(disk, *held) == TDiskRecord::Damaged && HeldWhole(doc)
+                           : recorded && HeldWhole(doc);
+  // What the disk holds of it goes aside with the table, once.
+  if (lost && recorded)
+    FIniDB->MarkDamaged(table);
+  return lost;
+}
+
+bool TPelvor_DataFile::RemovedElsewhere(TPelvor_DataDoc& doc, const QString& table) {
+  const QString id = doc.GetID();
+  return FHeldRecords.contains(&doc) && !FAdded.contains(&doc) &&
+         !FIniDB->StoredValueExists(table, kDocList, FListedAs.value(&doc, id)) &&
          !FIniDB->SectionExists(table, DocSection(id));
+}
+
+// What the table holds of each document written, once it is on disk.
+void TPelvor_DataFile::KeepHeldRecords(const QString& table,
+                                       const std::vector<TPelvor_DataDoc*>& written) {
+  for (TPelvor_DataDoc* doc : written)
+    if (const std::optional<core::TFastStringList> lines =
+            FIniDB->SectionSnapshot(table, DocSection(doc->GetID())))
+      FHeldRecords.insert(doc, *lines);
+  FToWriteBack.clear();
 }
 
 void TPelvor_DataFile::WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,

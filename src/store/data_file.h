@@ -103,6 +103,11 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
   void TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator found, const QString& table);
   void Load();
+  // Of the documents held whole before a load, those the table no longer
+  // holds whole although another program did not remove them.
+  using THeld = QHash<QString, TPelvor_DataDoc*>;
+  THeld HeldBeforeLoad() const;
+  void KeepHeld(TPelvor_DataDoc* held, const QString& table, bool listed);
   TLoadedDoc LoadDocument(const TListedDoc& listed, const QString& table,
                           const TSharedSettings& settings, TSectionNames& names);
   void ReadDocument(TPelvor_DataDoc& doc, const QString& docID, const QString& table,
@@ -117,14 +122,20 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   QString Save(bool UseDocDates, bool takeBack);
   void ReloadAfterFailedPost();
   void TakeSavedAsLoaded(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
-  void WriteDocList(const QString& table);
+  void WriteDocList(const QString& table, const std::vector<TPelvor_DataDoc*>& back);
   bool ListedOnlyByTheirIDs(const QString& table, const std::vector<TPelvor_DataDoc*>& docs);
   void MendDocList(const QString& table, const std::vector<TPelvor_DataDoc*>& docs);
   void RewriteDocList(const QString& table);
   // The dates a record is written with: the save time, the document's own,
   // or the document's own for a record written again as held.
   enum class TRecordDates { SaveTime, Documents, AsHeld };
+  // The documents held whole whose records the table lost, cut short or
+  // spoilt since this file last looked: each is written again as held.
+  std::vector<TPelvor_DataDoc*> RecordsToWriteBack(const QString& table);
   bool RecordLost(TPelvor_DataDoc& doc, const QString& table);
+  bool RemovedElsewhere(TPelvor_DataDoc& doc, const QString& table);
+  bool HeldWhole(TPelvor_DataDoc& doc) const;
+  void KeepHeldRecords(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocument(TPelvor_DataDoc& doc, const QString& table, TDateTime saveTime,
                      TRecordDates dates);
   void WriteDatesAndCheck(TPelvor_DataDoc& doc, const QString& section, const QString& table,
@@ -161,6 +172,13 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // Loaded from a list line that had no record, until a save writes one:
   // nothing of theirs can have been cut off the table.
   QSet<const TPelvor_DataDoc*> FListedWithoutRecord;
+  // Each document's record as last read whole or written, sharing the
+  // table's text of then.
+  QHash<const TPelvor_DataDoc*, core::TFastStringList> FHeldRecords;
+  // Held whole by this file where a load found the table without them.
+  QSet<const TPelvor_DataDoc*> FToWriteBack;
+  // The table's outside changes when its records were last compared.
+  uint64_t FComparedAt = 0;
   // The case-folded IDs of the documents a save found without case twins,
   // so that the next save looks only at the documents added since; none
   // until then, and after a load.

@@ -1033,9 +1033,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTableTest,
 struct TCut {
   const char* name;
   std::function<qsizetype(const QByteArray&)> at;
-  // A cut at a section's end cannot be told from an erasure, so nothing
-  // goes aside, but the list still names the records held.
-  bool setAside = true;
 };
 
 class CutTableTest : public DataFileTest, public testing::WithParamInterface<TCut> {};
@@ -1063,16 +1060,13 @@ TEST_P(CutTableTest, IsKeptAsideAndTheSaveWritesEveryDocumentHeld) {
     file->Post(false);
     QCoreApplication::sendPostedEvents();
   }
-  const bool setAside = GetParam().setAside;
-  EXPECT_EQ(QFile::exists(Path(kTable + u".uszkodzony"_s)), setAside);
-  EXPECT_EQ(Bytes(kTable + u".uszkodzony"_s), setAside ? whole.first(at) : QByteArray());
+  EXPECT_EQ(Bytes(kTable + u".uszkodzony"_s), whole.first(at));
   EXPECT_FALSE(QFile::exists(Path(kTable + u".uszkodzony2"_s)));
   const IntfPtr<TPelvor_DataFile> reopened = OpenFile(Open());
   EXPECT_TRUE(reopened->DataOK());
   QCoreApplication::sendPostedEvents();
-  ASSERT_EQ(boxes.shown().size(), setAside ? 1u : 0u);
-  if (setAside)
-    EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr(".uszkodzony"));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_THAT(boxes.shown()[0].text.toStdString(), HasSubstr(".uszkodzony"));
   ASSERT_EQ(reopened->DataDocCount(), 6);
   for (auto it = held.begin(); it != held.end(); ++it) {
     const IntfPtr<IPelvor_DataDoc> doc = reopened->DataDocByID(it.key());
@@ -1096,13 +1090,13 @@ INSTANTIATE_TEST_SUITE_P(
         TCut{"after a key", [](const QByteArray& b) { return Place(b, "[Doc_D4]", "\r\nSK=", 2); }},
         TCut{"in a header", [](const QByteArray& b) { return Place(b, "[Doc_D3]", "[Doc_", 3); }},
         TCut{"in the last line break", [](const QByteArray& b) { return b.size() - 1; }},
-        // Right after a section's blank line.
+        // Right after a section's blank line: the table no longer ends with
+        // its parameters.
         TCut{"at the end of a record",
-             [](const QByteArray& b) { return Place(b, "", "[Doc_D4]", 0); }, false},
+             [](const QByteArray& b) { return Place(b, "", "[Doc_D4]", 0); }},
         TCut{"before the last record",
-             [](const QByteArray& b) { return Place(b, "", "[Doc_D6]", 0); }, false},
-        TCut{"after the list", [](const QByteArray& b) { return Place(b, "", "[Doc_D1]", 0); },
-             false}),
+             [](const QByteArray& b) { return Place(b, "", "[Doc_D6]", 0); }},
+        TCut{"after the list", [](const QByteArray& b) { return Place(b, "", "[Doc_D1]", 0); }}),
     [](const auto& info) {
       QString name = QString::fromLatin1(info.param.name);
       return name.remove(u' ').toStdString();

@@ -58,6 +58,19 @@ class NamedList {
     index_.Added(sections_.back().name, Count() - 1);
     return sections_.back();
   }
+  // Before the last section, which moves one place on; the index follows
+  // the two without being built again.
+  Section& AddBeforeLast(Section section) {
+    Section last = std::move(sections_.back());
+    sections_.back() = std::move(section);
+    Add(std::move(last));
+    index_.Added(sections_[sections_.size() - 2].name, Count() - 2);
+    return sections_[sections_.size() - 2];
+  }
+  void MoveToEnd(qsizetype index) {
+    std::rotate(sections_.begin() + index, sections_.begin() + index + 1, sections_.end());
+    index_.Invalidate();
+  }
   void Delete(qsizetype index) {
     sections_.erase(sections_.begin() + index);
     index_.Invalidate();
@@ -187,6 +200,9 @@ struct IniContent {
   bool damaged = false;
   // Damaged by a cut: the sections hold the whole file as last seen.
   bool cut = false;
+  // The section that every write of the file ends with, or none: a file
+  // last seen whole that no longer ends with it was cut.
+  QString closing;
   QString setAsideAs;       // the name the damaged file was kept under
   uint64_t generation = 0;  // counts every look at the file and change of the sections
   // Of those, the reads of the file's bytes and the merges of each instance.
@@ -544,8 +560,47 @@ void TellDamagedLater(const QString& path) {
       Qt::QueuedConnection);
 }
 
+// Ends with the section that every write of the file ends with.
+bool EndsClosed(const IniContent& content) {
+  const qsizetype count = content.sections.Count();
+  return !content.closing.isEmpty() && count > 0 &&
+         SameName(content.sections.At(count - 1).name, content.closing);
+}
+
+void RestoreRead(IniContent& content, bool damaged) {
+  const bool cut = content.cut;
+  if (content.bytes) {
+    const QByteArray bytes = *content.bytes;
+    Parse(content, bytes);
+  } else {
+    content.sections.Clear();
+    content.fileLines.reset();
+  }
+  content.writtenAs.reset();
+  content.damaged = damaged || content.damaged;
+  content.cut = cut;
+  ++content.generation;
+}
+
+void KeepAsCut(IniContent& content, const QString& path) {
+  content.damaged = true;
+  content.cut = true;
+  TellDamagedLater(path);
+}
+
+void TakeParsed(IniContent& content, IniContent&& read) {
+  content.sections = std::move(read.sections);
+  content.fileLines = std::move(read.fileLines);
+  content.damaged = read.damaged;
+  content.cut = false;
+  content.encoding = read.encoding;
+  content.bytes = std::move(read.bytes);
+  content.writtenAs.reset();
+}
+
 // Brings the content up to the file as it is now, parsing only when the bytes
-// differ. False when the file exists but cannot be read.
+// differ. A file last seen whole that no longer ends with its closing section
+// lost its end: what was seen stays. False when the file exists but cannot be read.
 bool Reload(IniContent& content, const QString& path) {
   ++content.generation;
   const TFileStamp stamp = platform::FileStamp(path);
@@ -572,11 +627,17 @@ bool Reload(IniContent& content, const QString& path) {
     case platform::TFileRead::Read:
       // A cut file holds only a start of what was read before, which stays.
       if (content.known && content.bytes && CutShort(bytes, *content.bytes)) {
-        content.damaged = true;
-        content.cut = true;
-        TellDamagedLater(path);
+        KeepAsCut(content, path);
       } else if (!content.known || content.bytes != bytes) {
-        Parse(content, bytes);
+        const bool wasWhole = content.known && EndsClosed(content);
+        IniContent read;
+        read.closing = content.closing;
+        Parse(read, bytes);
+        if (wasWhole && !EndsClosed(read)) {
+          KeepAsCut(content, path);
+          break;
+        }
+        TakeParsed(content, std::move(read));
         if (content.damaged)
           TellDamagedLater(path);
       }
@@ -806,10 +867,16 @@ struct TFastMemIniFile::Private {
     ++ownMerges;
     for (const ErasedSection& section : erased)
       target.sections.RemoveAll(section.name);
+    KeepClosingLast(target);
+    const bool closed = EndsClosed(target);
     for (const PendingSection& section : pending) {
       const qsizetype i = target.sections.IndexOf(section.name);
       if (i < 0) {
-        target.sections.Add(StoredSection::Added(section.name, section.lines));
+        StoredSection added = StoredSection::Added(section.name, section.lines);
+        if (closed && !SameName(section.name, target.closing))
+          target.sections.AddBeforeLast(std::move(added));
+        else
+          target.sections.Add(std::move(added));
         continue;
       }
       if (target.sections.At(i).Lines() == section.lines)
@@ -820,6 +887,15 @@ struct TFastMemIniFile::Private {
       else
         MergeKeys(current, *section.base, section.lines);
     }
+  }
+
+  // A file written before it had a closing section gets it at its end.
+  static void KeepClosingLast(IniContent& target) {
+    if (target.closing.isEmpty())
+      return;
+    const qsizetype i = target.sections.IndexOf(target.closing);
+    if (i >= 0 && i + 1 < target.sections.Count())
+      target.sections.MoveToEnd(i);
   }
 
   bool AcquireLock(std::chrono::milliseconds wait = platform::kFileLockWait) {
@@ -1024,6 +1100,7 @@ void TFastMemIniFile::UpdateFile() {
     throw platform::Exception(
         u"Nie można zapisać pliku \"%1\": nie udało się go odczytać przed zapisem."_s.arg(
             FileName()));
+  const bool damaged = content.damaged;
   if (content.damaged && !d_->renamed)
     SetAside(content, d_->path, FileName());
   d_->ApplyChanges(content);
@@ -1049,7 +1126,10 @@ void TFastMemIniFile::UpdateFile() {
                  : ReplaceFileAnswering(d_->path, bytes, &error);
   }();
   if (!written) {
-    content.known = false;  // memory holds the merge, the file does not
+    // Memory holds the merge, the file what was read: the bytes read go back
+    // into the sections, without a look at the disk, so that what was held
+    // of a damaged file stays held and goes on waiting to be written back.
+    RestoreRead(content, damaged);
     throw WriteError(FileName(), d_->path, error);
   }
   content.bytes = empty ? std::nullopt : std::optional<QByteArray>(bytes);
@@ -1251,6 +1331,15 @@ void TFastMemIniFile::LoadValuesNew(const QString& fileName) {
   SetStringsNew(*lines);
   if (const std::optional<TStringList> bases = d_->FileLines(PendingBasesFileName(fileName)))
     d_->AttachBases(*bases);
+}
+
+void TFastMemIniFile::SetClosingSection(const QString& section) {
+  d_->content->closing = section;
+}
+
+void TFastMemIniFile::MarkDamaged() {
+  d_->content->damaged = true;
+  TellDamagedLater(d_->path);
 }
 
 void TFastMemIniFile::Rename(const QString& newFileName) {

@@ -134,6 +134,14 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   // Later file operations use the new name; the next UpdateFile writes the
   // whole content there.
   void Rename(const QString& newFileName);
+  // Every write of the file ends with this section; a file last seen whole
+  // that no longer ends with it is taken as cut (see Damaged). Shared by the
+  // file's instances.
+  void SetClosingSection(const QString& section);
+  // The file as last read holds damage that only its reader can see: it is
+  // set aside before the next write, and the user is told, as for a file
+  // that is no INI text.
+  void MarkDamaged();
 
   // Every section that ReadSections lists with its lines, CR LF after each.
   QString Text();

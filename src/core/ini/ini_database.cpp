@@ -499,6 +499,16 @@ bool TINIDataBase::WriteFailed(const QString& name) {
   return table != nullptr && table->failedAt.has_value();
 }
 
+void TINIDataBase::SetClosingSection(const QString& name, const QString& section) {
+  if (TFastMemIniFile* file = GetTable(name).File())
+    file->SetClosingSection(section);
+}
+
+void TINIDataBase::MarkDamaged(const QString& name) {
+  if (TFastMemIniFile* file = GetTable(name).File())
+    file->MarkDamaged();
+}
+
 bool TINIDataBase::TableChanged(const QString& name) {
   const TTable* table = FindTable(name);
   return table != nullptr && Changed(*table);

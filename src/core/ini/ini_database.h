@@ -152,6 +152,12 @@ class IIniDataBase : public IInterface {
   // The table's file is not an INI text: it was read as far as it could be
   // and is set aside before the table is next written.
   virtual bool IsDamaged(const QString& name) = 0;
+  // Every write of the table ends with `section`: a file of it last seen
+  // whole that no longer does is damaged. Tables that cannot tell ignore it.
+  virtual void SetClosingSection(const QString& /*name*/, const QString& /*section*/) {}
+  // The table's file as last read holds records that its reader found
+  // damaged: as IsDamaged from now on.
+  virtual void MarkDamaged(const QString& /*name*/) {}
   // Equal answers for a table mean that every read of it in between gave
   // the same; a table this database cannot follow never answers the same
   // twice.
@@ -284,6 +290,8 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   QString GetDirTemp() override;
   QString GetDataBaseName() override { return FDataBaseName; }
   bool IsDamaged(const QString& name) override;
+  void SetClosingSection(const QString& name, const QString& section) override;
+  void MarkDamaged(const QString& name) override;
   bool TableChanged(const QString& name) override;
   // A registry table is never the same twice.
   uint64_t TableVersion(const QString& name) override;
