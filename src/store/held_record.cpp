@@ -37,6 +37,13 @@ bool PassesItsCheck(const core::TFastStringList& lines) {
              check;
 }
 
+// Every record this program writes has its data line: one without it, where
+// the held record has one, was cut and then saved by a program that read it
+// so.
+bool LacksTheData(const core::TFastStringList& disk, const core::TFastStringList& held) {
+  return held.IndexOfName(u"Data"_s) >= 0 && disk.IndexOfName(u"Data"_s) < 0;
+}
+
 }  // namespace
 
 TDiskRecord JudgeDiskRecord(const std::optional<core::TFastStringList>& disk,
@@ -45,7 +52,7 @@ TDiskRecord JudgeDiskRecord(const std::optional<core::TFastStringList>& disk,
     return TDiskRecord::Damaged;
   if (*disk == held)
     return TDiskRecord::AsHeld;
-  if (StartOf(*disk, held) || !PassesItsCheck(*disk))
+  if (StartOf(*disk, held) || LacksTheData(*disk, held) || !PassesItsCheck(*disk))
     return TDiskRecord::Damaged;
   return TDiskRecord::ChangedElsewhere;
 }

@@ -12,7 +12,8 @@ namespace blankor::store {
 enum class TDiskRecord {
   AsHeld,            // the same lines
   ChangedElsewhere,  // a whole record that another program saved
-  Damaged,           // missing, a start of the held one, or failing its check value
+  Damaged,           // missing, a start of the held one, without its data, or failing
+                     // its check value
 };
 
 TDiskRecord JudgeDiskRecord(const std::optional<core::TFastStringList>& disk,
