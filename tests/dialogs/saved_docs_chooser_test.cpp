@@ -69,6 +69,16 @@ class SavedDocsChooserTest : public ChooserTest {
   void Rebuilt() {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->EditFindTimer.isActive(); }, 1000));
   }
+  // What the window hands over when "OK" is pressed.
+  TDatasList ChosenByOk() {
+    TDatasList chosen;
+    window->OnUserAction = [&](TWyborDanychForm* sender, TUserAction action) {
+      if (action == TUserAction::ua_OkClick)
+        chosen = sender->DatasList();
+    };
+    window->OKButton->click();
+    return chosen;
+  }
   QListWidgetItem* Item(const QString& text) const {
     return window->DatasListBox->findItems(text, Qt::MatchExactly).value(0);
   }
@@ -172,12 +182,7 @@ TEST_F(SavedDocsChooserTest, SelectionOutlivesTheFiltersAndIsReturnedOnOK) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Bottom() == QStringList{u"PIT-37 Nowak"_s}; }))
       << Bottom().join(u", "_s).toStdString();
 
-  TDatasList chosen;
-  window->OnUserAction = [&](TWyborDanychForm* sender, TUserAction action) {
-    if (action == TUserAction::ua_OkClick)
-      chosen = sender->DatasList();
-  };
-  window->OKButton->click();
+  const TDatasList chosen = ChosenByOk();
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0].DocID, u"D2"_s);
   EXPECT_TRUE(chosen[0].Checked);
@@ -196,12 +201,7 @@ TEST_F(SavedDocsChooserTest, DocumentsOfOneNameAreToldApartByTheirIdentifiers) {
   ASSERT_NE(second, nullptr);
   second->setCheckState(Qt::Checked);
   EXPECT_EQ(Bottom(), QStringList{u"PIT-37 Kowalski (D6)"_s});
-  TDatasList chosen;
-  window->OnUserAction = [&](TWyborDanychForm* sender, TUserAction action) {
-    if (action == TUserAction::ua_OkClick)
-      chosen = sender->DatasList();
-  };
-  window->OKButton->click();
+  const TDatasList chosen = ChosenByOk();
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0].DocID, u"D6"_s);
 }
@@ -235,12 +235,7 @@ TEST_F(SavedDocsChooserTest, OwnersDocumentGetsTheCurrentOneBesideIt) {
   window->SetDatasList({{u"D1"_s, false}});
   window->show();
   window->DatasListBox->setCurrentItem(Item(u"VAT-7 styczeń"_s));
-  TDatasList chosen;
-  window->OnUserAction = [&](TWyborDanychForm* sender, TUserAction action) {
-    if (action == TUserAction::ua_OkClick)
-      chosen = sender->DatasList();
-  };
-  window->OKButton->click();
+  const TDatasList chosen = ChosenByOk();
   ASSERT_EQ(chosen.size(), 2u);
   EXPECT_EQ(chosen[0].DocID, u"D1"_s);
   EXPECT_EQ(chosen[1].DocID, u"D3"_s);
