@@ -15,6 +15,12 @@ namespace {
 
 const QString kPdfExtension = u".PDF"_s;
 
+bool IsInsideFolder(const QString& Path, const QString& Folder) {
+  const QString folder = QDir::cleanPath(Folder);
+  const QString path = QDir::cleanPath(Path);
+  return path == folder || path.startsWith(folder + u'/');
+}
+
 QString Numbered(const QString& WithoutExtension, int32_t Number) {
   return WithoutExtension + u'(' + QString::number(Number) + u')' + kPdfExtension;
 }
@@ -29,9 +35,16 @@ QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
   return QDir::isAbsolutePath(FolderPDF) ? FolderPDF : QDir(documents).filePath(FolderPDF);
 }
 
+void MakeKeptPdfFolder(const QString& Folder) {
+  if (IsInsideFolder(Folder, KeptPdfFolder(true, {})))
+    QDir().mkpath(Folder);
+  else
+    QDir().mkdir(Folder);
+}
+
 QString OfferedPdfFolder(bool TempFolderPDF, const QString& FolderPDF) {
   const QString folder = KeptPdfFolder(TempFolderPDF, FolderPDF);
-  QDir().mkdir(folder);
+  MakeKeptPdfFolder(folder);
   return folder;
 }
 

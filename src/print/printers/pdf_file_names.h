@@ -20,9 +20,13 @@ struct TPdfFolderChoice {
 // user's documents folder in place of the temporary one or of none; a
 // relative folder lies in the documents folder.
 QString KeptPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
-// KeptPdfFolder with its last level made, as the PDF printer makes it for
-// its file, so that a file dialog offers the name there and not in the
-// nearest folder that happens to exist.
+// Makes the folder of a kept PDF: one in the user's documents folder whole,
+// the documents folder too, which a fresh account may not have; elsewhere
+// the last level only, a deeper missing folder making the writer fail.
+void MakeKeptPdfFolder(const QString& Folder);
+// KeptPdfFolder, made as the PDF printer makes it for its file, so that a
+// file dialog offers the name there and not in the nearest folder that
+// happens to exist.
 QString OfferedPdfFolder(bool TempFolderPDF, const QString& FolderPDF);
 
 // The mail folder in the temporary one when the file only goes into an

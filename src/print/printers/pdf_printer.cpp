@@ -30,12 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsInsideFolder(const QString& Path, const QString& Folder) {
-  const QString folder = QDir::cleanPath(Folder);
-  const QString path = QDir::cleanPath(Path);
-  return path == folder || path.startsWith(folder + u'/');
-}
-
 constexpr int32_t kA4Width = 21000;
 constexpr int32_t kA4Height = 29700;
 
@@ -235,16 +229,11 @@ void TKEMOLIBPDFPrinter::BeginDoc() {
   const QString name = FPDFFileName.isEmpty()
                            ? StampedPdfFileName(folder, QDateTime::currentDateTime())
                            : UniquePdfFileName(FPDFFileName, folder, FSendEmail);
-  // A folder of the user's documents is made whole, the documents folder
-  // too, which a fresh account may not have; elsewhere the last level only,
-  // a deeper missing folder making the writer fail.
   const QString path = QFileInfo(name).path();
   if (path == MailedPdfFolder())
     MakeMailedPdfFolder();
-  else if (IsInsideFolder(path, KeptPdfFolder(true, {})))
-    QDir().mkpath(path);
   else
-    QDir().mkdir(path);
+    MakeKeptPdfFolder(path);
   // The file is written beside its place and takes it only when whole.
   FFile = std::make_unique<QSaveFile>(name);
   if (!FFile->open(QIODevice::WriteOnly)) {

@@ -675,6 +675,11 @@ TEST_F(PdfWritingTest, ARelativeFolderIsMadeWithTheMissingDocumentsFolder) {
     EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(documents).filePath(relative));
     EXPECT_EQ(testing::PdfInfo(file, u"Pages"_s), u"2"_s) << relative.toStdString();
   }
+  // The name dialogs offer the folder made the same way.
+  ASSERT_TRUE(QDir(documents).removeRecursively());
+  const QString offered = OfferedPdfFolder(false, u"Wydruki/Roczne"_s);
+  EXPECT_EQ(offered, QDir(documents).filePath(u"Wydruki/Roczne"_s));
+  EXPECT_TRUE(QFileInfo(offered).isDir());
 }
 
 // A PDF its place refuses fails at its start with the reason, leaving no
