@@ -400,6 +400,30 @@ TEST(NumberField, GroupedTextsReadBackInBothModes) {
   EXPECT_EQ(copy->GetValueAsText(), u"1234567"_s);
 }
 
+// Digits within a width (one a cell) are never grouped, neither shown nor
+// stored; a text grouped by an earlier version still reads as its number.
+TEST(NumberField, WithinAWidthNoTextIsGrouped) {
+  TestDocument d;
+  const auto field = d.Add<TNumerField>(1);
+  field->SetMaxLength(4);
+  field->SetInputText(u"2025"_s);
+  EXPECT_EQ(field->AsTekst(), u"2025"_s);
+  EXPECT_EQ(field->TekstWyswietlany(), u"2025"_s);
+  EXPECT_EQ(field->GetAsString(), u"V=2025,IT"_s);
+  d.Doc().SetSysValues(true);
+  EXPECT_EQ(field->GetAsString(), u"V=2025,IT"_s);
+
+  for (const QString& stored :
+       {u"V=2\u00A0025,I=2025,O=2025"_s, u"V=2\u00A0025"_s, u"V=2025,I=2025"_s}) {
+    SCOPED_TRACE(stored.toStdString());
+    const auto copy = d.Add<TNumerField>(2);
+    copy->SetMaxLength(4);
+    copy->SetAsString(stored);
+    EXPECT_EQ(copy->AsNumer(), 2025);
+    EXPECT_TRUE(copy->GetAsString().startsWith(u"V=2025"_s)) << copy->GetAsString().toStdString();
+  }
+}
+
 TEST(NumberField, ViewOfTheIntegerValue) {
   TestDocument d;
   const auto field = d.Add<TNumerField>(1);

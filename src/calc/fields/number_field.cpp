@@ -90,8 +90,14 @@ bool TNumerField::GetCzyZeraWidoczne() {
          (FFormul3Fields != nullptr && FFormul3Fields->GetAlwaysNullVisibleInNumbersResult());
 }
 
-QString TNumerField::Formatted(QChar grouping) {
-  return ToModuleSeparators(Grouped(FValue, grouping));
+// A number within a width, one digit a cell, has no room for grouping: it
+// is written without it wherever it goes, the stored value as the shown text.
+QChar TNumerField::Grouping() {
+  return GetMaxLength() <= 0 ? EngineThousandSeparator : QChar();
+}
+
+QString TNumerField::Formatted() {
+  return ToModuleSeparators(Grouped(FValue, Grouping()));
 }
 
 QString TNumerField::AsTekst() {
@@ -100,8 +106,7 @@ QString TNumerField::AsTekst() {
     return FBlednyTekst;
   if (FValue == 0 && !(GetCzyZeraWidoczne() && WartoscPelna()))
     return QString();
-  const QString grouped = Grouped(FValue, EngineThousandSeparator);
-  return SysValues() ? grouped : ToModuleSeparators(grouped);
+  return SysValues() ? Grouped(FValue, Grouping()) : Formatted();
 }
 
 QString TNumerField::TekstWyswietlany() {
@@ -116,7 +121,7 @@ QString TNumerField::TekstWyswietlany() {
   else if (locked)
     FTekstWyswietlany = ToModuleSeparators(FInputText);
   else
-    FTekstWyswietlany = Formatted(GetMaxLength() <= 0 ? EngineThousandSeparator : QChar());
+    FTekstWyswietlany = Formatted();
   return FTekstWyswietlany;
 }
 

@@ -42,7 +42,8 @@ class TNumerField : public TValueField<TFormul3Field_, IPelvor_IntValue> {
   void SetValue(int64_t Value) override { SetAsNumer(Value); }
 
  private:
-  QString Formatted(QChar grouping);
+  QChar Grouping();
+  QString Formatted();
 
   TStamped<int64_t> FValue{DataStampOwner(), 0};
   int64_t FMax = 2147483646;

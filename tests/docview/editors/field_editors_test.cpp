@@ -549,12 +549,16 @@ TEST_F(EditorsOnTheSample, TypedAmountSurvivesTheFocusLeavingAndComingBack) {
   EXPECT_EQ(FieldRect(u"10"_s)->Text(), u"123"_s);
 }
 
-TEST_F(EditorsOnTheSample, NumbersInCellsAreNotGroupedWhileTyped) {
+// The year in its cells: not grouped while typed, nor in the document's data.
+TEST_F(EditorsOnTheSample, NumbersInCellsAreNotGroupedWhileTypedNorStored) {
   auto* editor = OpenEmptied<TMainIntEditor>(u"5"_s);
   ASSERT_TRUE(editor);
   ASSERT_TRUE(FieldRect(u"5"_s)->IsCellLabel());
-  TypeKeys(u"2024"_s);
-  EXPECT_EQ(FieldRect(u"5"_s)->Text(), u"2024"_s);
+  TypeKeys(u"2025"_s);
+  EXPECT_EQ(FieldRect(u"5"_s)->Text(), u"2025"_s);
+  ASSERT_TRUE(viewer->StopEditor(false));
+  const QStringList lines = doc->GetAsString({}, {}).split(u"\r\n"_s);
+  EXPECT_TRUE(lines.contains(u"5=V=2025,IT"_s)) << lines.join(u' ').toStdString();
 }
 
 TEST_F(EditorsOnTheSample, ADeletedDigitIsRegroupedOnlyASecondAfterTheLastKey) {
