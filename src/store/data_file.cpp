@@ -334,6 +334,7 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   if (found == FDataDocs.end())
     return -1;
   const auto index = static_cast<int32_t>(found - FDataDocs.begin());
+  const IntfPtr<TPelvor_DataDoc> removed = *found;
   const QString table = GetTableName();
   // The table as it is on disk now, so that a record it lost is written
   // back with the removal.
@@ -341,8 +342,10 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   const std::vector<TPelvor_DataDoc*> back = RecordsToWriteBack(table);
   const uint64_t outside = FIniDB->OutsideChanges(table);
   const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
-  const IntfPtr<TPelvor_DataDoc> removed = *found;
-  TakeOut(found, table);
+  // Documents removed elsewhere went out of the list above, moving this one
+  // or taking it out already.
+  if (const auto still = Find(removed.get()); still != FDataDocs.end())
+    TakeOut(still, table);
   std::vector<TPelvor_DataDoc*> kept;
   std::copy_if(back.begin(), back.end(), std::back_inserter(kept),
                [&](const TPelvor_DataDoc* doc) { return doc != removed.get(); });

@@ -653,6 +653,43 @@ TEST_F(DataFileTest, ADocumentRemovedElsewhereStaysRemovedPastARemovalWaitingHer
   EXPECT_FALSE(db->SectionExists(kTable, u"Doc_D2"_s));
 }
 
+// A removal first takes out what another program removed since this file
+// last looked, which moves the documents after it in the list: the removal
+// still takes the document asked for, and only that one.
+TEST_F(DataFileTest, ARemovalTakesItsOwnDocumentPastOnesRemovedElsewhereMeanwhile) {
+  const struct {
+    QString elsewhere;
+    QString removed;
+    int32_t position;
+    QStringList left;
+  } cases[] = {
+      {u"D1"_s, u"D2"_s, 1, {u"D3"_s}},
+      {u"D2"_s, u"D2"_s, 1, {u"D1"_s, u"D3"_s}},
+      {u"D3"_s, u"D3"_s, 2, {u"D1"_s, u"D2"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.elsewhere + u' ' + c.removed).toStdString());
+    SetStore(c.elsewhere + c.removed);
+    SaveThreeDocuments();
+    const IntfPtr<TPelvor_DataFile> mine = OpenFile(Open());
+    {
+      const IntfPtr<TPelvor_DataFile> other = OpenFile(Open());
+      other->RemoveDataDoc(other->DataDocByID(c.elsewhere).get());
+    }
+    EXPECT_EQ(mine->RemoveDataDoc(mine->DataDocByID(c.removed).get()), c.position);
+    EXPECT_EQ(mine->DataDocCount(), c.left.size());
+    const IntfPtr<core::TINIDataBase> db = Open();
+    const IntfPtr<TPelvor_DataFile> loaded = OpenFile(db);
+    QStringList held;
+    for (int32_t i = 0; i < loaded->DataDocCount(); ++i)
+      held.append(loaded->GetDataDocs(i)->GetData());
+    EXPECT_EQ(held, c.left);
+    EXPECT_EQ(SectionLines(*db, kTable, u"DocList"_s).size(), c.left.size());
+    for (const QString& gone : {c.elsewhere, c.removed})
+      EXPECT_FALSE(db->SectionExists(kTable, u"Doc_"_s + gone)) << gone.toStdString();
+  }
+}
+
 // Only a record read and then cut off the table is written again: a
 // document listed without one when the table was read stays so when
 // another is saved.
