@@ -109,6 +109,14 @@ bool OpenDownloadPage(const QString& address) {
          core::ShellOpen(address);
 }
 
+// The catalogue the window's forms come from, or null.
+IntfPtr<modules::IMainFormXJQMan_ver1_0> Catalogue() {
+  IntfPtr<modules::IMainFormXJQMan_ver1_0> manager;
+  if (docview::FormsManagerProc)
+    docview::FormsManagerProc(manager);
+  return manager;
+}
+
 // A box already open (what the start's reading of the settings found) is
 // answered before the question comes, never left under it.
 void WaitForOpenBoxes() {
@@ -245,10 +253,7 @@ QString UpdateFormList(IUpdateProgressWindow& window, TUpdateType offline, TUpda
     window.SetDownloadChoices(forced);
   }
   try {
-    IntfPtr<modules::IMainFormXJQMan_ver1_0> manager;
-    if (docview::FormsManagerProc)
-      docview::FormsManagerProc(manager);
-    if (manager) {
+    if (const IntfPtr<modules::IMainFormXJQMan_ver1_0> manager = Catalogue()) {
       const QString pending = modules::LastErrorTexts(*manager);
       const IntfPtr<TUpdateProgress> progress = core::New<TUpdateProgress>(&window);
       manager->Reload(offline, offline != TUpdateType::ut_none, internet, progress.get(),
@@ -273,9 +278,7 @@ QString UpdateFormList(IUpdateProgressWindow& window, TUpdateType offline, TUpda
 }
 
 QString KeptCatalogueProblems() {
-  IntfPtr<modules::IMainFormXJQMan_ver1_0> manager;
-  if (docview::FormsManagerProc)
-    docview::FormsManagerProc(manager);
+  const IntfPtr<modules::IMainFormXJQMan_ver1_0> manager = Catalogue();
   return manager ? modules::LastErrorTexts(*manager) : QString();
 }
 
