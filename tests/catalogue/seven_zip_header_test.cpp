@@ -11,50 +11,17 @@
 #include "catalogue/archive_reader_process.h"
 #include "catalogue/module_archive.h"
 #include "catalogue_fixture.h"
+#include "support/seven_zip_bytes.h"
 
 namespace blankor::modules::test {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// A number of the 7-Zip header.
-QByteArray Number(quint64 value) {
-  int extra = 0;
-  while (extra < 8 && (value >> (8 * extra)) >= (quint64{1} << (7 - extra)))
-    ++extra;
-  QByteArray bytes(1, char((0xFF00u >> extra) & 0xFFu));
-  if (extra < 8)
-    bytes[0] = char(bytes[0] | char(value >> (8 * extra)));
-  for (int i = 0; i < extra; ++i)
-    bytes += char(value >> (8 * i));
-  return bytes;
-}
-
-QByteArray Le(quint64 value, int size) {
-  QByteArray bytes(size, '\0');
-  for (int i = 0; i < size; ++i)
-    bytes[i] = char(value >> (8 * i));
-  return bytes;
-}
-
-quint32 Crc(const QByteArray& bytes) {
-  return quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-}
-
-// A whole archive, its CRCs right: the packed streams, then the header.
-QByteArray SevenZip(const QByteArray& packed, const QByteArray& header) {
-  const QByteArray start = Le(packed.size(), 8) + Le(header.size(), 8) + Le(Crc(header), 4);
-  return QByteArray("7z\xBC\xAF\x27\x1C\x00\x04", 8) + Le(Crc(start), 4) + start + packed + header;
-}
-
-// Streams of one folder of one coder with those properties, unpacking to
-// `size` from the packed stream at the start.
-QByteArray Streams(const QByteArray& coder, quint64 packedSize, quint64 size,
-                   const QByteArray& subStreams = {}) {
-  return "\x06"_ba + Number(0) + Number(1) + "\x09"_ba + Number(packedSize) +
-         "\x00\x07\x0B\x01\x00"_ba + "\x01"_ba + coder + "\x0C"_ba + Number(size) + "\x00"_ba +
-         subStreams + "\x00"_ba;
-}
+using blankor::test::Le;
+using blankor::test::Number;
+using blankor::test::SevenZip;
+using blankor::test::Streams;
 
 const QByteArray kCopy("\x01\x00", 2);
 const QByteArray kLzma = "\x23\x03\x01\x01\x05\x5D\x00\x00\x10\x00"_ba;
@@ -148,9 +115,7 @@ TEST(SevenZipHeader, HeaderAskingForGigabytesIsRefusedBeforeLibarchive) {
        SevenZip(QByteArray(64, 'x'),
                 "\x17"_ba + Streams("\x23\x03\x01\x01"_ba + Number(quint64{15} << 30), 64, 100)),
        u"właściwości metody spakowania w archiwum są dłuższe niż 8 bajtów"_s},
-      {"a dictionary of 4 GB",
-       SevenZip("x", "\x01\x04"_ba + Streams("\x23\x03\x01\x01\x05\x5D\xFF\xFF\xFF\xFF"_ba, 1, 1) +
-                         "\x05\x01\x00\x00"_ba),
+      {"a dictionary of 4 GB", blankor::test::FourGigabyteDictionary(),
        u"słownik metody spakowania w archiwum przekracza 32 MB"_s},
       {"no 7-Zip signature", QByteArray(300, 'x'), u"plik nie jest archiwum 7-Zip"_s},
       {"millions of files declared only in the files",

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "catalogue/forms_server.h"
+#include "catalogue/manager_errors.h"
 #include "catalogue/ui/load_forms_list_query_form.h"
 #include "core/app/message_boxes.h"
 #include "core/app/named_commands.h"
@@ -108,12 +109,12 @@ bool OpenDownloadPage(const QString& address) {
          core::ShellOpen(address);
 }
 
-QString ErrorTexts(modules::IMainFormXJQMan_ver1_0& manager) {
-  QString text;
-  for (int32_t index = 0; index < manager.LastErrorCount(); ++index)
-    if (const IntfPtr<calc::IPelvor_Error> error = manager.GetLastErrors(index))
-      text += (text.isEmpty() ? QString() : u"\r\n"_s) + error->Text();
-  return text;
+// The catalogue the window's forms come from, or null.
+IntfPtr<modules::IMainFormXJQMan_ver1_0> Catalogue() {
+  IntfPtr<modules::IMainFormXJQMan_ver1_0> manager;
+  if (docview::FormsManagerProc)
+    docview::FormsManagerProc(manager);
+  return manager;
 }
 
 // A box already open (what the start's reading of the settings found) is
@@ -252,15 +253,12 @@ QString UpdateFormList(IUpdateProgressWindow& window, TUpdateType offline, TUpda
     window.SetDownloadChoices(forced);
   }
   try {
-    IntfPtr<modules::IMainFormXJQMan_ver1_0> manager;
-    if (docview::FormsManagerProc)
-      docview::FormsManagerProc(manager);
-    if (manager) {
-      const QString pending = ErrorTexts(*manager);
+    if (const IntfPtr<modules::IMainFormXJQMan_ver1_0> manager = Catalogue()) {
+      const QString pending = modules::LastErrorTexts(*manager);
       const IntfPtr<TUpdateProgress> progress = core::New<TUpdateProgress>(&window);
       manager->Reload(offline, offline != TUpdateType::ut_none, internet, progress.get(),
                       Params().KatalogTEMP(), Params().UniqueID());
-      const QString current = ErrorTexts(*manager);
+      const QString current = modules::LastErrorTexts(*manager);
       if (!pending.isEmpty() || !current.isEmpty()) {
         result = pending.isEmpty() || current.isEmpty() ? pending + current
                                                         : pending + u"\r\n"_s + current;
@@ -277,6 +275,11 @@ QString UpdateFormList(IUpdateProgressWindow& window, TUpdateType offline, TUpda
   if (ignoreParams)
     window.SetDownloadChoices(remembered);
   return result;
+}
+
+QString KeptCatalogueProblems() {
+  const IntfPtr<modules::IMainFormXJQMan_ver1_0> manager = Catalogue();
+  return manager ? modules::LastErrorTexts(*manager) : QString();
 }
 
 bool AppUpgradeErrorCommand(const QString& param) {

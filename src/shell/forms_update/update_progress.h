@@ -84,6 +84,11 @@ class TUpdateProgress
 // given back afterwards.
 QString UpdateFormList(IUpdateProgressWindow& window, modules::TUpdateType offline,
                        modules::TUpdateType internet, bool ignoreParams);
+// What the catalogue still reports once an update has read its errors, one
+// a line: the problems of its forms folder, kept until its next load (an
+// archive it refused, a file that is no module), the one-time ones already
+// delivered; empty without a catalogue.
+QString KeptCatalogueProblems();
 
 // The notices' commands, registered when a notice needs them.
 bool AppUpgradeErrorCommand(const QString& param);

@@ -255,6 +255,9 @@ class TBlankorForm : public TDocumentsForm, public IImportManager_Intf {
   void DisableBarsWhileChoosing();
   // The manual forms-list update a chooser asked for; its problem shown.
   void ShowUpdateFormListProblem();
+  // The problems of a forms-list update, one a line, in a warning box;
+  // nothing when there are none.
+  void ShowFormsListProblems(const QString& Text);
   // A window of this class for another context, initialised at once.
   TBlankorForm* NewWindowForContext(QWidget& Chooser, const QString& DataArea);
   void CloseErrorBoxWhenEmpty();

@@ -11,6 +11,7 @@
 
 #include "dialogs/attachments_form.h"
 #include "platform/exceptions.h"
+#include "shell/forms_update/update_progress.h"
 #include "shell/main/blankor_form.h"
 #include "shell/outside_modules.h"
 #include "shell/params/application_params.h"
@@ -51,14 +52,20 @@ void TBlankorForm::RunPlannedFormsListUpdate() {
     const bool offLine = FUserProfile->GetUpdateFormsOffLine();
     const bool internet = FUserProfile->GetDownloadFormulList() ||
                           FUserProfile->GetDownloadNews() || FUserProfile->GetDownloadServiceNews();
-    // A failed planned update leaves the catalogue as it was.
+    // A failed planned update leaves the catalogue as it was; a failed
+    // fetch is told by the error box alone.
     try {
       UpdateFormList(offLine ? TUpdateType::ut_planned : TUpdateType::ut_none,
                      internet ? TUpdateType::ut_planned : TUpdateType::ut_none, false);
     } catch (const platform::Exception&) {
     }
   }
+  // Set before the box, whose loop may prepare another chooser.
   FormsListUpdateDone = true;
+  // What the forms folder holds that the catalogue refused is told once,
+  // here, not at each opening of the chooser.
+  if (FUserProfile)
+    ShowFormsListProblems(KeptCatalogueProblems());
 }
 
 dialogs::TWyborFormularzyForm* TBlankorForm::PrepareFormsChooser() {

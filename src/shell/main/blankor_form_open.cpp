@@ -59,10 +59,13 @@ void TBlankorForm::DisableBarsWhileChoosing() {
 }
 
 void TBlankorForm::ShowUpdateFormListProblem() {
-  const QString text =
-      UpdateFormList(modules::TUpdateType::ut_none, modules::TUpdateType::ut_now, true);
-  if (!text.isEmpty())
-    core::MessageBoxByIcon(text, platform::MB_OK | platform::MB_ICONWARNING);
+  ShowFormsListProblems(
+      UpdateFormList(modules::TUpdateType::ut_none, modules::TUpdateType::ut_now, true));
+}
+
+void TBlankorForm::ShowFormsListProblems(const QString& Text) {
+  if (!Text.isEmpty())
+    core::MessageBoxByIcon(Text, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TBlankorForm::OpenForms() {

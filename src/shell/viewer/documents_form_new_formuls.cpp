@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileInfo>
 
+#include "catalogue/manager_errors.h"
 #include "catalogue/ui/download_forms_form.h"
 #include "core/app/message_boxes.h"
 #include "core/app/wait_cursor.h"
@@ -35,14 +36,6 @@ void AppendLine(QString& text, const QString& line) {
   if (!text.isEmpty())
     text += u"\r\n"_s;
   text += line;
-}
-
-QString LastErrorsText(IMainFormXJQMan_ver1_0& catalogue) {
-  QStringList lines;
-  for (int32_t i = 0; i < catalogue.LastErrorCount(); ++i)
-    if (const IntfPtr<calc::IPelvor_Error> error = catalogue.GetLastErrors(i))
-      lines << error->Text();
-  return lines.join(u"\r\n"_s);
 }
 
 bool ModuleFileExists(IFormParam_ver1_0& entry) {
@@ -182,7 +175,7 @@ IntfPtr<TMojDokument> TDocumentsForm::AddNewFormul_(const TRFormSymbolAndDataID&
       entry->SetForDownload(true);
   }
   if (download && DownloadForms({symbol.FormSymbol})) {
-    FLastErrorText = LastErrorsText(*catalogue);
+    FLastErrorText = modules::LastErrorTexts(*catalogue);
     if (FLastErrorText.isEmpty())
       FLastErrorText = UpdateFormList(TUpdateType::ut_none, TUpdateType::ut_none, false);
     entry = catalogue->Get_FormBySymbol(symbol.FormSymbol);
@@ -338,7 +331,7 @@ void TDocumentsForm::AddNewFormuls(const std::vector<TRFormSymbolAndDataID>& sym
     if (download) {
       proceed = DownloadForms({});
       if (proceed) {
-        QString text = LastErrorsText(*catalogue);
+        QString text = modules::LastErrorTexts(*catalogue);
         if (text.isEmpty())
           text = UpdateFormList(TUpdateType::ut_none, TUpdateType::ut_none, false);
         if (!text.isEmpty())

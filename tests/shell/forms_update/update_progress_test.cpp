@@ -21,6 +21,7 @@
 #include "shell/params/application_params.h"
 #include "shell/params_environment.h"
 #include "support/loopback_http_server.h"
+#include "support/seven_zip_bytes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -245,6 +246,30 @@ TEST_F(FormsListUpdateTest, ErrorsOfTheRefreshComeBackAndPostTheConnectionNotice
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->Text(), u"Wystąpił błąd połączenia z serwerem danych."_s);
   EXPECT_TRUE(window_.errorBoxOpened);
+}
+
+// A failed fetch beside two problems of the forms folder: every one comes
+// back, the folder's kept until the next load, the fetch's only once.
+TEST_F(FormsListUpdateTest, EveryErrorOfTheRefreshComesBackAndTheFoldersStay) {
+  const QDir forms(dir_.filePath(u"forms"_s));
+  for (const auto& [name, bytes] : {std::pair{u"BOMBA.KXZ"_s, test::FourGigabyteDictionary()},
+                                    {u"ZLY.KXF"_s, "nie moduł"_ba}}) {
+    QFile file(forms.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  StoredChoices(false);
+  Answer(kFormsList, "zepsute");
+  const QString archive =
+      u"Nie można rozpakować archiwum BOMBA.KXZ (słownik metody spakowania w archiwum "
+      u"przekracza 32 MB). Archiwum zostaje w folderze formularzy."_s;
+  const QString module =
+      u"Plik ZLY.KXF nie jest poprawnym modułem formularza i został pominięty."_s;
+  EXPECT_EQ(Run().toStdString(),
+            (u"Nie powiodła się aktualizacja listy formularzy z internetu.\r\n"_s + archive +
+             u"\r\n"_s + module)
+                .toStdString());
+  EXPECT_EQ(KeptCatalogueProblems().toStdString(), (archive + u"\r\n"_s + module).toStdString());
 }
 
 // No server set: the user is told so and where to set it, with no hint at

@@ -3,6 +3,7 @@
 // window's user profile, and the catalogue's problems open its error box.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPushButton>
 
 #include "calc/doc/pelvor_error.h"
@@ -10,6 +11,7 @@
 #include "main_docs_fixture.h"
 #include "shell/forms_update/update_progress.h"
 #include "shell/params/application_params.h"
+#include "support/seven_zip_bytes.h"
 
 namespace blankor::shell::testing_support {
 namespace {
@@ -94,6 +96,54 @@ TEST_F(WindowFormsListUpdateTest, TheCataloguesProblemComesBackAndOpensTheErrorB
   EXPECT_EQ(problem, u"Serwer formularzy nie odpowiada."_s);
   EXPECT_TRUE(window_.bOpenErrorBox->isChecked());
   GetParametryAplikacji()->RemoveAppError(u"InternetError"_s);
+}
+
+IntfPtr<modules::IMainFormXJQMan_ver1_0> gFolderCatalogue;
+
+// The start's planned update over the real catalogue of a forms folder that
+// holds a packed module it refuses, with the forms list fetched from a
+// server that is not set.
+class PlannedFormsListUpdateTest : public MainDocsTest {
+ protected:
+  PlannedFormsListUpdateTest() {
+    gFolderCatalogue = catalogue_->real;
+    docview::FormsManagerProc = [](IntfPtr<modules::IMainFormXJQMan_ver1_0>& manager) {
+      manager = gFolderCatalogue;
+    };
+    savedServices_ = UpdateServices();
+    UpdateServices().AskLoadFormsList = [](bool&, bool& list, bool& news, bool&) {
+      list = true;
+      news = false;
+      return true;
+    };
+    TBlankorForm::FormsListUpdateDone = false;
+  }
+  ~PlannedFormsListUpdateTest() override {
+    UpdateServices() = savedServices_;
+    docview::FormsManagerProc = nullptr;
+    gFolderCatalogue = nullptr;
+  }
+
+  TUpdateServices savedServices_;
+};
+
+TEST_F(PlannedFormsListUpdateTest, ARefusedArchiveIsToldOnceAndTheFailedFetchOnlyInTheErrorBox) {
+  const QByteArray bomb = test::FourGigabyteDictionary();
+  QFile file(FormsFolder() + u"/BOMBA.KXZ"_s);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bomb), bomb.size());
+  file.close();
+
+  TMainWindow& first = NewMainWindow();
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  EXPECT_EQ(boxes_.shown()[0].text.toStdString(),
+            "Nie można rozpakować archiwum BOMBA.KXZ (słownik metody spakowania w archiwum "
+            "przekracza 32 MB). Archiwum zostaje w folderze formularzy.");
+  EXPECT_TRUE(boxes_.shown()[0].flags & platform::MB_ICONWARNING);
+  EXPECT_TRUE(first.bOpenErrorBox->isChecked()) << "the failed fetch is told there";
+
+  NewMainWindow();
+  EXPECT_EQ(boxes_.shown().size(), 1) << "a later window does not tell it again";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/registry_hives.h"
 #include "shell/global_rec.h"
 #include "support/full_disk.h"
+#include "support/seven_zip_bytes.h"
 #include "support/toolkit_leaks.h"
 
 using namespace Qt::StringLiterals;
@@ -362,6 +363,30 @@ TEST_F(ProgramEndToEnd, ACardFileDriverThatCannotServeIsSaidOnceAndTheProgramGoe
         << output.toStdString();
     EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
   }
+}
+
+// A packed module of 64 bytes whose header asks for a 4 GB dictionary, in
+// the forms folder beside the shipped modules: the start says so once, in
+// the catalogue's own words, and the chooser's openings by "Nowy" say it no
+// more. The archive stays.
+TEST_F(ProgramEndToEnd, ARefusedArchiveIsSaidOnceAtTheStartNotAtEachNew) {
+  const QString archive = QDir(forms_).filePath(u"BOMBA.KXZ"_s);
+  const QByteArray bomb = test::FourGigabyteDictionary();
+  QFile file(archive);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bomb), bomb.size());
+  file.close();
+  const QString output = Start("ChoosesNewTwice", 0);
+  EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  const QString said =
+      u"komunikat: Nie można rozpakować archiwum BOMBA.KXZ (słownik metody spakowania w "
+      u"archiwum przekracza 32 MB). Archiwum zostaje w folderze formularzy.\n"_s;
+  EXPECT_EQ(output.count(said), 1) << output.toStdString();
+  const qsizetype chooser = output.indexOf(u"okno: Wybór formularzy\n"_s);
+  EXPECT_LT(output.indexOf(said), chooser) << "said before the chooser opens";
+  EXPECT_EQ(output.count(u"okno: Wybór formularzy\n"_s), 2) << output.toStdString();
+  EXPECT_EQ(output.count(u"komunikat:"_s), 1) << output.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(archive));
 }
 
 }  // namespace

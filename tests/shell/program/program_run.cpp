@@ -41,6 +41,9 @@
 //                               once back in the window; the next one saves
 //   WaitsInTheLastBox           fills its disk and closes the window; the box
 //                               that the settings were not written stays open
+//   ChoosesNewTwice             prints every box to the end, opens the
+//                               forms chooser with "Nowy" twice, leaving it
+//                               each time with "Anuluj", and closes
 // Each other run ends when its window closes, as the program does.
 #include <cstdio>
 #include <cstdlib>
@@ -829,6 +832,26 @@ TEST(Program, WaitsInTheLastBox) {
           std::printf("komunikat: %s\n", box.text().toUtf8().constData());
           Say("czeka na sygnał");
         });
+    window->close();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Program, ChoosesNewTwice) {
+  const int code = RunProgram([] {
+    new TWindowsAnswerer(qApp);
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    for (int opening = 0; opening < 2; ++opening) {
+      WhenShown<dialogs::TWyborFormularzyForm>([window] { return window->WyborFormularzyForm(); },
+                                               [](dialogs::TWyborFormularzyForm& chooser) {
+                                                 Say("okno: Wybór formularzy");
+                                                 chooser.CancelButton->click();
+                                               });
+      // Back once the chooser's loop has ended.
+      window->findChild<QPushButton*>(u"bNew"_s)->click();
+    }
     window->close();
   });
   EXPECT_EQ(code, 0);
