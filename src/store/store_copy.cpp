@@ -21,11 +21,21 @@ QString PostError(IPelvor_DataFile& File) {
   }
 }
 
+IntfPtr<IStoreCopyTally> TallyOf(core::IKemoLIBProgress* Progress) {
+  void* found = nullptr;
+  if (Progress == nullptr || Progress->QueryInterface(IStoreCopyTally::IID, &found) != S_OK ||
+      found == nullptr)
+    return {};
+  IntfPtr<IStoreCopyTally> tally(static_cast<IStoreCopyTally*>(found));
+  tally->_Release();
+  return tally;
+}
+
 class TStoreCopy {
  public:
   TStoreCopy(IPelvor_DBManager& Destination, IPelvor_DBManager& Source,
              core::IKemoLIBProgress* Progress)
-      : FDest(Destination), FSource(Source), FProgress(Progress) {}
+      : FDest(Destination), FSource(Source), FProgress(Progress), FTally(TallyOf(Progress)) {}
 
   bool Run() {
     CopyDictionary({}, {});
@@ -141,22 +151,33 @@ class TStoreCopy {
     return true;
   }
 
+  // A failed save of a block ends the table's copy: the file holds what
+  // the table had before the block.
   bool CopyDataFile(const QString& Symbol, const QString& User, const QString& DataArea) {
     const IntfPtr<IPelvor_DataFile> source = FSource.GetDataFile(Symbol, User, DataArea);
     const IntfPtr<IPelvor_DataFile> dest = FDest.GetDataFile(Symbol, User, DataArea);
-    for (int32_t i = 0; i < source->DataDocCount(); ++i) {
-      const IntfPtr<IPelvor_DataDoc> doc = source->GetDataDocs(i);
-      if (doc && !doc->GetID().isEmpty())
-        CopyDocument(*doc, *dest, Symbol);
+    const int32_t count = source->DataDocCount();
+    int32_t handled = 0;
+    int32_t unsaved = 0;
+    QString saveError;
+    while (handled < count && saveError.isEmpty()) {
+      const IntfPtr<IPelvor_DataDoc> doc = source->GetDataDocs(handled);
+      if (doc && !doc->GetID().isEmpty() && CopyDocument(*doc, *dest, Symbol))
+        ++unsaved;
+      ++handled;
       ++FHandled;
       Tell();
       if (FBreak)
         break;
+      if (unsaved == kCopiedDocumentsPerSave) {
+        saveError = SaveCopied(*dest, unsaved, false);
+        Tell();
+        if (FBreak)
+          break;
+      }
     }
-    dest->SetImportMode(true);
-    const QString saveError = PostError(*dest);
-    dest->SetImportMode(false);
-    FAllSaved = saveError.isEmpty() && FAllSaved;
+    if (saveError.isEmpty())
+      saveError = SaveCopied(*dest, unsaved, handled == count);
     QStringList errors{dest->GetErrors(), saveError};
     errors.removeAll(QString());
     Tell(errors.join(u"\r\n"_s));
@@ -166,10 +187,28 @@ class TStoreCopy {
     return !FBreak;
   }
 
-  static void CopyDocument(IPelvor_DataDoc& s, IPelvor_DataFile& DestFile, const QString& Symbol) {
+  // Saves the documents copied into `File` since its last save; the store's
+  // reason when that failed.
+  QString SaveCopied(IPelvor_DataFile& File, int32_t& Unsaved, bool TableDone) {
+    File.SetImportMode(true);
+    const QString error = PostError(File);
+    File.SetImportMode(false);
+    FAllSaved = error.isEmpty() && FAllSaved;
+    if (error.isEmpty()) {
+      FSavedDocuments += Unsaved;
+      FSavedTables += TableDone ? 1 : 0;
+    }
+    Unsaved = 0;
+    if (FTally)
+      FTally->OnSavedWhole(FSavedDocuments, FSavedTables);
+    return error;
+  }
+
+  // True when the document was copied, false when passed over.
+  static bool CopyDocument(IPelvor_DataDoc& s, IPelvor_DataFile& DestFile, const QString& Symbol) {
     IntfPtr<IPelvor_DataDoc> d = DestFile.DataDocByID(s.GetID());
     if (d && d->GetDateModify() >= s.GetDateModify())
-      return;
+      return false;
     if (!d)
       d = DestFile.NewDataDoc(s.GetID(), Symbol);
     d->SetAlwaysNullVisibleInCurrencyResult(s.GetAlwaysNullVisibleInCurrencyResult());
@@ -198,11 +237,13 @@ class TStoreCopy {
       const QString name = s.GetDataExName(i);
       d->SetDataEx(name, s.GetDataEx(name));
     }
+    return true;
   }
 
   IPelvor_DBManager& FDest;
   IPelvor_DBManager& FSource;
   core::IKemoLIBProgress* FProgress;
+  IntfPtr<IStoreCopyTally> FTally;
   QSet<QString> FCopiedDictionaries;
   int32_t FTotal = 0;
   int32_t FHandled = 0;
@@ -210,6 +251,8 @@ class TStoreCopy {
   int32_t FContextIndex = 0;
   bool FBreak = false;
   bool FAllSaved = true;
+  int32_t FSavedDocuments = 0;
+  int32_t FSavedTables = 0;
 };
 
 }  // namespace
