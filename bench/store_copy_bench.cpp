@@ -14,6 +14,8 @@
 
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ui/progress_window.h"
+#include "document_data.h"
+#include "event_loop_idle.h"
 #include "store/db_manager.h"
 #include "store/store_copy.h"
 
@@ -22,12 +24,7 @@ namespace {
 using namespace blankor;
 using namespace Qt::StringLiterals;
 
-QString DocumentData(int document) {
-  QString data = u"#DataVersion=1"_s;
-  for (int field = 1; field <= 40; ++field)
-    data += u"\r\nP%1=V=%2,%3"_s.arg(field).arg(document * 37 + field).arg(field % 100);
-  return data;
-}
+using bench::DocumentData;
 
 IntfPtr<store::IPelvor_DBManager> OpenStore(const QString& dir) {
   return IntfPtr<store::IPelvor_DBManager>(core::New<store::TPelvor_DBManager>(
@@ -50,6 +47,8 @@ struct TSourceStore {
       }
       file->Post(true);
     }
+    // The index brought up to date, as a store in use has it.
+    db->GetDataFileIndex({}, {})->GetAllFormSymbols();
     core::TakeUnsavedIniChanges();
   }
   QTemporaryDir dir;
@@ -73,7 +72,9 @@ int StoredDocuments(store::IPelvor_DBManager& db, int tables) {
 // Arguments: documents, tables, and whether the destination holds a copy of
 // every document already (then each is passed over and its table loaded).
 // A timer of 1 ms stands for the user's click: the longest time between two
-// of its turns while the copy runs is the longest wait.
+// of its turns while the copy runs is the longest wait, on the wall clock
+// and on the thread's CPU clock (which other programs on the machine do
+// not lengthen).
 void BM_CopyUnderTheWindow(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int tables = static_cast<int>(state.range(1));
@@ -85,6 +86,7 @@ void BM_CopyUnderTheWindow(benchmark::State& state) {
     core::TakeUnsavedIniChanges();
   }
   qint64 longest = 0;
+  int64_t longestCpu = 0;
   double seconds = 0;
   for (auto _ : state) {
     QTemporaryDir emptyDest;
@@ -96,18 +98,23 @@ void BM_CopyUnderTheWindow(benchmark::State& state) {
     window.show();
     QApplication::processEvents();
     QElapsedTimer sinceTurn;
+    int64_t cpuAtTurn = 0;
+    const auto turned = [&] {
+      longest = std::max(longest, sinceTurn.elapsed());
+      longestCpu = std::max(longestCpu, bench::ThreadCpuNs() - cpuAtTurn);
+      sinceTurn.restart();
+      cpuAtTurn = bench::ThreadCpuNs();
+    };
     QTimer turns;
     turns.setInterval(1);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-      longest = std::max(longest, sinceTurn.elapsed());
-      sinceTurn.restart();
-    });
+    QObject::connect(&turns, &QTimer::timeout, turned);
     QElapsedTimer clock;
     clock.start();
     sinceTurn.start();
+    cpuAtTurn = bench::ThreadCpuNs();
     turns.start();
     const bool copied = store::CopyStore(*dest, *from, &window);
-    longest = std::max(longest, sinceTurn.elapsed());
+    turned();
     turns.stop();
     seconds += clock.nsecsElapsed() * 1e-9;
     state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
@@ -116,6 +123,7 @@ void BM_CopyUnderTheWindow(benchmark::State& state) {
     core::TakeUnsavedIniChanges();
   }
   state.counters["longest_wait_ms"] = static_cast<double>(longest);
+  state.counters["longest_wait_cpu_ms"] = longestCpu * 1e-6;
   state.counters["copy_ms"] = benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CopyUnderTheWindow)

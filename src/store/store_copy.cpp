@@ -152,18 +152,22 @@ class TStoreCopy {
   }
 
   // A failed save of a block ends the table's copy: the file holds what
-  // the table had before the block.
+  // the table had before the block. The destination's damage is told of a
+  // table the copy saved; one it did not touch is not read through for it.
   bool CopyDataFile(const QString& Symbol, const QString& User, const QString& DataArea) {
     const IntfPtr<IPelvor_DataFile> source = FSource.GetDataFile(Symbol, User, DataArea);
     const IntfPtr<IPelvor_DataFile> dest = FDest.GetDataFile(Symbol, User, DataArea);
     const int32_t count = source->DataDocCount();
     int32_t handled = 0;
     int32_t unsaved = 0;
+    bool touched = false;
     QString saveError;
     while (handled < count && saveError.isEmpty()) {
       const IntfPtr<IPelvor_DataDoc> doc = source->GetDataDocs(handled);
-      if (doc && !doc->GetID().isEmpty() && CopyDocument(*doc, *dest, Symbol))
+      if (doc && !doc->GetID().isEmpty() && CopyDocument(*doc, *dest, Symbol)) {
         ++unsaved;
+        touched = true;
+      }
       ++handled;
       ++FHandled;
       Tell();
@@ -178,7 +182,7 @@ class TStoreCopy {
     }
     if (saveError.isEmpty())
       saveError = SaveCopied(*dest, unsaved, handled == count);
-    QStringList errors{dest->GetErrors(), saveError};
+    QStringList errors{touched ? dest->GetErrors() : QString(), saveError};
     errors.removeAll(QString());
     Tell(errors.join(u"\r\n"_s));
     if (FBreak)
@@ -187,12 +191,17 @@ class TStoreCopy {
     return !FBreak;
   }
 
-  // Saves the documents copied into `File` since its last save; the store's
-  // reason when that failed.
+  // Saves the documents copied into `File` since its last save; a table
+  // that took none since stays as it is, so that passing over a large
+  // table's documents costs no save of it. The store's reason when the save
+  // failed.
   QString SaveCopied(IPelvor_DataFile& File, int32_t& Unsaved, bool TableDone) {
-    File.SetImportMode(true);
-    const QString error = PostError(File);
-    File.SetImportMode(false);
+    QString error;
+    if (Unsaved > 0) {
+      File.SetImportMode(true);
+      error = PostError(File);
+      File.SetImportMode(false);
+    }
     FAllSaved = error.isEmpty() && FAllSaved;
     if (error.isEmpty()) {
       FSavedDocuments += Unsaved;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "../support/full_disk.h"
+#include "../support/refusing_folder.h"
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ui/progress_window.h"
 #include "store/db_manager.h"
@@ -46,6 +48,10 @@ class TRecordingProgress : public core::IKemoLIBProgress, public IStoreCopyTally
   struct TSaved {
     int32_t handled, documents, tables;
     bool operator==(const TSaved&) const = default;
+    friend void PrintTo(const TSaved& s, std::ostream* out) {
+      *out << "{handled " << s.handled << ", documents " << s.documents << ", tables " << s.tables
+           << "}";
+    }
   };
   std::vector<TCall> calls;
   std::vector<TSaved> saved;
@@ -202,6 +208,60 @@ TEST_F(StoreCopyTest, ATableIsSavedABlockAtATimeAndWhatIsToldSavedIsOnDisk) {
       ASSERT_NE(copied, nullptr) << i;
       ASSERT_EQ(copied->GetData(), u"P1=%1"_s.arg(i)) << i;
     }
+  }
+}
+
+// A table whose every document the destination holds as new already is
+// left as it is: no save of it is tried, so a destination whose data
+// folder refuses writes takes the copy, and the table counts as copied
+// whole.
+TEST_F(StoreCopyTest, ATableWithNothingToCopyIsNotSaved) {
+  const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s);
+  const IntfPtr<TPelvor_DBManager> dest = OpenStore(u"cel"_s);
+  SaveDoc(*source, u"PIT-37"_s, u"D1"_s, u"P1=stary"_s, 45000);
+  SaveDoc(*dest, u"PIT-37"_s, u"D1"_s, u"P1=nowy"_s, 46000);
+  TRecordingProgress progress;
+  bool copied = false;
+  {
+    const test::TRefusingFolder refusing(dir_.filePath(u"cel/Dane"_s),
+                                         test::TRefusingFolder::TKind::ReadOnly);
+    ASSERT_TRUE(refusing.Made());
+    copied = dest->ImportFrom(source.get(), &progress);
+  }
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(progress.errors.isEmpty()) << progress.errors.join(u'\n').toStdString();
+  ASSERT_FALSE(progress.saved.empty());
+  EXPECT_EQ(progress.saved.back(), (TRecordingProgress::TSaved{1, 0, 1}));
+}
+
+// A damaged record of the destination is told of a table the copy saved
+// into; a table with nothing to copy is not read through for it.
+TEST_F(StoreCopyTest, TheDestinationsDamageIsToldOfATableTheCopySaved) {
+  const struct {
+    bool anotherDocument;
+    bool told;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anotherDocument);
+    const QString name = c.anotherDocument ? u"2"_s : u"1"_s;
+    const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s + name);
+    SaveDoc(*source, u"PIT-37"_s, u"D1"_s, u"P1=stary"_s, 45000);
+    if (c.anotherDocument)
+      SaveDoc(*source, u"PIT-37"_s, u"D2"_s, u"P1=2"_s, 45000);
+    SaveDoc(*OpenStore(u"cel"_s + name), u"PIT-37"_s, u"D1"_s, u"P1=nowy"_s, 46000);
+    core::TakeUnsavedIniChanges();
+    QFile table(dir_.filePath(u"cel%1/Dane/D_PIT-37.dta"_s.arg(name)));
+    ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+    QByteArray bytes = table.readAll();
+    const qsizetype check = bytes.indexOf("\r\nSK=");
+    ASSERT_GE(check, 0);
+    bytes.insert(check + 5, '0');
+    ASSERT_TRUE(table.seek(0));
+    ASSERT_EQ(table.write(bytes), bytes.size());
+    table.close();
+    TRecordingProgress progress;
+    EXPECT_EQ(OpenStore(u"cel"_s + name)->ImportFrom(source.get(), &progress), true);
+    EXPECT_EQ(!progress.errors.isEmpty(), c.told) << progress.errors.join(u'\n').toStdString();
   }
 }
 
