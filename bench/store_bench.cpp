@@ -17,6 +17,7 @@
 
 #include "child_run.h"
 #include "core/ini/ini_database.h"
+#include "document_data.h"
 #include "platform/heap_policy.h"
 #include "store/data_file.h"
 #include "store/data_file_index.h"
@@ -29,12 +30,7 @@ using namespace Qt::StringLiterals;
 
 const std::vector<int64_t> kDocumentCounts = {1'000, 5'000, 10'000, 50'000};
 
-QString DocumentData(int document) {
-  QString data = u"#DataVersion=1"_s;
-  for (int field = 1; field <= 40; ++field)
-    data += u"\r\nP%1=V=%2,%3"_s.arg(field).arg(document * 37 + field).arg(field % 100);
-  return data;
-}
+using bench::DocumentData;
 
 IntfPtr<core::TINIDataBase> OpenDataBase(const QString& dir) {
   IntfPtr<core::TINIDataBase> db(core::New<core::TINIDataBase>());

@@ -21,11 +21,21 @@ QString PostError(IPelvor_DataFile& File) {
   }
 }
 
+IntfPtr<IStoreCopyTally> TallyOf(core::IKemoLIBProgress* Progress) {
+  void* found = nullptr;
+  if (Progress == nullptr || Progress->QueryInterface(IStoreCopyTally::IID, &found) != S_OK ||
+      found == nullptr)
+    return {};
+  IntfPtr<IStoreCopyTally> tally(static_cast<IStoreCopyTally*>(found));
+  tally->_Release();
+  return tally;
+}
+
 class TStoreCopy {
  public:
   TStoreCopy(IPelvor_DBManager& Destination, IPelvor_DBManager& Source,
              core::IKemoLIBProgress* Progress)
-      : FDest(Destination), FSource(Source), FProgress(Progress) {}
+      : FDest(Destination), FSource(Source), FProgress(Progress), FTally(TallyOf(Progress)) {}
 
   bool Run() {
     CopyDictionary({}, {});
@@ -141,23 +151,38 @@ class TStoreCopy {
     return true;
   }
 
+  // A failed save of a block ends the table's copy: the file holds what
+  // the table had before the block. The destination's damage is told of a
+  // table the copy saved; one it did not touch is not read through for it.
   bool CopyDataFile(const QString& Symbol, const QString& User, const QString& DataArea) {
     const IntfPtr<IPelvor_DataFile> source = FSource.GetDataFile(Symbol, User, DataArea);
     const IntfPtr<IPelvor_DataFile> dest = FDest.GetDataFile(Symbol, User, DataArea);
-    for (int32_t i = 0; i < source->DataDocCount(); ++i) {
-      const IntfPtr<IPelvor_DataDoc> doc = source->GetDataDocs(i);
-      if (doc && !doc->GetID().isEmpty())
-        CopyDocument(*doc, *dest, Symbol);
+    const int32_t count = source->DataDocCount();
+    int32_t handled = 0;
+    int32_t unsaved = 0;
+    bool touched = false;
+    QString saveError;
+    while (handled < count && saveError.isEmpty()) {
+      const IntfPtr<IPelvor_DataDoc> doc = source->GetDataDocs(handled);
+      if (doc && !doc->GetID().isEmpty() && CopyDocument(*doc, *dest, Symbol)) {
+        ++unsaved;
+        touched = true;
+      }
+      ++handled;
       ++FHandled;
       Tell();
       if (FBreak)
         break;
+      if (unsaved == kCopiedDocumentsPerSave) {
+        saveError = SaveCopied(*dest, unsaved, false);
+        Tell();
+        if (FBreak)
+          break;
+      }
     }
-    dest->SetImportMode(true);
-    const QString saveError = PostError(*dest);
-    dest->SetImportMode(false);
-    FAllSaved = saveError.isEmpty() && FAllSaved;
-    QStringList errors{dest->GetErrors(), saveError};
+    if (saveError.isEmpty())
+      saveError = SaveCopied(*dest, unsaved, handled == count);
+    QStringList errors{touched ? dest->GetErrors() : QString(), saveError};
     errors.removeAll(QString());
     Tell(errors.join(u"\r\n"_s));
     if (FBreak)
@@ -166,10 +191,33 @@ class TStoreCopy {
     return !FBreak;
   }
 
-  static void CopyDocument(IPelvor_DataDoc& s, IPelvor_DataFile& DestFile, const QString& Symbol) {
+  // Saves the documents copied into `File` since its last save; a table
+  // that took none since stays as it is, so that passing over a large
+  // table's documents costs no save of it. The store's reason when the save
+  // failed.
+  QString SaveCopied(IPelvor_DataFile& File, int32_t& Unsaved, bool TableDone) {
+    QString error;
+    if (Unsaved > 0) {
+      File.SetImportMode(true);
+      error = PostError(File);
+      File.SetImportMode(false);
+    }
+    FAllSaved = error.isEmpty() && FAllSaved;
+    if (error.isEmpty()) {
+      FSavedDocuments += Unsaved;
+      FSavedTables += TableDone ? 1 : 0;
+    }
+    Unsaved = 0;
+    if (FTally)
+      FTally->OnSavedWhole(FSavedDocuments, FSavedTables);
+    return error;
+  }
+
+  // True when the document was copied, false when passed over.
+  static bool CopyDocument(IPelvor_DataDoc& s, IPelvor_DataFile& DestFile, const QString& Symbol) {
     IntfPtr<IPelvor_DataDoc> d = DestFile.DataDocByID(s.GetID());
     if (d && d->GetDateModify() >= s.GetDateModify())
-      return;
+      return false;
     if (!d)
       d = DestFile.NewDataDoc(s.GetID(), Symbol);
     d->SetAlwaysNullVisibleInCurrencyResult(s.GetAlwaysNullVisibleInCurrencyResult());
@@ -198,11 +246,13 @@ class TStoreCopy {
       const QString name = s.GetDataExName(i);
       d->SetDataEx(name, s.GetDataEx(name));
     }
+    return true;
   }
 
   IPelvor_DBManager& FDest;
   IPelvor_DBManager& FSource;
   core::IKemoLIBProgress* FProgress;
+  IntfPtr<IStoreCopyTally> FTally;
   QSet<QString> FCopiedDictionaries;
   int32_t FTotal = 0;
   int32_t FHandled = 0;
@@ -210,6 +260,8 @@ class TStoreCopy {
   int32_t FContextIndex = 0;
   bool FBreak = false;
   bool FAllSaved = true;
+  int32_t FSavedDocuments = 0;
+  int32_t FSavedTables = 0;
 };
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "../support/full_disk.h"
+#include "../support/refusing_folder.h"
 #include "core/ini/fast_mem_ini_file.h"
 #include "core/ui/progress_window.h"
 #include "store/db_manager.h"
@@ -17,12 +19,14 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Records every call; sets the break flag at the call numbered `breakAt`.
-class TRecordingProgress : public core::IKemoLIBProgress {
+// Records every call; sets the break flag at the call numbered `breakAt`
+// or at the one telling `breakWhenHandled` documents handled; keeps what
+// the copy told as saved whole, with the documents handled then.
+class TRecordingProgress : public core::IKemoLIBProgress, public IStoreCopyTally {
  public:
-  HRESULT QueryInterface(const TGUID&, void** obj) noexcept override {
-    *obj = nullptr;
-    return E_NOINTERFACE;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) noexcept override {
+    *obj = iid == IStoreCopyTally::IID ? static_cast<IStoreCopyTally*>(this) : nullptr;
+    return *obj ? S_OK : E_NOINTERFACE;
   }
   int32_t _AddRef() noexcept override { return -1; }
   int32_t _Release() noexcept override { return -1; }
@@ -31,16 +35,29 @@ class TRecordingProgress : public core::IKemoLIBProgress {
     calls.push_back({AMaxA, AValueA, AMaxB, AValueB});
     if (!Errors.isEmpty())
       errors.append(Errors);
-    if (static_cast<int>(calls.size()) == breakAt)
+    if (static_cast<int>(calls.size()) == breakAt || AValueA == breakWhenHandled)
       Break = true;
+  }
+  void OnSavedWhole(int32_t Documents, int32_t Tables) override {
+    saved.push_back({calls.empty() ? 0 : calls.back().valueA, Documents, Tables});
   }
   struct TCall {
     int32_t maxA, valueA, maxB, valueB;
     bool operator==(const TCall&) const = default;
   };
+  struct TSaved {
+    int32_t handled, documents, tables;
+    bool operator==(const TSaved&) const = default;
+    friend void PrintTo(const TSaved& s, std::ostream* out) {
+      *out << "{handled " << s.handled << ", documents " << s.documents << ", tables " << s.tables
+           << "}";
+    }
+  };
   std::vector<TCall> calls;
+  std::vector<TSaved> saved;
   QStringList errors;
   int breakAt = -1;
+  int breakWhenHandled = -1;
 };
 
 class StoreCopyTest : public testing::Test {
@@ -65,6 +82,17 @@ class StoreCopyTest : public testing::Test {
     doc->SetData(data);
     doc->SetDataAreaID(area);
     doc->SetDateModify(modified);
+    file->Post(true);
+  }
+
+  // `count` documents "D0".."D<count-1>" of `form`, saved at once.
+  static void SaveDocs(IPelvor_DBManager& store, const QString& form, int count) {
+    const IntfPtr<IPelvor_DataFile> file = store.GetDataFile(form, {}, {});
+    for (int i = 0; i < count; ++i) {
+      const IntfPtr<IPelvor_DataDoc> doc = file->NewDataDoc(u"D%1"_s.arg(i), form);
+      doc->SetData(u"P1=%1"_s.arg(i));
+      doc->SetDateModify(45000);
+    }
     file->Post(true);
   }
 
@@ -139,6 +167,102 @@ TEST_F(StoreCopyTest, ABreakEndsTheCopyWhereItStandsAndReportsNoSuccess) {
   EXPECT_NE(Doc(*dest, u"PIT-37"_s, u"D1"_s), nullptr) << "what was copied is saved";
   EXPECT_EQ(Doc(*dest, u"PIT-37"_s, u"D2"_s), nullptr);
   EXPECT_FALSE(dest->ImportFrom(nullptr, nullptr));
+}
+
+// A large table goes to the destination a block of copied documents at a
+// time, each save told with what is then saved whole; a break between two
+// saves leaves that on disk, each document whole. The first document is
+// passed over (the destination's copy is newer) and is not counted.
+TEST_F(StoreCopyTest, ATableIsSavedABlockAtATimeAndWhatIsToldSavedIsOnDisk) {
+  constexpr int kBlock = kCopiedDocumentsPerSave;
+  constexpr int kCount = kBlock + 250;
+  const struct {
+    int breakWhenHandled;
+    bool copied;
+    std::vector<TRecordingProgress::TSaved> saved;
+  } cases[] = {
+      {-1, true, {{kBlock + 1, kBlock, 0}, {kCount, kCount - 1, 1}}},
+      {kBlock + 100, false, {{kBlock + 1, kBlock, 0}, {kBlock + 100, kBlock + 99, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.breakWhenHandled);
+    const QString name = u"%1"_s.arg(c.breakWhenHandled);
+    const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s + name);
+    SaveDocs(*source, u"PIT-37"_s, kCount);
+    {
+      const IntfPtr<TPelvor_DBManager> dest = OpenStore(u"cel"_s + name);
+      SaveDoc(*dest, u"PIT-37"_s, u"D0"_s, u"P1=nowszy"_s, 46000);
+      TRecordingProgress progress;
+      progress.breakWhenHandled = c.breakWhenHandled;
+      EXPECT_EQ(dest->ImportFrom(source.get(), &progress), c.copied);
+      EXPECT_EQ(progress.saved, c.saved);
+    }
+    core::TakeUnsavedIniChanges();
+    const IntfPtr<TPelvor_DBManager> reopened = OpenStore(u"cel"_s + name);
+    const IntfPtr<IPelvor_DataFile> file = reopened->GetDataFile(u"PIT-37"_s, {}, {});
+    EXPECT_TRUE(file->GetErrors().isEmpty()) << file->GetErrors().toStdString();
+    ASSERT_EQ(file->DataDocCount(), c.saved.back().documents + 1);
+    EXPECT_EQ(file->DataDocByID(u"D0"_s)->GetData(), u"P1=nowszy"_s);
+    for (int i = 1; i < file->DataDocCount(); ++i) {
+      const IntfPtr<IPelvor_DataDoc> copied = file->DataDocByID(u"D%1"_s.arg(i));
+      ASSERT_NE(copied, nullptr) << i;
+      ASSERT_EQ(copied->GetData(), u"P1=%1"_s.arg(i)) << i;
+    }
+  }
+}
+
+// A table whose every document the destination holds as new already is
+// left as it is: no save of it is tried, so a destination whose data
+// folder refuses writes takes the copy, and the table counts as copied
+// whole.
+TEST_F(StoreCopyTest, ATableWithNothingToCopyIsNotSaved) {
+  const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s);
+  const IntfPtr<TPelvor_DBManager> dest = OpenStore(u"cel"_s);
+  SaveDoc(*source, u"PIT-37"_s, u"D1"_s, u"P1=stary"_s, 45000);
+  SaveDoc(*dest, u"PIT-37"_s, u"D1"_s, u"P1=nowy"_s, 46000);
+  TRecordingProgress progress;
+  bool copied = false;
+  {
+    const test::TRefusingFolder refusing(dir_.filePath(u"cel/Dane"_s),
+                                         test::TRefusingFolder::TKind::ReadOnly);
+    ASSERT_TRUE(refusing.Made());
+    copied = dest->ImportFrom(source.get(), &progress);
+  }
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(progress.errors.isEmpty()) << progress.errors.join(u'\n').toStdString();
+  ASSERT_FALSE(progress.saved.empty());
+  EXPECT_EQ(progress.saved.back(), (TRecordingProgress::TSaved{1, 0, 1}));
+}
+
+// A damaged record of the destination is told of a table the copy saved
+// into; a table with nothing to copy is not read through for it.
+TEST_F(StoreCopyTest, TheDestinationsDamageIsToldOfATableTheCopySaved) {
+  const struct {
+    bool anotherDocument;
+    bool told;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anotherDocument);
+    const QString name = c.anotherDocument ? u"2"_s : u"1"_s;
+    const IntfPtr<TPelvor_DBManager> source = OpenStore(u"zrodlo"_s + name);
+    SaveDoc(*source, u"PIT-37"_s, u"D1"_s, u"P1=stary"_s, 45000);
+    if (c.anotherDocument)
+      SaveDoc(*source, u"PIT-37"_s, u"D2"_s, u"P1=2"_s, 45000);
+    SaveDoc(*OpenStore(u"cel"_s + name), u"PIT-37"_s, u"D1"_s, u"P1=nowy"_s, 46000);
+    core::TakeUnsavedIniChanges();
+    QFile table(dir_.filePath(u"cel%1/Dane/D_PIT-37.dta"_s.arg(name)));
+    ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+    QByteArray bytes = table.readAll();
+    const qsizetype check = bytes.indexOf("\r\nSK=");
+    ASSERT_GE(check, 0);
+    bytes.insert(check + 5, '0');
+    ASSERT_TRUE(table.seek(0));
+    ASSERT_EQ(table.write(bytes), bytes.size());
+    table.close();
+    TRecordingProgress progress;
+    EXPECT_EQ(OpenStore(u"cel"_s + name)->ImportFrom(source.get(), &progress), true);
+    EXPECT_EQ(!progress.errors.isEmpty(), c.told) << progress.errors.join(u'\n').toStdString();
+  }
 }
 
 // The progress window whose "Przerwij" is pressed once the bar reaches

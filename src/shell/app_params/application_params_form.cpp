@@ -31,6 +31,7 @@
 #include "dialogs/dialog_services.h"
 #include "platform/message_box.h"
 #include "platform/wide_text.h"
+#include "shell/app_params/copy_progress_window.h"
 #include "shell/global_rec.h"
 #include "shell/maker_contacts.h"
 #include "shell/params/application_params.h"
@@ -80,8 +81,19 @@ store::IPelvor_DBManager* StoreOf(const IntfPtr<IInterface>& manager) {
   return static_cast<store::IPelvor_DBManager*>(manager.get());
 }
 
+// What a stopped copy left in the destination, as far as the copy told it.
+QString StoppedCopyText(const TCopyProgressWindow& Progress) {
+  if (!Progress.Told())
+    return u"Kopiowanie przerwano. Dokumenty skopiowane do tej chwili zostały zapisane w bazie "
+           u"docelowej."_s;
+  return u"Kopiowanie przerwano. W bazie docelowej zapisano w całości:\n\n"
+         u"skopiowane dokumenty: %1\npliki danych skopiowane w całości: %2"_s
+             .arg(Progress.SavedDocuments())
+             .arg(Progress.SavedTables());
+}
+
 // A copy that failed or was stopped does not look done.
-void TellCopyResult(bool Copied, const core::TProgressbarFMXForm& Progress) {
+void TellCopyResult(bool Copied, const TCopyProgressWindow& Progress) {
   const QString caption = u"Kopiowanie z innej bazy danych."_s;
   if (!Progress.Errors().isEmpty() || (!Copied && !Progress.IsBreak())) {
     const QString errors = Progress.Errors().trimmed();
@@ -89,10 +101,8 @@ void TellCopyResult(bool Copied, const core::TProgressbarFMXForm& Progress) {
                             (errors.isEmpty() ? QString() : u"\n\n"_s + errors),
                         caption, platform::MB_OK | platform::MB_ICONERROR);
   } else if (!Copied) {
-    core::AppMessageBox(
-        u"Kopiowanie przerwano. Dokumenty skopiowane do tej chwili zostały "
-        u"zapisane w bazie docelowej."_s,
-        caption, platform::MB_OK | platform::MB_ICONWARNING);
+    core::AppMessageBox(StoppedCopyText(Progress), caption,
+                        platform::MB_OK | platform::MB_ICONWARNING);
   } else {
     core::AppMessageBox(u"Dane zostały skopiowane."_s, caption,
                         platform::MB_OK | platform::MB_ICONINFORMATION);
@@ -716,7 +726,7 @@ void TApplicationParamsForm::CopyFrom(const TRDLLsList& Source) {
   }
   if (!managers[0] || !managers[1])
     return;
-  core::TProgressbarFMXForm progress(this);
+  TCopyProgressWindow progress(this);
   progress.SetText(
       u"Kopiowanie danych z:\n\n%1\n\ndo:\n\n%2"_s.arg(Source.Caption, target->Caption));
   // The window's messages are pumped during the copy: only "Przerwij" may

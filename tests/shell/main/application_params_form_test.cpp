@@ -12,16 +12,20 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "core/ui/progress_window.h"
 #include "dialogs/window_grab.h"
 #include "platform/registry_hives.h"
+#include "shell/app_params/copy_progress_window.h"
 #include "shell/params/application_params.h"
 #include "shell/viewer/viewer_window_fixture.h"
 #include "store/db_manager.h"
 #include "store/one_file_store.h"
+#include "store/store_copy.h"
 #include "support/full_disk.h"
 
 namespace blankor::shell::testing_support {
@@ -327,6 +331,67 @@ class ProgressSeenBoxes : public platform::ScriptedMessageBoxes {
   QWidget* owner = nullptr;
   std::optional<std::pair<int, int>> bars;
 };
+
+// "Kopiuj z" stopped by a click on "Przerwij" that comes through the event
+// loop while a large table is copied: the copy stops there, and the box
+// tells as many documents saved whole as the destination's file holds, each
+// as it was, the table not counted whole.
+TEST_F(ApplicationParamsFormTest, CopyFromStoppedByAClickTellsWhatTheDestinationHoldsWhole) {
+  constexpr int kCount = store::kCopiedDocumentsPerSave + 300;
+  ListDatabaseDriver(u"Plik"_s, QStringLiteral(FIXTURE_STORE_DRIVER));
+  const IntfPtr<IInterface> builtIn = GlobalRec()->GetDBManager();
+  auto& source = *static_cast<store::IPelvor_DBManager*>(builtIn.get());
+  {
+    const IntfPtr<store::IPelvor_DataFile> data = source.GetDataFile(u"PIT-37"_s, {}, {});
+    for (int i = 0; i < kCount; ++i)
+      data->NewDataDoc(u"D%1"_s.arg(i), u"PIT-37"_s)->SetData(u"P1=%1"_s.arg(i));
+    data->Post(true);
+  }
+  TApplicationParamsForm form;
+  // The click waits until the first block of documents is saved.
+  QTimer clicker;
+  bool clicked = false;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    auto* window = form.findChild<TCopyProgressWindow*>();
+    if (clicked || !window || window->ValueA() <= store::kCopiedDocumentsPerSave)
+      return;
+    clicked = true;
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+  });
+  dialogs::testing_support::OnModal<TApplicationParamsForm>([&](TApplicationParamsForm& shown) {
+    QList<QAction*> offered;
+    OpenCopyFrom(shown, u"Plik dokumentów testowy"_s, offered);
+    ASSERT_EQ(offered.size(), 1);
+    clicker.start(1);
+    offered[0]->trigger();
+    clicker.stop();
+    shown.Button2->click();
+  });
+  form.ShowDatabaseParams(false);
+  ASSERT_TRUE(core::TRegistry().DeleteKey(QString::fromUtf16(kDLLsRegistryKey)));
+
+  ASSERT_TRUE(clicked);
+  ASSERT_EQ(boxes_.shown().size(), 1);
+  static const QRegularExpression kTold(
+      u"^Kopiowanie przerwano\\. W bazie docelowej zapisano w całości:\n\n"
+      u"skopiowane dokumenty: (\\d+)\npliki danych skopiowane w całości: 0$"_s);
+  const QRegularExpressionMatch told = kTold.match(boxes_.shown()[0].text);
+  ASSERT_TRUE(told.hasMatch()) << boxes_.shown()[0].text.toStdString();
+  const int saved = told.captured(1).toInt();
+  EXPECT_GT(saved, store::kCopiedDocumentsPerSave);
+  EXPECT_LT(saved, kCount) << "the copy stopped early";
+  const QString file = QDir(source.GetDataPath()).filePath(u"kopia.BLANKOR"_s);
+  const IntfPtr<store::IPelvor_DBManager> copy(core::New<store::TPelvorOneFile_DBManager>(
+      file, false, IntfPtr<store::IPelvor_DBManager>(&source)));
+  const IntfPtr<store::IPelvor_DataFile> copied = copy->GetDataFile(u"PIT-37"_s, {}, {});
+  EXPECT_TRUE(copied->GetErrors().isEmpty()) << copied->GetErrors().toStdString();
+  ASSERT_EQ(copied->DataDocCount(), saved);
+  for (int i = 0; i < saved; ++i) {
+    const IntfPtr<store::IPelvor_DataDoc> doc = copied->DataDocByID(u"D%1"_s.arg(i));
+    ASSERT_NE(doc, nullptr) << i;
+    ASSERT_EQ(doc->GetData(), u"P1=%1"_s.arg(i)) << i;
+  }
+}
 
 // "Kopiuj z" from the built-in store into a document file that a driver
 // library offers as a database: the bars follow the copy, the user is told
