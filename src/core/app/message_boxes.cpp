@@ -1,5 +1,7 @@
 #include "core/app/message_boxes.h"
 
+#include <QGuiApplication>
+
 #include "platform/message_box.h"
 
 namespace blankor::core {
@@ -24,7 +26,7 @@ int32_t MessageBoxByIcon(const QString& text, int32_t flags) {
 }
 
 void InfoBox(const QString& text) {
-  MessageBoxByIcon(text, platform::MB_ICONINFORMATION);
+  AppMessageBox(text, QGuiApplication::applicationDisplayName(), platform::MB_ICONINFORMATION);
 }
 
 }  // namespace blankor::core

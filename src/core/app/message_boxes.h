@@ -13,7 +13,7 @@ int32_t AppMessageBox(const QString& text, const QString& caption, int32_t flags
 // The caption follows the icon: "Informacja", "Uwaga !", "Błąd !", or none.
 int32_t MessageBoxByIcon(const QString& text, int32_t flags);
 QString CaptionForIcon(int32_t flags);
-// An information box with a single OK, captioned as information boxes are.
+// An information box with a single OK under the program's title.
 void InfoBox(const QString& text);
 
 }  // namespace blankor::core

@@ -195,6 +195,30 @@ bool TMainMemo::DialogKey(const QKeyEvent& event) {
   }
 }
 
+std::optional<bool> TMainMemo::OwnUndoStep(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const bool redo =
+      (event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+      (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+  if (!redo && !(event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier))
+    return std::nullopt;
+  if (redo)
+    return CanRedo();
+  FlushUndoSnapshot();
+  return CanUndo();
+}
+
+// Undo and redo keys the memo has no step for go on to the window, whose
+// command steps back through the documents instead.
+bool TMainMemo::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride)
+    if (const std::optional<bool> own = OwnUndoStep(*static_cast<QKeyEvent*>(event))) {
+      event->setAccepted(*own);
+      return true;
+    }
+  return QPlainTextEdit::event(event);
+}
+
 void TMainMemo::keyPressEvent(QKeyEvent* event) {
   int key = event->key();
   QChar keyChar = KeyCharOf(*event);

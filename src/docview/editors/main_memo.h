@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QPlainTextEdit>
 #include <QPoint>
@@ -105,6 +106,7 @@ class TMainMemo : public QPlainTextEdit {
   TMemoKeyEvent OnKeyUp;
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
@@ -124,6 +126,8 @@ class TMainMemo : public QPlainTextEdit {
   void RestoreSnapshot();
   // Ctrl with C, V, X, Z, Y: the clipboard and the snapshot undo.
   bool DialogKey(const QKeyEvent& event);
+  // Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, with whether the memo can take that step.
+  std::optional<bool> OwnUndoStep(const QKeyEvent& event);
 
   TAlphaColor FBackgroudColor = 0xFFFFFFFF;
   QString FLastText;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace blankor::platform {
@@ -84,8 +85,8 @@ class TWithoutEscape : public QObject {
 int32_t QtMessageBoxPresenter::Show(const QString& text, const QString& caption, int32_t flags) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     return 0;
-  QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton,
-                  QApplication::activeWindow());
+  const QPointer<QWidget> owner = QApplication::activeWindow();
+  QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, owner);
   QHash<QAbstractButton*, int32_t> answers;
   const QList<int32_t> buttons = MessageBoxButtons(flags);
   for (int32_t id : buttons) {
@@ -107,6 +108,13 @@ int32_t QtMessageBoxPresenter::Show(const QString& text, const QString& caption,
   else
     box.installEventFilter(&withoutEscape);
   box.exec();
+  // The keyboard goes back to the window the box stood over at once, as on
+  // Windows, also where no window manager hands it back: a key or a popup
+  // that the caller opens next belongs to that window.
+  if (owner && owner->isVisible()) {
+    QApplication::setActiveWindow(owner);
+    owner->activateWindow();
+  }
   return answers.value(box.clickedButton(), buttons.contains(IDCANCEL) ? IDCANCEL : 0);
 }
 

@@ -101,9 +101,15 @@ TProgramBody& Body() {
 
 }  // namespace
 
-void StartProgramBody() {
+void NameTheApplication() {
+  // The name only: a display name of its own would be appended by the
+  // windowing system to every caption ("Informacja — Blankor32Pro"), while
+  // each window and box carries exactly its own caption.
   QApplication::setApplicationName(QStringView(kApplicationTitle).toString());
-  QApplication::setApplicationDisplayName(QStringView(kApplicationTitle).toString());
+}
+
+void StartProgramBody() {
+  NameTheApplication();
   // Every documents window is equal; the last one's going ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   Body().Polish = std::make_unique<TPolishUserInterface>();

@@ -9,6 +9,9 @@ namespace blankor::shell {
 // at once with 0. Answers the message loop's exit code.
 int ProgramMain(int argc, char** argv);
 
+// The program's name as the application's, which is also its title.
+void NameTheApplication();
+
 // The libraries' start-up, once the application object exists, and the
 // shut-down in the reverse order; the host object runs them too.
 void StartProgramBody();

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QTabBar>
 
-#include "calc/doc/value_scope.h"
 #include "core/app/message_boxes.h"
 #include "core/ini/mem_ini_text.h"
 #include "dialogs/clipboard_import_lists.h"
@@ -148,11 +147,9 @@ void TDocumentsForm::mClipBrdPasteClick() {
                            platform::MB_ICONINFORMATION);
     return;
   }
-  {
-    // The paste is one undo step, whatever its calculations take.
-    const calc::TValueScope oneStep(FNoStoreUndo, true);
-    PasteLines(*target, lines.mid(1), window);
-  }
+  // PasteLines calculates on the document itself, so no snapshot is taken
+  // within it: the paste with all it computes is this one undo step.
+  PasteLines(*target, lines.mid(1), window);
   StoreToUndo(true);
   UpdateAll(target.get());
 }

@@ -52,13 +52,14 @@ TEST(MessageBoxes, UnscriptedBoxGetsItsDefaultButtonAndNoPresenterAnswersZero) {
   EXPECT_EQ(AppMessageBox(QStringLiteral("nikt nie pokaże"), {}, MB_OK), 0);
 }
 
-// One caption per kind of box: not the program's name.
-TEST(MessageBoxes, InfoBoxShowsOkUnderTheInformationCaption) {
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Blankor32Pro"));
+// The application box: the program's title is its caption, as the
+// information icon's "Informacja" is the other boxes'.
+TEST(MessageBoxes, InfoBoxShowsOkUnderTheProgramsTitle) {
+  QCoreApplication::setApplicationName(QStringLiteral("Blankor32Pro"));
   ScriptedMessageBoxes boxes;
   InfoBox(QStringLiteral("Gotowe."));
   ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Informacja"));
+  EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Blankor32Pro"));
   EXPECT_EQ(boxes.shown()[0].flags, MB_ICONINFORMATION);
 }
 

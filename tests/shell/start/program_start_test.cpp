@@ -22,6 +22,7 @@
 #include "shell/params/application_params.h"
 #include "shell/start/polish_user_interface.h"
 #include "shell/start/program_arguments.h"
+#include "shell/start/program_main.h"
 #include "shell/start/shell_start_up.h"
 #include "shell/start/start_window.h"
 #include "shell/start/start_windows.h"
@@ -222,6 +223,20 @@ TEST(ProgramArguments, TheSpecOutSwitchIsNoFileName) {
   EXPECT_EQ(
       FileNamesAmong({u"/SPECOUT=a.xml"_s, u"a.BLANKOR"_s, u"/specout="_s, u"/SPEC.BLANKOR"_s}),
       (QStringList{u"a.BLANKOR"_s, u"/SPEC.BLANKOR"_s}));
+}
+
+// The program gives Qt its name and no display name of its own, which the
+// windowing system would append to every caption: a box captioned
+// "Informacja" is shown so, not as "Informacja — Blankor32Pro". Without
+// one, the display name follows the name.
+TEST(ProgramNames, TheTitleIsTheNameAndNoDisplayNameOfItsOwn) {
+  const QString kept = QCoreApplication::applicationName();
+  NameTheApplication();
+  EXPECT_EQ(QCoreApplication::applicationName(), u"Blankor32Pro"_s);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Blankor32Pro"_s);
+  QCoreApplication::setApplicationName(u"inny"_s);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"inny"_s);
+  QCoreApplication::setApplicationName(kept);
 }
 
 // A later start brings the window forward, out of its minimised state too.

@@ -226,10 +226,10 @@ TEST_F(ClipboardPaste, ADocumentCopiedInOneWindowFillsTheEmptyFieldsOfAnotherOne
 }
 
 // A paste is a step of its own, however many fields it fills and however
-// many its calculations change: one Ctrl+Z through the window takes back
-// every pasted and computed field and keeps what was typed before it, one
-// redo pastes them all again.
-TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
+// many its calculations change: one Ctrl+Z in the window takes back every
+// pasted and computed field and keeps what was typed before it, one
+// Ctrl+Shift+Z pastes them all again.
+TEST_F(ClipboardPaste, OneCtrlZTakesBackThePasteAloneAndOneRedoPastesAgain) {
   // The income and the costs reckon 12 (income less costs) and 20 (the sum).
   const QStringList pastedFields{u"2"_s, u"10"_s, u"13"_s, u"30"_s, u"12"_s, u"20"_s};
   TTestWindow& first = NewWindow();
@@ -263,21 +263,26 @@ TEST_F(ClipboardPaste, UndoTakesBackThePasteAloneAndRedoPastesAgain) {
         window.lb_dane->selectAll();
         window.BitBtn1->click();
       });
-  second.mClipBrdPasteClick();
+  second.findChild<QAction*>(u"mClipBrdPaste"_s)->trigger();
   Settle();
   const QStringList pasted = values();
   for (qsizetype i = 0; i < pasted.size(); ++i)
     ASSERT_NE(pasted[i], empty[i]) << pastedFields[i].toStdString() << " changes with the paste";
 
-  // The window's own commands, as Ctrl+Z and Ctrl+Shift+Z reach them.
-  for (const auto& [command, expected] :
-       {std::pair{u"mUndo"_s, &empty}, std::pair{u"mRedo"_s, &pasted}}) {
-    QAction* action = second.findChild<QAction*>(command);
-    ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); })) << command.toStdString();
-    action->trigger();
+  // The window gets the keyboard back from the closed paste window, as a
+  // window manager gives it.
+  second.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+  for (const auto& [modifiers, expected] :
+       {std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), &empty},
+        std::pair{Qt::ControlModifier | Qt::ShiftModifier, &pasted}}) {
     Settle();
-    EXPECT_EQ(values(), *expected) << command.toStdString() << ": the whole paste at once";
-    EXPECT_EQ(Value(*data, u"11"_s), typed) << "what was typed before it stays";
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, modifiers);
+    Settle();
+    const char* step = expected == &empty ? "Ctrl+Z" : "Ctrl+Shift+Z";
+    EXPECT_EQ(values(), *expected) << step << ": the whole paste at once";
+    EXPECT_EQ(Value(*data, u"11"_s), typed) << step << ": what was typed before it stays";
   }
 }
 

@@ -194,6 +194,31 @@ TEST_F(ViewerFocus, APasteUndoneThroughTheWindowLeavesNoSuggestion) {
   EXPECT_TRUE(suggested(u"Nowak"_s)) << "a value kept stays a suggestion";
 }
 
+// Ctrl+Z in a field editor with nothing of its own to undo steps back
+// through the window's history: the value committed in the field before.
+TEST_F(ViewerFocus, CtrlZInAnEditorWithNothingToUndoTakesBackTheLastValue) {
+  FocusWindow& window = NewFocusWindow();
+  const IntfPtr<TMojDokument> document = Open(window);
+  ASSERT_TRUE(Show(window));
+  GoTo(window, u"nazwisko"_s);
+  QTest::keyClicks(QApplication::focusWidget(), u"Nowak"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), u"Kowal"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  const auto input = [&] {
+    return document->GetDaneDokumentu()->DataFieldBySymbol(u"2"_s)->GetInputText();
+  };
+  ASSERT_EQ(input(), u"Kowal"_s);
+  ASSERT_NE(window.ActivePagesViewer()->GetFieldEditor(), nullptr) << "Tab opened the next field";
+  Settle();
+  ASSERT_TRUE(window.Menus().mUndo->isEnabled());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(input(), u"Nowak"_s);
+}
+
 // A value the engine refuses (a date it cannot read, a text too long for
 // its field) is no suggestion either, once the engine has checked it.
 TEST_F(ViewerFocus, ARefusedValueIsNoSuggestion) {

@@ -37,6 +37,7 @@
 #include "shell/viewer/documents_form.h"
 #include "shell/viewer/documents_forms_list.h"
 #include "shell/viewer/viewer_fixture.h"
+#include "shell/viewer/viewer_menus.h"
 #include "store/pelvor_db_intf.h"
 
 namespace blankor::shell::testing_support {
@@ -161,6 +162,8 @@ class TTestWindow : public TDocumentsForm {
       if (timer->isActive())
         return true;
     if (FTimerCMD || PendingCloseCommand() != TCloseCommand::None)
+      return true;
+    if (Menus().FTimerMenu && Menus().FTimerMenu->isActive())
       return true;
     for (const docview::TFMPagesViewer* viewer : FPagesViewers)
       for (int32_t i = 0; i < viewer->DokumentyCount(); ++i)
