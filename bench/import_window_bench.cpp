@@ -3,6 +3,8 @@
 // - "Importuj formularze z pliku" of the main window with its progress
 //   window shown (without a screen), from 100 to 10,000 forms, beside the
 //   same file read and imported into an empty store without any window;
+//   also into a store that already holds many forms, and into one whose
+//   disk fills during the import, so that the import stops;
 // - the copy of one store into another with the small progress window of
 //   the copy, beside the copy told to no one.
 // The main-window road runs in a fresh process for every size, so that one
@@ -10,8 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -78,6 +85,49 @@ bool PrefillStore(const QString& folder, int count, int stored, store::IPelvor_D
   return true;
 }
 
+// The folder becomes a tmpfs of this process alone, so that its room can be
+// cut to what it holds; false where the system does not allow it.
+bool MountOwnTmpfs(const QString& folder) {
+  const QByteArray point = QFile::encodeName(folder);
+  return QDir().mkpath(folder) && ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=8g") == 0;
+}
+
+// The tmpfs of `folder` keeps `room` bytes free beside what it holds.
+bool LeaveRoom(const QString& folder, qint64 room) {
+  const QByteArray point = QFile::encodeName(folder);
+  struct statvfs disk {};
+  if (::statvfs(point.constData(), &disk) != 0)
+    return false;
+  const qint64 used = static_cast<qint64>(disk.f_blocks - disk.f_bfree) * disk.f_frsize;
+  const QByteArray size = "size=" + QByteArray::number((used + room) / 1024 + 1) + 'k';
+  return ::mount(nullptr, point.constData(), nullptr, MS_REMOUNT, size.constData()) == 0;
+}
+
+qint64 LargestFile(const QString& folder, qint64* total = nullptr) {
+  qint64 largest = 0;
+  for (QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+    const qint64 size = files.nextFileInfo().size();
+    largest = std::max(largest, size);
+    if (total)
+      *total += size;
+  }
+  return largest;
+}
+
+// The forms the closing line of the report names imported; -1 without it.
+int ReportedImported(const QListWidget& lines) {
+  for (int row = lines.count() - 1; row >= 0; --row)
+    if (const QString text = lines.item(row)->text(); text.startsWith(u"Importowano "_s))
+      return text.section(u' ', 1, 1).toInt();
+  return -1;
+}
+
+bool StoppedOnAFullDisk(const QListWidget& lines) {
+  return !lines.findItems(u"brak miejsca na dysku"_s, Qt::MatchContains).isEmpty();
+}
+
 class TMainWindow : public shell::TBlankorForm {
  public:
   using TBlankorForm::DBManager;
@@ -97,13 +147,21 @@ struct TClocks {
 // when not given): the windowless import and the menu's, each until its
 // forms are stored and (for the menu) the report is shown; prints the wall
 // and CPU seconds of both and the longest time the running window did not
-// answer, in ms.
+// answer, in ms. With args[3] "full-disk" the program store's disk keeps
+// room for its largest file and half of what the import adds, so that the
+// import stops on a full disk when it saves its large block; what the report
+// calls imported is then what the store holds beyond its forms.
 const QString kImportThroughMenu = u"import-through-menu"_s;
+const QString kFullDisk = u"full-disk"_s;
 int ImportThroughMenu(const QStringList& args) {
   const QString folder = args.value(0);
   const int count = args.value(1).toInt();
   const int stored = args.value(2).toInt();
+  const bool fullDisk = args.value(3) == kFullDisk;
   const QString path = bench::WriteExchangeFile(folder, count);
+  const QString program = folder + u"/program"_s;
+  if (fullDisk && !MountOwnTmpfs(program))
+    return 3;
 
   QString anchor;
   {
@@ -115,7 +173,7 @@ int ImportThroughMenu(const QStringList& args) {
     core::TakeUnsavedIniChanges();
   }
 
-  bench::TStoreServices services(folder + u"/program"_s);
+  bench::TStoreServices services(program);
   platform::SetRegistryLocations(
       {folder + u"/registry-machine"_s, folder + u"/registry-user"_s, false});
   shell::TBuiltInEntries entries;
@@ -124,7 +182,12 @@ int ImportThroughMenu(const QStringList& args) {
   QString menu;
   qint64 longestGap = 0;
   bool reportShown = false;
-  if (PrefillStore(folder, count, stored, *TMainWindow::DBManager())) {
+  bool outcomeHolds = false;
+  int imported = count;
+  qint64 added = 0;
+  LargestFile(folder + u"/anchor"_s, &added);
+  if (PrefillStore(folder, count, stored, *TMainWindow::DBManager()) &&
+      (!fullDisk || LeaveRoom(program, LargestFile(program) + added / 2))) {
     TMainWindow window;
     window.SetCloseAction(shell::TCloseAction::caNone);
     window.FormInitialize(false, false, false);
@@ -151,7 +214,10 @@ int ImportThroughMenu(const QStringList& args) {
       if (!progress || running || reportShown)
         return;
       menu = clocks->Elapsed();
-      reportShown = progress->ListBox1->count() > count;
+      imported = ReportedImported(*progress->ListBox1);
+      reportShown = imported >= 0;
+      outcomeHolds = fullDisk ? StoppedOnAFullDisk(*progress->ListBox1) && imported < count
+                              : imported == count;
       progress->b_Break->click();
     });
     clocks.emplace();
@@ -161,11 +227,11 @@ int ImportThroughMenu(const QStringList& args) {
     turns.stop();
     shell::TBlankorForm::SetOpenDialogEFerlin(nullptr);
   }
-  const bool allStored = StoredForms(*TMainWindow::DBManager()) == count + stored;
+  const bool allStored = StoredForms(*TMainWindow::DBManager()) == imported + stored;
   shell::FreeGlobalRec();
   // The forms catalogue the window started goes while the program still runs.
   shell::ReleaseModules();
-  if (!reportShown || !allStored)
+  if (!reportShown || !outcomeHolds || !allStored)
     return 1;
   QTextStream(stdout) << anchor << u' ' << menu << u' ' << longestGap << Qt::endl;
   return 0;
@@ -175,15 +241,16 @@ const bool kImportThroughMenuRegistered =
 
 // The time is the menu's road on the wall clock; its ratio to the anchor,
 // both on the wall clock and on the CPU, and the cost of a form beside it.
-void MeasureImportThroughMenu(benchmark::State& state, int count, const QString& stored) {
+void MeasureImportThroughMenu(benchmark::State& state, int count, const QString& stored,
+                              const QString& disk = {}) {
   double anchorWall = 0, anchorCpu = 0, menuWall = 0, menuCpu = 0, gap = 0;
   for (auto _ : state) {
     QTemporaryDir folder;
-    const std::optional<QByteArray> answer =
-        bench::StartChildRun(kImportThroughMenu, {folder.path(), QString::number(count), stored});
+    const std::optional<QByteArray> answer = bench::StartChildRun(
+        kImportThroughMenu, {folder.path(), QString::number(count), stored, disk});
     const QList<QByteArray> figures = answer ? answer->trimmed().split(' ') : QList<QByteArray>();
     if (figures.size() != 5) {
-      state.SkipWithError("the import did not store every form or showed no report");
+      state.SkipWithError("the store does not hold what the report says, or no report was shown");
       return;
     }
     anchorWall += figures[0].toDouble();
@@ -225,6 +292,19 @@ BENCHMARK(BM_ImportIntoAFilledStore)
     ->ArgNames({"forms", "stored"})
     ->Args({2'000, 10'000})
     ->Args({2'000, 24'000})
+    ->Args({2'000, 96'000})
+    ->Args({2'000, 200'000})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+// The disk fills when the large block is saved: the block is taken back and
+// its tables are left as the disk holds them, while the window waits.
+void BM_ImportStoppedByAFullDisk(benchmark::State& state) {
+  MeasureImportThroughMenu(state, static_cast<int>(state.range(0)), QString::number(state.range(1)),
+                           kFullDisk);
+}
+BENCHMARK(BM_ImportStoppedByAFullDisk)
+    ->ArgNames({"forms", "stored"})
     ->Args({2'000, 96'000})
     ->Args({2'000, 200'000})
     ->UseManualTime()

@@ -296,10 +296,13 @@ void TPelvor_DataFile::RemoveFromLookup(const QString& id) {
     FByID.erase(entry);
     return;
   }
-  if (entry->Count == 1)
-    entry->Doc = std::find_if(FDataDocs.begin(), FDataDocs.end(), [&](const auto& doc) {
-                   return doc->GetID() == id;
-                 })->get();
+  // Several of one ID may go at once: the one left is found once the others
+  // are gone.
+  if (entry->Count == 1) {
+    const auto left = std::find_if(FDataDocs.begin(), FDataDocs.end(),
+                                   [&](const auto& doc) { return doc->GetID() == id; });
+    entry->Doc = left == FDataDocs.end() ? nullptr : left->get();
+  }
 }
 
 IntfPtr<IPelvor_DataDoc> TPelvor_DataFile::GetDataDocs(int32_t Index) {
@@ -342,10 +345,10 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
   const std::vector<TPelvor_DataDoc*> back = RecordsToWriteBack(table);
   const uint64_t outside = FIniDB->OutsideChanges(table);
   const bool indexAgreed = TableStampAgrees(*FIniDB, table, FIndexTableName);
-  // Documents removed elsewhere went out of the list above, moving this one
-  // or taking it out already.
-  if (const auto still = Find(removed.get()); still != FDataDocs.end())
-    TakeOut(still, table);
+  // Documents removed elsewhere went out of the list above, this one perhaps
+  // among them.
+  if (Find(removed.get()) != FDataDocs.end())
+    TakeOut({removed.get()}, table);
   std::vector<TPelvor_DataDoc*> kept;
   std::copy_if(back.begin(), back.end(), std::back_inserter(kept),
                [&](const TPelvor_DataDoc* doc) { return doc != removed.get(); });
@@ -362,33 +365,47 @@ int32_t TPelvor_DataFile::RemoveDataDoc(IPelvor_DataDoc* ADataDoc) {
 }
 
 void TPelvor_DataFile::TakeOutDataDocs(const std::vector<IPelvor_DataDoc*>& docs) {
-  const QString table = GetTableName();
-  for (IPelvor_DataDoc* doc : docs)
-    if (const auto found = Find(doc); found != FDataDocs.end()) {
+  const QSet<const IPelvor_DataDoc*> asked(docs.begin(), docs.end());
+  std::vector<TPelvor_DataDoc*> held;
+  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+    if (asked.contains(doc.get())) {
       // One never saved has nothing on disk to remove.
-      FModified = FModified || !FAdded.contains(found->get());
-      TakeOut(found, table);
+      FModified = FModified || !FAdded.contains(doc.get());
+      held.push_back(doc.get());
     }
+  TakeOut(held, GetTableName());
 }
 
-void TPelvor_DataFile::TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator found,
-                               const QString& table) {
-  const QString docID = (*found)->GetID();
-  if (FTwinFreeIDs && !FAdded.contains(found->get()))
-    FTwinFreeIDs->remove(docID.toCaseFolded());
-  FAdded.remove(found->get());
-  if (const auto listed = FListedAs.constFind(found->get()); listed != FListedAs.cend())
-    FIniDB->DeleteKey(table, kDocList, listed.value());
-  FListedAs.remove(found->get());
-  FListedWithoutRecord.remove(found->get());
-  FHeldRecords.remove(found->get());
-  FToWriteBack.remove(found->get());
-  FIniDB->DeleteKey(table, kDocList, docID);
-  FIniDB->EraseSection(table, DocSection(docID));
-  FIniDB->EraseSection(table, HiddenInfoSection(docID));
-  FDataDocs.erase(found);
-  RemoveFromLookup(docID);
-  DeleteIndexRows(*FIniDB, FIndexTableName, docID);
+void TPelvor_DataFile::TakeOut(const std::vector<TPelvor_DataDoc*>& docs, const QString& table) {
+  if (docs.empty())
+    return;
+  // Alive until their IDs are out of the lookup.
+  const std::vector<IntfPtr<TPelvor_DataDoc>> going(docs.begin(), docs.end());
+  QStringList listedKeys;
+  QStringList docIDs;
+  for (TPelvor_DataDoc* doc : docs) {
+    const QString docID = doc->GetID();
+    if (FTwinFreeIDs && !FAdded.contains(doc))
+      FTwinFreeIDs->remove(docID.toCaseFolded());
+    FAdded.remove(doc);
+    if (const auto listed = FListedAs.constFind(doc); listed != FListedAs.cend())
+      listedKeys << listed.value();
+    FListedAs.remove(doc);
+    FListedWithoutRecord.remove(doc);
+    FHeldRecords.remove(doc);
+    FToWriteBack.remove(doc);
+    listedKeys << docID;
+    FIniDB->EraseSection(table, DocSection(docID));
+    FIniDB->EraseSection(table, HiddenInfoSection(docID));
+    docIDs << docID;
+  }
+  FIniDB->DeleteKeys(table, kDocList, listedKeys);
+  const QSet<const TPelvor_DataDoc*> gone(docs.begin(), docs.end());
+  std::erase_if(FDataDocs,
+                [&](const IntfPtr<TPelvor_DataDoc>& doc) { return gone.contains(doc.get()); });
+  for (const QString& docID : std::as_const(docIDs))
+    RemoveFromLookup(docID);
+  DeleteIndexRows(*FIniDB, FIndexTableName, docIDs);
   FAsLoaded = false;
 }
 
@@ -841,7 +858,7 @@ std::vector<TPelvor_DataDoc*> TPelvor_DataFile::RecordsToWriteBack(const QString
   std::vector<TPelvor_DataDoc*> back;
   const uint64_t outside = FIniDB->OutsideChanges(table);
   if (outside != FComparedAt) {
-    std::vector<IPelvor_DataDoc*> removed;
+    std::vector<TPelvor_DataDoc*> removed;
     for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
       if (doc->Changed())
         continue;
@@ -850,10 +867,7 @@ std::vector<TPelvor_DataDoc*> TPelvor_DataFile::RecordsToWriteBack(const QString
       else if (RemovedElsewhere(*doc, table))
         removed.push_back(doc.get());
     // Gone from the list and its record: another program removed it.
-    for (IPelvor_DataDoc* doc : removed) {
-      TakeOut(Find(doc), table);
-      FAsLoaded = false;
-    }
+    TakeOut(removed, table);
   } else if (!FToWriteBack.isEmpty()) {
     for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
       if (FToWriteBack.contains(doc.get()) && !doc->Changed())

@@ -101,7 +101,9 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   };
 
   std::vector<IntfPtr<TPelvor_DataDoc>>::iterator Find(IPelvor_DataDoc* ADataDoc);
-  void TakeOut(std::vector<IntfPtr<TPelvor_DataDoc>>::iterator found, const QString& table);
+  // Each section of the table and of the index is gone through once, however
+  // many documents go.
+  void TakeOut(const std::vector<TPelvor_DataDoc*>& docs, const QString& table);
   void Load();
   // Of the documents held whole before a load, those the table no longer
   // holds whole although another program did not remove them.

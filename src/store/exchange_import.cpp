@@ -224,8 +224,10 @@ class TExchangeImport::TRun {
             const QString& caption);
   // The tree's forms that were held are named failed, and its documents are
   // put back in memory as they were before the tree; the tables wait for
-  // their next save in FToSave.
+  // their next save in FToSave. The documents it made are left to TakeOut,
+  // so that those of many trees go out of their tables at once.
   void TakeBack(TTreeChanges& tree);
+  void TakeBackReplaced(TTreeChanges& tree);
   void TakeOut(const std::vector<std::pair<IntfPtr<IPelvor_DataFile>, QString>>& created);
   // One save of each table taken back, each failure reported.
   void SaveTakenBack();
@@ -293,12 +295,15 @@ bool TExchangeImport::TRun::Commit() {
     // its changes in memory: each is saved once more without it.
     FToSave = files;
     // The later trees first: one may have replaced what an earlier made.
+    std::vector<std::pair<IntfPtr<IPelvor_DataFile>, QString>> created;
     for (auto tree = FHeld.rbegin(); tree != FHeld.rend(); ++tree) {
       Report(u"Wystąpił błąd zapisu dokumentu: \"%1\" (%2)"_s.arg(tree->Caption, tree->ID), false);
-      TakeBack(*tree);
+      TakeBackReplaced(*tree);
+      created.insert(created.end(), tree->Created.begin(), tree->Created.end());
       const TFormDone& top = tree->Done.back();
       Report(u"Błąd zapisu formularza %1 (%2)"_s.arg(top.Caption, top.ID), true);
     }
+    TakeOut(created);
     SaveTakenBack();
   } else {
     FToSave.clear();
@@ -423,10 +428,14 @@ bool TExchangeImport::TRun::ImportForm(TDataFormRW& form, const TDataFormRW* par
 }
 
 void TExchangeImport::TRun::TakeBack(TTreeChanges& tree) {
+  TakeBackReplaced(tree);
+  TakeOut(tree.Created);
+}
+
+void TExchangeImport::TRun::TakeBackReplaced(TTreeChanges& tree) {
   for (const TFormDone& done : tree.Done)
     Progress(done.Position, TProgressPositionStatus::pps_err,
              done.Indent + u"Błąd! "_s + done.Caption);
-  TakeOut(tree.Created);
   for (const TRecordCopy& copy : tree.Replaced) {
     FToSave.insert(copy.File.get());
     FImportedIDs.erase(copy.ID);

@@ -132,10 +132,10 @@ void WriteIndexRows(core::IIniDataBase& db, const QString& index, const QString&
   db.WriteString(index, u"DocIndex"_s, table, row.symbol);
 }
 
-void DeleteIndexRows(core::IIniDataBase& db, const QString& index, const QString& docID) {
+void DeleteIndexRows(core::IIniDataBase& db, const QString& index, const QStringList& docIDs) {
   for (const QString& section :
        {kSymbols, u"Parents"_s, u"Names"_s, u"ModificationDates"_s, u"CreationDates"_s})
-    db.DeleteKey(index, section, docID);
+    db.DeleteKeys(index, section, docIDs);
 }
 
 std::vector<TListedDoc> ListedDocuments(core::IIniDataBase& db, const QString& table) {
@@ -181,8 +181,7 @@ bool ReconcileIndex(core::IIniDataBase& db, const QString& table, const QString&
   const TLockHeld indexLock{db, index};
   db.Refresh(true);
   const TIndexGaps gaps = FindIndexGaps(db, table, index, ListedDocuments(db, table));
-  for (const QString& docID : gaps.orphans)
-    DeleteIndexRows(db, index, docID);
+  DeleteIndexRows(db, index, gaps.orphans);
   const QString title = core::UnescapeIni(db.ReadString(table, kParams, u"Title"_s, {}));
   for (const QString& docID : gaps.unlisted) {
     const QString section = DocSection(docID);

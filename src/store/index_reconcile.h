@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "core/ini/ini_database.h"
 #include "platform/date_time.h"
@@ -34,7 +35,8 @@ struct TIndexRow {
 
 void WriteIndexRows(core::IIniDataBase& db, const QString& index, const QString& table,
                     const QString& title, const TIndexRow& row);
-void DeleteIndexRows(core::IIniDataBase& db, const QString& index, const QString& docID);
+// The rows of every document named, each section gone through once.
+void DeleteIndexRows(core::IIniDataBase& db, const QString& index, const QStringList& docIDs);
 
 // One [DocList] line: the ID its record is kept under (the reader trims
 // section names, so a blank at the key's end is not part of it) and the key

@@ -468,6 +468,11 @@ TEST_F(DataFileTest, ADocumentIsFoundByItsExactIDWhateverHappenedToTheTable) {
   };
   const IntfPtr<IPelvor_DataDoc> first = AddDoc(*file, u"T"_s, u"pierwszy"_s);
   const IntfPtr<IPelvor_DataDoc> second = AddDoc(*file, u"T"_s, u"drugi"_s);
+  std::vector<IntfPtr<IPelvor_DataDoc>> u, v;
+  for (const char16_t* data : {u"u1", u"u2", u"u3"})
+    u.push_back(AddDoc(*file, u"U"_s, QString::fromUtf16(data)));
+  for (const char16_t* data : {u"v1", u"v2"})
+    v.push_back(AddDoc(*file, u"V"_s, QString::fromUtf16(data)));
   const struct {
     const char* step;
     std::function<void()> change;
@@ -481,6 +486,17 @@ TEST_F(DataFileTest, ADocumentIsFoundByItsExactIDWhateverHappenedToTheTable) {
        {{u"T"_s, "drugi"}}},
       {"the second removed", [&] { file->RemoveDataDoc(second.get()); }, {{u"T"_s, "pierwszy"}}},
       {"the first removed too", [&] { file->RemoveDataDoc(first.get()); }, {{u"T"_s, "-"}}},
+      {"two of three sharing one taken out at once",
+       [&] {
+         file->TakeOutDataDocs({u[2].get(), u[0].get()});
+       },
+       {{u"U"_s, "u2"}, {u"V"_s, "v1"}}},
+      {"both of two sharing one taken out at once",
+       [&] {
+         file->TakeOutDataDocs({v[0].get(), v[1].get()});
+       },
+       {{u"V"_s, "-"}, {u"U"_s, "u2"}}},
+      {"one made again after both went", [&] { AddDoc(*file, u"V"_s, u"v3"_s); }, {{u"V"_s, "v3"}}},
       {"a document removed, another loaded",
        [&] {
          file->RemoveDataDoc(file->DataDocByID(u"D1"_s).get());

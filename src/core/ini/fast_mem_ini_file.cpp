@@ -1078,6 +1078,12 @@ void TFastMemIniFile::DeleteKey(const QString& section, const QString& ident) {
     lines.Delete(i);
 }
 
+void TFastMemIniFile::DeleteKeys(const QString& section, const QStringList& idents) {
+  ++d_->edits;
+  if (!idents.isEmpty() && d_->SectionLines(section) != nullptr)
+    d_->PendingCopy(section).DeleteLastOfEach(idents);
+}
+
 void TFastMemIniFile::UpdateFile() {
   ++d_->edits;
   // A file cut under the program is written back whole, with or without changes.

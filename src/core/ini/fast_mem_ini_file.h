@@ -73,6 +73,8 @@ class TFastMemIniFile : public platform::TCustomIniFile {
   bool StoredValueExists(const QString& section, const QString& ident) const;
   void EraseSection(const QString& section) override;
   void DeleteKey(const QString& section, const QString& ident) override;
+  // As DeleteKey of each in turn, at the cost of one.
+  void DeleteKeys(const QString& section, const QStringList& idents);
   // Merges the pending changes into the file under its writers' lock; raises
   // "Nie można zapisać pliku ..." when the lock does not come within five
   // seconds or the file cannot be read or written, naming a full disk. The

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include <QHash>
+
 #include "platform/case_folding.h"
 
 namespace blankor::core {
@@ -156,6 +158,41 @@ void TFastStringList::Delete(qsizetype index) {
   unusedChars_ += lines[index].size;
   lines.erase(lines.begin() + index);
   --count_;
+  index_.Invalidate();
+  DropUnusedText();
+}
+
+void TFastStringList::DeleteLastOfEach(const QStringList& names) {
+  if (names.size() <= 1 || Count() <= TNameIndex::kSearchedListSize) {
+    for (const QString& name : names)
+      if (const qsizetype i = IndexOfName(name); i >= 0)
+        Delete(i);
+    return;
+  }
+  QHash<platform::TNoCaseName, qsizetype> wanted;
+  wanted.reserve(names.size());
+  for (const QString& name : names)
+    ++wanted[platform::TNoCaseName(name)];
+  std::vector<bool> gone(static_cast<std::size_t>(count_));
+  bool any = false;
+  for (qsizetype i = count_ - 1; i >= 0 && !wanted.isEmpty(); --i)
+    if (const auto found = wanted.find(platform::TNoCaseName(Names(i))); found != wanted.end()) {
+      gone[static_cast<std::size_t>(i)] = any = true;
+      if (--found.value() == 0)
+        wanted.erase(found);
+    }
+  if (!any)
+    return;
+  const auto left = MakeOwn();
+  std::vector<TLine>& lines = shared_->lines;
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < count_; ++i)
+    if (gone[static_cast<std::size_t>(i)])
+      unusedChars_ += lines[i].size;
+    else
+      lines[kept++] = lines[i];
+  lines.resize(static_cast<std::size_t>(kept));
+  count_ = kept;
   index_.Invalidate();
   DropUnusedText();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace blankor::core {
 
@@ -140,6 +141,9 @@ class TFastStringList {
   void Add(QStringView line);
   void SetStrings(qsizetype index, QStringView line);
   void Delete(qsizetype index);
+  // As IndexOfName and Delete for each name in turn, in one pass over the
+  // lines: each name takes the last line of it that the earlier ones left.
+  void DeleteLastOfEach(const QStringList& names);
   void Clear();
   // The last line of that name, or -1.
   qsizetype IndexOfName(QStringView name) const;

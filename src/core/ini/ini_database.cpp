@@ -671,6 +671,14 @@ void TINIDataBase::DeleteKey(const QString& name, const QString& section, const 
   Ini(name).DeleteKey(section, ident);
 }
 
+void TINIDataBase::DeleteKeys(const QString& name, const QString& section,
+                              const QStringList& idents) {
+  if (TFastMemIniFile* file = GetTable(name).File())
+    file->DeleteKeys(section, idents);
+  else
+    IIniDataBase::DeleteKeys(name, section, idents);
+}
+
 void TINIDataBase::EraseSection(const QString& name, const QString& section) {
   Ini(name).EraseSection(section);
 }

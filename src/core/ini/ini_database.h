@@ -115,6 +115,11 @@ class IIniDataBase : public IInterface {
   virtual void WriteSectionValues(const QString& name, const QString& section,
                                   const platform::TStringList& strings) = 0;
   virtual void DeleteKey(const QString& name, const QString& section, const QString& ident) = 0;
+  // As DeleteKey of each in turn; a file table's section is gone through once.
+  virtual void DeleteKeys(const QString& name, const QString& section, const QStringList& idents) {
+    for (const QString& ident : idents)
+      DeleteKey(name, section, ident);
+  }
   virtual void EraseSection(const QString& name, const QString& section) = 0;
   virtual void RenameSection(const QString& name, const QString& oldSection,
                              const QString& newSection) = 0;
@@ -269,6 +274,7 @@ class TINIDataBase : public Implements<TKemoLibInterfacedObject, IIniDataBase> {
   void WriteSectionValues(const QString& name, const QString& section,
                           const platform::TStringList& strings) override;
   void DeleteKey(const QString& name, const QString& section, const QString& ident) override;
+  void DeleteKeys(const QString& name, const QString& section, const QStringList& idents) override;
   void EraseSection(const QString& name, const QString& section) override;
   void RenameSection(const QString& name, const QString& oldSection,
                      const QString& newSection) override;

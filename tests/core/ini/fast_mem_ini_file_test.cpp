@@ -1082,6 +1082,41 @@ TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
   EXPECT_EQ(run.IndexOfName(u"c"), 2);
 }
 
+// Deleting many names at once leaves what deleting the last line of each in
+// turn leaves: duplicates lose their later lines first, a name asked twice
+// takes two lines, letter case aside, and names no line has take none.
+TEST(FastStringList, ManyNamesDeletedAtOnceLeaveWhatOneByOneLeaves) {
+  TFastStringList lines;
+  for (int i = 0; i < 30; ++i)
+    lines.Add(u"Doc%1=%2"_s.arg(i % 12).arg(i));
+  for (const char16_t* line : {u"Łódź=1", u"bez", u"=pusta", u"ŁÓDŹ=2", u"a=b=c"})
+    lines.Add(line);
+  const QStringList asked[] = {
+      {u"doc3"_s, u"DOC5"_s},
+      {u"Doc3"_s, u"doc3"_s, u"doc3"_s, u"Doc11"_s},
+      {u"łódź"_s, u"Bez"_s, QString(), u"a=b"_s, u"brak"_s},
+      {u"a"_s, u"Doc0"_s, u"Doc0"_s, u"Doc0"_s, u"Doc0"_s, u"łódź"_s, u"łódź"_s, u"łódź"_s},
+      {u"Doc12"_s, u"doc"_s},
+  };
+  const auto texts = [](const TFastStringList& list) {
+    QStringList all;
+    for (qsizetype i = 0; i < list.Count(); ++i)
+      all << list.Strings(i).toString();
+    return all.join(u'|').toStdString();
+  };
+  for (const QStringList& names : asked) {
+    TFastStringList oneByOne = lines;
+    for (const QString& name : names)
+      if (const qsizetype i = oneByOne.IndexOfName(name); i >= 0)
+        oneByOne.Delete(i);
+    TFastStringList atOnce = lines;
+    atOnce.DeleteLastOfEach(names);
+    EXPECT_EQ(texts(atOnce), texts(oneByOne)) << names.join(u',').toStdString();
+    EXPECT_EQ(atOnce.IndexOfName(u"doc1"), oneByOne.IndexOfName(u"doc1"));
+    EXPECT_EQ(lines.Count(), 35);
+  }
+}
+
 TEST(FastStringList, ManyChangesOfOneListKeepEveryLineRight) {
   TFastStringList list;
   for (int i = 0; i < 20; ++i)
