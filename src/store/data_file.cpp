@@ -746,15 +746,22 @@ void TPelvor_DataFile::TakeSavedAsLoaded(const QString& table,
   for (TPelvor_DataDoc* doc : written)
     ReadDocument(*doc, doc->GetID(), table,
                  TRecordReader(*FIniDB, table, DocSection(doc->GetID()), settings));
-  // A document still unread has the name it was loaded with.
-  QHash<const TPelvor_DataDoc*, QString> unreadNames;
-  for (const TLoadedDoc& loaded : FLoaded)
-    if (loaded.doc->RecordUnread())
-      unreadNames.insert(loaded.doc.get(), loaded.caption);
-  FLoaded.clear();
-  for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
-    FLoaded.push_back(
-        {doc, doc->RecordUnread() ? unreadNames.value(doc.get()) : doc->GetUserCaption()});
+  // A document still unread has the name it was loaded with, the others
+  // the name they hold; the documents mostly stand in the load's order.
+  if (!std::equal(FLoaded.begin(), FLoaded.end(), FDataDocs.begin(), FDataDocs.end(),
+                  [](const TLoadedDoc& loaded, const IntfPtr<TPelvor_DataDoc>& doc) {
+                    return loaded.doc == doc;
+                  })) {
+    QHash<const TPelvor_DataDoc*, QString> loadedNames;
+    for (const TLoadedDoc& loaded : FLoaded)
+      loadedNames.insert(loaded.doc.get(), loaded.caption);
+    FLoaded.clear();
+    for (const IntfPtr<TPelvor_DataDoc>& doc : FDataDocs)
+      FLoaded.push_back({doc, loadedNames.value(doc.get())});
+  }
+  for (TLoadedDoc& loaded : FLoaded)
+    if (!loaded.doc->RecordUnread())
+      loaded.caption = loaded.doc->GetUserCaption();
   FTableVersion = FIniDB->TableVersion(table);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/codepage.h"
 #include "platform/date_time_text.h"
 #include "platform/exceptions.h"
+#include "platform/heap_policy.h"
 #include "platform/message_box.h"
 #include "platform/number_conversion.h"
 #include "platform/shared_file.h"
@@ -287,6 +288,8 @@ class TChunkedEncoder {
   TChunkedEncoder(TEncoding encoding, bool writeMark, qsizetype sizeHint)
       : encoding_(encoding), bytes_(platform::EncodeText(QStringView(), encoding, writeMark)) {
     bytes_.reserve(sizeHint);
+    // A large file's bytes go into a fresh mapping at every save.
+    platform::PopulateForWriting(bytes_.data(), static_cast<std::size_t>(bytes_.capacity()));
     chunk_.reserve(kChunkSize + kChunkSize / 4);
   }
   void Append(QStringView text) { chunk_ += text; }
@@ -879,8 +882,10 @@ struct TFastMemIniFile::Private {
           target.sections.Add(std::move(added));
         continue;
       }
-      if (target.sections.At(i).Lines() == section.lines)
+      if (target.sections.At(i).Lines() == section.lines) {
+        section.lines.ShareIndexWith(target.sections.At(i).Lines());
         continue;
+      }
       TFastStringList& current = target.sections.At(i).LinesToChange();
       if (!section.base || current == *section.base)
         current = section.lines;
@@ -965,10 +970,11 @@ void TFastMemIniFile::WriteString(const QString& section, const QString& ident,
     UpdateSections();
   TFastStringList& lines = d_->PendingCopy(section);
   const QString line = ident + u'=' + OnOneLine(value);
-  if (const qsizetype i = lines.IndexOfName(ident); i >= 0)
-    lines.SetStrings(i, line);
-  else
+  // A line written as it stands leaves a long section shared with the file.
+  if (const qsizetype i = lines.IndexOfName(ident); i < 0)
     lines.Add(line);
+  else if (lines.Strings(i) != line)
+    lines.SetStrings(i, line);
 }
 
 TDateTime TFastMemIniFile::ReadDate(const QString& section, const QString& name,

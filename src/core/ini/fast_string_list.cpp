@@ -226,6 +226,8 @@ qsizetype TFastStringList::LastOfName(QStringView name) const {
 bool operator==(const TFastStringList& a, const TFastStringList& b) {
   if (a.Count() != b.Count())
     return false;
+  if (a.shared_ == b.shared_ && a.first_ == b.first_)
+    return true;
   for (qsizetype i = 0; i < a.Count(); ++i)
     if (a.Strings(i) != b.Strings(i))
       return false;

@@ -29,10 +29,12 @@ class TNameIndex {
   static constexpr qsizetype kSearchedListSize = 16;
 
   TNameIndex() = default;
-  // A copy builds its own table when first asked.
-  TNameIndex(const TNameIndex&) {}
-  TNameIndex& operator=(const TNameIndex&) {
-    Invalidate();
+  // A copy indexes the same names: it shares the table until one of them
+  // adds a name, so that a copied long list is not indexed again.
+  TNameIndex(const TNameIndex& other) : table_(other.table_) {}
+  TNameIndex& operator=(const TNameIndex& other) {
+    table_ = other.table_;
+    lastFound_ = -1;
     return *this;
   }
   TNameIndex(TNameIndex&&) noexcept = default;
@@ -43,32 +45,39 @@ class TNameIndex {
     if (count <= kSearchedListSize)
       return LastOf(name, count, nameAt);
     if (!table_) {
-      table_ = std::make_unique<TTable>();
-      table_->Reserve(count);
+      auto built = std::make_shared<TTable>();
+      built->Reserve(count);
       for (qsizetype i = 0; i < count; ++i)
-        table_->Insert(FoldedHash(nameAt(i)), i);
+        built->Insert(FoldedHash(nameAt(i)), i);
+      table_ = std::move(built);
     }
-    TTable& table = *table_;
+    const TTable& table = *table_;
     // Names read in their order are found beside the last one, which holds
     // while no two names share a hash.
     if (table.distinct)
-      for (const qsizetype near : {table.lastFound + 1, table.lastFound})
+      for (const qsizetype near : {lastFound_ + 1, lastFound_})
         if (near >= 0 && near < count && SameName(nameAt(near), name))
-          return table.lastFound = near;
+          return lastFound_ = near;
     const qsizetype found = table.Lookup(FoldedHash(name));
     if (found < 0 || SameName(nameAt(found), name))
-      return found < 0 ? found : table.lastFound = found;
+      return found < 0 ? found : lastFound_ = found;
     return LastOf(name, count, nameAt);
   }
   // `position` is after every position already indexed.
   void Added(QStringView name, qsizetype position) {
     if (!table_)
       return;
+    if (table_.use_count() > 1)
+      table_ = std::make_shared<TTable>(*table_);
     table_->Reserve(table_->used + 1);
     table_->Insert(FoldedHash(name), position);
   }
+  bool Built() const { return table_ != nullptr; }
   // After a change that moves positions or renames an entry.
-  void Invalidate() { table_.reset(); }
+  void Invalidate() {
+    table_.reset();
+    lastFound_ = -1;
+  }
 
  private:
   struct TSlot {
@@ -85,7 +94,6 @@ class TNameIndex {
     std::vector<TSlot> slots;  // a power of two of them
     qsizetype used = 0;
     bool distinct = true;  // no two positions indexed share a hash
-    qsizetype lastFound = -1;
   };
 
   template <class NameAt>
@@ -97,7 +105,8 @@ class TNameIndex {
   }
   static size_t FoldedHash(QStringView name);
 
-  mutable std::unique_ptr<TTable> table_;
+  mutable std::shared_ptr<TTable> table_;
+  mutable qsizetype lastFound_ = -1;
 };
 
 // A line as a place in a text.
@@ -147,6 +156,13 @@ class TFastStringList {
   void Clear();
   // The last line of that name, or -1.
   qsizetype IndexOfName(QStringView name) const;
+  // `same` holds the same lines: the index either of them built serves both.
+  void ShareIndexWith(const TFastStringList& same) const {
+    if (!index_.Built())
+      index_ = same.index_;
+    else if (!same.index_.Built())
+      same.index_ = index_;
+  }
 
   friend bool operator==(const TFastStringList& a, const TFastStringList& b);
 
@@ -172,7 +188,7 @@ class TFastStringList {
   qsizetype first_ = 0;
   qsizetype count_ = 0;
   qsizetype unusedChars_ = 0;  // of an own text
-  TNameIndex index_;
+  mutable TNameIndex index_;
 };
 
 }  // namespace blankor::core

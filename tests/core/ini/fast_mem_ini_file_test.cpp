@@ -1117,6 +1117,39 @@ TEST(FastStringList, ManyNamesDeletedAtOnceLeaveWhatOneByOneLeaves) {
   }
 }
 
+// Long lists find names through their index, which copies share: a name one
+// of them adds, renames or deletes is found only in that one.
+TEST(FastStringList, CopiesOfALongListFindOnlyTheirOwnNames) {
+  TFastStringList original;
+  for (int i = 0; i < 40; ++i)
+    original.Add(u"k%1=%1"_s.arg(i));
+  ASSERT_EQ(original.IndexOfName(u"K7"), 7);  // builds the index
+  TFastStringList added = original;
+  added.Add(u"nowy=1");
+  TFastStringList renamed = original;
+  renamed.SetStrings(3, u"inny=3");
+  TFastStringList deleted;
+  deleted = original;
+  deleted.Delete(0);
+  const TFastStringList copyOfAdded = added;
+  const struct {
+    const TFastStringList* list;
+    const char16_t* name;
+    qsizetype index;
+  } cases[] = {{&original, u"nowy", -1}, {&original, u"inny", -1},    {&original, u"k3", 3},
+               {&original, u"k0", 0},    {&original, u"k39", 39},     {&added, u"nowy", 40},
+               {&added, u"k39", 39},     {&copyOfAdded, u"NOWY", 40}, {&renamed, u"inny", 3},
+               {&renamed, u"k3", -1},    {&renamed, u"k4", 4},        {&deleted, u"k0", -1},
+               {&deleted, u"k1", 0},     {&deleted, u"k39", 38}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.list->IndexOfName(c.name), c.index) << QString::fromUtf16(c.name).toStdString();
+  // The original's index holds its own names still after the copies changed.
+  original.Add(u"ostatni=1");
+  EXPECT_EQ(original.IndexOfName(u"ostatni"), 40);
+  EXPECT_EQ(added.IndexOfName(u"ostatni"), -1);
+  EXPECT_EQ(added.IndexOfName(u"nowy"), 40);
+}
+
 TEST(FastStringList, ManyChangesOfOneListKeepEveryLineRight) {
   TFastStringList list;
   for (int i = 0; i < 20; ++i)
