@@ -53,6 +53,9 @@ QFont PageFont(const QString& family, qreal size, bool bold, bool italic, bool u
   font.setUnderline(underline);
   font.setStrikeOut(strikeOut);
   font.setHintingPreference(QFont::PreferNoHinting);
+  // Paper sets each character at its own advance: a kerned pair would stand
+  // closer on the screen than on paper.
+  font.setKerning(false);
   return font;
 }
 

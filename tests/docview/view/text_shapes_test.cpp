@@ -2,6 +2,7 @@
 #include "docview/view/text_shapes.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
@@ -10,6 +11,7 @@
 
 #include "docview/view/shape_canvas.h"
 #include "docview/view/text_metrics.h"
+#include "formdef/drawing/selected_font.h"
 
 namespace blankor::docview {
 namespace {
@@ -132,6 +134,29 @@ TEST(PageText, EachLineIsDrawnBelowTheOneBefore) {
   EXPECT_TRUE(InkBetween(image, 0, line));
   EXPECT_TRUE(InkBetween(image, line, 2 * line));
   EXPECT_FALSE(InkBetween(image, 2 * line, image.height()));
+}
+
+// Paper sets each character at its own advance: a page text is as wide on
+// the screen, also where the face would kern a pair of its characters
+// closer (two ones, "AV", "Ty").
+TEST(PageText, IsAsWideAsOnPaper) {
+  formdef::InstallFontSubstitutions();
+  // Paper's advances are whole units of its world: many to a page unit, so
+  // that their rounding stays far below a kerned pair.
+  constexpr int kWorldPerUnit = 100;
+  for (const qreal size : {10.0, 31.25}) {
+    formdef::LOGFONTW logFont;
+    logFont.lfHeight = -static_cast<int32_t>(std::lround(size * kWorldPerUnit));
+    logFont.SetFaceName(u"Arial");
+    const formdef::TSelectedFont paper(logFont);
+    const QFont font = PageFont(u"Arial"_s, size, false, false, false, false);
+    for (const QString& text : {u"11111,11"_s, u"AVATAR"_s, u"Tydzień"_s}) {
+      const QList<int32_t> advances = paper.Advances(text);
+      const double printed = std::accumulate(advances.begin(), advances.end(), 0.0) / kWorldPerUnit;
+      EXPECT_NEAR(TextWidth(font, text), printed, 0.5 * text.size() / kWorldPerUnit)
+          << text.toStdString() << " at " << size;
+    }
+  }
 }
 
 TEST(MemoText, LinesBreakAtCrLfCrOrLf) {

@@ -59,15 +59,16 @@ constexpr int kTolerance = 20;
 constexpr double kMostDiffering = 0.3;
 
 // What the user types, by field: a NIP, names with Polish letters, dates in
-// combs and plain boxes, amounts and a signature; the fields left out stay
-// empty and are crossed out. The month stands in a comb of two cells.
+// combs and plain boxes, amounts (one of ones, a pair that the face would
+// kern closer) and a signature; the fields left out stay empty and are
+// crossed out. The month stands in a comb of two cells.
 const std::pair<const char16_t*, const char16_t*> kTyped[] = {{u"1", u"5260250274"},
                                                               {u"2", u"ŻÓŁTOWSKA-GĘŚLA"},
                                                               {u"3", u"Łucja"},
                                                               {u"4", u"1985~01~15"},
                                                               {u"5", u"2024"},
                                                               {u"10", u"85000"},
-                                                              {u"11", u"3000"},
+                                                              {u"11", u"11111"},
                                                               {u"13", u"2000"},
                                                               {u"27", u"1200"},
                                                               {u"30", u"2025~03~14"},
