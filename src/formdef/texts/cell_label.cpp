@@ -95,7 +95,8 @@ TPoints TGorv2CellLabelElement::GetPoints(const TPaintParams&, bool AUseTransfor
   TPoints points;
   points.reserve(corners.size() * 4);
   for (const TPoint& corner : corners)
-    points += RectToPolygon({corner.x(), corner.y(), corner.x() + size.x(), corner.y() + size.y()},
+    points += RectToPolygon({corner.x(), corner.y(), Saturated(int64_t{corner.x()} + size.x()),
+                             Saturated(int64_t{corner.y()} + size.y())},
                             false);
   if (AOnlyRect)
     points = RectToPolygon(PointsBoundsRect(points), false);
