@@ -163,6 +163,7 @@ TDocumentsForm::TDocumentsForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TDocumentsForm::~TDocumentsForm() {
+  DisconnectPagesViewersEvents();
   FAppEvents->ClearDocumentsForm();
   if (CurrentDocumentsForm() == this)
     SetCurrentDocumentsForm(nullptr);

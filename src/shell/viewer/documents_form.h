@@ -696,6 +696,7 @@ class TDocumentsForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool FilterWindowEvent(QObject* watched, QEvent* event);
   void ConnectPagesViewerEvents(docview::TFMPagesViewer& Viewer);
+  void DisconnectPagesViewersEvents();
   docview::TSuggestionWordsEvents WindowDictionaryEvents();
   docview::TFMPagesViewer* TabViewer(int32_t Index) const;
   void TimerUpdateTabsCaptionTimer();

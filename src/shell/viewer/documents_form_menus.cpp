@@ -198,7 +198,7 @@ void TDocumentsForm::BuildViewerMenus() {
   m.mCloseForm = AddItem(mFormularz, u"mCloseForm"_s, u"Zamknij formularz"_s);
   m.mCloseForm->setShortcut(QKeySequence(u"Alt+F3"_s));
   core::GuardedConnect(m.mCloseForm, &QAction::triggered, this,
-                       [this] { RequestClose(TCloseCommand::CloseDocument); });
+                       [this] { TabControlPopupMenuRemoveClick(); });
   mFormularz->addSeparator();
   core::GuardedConnect(AddItem(mFormularz, u"mExit"_s, u"Koniec"_s), &QAction::triggered, this,
                        [this] { close(); });

@@ -211,6 +211,25 @@ void TDocumentsForm::ConnectPagesViewerEvents(TFMPagesViewer& Viewer) {
   Viewer.viewport()->installEventFilter(this);
 }
 
+// An editor still open commits as its viewer goes, after the window's own
+// parts: nothing of that may reach the window.
+void TDocumentsForm::DisconnectPagesViewersEvents() {
+  std::vector<TFMPagesViewer*> viewers{FPagesViewer};
+  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  for (TFMPagesViewer* viewer : viewers) {
+    viewer->OnAfterCalculate = nullptr;
+    viewer->OnErrorsUpdate = nullptr;
+    viewer->OnLoadDaneStale = nullptr;
+    viewer->OnCanStopEditor = nullptr;
+    viewer->OnAfterStartEditor = nullptr;
+    viewer->OnAfterStopEditor = nullptr;
+    viewer->OnChangeEditorValue = nullptr;
+    viewer->OnEditorMenuUpdate = nullptr;
+    viewer->SetSuggestionWords({});
+    viewer->viewport()->removeEventFilter(this);
+  }
+}
+
 IntfPtr<store::IPelvor_DictionaryFile> TDocumentsForm::DictFile() {
   if (!FDictFile)
     if (store::IPelvor_DBManager* manager = DBManager())

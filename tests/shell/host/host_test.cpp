@@ -128,6 +128,19 @@ class HostTest : public ViewerWindowTest {
 
   QStringList PrepareDocumentFile(const QTemporaryDir& home);
 
+  // The roads by which the host ends, each given a host window.
+  struct THostEnd {
+    const char* what;
+    std::function<void(IBlankorSvrWindow&)> end;
+  };
+  std::vector<THostEnd> HostEnds() {
+    return {
+        {"the last window destroyed",
+         [](IBlankorSvrWindow& window) { static_cast<TBlankorSvrForm&>(window).FreeWindow(); }},
+        {"Terminate", [this](IBlankorSvrWindow&) { EXPECT_EQ(host_->Terminate(), S_OK); }},
+    };
+  }
+
   QTemporaryDir runtime_;
   IntfPtr<TWindowEvents> events_{core::New<TWindowEvents>()};
   std::unique_ptr<TBlankor32SvrMain> host_ = std::make_unique<TBlankor32SvrMain>(nullptr);
@@ -203,15 +216,7 @@ TEST_F(HostTest, TheLoopEndsWithTheLastWindowAndAModalShowingFreesItsWindow) {
 // documents windows, also one made outside the host object, and the forms
 // it keeps between uses; not the calling program's.
 TEST_F(HostTest, TheHostsEndFreesTheApplicationsForms) {
-  const struct {
-    const char* what;
-    std::function<void(IBlankorSvrWindow&)> end;
-  } cases[] = {
-      {"the last window destroyed",
-       [](IBlankorSvrWindow& window) { static_cast<TBlankorSvrForm&>(window).FreeWindow(); }},
-      {"Terminate", [this](IBlankorSvrWindow&) { EXPECT_EQ(host_->Terminate(), S_OK); }},
-  };
-  for (const auto& c : cases) {
+  for (const THostEnd& c : HostEnds()) {
     const IntfPtr<IBlankorSvrWindow> window = Window();
     const auto outside = IntfPtr<IBlankorSvrWindow>::Attach(blankor::NewWindow(false));
     ASSERT_TRUE(outside);
@@ -225,6 +230,25 @@ TEST_F(HostTest, TheHostsEndFreesTheApplicationsForms) {
     EXPECT_FALSE(owned) << c.what;
     EXPECT_EQ(window->WindowHandle(), 0u) << c.what;
     EXPECT_EQ(outside->WindowHandle(), 0u) << c.what;
+  }
+}
+
+// The host frees the application's documents windows outright, without
+// their close: a field editor still open with a typed value goes with its
+// window, after the window's own parts, and must not call back into them.
+TEST_F(HostTest, TheHostsEndTakesAWindowWithATypedValueInItsEditor) {
+  const TRealFieldEditors editors;
+  for (const THostEnd& c : HostEnds()) {
+    const IntfPtr<IBlankorSvrWindow> window = Window(events_.get());
+    // Made outside the host object: not one whose going the host waits for.
+    const auto typing = IntfPtr<IBlankorSvrWindow>::Attach(blankor::NewWindow(false));
+    ASSERT_TRUE(typing);
+    Of(*typing).FormInitialize(false, false, false);
+    const IntfPtr<docview::IGorv5DaneDokumentu> data = Sample(Of(*typing));
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(TypedIntoOpenEditor(Of(*typing), u"10"_s, u"4321"_s)) << c.what;
+    c.end(*window);
+    EXPECT_EQ(typing->WindowHandle(), 0u) << c.what;
   }
 }
 

@@ -1,6 +1,8 @@
 // Closing a main window or its tab while the store cannot take the save:
 // every close road keeps the window and its documents and tells why in the
 // error box; "Nie zapisuj" and a save that succeeds let the close go on.
+// A value typed into a field editor still open is the document's before
+// the save question.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -135,6 +137,39 @@ TEST_F(ClosingTest, AFailedSaveOnEveryCloseRoadKeepsTheWindowAndSaysWhy) {
       window.hide();
     }
   }
+}
+
+TEST_F(ClosingTest, EveryCloseRoadTakesTheValueTypedInAnOpenEditorFirst) {
+  const TRealFieldEditors editors;
+  const struct {
+    QString button;
+    bool closes;
+    bool stored;
+  } answers[] = {
+      {u"bSave"_s, true, true},
+      {u"bNoSave"_s, true, false},
+      {u"Button2"_s, false, false},
+  };
+  // The amount without its thousands separator.
+  const auto income = [](docview::IGorv5DaneDokumentu& data) {
+    return data.DataFieldBySymbol(u"10"_s)->GetInputText().remove(QChar(0xA0)).remove(u' ');
+  };
+  for (const TCloseRoad& road : kRoads)
+    for (const auto& answer : answers) {
+      SCOPED_TRACE(std::string(road.name) + ", " + answer.button.toStdString());
+      TMainWindow& window = NewMainWindow();
+      const IntfPtr<docview::IGorv5DaneDokumentu> data = Open(window);
+      data->SetUserCaption(u"Zeznanie"_s);
+      ASSERT_TRUE(TypedIntoOpenEditor(window, u"10"_s, u"4321"_s));
+      ASSERT_EQ(income(*data), QString()) << "the document has not taken it yet";
+      AnswerSaveQuestions(answer.button);
+      EXPECT_EQ(road.close(window), answer.closes);
+      answer_.stop();
+      EXPECT_EQ(asked_, 1);
+      EXPECT_EQ(income(*data), u"4321"_s);
+      EXPECT_EQ(OnDisk(data->GetID()), answer.stored);
+      mainWindows_.clear();
+    }
 }
 
 TEST_F(ClosingTest, NieZapisujClosesAlthoughTheStoreRefuses) {

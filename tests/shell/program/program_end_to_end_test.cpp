@@ -195,6 +195,14 @@ TEST_F(ProgramEndToEnd, AClosingSignalAsksAboutTheUnsavedDocument) {
   }
 }
 
+TEST_F(ProgramEndToEnd, AClosingSignalAsksAboutAValueTypedInAnOpenEditor) {
+  const QString output = StartSignalled("AsksAtAClosingSignalWithAValueTypedInAnOpenEditor",
+                                        {{u"czeka na sygnał\n"_s, SIGTERM}}, 0);
+  EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"pytanie o zapis\n"_s)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"zapisane: 1\n"_s)) << output.toStdString();
+}
+
 // A second signal while the save question is open ends the program at
 // once; the store it leaves opens whole at the next start.
 TEST_F(ProgramEndToEnd, ASecondSignalInTheSaveQuestionEndsAtOnce) {

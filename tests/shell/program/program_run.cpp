@@ -30,6 +30,9 @@
 //   AsksAtAClosingSignal        opens a changed document and waits for a
 //                               signal; its save question names and saves
 //                               it, and the end prints the stored count
+//   AsksAtAClosingSignalWithAValueTypedInAnOpenEditor
+//                               the same with the value typed into the
+//                               field's editor, left open
 //   WaitsInTheSaveQuestion      opens a changed document and waits for a
 //                               signal; its save question stays open
 //   AsksAtASignalUnderAModalWindow
@@ -243,8 +246,14 @@ void TypeText(QWidget* target, const QString& text) {
   }
 }
 
-// A click on the field, the text typed, Tab to leave it.
-void TypeInto(docview::TFMPagesViewer& viewer, const QString& symbol, const QString& typed) {
+// A click on the field and the text typed; its editor stays open.
+bool EditorOf(docview::TFMPagesViewer& viewer, const docview::TFieldRectangle* field) {
+  docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
+  return editor != nullptr && editor->Fieldrectangle() == field;
+}
+
+void TypeWithTheEditorOpen(docview::TFMPagesViewer& viewer, const QString& symbol,
+                           const QString& typed) {
   docview::TFieldRectangle* field = FieldRect(viewer, symbol);
   ASSERT_TRUE(field) << symbol.toStdString();
   const auto centre = [&] { return viewer.mapFromScene(field->sceneBoundingRect().center()); };
@@ -253,14 +262,18 @@ void TypeInto(docview::TFMPagesViewer& viewer, const QString& symbol, const QStr
       QTest::qWaitFor([&] { return viewer.viewport()->rect().contains(centre()); }, kWaitMs))
       << symbol.toStdString();
   QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centre());
-  const auto editing = [&] {
-    docview::IMainFieldEditor* editor = viewer.GetFieldEditor();
-    return editor != nullptr && editor->Fieldrectangle() == field;
-  };
-  ASSERT_TRUE(QTest::qWaitFor(editing, kWaitMs)) << "the click opens the field's editor";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return EditorOf(viewer, field); }, kWaitMs))
+      << "the click opens the field's editor";
   TypeText(&viewer, typed);
+}
+
+// A click on the field, the text typed, Tab to leave it.
+void TypeInto(docview::TFMPagesViewer& viewer, const QString& symbol, const QString& typed) {
+  TypeWithTheEditorOpen(viewer, symbol, typed);
+  const docview::TFieldRectangle* field = FieldRect(viewer, symbol);
   QTest::keyClick(&viewer, Qt::Key_Tab);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !editing(); }, kWaitMs)) << "Tab leaves the field";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !EditorOf(viewer, field); }, kWaitMs))
+      << "Tab leaves the field";
 }
 
 IntfPtr<store::IPelvor_DataFile> StoredSampleDocuments() {
@@ -674,6 +687,24 @@ void SaveAtTheQuestionAndSayTheStoredCount() {
     std::printf("zapisane: %d\n", file ? int(file->DataDocCount()) : -1);
     std::fflush(stdout);
   });
+}
+
+// The value typed into the editor still open is the document's first.
+TEST(Program, AsksAtAClosingSignalWithAValueTypedInAnOpenEditor) {
+  const int code = RunProgram([] {
+    TBlankorForm* window = ShownStartWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    ChooseTheSampleFormOnce(*window);
+    AddNoAttachmentsOnce();
+    window->findChild<QPushButton*>(u"bNew"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->MojeDokumentyCount() == 1; }, kWaitMs));
+    TypeWithTheEditorOpen(*window->PagesViewer(), u"10"_s, u"100"_s);
+    ASSERT_FALSE(window->GetMojeDokumenty(0)->GetDaneDokumentu()->GetIsModified());
+    Say("czeka na sygnał");
+    SaveAtTheQuestionAndSayTheStoredCount();
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST(Program, AsksAtAClosingSignal) {

@@ -277,6 +277,14 @@ struct TBaseFieldEditors {
   ~TBaseFieldEditors() { docview::SetFieldEditorFactory(nullptr); }
 };
 
+// The program's own editors, each of its kind, while a test runs.
+struct TRealFieldEditors {
+  TRealFieldEditors() { docview::InstallFieldEditors(); }
+  TRealFieldEditors(const TRealFieldEditors&) = delete;
+  TRealFieldEditors& operator=(const TRealFieldEditors&) = delete;
+  ~TRealFieldEditors() { docview::SetFieldEditorFactory(nullptr); }
+};
+
 // Shows the window with its first page drawn; the field of that symbol on
 // the page, or null.
 inline docview::TFieldRectangle* ShownFieldOnFirstPage(TDocumentsForm& window,
@@ -290,6 +298,20 @@ inline docview::TFieldRectangle* ShownFieldOnFirstPage(TDocumentsForm& window,
     if (page->GetFieldRectangle(i)->FieldSymbol() == symbol)
       return page->GetFieldRectangle(i);
   return nullptr;
+}
+
+// Shows the window active and types `text`, as a user does, into the
+// opened editor of that field on its first page; the document has not
+// taken the value yet.
+inline bool TypedIntoOpenEditor(TDocumentsForm& window, const QString& symbol,
+                                const QString& text) {
+  docview::TFieldRectangle* field = ShownFieldOnFirstPage(window, symbol);
+  window.activateWindow();
+  if (!field || !QTest::qWaitForWindowActive(&window) ||
+      !window.PagesViewer()->StartEditor(field, false, false))
+    return false;
+  QTest::keyClicks(QApplication::focusWidget(), text);
+  return window.PagesViewer()->GetFieldEditor() != nullptr;
 }
 
 }  // namespace blankor::shell::testing_support
