@@ -699,6 +699,8 @@ class TDocumentsForm : public QMainWindow {
   void DisconnectPagesViewersEvents();
   docview::TSuggestionWordsEvents WindowDictionaryEvents();
   docview::TFMPagesViewer* TabViewer(int32_t Index) const;
+  // The window's own viewer first, then those of the tabs.
+  std::vector<docview::TFMPagesViewer*> EveryPagesViewer() const;
   void TimerUpdateTabsCaptionTimer();
   void RunCloseCommand(TCloseCommand Command);
   void CloseDocumentUnderMouse(docview::TFMDokument* ADocument);

@@ -76,8 +76,7 @@ void TDocumentsForm::OpenAppParams() {
           u"Formularze w oknie są tylko do odczytu. Nie można zaktualizować parametrów."_s);
     } else {
       bool readOnlyMet = false;
-      std::vector<docview::TFMPagesViewer*> viewers{FPagesViewer};
-      viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+      const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
       for (docview::TFMPagesViewer* viewer : viewers) {
         if (!viewer->Editing() || viewer->EditingReadOnly()) {
           readOnlyMet = true;

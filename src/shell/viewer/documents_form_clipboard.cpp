@@ -102,8 +102,7 @@ void TDocumentsForm::WriteForPaste(IMojDokument& Document, core::TMemIniText& In
 }
 
 docview::TFMPagesViewer* TDocumentsForm::ViewerHolding(IMojDokument& Document) const {
-  std::vector<docview::TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
   const IntfPtr<docview::IGorv5DaneDokumentu> data = Document.GetDaneDokumentu();
   for (docview::TFMPagesViewer* viewer : viewers)
     for (int32_t i = 0; data && i < viewer->DokumentyCount(); ++i)

@@ -65,8 +65,7 @@ TMojDokument* TDocumentsForm::FindMojDok(calc::IPelvor_Doc* doc,
 docview::TFMDokument* TDocumentsForm::FindFMDok(calc::IPelvor_Doc* doc) const {
   if (!doc)
     return nullptr;
-  std::vector<docview::TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
   for (docview::TFMPagesViewer* viewer : viewers)
     for (int32_t i = 0; i < viewer->DokumentyCount(); ++i) {
       docview::TFMDokument* shown = viewer->GetDokument(i);
@@ -306,8 +305,7 @@ void TDocumentsForm::UpdateFooter() {
   const QString text = params ? params->FooterText() : QString();
   if (text.isEmpty())
     return;
-  std::vector<docview::TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
   for (docview::TFMPagesViewer* viewer : viewers)
     for (int32_t i = 0; i < viewer->DokumentyCount(); ++i) {
       docview::TFMDokument* document = viewer->GetDokument(i);

@@ -214,8 +214,7 @@ void TDocumentsForm::ConnectPagesViewerEvents(TFMPagesViewer& Viewer) {
 // An editor still open commits as its viewer goes, after the window's own
 // parts: nothing of that may reach the window.
 void TDocumentsForm::DisconnectPagesViewersEvents() {
-  std::vector<TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
   for (TFMPagesViewer* viewer : viewers) {
     viewer->OnAfterCalculate = nullptr;
     viewer->OnErrorsUpdate = nullptr;
@@ -269,8 +268,7 @@ void TDocumentsForm::UpdatePagesViewers() {
     if (const auto data = document->GetDaneDokumentu())
       reach(data->GetPelvor_Doc().get());
 
-  std::vector<TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
   bool changed = false;
   for (auto it = FMojeDokumenty.rbegin(); it != FMojeDokumenty.rend(); ++it) {
     if (!(*it)->GetDeleted())
@@ -426,6 +424,12 @@ void TDocumentsForm::UpdateTabControl() {
   StartButtons->setVisible(noViewers);
 }
 
+std::vector<TFMPagesViewer*> TDocumentsForm::EveryPagesViewer() const {
+  std::vector<TFMPagesViewer*> viewers{FPagesViewer};
+  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  return viewers;
+}
+
 TFMPagesViewer* TDocumentsForm::TabViewer(int32_t Index) const {
   return Index >= 0 && Index < static_cast<int32_t>(FTabItems.size())
              ? FTabItems[Index].PagesViewer()
@@ -436,8 +440,7 @@ void TDocumentsForm::UpdateVisiblePagesViewer() {
   TFMPagesViewer* selected = TabViewer(TabControl->currentIndex());
   if (!selected)
     selected = FPagesViewer;
-  std::vector<TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
   for (TFMPagesViewer* viewer : viewers)
     viewer->setVisible(viewer == selected && viewer->DokumentyCount() > 0);
   const bool strip = TabControl->count() > 1;
@@ -578,8 +581,7 @@ void TDocumentsForm::UpdateTabsCaptions(TFMDokument* ADocument) {
 }
 
 void TDocumentsForm::RefreshCaptions(TFMDokument* ADocument) {
-  std::vector<TFMPagesViewer*> viewers{FPagesViewer};
-  viewers.insert(viewers.end(), FPagesViewers.begin(), FPagesViewers.end());
+  const std::vector<docview::TFMPagesViewer*> viewers = EveryPagesViewer();
   std::set<docview::IGorv5DaneDokumentu*> handled;
   std::function<void(TFMDokument*, bool)> refresh = [&](TFMDokument* document, bool family) {
     docview::IGorv5DaneDokumentu* data = document ? document->DaneDokumentu() : nullptr;
