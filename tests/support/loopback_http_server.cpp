@@ -123,7 +123,14 @@ TLoopbackHttpServer::TLoopbackHttpServer() {
       ::pipe(FStopPipe) != 0)
     throw std::runtime_error("no loopback port for the test server");
   FPort = ntohs(address.sin_port);
-  FAcceptThread = std::thread([this] { AcceptLoop(); });
+  // Running before the server is handed out: a test may fork, and a thread
+  // still starting up then can leave the child's allocator locked for good.
+  FAcceptThread = std::thread([this] {
+    FRunning = true;
+    FRunning.notify_one();
+    AcceptLoop();
+  });
+  FRunning.wait(false);
 }
 
 TLoopbackHttpServer::~TLoopbackHttpServer() {

@@ -71,6 +71,7 @@ class TLoopbackHttpServer {
   int FStopPipe[2] = {-1, -1};
   uint16_t FPort = 0;
   std::atomic<bool> FStopping{false};
+  std::atomic<bool> FRunning{false};
   mutable std::mutex FLock;
   std::map<QByteArray, THandler> FRoutes;
   bool FProxy = false;
