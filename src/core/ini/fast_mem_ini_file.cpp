@@ -21,6 +21,7 @@
 #include "core/files/file_faults.h"
 #include "core/ini/fast_string_list.h"
 #include "core/ini/ini_escape.h"
+#include "platform/case_folding.h"
 #include "platform/codepage.h"
 #include "platform/date_time_text.h"
 #include "platform/exceptions.h"
@@ -76,9 +77,18 @@ class NamedList {
     sections_.erase(sections_.begin() + index);
     index_.Invalidate();
   }
-  void RemoveAll(QStringView name) {
-    std::erase_if(sections_,
-                  [name](const Section& section) { return SameName(section.name, name); });
+  // Every section of each name, in one pass over the sections.
+  template <class Named>
+  void RemoveAllOf(const NamedList<Named>& names) {
+    if (names.Count() == 0)
+      return;
+    QSet<platform::TNoCaseName> gone;
+    gone.reserve(names.Count());
+    for (const Named& named : names)
+      gone.insert(platform::TNoCaseName(named.name));
+    std::erase_if(sections_, [&gone](const Section& section) {
+      return gone.contains(platform::TNoCaseName(section.name));
+    });
     index_.Invalidate();
   }
   void Clear() {
@@ -662,19 +672,22 @@ void MergeKeys(TFastStringList& current, const TFastStringList& base, const TFas
         seen.insert(key);
         names.append(lines->Names(i).toString());
       }
+  // Deleted in one pass: a deletion one by one looks for the next name anew
+  // through the whole section.
+  QStringList deleted;
+  for (const QString& name : names)
+    if (base.IndexOfName(name) >= 0 && mine.IndexOfName(name) < 0)
+      deleted.append(name);
+  current.DeleteEveryLineOf(deleted);
   for (const QString& name : names) {
     const qsizetype was = base.IndexOfName(name);
     const qsizetype now = mine.IndexOfName(name);
-    if (was < 0 ? now < 0 : now >= 0 && base.Strings(was) == mine.Strings(now))
+    if (now < 0 || (was >= 0 && base.Strings(was) == mine.Strings(now)))
       continue;
-    if (now < 0) {
-      for (qsizetype i = current.IndexOfName(name); i >= 0; i = current.IndexOfName(name))
-        current.Delete(i);
-    } else if (const qsizetype at = current.IndexOfName(name); at >= 0) {
+    if (const qsizetype at = current.IndexOfName(name); at >= 0)
       current.SetStrings(at, mine.Strings(now));
-    } else {
+    else
       current.Add(mine.Strings(now));
-    }
   }
 }
 
@@ -868,8 +881,7 @@ struct TFastMemIniFile::Private {
     ++target.generation;
     ++target.merges;
     ++ownMerges;
-    for (const ErasedSection& section : erased)
-      target.sections.RemoveAll(section.name);
+    target.sections.RemoveAllOf(erased);
     KeepClosingLast(target);
     const bool closed = EndsClosed(target);
     for (const PendingSection& section : pending) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/case_folding.h"
 
@@ -174,14 +175,30 @@ void TFastStringList::DeleteLastOfEach(const QStringList& names) {
   for (const QString& name : names)
     ++wanted[platform::TNoCaseName(name)];
   std::vector<bool> gone(static_cast<std::size_t>(count_));
-  bool any = false;
   for (qsizetype i = count_ - 1; i >= 0 && !wanted.isEmpty(); --i)
     if (const auto found = wanted.find(platform::TNoCaseName(Names(i))); found != wanted.end()) {
-      gone[static_cast<std::size_t>(i)] = any = true;
+      gone[static_cast<std::size_t>(i)] = true;
       if (--found.value() == 0)
         wanted.erase(found);
     }
-  if (!any)
+  DeleteMarked(gone);
+}
+
+void TFastStringList::DeleteEveryLineOf(const QStringList& names) {
+  if (names.isEmpty())
+    return;
+  QSet<platform::TNoCaseName> wanted;
+  wanted.reserve(names.size());
+  for (const QString& name : names)
+    wanted.insert(platform::TNoCaseName(name));
+  std::vector<bool> gone(static_cast<std::size_t>(count_));
+  for (qsizetype i = 0; i < count_; ++i)
+    gone[static_cast<std::size_t>(i)] = wanted.contains(platform::TNoCaseName(Names(i)));
+  DeleteMarked(gone);
+}
+
+void TFastStringList::DeleteMarked(const std::vector<bool>& gone) {
+  if (std::find(gone.begin(), gone.end(), true) == gone.end())
     return;
   const auto left = MakeOwn();
   std::vector<TLine>& lines = shared_->lines;

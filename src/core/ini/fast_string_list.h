@@ -153,6 +153,8 @@ class TFastStringList {
   // As IndexOfName and Delete for each name in turn, in one pass over the
   // lines: each name takes the last line of it that the earlier ones left.
   void DeleteLastOfEach(const QStringList& names);
+  // Every line of each name, in one pass over the lines.
+  void DeleteEveryLineOf(const QStringList& names);
   void Clear();
   // The last line of that name, or -1.
   qsizetype IndexOfName(QStringView name) const;
@@ -183,6 +185,8 @@ class TFastStringList {
   // Text left behind by changed and deleted lines is dropped once it
   // outweighs the lines themselves.
   void DropUnusedText();
+  // Takes out the lines marked, one for each line.
+  void DeleteMarked(const std::vector<bool>& gone);
 
   std::shared_ptr<TSharedLines> shared_;
   qsizetype first_ = 0;

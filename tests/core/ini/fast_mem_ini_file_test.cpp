@@ -706,6 +706,22 @@ TEST_F(FastMemIniFileTest, AChangeOnDiskIsNeverLostWhateverTheStampSays) {
   EXPECT_EQ(Bytes(path), "[A]\r\nx=9\r\nw=3\r\n\r\n[B]\r\ny=8\r\nz=2\r\n\r\n");
 }
 
+// A section another writer changed meanwhile takes this one's deletions,
+// changes and additions key by key over its own: every line of a deleted
+// key goes, whatever its letter case; the other's lines stay.
+TEST_F(FastMemIniFileTest, ASectionChangedOnDiskMeanwhileTakesThisWritersKeysOverItsOwn) {
+  const QString path = Path(u"merge.ini"_s);
+  WriteBytes(path, "[A]\r\na=1\r\nb=1\r\nc=1\r\nd=1\r\ne=1\r\n");
+  TFastMemIniFile ini(path);
+  for (const QString& key : {u"a"_s, u"C"_s, u"e"_s})
+    ini.DeleteKey(u"A"_s, key);
+  ini.WriteString(u"A"_s, u"b"_s, u"mine"_s);
+  ini.WriteString(u"A"_s, u"f"_s, u"mine"_s);
+  WriteBytes(path, "[A]\r\na=1\r\nb=1\r\nc=1\r\nd=other\r\ne=1\r\nA=2\r\ng=other\r\n");
+  ini.UpdateFile();
+  EXPECT_EQ(Bytes(path), "[A]\r\nb=mine\r\nd=other\r\ng=other\r\nf=mine\r\n\r\n");
+}
+
 // Far beyond the first megabyte of a large file, a change of the same size is
 // still seen when the next save lays its own over it.
 TEST_F(FastMemIniFileTest, AChangeDeepInALargeFileIsNeverLost) {
@@ -1084,7 +1100,9 @@ TEST(FastStringList, ACopySharesTheLinesUntilEitherChanges) {
 
 // Deleting many names at once leaves what deleting the last line of each in
 // turn leaves: duplicates lose their later lines first, a name asked twice
-// takes two lines, letter case aside, and names no line has take none.
+// takes two lines, letter case aside, and names no line has take none. Every
+// line of each name deleted at once leaves what deleting them one by one
+// leaves.
 TEST(FastStringList, ManyNamesDeletedAtOnceLeaveWhatOneByOneLeaves) {
   TFastStringList lines;
   for (int i = 0; i < 30; ++i)
@@ -1113,6 +1131,15 @@ TEST(FastStringList, ManyNamesDeletedAtOnceLeaveWhatOneByOneLeaves) {
     atOnce.DeleteLastOfEach(names);
     EXPECT_EQ(texts(atOnce), texts(oneByOne)) << names.join(u',').toStdString();
     EXPECT_EQ(atOnce.IndexOfName(u"doc1"), oneByOne.IndexOfName(u"doc1"));
+    TFastStringList everyOneByOne = lines;
+    for (const QString& name : names)
+      for (qsizetype i = everyOneByOne.IndexOfName(name); i >= 0;
+           i = everyOneByOne.IndexOfName(name))
+        everyOneByOne.Delete(i);
+    TFastStringList everyAtOnce = lines;
+    everyAtOnce.DeleteEveryLineOf(names);
+    EXPECT_EQ(texts(everyAtOnce), texts(everyOneByOne)) << names.join(u',').toStdString();
+    EXPECT_EQ(everyAtOnce.IndexOfName(u"doc1"), everyOneByOne.IndexOfName(u"doc1"));
     EXPECT_EQ(lines.Count(), 35);
   }
 }

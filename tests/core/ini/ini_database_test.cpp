@@ -264,8 +264,9 @@ TEST_F(IniDataBaseTest, ATableThatCannotBeWrittenNeverStopsTheOthers) {
     EXPECT_EQ(Bytes(Table(u"B.dta"_s)), kMark + "[S]\r\nb=2\r\n\r\n");
     EXPECT_TRUE(db->TableChanged(c.table)) << "its changes are kept";
 
-    if (c.locked)
+    if (c.locked) {
       ASSERT_TRUE(holder.waitForFinished(10000));
+    }
     db->WriteString(c.table, u"S"_s, u"k"_s, u"2"_s);
     EXPECT_EQ(db->UpdateFiles(), c.locked);
     if (c.locked)
