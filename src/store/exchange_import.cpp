@@ -139,10 +139,20 @@ class TDfBuffer {
   IntfPtr<IPelvor_DataFileIndex> FDfi;
 };
 
+// How a table whose save is refused is left: loaded again, or, for a table
+// of the built-in store whose block the run takes back itself, with the
+// run's changes in memory, so that the table is not read twice.
+enum class TRefused { LoadAgain, TakenBackByTheRun };
+
 // The store's reason when it failed.
-QString PostError(IPelvor_DataFile& df) {
+QString PostError(IPelvor_DataFile& df, TRefused refused = TRefused::LoadAgain) {
   try {
-    df.Post(true);
+    auto* own =
+        refused == TRefused::TakenBackByTheRun ? dynamic_cast<TPelvor_DataFile*>(&df) : nullptr;
+    if (own)
+      own->PostKeepingRefusedChanges(true);
+    else
+      df.Post(true);
     return {};
   } catch (const platform::Exception& error) {
     return error.Message().isEmpty() ? u"Błąd zapisu."_s : error.Message();
@@ -287,7 +297,7 @@ bool TExchangeImport::TRun::Commit() {
   QString error;
   for (IPelvor_DataFile* df : files)
     if (error.isEmpty())
-      error = PostError(*df);
+      error = PostError(*df, TRefused::TakenBackByTheRun);
   if (!error.isEmpty()) {
     Report(error, true);
     FSaveFailed = FAnyFailed = true;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include "../support/full_disk.h"
+#include "core/text/packed_text.h"
 #include "store/db_manager.h"
 #include "store_fixture.h"
 
@@ -422,6 +423,110 @@ TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImpo
       return u"%1 failed saves after the disk filled"_s.arg(saves);
     if (onDisk() != atTheStop)
       return u"the end of the run or the store's close changed the tables on disk"_s;
+    return QString();
+  });
+  if (!failure)
+    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+  EXPECT_EQ(failure->toStdString(), "");
+}
+
+// What the disk holds of each document of a table, its data text by ID.
+// The records a table's file holds, their lines by document ID.
+std::map<QString, QString> RecordsOnDisk(const QString& path) {
+  QFile file(path);
+  std::map<QString, QString> records;
+  if (!file.open(QIODevice::ReadOnly))
+    return records;
+  static const QRegularExpression record(u"^\\[Doc_([^\\]\r\n]+)\\]\r\n((?:(?!\\[).*\r\n)*)"_s,
+                                         QRegularExpression::MultilineOption);
+  for (const QRegularExpressionMatch& match : record.globalMatch(QString::fromUtf8(file.readAll())))
+    records[match.captured(1)] = match.captured(2);
+  return records;
+}
+
+// The data text of each record, unpacked.
+std::map<QString, QString> DataOf(const std::map<QString, QString>& records) {
+  static const QRegularExpression line(u"^Data=(.*)$"_s, QRegularExpression::MultilineOption);
+  std::map<QString, QString> data;
+  for (const auto& [id, lines] : records)
+    if (QString text; core::UnpackText(line.match(lines).captured(1).trimmed(), text))
+      data[id] = text;
+  return data;
+}
+
+std::map<QString, QString> DataInMemory(IPelvor_DataFile& table) {
+  std::map<QString, QString> data;
+  for (int32_t i = 0; i < table.DataDocCount(); ++i) {
+    const IntfPtr<IPelvor_DataDoc> doc = table.GetDataDocs(i);
+    data[doc->GetID()] = doc->GetData();
+  }
+  return data;
+}
+
+// Declarations with attachments, each with `size` characters of data that
+// do not pack smaller.
+void AddTrees(TDataFormReadWrite& file, int from, int count, int size, double created) {
+  uint32_t seed = 7;
+  const auto noise = [&] {
+    QString text;
+    while (text.size() < size)
+      text += QString::number(seed = seed * 1103515245u + 12345u, 36);
+    return text;
+  };
+  for (int i = from; i < from + count; ++i) {
+    TDataFormRW& form = file.NewForm(u"N%1"_s.arg(i, 3, 10, QChar(u'0')), created);
+    form.FormSymbol = u"PIT-37"_s;
+    form.AddField(u"1"_s, noise(), TValueType::vt_Text);
+    TDataFormRW& child = form.NewChildForm(form.ID + u"-Z"_s, created);
+    child.FormSymbol = u"PIT-O"_s;
+    child.AddField(u"1"_s, noise(), TValueType::vt_Text);
+  }
+}
+
+// A block that replaced stored documents, refused by a full disk, is taken
+// back: at the stop each table holds in memory what its file holds, the
+// replaced documents their data from before the import.
+TEST(ExchangeImportOnAFullDisk, ReplacedDocumentsTakenBackHoldInMemoryWhatTheDiskHolds) {
+  const std::optional<QString> failure = blankor::test::OnFullDisk([](const QString& dir) {
+    const IntfPtr<IPelvor_DBManager> db(core::New<TPelvor_DBManager>(
+        u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
+    TDataFormReadWrite stored;
+    AddTrees(stored, 0, 40, 100, 45352.5);
+    if (!ImportDataFormsToStore({&stored}, db.get(), QString(), false, {}, {}).AllWentWell)
+      return u"the stored documents did not fit"_s;
+    const QString parentsPath = dir + u"/Dane/D_PIT-37.dta"_s;
+    const std::map<QString, QString> parentsBefore = RecordsOnDisk(parentsPath);
+    TDataFormReadWrite replacing;
+    AddTrees(replacing, 0, 40, 3000, 45353.5);
+    AddTrees(replacing, 40, 60, 3000, 45353.5);
+    const IntfPtr<IPelvor_DataFile> tables[] = {db->GetDataFile(u"PIT-37"_s, QString(), u"*"_s),
+                                                db->GetDataFile(u"PIT-O"_s, QString(), u"*"_s)};
+    QStringList refused;
+    bool stopped = false;
+    {
+      TExchangeImport run(*db, QString(), false, replacing.FormCount() * 2, {},
+                          [&](const QString& text, bool error) {
+                            if (error && text.startsWith(u"Nie udało się zapisać"_s))
+                              refused << text;
+                          });
+      for (int32_t i = 0; i < replacing.FormCount(); ++i)
+        if (!run.ImportTree(*replacing.GetForms(i))) {
+          stopped = true;
+          break;
+        }
+      if (!stopped || refused.size() != 1)
+        return u"not one refused save but %1, the run %2"_s.arg(refused.size())
+            .arg(stopped ? u"stopped"_s : u"went through"_s);
+      for (const IntfPtr<IPelvor_DataFile>& table : tables) {
+        const QString path = dir + u"/Dane/D_"_s + table->GetID() + u".dta"_s;
+        if (DataOf(RecordsOnDisk(path)) != DataInMemory(*table))
+          return table->GetID() + u": memory differs from the disk"_s;
+      }
+      // N000 went alone, as the first tree of its table; the block began with N001.
+      std::map<QString, QString> parents = RecordsOnDisk(parentsPath);
+      if (parents.size() != 40 || parents[u"N001"_s] != parentsBefore.at(u"N001"_s))
+        return u"the block's first replaced document is not as it was"_s;
+    }
     return QString();
   });
   if (!failure)
