@@ -659,8 +659,13 @@ bool TPelvor_DataFile::PostAs(bool UseDocDates, TRefusedPost refused) {
   try {
     note = Save(UseDocDates, true);
   } catch (...) {
-    if (refused == TRefusedPost::LoadAgain)
+    if (refused == TRefusedPost::LoadAgain) {
       ReloadAfterFailedPost();
+    } else {
+      // The index may have reached the disk before the table was refused:
+      // the next post writes it again, whatever is taken out of the table.
+      FModified = true;
+    }
     throw;
   }
   // Told once the table's lock is let go.

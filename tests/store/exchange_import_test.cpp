@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include <QRegularExpression>
@@ -340,6 +341,21 @@ std::set<QString> DocumentsOnDisk(const QString& path) {
   return ids;
 }
 
+// The IDs of the documents the index's file holds a row for.
+std::set<QString> IndexedOnDisk(const QString& path) {
+  QFile file(path);
+  std::set<QString> ids;
+  if (!file.open(QIODevice::ReadOnly))
+    return ids;
+  static const QRegularExpression rows(u"^\\[Symbols\\]\r\n((?:(?!\\[).*\r\n)*)"_s,
+                                       QRegularExpression::MultilineOption);
+  for (const QString& row :
+       rows.match(QString::fromUtf8(file.readAll())).captured(1).split(u"\r\n"_s))
+    if (const qsizetype equals = row.indexOf(u'='); equals > 0)
+      ids.insert(row.left(equals));
+  return ids;
+}
+
 QString Joined(const std::set<QString>& ids) {
   return QStringList(ids.begin(), ids.end()).join(u' ');
 }
@@ -348,86 +364,98 @@ QString Joined(const std::set<QString>& ids) {
 // the report calls imported is on disk with its attachment, what it calls
 // failed is not, and no form begins after the failed save.
 TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImported) {
-  const std::optional<QString> failure = blankor::test::OnFullDisk([](const QString& dir) {
-    TDataFormReadWrite file;
-    for (int i = 0; i < 1500; ++i) {
-      TDataFormRW& form = file.NewForm(u"N%1"_s.arg(i, 4, 10, QChar(u'0')), 45352.5);
-      form.FormSymbol = u"PIT-37"_s;
-      form.UserCaption = form.ID;
-      form.AddField(u"1"_s, QString(80, u'x'), TValueType::vt_Text);
-      TDataFormRW& child = form.NewChildForm(form.ID + u"-Z"_s, 45352.5);
-      child.FormSymbol = u"PIT-O"_s;
-      child.UserCaption = child.ID;
-      child.AddField(u"1"_s, QString(80, u'y'), TValueType::vt_Text);
-    }
-    std::map<QString, TProgressPositionStatus> last;
-    QStringList report;
-    bool begunAfterTheError = false;
-    TExchangeImportResult result;
-    const auto onDisk = [&] {
-      return std::pair(DocumentsOnDisk(dir + u"/Dane/D_PIT-37.dta"_s),
-                       DocumentsOnDisk(dir + u"/Dane/D_PIT-O.dta"_s));
-    };
-    // Read at the stop, before the end of the run and the store's close,
-    // either of which would save what the stop left in the tables' memory.
-    std::pair<std::set<QString>, std::set<QString>> atTheStop;
-    {
-      const IntfPtr<IPelvor_DBManager> db(core::New<TPelvor_DBManager>(
-          u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
-      TExchangeImport run(
-          *db, QString(), false, file.FormCount() * 2,
-          [&](int32_t, int32_t, bool&, TProgressPositionStatus status, const QString& text) {
-            begunAfterTheError = begunAfterTheError || (status == pps_work && !report.isEmpty());
-            last[text.section(u' ', -1)] = status;
-          },
-          [&](const QString& text, bool error) {
-            if (error || text.startsWith(u"Importowano"_s))
-              report << text;
-          });
-      for (int32_t i = 0; i < file.FormCount() && run.ImportTree(*file.GetForms(i)); ++i) {
+  // Forms with attachments, and forms alone, whose block has one table only.
+  for (const bool withAttachments : {true, false}) {
+    const std::optional<QString> failure = blankor::test::OnFullDisk([&](const QString& dir) {
+      TDataFormReadWrite file;
+      for (int i = 0; i < 1500; ++i) {
+        TDataFormRW& form = file.NewForm(u"N%1"_s.arg(i, 4, 10, QChar(u'0')), 45352.5);
+        form.FormSymbol = u"PIT-37"_s;
+        form.UserCaption = form.ID;
+        form.AddField(u"1"_s, QString(withAttachments ? 80 : 200, u'x'), TValueType::vt_Text);
+        if (!withAttachments)
+          continue;
+        TDataFormRW& child = form.NewChildForm(form.ID + u"-Z"_s, 45352.5);
+        child.FormSymbol = u"PIT-O"_s;
+        child.UserCaption = child.ID;
+        child.AddField(u"1"_s, QString(80, u'y'), TValueType::vt_Text);
       }
-      atTheStop = onDisk();
-      result = run.Finish();
-    }
-    const auto& [parents, children] = atTheStop;
-    std::set<QString> imported, failed, orphans, notOnDisk, failedOnDisk;
-    for (const auto& [id, status] : last)
-      (status == pps_ok ? imported : failed).insert(id);
-    for (const QString& id : imported)
-      if (!(id.endsWith(u"-Z"_s) ? children : parents).contains(id))
-        notOnDisk.insert(id);
-    for (const QString& id : failed)
-      if ((id.endsWith(u"-Z"_s) ? children : parents).contains(id))
-        failedOnDisk.insert(id);
-    for (const QString& id : parents)
-      if (!children.contains(id + u"-Z"_s))
-        orphans.insert(id);
-    for (const QString& id : children)
-      if (!parents.contains(id.chopped(2)))
-        orphans.insert(id);
-    if (result.AllWentWell || failed.empty())
-      return u"the disk never filled"_s;
-    if (report.isEmpty() || !report.first().contains(u"brak miejsca na dysku"_s))
-      return u"the first error line is not the disk's: "_s + report.value(0);
-    if (report.last() != u"Importowano %1 dokumentów"_s.arg(imported.size()))
-      return u"%1 reported imported, but %2"_s.arg(imported.size()).arg(report.last());
-    if (begunAfterTheError)
-      return u"forms were begun after the failed save"_s;
-    if (!notOnDisk.empty() || !failedOnDisk.empty() || !orphans.empty())
-      return u"imported but not on disk: %1\nfailed but on disk: %2\nalone: %3"_s.arg(
-          Joined(notOnDisk), Joined(failedOnDisk), Joined(orphans));
-    // The failed save, and one save of each of the two tables to take the
-    // block back.
-    if (const qsizetype saves = report.filter(u"Nie udało się zapisać dokumentów"_s).size();
-        saves > 3)
-      return u"%1 failed saves after the disk filled"_s.arg(saves);
-    if (onDisk() != atTheStop)
-      return u"the end of the run or the store's close changed the tables on disk"_s;
-    return QString();
-  });
-  if (!failure)
-    GTEST_SKIP() << "no private mount namespace for a small full filesystem";
-  EXPECT_EQ(failure->toStdString(), "");
+      std::map<QString, TProgressPositionStatus> last;
+      QStringList report;
+      bool begunAfterTheError = false;
+      TExchangeImportResult result;
+      const auto onDisk = [&] {
+        return std::tuple(DocumentsOnDisk(dir + u"/Dane/D_PIT-37.dta"_s),
+                          DocumentsOnDisk(dir + u"/Dane/D_PIT-O.dta"_s),
+                          IndexedOnDisk(dir + u"/Dane/DIndex.dta"_s));
+      };
+      // Read at the stop, before the end of the run and the store's close,
+      // either of which would save what the stop left in the tables' memory.
+      std::tuple<std::set<QString>, std::set<QString>, std::set<QString>> atTheStop;
+      {
+        const IntfPtr<IPelvor_DBManager> db(core::New<TPelvor_DBManager>(
+            u"Dane"_s, dir, u"Dane"_s, dir, u"Dane"_s, dir, false, false, false));
+        TExchangeImport run(
+            *db, QString(), false, file.FormCount() * 2,
+            [&](int32_t, int32_t, bool&, TProgressPositionStatus status, const QString& text) {
+              begunAfterTheError = begunAfterTheError || (status == pps_work && !report.isEmpty());
+              last[text.section(u' ', -1)] = status;
+            },
+            [&](const QString& text, bool error) {
+              if (error || text.startsWith(u"Importowano"_s))
+                report << text;
+            });
+        for (int32_t i = 0; i < file.FormCount() && run.ImportTree(*file.GetForms(i)); ++i) {
+        }
+        atTheStop = onDisk();
+        result = run.Finish();
+      }
+      const auto& [parents, children, indexed] = atTheStop;
+      std::set<QString> imported, failed, orphans, notOnDisk, failedOnDisk;
+      for (const auto& [id, status] : last)
+        (status == pps_ok ? imported : failed).insert(id);
+      for (const QString& id : imported)
+        if (!(id.endsWith(u"-Z"_s) ? children : parents).contains(id))
+          notOnDisk.insert(id);
+      for (const QString& id : failed)
+        if ((id.endsWith(u"-Z"_s) ? children : parents).contains(id))
+          failedOnDisk.insert(id);
+      for (const QString& id : parents)
+        if (withAttachments && !children.contains(id + u"-Z"_s))
+          orphans.insert(id);
+      for (const QString& id : children)
+        if (!parents.contains(id.chopped(2)))
+          orphans.insert(id);
+      std::set<QString> stored = parents;
+      stored.insert(children.begin(), children.end());
+      if (result.AllWentWell || failed.empty())
+        return u"the disk never filled"_s;
+      if (report.isEmpty() || !report.first().contains(u"brak miejsca na dysku"_s))
+        return u"the first error line is not the disk's: "_s + report.value(0);
+      if (report.last() != u"Importowano %1 dokumentów"_s.arg(imported.size()))
+        return u"%1 reported imported, but %2"_s.arg(imported.size()).arg(report.last());
+      if (begunAfterTheError)
+        return u"forms were begun after the failed save"_s;
+      if (!notOnDisk.empty() || !failedOnDisk.empty() || !orphans.empty())
+        return u"imported but not on disk: %1\nfailed but on disk: %2\nalone: %3"_s.arg(
+            Joined(notOnDisk), Joined(failedOnDisk), Joined(orphans));
+      if (indexed != stored)
+        return u"the index has rows for %1 documents, the tables hold %2"_s.arg(indexed.size())
+            .arg(stored.size());
+      // The failed save, and one save of each of the two tables to take the
+      // block back.
+      if (const qsizetype saves = report.filter(u"Nie udało się zapisać dokumentów"_s).size();
+          saves > 3)
+        return u"%1 failed saves after the disk filled"_s.arg(saves);
+      if (onDisk() != atTheStop)
+        return u"the end of the run or the store's close changed the tables on disk"_s;
+      return QString();
+    });
+    if (!failure)
+      GTEST_SKIP() << "no private mount namespace for a small full filesystem";
+    EXPECT_EQ(failure->toStdString(), "")
+        << (withAttachments ? "with" : "without") << " attachments";
+  }
 }
 
 // What the disk holds of each document of a table, its data text by ID.
@@ -442,6 +470,21 @@ std::map<QString, QString> RecordsOnDisk(const QString& path) {
   for (const QRegularExpressionMatch& match : record.globalMatch(QString::fromUtf8(file.readAll())))
     records[match.captured(1)] = match.captured(2);
   return records;
+}
+
+// The index's rows of each document, all its sections in one text.
+std::map<QString, QString> IndexRowsOnDisk(const QString& path) {
+  QFile file(path);
+  std::map<QString, QString> rows;
+  if (!file.open(QIODevice::ReadOnly))
+    return rows;
+  QString section;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(u"\r\n"_s))
+    if (line.startsWith(u'['))
+      section = line;
+    else if (const qsizetype equals = line.indexOf(u'='); equals > 0)
+      rows[line.left(equals)] += section + line.mid(equals) + u'\n';
+  return rows;
 }
 
 // The data text of each record, unpacked.
@@ -495,7 +538,9 @@ TEST(ExchangeImportOnAFullDisk, ReplacedDocumentsTakenBackHoldInMemoryWhatTheDis
     if (!ImportDataFormsToStore({&stored}, db.get(), QString(), false, {}, {}).AllWentWell)
       return u"the stored documents did not fit"_s;
     const QString parentsPath = dir + u"/Dane/D_PIT-37.dta"_s;
+    const QString indexPath = dir + u"/Dane/DIndex.dta"_s;
     const std::map<QString, QString> parentsBefore = RecordsOnDisk(parentsPath);
+    std::map<QString, QString> indexBefore = IndexRowsOnDisk(indexPath);
     TDataFormReadWrite replacing;
     AddTrees(replacing, 0, 40, 3000, 45353.5);
     AddTrees(replacing, 40, 60, 3000, 45353.5);
@@ -526,6 +571,13 @@ TEST(ExchangeImportOnAFullDisk, ReplacedDocumentsTakenBackHoldInMemoryWhatTheDis
       std::map<QString, QString> parents = RecordsOnDisk(parentsPath);
       if (parents.size() != 40 || parents[u"N001"_s] != parentsBefore.at(u"N001"_s))
         return u"the block's first replaced document is not as it was"_s;
+      // Of all the index, only the rows of the tree saved alone changed.
+      std::map<QString, QString> index = IndexRowsOnDisk(indexPath);
+      for (std::map<QString, QString>* rows : {&index, &indexBefore})
+        for (const QString& id : {u"N000"_s, u"N000-Z"_s})
+          rows->erase(id);
+      if (index != indexBefore)
+        return u"the index is not as it was before the block"_s;
     }
     return QString();
   });
