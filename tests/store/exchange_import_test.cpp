@@ -327,32 +327,47 @@ TEST_F(ExchangeImportTest, EveryFormReportedImportedIsInItsTableOnDisk) {
   EXPECT_TRUE(notOnDisk.isEmpty()) << notOnDisk.join(u' ').toStdString();
 }
 
-// The IDs of the documents a table's file holds.
-std::set<QString> DocumentsOnDisk(const QString& path) {
+// A file's text, empty when it cannot be read.
+QString FileText(const QString& path) {
   QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The records a table's file holds, their lines by document ID.
+std::map<QString, QString> RecordsOnDisk(const QString& path) {
+  static const QRegularExpression record(u"^\\[Doc_([^\\]\r\n]+)\\]\r\n((?:(?!\\[).*\r\n)*)"_s,
+                                         QRegularExpression::MultilineOption);
+  std::map<QString, QString> records;
+  for (const QRegularExpressionMatch& match : record.globalMatch(FileText(path)))
+    records[match.captured(1)] = match.captured(2);
+  return records;
+}
+
+std::set<QString> DocumentsOnDisk(const QString& path) {
   std::set<QString> ids;
-  if (!file.open(QIODevice::ReadOnly))
-    return ids;
-  static const QRegularExpression section(u"^\\[Doc_([^\\]\r\n]+)\\]"_s,
-                                          QRegularExpression::MultilineOption);
-  for (const QRegularExpressionMatch& match :
-       section.globalMatch(QString::fromUtf8(file.readAll())))
-    ids.insert(match.captured(1));
+  for (const auto& [id, lines] : RecordsOnDisk(path))
+    ids.insert(id);
   return ids;
 }
 
-// The IDs of the documents the index's file holds a row for.
+// The index's rows of each document, all its sections in one text.
+std::map<QString, QString> IndexRowsOnDisk(const QString& path) {
+  std::map<QString, QString> rows;
+  QString section;
+  for (const QString& line : FileText(path).split(u"\r\n"_s))
+    if (line.startsWith(u'['))
+      section = line;
+    else if (const qsizetype equals = line.indexOf(u'='); equals > 0)
+      rows[line.left(equals)] += section + line.mid(equals) + u'\n';
+  return rows;
+}
+
+// The documents the index names a form symbol for.
 std::set<QString> IndexedOnDisk(const QString& path) {
-  QFile file(path);
   std::set<QString> ids;
-  if (!file.open(QIODevice::ReadOnly))
-    return ids;
-  static const QRegularExpression rows(u"^\\[Symbols\\]\r\n((?:(?!\\[).*\r\n)*)"_s,
-                                       QRegularExpression::MultilineOption);
-  for (const QString& row :
-       rows.match(QString::fromUtf8(file.readAll())).captured(1).split(u"\r\n"_s))
-    if (const qsizetype equals = row.indexOf(u'='); equals > 0)
-      ids.insert(row.left(equals));
+  for (const auto& [id, rows] : IndexRowsOnDisk(path))
+    if (rows.contains(u"[Symbols]="_s))
+      ids.insert(id);
   return ids;
 }
 
@@ -456,35 +471,6 @@ TEST(ExchangeImportOnAFullDisk, TheImportStopsAndTheDiskHoldsWhatWasReportedImpo
     EXPECT_EQ(failure->toStdString(), "")
         << (withAttachments ? "with" : "without") << " attachments";
   }
-}
-
-// What the disk holds of each document of a table, its data text by ID.
-// The records a table's file holds, their lines by document ID.
-std::map<QString, QString> RecordsOnDisk(const QString& path) {
-  QFile file(path);
-  std::map<QString, QString> records;
-  if (!file.open(QIODevice::ReadOnly))
-    return records;
-  static const QRegularExpression record(u"^\\[Doc_([^\\]\r\n]+)\\]\r\n((?:(?!\\[).*\r\n)*)"_s,
-                                         QRegularExpression::MultilineOption);
-  for (const QRegularExpressionMatch& match : record.globalMatch(QString::fromUtf8(file.readAll())))
-    records[match.captured(1)] = match.captured(2);
-  return records;
-}
-
-// The index's rows of each document, all its sections in one text.
-std::map<QString, QString> IndexRowsOnDisk(const QString& path) {
-  QFile file(path);
-  std::map<QString, QString> rows;
-  if (!file.open(QIODevice::ReadOnly))
-    return rows;
-  QString section;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(u"\r\n"_s))
-    if (line.startsWith(u'['))
-      section = line;
-    else if (const qsizetype equals = line.indexOf(u'='); equals > 0)
-      rows[line.left(equals)] += section + line.mid(equals) + u'\n';
-  return rows;
 }
 
 // The data text of each record, unpacked.
