@@ -645,14 +645,10 @@ bool TPelvor_DataFile::LoadOldData(TPelvor_DataDoc& doc, const QString& docID,
 // kept with a save time that never reached the disk would pass for a
 // newer copy that someone else saved.
 bool TPelvor_DataFile::Post(bool UseDocDates) {
-  return PostAs(UseDocDates, TRefusedPost::LoadAgain);
+  return Post(UseDocDates, TRefusedPost::LoadAgain);
 }
 
-bool TPelvor_DataFile::PostKeepingRefusedChanges(bool UseDocDates) {
-  return PostAs(UseDocDates, TRefusedPost::KeepChanges);
-}
-
-bool TPelvor_DataFile::PostAs(bool UseDocDates, TRefusedPost refused) {
+bool TPelvor_DataFile::Post(bool UseDocDates, TRefusedPost refused) {
   if (!FImportMode && !Changed())
     return true;
   QString note;

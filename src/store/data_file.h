@@ -67,10 +67,11 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // Raises Exception when the table was not loaded whole or did not reach
   // the disk; otherwise true.
   bool Post(bool UseDocDates) override;
-  // As Post, but a save refused leaves the documents in memory, still to be
-  // saved, where Post loads the table again: for a caller that takes back
-  // its own changes and saves the table once more.
-  bool PostKeepingRefusedChanges(bool UseDocDates);
+  // What a refused save leaves: the table loaded again, as Post leaves it,
+  // or the documents in memory, still to be saved, for a caller that takes
+  // back its own changes and saves the table once more.
+  enum class TRefusedPost { LoadAgain, KeepChanges };
+  bool Post(bool UseDocDates, TRefusedPost refused);
   // Loads the table again unless nothing could have changed it since it
   // was read.
   void Refresh() override;
@@ -126,8 +127,6 @@ class TPelvor_DataFile : public core::Implements<core::TKemoLibInterfacedObject,
   // otherwise keeps its changes for a later write. What the user is to be
   // told of a save that stands, or nothing.
   QString Save(bool UseDocDates, bool takeBack);
-  enum class TRefusedPost { LoadAgain, KeepChanges };
-  bool PostAs(bool UseDocDates, TRefusedPost refused);
   void ReloadAfterFailedPost();
   void TakeSavedAsLoaded(const QString& table, const std::vector<TPelvor_DataDoc*>& written);
   void WriteDocList(const QString& table, const std::vector<TPelvor_DataDoc*>& back);

@@ -139,18 +139,15 @@ class TDfBuffer {
   IntfPtr<IPelvor_DataFileIndex> FDfi;
 };
 
-// How a table whose save is refused is left: loaded again, or, for a table
-// of the built-in store whose block the run takes back itself, with the
-// run's changes in memory, so that the table is not read twice.
-enum class TRefused { LoadAgain, TakenBackByTheRun };
+using TRefusedPost = TPelvor_DataFile::TRefusedPost;
 
-// The store's reason when it failed.
-QString PostError(IPelvor_DataFile& df, TRefused refused = TRefused::LoadAgain) {
+// The store's reason when it failed. A table of the built-in store whose
+// block the run takes back itself keeps the run's changes when refused, so
+// that it is not read twice; another store's is always loaded again.
+QString PostError(IPelvor_DataFile& df, TRefusedPost refused = TRefusedPost::LoadAgain) {
   try {
-    auto* own =
-        refused == TRefused::TakenBackByTheRun ? dynamic_cast<TPelvor_DataFile*>(&df) : nullptr;
-    if (own)
-      own->PostKeepingRefusedChanges(true);
+    if (auto* own = dynamic_cast<TPelvor_DataFile*>(&df))
+      own->Post(true, refused);
     else
       df.Post(true);
     return {};
@@ -297,7 +294,7 @@ bool TExchangeImport::TRun::Commit() {
   QString error;
   for (IPelvor_DataFile* df : files)
     if (error.isEmpty())
-      error = PostError(*df, TRefused::TakenBackByTheRun);
+      error = PostError(*df, TRefusedPost::KeepChanges);
   if (!error.isEmpty()) {
     Report(error, true);
     FSaveFailed = FAnyFailed = true;

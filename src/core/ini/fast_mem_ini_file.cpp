@@ -672,23 +672,24 @@ void MergeKeys(TFastStringList& current, const TFastStringList& base, const TFas
         seen.insert(key);
         names.append(lines->Names(i).toString());
       }
-  // Deleted in one pass: a deletion one by one looks for the next name anew
-  // through the whole section.
   QStringList deleted;
-  for (const QString& name : names)
-    if (base.IndexOfName(name) >= 0 && mine.IndexOfName(name) < 0)
-      deleted.append(name);
-  current.DeleteEveryLineOf(deleted);
+  std::vector<std::pair<QString, QStringView>> written;
   for (const QString& name : names) {
     const qsizetype was = base.IndexOfName(name);
     const qsizetype now = mine.IndexOfName(name);
-    if (now < 0 || (was >= 0 && base.Strings(was) == mine.Strings(now)))
-      continue;
-    if (const qsizetype at = current.IndexOfName(name); at >= 0)
-      current.SetStrings(at, mine.Strings(now));
-    else
-      current.Add(mine.Strings(now));
+    if (now < 0)
+      deleted.append(name);
+    else if (was < 0 || base.Strings(was) != mine.Strings(now))
+      written.emplace_back(name, mine.Strings(now));
   }
+  // Deleted in one pass: a deletion one by one looks for the next name anew
+  // through the whole section.
+  current.DeleteEveryLineOf(deleted);
+  for (const auto& [name, line] : written)
+    if (const qsizetype at = current.IndexOfName(name); at >= 0)
+      current.SetStrings(at, line);
+    else
+      current.Add(line);
 }
 
 platform::Exception WriteError(const QString& fileName, const QString& path,
